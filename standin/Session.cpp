@@ -269,8 +269,7 @@ class Session {
                                {"solid", QJsonObject{{"kind", "step"}, {"file", step}}}};
         if (QString unbuilt; !PartPreview::Builds(read, unbuilt)) return Refusal(unbuilt);
         spec = read;
-        StartEdits();
-        return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
+        return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", TookEdit()}});
       }
       if (!request.value("spec").isObject()) return Refusal("the stand-in loads a part only from a spec");
       if (movedRefused < b.movedLoads) {
@@ -279,8 +278,8 @@ class Session {
       }
       if (QString unbuilt; !PartPreview::Builds(request.value("spec").toObject(), unbuilt)) return Refusal(unbuilt);
       spec = request.value("spec").toObject();
-      StartEdits();
-      return Done(QJsonObject{{"parameters", PartParameters::Listed(spec)}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
+      // Each load the session takes is one step of its edit history, as an edit is.
+      return Done(QJsonObject{{"parameters", PartParameters::Listed(spec)}, {"history", TookEdit()}});
     }
     if (kind == "part" && op == "part.spec")
       return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});
@@ -346,7 +345,7 @@ class Session {
         return Refusal(back ? "there is no earlier edit to go back to" : "there is no later edit to go forward to");
       editAt += back ? -1 : 1;
       spec = edits[editAt - 1];
-      return Done(QJsonObject{{"spec", spec}, {"history", EditHistory()}});
+      return Done(QJsonObject{{"spec", spec}, {"parameters", PartParameters::Listed(spec)}, {"history", EditHistory()}});
     }
     // measuring and datums on the part in hand
     if (kind == "part" && op == "part.measure") {
@@ -536,14 +535,9 @@ class Session {
     return write(here.absoluteFilePath(name + ".cadbuild.json"), QJsonDocument(record).toJson());
   }
 
-  void StartEdits() {
-    edits = {spec};
-    editAt = 1;
-  }
-
-  // Records the spec now in force as a new edit, dropping the edits taken back.
+  // Records the spec now in force as a new step (a load or an edit), dropping the steps
+  // taken back; the first step of a session is its first load.
   QJsonObject TookEdit() {
-    if (edits.isEmpty()) StartEdits();
     while (int(edits.size()) > editAt) edits.removeLast();
     edits.append(spec);
     editAt = int(edits.size());
@@ -649,7 +643,7 @@ class Session {
   int exportsRefused = 0;  // exports refused by KESK_STANDIN_EXPORT_REFUSE so far
   QJsonObject spec;
   // The part session's edit history: the spec after each load or edit, and the
-  // position (from 1) of the spec in force.
+  // position (from 1) of the spec in force; 0 before the first load.
   QList<QJsonObject> edits;
   int editAt = 0;
   QString pushSketch;  // the sketch open on the part, empty when none

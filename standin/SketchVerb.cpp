@@ -1,7 +1,7 @@
 // `cad sketch FILE [EDIT...] --json`: with an edit's flags (--construction, --mirror and
 // --import computed for real; --trim, --extend, --offset and --fillet saying what they
 // leave alone) rewrites the file in place and answers its "edits". Without, it solves the sketch file and answers its record (the file's
-// entities, one "cK" name per constraint, the freedom left). The scratch file
+// entities as solved, one "cK" name per constraint, the freedom left). The scratch file
 // "sketch.sketch.json" is only solved; any other sketch file is saved as well: the
 // record is written beside it as <Name>.cadsketch.json and, for a pad, the part as
 // <Name>.sketch.step, and the answer names them, with the pad's measured volume
@@ -151,13 +151,22 @@ int SketchVerb(const QStringList& args) {
   if (operands.size() > 1) return SketchEdit(path, sketch, operands.mid(1));
   const QJsonArray constraints = sketch.value(QStringLiteral("constraints")).toArray();
   QJsonArray states;
-  for (qsizetype i = 0; i < constraints.size(); ++i)
-    states.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("c%1").arg(i + 1)}});
-  QJsonObject record{
-      {QStringLiteral("solved"), StandinSketch::Solved(StandinSketch::FreedomLeft(entities, constraints),
-                                                        qEnvironmentVariable("KESK_STANDIN_SKETCH_REDUNDANT") == "1")},
-      {QStringLiteral("geometry"), entities},
-      {QStringLiteral("states"), states}};
+  QStringList names;
+  for (qsizetype i = 0; i < constraints.size(); ++i) {
+    names << QStringLiteral("c%1").arg(i + 1);
+    states.append(QJsonObject{{QStringLiteral("name"), names.last()}});
+  }
+  QJsonObject solved;
+  QJsonArray geometry;
+  QString why;
+  if (!StandinSketch::Solved(entities, constraints, names, qEnvironmentVariable("KESK_STANDIN_SKETCH_REDUNDANT") == "1",
+                             solved, geometry, why)) {
+    Verbs::Say(QStringLiteral("cad sketch could not solve %1: %2").arg(path, why));
+    return 1;
+  }
+  QJsonObject record{{QStringLiteral("solved"), solved},
+                     {QStringLiteral("geometry"), geometry},
+                     {QStringLiteral("states"), states}};
 
   const QFileInfo info(path);
   if (info.fileName() != QLatin1String("sketch.sketch.json")) {
@@ -177,7 +186,7 @@ int SketchVerb(const QStringList& args) {
       }
       record.insert(QStringLiteral("step"), QJsonObject{{QStringLiteral("path"), step}});
       record.insert(QStringLiteral("measured"),
-                    QJsonObject{{QStringLiteral("volumeMm3"), StandinSketch::OutlineAreaMm2(entities) * height}});
+                    QJsonObject{{QStringLiteral("volumeMm3"), StandinSketch::OutlineAreaMm2(geometry) * height}});
     }
     const QString mismatch = qEnvironmentVariable("KESK_STANDIN_SKETCH_MISMATCHES");
     record.insert(QStringLiteral("mismatches"), mismatch.isEmpty() ? QJsonArray() : QJsonArray{mismatch});

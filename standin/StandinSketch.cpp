@@ -6,6 +6,8 @@
 
 #include "StandinSketch.h"
 
+#include "SketchSolve.h"
+
 #include <QJsonValue>
 #include <QStringList>
 
@@ -29,14 +31,21 @@ Held& HeldSketch() {
   return held;
 }
 
-QJsonObject LiveState(const Held& held) {
-  const int dof = FreedomLeft(held.entities, held.constraints);
+// The session's answer about the sketch it holds, solved: the held geometry becomes
+// what the solver left, so later requests start from the drawing as answered.
+bool LiveState(Held& held, QJsonObject& state, QString& why) {
   QJsonArray names;
-  for (const QJsonValue& c : held.constraints) names.append(QJsonObject{{"name", c.toObject().value("name")}});
-  return QJsonObject{{"sketch", held.name},
-                     {"solved", Solved(dof, false)},
-                     {"entities", held.entities},
-                     {"constraints", names}};
+  QStringList named;
+  for (const QJsonValue& c : held.constraints) {
+    names.append(QJsonObject{{"name", c.toObject().value("name")}});
+    named << c.toObject().value("name").toString();
+  }
+  QJsonObject solved;
+  QJsonArray entities;
+  if (!Solved(held.entities, held.constraints, named, false, solved, entities, why)) return false;
+  held.entities = entities;
+  state = QJsonObject{{"sketch", held.name}, {"solved", solved}, {"entities", held.entities}, {"constraints", names}};
+  return true;
 }
 
 QStringList Three(const QString& text) { return text.split(','); }
@@ -54,24 +63,31 @@ bool TripleFrom(const QString& text, double out[3]) {
 
 }  // namespace
 
-int FreedomLeft(const QJsonArray& entities, const QJsonArray& constraints) {
-  int dof = 0;
-  for (const QJsonValue& e : entities) {
-    const QString kind = e.toObject().value("kind").toString();
-    dof += kind == "line" ? 4 : kind == "arc" ? 5 : 3;
-  }
-  for (const QJsonValue& c : constraints) dof -= c.toObject().value("kind").toString() == "Coincident" ? 2 : 1;
-  return std::max(dof, 0);
-}
-
-QJsonObject Solved(int dof, bool redundant) {
-  QJsonObject solved{{"dof", dof},
-                     {"said", dof == 0 ? QString("the stand-in solver found the sketch fully defined")
-                                       : QString("the stand-in solver left %1 degrees of freedom").arg(dof)},
-                     {"fullyConstrained", dof == 0},
-                     {"ms", 0.5}};
-  if (redundant) solved.insert("redundant", QJsonArray{"c1"});
-  return solved;
+bool Solved(const QJsonArray& entities, const QJsonArray& constraints, const QStringList& names, bool redundant,
+            QJsonObject& solved, QJsonArray& solvedEntities, QString& why) {
+  SketchSolve::Outcome outcome;
+  if (!SketchSolve::Solve(entities, constraints, names, outcome, why)) return false;
+  if (redundant && !names.isEmpty() && !outcome.redundant.contains(names.first())) outcome.redundant.prepend(names.first());
+  const bool conflicting = !outcome.conflicting.isEmpty();
+  const int dof = outcome.dof;
+  QString said;
+  if (conflicting)
+    said = QString("the stand-in solver cannot hold %1 together with the other constraints, so the drawing is left "
+                   "as it was")
+               .arg(outcome.conflicting.join(", "));
+  else
+    said = dof == 0 ? QString("the stand-in solver found the sketch fully defined")
+                    : QString("the stand-in solver left %1 degrees of freedom").arg(dof);
+  solved = QJsonObject{{"dof", dof},
+                       {"said", said},
+                       {"fullyConstrained", dof == 0 && !conflicting},
+                       {"ms", 0.5}};
+  if (conflicting) solved.insert("conflicting", QJsonArray::fromStringList(outcome.conflicting));
+  if (!outcome.redundant.isEmpty()) solved.insert("redundant", QJsonArray::fromStringList(outcome.redundant));
+  if (!outcome.partiallyRedundant.isEmpty())
+    solved.insert("partiallyRedundant", QJsonArray::fromStringList(outcome.partiallyRedundant));
+  solvedEntities = outcome.entities;
+  return true;
 }
 
 double OutlineAreaMm2(const QJsonArray& entities) {
@@ -234,18 +250,18 @@ bool SessionAnswer(const QJsonObject& request, QJsonObject& done, QString& why) 
       if (!Mirror(held.entities, ids, axis.isDouble() ? QString::number(axis.toInt()) : axis.toString(), said, why))
         return false;
     }
-    done = LiveState(held);
+    if (!LiveState(held, done, why)) return false;
     done.insert("said", said);
     return true;
   } else if (op == "sketch.trim" || op == "sketch.extend" || op == "sketch.offset" || op == "sketch.fillet") {
-    done = LiveState(held);
+    if (!LiveState(held, done, why)) return false;
     done.insert("said", LeftAlone(op.mid(7), "the sketch"));
     return true;
   } else {
     why = QString("the stand-in's sketch session does not know the op \"%1\"").arg(op);
     return false;
   }
-  done = LiveState(held);
+  if (!LiveState(held, done, why)) return false;
   // The answer names the sketch the request named.
   if (request.contains("sketch")) done.insert("sketch", request.value("sketch"));
   return true;

@@ -3,16 +3,18 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // The stand-in's sketches: the sketch session's ops, the part session's "part.sketch"
-// and what the one-shot sketch verb shares with them. The stand-in's solver moves no
-// geometry: it names the constraints and counts what freedom is left.
+// and what the one-shot sketch verb shares with them. The solver (SketchSolve) moves
+// the geometry to meet the constraints and says what freedom is left.
 namespace StandinSketch {
 
-// The freedom the entities have less what the constraints take, never below 0.
-int FreedomLeft(const QJsonArray& entities, const QJsonArray& constraints);
-// The solver state object for that freedom.
-QJsonObject Solved(int dof, bool redundant);
+// Solves the entities under the constraints, named in order: the solver state object
+// and the entities as solved. With redundant the first constraint is called redundant
+// (a test's switch). False with why for a constraint the solver does not know.
+bool Solved(const QJsonArray& entities, const QJsonArray& constraints, const QStringList& names, bool redundant,
+            QJsonObject& solved, QJsonArray& solvedEntities, QString& why);
 // The area the sketch's outline closes: its lines' starts in order, and its circles.
 double OutlineAreaMm2(const QJsonArray& entities);
 // Turns the listed entities into construction geometry or back; says what it did.

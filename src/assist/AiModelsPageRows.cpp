@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -51,6 +52,15 @@ QString AiVerbFirstLine(const EngineReply& reply) {
   const QString out = reply.out.trimmed();
   const qsizetype end = out.indexOf(u'\n');
   return end < 0 ? out : out.left(end);
+}
+
+// True when the engine's routes pin the job site to this source: letting a source go
+// unsets only its own sites, never one another source holds.
+bool AiRoutedTo(const QString& ref, const QString& site, const QJsonArray& routes) {
+  QJsonArray ofSite;
+  for (const QJsonValue& route : routes)
+    if (route.toObject().value(QLatin1String("callsite")).toString() == site) ofSite.append(route);
+  return UsedFor(ref, ofSite) != QLatin1String("off");
 }
 
 }  // namespace
@@ -275,7 +285,7 @@ void AiModelsPage::SetUsedFor(const AiModelRow& row, const QString& choice) {
                         (choice == QLatin1String("volume") && AiSource::kVolumeSites.contains(site));
     if (wanted)
       commands << QStringList{QStringLiteral("route"), QStringLiteral("set"), site, QStringLiteral("--model"), row.ref};
-    else if (row.usedFor != QLatin1String("off"))
+    else if (AiRoutedTo(row.ref, site, routesReply))
       commands << QStringList{QStringLiteral("route"), QStringLiteral("unset"), site};
   }
   if (commands.isEmpty()) return;

@@ -213,7 +213,7 @@ AiSetupWizard::AiSetupWizard(QWidget* parent, const QString& project) : QWizard(
 }
 
 void AiSetupWizard::FillFromEngine() {
-  // Both questions go out at once; each answer fills its own choices whenever it comes.
+  // The questions go out at once; each answer fills its own choices whenever it comes.
   Engine::RunJsonAsync(
       this, {QStringLiteral("route"), QStringLiteral("plan"), QStringLiteral("catalog")},
       [this](const EngineReply& reply) {
@@ -228,6 +228,44 @@ void AiSetupWizard::FillFromEngine() {
         if (AiSetupArrayOf(reply, providers)) TakeProviders(providers);
       },
       kAiSetupAskMs);
+  // The ceiling and the autonomy in force: Finish sends them only when they were changed.
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("config"), QStringLiteral("get"), QStringLiteral("models.budgetCapUsd")},
+      [this](const EngineReply& reply) {
+        if (reply.ran && reply.exitCode == 0 && reply.json.isObject())
+          TakeCeiling(reply.json.object().value(QLatin1String("value")));
+      },
+      kAiSetupAskMs);
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("autonomy")},
+      [this](const EngineReply& reply) {
+        if (reply.ran && reply.exitCode == 0 && reply.json.isObject())
+          TakeAutonomy(reply.json.object().value(QLatin1String("mode")).toString());
+      },
+      kAiSetupAskMs);
+}
+
+void AiSetupWizard::TakeCeiling(const QJsonValue& value) {
+  bool number = value.isDouble();
+  double dollars = value.toDouble();
+  if (value.isString()) dollars = value.toString().trimmed().toDouble(&number);
+  if (!number || !(dollars >= 0)) return;
+  const double chosen = ceiling->value();
+  const bool untouched = chosen == ceilingInForce;
+  ceiling->setValue(dollars);
+  // Kept as the box holds it (to the cent, within its range), so that an untouched box
+  // never reads as a change; a ceiling the person has changed already stays as they set it.
+  ceilingInForce = ceiling->value();
+  if (!untouched) ceiling->setValue(chosen);
+}
+
+void AiSetupWizard::TakeAutonomy(const QString& mode) {
+  bool known = false;
+  for (QAbstractButton* button : autonomy->buttons()) known = known || button->property("mode").toString() == mode;
+  if (!known) return;
+  QAbstractButton* checked = autonomy->checkedButton();
+  if (checked && checked->property("mode").toString() == autonomyInForce) ChooseAutonomy(mode);
+  autonomyInForce = mode;
 }
 
 void AiSetupWizard::TakeCatalog(const QJsonArray& catalog) {
@@ -279,8 +317,9 @@ QList<QStringList> AiSetupWizard::Verbs() const {
                   QStringLiteral("--from-catalog"), plan, QStringLiteral("--provider"),
                   toolProviders.value(tool, tool)});
   }
-  verbs.append({QStringLiteral("config"), QStringLiteral("set"), QStringLiteral("models.budgetCapUsd"),
-                CeilingText(ceiling->value())});
+  if (CeilingText(ceiling->value()) != CeilingText(ceilingInForce))
+    verbs.append({QStringLiteral("config"), QStringLiteral("set"), QStringLiteral("models.budgetCapUsd"),
+                  CeilingText(ceiling->value())});
   const QString model = thinking->currentData().toString();
   if (!model.isEmpty()) {
     verbs.append({QStringLiteral("route"), QStringLiteral("set"), QStringLiteral("verifier"), QStringLiteral("--model"),
@@ -289,7 +328,8 @@ QList<QStringList> AiSetupWizard::Verbs() const {
                   model});
   }
   QAbstractButton* mode = autonomy->checkedButton();
-  verbs.append({QStringLiteral("autonomy"), mode ? mode->property("mode").toString() : QStringLiteral("checkin")});
+  if (mode && mode->property("mode").toString() != autonomyInForce)
+    verbs.append({QStringLiteral("autonomy"), mode->property("mode").toString()});
   return verbs;
 }
 

@@ -8,6 +8,7 @@
 // preferences and hands everything else to the engine, one verb after another.
 
 #include <QJsonArray>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -34,12 +35,18 @@ class AiSetupWizard : public QWizard {
   // The ceiling as the engine reads it: at most 10 significant digits, no trailing zeros.
   static QString CeilingText(double dollars);
 
-  // Asks the engine for the plan catalog and the providers; each answer fills its choices.
+  // Asks the engine for the plan catalog, the providers, the money ceiling and the
+  // autonomy in force; each answer fills its choices.
   void FillFromEngine();
   // The plan catalog's and the provider list's answers, read into the choices.
   void TakeCatalog(const QJsonArray& catalog);
   void TakeProviders(const QJsonArray& providers);
-  // The engine verbs the present choices stand for, without the program name.
+  // The ceiling (a number, or a number as text) and the autonomy mode in force: each
+  // becomes the choice shown unless the person has changed that choice already.
+  void TakeCeiling(const QJsonValue& value);
+  void TakeAutonomy(const QString& mode);
+  // The engine verbs the present choices stand for, without the program name: the
+  // ceiling and the autonomy only where they differ from the values in force.
   QList<QStringList> Verbs() const;
   // Finish: stores the preferences, then runs the verbs one at a time and says Applied.
   void Apply();
@@ -54,10 +61,12 @@ class AiSetupWizard : public QWizard {
   QMap<QString, QComboBox*> plans;          // by tool id
   QMap<QString, QString> toolProviders;     // tool id to the engine's provider id
   QDoubleSpinBox* ceiling = nullptr;
+  double ceilingInForce = 0;                // the engine's ceiling, as the box holds it
   QButtonGroup* privacy = nullptr;          // "level" on each button
   QCheckBox* confidential = nullptr;
   QComboBox* thinking = nullptr;
   QButtonGroup* autonomy = nullptr;         // "mode" on each button
+  QString autonomyInForce = QStringLiteral("checkin");  // the engine's mode
   QStringList said;                         // the lines of the last Finish's verbs
 
  signals:

@@ -788,7 +788,7 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
                                  QStringLiteral("assist.asks.%1.ground.%2").arg(n).arg(k + 1));
         chip->setToolTip(PlainTip(stale ? QStringLiteral("%1\nResults changed after this answer").arg(tip) : tip));
         chip->setEnabled(exists || path.startsWith(QLatin1String("http")));
-        connect(chip, &QPushButton::clicked, this, [this, path] { OpenSource(this, path); });
+        connect(chip, &QPushButton::clicked, this, [this, path] { OpenSource(this, path, project); });
         groundsLayout->addWidget(chip);
       }
       readout << (stale ? QStringLiteral("%1 stale").arg(name) : name);

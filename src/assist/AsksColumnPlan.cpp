@@ -39,6 +39,33 @@ struct AsksSuffix {
 const AsksSuffix kSuffixes[] = {{"MPa", "MPa"}, {"Nm", "N m"}, {"Mm", "mm"}, {"Kg", "kg"},
                                 {"N", "N"},     {"C", "\u00b0C"}, {"W", "W"}};
 
+// The lowest value a field of the unit can hold: a temperature down to absolute zero;
+// a length, a mass, a force, a torque, a stress or a power down to 0, which the plan's
+// goal may take or refuse.
+double AsksLowestOf(const QString& unit) {
+  return unit == QString::fromUtf8("\u00b0C") ? -273.15 : 0.0;
+}
+
+// A unit field whose lowest value is a value like any other: nothing typed is "-", one
+// step below it, and a person clears the field by typing "-" or leaving it empty.
+class AsksUnitBox : public QDoubleSpinBox {
+ public:
+  using QDoubleSpinBox::QDoubleSpinBox;
+  QValidator::State validate(QString& text, int& pos) const override {
+    return Blank(text) ? QValidator::Acceptable : QDoubleSpinBox::validate(text, pos);
+  }
+  double valueFromText(const QString& text) const override {
+    return Blank(text) ? minimum() : QDoubleSpinBox::valueFromText(text);
+  }
+
+ private:
+  bool Blank(QString text) const {
+    if (!suffix().isEmpty() && text.endsWith(suffix())) text.chop(suffix().size());
+    text = text.trimmed();
+    return text.isEmpty() || text == QLatin1String("-");
+  }
+};
+
 }  // namespace
 
 QString AsksColumn::UnitOf(const QString& name) {
@@ -120,7 +147,8 @@ void AsksColumn::SaveTyped(const QString& goal) {
 void AsksColumn::RunSets(const QString& goal, QStringList sets) {
   if (sets.isEmpty()) {
     goalEditRunning = false;
-    goalEdits.remove(goal);
+    // The values of a row the engine refused stay typed beside its sentence.
+    if (goalEdits.value(goal).isEmpty()) goalEdits.remove(goal);
     RefreshGoal(goal);
     Redraw();
     return;
@@ -132,6 +160,7 @@ void AsksColumn::RunSets(const QString& goal, QStringList sets) {
   }
   const QString row = sets.first().section(u'.', 0, 0);
   QStringList later;
+  QMap<QString, QString> sent;  // this row's values as they went out
   QStringList arguments{QStringLiteral("goal"), QStringLiteral("edit")};
   QString goalOperand;
   QString rowOperand;
@@ -144,9 +173,17 @@ void AsksColumn::RunSets(const QString& goal, QStringList sets) {
       continue;
     }
     arguments << QStringLiteral("--set") << set.section(u'.', 1);
+    sent.insert(set.section(u'=', 0, 0), set.section(u'=', 1));
   }
   arguments << QStringLiteral("--dir") << project;
-  const auto ended = [this, goal, later](const QString& sentence, bool failed) {
+  const auto ended = [this, goal, later, sent](const QString& sentence, bool failed) {
+    // Only what the plan took is no longer typed; a value changed since it went out is
+    // the person's newer one.
+    if (!failed && goalEdits.contains(goal)) {
+      QMap<QString, QString>& typed = goalEdits[goal];
+      for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        if (typed.value(it.key()) == it.value()) typed.remove(it.key());
+    }
     goalEditSaid[goal] << sentence;
     emit Said(sentence, failed);
     RunSets(goal, later);
@@ -330,16 +367,20 @@ void AsksColumn::DrawCard(const AskExchange& e, const GoalShowRead& show) {
       });
       editor = box;
     } else if (!unit.isEmpty()) {
-      auto* box = new QDoubleSpinBox(row);
-      box->setRange(0, 1000000000);
+      // The lowest value the unit can hold is a value like any other; "-" (nothing typed)
+      // sits one step below it.
+      const double lowest = AsksLowestOf(unit);
+      const double none = lowest - 0.001;
+      auto* box = new AsksUnitBox(row);
+      box->setRange(none, 1000000000);
       box->setDecimals(3);
       box->setSpecialValueText(QStringLiteral("-"));
       box->setSuffix(QStringLiteral(" %1").arg(unit));
       bool number = false;
       const double value = typed.toDouble(&number);
-      box->setValue(number ? value : 0);
-      connect(box, &QDoubleSpinBox::valueChanged, this, [this, goal, key](double value) {
-        if (value <= 0)
+      box->setValue(number ? value : none);
+      connect(box, &QDoubleSpinBox::valueChanged, this, [this, goal, key, lowest](double value) {
+        if (value < lowest)
           goalEdits[goal].remove(key);
         else
           goalEdits[goal].insert(key, SheetRows::Trimmed(value, 3));

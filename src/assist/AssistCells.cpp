@@ -2,10 +2,13 @@
 
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/Sidecar.h"
 #include "common/Style.h"
 #include "sheets/SheetRows.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -167,28 +170,54 @@ QLabel* Pairs(QWidget* parent, QVBoxLayout* column, QStringList& said, const QSt
   return last;
 }
 
-void OpenSource(QWidget* parent, const QString& address) {
+namespace {
+
+// Asks the person before an address outside the project opens; only the person can say
+// yes, never the model's hand.
+bool CellsPersonAgrees(QWidget* parent, const QString& title, const QString& text, const QString& informative) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Open | QMessageBox::Cancel, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setInformativeText(informative);
+  // The address is the model's or a project file's text: it is shown as it stands, never
+  // as markup with links.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    label->setTextFormat(Qt::PlainText);
+    label->setOpenExternalLinks(false);
+  }
+  box.button(QMessageBox::Open)->setProperty("handRefuse", OpenOutsideIsThePersons());
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Open;
+}
+
+}  // namespace
+
+QString OpenOutsideIsThePersons() {
+  return QStringLiteral("only the person opens an address outside the open project");
+}
+
+void OpenSource(QWidget* parent, const QString& address, const QString& project) {
   if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://"))) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(address));
+    // A file of the project opens at once; any other the person sees before it opens.
+    const QString full =
+        QDir::cleanPath(QDir(project.isEmpty() ? QDir::currentPath() : project).absoluteFilePath(address));
+    QString inside;
+    QString why;
+    if ((!project.isEmpty() && Sidecar::Inside(project, full, inside, why)) ||
+        CellsPersonAgrees(parent, QStringLiteral("Open File"),
+                          QStringLiteral("Open %1 outside the project?").arg(QFileInfo(full).fileName()),
+                          QStringLiteral("The file lies outside the open project:\n%1").arg(full)))
+      QDesktopServices::openUrl(QUrl::fromLocalFile(full));
     return;
   }
   // A model's answer can name any address: a person sees where it leads before it opens.
   const QUrl url(address, QUrl::TolerantMode);
   if (!url.isValid()) return;
   const QString host = url.host(QUrl::FullyDecoded);
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Open Link"),
-                  QStringLiteral("Open %1 in your browser?").arg(host.isEmpty() ? QStringLiteral("this link") : host),
-                  QMessageBox::Open | QMessageBox::Cancel, parent);
-  box.setTextFormat(Qt::PlainText);
-  box.setInformativeText(QStringLiteral("The address came from a model's answer:\n%1").arg(address));
-  // The address is the model's text: it is shown as it stands, never as markup with links.
-  if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-    informative->setTextFormat(Qt::PlainText);
-    informative->setOpenExternalLinks(false);
-  }
-  box.setDefaultButton(QMessageBox::Cancel);
-  box.setEscapeButton(QMessageBox::Cancel);
-  if (box.exec() == QMessageBox::Open) QDesktopServices::openUrl(url);
+  if (CellsPersonAgrees(parent, QStringLiteral("Open Link"),
+                        QStringLiteral("Open %1 in your browser?").arg(host.isEmpty() ? QStringLiteral("this link") : host),
+                        QStringLiteral("The address came from a model's answer:\n%1").arg(address)))
+    QDesktopServices::openUrl(url);
 }
 
 }  // namespace AssistCells

@@ -58,8 +58,11 @@ QLabel* Heading(QWidget* parent, QVBoxLayout* column, QStringList& said, const Q
 // the key cell when there are no values.
 QLabel* Pairs(QWidget* parent, QVBoxLayout* column, QStringList& said, const QString& topic, const QString& key,
               const QStringList& values, const QList<QColor>& colours, bool small);
-// Opens a source an answer named: a web address only after the person agrees, any
-// other text as a local file at once.
-void OpenSource(QWidget* parent, const QString& address);
+// Opens a source an answer or a project named: a file inside the project folder at
+// once (a relative one is taken from there); a web address, or any file outside the
+// project, only after the person agrees in a question the model's hand cannot answer yes.
+void OpenSource(QWidget* parent, const QString& address, const QString& project);
+// Why the hand may not say yes to opening an address outside the project.
+QString OpenOutsideIsThePersons();
 
 }  // namespace AssistCells

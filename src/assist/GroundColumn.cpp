@@ -16,7 +16,7 @@ GroundColumn::GroundColumn(QLabel* infoLine, QWidget* parent) : QWidget(parent),
   Rebuild();
 }
 
-bool GroundColumn::IsOn(const Item& item) const { return !item.refused && on.value(item.slug, true); }
+bool GroundColumn::IsOn(const Item& item) const { return !item.refused && !item.unread && on.value(item.slug, true); }
 
 int GroundColumn::OnCount() const {
   int count = 0;
@@ -79,7 +79,8 @@ void GroundColumn::Sent() {
       if (item.kind == Item::Pending && item.attach == attachment.path) last = &item;
     if (!last || IsOn(*last)) sent << attachment.path;
   }
-  pending.clear();
+  // What the project stored and nobody read went nowhere: it stays for a later question.
+  pending.removeIf([](const Pending& attachment) { return attachment.state != SheetRows::ReadState::NotAsked; });
   if (!dir.isEmpty()) {
     // Reading the same folder again keeps the choices and the sent paths; the regions
     // the window added since it was listed are put back.
@@ -121,11 +122,20 @@ void GroundColumn::RestoreChoices(const QJsonObject& object) {
 }
 
 void GroundColumn::RestoreAttachments(const QJsonArray& array) {
-  // The project's attachments replace those of the project open before it.
+  // The project's attachments replace those of the project open before it. They are
+  // listed, not read: a project made elsewhere may name any web address or file, and
+  // only the person's ask reads one.
   pending.clear();
-  const bool wasBlocked = blockSignals(true);
-  for (const QJsonValue& value : array)
-    if (value.isString()) AddPending(value.toString());
-  blockSignals(wasBlocked);
-  if (pending.isEmpty()) Rebuild();
+  for (const QJsonValue& value : array) {
+    const QString path = value.toString().trimmed();
+    if (!value.isString() || path.isEmpty()) continue;
+    bool listed = false;
+    for (const Pending& attachment : pending) listed = listed || attachment.path == path;
+    if (listed) continue;
+    Pending attachment;
+    attachment.path = path;
+    attachment.state = SheetRows::ReadState::NotAsked;
+    pending << attachment;
+  }
+  Rebuild();
 }

@@ -43,12 +43,16 @@ class GroundColumn : public QWidget {
     QString open;
     bool refused = false;
     bool busy = false;
+    bool unread = false;  // stored with the project and not read: off until the person reads it
   };
   struct Region {
     QString name;
     QStringList files;  // the record, then its picture when there is one
     QString note;
   };
+  // An attachment of the next question. One the project file stored is NotAsked until
+  // the person asks for it to be read: a shared project's attachments may name web
+  // addresses or files anywhere.
   struct Pending {
     QString path;
     SheetRows::ReadState state = SheetRows::ReadState::Asking;
@@ -83,6 +87,10 @@ class GroundColumn : public QWidget {
   void ShowReview(SheetRows::ReadState state, const ReviewRecord& record, const QString& reason);
   void ShowKept(SheetRows::ReadState state, const AskRecord::KeptList& list, const QString& reason);
   void AddPending(const QString& path);
+  // The person asks for a stored attachment to be read.
+  void ReadStored(const QString& path);
+  // Why the model's hand may not read a stored attachment.
+  static QString ReadStoredIsThePersons();
   void ShowSourceRead(const QString& path, SheetRows::ReadState state, const AskRecord::SourceRead& read,
                       const QString& reason);
   void AddRegion(const QString& name, const QStringList& files, const QString& note);
@@ -122,6 +130,8 @@ class GroundColumn : public QWidget {
   bool IsOn(const Item& item) const;
   void DrawRow(const Item& item);
   void ListKept();
+  // Runs the engine's read of one attachment, or refuses a path that reads as an option.
+  void AskRead(Pending& attachment);
   void SourceReadAnswer(const QString& path, int asked, const EngineReply& reply);
   void DropKept(const Item& item);
 

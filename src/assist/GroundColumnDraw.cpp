@@ -106,7 +106,8 @@ void GroundColumn::Redraw() {
 
 void GroundColumn::DrawRow(const Item& item) {
   const QString slug = item.slug;
-  const bool chosen = on.value(slug, true);
+  // A stored attachment nobody read goes out with nothing; its choice waits for the read.
+  const bool chosen = on.value(slug, true) && !item.unread;
   QHBoxLayout* rowLayout = nullptr;
   QWidget* row = AssistCells::Row(this, rowLayout);
   row->setObjectName(QStringLiteral("AssistGround_%1").arg(slug));
@@ -114,7 +115,7 @@ void GroundColumn::DrawRow(const Item& item) {
   auto* box = new QCheckBox(item.name, row);
   HandId(box, QStringLiteral("assist.ground.%1").arg(slug));
   box->setChecked(chosen);
-  const bool choosable = !item.refused && !item.busy;
+  const bool choosable = !item.refused && !item.busy && !item.unread;
   box->setEnabled(choosable && !askRunning);
   box->setToolTip(PlainTip(askRunning && choosable ? QStringLiteral("This question is using these sources.")
                                                    : item.reason));
@@ -152,7 +153,15 @@ void GroundColumn::DrawRow(const Item& item) {
   HandId(openAction, QStringLiteral("assist.ground.%1.open").arg(slug));
   openAction->setEnabled(!item.open.isEmpty() && (isLink || QFileInfo::exists(item.open)));
   const QString target = item.open;
-  connect(openAction, &QAction::triggered, this, [this, target] { AssistCells::OpenSource(this, target); });
+  connect(openAction, &QAction::triggered, this, [this, target] { AssistCells::OpenSource(this, target, dir); });
+
+  if (item.unread) {
+    QAction* readAction = menu->addAction(QStringLiteral("Read"));
+    HandId(readAction, QStringLiteral("assist.ground.%1.read").arg(slug));
+    readAction->setProperty("handRefuse", ReadStoredIsThePersons());
+    const QString stored = item.attach;
+    connect(readAction, &QAction::triggered, this, [this, stored] { ReadStored(stored); });
+  }
 
   QAction* dropAction = menu->addAction(QStringLiteral("Drop"));
   HandId(dropAction, QStringLiteral("assist.ground.%1.remove").arg(slug));
@@ -182,6 +191,6 @@ void GroundColumn::DrawRow(const Item& item) {
 
   layout->addWidget(row);
   lines << QStringLiteral("ground\t%1\t%2\t%3\t%4")
-               .arg(on.value(slug, true) ? QStringLiteral("on") : QStringLiteral("off"), GroundKindWord(item.kind),
+               .arg(chosen ? QStringLiteral("on") : QStringLiteral("off"), GroundKindWord(item.kind),
                     item.name, item.detail);
 }

@@ -84,8 +84,15 @@ void GroundColumn::Rebuild() {
     item.open = attachment.path;
     const AskRecord::SourceRead& read = attachment.read;
     switch (attachment.state) {
-      case ReadState::Asking:
       case ReadState::NotAsked:
+        item.detail = QStringLiteral("not read");
+        item.unread = true;
+        item.colour = AssistCells::kGrey;
+        item.reason = QStringLiteral("%1 was stored with the project and is not read until you choose Read in its "
+                                     "menu")
+                          .arg(attachment.path);
+        break;
+      case ReadState::Asking:
         item.detail = QStringLiteral("asking");
         item.busy = true;
         item.colour = AssistCells::kGrey;

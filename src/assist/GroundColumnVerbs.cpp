@@ -101,25 +101,47 @@ void GroundColumn::AddPending(const QString& path) {
   Pending attachment;
   attachment.path = trimmed;
   emit ChoicesEdited();
+  pending << attachment;
+  AskRead(pending.last());
+  Rebuild();
+  emit Changed();
+}
+
+QString GroundColumn::ReadStoredIsThePersons() {
+  return QStringLiteral("only the person reads an attachment the project file stored: it may name a web address or a "
+                        "file outside the project");
+}
+
+void GroundColumn::ReadStored(const QString& path) {
+  for (Pending& attachment : pending) {
+    if (attachment.path != path || attachment.state != SheetRows::ReadState::NotAsked) continue;
+    attachment.state = SheetRows::ReadState::Asking;
+    emit ChoicesEdited();
+    AskRead(attachment);
+    Rebuild();
+    emit Changed();
+    return;
+  }
+}
+
+void GroundColumn::AskRead(Pending& attachment) {
   // The path is a person's or a project file's: it reaches the engine only as an
   // operand that cannot read as an option.
   QString operand;
   QString why;
-  if (!Engine::Operand(trimmed, operand, why)) {
+  if (!Engine::Operand(attachment.path, operand, why)) {
     attachment.state = SheetRows::ReadState::Refused;
     attachment.reason = why;
-    pending << attachment;
-  } else {
-    attachment.asked = ++readsAsked;
-    pending << attachment;
-    ++readsRunning;
-    Engine::RunJsonAsync(
-        this, {QStringLiteral("source"), QStringLiteral("read"), operand},
-        [this, trimmed, asked = attachment.asked](const EngineReply& reply) { SourceReadAnswer(trimmed, asked, reply); },
-        kGroundReadMs);
+    return;
   }
-  Rebuild();
-  emit Changed();
+  attachment.asked = ++readsAsked;
+  ++readsRunning;
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("source"), QStringLiteral("read"), operand},
+      [this, path = attachment.path, asked = attachment.asked](const EngineReply& reply) {
+        SourceReadAnswer(path, asked, reply);
+      },
+      kGroundReadMs);
 }
 
 void GroundColumn::SourceReadAnswer(const QString& path, int asked, const EngineReply& reply) {

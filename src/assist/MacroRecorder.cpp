@@ -22,12 +22,15 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -286,26 +289,53 @@ bool MacroRecorder::Start(const QString& project, const QString& name, QString& 
   QString target;
   if (!FileInFolder(folder, name + kMacroSuffix, target, why)) return false;
   QDir().mkpath(folder);
-  auto* opened = new QSaveFile(target, this);
-  if (!opened->open(QIODevice::WriteOnly)) {
-    why = QStringLiteral("%1 would not open for writing: %2").arg(target, opened->errorString());
+  const QFileInfo existing(target);
+  const bool earlier = existing.exists();
+  if (earlier && !existing.isFile()) {
+    why = QStringLiteral("%1 would not open for writing: %2").arg(target, QStringLiteral("it is not a regular file"));
+    return false;
+  }
+  // An earlier macro of the name stays whole until this one stops: the lines go to a
+  // file beside it, one no earlier recording left there (a crash leaves its lines).
+  auto* opened = new QFile(this);
+  bool open = false;
+  QString error;
+  if (!earlier) {
+    opened->setFileName(target);
+    open = opened->open(QIODevice::WriteOnly | QIODevice::NewOnly);
+  } else {
+    error = QStringLiteral("the names beside it are all taken by unfinished recordings");
+    for (int n = 1; n <= 99 && !open; ++n) {
+      const QString beside =
+          target + (n == 1 ? QStringLiteral(".recording") : QStringLiteral(".recording-%1").arg(n));
+      if (QFileInfo::exists(beside) || QFileInfo(beside).isSymLink()) continue;
+      opened->setFileName(beside);
+      open = opened->open(QIODevice::WriteOnly | QIODevice::NewOnly);
+      if (!open) break;
+    }
+  }
+  if (!open) {
+    why = QStringLiteral("%1 would not open for writing: %2")
+              .arg(opened->fileName().isEmpty() ? target : opened->fileName(),
+                   opened->fileName().isEmpty() ? error : opened->errorString());
     delete opened;
     return false;
   }
   file = opened;
   path = target;
+  writing = opened->fileName();
   this->project = project;
-  replacing = QFileInfo::exists(target);
+  replacing = earlier;
   recording = true;
   steps = 0;
   const QString place = QFileInfo(QDir::cleanPath(project)).fileName();
-  QString error;
   if (!WriteLine(QJsonObject{{QStringLiteral("note"),
                               QStringLiteral("macro %1, recorded in %2 on %3 by hand in the window")
                                   .arg(name, place, QDateTime::currentDateTime().toString(Qt::ISODate))}},
                  error)) {
     why = QStringLiteral("%1 could not be written: %2").arg(target, error);
-    file->cancelWriting();
+    file->close();
+    QFile::remove(writing);
     End();
     return false;
   }
@@ -336,10 +366,19 @@ QString MacroRecorder::Stop() {
   FlushFields(QString());
   if (!recording) return QString();
   const QString saved = path;
-  if (!file->commit()) {
-    // commit gives up the file on its own; what it says is why.
-    Fail(file->errorString());
-    return QString();
+  if (replacing) {
+    // The new recording takes the name in one step: the earlier macro is whole until the
+    // rename, and the new one is whole on disk before it.
+    QString error;
+    if (::fsync(file->handle()) != 0) error = QString::fromLocal8Bit(std::strerror(errno));
+    file->close();
+    if (error.isEmpty() &&
+        std::rename(QFile::encodeName(writing).constData(), QFile::encodeName(path).constData()) != 0)
+      error = QString::fromLocal8Bit(std::strerror(errno));
+    if (!error.isEmpty()) {
+      Fail(error);
+      return QString();
+    }
   }
   End();
   emit Changed();
@@ -348,7 +387,12 @@ QString MacroRecorder::Stop() {
 
 void MacroRecorder::Fail(const QString& error) {
   const QString name = QFileInfo(path).fileName();
-  if (file) file->cancelWriting();
+  // Half a recording is no macro: what it wrote goes, and an earlier macro of its name
+  // was never touched.
+  if (file) {
+    file->close();
+    QFile::remove(writing);
+  }
   End();
   const QString why =
       replacing

@@ -1,11 +1,13 @@
 #pragma once
 
 // Recording what a person does in the window as a macro: a file of hand requests in
-// the project's "macros" folder, one JSON object per line. The file is one a person
-// keeps, so it is written whole: each line goes to disk as it is written (a full disk is
-// found at the act, not at the end), and the file takes the recording's name when the
-// recording stops, so an earlier macro of that name stays whole until then. Parts of the
-// window offer their acts through Note; the recorder decides which become lines.
+// the project's "macros" folder, one JSON object per line. Each line is appended and
+// flushed as it is recorded, so a window that ends without a stop (a crash) leaves every
+// line recorded so far on disk, and a full disk is found at the act. A new macro is
+// written under its own name from the start; a recording under the name of an existing
+// macro is written beside it and renamed over it at the stop, so the earlier macro stays
+// whole until the new one is. Parts of the window offer their acts through Note; the
+// recorder decides which become lines.
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -19,7 +21,7 @@
 #include <QString>
 
 class ModelHand;
-class QSaveFile;
+class QFile;
 class QTimer;
 class QWidget;
 
@@ -50,12 +52,13 @@ class MacroRecorder : public QObject {
   // A recording still running is stopped, so its file is closed whole.
   ~MacroRecorder() override;
 
-  // Starts <project>/macros/<name>.macro.jsonl afresh and writes its note line; false
-  // with one sentence in why, nothing written and nothing changed, when it cannot.
+  // Starts <project>/macros/<name>.macro.jsonl afresh (beside an existing one of that
+  // name) and writes its note line; false with one sentence in why, nothing written and
+  // nothing changed, when it cannot.
   bool Start(const QString& project, const QString& name, QString& why);
-  // Writes what was typed into fields and not yet recorded, then saves the file under
-  // its name: the path saved, or empty when nothing was recording or the file could
-  // not be saved (then Failed has said why).
+  // Writes what was typed into fields and not yet recorded, then closes the file, a
+  // replacing one renamed over the earlier macro: the path saved, or empty when nothing
+  // was recording or the file could not be saved (then Failed has said why).
   QString Stop();
   // Offers one act; while recording it becomes a step line unless it is one the
   // recorder leaves out (an id of the recording's own controls, or a further act of
@@ -92,7 +95,7 @@ class MacroRecorder : public QObject {
   void Write(const QJsonObject& object);
   // One line written and flushed; false with the system's reason when the disk refused.
   bool WriteLine(const QJsonObject& object, QString& error);
-  // Ends a recording that cannot go on: its file is given up and why is said.
+  // Ends a recording that cannot go on: the file it wrote is removed and why is said.
   void Fail(const QString& error);
   // Recording off: the filter, the connections and what was heard all let go, the file
   // closed as it stands.
@@ -104,10 +107,11 @@ class MacroRecorder : public QObject {
   QPointer<ModelHand> hand;
   bool recording = false;
   bool noting = false;  // a line was written in this turn of the event loop
-  QString path;
+  QString path;     // the macro's own file
+  QString writing;  // the file the lines go to: path, or the one beside it that replaces it
   QString project;
   int steps = 0;
-  QSaveFile* file = nullptr;
+  QFile* file = nullptr;
   bool replacing = false;  // a macro of the name was there when the recording started
   bool listening = false;  // Listen is running: what it makes is no news to it
   bool handActing = false;  // acts now are the macro player's own

@@ -265,9 +265,21 @@ QJsonObject ModelHand::ChooseFile(const QJsonObject& request) {
       (chosen.first() != asked && (suffix.isEmpty() || chosen.first() != asked + QLatin1Char('.') + suffix)))
     return Refuse(fileId, notTaken);
 
-  // A question the chooser asks before it takes the name (a file that is not there, one
-  // that would be replaced) is answered No, as its Escape would: the hand never replaces
-  // a file on its own word, and the request is answered instead of waiting on the box.
+  // The hand never replaces a file on its own word: a save over a file that is there,
+  // which the chooser would ask about, is answered No and the chooser closed, so that
+  // what opened it goes on as after a person's Cancel and the answer says why.
+  const QFileInfo target(chosen.first());
+  if (chooser->acceptMode() == QFileDialog::AcceptSave && !chooser->testOption(QFileDialog::DontConfirmOverwrite) &&
+      target.exists() && !target.isDir()) {
+    chooser->reject();
+    return Refuse(fileId, QStringLiteral("%1 exists and was not replaced: the hand never saves over a file, so the "
+                                         "%2 chooser was closed without saving")
+                              .arg(chosen.first(), title));
+  }
+
+  // A question the chooser asks before it takes the name (a file that is not there) is
+  // answered No, as its Escape would, and the request is answered instead of waiting on
+  // the box.
   QTimer answerNo;
   answerNo.setInterval(0);
   QObject::connect(&answerNo, &QTimer::timeout, &answerNo, [chooser] {

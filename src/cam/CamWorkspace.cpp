@@ -145,8 +145,14 @@ QString CamWorkspace::StatusSaid() const {
 void CamWorkspace::Running(const QString& text) {
   statusLine->setStyleSheet(QString());
   statusLine->setText(text);
+  runGoing = true;
   runButton->setEnabled(false);
   runButton->setToolTip(QStringLiteral("an operation is running"));
+}
+
+void CamWorkspace::RunEnded() {
+  runGoing = false;
+  NoteCanRun();
 }
 
 void CamWorkspace::Refused(const QString& reason) {

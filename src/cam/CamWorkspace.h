@@ -49,6 +49,8 @@ class CamWorkspace : public QWidget {
   QString PageShown() const;
   QString StatusSaid() const;
   void Running(const QString& text);
+  // The run shown by Running has ended, whatever became of it: Run may act again.
+  void RunEnded();
   void Refused(const QString& reason);
   void SetEngineAvailable(bool available, const QString& why);
   QString WhatItSays() const;
@@ -97,6 +99,8 @@ class CamWorkspace : public QWidget {
   QString noPartNote;
   bool engineAvailable = true;
   QString engineNote;
+  // A milling run of this job is going: from Running to RunEnded.
+  bool runGoing = false;
   QList<Cam::Tool> tools = Cam::StarterTools();
   int toolIndex = 0;
   bool toolsKept = false;

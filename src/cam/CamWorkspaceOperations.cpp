@@ -352,7 +352,10 @@ Cam::MillAsk CamWorkspace::CurrentAsk() const {
 
 void CamWorkspace::NoteCanRun() {
   QString reason;
-  if (!engineAvailable) {
+  // A second run of the same operation would write the same files as the one going.
+  if (runGoing) {
+    reason = QStringLiteral("an operation is running");
+  } else if (!engineAvailable) {
     reason = engineNote;
   } else if (partPath.isEmpty()) {
     reason = noPartNote.isEmpty() ? QStringLiteral("No part open") : noPartNote;

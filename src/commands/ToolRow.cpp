@@ -627,6 +627,10 @@ QString ToolRow::WhyNotHere(const ToolRowButton& entry, const Subject& subject) 
   const QList<SubjectKind>& k = entry.kinds;
   auto has = [&k](SubjectKind kind) { return k.contains(kind); };
   if (subject.kind == SubjectKind::StudyRunning) return QStringLiteral("The study is solving. Stop it first.");
+  // A study's subject is no selection of the part: a part tool there waits for the
+  // Model workspace, whatever is picked.
+  if ((subject.kind == SubjectKind::StudySetup || subject.kind == SubjectKind::StudyResult) && !HoldsStudy(k))
+    return QStringLiteral("Not for a study. Switch to the Model workspace first.");
   if (has(SubjectKind::StudyResult) && !has(SubjectKind::StudySetup))
     return QStringLiteral("No results. Solve the study first.");
   if (has(SubjectKind::StudyRunning) && !has(SubjectKind::StudySetup))
@@ -808,8 +812,16 @@ bool ToolRow::CanPress(const QString& id, QString& why) const {
     return false;
   }
   const bool able = entry->item ? entry->item->isEnabled() : entry->button->isEnabled();
-  why = able ? QString() : entry->why;
+  why = able ? QString() : WhyOff(*entry);
   return able;
+}
+
+QString ToolRow::WhyOff(const ToolRowButton& entry) const {
+  // A ready button is also off where it does not apply to what is selected in this
+  // workspace; its own reason is empty then, and the one it does not apply for is said.
+  if (!entry.why.isEmpty()) return entry.why;
+  const QString notHere = WhyNotHere(entry, subject);
+  return notHere.isEmpty() ? QStringLiteral("%1 cannot act here now").arg(entry.id) : notHere;
 }
 
 bool ToolRow::Press(const QString& id, QString& why) {
@@ -820,14 +832,14 @@ bool ToolRow::Press(const QString& id, QString& why) {
   }
   if (entry->item) {
     if (!entry->item->isEnabled()) {
-      why = entry->why;
+      why = WhyOff(*entry);
       return false;
     }
     entry->item->trigger();
     return true;
   }
   if (!entry->button->isEnabled()) {
-    why = entry->why;
+    why = WhyOff(*entry);
     return false;
   }
   entry->button->click();

@@ -147,6 +147,8 @@ class ToolRow : public QToolBar {
   // ---- Pressing ----
   bool CanAct(const QString& id, QString& why) const;
   bool CanPress(const QString& id, QString& why) const;
+  // Why an entry that is off does not act, in one sentence.
+  QString WhyOff(const ToolRowButton& entry) const;
   // The New Body entry of a kind, placed by numbers or not; the On Face entry.
   bool PressBody(const QString& kind, bool byNumbers, QString& why);
   bool CanSketchFace(QString& why) const;

@@ -37,3 +37,17 @@ bool FileInFolder(const QString& folder, const QString& name, QString& path, QSt
   path = joined;
   return true;
 }
+
+QString FirstFreeName(const QString& folder, const QString& name, const QStringList& patterns) {
+  const QDir dir(folder);
+  for (int n = 1; n <= 999; ++n) {
+    const QString candidate = n == 1 ? name : QStringLiteral("%1 %2").arg(name, QString::number(n));
+    bool taken = false;
+    for (const QString& pattern : patterns) {
+      const QFileInfo file(dir.filePath(pattern.arg(candidate)));
+      taken = taken || file.exists() || file.isSymLink();
+    }
+    if (!taken) return candidate;
+  }
+  return QString();
+}

@@ -5,6 +5,7 @@
 // names with the same sentence.
 
 #include <QString>
+#include <QStringList>
 
 // True when the name is one path component that cannot lead anywhere but where it is
 // meant to go: not empty, not "." or "..", no "/" or "\\", not beginning with "-" or
@@ -14,3 +15,9 @@ bool FileNameIsSafe(const QString& name, QString& why);
 // The name checked as above and joined to the folder; the joined path must lie inside
 // that folder. Fills path on success.
 bool FileInFolder(const QString& folder, const QString& name, QString& path, QString& why);
+
+// The first of name, "name 2", "name 3", ... up to "name 999" for which no file of the
+// patterns (each with "%1" for the name, such as "%1.sheet.json") is in folder, so that a
+// name offered by default never leads to a file someone made before; empty when every one
+// is taken.
+QString FirstFreeName(const QString& folder, const QString& name, const QStringList& patterns);

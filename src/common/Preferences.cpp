@@ -399,8 +399,10 @@ void Preferences::SetDeveloperTools(bool on) {
   emit Changed(QStringLiteral("general"));
 }
 
+// Off unless the person turns it on: a command id is the model's hand's name for a
+// control, not a word a person reading a tooltip needs.
 bool Preferences::CommandInTooltips() const {
-  return Store().value(QStringLiteral("General/commandInTooltips"), true).toBool();
+  return Store().value(QStringLiteral("General/commandInTooltips"), false).toBool();
 }
 
 void Preferences::SetCommandInTooltips(bool on) {

@@ -33,6 +33,12 @@ QWidget* Buttons(QDialog* dialog, const QString& acceptText, const QString& hand
 // decimal separator whatever the person's locale.
 QJsonArray Triple(const QLineEdit* edit);
 
+// The name a spec dialog of the kind ("sheet", "sensitivity" or "sheetmetal") offers for
+// the part when its caller offers none.
+QString SpecDialogName(const QString& kind, const QString& part);
+
+// The three asking functions below offer the name that spec holds on entry, when it
+// holds one, in place of the dialog's own.
 
 // Runs the Drawing Sheet dialog modally for the part, with its listed edges (empty, with
 // the sentence that says why, when they could not be listed); on "Draw" replaces spec

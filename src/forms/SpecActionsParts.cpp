@@ -60,6 +60,12 @@ QJsonArray SheetMetalCommaList(const QString& text) {
   return numbers;
 }
 
+// The name the caller offers in spec, when it offers one, in the dialog's name field.
+void SpecPartsOffer(QLineEdit* name, const QJsonObject& spec) {
+  const QString offered = spec.value(QStringLiteral("name")).toString();
+  if (!offered.isEmpty()) name->setText(offered);
+}
+
 // Six significant digits, as the defaults of the planes are shown to people.
 QString SensitivityFigure(double value) {
   return QString::number(value, 'g', 6);
@@ -78,7 +84,8 @@ SheetMetalDialogParts BuildSheetMetalDialog(QWidget* parent) {
   layout->addWidget(DialogNote(
       dialog, QStringLiteral("Folded from one strip, with its flat blank. Default K-factor: 0.33 below 2t, 0.50 from 2t.")));
   auto* form = new QFormLayout;
-  parts.name = SpecPartsLine(dialog, QStringLiteral("sheet-metal.name"), QStringLiteral("strip"));
+  parts.name = SpecPartsLine(dialog, QStringLiteral("sheet-metal.name"),
+                             SpecDialogName(QStringLiteral("sheetmetal"), {}));
   form->addRow(QStringLiteral("Name"), parts.name);
   parts.thickness = SpecPartsSpin(dialog, QStringLiteral("sheet-metal.thickness"), 3, 0.001, 1000, 2);
   form->addRow(QStringLiteral("Thickness, mm"), parts.thickness);
@@ -133,6 +140,7 @@ QJsonObject SheetMetalSpecFrom(const SheetMetalDialogParts& parts) {
 bool AskForSheetMetal(QWidget* parent, QJsonObject& spec) {
   const SheetMetalDialogParts parts = BuildSheetMetalDialog(parent);
   const std::unique_ptr<QDialog> owner(parts.dialog);
+  SpecPartsOffer(parts.name, spec);
   if (parts.dialog->exec() != QDialog::Accepted) return false;
   spec = SheetMetalSpecFrom(parts);
   return true;
@@ -160,7 +168,8 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
                    : origin;
 
   auto* form = new QFormLayout;
-  parts.name = SpecPartsLine(dialog, QStringLiteral("sensitivity.name"), DialogStem(part, QStringLiteral("sens")));
+  parts.name = SpecPartsLine(dialog, QStringLiteral("sensitivity.name"),
+                             SpecDialogName(QStringLiteral("sensitivity"), part));
   form->addRow(QStringLiteral("Name"), parts.name);
   parts.objective = SpecPartsCombo(dialog, QStringLiteral("sensitivity.objective"),
                                    {QStringLiteral("compliance"), QStringLiteral("mass")});
@@ -224,9 +233,16 @@ QJsonObject SensitivitySpecFrom(const SensitivityDialogParts& parts, const QStri
 bool AskForSensitivity(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec) {
   const SensitivityDialogParts parts = BuildSensitivityDialog(parent, part, bounds);
   const std::unique_ptr<QDialog> owner(parts.dialog);
+  SpecPartsOffer(parts.name, spec);
   if (parts.dialog->exec() != QDialog::Accepted) return false;
   spec = SensitivitySpecFrom(parts, part);
   return true;
+}
+
+QString SpecDialogName(const QString& kind, const QString& part) {
+  if (kind == QLatin1String("sheet")) return DialogStem(part, QStringLiteral("sheet"));
+  if (kind == QLatin1String("sensitivity")) return DialogStem(part, QStringLiteral("sens"));
+  return QStringLiteral("strip");
 }
 
 // ---- Shots ----

@@ -676,6 +676,8 @@ bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& s
   const SheetDialog record = BuildSheetDialog(parent, partPath, edges, edgesRefused);
   // Deleted on both outcomes; a template or bill run still going ends with it unread.
   const std::unique_ptr<QDialog> owner(record.dialog);
+  const QString offered = spec.value(QStringLiteral("name")).toString();
+  if (!offered.isEmpty()) record.name->setText(offered);
   LoadSheetTemplate(record, false);
   if (auto* window = qobject_cast<MainWindow*>(parent)) {
     const QPointer<MainWindow> held(window);
@@ -714,7 +716,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   pageLayout->addWidget(DialogNote(page, QStringLiteral("Views, dimensions and title block on one sheet.")));
 
   auto* head = new QFormLayout;
-  record.name = SheetLine(page, QStringLiteral("name"), DialogStem(partPath, QStringLiteral("sheet")));
+  record.name = SheetLine(page, QStringLiteral("name"), SpecDialogName(QStringLiteral("sheet"), partPath));
   head->addRow(QStringLiteral("Name"), record.name);
   record.sheet = SheetCombo(page, QStringLiteral("sheet"));
   record.sheet->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("A2"), QStringLiteral("A1"),

@@ -13,6 +13,11 @@ bool firstRunForced = false;
 
 const QString kFirstRunOpenedKey = QStringLiteral("FirstRun/projectOpened");
 
+QString& FirstRunProgramFolder() {
+  static QString folder;
+  return folder;
+}
+
 }  // namespace
 
 namespace FirstRun {
@@ -44,10 +49,16 @@ void Force() { firstRunForced = true; }
 
 bool Forced() { return firstRunForced; }
 
+namespace Internal {
+void SetProgramFolder(const QString& folder) { FirstRunProgramFolder() = folder; }
+}  // namespace Internal
+
 }  // namespace FirstRun
 
 QString FirstRunSampleDir() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Assembly"));
+  const QString program =
+      FirstRunProgramFolder().isEmpty() ? QCoreApplication::applicationDirPath() : FirstRunProgramFolder();
+  return QDir(program).filePath(QStringLiteral("../Content/Assembly"));
 }
 
 bool FirstRunSampleIsThere() { return QFileInfo::exists(QDir(FirstRunSampleDir()).filePath(QStringLiteral("gantry.keskproj.json"))); }

@@ -21,6 +21,12 @@ void NoteIn(QSettings& settings);
 void Force();
 bool Forced();
 
+namespace Internal {
+// The folder the shipped sample is found from in place of the program's own; empty puts
+// the program's folder back. For checks that lay out a sample of their own.
+void SetProgramFolder(const QString& folder);
+}  // namespace Internal
+
 }  // namespace FirstRun
 
 // The shipped assembly sample (the gantry) beside the program, and its copy into a

@@ -125,6 +125,18 @@ void FirstRunPage::DrawSetUp() {
     }
   }
   theme->setToolTip(lightWhy);
+
+  // The AI setup is offered here rather than opened over the page at a first start, so
+  // that the page's own choices stay in view.
+  FirstRunRow ai;
+  ai.name = QStringLiteral("AI Setup");
+  ai.value = QStringLiteral("AI Setup...");
+  ai.id = QStringLiteral("FirstRunAiSetup");
+  ai.reason = QStringLiteral("Choose where Assist's models run: on this computer, on your own server or with an API key.");
+  ai.tone = FirstRunRow::Ready;
+  ai.acts = true;
+  ai.enabled = true;
+  ActionRow(ai, &FirstRunPage::AiSetupWanted);
 }
 
 void FirstRunPage::ActionRow(const FirstRunRow& row, void (FirstRunPage::*wanted)()) {

@@ -52,6 +52,7 @@ class FirstRunPage : public QWidget {
   void OpenProjectWanted();
   void OpenPartWanted();
   void SampleWanted();
+  void AiSetupWanted();
   void SampleOpenWanted(const QString& sampleId);
   void TenMinutesWanted(const QString& rowId);
 

@@ -3,6 +3,7 @@
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "engine/KeyStore.h"
+#include "help/InstallRecord.h"
 #include "help/UninstallPlan.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -58,6 +60,8 @@ QLabel* UninstallHeading(QWidget* parent, const QString& text) {
   heading->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(QColor(Qt::white).name()));
   return heading;
 }
+
+QString UninstallItems(qsizetype count) { return count == 1 ? QStringLiteral("item") : QStringLiteral("items"); }
 
 QStringList UninstallCells(const QTreeWidgetItem* item, int columns) {
   QStringList cells;
@@ -265,12 +269,34 @@ void UninstallDialog::CopyData() {
 
 void UninstallDialog::TookCopy(const QString& folder, const EngineReply& reply) {
   --copying;
-  if (!reply.ran)
+  if (!reply.ran) {
     status->setText(reply.reason);
-  else if (reply.exitCode != 0)
+  } else if (reply.exitCode != 0) {
     status->setText(reply.sentence());
-  else
-    status->setText(QStringLiteral("Your data is copied to %1.").arg(folder));
+  } else {
+    // What the copy left out is read from its answer: a copy is said to be whole only
+    // when the answer lists nothing skipped, and removal asks first while it is not.
+    TakeoutCopy copy;
+    QString why;
+    if (!ReadTakeoutCopy(reply.json.isObject() ? reply.json.object() : QJsonObject(), copy, why)) {
+      status->setText(
+          QStringLiteral("The copy to %1 answered in a form this window cannot read, so what it holds is not known: %2")
+              .arg(folder, why));
+      copyDoubt = QStringLiteral("What the copy to %1 holds is not known. Remove Kesk's files anyway?").arg(folder);
+    } else if (!copy.skipped.isEmpty()) {
+      const QString count = QString::number(copy.skipped.size());
+      const QString names = copy.skipped.join(QStringLiteral(", "));
+      status->setText(QStringLiteral("Your data is copied to %1, but %2 %3 not copied: %4.")
+                          .arg(folder, count,
+                               copy.skipped.size() == 1 ? QStringLiteral("item was") : QStringLiteral("items were"),
+                               names));
+      copyDoubt = QStringLiteral("The copy to %1 did not take %2 %3: %4. Remove Kesk's files anyway?")
+                      .arg(folder, count, UninstallItems(copy.skipped.size()), names);
+    } else {
+      status->setText(QStringLiteral("Your data is copied to %1.").arg(folder));
+      copyDoubt.clear();
+    }
+  }
   NoteRemove();
 }
 
@@ -292,15 +318,42 @@ void UninstallDialog::StopDaemon() {
 }
 
 void UninstallDialog::Remove() {
+  if (copyDoubt.isEmpty()) {
+    RemoveNow();
+    return;
+  }
+  if (leftOutBox) {
+    leftOutBox->raise();
+    return;
+  }
+  auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Uninstall Kesk"), copyDoubt, QMessageBox::NoButton,
+                              this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setTextFormat(Qt::PlainText);
+  HandId(box, QStringLiteral("uninstall.left-out"));
+  QPushButton* anyway = box->addButton(QStringLiteral("Remove Anyway"), QMessageBox::AcceptRole);
+  QPushButton* keep = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+  HandId(anyway, QStringLiteral("uninstall.left-out.remove"));
+  HandId(keep, QStringLiteral("uninstall.left-out.cancel"));
+  box->setDefaultButton(keep);
+  box->setEscapeButton(keep);
+  box->setWindowModality(Qt::WindowModal);
+  connect(box, &QMessageBox::buttonClicked, this, [this, anyway](QAbstractButton* clicked) {
+    if (clicked != anyway) return;
+    // Asked once for this copy: a refused removal pressed again does not ask again.
+    copyDoubt.clear();
+    RemoveNow();
+  });
+  leftOutBox = box;
+  box->open();
+}
+
+void UninstallDialog::RemoveNow() {
   removeButton->setEnabled(false);
   cancelButton->setEnabled(false);
   copyButton->setEnabled(false);
   status->setText(QStringLiteral("Removing"));
   if (removalHook) removalHook();
-  for (const QString& name : KeyStore::Names()) {
-    QString reason;
-    KeyStore::Forget(name, reason);  // a key that stays does not hold the removal back
-  }
   QList<QString> args{QStringLiteral("uninstall"), QStringLiteral("--yes")};
   if (models->isVisibleTo(this) && models->isChecked()) args << QStringLiteral("--models");
   Engine::RunJsonAsync(this, args, [this](const EngineReply& reply) { TookRemoval(reply); }, UninstallWaits().removeMs);
@@ -314,7 +367,17 @@ void UninstallDialog::TookRemoval(const EngineReply& reply) {
   else if (answer.isEmpty())
     RefuseRemoval(reply.ran ? reply.sentence() : reply.reason);
   else
-    ShowResult(answer);
+    ForgetKeysAndShow(answer);
+}
+
+void UninstallDialog::ForgetKeysAndShow(const QJsonObject& answer) {
+  // Only a removal that went through forgets the keys: after a refusal Kesk is still
+  // here and still needs them.
+  for (const QString& name : KeyStore::Names()) {
+    QString reason;
+    KeyStore::Forget(name, reason);  // a key that stays does not hold the result back
+  }
+  ShowResult(answer);
 }
 
 void UninstallDialog::RefuseRemoval(const QString& text) {

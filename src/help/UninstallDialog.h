@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMessageBox;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
@@ -63,7 +65,9 @@ class UninstallDialog : public QDialog {
   void CopyData();
   void TookCopy(const QString& folder, const EngineReply& reply);
   void StopDaemon();
+  void RemoveNow();
   void TookRemoval(const EngineReply& reply);
+  void ForgetKeysAndShow(const QJsonObject& answer);
   void RefuseRemoval(const QString& text);
   void ShowProgram();
   void TrashAppImage(const QString& path);
@@ -91,4 +95,8 @@ class UninstallDialog : public QDialog {
   // Removal waits for every running copy: the removal hook would kill the copy of the
   // very data about to go. Copies may be started one after another before any answers.
   int copying = 0;
+  // The question Remove asks first after a copy that left something out or whose answer
+  // could not be read; empty after a whole copy, and once the person has answered it.
+  QString copyDoubt;
+  QPointer<QMessageBox> leftOutBox;
 };

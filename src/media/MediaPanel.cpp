@@ -347,6 +347,13 @@ bool MediaPanel::CanAssembleFilm(QString& why, QString& shortWhy) const {
     why = QStringLiteral("the film needs a name. The seam refuses an empty one, and this window does not invent one");
     return false;
   }
+  if (name.startsWith(QLatin1Char('-'))) {
+    // The name follows --out, where one beginning with "-" reads as an option, and
+    // "./" in front of it would make it a path.
+    shortWhy = QStringLiteral("the name begins with \"-\"");
+    Engine::ValueOperand(name, why);
+    return false;
+  }
   if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
     shortWhy = QStringLiteral("the name carries a path");
     why = QStringLiteral("the film is written beside the frames directory, so the name is a file name and not a path; "
@@ -538,6 +545,9 @@ bool MediaPanel::OpenFile(const QString& path, QString& reason) {
                  .arg(file.fileName().isEmpty() ? path : file.fileName());
     return false;
   }
+  // The file's name is handed to the media reader and the loudness verb as it is.
+  QString operand;
+  if (!Engine::Operand(file.fileName(), operand, reason)) return false;
   shown = MediaShown();
   shown.file = file.absoluteFilePath();
   shown.folder = file.absolutePath();
@@ -554,8 +564,16 @@ void MediaPanel::ReadTheFile() {
   NoteTheFigures();
   const QFileInfo file(shown.file);
   const int ask = ++readAsks;
+  QString operand;
+  QString refused;
+  if (!Engine::Operand(file.fileName(), operand, refused)) {
+    // OpenFile refuses such a name before it is shown; the reader is never asked about one.
+    reading = false;
+    shown.factsRefusal = refused;
+    return;
+  }
   Engine::RunJsonAsyncIn(
-      this, shown.folder, {QStringLiteral("media"), file.fileName()},
+      this, shown.folder, {QStringLiteral("media"), operand},
       [this, ask](const EngineReply& reply) {
         // Another file was chosen since: this answer is about a file no longer shown.
         if (ask != readAsks) return;
@@ -591,6 +609,9 @@ bool MediaPanel::OpenFrames(const QString& path, QString& reason) {
         "the frames directory is a filesystem root. The film is written beside it, so there is nowhere to write it");
     return false;
   }
+  // The directory's name is handed to timelapse as it is.
+  QString operand;
+  if (!Engine::Operand(QFileInfo(QDir::cleanPath(dir.absoluteFilePath())).fileName(), operand, reason)) return false;
   shown.frames = QDir::cleanPath(dir.absoluteFilePath());
   shown.film = MediaFilm();
   shown.filmRefusal.clear();
@@ -604,13 +625,15 @@ bool MediaPanel::OpenFrames(const QString& path, QString& reason) {
 bool MediaPanel::StartLoudness(QString& reason) {
   QString shortWhy;
   if (!CanMeasureLoudness(reason, shortWhy)) return false;
+  const QString name = QFileInfo(shown.file).fileName();
+  QString operand;
+  if (!Engine::Operand(name, operand, reason)) return false;
   progressLines.clear();
   progressBlock->setText(QStringLiteral("measuring loudness ..."));
   shown.loudness = MediaLoudness();
   shown.loudnessRefusal.clear();
-  const QString name = QFileInfo(shown.file).fileName();
   Settle(Running, QStringLiteral("measuring loudness (%1)").arg(name));
-  QStringList args{QStringLiteral("audio"), QStringLiteral("loudness"), name};
+  QStringList args{QStringLiteral("audio"), QStringLiteral("loudness"), operand};
   if (!keepRecord->isChecked()) args << QStringLiteral("--no-record");
   args << QStringLiteral("--json");
   RunStreamed(true, shown.folder, args);
@@ -620,13 +643,15 @@ bool MediaPanel::StartLoudness(QString& reason) {
 bool MediaPanel::StartFilm(QString& reason) {
   QString shortWhy;
   if (!CanAssembleFilm(reason, shortWhy)) return false;
+  const QFileInfo frames(shown.frames);
+  QString operand;
+  if (!Engine::Operand(frames.fileName(), operand, reason)) return false;
   progressLines.clear();
   progressBlock->setText(QStringLiteral("assembling the film ..."));
   shown.film = MediaFilm();
   shown.filmRefusal.clear();
-  const QFileInfo frames(shown.frames);
   Settle(Running, QStringLiteral("assembling film (%1)").arg(frames.fileName()));
-  QStringList args{QStringLiteral("timelapse"), frames.fileName(), QStringLiteral("--out"), out->text().trimmed(),
+  QStringList args{QStringLiteral("timelapse"), operand, QStringLiteral("--out"), out->text().trimmed(),
                    QStringLiteral("--fps"), QString::number(fps->value())};
   if (dry->isChecked()) args << QStringLiteral("--dry");
   args << QStringLiteral("--json");
@@ -636,6 +661,7 @@ bool MediaPanel::StartFilm(QString& reason) {
 
 void MediaPanel::RunStreamed(bool loudness, const QString& folder, const QStringList& args) {
   streamedFor = loudness ? shown.file : shown.frames;
+  streamedLimit = GiveUpSeconds();
   clock.restart();
   ticker->start();
   elapsedLine->setText(QStringLiteral("Elapsed: 0 s"));
@@ -643,7 +669,8 @@ void MediaPanel::RunStreamed(bool loudness, const QString& folder, const QString
   // run of the window, is left alone.
   running = Engine::RunStreamingIn(
       this, folder, args, [this](const QString& line) { SayProgress(line); },
-      [this, loudness](const EngineReply& reply) { StreamedReply(loudness, reply); }, GiveUpSeconds() * 1000);
+      [this, loudness](const EngineReply& reply) { StreamedReply(loudness, reply); },
+      streamedLimit * giveUpMsPerSecond);
   NoteWhatCanBeRun();
 }
 
@@ -661,7 +688,7 @@ void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {
     return;
   }
   if (reply.ranOut) {
-    Settle(RanOut, QStringLiteral("clock ran out (limit %1 s)").arg(GiveUpSeconds()));
+    Settle(RanOut, QStringLiteral("clock ran out (limit %1 s)").arg(streamedLimit));
     return;
   }
   if (!reply.ran) {
@@ -725,6 +752,17 @@ void MediaPanel::DrawProgress() {
 }
 
 void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
+  if (outcome == Refused && running.Alive()) {
+    // A refusal while a verb runs (a refused choice, a second start) is said on the
+    // outcome line; the clock, the progress and the outcome stay the running one's.
+    outcomeLine->setText(WindowWords(sentence));
+    outcomeLine->setStyleSheet(Style::Ink(kMediaQuiet, false));
+    NoteTheFigures();
+    NoteWhatCanBeRun();
+    emit Changed();
+    emit Settled();
+    return;
+  }
   // The lines come before what the settle writes over them.
   DrawProgress();
   lastOutcome = outcome;

@@ -89,6 +89,10 @@ class MediaPanel : public QWidget {
   int qualifying = 0;
   int readAsks = 0;     // numbers the facts reads: only the latest one's answer is taken
   QString streamedFor;  // the file or frames folder the streamed run was started on
+  int streamedLimit = 0;  // the time limit, in seconds, the streamed run was started with
+  // Milliseconds per second of the time limit: the designed 1000; a test that must see
+  // the window give up shortens it rather than outwait the box's 10 s at least.
+  int giveUpMsPerSecond = 1000;
 
   // The controls and lines of the form and the footer.
   QLabel* info = nullptr;

@@ -329,17 +329,19 @@ bool MeshPanel::StartEdit(QString& why) {
   Settle(BlenderDoor::Running, QStringLiteral("Editing %1").arg(name));
 
   const QString recordPath = QDir(shown.folder).filePath(name + QStringLiteral(".meshedit.json"));
+  // The limit the run was given is the one it ran out of, whatever the box says by then.
+  const int givenUpAfterS = giveUpBox->value();
   runHandle = BlenderDoor::Run(
-      this, shown.folder, arguments, giveUpBox->value() * giveUpMsPerSecond, [this](const QString& line) { progressLines << line; },
-      [this, recordPath](BlenderDoor::Outcome outcome, const QJsonObject& record, const QString& text) {
-        TakeRun(outcome, record, text, recordPath);
+      this, shown.folder, arguments, givenUpAfterS * giveUpMsPerSecond, [this](const QString& line) { progressLines << line; },
+      [this, recordPath, givenUpAfterS](BlenderDoor::Outcome outcome, const QJsonObject& record, const QString& text) {
+        TakeRun(outcome, record, text, recordPath, givenUpAfterS);
       });
   Note();
   return true;
 }
 
 void MeshPanel::TakeRun(BlenderDoor::Outcome outcome, const QJsonObject& record, const QString& text,
-                        const QString& recordPath) {
+                        const QString& recordPath, int givenUpAfterS) {
   editing = false;
   runHandle = Engine::Running();
   switch (outcome) {
@@ -366,7 +368,7 @@ void MeshPanel::TakeRun(BlenderDoor::Outcome outcome, const QJsonObject& record,
     case BlenderDoor::RanOut:
       shown.heading = QStringLiteral("Clock ran out");
       shown.words = QStringLiteral("This window gave up after %1 s, its own limit; nothing was kept.")
-                        .arg(giveUpBox->value());
+                        .arg(givenUpAfterS);
       Settle(outcome, QStringLiteral("clock ran out"));
       return;
     default:

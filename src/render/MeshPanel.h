@@ -124,7 +124,7 @@ class MeshPanel : public QWidget {
  private:
   void Build();
   void TakeRun(BlenderDoor::Outcome outcome, const QJsonObject& record, const QString& text,
-               const QString& recordPath);
+               const QString& recordPath, int givenUpAfterS);
   QString WholeSecondsOnClock() const;
 
   bool built = false;

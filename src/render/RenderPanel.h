@@ -40,6 +40,11 @@ class RenderPanel : public QWidget {
   QStringList lastArgv;
   Engine::Running running;
   int lastOutcome = 0;
+  // The "Give up after" seconds the running or last render started with.
+  int runLimitSeconds = 0;
+  // Milliseconds per second of "Give up after": the designed 1000; a test that must see
+  // the window give up shortens it rather than outwait the box's 10 s at least.
+  int giveUpMsPerSecond = 1000;
   QStringList progressLines;
   QElapsedTimer clock;
   QTimer ticker;

@@ -2,6 +2,7 @@
 // folder, and settling what became of it on the footer and the render page.
 #include "render/RenderPanel.h"
 
+#include "render/BlenderDoor.h"
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
 
@@ -15,8 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <memory>
-
 namespace {
 
 const QColor kRenderRunLight{0xc0, 0xc0, 0xc0};
@@ -24,37 +23,6 @@ const QColor kRenderRunSlate{0x8a, 0x8f, 0x98};
 
 QString RenderRunInk(const QColor& colour) {
   return QStringLiteral("background: transparent; color: %1;%2").arg(colour.name(), QStringLiteral(" font-weight: bold;"));
-}
-
-using RenderRunEnd = std::function<void(int outcome, const QJsonObject& reply, const QString& text)>;
-
-// Runs a render verb streamed in the folder, keeping the engine's project root as it
-// is, and ends with one outcome: 2 a JSON object, 3 a failure with words, 4 a failure
-// with only the reply's sentence, 5 stopped by this window, 6 out of this window's time.
-Engine::Running RenderRunVerb(QObject* owner, const QString& folder, const QStringList& args, int timeoutMs,
-                              const std::function<void(const QString&)>& line, const RenderRunEnd& end) {
-  auto kept = std::make_shared<QStringList>();
-  return Engine::RunStreamingIn(
-      owner, folder, args,
-      [kept, line](const QString& said) {
-        *kept << said;
-        line(said);
-      },
-      [kept, end](const EngineReply& reply) {
-        if (reply.stopped) return end(5, QJsonObject(), QString());
-        if (reply.ranOut) return end(6, QJsonObject(), QString());
-        if (!reply.ran) return end(3, QJsonObject(), reply.reason);
-        if (reply.exitCode == 0) {
-          QJsonParseError error;
-          const QJsonDocument document = QJsonDocument::fromJson(reply.out.trimmed().toUtf8(), &error);
-          if (error.error == QJsonParseError::NoError && document.isObject())
-            return end(2, document.object(), QString());
-        }
-        for (const QString& said : {reply.err.trimmed(), kept->join(QLatin1Char('\n')).trimmed(), reply.out.trimmed()})
-          if (!said.isEmpty()) return end(3, QJsonObject(), said);
-        end(4, QJsonObject(), reply.sentence());
-      },
-      timeoutMs);
 }
 
 }  // namespace
@@ -93,9 +61,11 @@ bool RenderPanel::StartRender(QString& why) {
   progressLine->setText(QStringLiteral("No progress yet"));
   Settle(1, QStringLiteral("rendering %1").arg(ask.name));
   const QString recordPath = QDir(shown.folder).filePath(ask.name + QStringLiteral(".render.json"));
-  running = RenderRunVerb(
-      this, shown.folder, args, giveUpBox->value() * 1000, [this](const QString& line) { progressLines << line; },
-      [this, recordPath](int outcome, const QJsonObject& reply, const QString& text) {
+  runLimitSeconds = giveUpBox->value();
+  running = BlenderDoor::Run(
+      this, shown.folder, args, runLimitSeconds * giveUpMsPerSecond,
+      [this](const QString& line) { progressLines << line; },
+      [this, recordPath](BlenderDoor::Outcome outcome, const QJsonObject& reply, const QString& text) {
         Ended(outcome, reply, text, recordPath);
       });
   Note();
@@ -131,7 +101,7 @@ void RenderPanel::Ended(int outcome, const QJsonObject& reply, const QString& te
     case 6:
       shown.verdict = QStringLiteral("Clock ran out");
       shown.reason = QStringLiteral("This window gave up after %1 s, its own limit; nothing was kept.")
-                         .arg(giveUpBox->value());
+                         .arg(runLimitSeconds);
       Settle(6, QStringLiteral("clock ran out"));
       return;
     case 3:

@@ -126,7 +126,7 @@ void PreferencesWindow::AskDoctor() {
   QTimer::singleShot(DoctorWaitMs(), Qt::CoarseTimer, page, [this, ask] {
     if (doctorDone || doctorAsks != ask || !doctorStatus) return;
     doctorDone = true;
-    doctorStatus->setText(QStringLiteral("No answer in 150 s. Click Refresh."));
+    doctorStatus->setText(QStringLiteral("No answer in 150 s. Click Check Again."));
   });
   QPointer<QWidget> asked(page);
   Engine::RunJsonAsync(

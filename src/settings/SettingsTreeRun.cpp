@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "settings/SettingsTree.h"
+#include "settings/ShellWords.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,7 +79,10 @@ void SettingsTree::Refresh() {
     if (value.isEmpty()) continue;
     if (value != row.defaultValue || row.alwaysSent) commandArguments << row.flag << value;
   }
-  commandLabel->setText(QStringLiteral("kesk %1").arg(commandArguments.join(QLatin1Char(' '))));
+  // The line is there to be copied into a terminal: each argument is quoted as a shell
+  // reads it, so that a value with blanks stays one argument and one holding ; or $(...)
+  // is never run as shell code. Plain words read as they are.
+  commandLabel->setText(QStringLiteral("kesk %1").arg(ShellLine(commandArguments)));
 
   QString reason;
   if (Engine::Locate().isEmpty())

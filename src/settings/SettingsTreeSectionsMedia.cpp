@@ -258,8 +258,8 @@ void SettingsTreeSections::AppendMediaAndLine(QList<Section>& table) {
                         .origin = Origin::SeamOption,
                         .defaultValue = "24",
                         .note = "Its only caller is a film with video asked for, which passes the film's "
-                                "frame rate. It follows Physics > Film > Frames per second and cannot be set "
-                                "separately. Nothing runs a timelapse on its own."},
+                                "frame rate. It follows Project > Show > Film > Frames per second and cannot be "
+                                "set separately. Nothing runs a timelapse on its own."},
                        {.key = "media.timelapse/from",
                         .label = "Window start",
                         .kind = Kind::Text,

@@ -80,7 +80,7 @@ int HowTheRunEnded(const EngineReply& reply, const QStringList& linesSaid, qint6
   if (reply.stopped) {
     const QString said = linesSaid.isEmpty()
                              ? QStringLiteral("the engine had said nothing yet")
-                             : QStringLiteral("%1 line(s) it had said are above").arg(linesSaid.size());
+                             : QStringLiteral("%1 line(s) it had said are below").arg(linesSaid.size());
     why = QStringLiteral("given up on after %1 s, by this window; no result, %2").arg(QString::number(seconds), said);
     return MeshRunStopped;
   }

@@ -367,8 +367,17 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
                      "card when it runs"));
   bodies->BodiesLine()->setObjectName(QStringLiteral("StudyBodiesLine"));
   form->addWidget(bodies->BodiesLine());
-  materialLine = Note(form, page, kPanelSlate);
+  materialLine = Note(nullptr, page, kPanelSlate);
   materialLine->setObjectName(QStringLiteral("StudyMaterialLine"));
+  // A library that could not be read is asked again from here, not only on the next show.
+  askLibraryAgain = new QPushButton(QStringLiteral("Ask Again"), page);
+  HandId(askLibraryAgain, QStringLiteral("study.material-ask-again"));
+  askLibraryAgain->setToolTip(QStringLiteral("asks the engine for its material library again"));
+  askLibraryAgain->hide();
+  connect(askLibraryAgain, &QPushButton::clicked, this, &StudyPanel::AskTheMaterialLibrary);
+  materialStatus = PanelGroup(page, 4, {materialLine, askLibraryAgain}, {1, 0});
+  materialStatus->setObjectName(QStringLiteral("StudyMaterialStatus"));
+  form->addWidget(materialStatus);
   materialSource = Note(form, page, kPanelSlate);
   materialSource->setObjectName(QStringLiteral("StudyMaterialSource"));
   HandId(materialSource, QStringLiteral("study.material-source"));
@@ -800,7 +809,10 @@ void StudyPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!libraryAsked) {
     AskTheMaterialLibrary();
-  } else if (libraryAnswered && libraryRefusal.isEmpty()) {
+  } else if (libraryAnswered && !libraryRefusal.isEmpty()) {
+    // A library that could not be read is asked again each time the panel comes forward.
+    AskTheMaterialLibrary();
+  } else if (libraryAnswered) {
     // A library that was read is listed again quietly: cards may have been added since.
     Engine::RunJsonAsync(
         this, {QStringLiteral("materials"), QStringLiteral("list")},

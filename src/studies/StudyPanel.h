@@ -285,6 +285,9 @@ class StudyPanel : public QWidget {
   void MeasuringAnswered(const EngineReply& reply, const QString& path, int asked);
   void MaterialPicked();
   void ShowLibrary(const QList<MaterialEntry>& cards);
+  // The material status line says text (hidden when empty), with Ask Again beside it
+  // while the library stands refused.
+  void SayMaterialStatus(const QString& text);
   // Faces (StudyPanelFaces.cpp).
   QList<PickedFace>* ListOf(const QString& role);
   void SyncRole(int side);
@@ -414,6 +417,8 @@ class StudyPanel : public QWidget {
   BodyMaterials* bodies = nullptr;
   QComboBox* material = nullptr;
   QLabel* materialLine = nullptr;
+  QWidget* materialStatus = nullptr;
+  QPushButton* askLibraryAgain = nullptr;
   QLabel* materialSource = nullptr;
   QLineEdit* materialName = nullptr;
   QDoubleSpinBox* youngs = nullptr;

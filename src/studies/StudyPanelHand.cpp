@@ -15,6 +15,15 @@
 
 #include <cmath>
 
+namespace {
+
+// The rows whose choice is the study's material.
+bool StudyHandRowIsMaterial(const QString& name) {
+  return name.contains(QLatin1String("Material")) || name == QLatin1String("StudyYoungs");
+}
+
+}  // namespace
+
 QString StudyPanel::WhatItSays() const {
   QStringList lines;
   if (partLine) lines << QStringLiteral("part: %1").arg(partLine->text());
@@ -50,14 +59,19 @@ bool StudyPanel::SetControl(const QString& name, const QString& value, QString& 
     reason = QStringLiteral("there is no control called %1 on the study panel").arg(name);
     return false;
   }
-  NoteChosenBy(name);
+  // Naming a face or load row marks it chosen whatever the value; a material row only
+  // when its value was taken, since a refused card leaves the study with no material.
+  const bool materialRow = StudyHandRowIsMaterial(name);
+  if (!materialRow) NoteChosenBy(name);
   PanelControls::Way way;
   way.place = QStringLiteral("study panel");
-  return PanelControls::Set(this, name, value, reason, way);
+  const bool set = PanelControls::Set(this, name, value, reason, way);
+  if (materialRow && set) NoteChosenBy(name);
+  return set;
 }
 
 void StudyPanel::NoteChosenBy(const QString& name) {
-  if (name.contains(QLatin1String("Material")) || name == QLatin1String("StudyYoungs")) {
+  if (StudyHandRowIsMaterial(name)) {
     materialChosen = true;
   } else if (name == QLatin1String("StudyRestraintFace")) {
     fixedChosen = true;

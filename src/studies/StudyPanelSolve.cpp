@@ -195,7 +195,7 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     sentence = QStringLiteral("given up on after %1 s, by this window; no result, %2")
                    .arg(QString::number(seconds),
                         linesSaid.isEmpty() ? QStringLiteral("the engine had said nothing yet")
-                                            : QStringLiteral("%1 line(s) it had said are above").arg(linesSaid.size()));
+                                            : QStringLiteral("%1 line(s) it had said are below").arg(linesSaid.size()));
   } else if (reply.ranOut) {
     ended = RanOut;
     sentence = QStringLiteral(

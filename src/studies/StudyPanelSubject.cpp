@@ -255,11 +255,17 @@ void StudyPanel::NoteMaterialChoice() {
   const QString status = !libraryAnswered           ? QStringLiteral("Reading materials...")
                          : !libraryRefusal.isEmpty() ? QStringLiteral("Materials not read: %1").arg(libraryRefusal)
                                                      : QString();
-  if (materialLine) {
-    materialLine->setText(status);
-    materialLine->setVisible(!status.isEmpty());
-  }
+  SayMaterialStatus(status);
   Reason("StudyMaterialChoice", !read ? status : QStringLiteral("Material of the body"));
+}
+
+void StudyPanel::SayMaterialStatus(const QString& text) {
+  if (!materialLine) return;
+  materialLine->setText(text);
+  materialLine->setVisible(!text.isEmpty());
+  const bool refused = libraryAnswered && !libraryRefusal.isEmpty();
+  if (askLibraryAgain) askLibraryAgain->setVisible(refused);
+  if (materialStatus) materialStatus->setVisible(!text.isEmpty() || refused);
 }
 
 void StudyPanel::MaterialPicked() {
@@ -268,18 +274,12 @@ void StudyPanel::MaterialPicked() {
   if (key.startsWith(QLatin1String("std:"))) {
     const QString grade = key.mid(4);
     gradeBeingAdded = grade;
-    if (materialLine) {
-      materialLine->setText(QStringLiteral("Adding %1...").arg(grade));
-      materialLine->show();
-    }
+    SayMaterialStatus(QStringLiteral("Adding %1...").arg(grade));
     Engine::RunJsonAsync(
         this, {QStringLiteral("materials"), QStringLiteral("add"), QStringLiteral("--standard"), grade},
         [this, grade](const EngineReply& added) {
           if (!added.ran || added.exitCode != 0) {
-            if (materialLine) {
-              materialLine->setText(added.sentence());
-              materialLine->show();
-            }
+            SayMaterialStatus(added.sentence());
             gradeBeingAdded.clear();
             return;
           }

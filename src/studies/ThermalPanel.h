@@ -147,6 +147,9 @@ class ThermalPanel : public QWidget {
 
   // Readiness, rows out of use and cost (ThermalPanelReady.cpp).
   void NoteWhatCanBeRun();
+  // What holds a solve back now, in a few words and in one sentence; both empty when
+  // nothing does.
+  void WhatBlocks(QString& shortReason, QString& longReason) const;
   void NoteTheBlocks();
   void NoteTheCost();
   void Reason(const QString& objectName, const QString& text);

@@ -253,44 +253,53 @@ void ThermalPanel::MeasureSubject() {
   NoteWhatCanBeRun();
   const QString path = subjectPath;
   const int number = measuredAsk;
-  Engine::RunJsonAsyncIn(
-      this, part.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), part.fileName()},
-      [this, path, number](const EngineReply& reply) {
-        // A measuring asked before the latest one, of this path or another, says nothing
-        // of the part as it is now.
-        if (number != measuredAsk || path != subjectPath) return;
-        measuring = false;
-        if (!reply.ran || reply.exitCode != 0 || !reply.json.isObject()) {
-          measureWhy = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());
-          measuredLine->setText(measureWhy);
-          NoteTheCost();
-          NoteWhatCanBeRun();
-          return;
-        }
-        const QJsonObject answer = reply.json.object();
-        MeasuredBox box;
-        if (!ReadMeasuredBox(answer, box)) {
-          measureWhy =
-              QStringLiteral("the part was measured without a size, so there are no faces of this part to hold or cool");
-          measuredLine->setText(measureWhy);
-        } else {
-          boxCorner = box.atMm;
-          boxSize = box.sizeMm;
-          solids = box.solids;
-          faceCount = box.faces;
-          if (solids > 1) bodies->Ask(path, solids, faceCount);
-          measured = true;
-          ReadSides(answer, sidesNamed, sideFaces, sidePositions);
-          ShowMeasuredBox(measuredLine, box);
-          FillFaceChoosers();
-          if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
-          if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
-          if (path == stoodPart) CarryAcrossTheRevision(path);
-        }
-        NoteTheCost();
-        NoteWhatCanBeRun();
-      },
-      120000);
+  const auto answered = [this, path, number](const EngineReply& reply) {
+    // A measuring asked before the latest one, of this path or another, says nothing
+    // of the part as it is now.
+    if (number != measuredAsk || path != subjectPath) return;
+    measuring = false;
+    if (!reply.ran || reply.exitCode != 0 || !reply.json.isObject()) {
+      measureWhy = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());
+      measuredLine->setText(measureWhy);
+      NoteTheCost();
+      NoteWhatCanBeRun();
+      return;
+    }
+    const QJsonObject answer = reply.json.object();
+    MeasuredBox box;
+    if (!ReadMeasuredBox(answer, box)) {
+      measureWhy =
+          QStringLiteral("the part was measured without a size, so there are no faces of this part to hold or cool");
+      measuredLine->setText(measureWhy);
+    } else {
+      boxCorner = box.atMm;
+      boxSize = box.sizeMm;
+      solids = box.solids;
+      faceCount = box.faces;
+      if (solids > 1) bodies->Ask(path, solids, faceCount);
+      measured = true;
+      ReadSides(answer, sidesNamed, sideFaces, sidePositions);
+      ShowMeasuredBox(measuredLine, box);
+      FillFaceChoosers();
+      if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
+      if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
+      if (path == stoodPart) CarryAcrossTheRevision(path);
+    }
+    NoteTheCost();
+    NoteWhatCanBeRun();
+  };
+  // The file is the person's: a name the engine would read as an option never reaches it,
+  // and its refusal comes back through the event loop as any answer does.
+  QString operand;
+  QString refused;
+  if (!Engine::Operand(part.fileName(), operand, refused)) {
+    EngineReply never;
+    never.reason = refused;
+    QMetaObject::invokeMethod(this, [answered, never] { answered(never); }, Qt::QueuedConnection);
+  } else {
+    Engine::RunJsonAsyncIn(this, part.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), operand},
+                           answered, 120000);
+  }
   NoteTheCost();
 }
 
@@ -430,6 +439,16 @@ void ThermalPanel::MaterialPicked() {
                               "reaches the spec. The card is written by name, and the engine reads its conductivity "
                               "from it at run time")
                    .arg(card));
+  // A card name is not a file, so nothing makes one beginning with "-" safe to hand over:
+  // it is refused as the card's failure, and nothing is read.
+  if (!Engine::ValueOperand(card, cardWhy)) {
+    cardBeingRead.clear();
+    reading = false;
+    conductivity->setValue(0);
+    NoteTheCost();
+    NoteWhatCanBeRun();
+    return;
+  }
   cardBeingRead = card;
   reading = true;
   NoteWhatCanBeRun();
@@ -519,7 +538,6 @@ bool ThermalPanel::SetControl(const QString& name, const QString& value, QString
 bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QString& name,
                             const std::array<double, 3>& point, const std::array<double, 3>& normal,
                             QString& reason) {
-  if (role == QLatin1String("hold") || role == QLatin1String("film")) boundarySet[0] = true;
   if (subjectPath.isEmpty()) {
     reason = subjectNote.isEmpty() ? QStringLiteral("No part open.") : subjectNote;
     return false;
@@ -554,6 +572,9 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
     const PickedFace& first = picked[0];
     s = !first.token.isEmpty() && first.token != token && first.part == subjectPath ? 4 : 0;
   }
+  // The boundary the face went to is the one the person set, the second as much as the
+  // first.
+  if (s == 0 || s == 4) boundarySet[s == 4 ? 1 : 0] = true;
   PickedFace& face = picked[size_t(s)];
   face.token = token;
   face.name = name;
@@ -611,6 +632,16 @@ bool ThermalPanel::Start(QString& why) {
     why = QStringLiteral("Meshing in progress.");
     return false;
   }
+  // Whoever starts the solve (Solve, Run Locally, the assistant) is held back by what
+  // greys Solve: a part being measured, or never measured, would be studied on a
+  // default plane with another part's mesh size.
+  QString blockedShort;
+  QString blocked;
+  WhatBlocks(blockedShort, blocked);
+  if (!blocked.isEmpty()) {
+    why = blocked;
+    return false;
+  }
   QString folder;
   QString fileName;
   QString operand;
@@ -646,7 +677,7 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
   if (reply.stopped) {
     const QString said = progressLines.isEmpty()
                              ? QStringLiteral("the engine had said nothing yet")
-                             : QStringLiteral("%1 line(s) it had said are above").arg(progressLines.size());
+                             : QStringLiteral("%1 line(s) it had said are below").arg(progressLines.size());
     Settle(Stopped, QStringLiteral("given up on after %1 s, by this window; no result, %2").arg(seconds, said));
     return;
   }

@@ -28,21 +28,11 @@ void ThermalPanel::Reason(const QString& objectName, const QString& text) {
   if (QWidget* widget = findChild<QWidget*>(objectName)) Explain::For(widget, info, text);
 }
 
-void ThermalPanel::NoteWhatCanBeRun() {
-  if (!solveButton || !stopButton) return;
-  const bool running = solveRun.Alive();
-  stopButton->setEnabled(running);
-  if (measured) {
-    const double extents[3] = {boxSize[0], boxSize[1], boxSize[2]};
-    FitElementSizeToPart(elementSize, extents, sizeTyped, sizeBeingSet);
-  }
-  Reason(QStringLiteral("ThermalStop"), running ? QStringLiteral("kills the engine where it stands; a study given up on "
-                                                                 "halfway has no peak and no verdict")
-                                                : QStringLiteral("nothing is running, so there is nothing to stop"));
+void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
+  shortReason.clear();
+  longReason.clear();
   const QString partName = QFileInfo(subjectPath).fileName();
-  QString shortReason;
-  QString longReason;
-  if (running) {
+  if (solveRun.Alive()) {
     shortReason = QStringLiteral("a study is running");
     longReason = QStringLiteral("a study is running here");
   } else if (Engine::Locate().isEmpty()) {
@@ -87,6 +77,22 @@ void ThermalPanel::NoteWhatCanBeRun() {
     longReason = PlanNow().WhyItCannotBeWritten();
     shortReason = longReason.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0);
   }
+}
+
+void ThermalPanel::NoteWhatCanBeRun() {
+  if (!solveButton || !stopButton) return;
+  const bool running = solveRun.Alive();
+  stopButton->setEnabled(running);
+  if (measured) {
+    const double extents[3] = {boxSize[0], boxSize[1], boxSize[2]};
+    FitElementSizeToPart(elementSize, extents, sizeTyped, sizeBeingSet);
+  }
+  Reason(QStringLiteral("ThermalStop"), running ? QStringLiteral("kills the engine where it stands; a study given up on "
+                                                                 "halfway has no peak and no verdict")
+                                                : QStringLiteral("nothing is running, so there is nothing to stop"));
+  QString shortReason;
+  QString longReason;
+  WhatBlocks(shortReason, longReason);
   const bool meshAlive = meshRun.Alive();
   solveButton->setEnabled(longReason.isEmpty() && !meshAlive);
   if (meshButton) meshButton->setEnabled(longReason.isEmpty() && !meshAlive);

@@ -578,9 +578,9 @@ class MainWindow : public QMainWindow {
   int TabOfDocument(int id) const;
   // Only a part on the kernel whose history moved since its last save is unsaved.
   static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
-  // True when the part on a live session s has a spec that differs from the one its
-  // file was last written from.
-  static bool HandUnwritten(const PartOnSession& hand, const EngineSession* s);
+  // True when the part in hand on its live session has a whole spec that differs from
+  // the one its file was last written from.
+  bool HandUnwritten() const;
   // Moves what the window shows for the document in front into its record, leaving the
   // window empty; nothing while Home is in front.
   void ParkCurrentDocument();
@@ -1034,12 +1034,13 @@ class MainWindow : public QMainWindow {
 
   // ---- handchain family: the part session's requests and answers, and the geometry
   //      row (MainWindowHandChain.cpp, MainWindowSessionRow.cpp) ----
-  void AskPartLoad(const QJsonObject& spec);
+  // tentative: a preview that stands as the part for now, no undo step; taken: runs once done.
+  void AskPartLoad(const QJsonObject& spec, bool tentative = false, std::function<void()> taken = {});
   // A STEP file by its name in the session's folder.
   void AskPartLoadStep(const QString& file);
-  // tries: how many moved references were followed before this request.
-  void AskPartLoadRequest(const QJsonObject& request, int tries);
-  // then runs after the answer is taken, refused or not.
+  // tries: moved references followed so far; tentative, taken as above; rolled takes a roll's answer.
+  void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative = false,
+                          std::function<void()> taken = {}, std::function<void(bool, const QString&)> rolled = {});
   // Sends an edit to the part session. A refusal is the hand's refusal; an answer from
   // the session still in hand is taken, then then runs with the window and the answer.
   void AskHandEdit(const QJsonObject& request, std::function<void(MainWindow*, const QJsonObject&)> then);
@@ -1048,7 +1049,7 @@ class MainWindow : public QMainWindow {
   void AskPartPreview(const std::function<void()>& then = {});
   void AskPartSubshapes(const std::function<void()>& then);
   void PreviewAgain();
-  void TookHandAnswer(const QJsonObject& answer);
+  void TookHandAnswer(const QJsonObject& answer, bool stepped = true);
   // The live preview of the spec editor's settled text of the file at path.
   void PreviewEditedSpec(const QString& path, const QString& text);
   void SendWaitingSpecEdit();
@@ -1149,7 +1150,6 @@ class MainWindow : public QMainWindow {
   // Asks where to save the project; empty when the person cancels.
   QString AskSaveProjectPath();
   // ---- end sessionfolders ----
-
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;
@@ -1630,18 +1630,18 @@ class MainWindow : public QMainWindow {
   void NoteWhatCanBeImported();
   void TookImport(const EngineReply& reply, const QFileInfo& file);
   void TookImportFormats(const EngineReply& reply);
-  // What is open in the window for the commands that need a solid, and why not.
   // A new body of a kind on the part in hand, through its feature form.
   bool AddBodyOfKind(const QString& kind, QString& why);
   bool UsePickFilter(const QString& name, QString& reason);
 
-  // The dialogs the menus ask through; a test puts its own answers here. An empty
-  // text (or false) is a cancelled dialog.
+  // The dialogs the menus ask through, and the desktop's viewer of a file they open; a
+  // test puts its own answers here. An empty text (or false) is a cancelled dialog.
   struct MenuAsk {
     std::function<QString(const QString& title, const QString& start, const QString& filter)> open;
     std::function<QString(const QString& title, const QString& start, const QString& filter)> save;
     std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)> item;
     std::function<bool(const QString& title, const QString& label, QString& typed)> text;
+    std::function<bool(const QString& path)> view;  // false: no viewer opened the file
   };
   MenuAsk menuAsk;
 

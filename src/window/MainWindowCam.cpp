@@ -187,6 +187,7 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
       [self, name, specPath, recordPath](const EngineReply& reply) {
         if (!self) return;
         MainWindow* window = self;
+        if (window->camWorkspace) window->camWorkspace->RunEnded();
         // The engine link reads the answer only after exit code 0; exit code 2 also
         // carries one, read here.
         QJsonObject answer;

@@ -12,6 +12,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
+#include "window/MainWindowPartHistory.h"
 #include "window/PartRevisionRules.h"
 
 #include <QJsonArray>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -36,6 +38,13 @@ QString DocumentsBusy(const MainWindow::OpenDocument& document) {
 
 // The history's name for a document: ids are never given twice in a window's life.
 QString DocumentsActsOn(int id) { return QStringLiteral("document %1").arg(id); }
+
+// Whether the last export kept the whole part in hand, its spec beside its STEP.
+bool DocumentsPartKept(const MainWindow& w) {
+  const PartOnSession& hand = w.partInHand;
+  const QByteArray held = MainWindow::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+  return !w.exportedSpec.isEmpty() && w.exportedSpec == held;
+}
 
 }  // namespace
 
@@ -104,8 +113,11 @@ bool MainWindow::DocumentUnsaved(const OpenDocument& record, const PartOnSession
   return record.kind == kDocumentsPartOnKernel && record.savedAt >= 0 && session.historyAt != record.savedAt;
 }
 
-bool MainWindow::HandUnwritten(const PartOnSession& hand, const EngineSession* s) {
-  if (!s || !s->alive || hand.spec.isEmpty()) return false;
+bool MainWindow::HandUnwritten() const {
+  const PartOnSession& hand = partInHand;
+  if (!session || !session->alive || hand.spec.isEmpty()) return false;
+  // Rolled back, the session holds only the steps up to the marker; the file holds them all.
+  if (roll.rolledBack) return SpecBytes(WholeSpecInHand(*this)) != hand.loadedBytes;
   return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
 }
 
@@ -297,6 +309,18 @@ bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
         MainWindow* w = window;
         const int closing = w->TabOfDocument(id);
         if (closing < 1) return;
+        // A save that kept less than the part (the STEP without its spec) is no save to
+        // close on: the tab stays and the question comes again, once this answer is done.
+        if (closing == w->CurrentDocument() && !DocumentsPartKept(*w)) {
+          QTimer::singleShot(0, w, [window, id] {
+            const int again = window ? window->TabOfDocument(id) : -1;
+            if (again < 1) return;
+            QString refused;
+            if (!window->CloseDocument(again, refused, false) && refused != QLatin1String("Cancelled"))
+              window->SayRefused(QStringLiteral("Closing the document"), refused);
+          });
+          return;
+        }
         if (closing == w->CurrentDocument()) {
           w->documents[closing - 1].savedAt = w->partInHand.historyAt;
           w->NoteDocumentState();

@@ -138,13 +138,16 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
         }
 
         w->exportedStep = step;
-        w->exportedSpec = specText;
         w->exportedStamp = StepStamp(step);
         w->NoteWhatIsOpen(step, QString());
 
         QString why;
         QString outcome;
+        // Only an export that kept the spec beside its STEP counts as this part exported:
+        // after one that kept the solid alone, the next save writes again.
+        w->exportedSpec.clear();
         if (w->WriteSpecBesideStep(step, specText, why)) {
+          w->exportedSpec = specText;
           const QString specPath = QFileInfo(step).absoluteDir().filePath(SpecFileForStep(step));
           hand.specFile = specPath;
           hand.loadedBytes = specText;

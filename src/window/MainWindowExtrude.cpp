@@ -70,6 +70,41 @@ void ExtrudeSpendKeptProfile(MainWindow& w) {
   });
 }
 
+// Loads a first body. It is the first state of the part on its session, so no travel of
+// the session takes it back: its step gives the tab its empty part back, as Cancel does,
+// and its redo loads the body again.
+void ExtrudeLoadFirstBody(MainWindow& w, const QJsonObject& body, const QString& folder, const QString& name) {
+  const QPointer<MainWindow> window(&w);
+  w.AskPartLoad(body, true, [window, body, folder, name] {
+    if (!window) return;
+    MainWindow* at = window;
+    // The session the step belongs to: each undo gives the tab a new one.
+    const auto owner = std::make_shared<QPointer<EngineSession>>(at->session);
+    const auto ours = [at, owner, name](QString& why) {
+      if (*owner && at->session == *owner) return true;
+      why = *owner ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(name)
+                   : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
+      return false;
+    };
+    at->PushUserStep(
+        QStringLiteral("Extrude"), true,
+        [at, owner, ours, folder, name](QString& why) {
+          if (!ours(why)) return false;
+          at->restartingPart = true;
+          at->OpenEmptySession(folder, name);
+          at->restartingPart = false;
+          *owner = at->session;
+          return true;
+        },
+        [at, ours, body](QString& why) {
+          if (!ours(why)) return false;
+          at->frameOnPreview = true;
+          at->AskPartLoad(body, true);
+          return true;
+        });
+  });
+}
+
 }  // namespace
 
 bool MainWindow::KeptProfileInHand() const {
@@ -148,21 +183,25 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       // A first body has no part to preview over: the candidate becomes the part.
       *loadedForPreview = true;
       window->frameOnPreview = true;
-      window->AskPartLoad(candidate);
+      window->AskPartLoad(candidate, true);
       return;
     }
     window->PreviewCandidate(candidate, 0);
   });
 
   const QPointer<ExtrudeDialog> guarded(dialog);
-  const auto accepted = [window, guarded, base, editing] {
+  const auto accepted = [window, guarded, base, editing, hasSolid, folder, name] {
     if (!window || !guarded) return;
     // A preview still waiting would be sent after the load and draw over its result.
     guarded->previewTimer->stop();
-    window->handStepTitle = editing ? QStringLiteral("Edit Extrude") : QStringLiteral("Extrude");
     const QJsonObject candidate = ExtrudeCandidate(guarded->Settings(base));
     window->frameOnPreview = true;
-    window->AskPartLoad(candidate);
+    if (hasSolid) {
+      window->handStepTitle = editing ? QStringLiteral("Edit Extrude") : QStringLiteral("Extrude");
+      window->AskPartLoad(candidate);
+    } else {
+      ExtrudeLoadFirstBody(*window, candidate, folder, name);
+    }
     if (!editing) ExtrudeSpendKeptProfile(*window);
     window->NoteSketch();
   };

@@ -17,6 +17,7 @@ QWidget* MainWindow::BuildFirstRunPage(QWidget* parent) {
   connect(page, &FirstRunPage::OpenProjectWanted, this, &MainWindow::OpenProjectDialog);
   connect(page, &FirstRunPage::OpenPartWanted, this, &MainWindow::OpenPartDialog);
   connect(page, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);
+  connect(page, &FirstRunPage::AiSetupWanted, this, [this] { OpenAiSetup(); });
   // The doctor runs once, the first time the page comes to the front, so a window that
   // never shows the page never starts the child.
   connect(centreStack, &QStackedWidget::currentChanged, page, [this, page] {

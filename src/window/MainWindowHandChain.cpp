@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 // A moved reference is followed at most this many times for one load.
@@ -34,9 +36,9 @@ QByteArray MainWindow::SpecBytes(const QJsonObject& spec) {
   return QJsonDocument(spec).toJson(QJsonDocument::Compact);
 }
 
-void MainWindow::AskPartLoad(const QJsonObject& spec) {
+void MainWindow::AskPartLoad(const QJsonObject& spec, bool tentative, std::function<void()> taken) {
   AskPartLoadRequest(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}},
-                     0);
+                     0, tentative, std::move(taken));
 }
 
 void MainWindow::AskPartLoadStep(const QString& file) {
@@ -44,25 +46,34 @@ void MainWindow::AskPartLoadStep(const QString& file) {
                      0);
 }
 
-void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries) {
+void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative,
+                                    std::function<void()> taken, std::function<void(bool, const QString&)> rolled) {
   if (!session) return;
   QPointer<MainWindow> window(this);
   QPointer<EngineSession> asked(session);
-  session->Ask(request, [window, asked, request, tries](const EngineSession::Answer& answer) {
+  session->Ask(request, [window, asked, request, tries, tentative, taken, rolled](const EngineSession::Answer& answer) {
     // An answer for a session that is no longer the one in front belongs to no part here.
     if (!window || !window->session || window->session != asked) return;
     MainWindow* w = window;
     if (answer.done) {
-      w->TookHandAnswer(answer.answer);
+      // The roll is in force before the step the answer makes is noted with it.
+      if (rolled) rolled(true, QString());
+      // Only a part as its file holds it counts as written: a roll, or a load while
+      // rolled back, holds some of the steps of the spec, never its file.
+      const bool asWritten = !rolled && !w->roll.rolledBack;
+      w->TookHandAnswer(answer.answer, !tentative);
+      if (taken) taken();
       if (tries > 0)
         w->revisionNote = QStringLiteral("%1 updated to follow the moved geometry")
                               .arg(Count(tries, QStringLiteral("feature reference"),
                                                   QStringLiteral("feature references")));
       w->partInHand.loadMs = answer.ms;
-      w->AskPartSpec([window] {
+      w->AskPartSpec([window, asWritten] {
         if (!window) return;
-        window->partInHand.loadedBytes = SpecBytes(window->partInHand.spec);
-        window->AdoptBuiltStep();
+        if (asWritten) {
+          window->partInHand.loadedBytes = SpecBytes(window->partInHand.spec);
+          window->AdoptBuiltStep();
+        }
         window->AskPartPreview();
       });
       return;
@@ -71,10 +82,20 @@ void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries) {
     QJsonObject spec = request.value(QStringLiteral("spec")).toObject();
     if (tries < kHandChainMostFollowed && FollowMovedReference(answer.reason, spec)) {
       w->AskPartLoadRequest(
-          QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}}, tries + 1);
+          QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}}, tries + 1,
+          tentative, taken, rolled);
       return;
     }
-    w->SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(w->partInHand.specFile).fileName()), answer.reason);
+    if (rolled) {
+      rolled(false, answer.reason);
+      w->NoteKernelRow();
+      emit w->ProjectLoaded();
+      return;
+    }
+    // A new part that no file holds yet goes by the name its tab shows.
+    const QString specFile = w->partInHand.specFile;
+    const QString shown = specFile.isEmpty() ? w->partInHand.name : QFileInfo(specFile).fileName();
+    w->SayRefused(QStringLiteral("Opening %1").arg(shown), answer.reason);
     w->NoteKernelRow();
     emit w->ProjectLoaded();
   });
@@ -220,7 +241,7 @@ void MainWindow::PreviewAgain() {
   if (session && session->alive && !partInHand.lastAnswer.isEmpty()) AskPartPreview();
 }
 
-void MainWindow::TookHandAnswer(const QJsonObject& answer) {
+void MainWindow::TookHandAnswer(const QJsonObject& answer, bool stepped) {
   if (!handRefusal.isEmpty()) handRefusal.clear();
   partInHand.lastAnswer = answer;
   partInHand.parameters = answer.value(QStringLiteral("parameters")).toArray();
@@ -232,9 +253,11 @@ void MainWindow::TookHandAnswer(const QJsonObject& answer) {
     partInHand.historyOf = history.value(QStringLiteral("of")).toInt();
     handAt = partInHand.historyAt;
     handOf = partInHand.historyOf;
-    NoteHandStep(oldAt, oldOf, handAt, handOf);
+    if (stepped) NoteHandStep(oldAt, oldOf, handAt, handOf);
   }
   NoteDocumentState();
+  // The Edit menu names what Undo would take back now, the session's position included.
+  RefreshEditMenu();
 }
 
 void MainWindow::TookHandRefusal(const QString& reason) {
@@ -302,7 +325,8 @@ void MainWindow::PreviewEditedSpec(const QString& path, const QString& text) {
         }
         {
           if (answer.done) {
-            w->TookHandAnswer(answer.answer);
+            // The editor's text is previewed, not yet an edit of the part: no undo step.
+            w->TookHandAnswer(answer.answer, false);
             w->partInHand.editorPreview = true;
             w->partInHand.loadMs = answer.ms;
             if (w->partInHand.loadedBytes.isEmpty()) {

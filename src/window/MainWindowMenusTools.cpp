@@ -39,7 +39,7 @@ void MainWindow::BuildToolsMenu() {
   MenuAct(menu, QStringLiteral("Compare Parts..."), QStringLiteral("tools.compare-parts"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.compare"), QString()); }, {});
   MenuStrip(menu, QStringLiteral("Region"), QStringLiteral("tools.region"), QStringLiteral("Region"));
-  QAction* joints = ToolsMenuPlain(menu, QStringLiteral("Joints"), QStringLiteral("part.connections"));
+  QAction* joints = ToolsMenuPlain(menu, QStringLiteral("File Relations"), QStringLiteral("part.connections"));
   joints->setObjectName(QStringLiteral("ConnectionsAction"));
   connect(joints, &QAction::triggered, this, [this] {
     QString why;

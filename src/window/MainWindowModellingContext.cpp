@@ -64,12 +64,13 @@ void ContextPlainEntry(QList<ContextEntry>& entries, const QString& label, const
   entries.append(std::move(entry));
 }
 
-// The tool row's entry of that id, pressed from the menu.
+// The tool row's entry of that id, pressed from the menu: able exactly when pressing
+// it would act, which a button that does not apply in this workspace does not.
 void ContextToolEntry(MainWindow* window, ToolRow* row, QList<ContextEntry>& entries, const QString& id) {
   ContextEntry entry;
   entry.label = id;
   QString why;
-  entry.enabled = row->CanAct(id, why);
+  entry.enabled = row->CanPress(id, why);
   if (!entry.enabled) entry.whyNot = why;
   QPointer<MainWindow> held(window);
   QPointer<ToolRow> tools(row);

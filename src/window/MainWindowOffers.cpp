@@ -74,6 +74,9 @@ QPointer<AiSetupWizard>& OffersAiSetupAlive() {
 
 void MainWindow::OfferAiSetupOnFirstRun() {
   if (Preferences::The()->AiSetupDone()) return;
+  // The first-run page has its own AI Setup row: the wizard is not laid over the page
+  // the person is reading.
+  if (FirstRunShowing()) return;
   // A dialog the person is answering is not interrupted: the offer looks again later.
   if (QApplication::activeModalWidget()) {
     QTimer::singleShot(aiOfferRetryMs, this, [this] { OfferAiSetupOnFirstRun(); });

@@ -67,7 +67,7 @@ void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   }
   OpenNowCommand(Command(QStringLiteral("part.profile-toolpath")), QStringLiteral("Profile Toolpath..."), reason);
   OpenNowCommand(Command(QStringLiteral("part.sensitivity")), QStringLiteral("Sensitivity..."), reason);
-  OpenNowCommand(Command(QStringLiteral("part.connections")), QStringLiteral("Joints"), reason);
+  OpenNowCommand(Command(QStringLiteral("part.connections")), QStringLiteral("File Relations"), reason);
   NoteCamPart(path, reason);
   if (toolRow) toolRow->NoteMirrors();
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class History;
+class MainWindow;
 class QWidget;
 
 // The steps of a part spec in build order: every step after everything it is built
@@ -28,6 +29,12 @@ QIcon SketchStepGlyph();
 // replacement; absent or non-object members on the way become objects.
 QJsonObject ReplacedAtPath(const QJsonObject& object, const QStringList& segments, int depth,
                            const QJsonObject& replacement);
+
+// The whole spec of the part in hand, every step: the held spec itself, or while the
+// timeline is rolled back, the held spec with its solid put back into the whole spec's
+// at the roll's step, so that an edit of the rolled-back part keeps the later steps.
+// Empty while no spec is held.
+QJsonObject WholeSpecInHand(const MainWindow& window);
 
 // The text a form row is set from for a node member's value: a number with up to 12
 // significant digits, a string as it is, yes or no, a list of numbers and strings

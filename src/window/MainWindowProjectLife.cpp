@@ -39,6 +39,15 @@ QString ProjectLifeSameFolder(const QString& folder) {
 }  // namespace
 
 void MainWindow::LoadProject(const QString& folder) {
+  const QStringList files = QDir(folder).entryList({QStringLiteral("*.keskproj.json")},
+                                                   QDir::Files | QDir::CaseSensitive, QDir::Name);
+  // A folder with one project file is that project: the file is read before anything of
+  // the open project is let go, so a file that does not read leaves the window as it was.
+  if (files.size() == 1) {
+    QString reason;
+    if (!OpenProjectFile(QDir(folder).filePath(files.first()), reason)) SayRefused(kOpeningProjectFile, reason);
+    return;
+  }
   if (!KeepWorkFirst()) return;
   FirstRun::Note();
   ShowFirstRunPage(false);
@@ -47,13 +56,7 @@ void MainWindow::LoadProject(const QString& folder) {
   Engine::SetProjectRoot(folder);
   NoteProjectState();
 
-  const QStringList files = QDir(folder).entryList({QStringLiteral("*.keskproj.json")},
-                                                   QDir::Files | QDir::CaseSensitive, QDir::Name);
-  if (files.size() == 1) {
-    QString reason;
-    if (OpenProjectFile(QDir(folder).filePath(files.first()), reason)) return;
-    SayRefused(kOpeningProjectFile, reason);
-  } else if (files.size() > 1) {
+  if (files.size() > 1) {
     SayRefused(
         kOpeningProjectFile,
         QStringLiteral("%1 contains %2 project files: %3. Open one from the Content Browser.")

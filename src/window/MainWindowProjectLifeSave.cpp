@@ -103,7 +103,7 @@ void MainWindow::SaveProjectAt(const QString& target) {
   }
   // A project saved before the latest edit of the part reached its file would point at
   // an older part: write the part first, then the project that names it.
-  if (!exportBusy && !partInHand.committing && HandUnwritten(partInHand, session)) {
+  if (!exportBusy && !partInHand.committing && HandUnwritten()) {
     QString chosen = !target.isEmpty() ? target : workingSet.path;
     if (chosen.isEmpty()) chosen = AskSaveProjectPath();
     if (chosen.isEmpty()) return;

@@ -13,6 +13,7 @@
 #include "help/Kernel.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MainWindowPartHistory.h"
 #include "window/PartRevisionRules.h"
 #include "window/RunReplies.h"
 
@@ -49,6 +50,19 @@ QString RevisionStepSha(const QJsonObject& builtOrRecord) {
 double RevisionVolume(const QJsonObject& builtOrRecord) {
   return builtOrRecord.value(QStringLiteral("measured")).toObject().value(QStringLiteral("volumeMm3")).toDouble(0);
 }
+
+// Writes the spec to its file as indented JSON; a failed write leaves the old file whole.
+bool RevisionWriteSpec(const QString& specPath, const QJsonObject& spec, QString& error) {
+  QSaveFile file(specPath);
+  const QByteArray indented = QJsonDocument(spec).toJson(QJsonDocument::Indented);
+  if (file.open(QIODevice::WriteOnly) && file.write(indented) == indented.size() && file.commit()) return true;
+  error = file.errorString();
+  return false;
+}
+
+// An edit made while rolled back is in the file and the whole part is on the session
+// again: its revision is still to be built.
+bool RevisionOwed(const MainWindow& w) { return !w.roll.rolledBack && !w.partInHand.unbuiltFrom.isEmpty(); }
 
 // What the export's answer needs of the commit that asked for it.
 struct RevisionCommit {
@@ -183,7 +197,8 @@ void RevisionWaitingNotDone(MainWindow& w, PartOnSession* held) {
 void MainWindow::NoteHandRevision() {
   if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
   if (HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
-  if (SpecBytes(partInHand.spec) == partInHand.loadedBytes) return;
+  // The file holds every step, rolled back or not: the whole spec is what it is compared with.
+  if (SpecBytes(WholeSpecInHand(*this)) == partInHand.loadedBytes && !RevisionOwed(*this)) return;
   // The chain cleared the line before the edit said what it did, so whatever it holds now
   // is the edit's own sentence: the summary of the revision that holds the edit begins
   // with it. An edit that arrives while an earlier revision builds goes into the next
@@ -251,30 +266,57 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
     if (done) handWaiting.append(std::move(done));
     return;
   }
-  const QByteArray bytes = SpecBytes(hand.spec);
-  if (!force && bytes == hand.loadedBytes) return;
-  const QJsonObject before = QJsonDocument::fromJson(hand.loadedBytes).object();
+  // Rolled back, the session holds the steps up to the marker only; the file takes the
+  // whole spec, the edit at its step and the steps after it kept.
+  const QJsonObject spec = WholeSpecInHand(*this);
+  const QByteArray bytes = SpecBytes(spec);
+  const bool owed = RevisionOwed(*this);
+  if (!force && !owed && bytes == hand.loadedBytes) return;
   const QString specName = QFileInfo(specPath).fileName();
   const QString what = QStringLiteral("Writing the tree's edit to %1 and building it").arg(specName);
-
-  QSaveFile file(specPath);
-  const QByteArray indented = QJsonDocument(hand.spec).toJson(QJsonDocument::Indented);
-  if (!file.open(QIODevice::WriteOnly) || file.write(indented) != indented.size() || !file.commit()) {
-    SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), file.errorString()));
+  QString error;
+  if (roll.rolledBack) {
+    // The session would build the rolled-back part, which is not this part's revision:
+    // the whole part is built once it is rolled forward.
+    if (bytes != hand.loadedBytes) {
+      if (!RevisionWriteSpec(specPath, spec, error)) {
+        SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
+        return;
+      }
+      if (hand.unbuiltFrom.isEmpty()) hand.unbuiltFrom = hand.loadedBytes;
+      hand.loadedBytes = bytes;
+      // An edit taken back leaves the file as it was built.
+      if (hand.unbuiltFrom == bytes) hand.unbuiltFrom.clear();
+      NoteProjectState();
+    }
+    if (force) {
+      SayRefused(what, QStringLiteral("%1 is rolled back; roll the timeline forward to build the whole part")
+                           .arg(hand.name));
+      return;
+    }
+    lastMessage = QStringLiteral("%1 holds the edit with the steps after it; the part is built when it is rolled forward")
+                      .arg(specName);
+    ShowOnInfoLine(lastMessage);
+    return;
+  }
+  const QJsonObject before = QJsonDocument::fromJson(owed ? hand.unbuiltFrom : hand.loadedBytes).object();
+  if (!RevisionWriteSpec(specPath, spec, error)) {
+    SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
     return;
   }
 
   hand.committing = true;
   NoteProjectState();
   hand.loadedBytes = bytes;
+  hand.unbuiltFrom.clear();
 
   RevisionCommit commit;
   commit.specPath = specPath;
   commit.bytes = bytes;
-  commit.name = hand.spec.value(QStringLiteral("name")).toString();
-  commit.recordBefore = ReadJsonObject(RevisionRecordPath(specPath, hand.spec));
-  commit.change = PartRevisionRules::DescribeSpecChange(before, hand.spec);
-  commit.holes = PartRevisionRules::HolesNoLongerThroughSaid(before, hand.spec);
+  commit.name = spec.value(QStringLiteral("name")).toString();
+  commit.recordBefore = ReadJsonObject(RevisionRecordPath(specPath, spec));
+  commit.change = PartRevisionRules::DescribeSpecChange(before, spec);
+  commit.holes = PartRevisionRules::HolesNoLongerThroughSaid(before, spec);
   commit.what = what;
   commit.done = std::move(done);
 

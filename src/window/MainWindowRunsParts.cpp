@@ -306,7 +306,11 @@ void MainWindow::DrawSheetDialog() {
           refused = reply.sentence();
           self->SayEngine(refused, true);
         }
-        QJsonObject spec;
+        // The dialog offers a name under which no earlier sheet lies beside the part.
+        QJsonObject spec{
+            {QStringLiteral("name"),
+             FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
+                           {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
         const bool accepted = self->askForDrawingSheet
                                   ? self->askForDrawingSheet(self.data(), path, spec, edges, refused)
                                   : AskForDrawingSheet(self.data(), path, spec, edges, refused);

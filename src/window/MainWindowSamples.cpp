@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/EngineWords.h"
+#include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "help/FirstRunPage.h"
 #include "help/SampleDock.h"
@@ -217,8 +218,16 @@ void MainWindow::RunSample(const QString& id) {
       [this, answerPath, answerName, started](const EngineReply& reply) {
         sampleRunning = false;
         const QFileInfo answer(answerPath);
-        if (!answer.exists() || answer.lastModified() < started) {
-          sampleSaid = WindowWords(reply.sentence());
+        // A run answers only when it ended well and left a fresh record that reads whole:
+        // a record written by a run that then failed or ran out of time is no answer.
+        QString failure;
+        QJsonObject record;
+        if (!reply.ran || reply.exitCode != 0 || !answer.exists() || answer.lastModified() < started)
+          failure = reply.sentence();
+        else
+          Sidecar::OpenObject(answerPath, record, failure);
+        if (!failure.isEmpty()) {
+          sampleSaid = WindowWords(failure);
           sampleWarned = true;
           SayEngine(sampleSaid, true);
           NoteSampleState();

@@ -39,6 +39,12 @@ QString SpecVerbPartFolder(const QString& part) {
   return QFileInfo(part).absolutePath();
 }
 
+// The files a verb's spec and its record are written as, "%1" for the spec's name.
+QStringList SpecVerbFiles(const QString& specWord, const QString& recordSuffix) {
+  return {QStringLiteral("%1.") + specWord + QStringLiteral(".json"),
+          QStringLiteral("%1.") + recordSuffix + QStringLiteral(".json")};
+}
+
 }  // namespace
 
 void MainWindow::RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName,
@@ -182,16 +188,29 @@ void MainWindow::SensitivityOfPartDialog() {
   bounds.known = measured.found;
   bounds.minimum = measured.lowMm;
   bounds.maximum = measured.highMm;
-  QJsonObject spec;
+  // The dialog offers a name under which no earlier spec or record lies beside the part.
+  QJsonObject spec{
+      {QStringLiteral("name"),
+       FirstFreeName(SpecVerbPartFolder(part), SpecDialogName(QStringLiteral("sensitivity"), part),
+                     SpecVerbFiles(QStringLiteral("sensitivity"), QStringLiteral("cadsensitivity")))}};
   const bool accepted = askForSensitivity ? askForSensitivity(this, part, bounds, spec)
                                           : AskForSensitivity(this, part, bounds, spec);
   if (accepted) SensitivityOfPart(part, spec);
 }
 
 void MainWindow::SheetMetalNewDialog() {
-  QJsonObject spec;
+  // The dialog offers a name under which no earlier strip lies where new things go.
+  const QString named = SpecDialogName(QStringLiteral("sheetmetal"), QString());
+  const QStringList files = SpecVerbFiles(QStringLiteral("sheetmetal"), QStringLiteral("cadsheetmetal"));
+  const QString offered = FirstFreeName(WhereNewThingsGo(), named, files);
+  QJsonObject spec{{QStringLiteral("name"), offered}};
   const bool accepted = askForSheetMetal ? askForSheetMetal(this, spec) : AskForSheetMetal(this, spec);
   if (!accepted) return;
-  // The folder is chosen once the dialog has closed: a project opened meanwhile counts.
-  FoldSheetMetal(WhereNewThingsGo(), spec);
+  // The folder is chosen once the dialog has closed: a project opened meanwhile counts,
+  // and the offered name, taken there, gives way to the first free one.
+  const QString folder = WhereNewThingsGo();
+  if (spec.value(QStringLiteral("name")).toString() == offered &&
+      FirstFreeName(folder, offered, files) != offered)
+    spec.insert(QStringLiteral("name"), FirstFreeName(folder, named, files));
+  FoldSheetMetal(folder, spec);
 }

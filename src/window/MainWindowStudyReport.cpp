@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -59,7 +60,9 @@ QStringList StudyReportPictureLines(const QStringList& legend) {
 void StudyReportStressFront(StudyReportSheet& sheet, const QString& context, const QString& materialSource) {
   ReportSection front;
   front.title = QStringLiteral("Static Stress: %1").arg(sheet.name).left(64);
-  front.rows.append(ReportRow{QStringLiteral("Study"), QStringLiteral("Study1 (Static Stress)"), QString()});
+  // The study goes by the name it was solved under, the name the person gave it.
+  front.rows.append(
+      ReportRow{QStringLiteral("Study"), QStringLiteral("%1 (Static Stress)").arg(sheet.name), QString()});
   if (!context.isEmpty()) front.rows.append(ReportRow{QStringLiteral("Setup"), context, QString()});
   sheet.sections.prepend(front);
   // The part's section, which lists the bodies' materials, is now the second.
@@ -215,8 +218,15 @@ void MainWindow::WriteStudyReport(const QString& path) {
                                 pages == 1 ? QString() : QStringLiteral("s"));
         if (!templateNote.isEmpty())
           said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
-        SayEngine(said, !templateNote.isEmpty());
-        if (!nobodyHere) QDesktopServices::openUrl(QUrl::fromLocalFile(run.pdf));
+        bool viewed = true;
+        if (!nobodyHere)
+          viewed =
+              menuAsk.view ? menuAsk.view(run.pdf) : QDesktopServices::openUrl(QUrl::fromLocalFile(run.pdf));
+        // The person is told where the report is when no viewer shows it to them.
+        if (!viewed)
+          said +=
+              QStringLiteral("; it could not be opened, and is at %1").arg(QDir::toNativeSeparators(run.pdf));
+        SayEngine(said, !templateNote.isEmpty() || !viewed);
       },
       kStudyReportTemplateMs);
 }

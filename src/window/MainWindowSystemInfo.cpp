@@ -172,11 +172,17 @@ void MainWindow::ShowReportProblem() {
   dialog->setMinimumWidth(460);
   auto* layout = new QVBoxLayout(dialog);
   const QString address = SupportAddress();
+  const QString sendTo =
+      address.isEmpty()
+          ? QStringLiteral("3. Send both to whoever gave you this copy of Kesk: this build names no support "
+                           "address. Nothing is sent from Kesk.")
+          : QStringLiteral("3. Send both to %1. Nothing is sent from Kesk.").arg(address);
   auto* steps = new QLabel(QStringList{QStringLiteral("1. Save System Info."),
                                        QStringLiteral("2. Write what you did, what you expected and what happened."),
-                                       QStringLiteral("3. Send both to %1. Nothing is sent from Kesk.").arg(address)}
+                                       sendTo}
                                .join(QLatin1Char('\n')),
                            dialog);
+  steps->setWordWrap(true);
   steps->setTextFormat(Qt::PlainText);
   steps->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(steps);
@@ -186,6 +192,11 @@ void MainWindow::ShowReportProblem() {
   HandIdButtons(box, QStringLiteral("report-problem"));
   HandId(save, QStringLiteral("report-problem.save-system-info"));
   HandId(copy, QStringLiteral("report-problem.copy-address"));
+  if (address.isEmpty()) {
+    copy->setEnabled(false);
+    copy->setProperty("handWhy", QStringLiteral("this build names no support address to copy"));
+    copy->setToolTip(QStringLiteral("This build names no support address to copy."));
+  }
   layout->addWidget(box);
   connect(save, &QPushButton::clicked, this, [this] { SaveSystemInfo(QString()); });
   connect(copy, &QPushButton::clicked, this, [this, address] {

@@ -88,6 +88,16 @@ void MainWindow::NoteTimeline() {
   timeline->setVisible(session && session->alive && CurrentWorkspace() == QLatin1String("Model") && !SketchOpen());
 }
 
+QJsonObject WholeSpecInHand(const MainWindow& window) {
+  const QJsonObject& held = window.partInHand.spec;
+  if (!window.roll.rolledBack || held.isEmpty()) return held;
+  QJsonObject whole = held;
+  whole.insert(QStringLiteral("solid"), ReplacedAtPath(window.roll.whole, window.roll.address.split(QLatin1Char('.')), 0,
+                                                       held.value(QStringLiteral("solid")).toObject())
+                                            .value(QStringLiteral("solid")));
+  return whole;
+}
+
 bool MainWindow::RollTimelineTo(int count, QString& reason) {
   if (!session || !session->alive || partInHand.spec.isEmpty()) {
     reason = QStringLiteral("No editable part. Open a part or create a body.");
@@ -100,10 +110,7 @@ bool MainWindow::RollTimelineTo(int count, QString& reason) {
     return false;
   }
   // An edit made while rolled back is carried into the whole spec at the roll's step.
-  const QJsonObject whole =
-      roll.rolledBack ? ReplacedAtPath(roll.whole, roll.address.split(QLatin1Char('.')), 0,
-                                       partInHand.spec.value(QStringLiteral("solid")).toObject())
-                      : partInHand.spec;
+  const QJsonObject whole = WholeSpecInHand(*this);
   const QList<TimelineStep> steps = HistoryOf(whole);
   if (count >= steps.size()) {
     if (steps.isEmpty()) {
@@ -112,29 +119,40 @@ bool MainWindow::RollTimelineTo(int count, QString& reason) {
     }
     count = int(steps.size());
   }
+  RollState next;
+  QJsonObject load = whole;
   if (count == steps.size()) {
-    roll.rolledBack = false;
-    roll.whole = QJsonObject();
-    roll.address.clear();
     handStepTitle = QStringLiteral("Roll Forward");
-    AskPartLoad(whole);
-    return true;
+  } else {
+    int last = count - 1;
+    while (last >= 0 && !steps.at(last).onMainLine) --last;
+    if (last < 0) {
+      reason = kTimelineFirstStep;
+      return false;
+    }
+    const TimelineStep& step = steps.at(last);
+    next = RollState{true, whole, last + 1, step.address};
+    handStepTitle = QStringLiteral("Roll Back to %1").arg(step.label);
+    load.insert(QStringLiteral("solid"), NodeAt(whole, step.address));
   }
-  int last = count - 1;
-  while (last >= 0 && !steps.at(last).onMainLine) --last;
-  if (last < 0) {
-    reason = kTimelineFirstStep;
-    return false;
-  }
-  const TimelineStep& step = steps.at(last);
-  roll.rolledBack = true;
-  roll.whole = whole;
-  roll.kept = last + 1;
-  roll.address = step.address;
-  handStepTitle = QStringLiteral("Roll Back to %1").arg(step.label);
-  QJsonObject rolled = whole;
-  rolled.insert(QStringLiteral("solid"), NodeAt(whole, step.address));
-  AskPartLoad(rolled);
+  // The roll is the window's only once the part session holds the part it gives; a
+  // refused load leaves the part and the strip as they were.
+  const QString title = handStepTitle;
+  const QString act = next.rolledBack ? QStringLiteral("Rolling back") : QStringLiteral("Rolling forward");
+  AskPartLoadRequest(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), load}}, 0, false,
+                     {}, [this, next, title, act](bool done, const QString& refused) {
+                       if (done) {
+                         roll = next;
+                         // The spec held is of the part before the roll until the session's
+                         // own spec answer: none is held meanwhile, so that no late answer
+                         // reads the old part with the new roll.
+                         partInHand.spec = QJsonObject();
+                         return;
+                       }
+                       if (handStepTitle == title) handStepTitle.clear();
+                       SayRefused(act, refused);
+                       NoteTimeline();
+                     });
   return true;
 }
 

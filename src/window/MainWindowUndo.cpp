@@ -21,6 +21,16 @@ QString UndoSessionGone(const EngineSession* session) {
   return QStringLiteral("No part open.");
 }
 
+// Why a hand step is not travelled: the session's history no longer stands where the step left it.
+QString UndoHandStepMovedOn(const QString& title, const QString& part, bool back) {
+  return back ? QStringLiteral("%1 cannot be taken back: %2 was changed on its session since, and Undo there "
+                               "would take back that change instead.")
+                    .arg(title, part)
+              : QStringLiteral("%1 cannot be done again: %2 was changed on its session since, and Redo there "
+                               "would do another change.")
+                    .arg(title, part);
+}
+
 }  // namespace
 
 void MainWindow::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
@@ -187,10 +197,19 @@ void MainWindow::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   // session's own history is not this step's to travel.
   const QPointer<EngineSession> made = session;
   const QString part = partName;
-  const auto travel = [this, made, part, rollThen, rollNow](bool back, QString& why) {
+  const auto travel = [this, made, part, title, at, rollThen, rollNow](bool back, QString& why) {
     if (session != made) {
       why = made ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
                  : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(part);
+      return false;
+    }
+    // The session takes back whatever it did last. When that is not this step's edit (the
+    // session moved on with no step of the person's, or has not answered the last travel
+    // yet), it would take back something else.
+    if (partInHand.historyAt != (back ? at : at - 1)) {
+      why = replayingHand
+                ? QStringLiteral("%1 is still answering the last Undo or Redo; try again once it has.").arg(part)
+                : UndoHandStepMovedOn(title, part, back);
       return false;
     }
     replayingHand = true;
@@ -220,6 +239,8 @@ bool MainWindow::TravelHandHistory(const QString& op, QString& reason) {
     // An answer for a session no longer in front belongs to no part here.
     if (!window || !window->session || window->session != asked) return;
     if (!answer.done) {
+      // A refused travel is no replay whose answer is still to come.
+      window->replayingHand = false;
       window->TookHandRefusal(answer.reason);
       return;
     }

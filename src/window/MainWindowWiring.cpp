@@ -8,6 +8,8 @@
 #include "common/Figures.h"
 #include "project/History.h"
 #include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"
@@ -29,6 +31,17 @@ int AreaPlaces(double magnitude) {
   if (a >= 100) return 1;
   if (a >= 10) return 2;
   return 3;
+}
+
+// A face of solid `solid` picked with a study workspace in front picks that body in the
+// workspace's panel when the panel lists several; true when the panel took it.
+bool WiringPicksStudyBody(const QString& workspace, StudyPanel* stress, ThermalPanel* heat, int solid) {
+  if (solid < 1) return false;
+  QString reason;
+  if (workspace == QLatin1String("Thermal")) return heat && heat->BodiesListed() > 1 && heat->PickBody(solid, reason);
+  if (workspace == QLatin1String("Strength"))
+    return stress && stress->BodiesListed() > 1 && stress->PickBody(solid, reason);
+  return false;
 }
 
 QTreeWidgetItem* FindNamed(QTreeWidgetItem* item, const QString& name) {
@@ -90,6 +103,12 @@ void MainWindow::TookFacePick(int face, int triangle) {
   }
   lastMessage = sentence;
   ShowOnInfoLine(lastMessage);
+  const QString workspace = CurrentWorkspace();
+  if (subshape && WiringPicksStudyBody(workspace, studyPanel, thermalPanel, subshape->solidIndex)) {
+    lastMessage = QStringLiteral("%1  Solid%2 in the %3 panel")
+                      .arg(sentence, QString::number(subshape->solidIndex), workspace);
+    ShowOnInfoLine(lastMessage);
+  }
   // The info line's tooltip is renewed as soon as it shows a sentence; the pick's
   // triangle and token go on the viewport instead.
   if (viewport) {

@@ -29,6 +29,9 @@ struct PartOnSession {
   double previewMs = -1;
   double subshapesMs = -1;
   QByteArray loadedBytes;
+  // An edit made while rolled back is in the spec file but not built yet: the spec as it
+  // was last built or loaded, which the revision that builds it is described against.
+  QByteArray unbuiltFrom;
   // This window exported the part or built it as a revision since it was opened.
   bool exported = false;
   bool committing = false;

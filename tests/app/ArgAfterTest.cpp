@@ -3,14 +3,21 @@
 #include "app/ArgAfter.h"
 #include "common/PlatformReducesMotion.h"
 #include "app/WideExtensionStyle.h"
+#include "common/Style.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QStyleFactory>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -100,6 +107,39 @@ class ArgAfterTest : public QObject {
              fusion->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, nullptr));
     delete fusion;
     QVERIFY(!PlatformReducesMotion());
+  }
+
+  // An empty check box or radio button on the dark sheet shows a rim a person can see:
+  // some pixel of its box stands well apart from the window behind it.
+  void EmptyBoxesStandOutOfTheDarkSheet_data() {
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("check box") << false << true;
+    QTest::newRow("radio button") << true << true;
+    QTest::newRow("greyed check box") << false << false;
+  }
+  void EmptyBoxesStandOutOfTheDarkSheet() {
+    QFETCH(bool, radio);
+    QFETCH(bool, enabled);
+    QApplication::setStyle(new WideExtensionStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    qApp->setStyleSheet(Style::Sheet());
+    QWidget holder;
+    QAbstractButton* box = radio ? static_cast<QAbstractButton*>(new QRadioButton(QStringLiteral("Mirror"), &holder))
+                                 : new QCheckBox(QStringLiteral("Mirror"), &holder);
+    box->setEnabled(enabled);
+    box->resize(box->sizeHint());
+    const QImage picture = box->grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect mark = box->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, box);
+    const QColor window = picture.pixelColor(picture.width() - 1, picture.height() / 2);
+    int widest = 0;
+    for (int y = mark.top(); y <= mark.bottom(); ++y)
+      for (int x = mark.left(); x <= mark.right(); ++x)
+        widest = std::max(widest, std::abs(picture.pixelColor(x, y).lightness() - window.lightness()));
+    qApp->setStyleSheet(QString());
+    QVERIFY2(widest >= (enabled ? 90 : 50), qPrintable(QString::number(widest)));
   }
 };
 

@@ -344,6 +344,50 @@ class AiModelsPageTest : public QObject {
     QVERIFY(AiPageRowLine(page, "tool  Claude Code").contains(QLatin1String("used for volume")));
   }
 
+  // A source's Use for changes only the jobs routed to it: a job another model holds
+  // keeps its route whatever this source is set to.
+  void UseForLeavesOtherModelsJobs_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<int>("then");
+    QTest::addColumn<QStringList>("routes");
+    QTest::newRow("not used") << 1 << "ask" << 0 << QStringList{"ask=anthropic"};
+    QTest::newRow("checking instead of night runs")
+        << 2 << "ask" << 1 << QStringList{"ask=anthropic", "marathon=claude-code", "verifier=claude-code"};
+  }
+
+  void UseForLeavesOtherModelsJobs() {
+    QFETCH(int, first);
+    QFETCH(QString, taken);
+    QFETCH(int, then);
+    QFETCH(QStringList, routes);
+    AiModelsPage page(nullptr);
+    page.Refresh();
+    QTRY_VERIFY(Read(page));
+    AiPagePress("ai-models.tool-claude-code.add");
+    QTRY_COMPARE(page.said.value("tool-claude-code"), QStringLiteral("ok: added claude-code"));
+    QTRY_VERIFY(Read(page));
+    emit Control<QComboBox>("ai-models.tool-claude-code.used-for")->activated(first);
+    QTRY_COMPARE(page.said.value("tool-claude-code"), QStringLiteral("ok: the engine's jobs are pinned"));
+    QTRY_VERIFY(Read(page));
+    // Another model takes one job over, as the models page or a terminal would.
+    QCOMPARE(Engine::Run({"route", "set", taken, "--model", "anthropic"}, 30000).exitCode, 0);
+    page.Refresh();
+    QTRY_VERIFY(Read(page));
+    emit Control<QComboBox>("ai-models.tool-claude-code.used-for")->activated(then);
+    QTRY_COMPARE(page.said.value("tool-claude-code"), QStringLiteral("ok: the engine's jobs are pinned"));
+    QTRY_VERIFY(Read(page));
+    QStringList kept;
+    for (const QJsonValue& value : page.routesReply) {
+      const QJsonObject route = value.toObject();
+      const QString model = route.value("model").toString();
+      kept << route.value("callsite").toString() + "=" + route.value("provider").toString() +
+                  (model.isEmpty() ? QString() : "/" + model);
+    }
+    kept.sort();
+    QCOMPARE(kept, routes);
+  }
+
   // A failing verb says so under its row, in the engine's words.
   void AFailingVerbSaysWhy() {
     AiModelsPage page(nullptr);

@@ -60,11 +60,11 @@ QStringList AiSetupRuns(const QString& log) {
   return runs;
 }
 
-// The wizard's own two questions, the local model report and the six reads of the sources.
+// The wizard's own four questions, the local model report and the six reads of the sources.
 QStringList AiSetupFirstRuns() {
-  QStringList runs{"route plan catalog", "models",       "models local", "models tiers",
-                   "models survey",      "models",       "models budget", "route",
-                   "models free"};
+  QStringList runs{"route plan catalog", "models",       "config get models.budgetCapUsd", "autonomy",
+                   "models local",       "models tiers", "models survey",                  "models",
+                   "models budget",      "route",        "models free"};
   runs.sort();
   return runs;
 }
@@ -146,28 +146,46 @@ class AiSetupWizardTest : public QObject {
     QTest::addColumn<double>("ceiling");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("mode");
+    // The ceiling and the autonomy the engine answered with, as its JSON values; empty
+    // for no answer.
+    QTest::addColumn<QByteArray>("ceilingInForce");
+    QTest::addColumn<QString>("modeInForce");
     QTest::addColumn<QStringList>("verbs");
-    QTest::newRow("nothing chosen") << QStringList{} << QStringList{} << 0.0 << QString() << QString()
-                                    << QStringList{"config set models.budgetCapUsd 0", "autonomy checkin"};
+    QTest::newRow("nothing chosen") << QStringList{} << QStringList{} << 0.0 << QString() << QString() << QByteArray()
+                                    << QString() << QStringList{};
     QTest::newRow("a plan on a listed provider, the last of its kind")
         << QStringList{"codex=chatgpt-plus"} << QStringList{"codex=first", "codex=mine"} << 0.0 << QString()
-        << QString()
-        << QStringList{"route plan add chatgpt-plus --from-catalog chatgpt-plus --provider mine",
-                       "config set models.budgetCapUsd 0", "autonomy checkin"};
+        << QString() << QByteArray() << QString()
+        << QStringList{"route plan add chatgpt-plus --from-catalog chatgpt-plus --provider mine"};
     QTest::newRow("a plan with no provider yet, tools in their order")
         << QStringList{"gemini-cli=metered", "claude-code=claude-pro"} << QStringList{} << 0.0 << QString()
-        << QString()
+        << QString() << QByteArray() << QString()
         << QStringList{"models add claude-code",
                        "route plan add claude-pro --from-catalog claude-pro --provider claude-code",
-                       "models add gemini-cli", "route plan add metered --from-catalog metered --provider gemini-cli",
-                       "config set models.budgetCapUsd 0", "autonomy checkin"};
+                       "models add gemini-cli", "route plan add metered --from-catalog metered --provider gemini-cli"};
     QTest::newRow("ceiling, thinking model and autonomy")
         << QStringList{} << QStringList{} << 99999.99 << QStringLiteral("local/qwen") << QStringLiteral("together")
+        << QByteArray() << QString()
         << QStringList{"config set models.budgetCapUsd 99999.99", "route set verifier --model local/qwen",
                        "route set marathon --model local/qwen", "autonomy together"};
     QTest::newRow("a mode no button carries keeps the choice")
-        << QStringList{} << QStringList{} << 12.5 << QString() << QStringLiteral("bold")
-        << QStringList{"config set models.budgetCapUsd 12.5", "autonomy checkin"};
+        << QStringList{} << QStringList{} << 12.5 << QString() << QStringLiteral("bold") << QByteArray() << QString()
+        << QStringList{"config set models.budgetCapUsd 12.5"};
+    // Finishing again with nothing changed sends neither back.
+    QTest::newRow("the values in force, untouched") << QStringList{} << QStringList{} << -1.0 << QString() << QString()
+                                                    << QByteArray(R"("25")") << "solo" << QStringList{};
+    QTest::newRow("the values in force, chosen again")
+        << QStringList{} << QStringList{} << 25.0 << QString() << QStringLiteral("solo") << QByteArray("25")
+        << "solo" << QStringList{};
+    QTest::newRow("only what changed")
+        << QStringList{} << QStringList{} << 0.0 << QString() << QString() << QByteArray(R"("25")") << "together"
+        << QStringList{"config set models.budgetCapUsd 0"};
+    QTest::newRow("back to key gates") << QStringList{} << QStringList{} << -1.0 << QString()
+                                       << QStringLiteral("checkin") << QByteArray("12.345") << "solo"
+                                       << QStringList{"autonomy checkin"};
+    QTest::newRow("an answer that is no ceiling or mode")
+        << QStringList{} << QStringList{} << -1.0 << QString() << QString() << QByteArray(R"("lots")") << "bold"
+        << QStringList{};
   }
 
   void VerbsOfTheChoices() {
@@ -176,15 +194,21 @@ class AiSetupWizardTest : public QObject {
     QFETCH(double, ceiling);
     QFETCH(QString, model);
     QFETCH(QString, mode);
+    QFETCH(QByteArray, ceilingInForce);
+    QFETCH(QString, modeInForce);
     QFETCH(QStringList, verbs);
     AiSetupWizard wizard(nullptr, QString());
+    if (!ceilingInForce.isEmpty())
+      wizard.TakeCeiling(QJsonDocument::fromJson("[" + ceilingInForce + "]").array().first());
+    if (!modeInForce.isEmpty()) wizard.TakeAutonomy(modeInForce);
     QJsonArray listed;
     for (const QString& each : providers) {
       listed.append(QJsonObject{{"kind", each.section('=', 0, 0)}, {"id", each.section('=', 1)}});
     }
     wizard.TakeProviders(listed);
     for (const QString& each : plans) wizard.ChoosePlan(each.section('=', 0, 0), each.section('=', 1));
-    wizard.ceiling->setValue(ceiling);
+    // A negative ceiling stands for a box left as it was.
+    if (ceiling >= 0) wizard.ceiling->setValue(ceiling);
     if (!model.isEmpty()) wizard.ChooseThinking(model);
     if (!mode.isEmpty()) wizard.ChooseAutonomy(mode);
     QCOMPARE(AiSetupVerbLines(wizard), verbs);
@@ -251,6 +275,8 @@ class AiSetupWizardTest : public QObject {
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     QSignalSpy applied(wizard.data(), &AiSetupWizard::Applied);
     wizard->ChoosePlan(QStringLiteral("claude-code"), QStringLiteral("no-such-plan"));
+    wizard->ceiling->setValue(7.5);
+    wizard->ChooseAutonomy(QStringLiteral("together"));
     wizard->ChoosePrivacy(QStringLiteral("any"));
     wizard->confidential->setChecked(true);
     wizard->show();
@@ -263,8 +289,26 @@ class AiSetupWizardTest : public QObject {
              (QStringList{"kesk models add claude-code: ok",
                           "kesk route plan add no-such-plan --from-catalog no-such-plan --provider claude-code: "
                           "the plan catalog holds no plan called no-such-plan",
-                          "kesk config set models.budgetCapUsd 0: ok", "kesk autonomy checkin: ok"}));
+                          "kesk config set models.budgetCapUsd 7.5: ok", "kesk autonomy together: ok"}));
     QTRY_VERIFY(wizard.isNull());
+  }
+
+  // A second Finish starts from the ceiling and the autonomy in force and, with nothing
+  // changed, leaves both as they are in the engine.
+  void FinishingAgainKeepsTheValuesInForce() {
+    QCOMPARE(Engine::Run({"config", "set", "models.budgetCapUsd", "25"}, 30000).exitCode, 0);
+    QCOMPARE(Engine::Run({"autonomy", "solo"}, 30000).exitCode, 0);
+    AiSetupWizard wizard(nullptr, QString());
+    QSignalSpy applied(&wizard, &AiSetupWizard::Applied);
+    QTRY_COMPARE(wizard.ceiling->value(), 25.0);
+    QTRY_COMPARE(AiSetupChecked(wizard.autonomy, "mode"), QStringLiteral("solo"));
+    wizard.accept();
+    QTRY_COMPARE(applied.size(), 1);
+    QCOMPARE(applied.first().first().toStringList(), QStringList());
+    const EngineReply cap = Engine::RunJson({"config", "get", "models.budgetCapUsd"}, 30000);
+    QCOMPARE(cap.json.object().value("value").toString(), QStringLiteral("25"));
+    const EngineReply mode = Engine::RunJson({"autonomy"}, 30000);
+    QCOMPARE(mode.json.object().value("mode").toString(), QStringLiteral("solo"));
   }
 };
 

@@ -210,14 +210,55 @@ class AsksColumnPlanTest : public QObject {
     column.ShowLines({AsksPlanLine("shelf", "h1")}, 0, true);
     QCOMPARE(AsksPlanByHand<QDoubleSpinBox>(&column, "assist.asks.r1.yieldMPa")->value(), 235.5);
     QCOMPARE(AsksPlanByHand<QLineEdit>(&column, "assist.asks.r2.finish")->text(), QStringLiteral("anodised"));
-    // Zero and blank take the values back.
-    AsksPlanByHand<QDoubleSpinBox>(&column, "assist.asks.r1.yieldMPa")->setValue(0);
+    // "-" and blank take the values back.
+    auto* again = AsksPlanByHand<QDoubleSpinBox>(&column, "assist.asks.r1.yieldMPa");
+    again->setValue(again->minimum());
+    QCOMPARE(again->text(), QStringLiteral("-"));
     AsksPlanByHand<QLineEdit>(&column, "assist.asks.r2.finish")->setText("   ");
     QVERIFY(column.goalEdits.value("shelf").isEmpty());
     // Set with nothing typed says so and runs nothing.
     AsksPlanByHand<QPushButton>(&column, "assist.asks.set")->click();
     QVERIFY(!column.goalEditRunning);
     QCOMPARE(AsksPlanLines(column, "set\t"), QStringList{"set\tvalues typed 0"});
+  }
+
+  // What a person types into a unit field is kept as typed, down to the lowest value
+  // the unit can hold; only "-" is nothing typed.
+  void aUnitFieldKeepsEveryValueItsUnitHolds_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a temperature below zero") << "tempC" << "-40" << "-40";
+    QTest::newRow("zero degrees") << "tempC" << "0" << "0";
+    QTest::newRow("absolute zero") << "tempC" << "-273.15" << "-273.15";
+    QTest::newRow("a length of zero") << "widthMm" << "0" << "0";
+    QTest::newRow("a stress of zero") << "yieldMPa" << "0" << "0";
+    QTest::newRow("a stress") << "yieldMPa" << "235.5" << "235.5";
+    QTest::newRow("nothing") << "tempC" << "-" << "";
+  }
+  void aUnitFieldKeepsEveryValueItsUnitHolds() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    AsksColumn column(nullptr, nullptr, nullptr);
+    GoalShowRead show = AsksPlanShow();
+    show.questions = {GoalQuestion{QStringLiteral("r1"), name, QStringLiteral("how much"), {}}};
+    column.goalShows.insert(QStringLiteral("shelf"), show);
+    column.goalEdits["shelf"].insert("r1." + name, "12");
+    column.ShowLines({AsksPlanLine("shelf", "h1")}, 0, true);
+    auto* box = AsksPlanByHand<QDoubleSpinBox>(&column, "assist.asks.r1." + name);
+    QVERIFY(box);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    const QString key = "r1." + name;
+    QCOMPARE(column.goalEdits.value("shelf").contains(key), !stored.isEmpty());
+    QCOMPARE(column.goalEdits.value("shelf").value(key), stored);
+    // A redraw shows the value kept, not "-".
+    column.ShowLines({AsksPlanLine("shelf", "h1")}, 0, true);
+    auto* redrawn = AsksPlanByHand<QDoubleSpinBox>(&column, "assist.asks.r1." + name);
+    QCOMPARE(redrawn->text() == QLatin1String("-"), stored.isEmpty());
+    if (!stored.isEmpty()) QCOMPARE(redrawn->value(), stored.toDouble());
   }
 
   void aMaterialBoxShowsOnlyAStoredNameThatIsListed() {
@@ -272,7 +313,9 @@ class AsksColumnPlanTest : public QObject {
     QCOMPARE(said.count(), 2);
     QCOMPARE(said.at(0).at(1).toBool(), false);
     QCOMPARE(said.at(1).at(1).toBool(), true);
-    QVERIFY(!column.goalEdits.contains(id));
+    // The row the engine refused keeps what was typed for it, beside its sentence; the
+    // values the plan took are no longer typed.
+    QCOMPARE(column.goalEdits.value(id), (QMap<QString, QString>{{"nope.width", "1"}}));
     QTRY_COMPARE(column.goalShows.value(id).revision, 2);
   }
 

@@ -1,10 +1,14 @@
 #include "KeskTest.h"
 
 #include "assist/AssistCells.h"
+#include "assist/ModelHand.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -113,40 +117,70 @@ class AssistCellsTest : public QObject {
     QVERIFY(chip->styleSheet().contains(QLatin1String("color: #8a8f98; border: 1px solid #8a8f98;")));
   }
 
+  // "@" stands for the project folder, which holds "out", a link to a folder outside it.
   void aSourceOpensOnlyWhenAWebAddressIsAllowed_data() {
+    QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("informative");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("a file opens at once") << "/p/wall.md" << "" << "" << "file:///p/wall.md";
+    const QString outside = "The file lies outside the open project:\n";
+    QTest::newRow("a file of the project opens at once")
+        << "@" << "@/notes/wall.md" << "" << "" << "" << "file://@/notes/wall.md";
+    QTest::newRow("a relative name is the project's") << "@" << "wall.md" << "" << "" << "" << "file://@/wall.md";
+    QTest::newRow("a file outside the project, opened")
+        << "@" << "/p/wall.md" << "open" << "Open wall.md outside the project?" << outside + "/p/wall.md"
+        << "file:///p/wall.md";
+    QTest::newRow("a file outside the project, cancelled")
+        << "@" << "/p/wall.md" << "cancel" << "Open wall.md outside the project?" << outside + "/p/wall.md" << "";
+    QTest::newRow("a way up out of the project")
+        << "@" << "@/notes/../../wall.md" << "close" << "Open wall.md outside the project?" << "" << "";
+    QTest::newRow("a link out of the project")
+        << "@" << "@/out/wall.md" << "cancel" << "Open wall.md outside the project?" << outside + "@/out/wall.md"
+        << "";
+    QTest::newRow("no project open")
+        << "" << "/p/wall.md" << "cancel" << "Open wall.md outside the project?" << outside + "/p/wall.md" << "";
+    const QString model = "The address came from a model's answer:\n";
     QTest::newRow("a web address, opened")
-        << "https://docs.example.test/a?b=1" << "open" << "Open docs.example.test in your browser?"
-        << "https://docs.example.test/a?b=1";
-    QTest::newRow("a web address, cancelled")
-        << "http://docs.example.test/a" << "cancel" << "Open docs.example.test in your browser?" << "";
-    QTest::newRow("a web address, closed") << "https://docs.example.test/a" << "close"
-                                           << "Open docs.example.test in your browser?" << "";
-    QTest::newRow("no host") << "https:///a" << "cancel" << "Open this link in your browser?" << "";
-    QTest::newRow("not a valid address") << "http://exa mple.test/" << "" << "" << "";
-    QTest::newRow("the prefix is exact") << "HTTPS://x.test" << "" << "" << "file:HTTPS://x.test";
+        << "@" << "https://docs.example.test/a?b=1" << "open" << "Open docs.example.test in your browser?"
+        << model + "https://docs.example.test/a?b=1" << "https://docs.example.test/a?b=1";
+    QTest::newRow("a web address, cancelled") << "@" << "http://docs.example.test/a" << "cancel"
+                                              << "Open docs.example.test in your browser?"
+                                              << model + "http://docs.example.test/a" << "";
+    QTest::newRow("a web address, closed") << "@" << "https://docs.example.test/a" << "close"
+                                           << "Open docs.example.test in your browser?"
+                                           << model + "https://docs.example.test/a" << "";
+    QTest::newRow("no host") << "@" << "https:///a" << "cancel" << "Open this link in your browser?"
+                             << model + "https:///a" << "";
+    QTest::newRow("not a valid address") << "@" << "http://exa mple.test/" << "" << "" << "" << "";
+    QTest::newRow("the prefix is exact") << "@" << "HTTPS://x.test" << "" << "" << "" << "file://@/HTTPS:/x.test";
   }
   void aSourceOpensOnlyWhenAWebAddressIsAllowed() {
+    QFETCH(QString, project);
     QFETCH(QString, address);
     QFETCH(QString, answer);
+    QFETCH(QString, informative);
     QFETCH(QString, opened);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile::link(elsewhere.path(), dir.filePath("out")));
+    const auto here = [&dir](QString text) { return text.replace(QLatin1String("@"), dir.path()); };
     CellsOpened catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
     QString asked;
-    QString informative;
+    QString told;
+    QString keptFromTheHand;
     QTimer answering;
     answering.setInterval(10);
     connect(&answering, &QTimer::timeout, &answering, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
       asked = box->text();
-      informative = box->informativeText();
+      told = box->informativeText();
+      keptFromTheHand = box->button(QMessageBox::Open)->property("handRefuse").toString();
       if (answer == QLatin1String("open"))
         box->button(QMessageBox::Open)->click();
       else if (answer == QLatin1String("cancel"))
@@ -156,15 +190,45 @@ class AssistCellsTest : public QObject {
     });
     answering.start();
     QWidget parent;
-    AssistCells::OpenSource(&parent, address);
+    AssistCells::OpenSource(&parent, here(address), here(project));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QTEST(asked, "asked");
-    if (!asked.isEmpty())
-      QCOMPARE(informative, QStringLiteral("The address came from a model's answer:\n") + address);
+    if (!informative.isEmpty()) QCOMPARE(told, here(informative));
+    // Only the person says yes: the hand is refused the Open of every question.
+    if (!asked.isEmpty()) QCOMPARE(keptFromTheHand, AssistCells::OpenOutsideIsThePersons());
     QCOMPARE(catcher.urls.size(), opened.isEmpty() ? 0 : 1);
-    if (!opened.isEmpty()) QCOMPARE(catcher.urls.at(0).toString(), opened);
+    if (!opened.isEmpty()) QCOMPARE(catcher.urls.at(0).toString(), here(opened));
+  }
+
+  // The model's hand pressing a source outside the project meets the question and
+  // cannot say yes to it; its Cancel is its own to press.
+  void theHandCannotOpenASourceOutsideTheProject() {
+    QTemporaryDir dir;
+    CellsOpened catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    QWidget window;
+    window.resize(200, 100);
+    auto* chip = AssistCells::Chip(&window, QStringLiteral("wall.md"), AssistCells::kGrey, QStringLiteral("x.ground.1"));
+    connect(chip, &QPushButton::clicked, &window,
+            [&window, &dir] { AssistCells::OpenSource(&window, QStringLiteral("/p/wall.md"), dir.path()); });
+    window.show();
+    ModelHand hand(&window);
+    QJsonObject open;
+    QJsonObject cancel;
+    QTimer::singleShot(0, &window, [&] {
+      open = hand.Answer(QJsonObject{{"op", "press"}, {"id", "dialog.open"}});
+      cancel = hand.Answer(QJsonObject{{"op", "press"}, {"id", "dialog.cancel"}});
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    });
+    const QJsonObject pressed = hand.Answer(QJsonObject{{"op", "press"}, {"id", "x.ground.1"}});
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QVERIFY(pressed.value("ok").toBool());
+    QCOMPARE(open.value("ok").toBool(true), false);
+    QCOMPARE(open.value("refused").toString(), AssistCells::OpenOutsideIsThePersons());
+    QVERIFY(cancel.value("ok").toBool());
+    QVERIFY(catcher.urls.isEmpty());
   }
 
   void hostsAndMoney_data() {

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -216,14 +217,40 @@ class GroundColumnEngineTest : public QObject {
     column.dir = project.folder.path();
     QSignalSpy edited(&column, &GroundColumn::ChoicesEdited);
     QSignalSpy changed(&column, &GroundColumn::Changed);
-    column.RestoreAttachments(QJsonArray{path, 7, path});
-    QCOMPARE(column.SavedAttachments(), QJsonArray{path});
+    const QString link = QStringLiteral("https://tracker.example.test/pixel");
+    column.RestoreAttachments(QJsonArray{path, 7, path, link});
+    QCOMPARE(column.SavedAttachments(), (QJsonArray{path, link}));
     QCOMPARE(edited.count(), 0);
     QCOMPARE(changed.count(), 0);
     QVERIFY(!column.signalsBlocked());
+    // Listed, not read: a project made elsewhere may name any file or web address, and
+    // nothing of it goes out with a question until the person reads it.
+    QCOMPARE(column.readsRunning, 0);
+    QCOMPARE(column.items.size(), 2);
+    QCOMPARE(column.items.at(0).detail, QStringLiteral("not read"));
+    QCOMPARE(column.items.at(1).detail, QStringLiteral("not read"));
+    QVERIFY(column.Attach().isEmpty());
+    QCOMPARE(column.lines.filter(QStringLiteral("ground\t")),
+             (QStringList{QStringLiteral("ground\toff\tnot sent\ta.txt\tnot read"),
+                          QStringLiteral("ground\toff\tnot sent\t%1\tnot read").arg(link)}));
+    // A question answered meanwhile leaves them listed.
+    column.Sent();
+    QCOMPARE(column.SavedAttachments(), (QJsonArray{path, link}));
+    // The row's Read is the person's: the model's hand is refused it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the rows a redraw took away
+    QList<QAction*> reads;
+    for (QAction* action : column.findChildren<QAction*>())
+      if (KeskTest::HandIdOf(action) == QLatin1String("assist.ground.a-txt.read")) reads << action;
+    QCOMPARE(reads.size(), 1);
+    QAction* read = reads.first();
+    QCOMPARE(read->property("handRefuse").toString(), GroundColumn::ReadStoredIsThePersons());
+    read->trigger();
     QCOMPARE(column.readsRunning, 1);
     QTRY_COMPARE(column.readsRunning, 0);
     QCOMPARE(column.items.at(0).detail, QStringLiteral("text  not sent"));
+    QCOMPARE(column.Attach(), QStringList{path});
+    QCOMPARE(column.items.at(1).detail, QStringLiteral("not read"));
+    QCOMPARE(GroundRuns({"source", "read"}), (QList<QStringList>{{"source", "read", path, "--json"}}));
   }
 
   void drops() {

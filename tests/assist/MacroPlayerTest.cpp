@@ -185,6 +185,48 @@ class MacroPlayerTest : public QObject {
     QCOMPARE(w.pokes, 1);
   }
 
+  // A macro that would save over a file of the project stops there with the hand's
+  // sentence, the file as it was and the chooser closed; the steps after it are not
+  // taken.
+  void StopsWhereASaveWouldReplaceAFile() {
+    QTemporaryDir dir;
+    const QString report = MacroPlayerFile(dir, "report.pdf", "kept");
+    MacroPlayerWindow w;
+    w.hand->projectFolder = [&dir] { return dir.path(); };
+    auto* save = new QPushButton(QStringLiteral("Save"), &w.window);
+    HandId(save, QStringLiteral("test.save"));
+    save->show();
+    QString saved = QStringLiteral("(not yet)");
+    QWidget* window = &w.window;
+    const QString folder = dir.path();
+    QObject::connect(save, &QPushButton::clicked, window, [&saved, window, folder] {
+      saved = QFileDialog::getSaveFileName(window, QStringLiteral("Export Report"), folder);
+    });
+    MacroPlayer player(w.hand, {}, nullptr);
+    player.SetGapMs(0);
+    QSignalSpy finished(&player, &MacroPlayer::Finished);
+    const QString path = MacroPlayerFile(dir, "save.macro.jsonl",
+                                         "{\"op\":\"press\",\"id\":\"test.save\"}\n" +
+                                             QStringLiteral("{\"op\":\"file\",\"path\":\"%1\"}\n").arg(report).toUtf8() +
+                                             "{\"op\":\"press\",\"id\":\"test.poke\"}\n");
+    QString why;
+    QVERIFY2(player.Play(path, why), qPrintable(why));
+    QVERIFY(finished.wait(10000));
+    const bool left = ModelHand::OpenDialog() != nullptr;
+    if (auto* chooser = qobject_cast<QFileDialog*>(ModelHand::OpenDialog())) chooser->reject();
+    QVERIFY(!left);
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QCOMPARE(finished.first().at(1).toString(),
+             QStringLiteral("save.macro.jsonl stopped at step 2 of 3: line 2, file : %1 exists and was not replaced: "
+                            "the hand never saves over a file, so the Export Report chooser was closed without saving")
+                 .arg(report));
+    QTRY_COMPARE(saved, QString());
+    QCOMPARE(w.pokes, 0);
+    QFile kept(report);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+  }
+
   // Steps go to the hand in order, the first no sooner than 150 ms after the start, a
   // pause counts as a step, and the run ends finished with its sentence.
   void PlaysEveryStepThroughTheHand() {

@@ -77,8 +77,8 @@ class MacroRecorderTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // A recording: the note line, then one compact line per act; the steps counted and
-  // announced; the file takes its name only when the recording stops.
+  // A recording: the note line, then one compact line per act, each on disk as it is
+  // recorded; the steps counted and announced.
   void RecordsStepLines() {
     QTemporaryDir dir;
     const QString project = MacroProject(dir);
@@ -105,10 +105,13 @@ class MacroRecorderTest : public QObject {
     // An object without "op" is written but is no step.
     recorder.Note({{"id", "properties.rows"}, {"comment", "x"}});
     QCOMPARE(recorder.Steps(), 2);
-    // Half a recording is no macro: nothing stands under its name yet, and the project
-    // lists none.
-    QVERIFY(!QFileInfo::exists(path));
-    QVERIFY(ListMacros(project, why).isEmpty());
+    // Every line is on disk as soon as it is recorded: a window that ends now, without
+    // a stop, leaves them all.
+    const QStringList sofar = MacroFileLines(path);
+    QCOMPARE(sofar.size(), 4);
+    QCOMPARE(sofar.mid(1), (QStringList{"{\"id\":\"viewport.dimension\",\"op\":\"press\",\"text\":\"12 mm\"}",
+                                        "{\"op\":\"file\",\"path\":\"/tmp/a b.dxf\"}",
+                                        "{\"comment\":\"x\",\"id\":\"properties.rows\"}"}));
 
     QCOMPARE(recorder.Stop(), path);
     QVERIFY(!recorder.Recording());
@@ -224,8 +227,10 @@ class MacroRecorderTest : public QObject {
     QCOMPARE(recorder.Steps(), 0);
   }
 
-  // A name already recorded is recorded afresh, the earlier file whole until the new
-  // one stops; the recorder going away saves its file.
+  // A name already recorded is recorded afresh into a file beside the earlier one, which
+  // stays whole until the new one stops and takes its place; every new line is on disk
+  // as it is recorded; a file an unfinished recording left there is not written over;
+  // the recorder going away saves its file.
   void SameNameReplacesAndDestructionCloses() {
     QTemporaryDir dir;
     const QString project = MacroProject(dir);
@@ -236,14 +241,19 @@ class MacroRecorderTest : public QObject {
       QVERIFY(recorder.Start(project, "m", why));
       recorder.Note({{"op", "press"}, {"id", "one"}});
       recorder.Stop();
+      QVERIFY(MacroWrite(path + ".recording", "{\"note\":\"left by a crash\"}\n"));
       QVERIFY(recorder.Start(project, "m", why));
       QTest::qWait(0);
       recorder.Note({{"op", "press"}, {"id", "two"}});
       QCOMPARE(MacroFileLines(path).value(1), QStringLiteral("{\"id\":\"one\",\"op\":\"press\"}"));
+      QCOMPARE(MacroFileLines(path + ".recording-2").value(1), QStringLiteral("{\"id\":\"two\",\"op\":\"press\"}"));
+      QCOMPARE(MacroFileLines(path + ".recording"), QStringList{"{\"note\":\"left by a crash\"}"});
     }
     const QStringList lines = MacroFileLines(path);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1], QStringLiteral("{\"id\":\"two\",\"op\":\"press\"}"));
+    QVERIFY(!QFileInfo::exists(path + ".recording-2"));
+    QCOMPARE(MacroFileLines(path + ".recording"), QStringList{"{\"note\":\"left by a crash\"}"});
   }
 
   // A line the disk refuses stops the recording and says why; nothing of it is kept, the
@@ -275,6 +285,7 @@ class MacroRecorderTest : public QObject {
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), earlier);
+    QCOMPARE(QDir(MacrosFolder(project)).entryList(QDir::Files), QStringList{"m.macro.jsonl"});
 
     // A note line the disk refuses refuses the start itself.
     {

@@ -609,7 +609,8 @@ class ModelHandOpsTest : public QObject {
   }
 
   // A save chooser writes only inside the open project or the shots folder, whoever
-  // fills it, and followed links count; a file it would replace is kept.
+  // fills it, and followed links count; a file it would replace is kept, the answer
+  // says so and the chooser is closed as by a Cancel.
   void SaveChooserWritesOnlyWhereItMay() {
     QTemporaryDir dir;
     QTemporaryDir elsewhere;
@@ -636,15 +637,22 @@ class ModelHandOpsTest : public QObject {
     const QString outside = QDir(elsewhere.path()).filePath("out.pdf");
     const QString linked = QDir(dir.path()).filePath("link/out.pdf");
     QStringList answers;
+    const auto answer = [&](const QString& path) {
+      const QJsonObject reply = hand.Answer(QJsonObject{{"op", "file"}, {"path", path}});
+      answers << (reply.value("ok").toBool() ? QStringLiteral("chose %1").arg(reply.value("chose").toString())
+                                             : reply.value("refused").toString());
+    };
     QTimer::singleShot(0, &window, [&] {
-      const auto answer = [&](const QString& path) {
-        const QJsonObject reply = hand.Answer(QJsonObject{{"op", "file"}, {"path", path}});
-        answers << (reply.value("ok").toBool() ? QStringLiteral("chose %1").arg(reply.value("chose").toString())
-                                               : reply.value("refused").toString());
-      };
       answer(kept);  // no project open yet
       hand.projectFolder = [&dir] { return dir.path(); };
-      for (const QString& path : {kept, outside, linked, QDir(dir.path()).filePath("fresh")}) answer(path);
+      for (const QString& path : {outside, linked, kept}) answer(path);
+      if (ModelHand::OpenDialog()) answers << QStringLiteral("(still open)");
+      HandOpsShutChooser();
+    });
+    hand.Answer(HandOpsJson(R"({"op":"press","id":"save"})"));
+    QCOMPARE(saved, QString());
+    QTimer::singleShot(0, &window, [&] {
+      answer(QDir(dir.path()).filePath("fresh"));
       HandOpsShutChooser();
     });
     hand.Answer(HandOpsJson(R"({"op":"press","id":"save"})"));
@@ -654,9 +662,14 @@ class ModelHandOpsTest : public QObject {
              (QStringList{QStringLiteral("needs  a path inside %1, where the Export Report chooser may write while no "
                                          "project is open, and %2 is outside it")
                               .arg(shots, kept),
-                          QStringLiteral("the Export Report chooser did not take %1 and is still open").arg(kept),
                           where.arg(dir.path(), shots, outside), where.arg(dir.path(), shots, linked),
+                          QStringLiteral("%1 exists and was not replaced: the hand never saves over a file, so the "
+                                         "Export Report chooser was closed without saving")
+                              .arg(kept),
                           QStringLiteral("chose %1").arg(QDir(dir.path()).filePath("fresh"))}));
+    QFile untouched(kept);
+    QVERIFY(untouched.open(QIODevice::ReadOnly));
+    QCOMPARE(untouched.readAll(), QByteArray("solid part\nendsolid part\n"));
     // The chooser's own suffix joins the name, as it would for a person's typing.
     QCOMPARE(saved, QDir(dir.path()).filePath("fresh.pdf"));
     QVERIFY(!QFileInfo::exists(outside));

@@ -283,6 +283,11 @@ class CamWorkspaceOperationsTest : public QObject {
         << "the drilling names no hole. Pick a hole's face in the viewport and add it, or drill by diameter"
         << "Run Drilling on bracket.step";
     QTest::newRow("nothing in the way") << "" << "" << "Run Profile on bracket.step";
+    // The window notes the engine and the part again whenever the job or a file is
+    // opened: a run going keeps Run off through both, until it ends.
+    QTest::newRow("a run going, noted again") << "running" << "an operation is running"
+                                              << "Run Profile on bracket.step";
+    QTest::newRow("a run that ended") << "running ended" << "" << "Run Profile on bracket.step";
   }
   void RunSaysWhyNot() {
     QFETCH(QString, setup);
@@ -295,6 +300,13 @@ class CamWorkspaceOperationsTest : public QObject {
     if (setup.contains("drilling") || setup == "picked holes") QVERIFY(w.ChooseOperation(Cam::OpKind::Drilling));
     if (setup == "picked holes") w.opHoles->setCurrentIndex(1);
     if (setup == "pocket") QVERIFY(w.ChooseOperation(Cam::OpKind::PocketShape));
+    if (setup.startsWith("running")) {
+      w.Running("running kesk cad mill bracketprofile.mill.json");
+      w.SetEngineAvailable(true, "the Kesk command line is not beside this window");
+      w.SetPart(w.partPath, QString());
+      w.jobMargin->setValue(2);
+      if (setup.endsWith("ended")) w.RunEnded();
+    }
     QCOMPARE(w.runReason->text(), reason);
     QCOMPARE(!w.runReason->isHidden(), !reason.isEmpty());
     QCOMPARE(w.runButton->toolTip(), reason);

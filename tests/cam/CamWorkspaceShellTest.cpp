@@ -75,7 +75,7 @@ class CamWorkspaceShellTest : public QObject {
   }
 
   // A refusal is said beside the grey bar; a run in progress takes the bar away and
-  // keeps Run from acting until the next note of what can run.
+  // keeps Run from acting until it has ended.
   void RefusalAndRunningLooks() {
     QTemporaryDir dir;
     CamWorkspace w;
@@ -92,7 +92,13 @@ class CamWorkspaceShellTest : public QObject {
     QVERIFY(!w.runButton->isEnabled());
     QCOMPARE(w.runButton->toolTip(), QString("an operation is running"));
 
+    // Noted again while the run goes, Run stays off and says why until the run ends.
+    w.SetEngineAvailable(true, QString());
+    QVERIFY(!w.runButton->isEnabled());
+    QCOMPARE(w.runButton->toolTip(), QString("an operation is running"));
+    QCOMPARE(w.runReason->text(), QString("an operation is running"));
     w.SetEngineAvailable(false, "the Kesk command line is not beside this window");
+    w.RunEnded();
     QVERIFY(!w.engineAvailable);
     QVERIFY(!w.runButton->isEnabled());
     QCOMPARE(w.runReason->text(), QString("the Kesk command line is not beside this window"));

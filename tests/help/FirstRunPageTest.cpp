@@ -81,14 +81,15 @@ class FirstRunPageTest : public QObject {
   void aNewPageSaysItsSectionsInOrder() {
     FirstRunPage page(nullptr);
     const QStringList lines = page.WhatItSays().split('\n');
-    QCOMPARE(lines.mid(0, 9),
+    QCOMPARE(lines.mid(0, 10),
              QStringList({"Set Up", "Units  mm", QStringLiteral("Navigation  %1").arg(Navigation::NameOf("kesk")),
-                          "Theme  Dark", "Home", "New Part  New Part  enabled", "Sketch a Part  Sketch a Part  enabled",
-                          "Describe a Part  Describe a Part  enabled", "open a project  Open Project...  enabled"}));
-    QCOMPARE(lines[9], QStringLiteral("open a part  Open Part...  enabled"));
-    QCOMPARE(lines[10], QStringLiteral("Samples"));
+                          "Theme  Dark", "AI Setup  AI Setup...  enabled", "Home", "New Part  New Part  enabled",
+                          "Sketch a Part  Sketch a Part  enabled", "Describe a Part  Describe a Part  enabled",
+                          "open a project  Open Project...  enabled"}));
+    QCOMPARE(lines[10], QStringLiteral("open a part  Open Part...  enabled"));
+    QCOMPARE(lines[11], QStringLiteral("Samples"));
     // No listed sample ships beside the test program: each card stands greyed.
-    QCOMPARE(lines[11], QStringLiteral("V6 Engine  Open  greyed"));
+    QCOMPARE(lines[12], QStringLiteral("V6 Engine  Open  greyed"));
     QVERIFY(!page.Settled());
     QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
     QVERIFY(!page.findChild<QWidget*>("FirstRunSample"));

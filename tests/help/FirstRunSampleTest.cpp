@@ -2,7 +2,6 @@
 
 #include "help/FirstRun.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,16 +21,26 @@ void FirstRunSampleWrite(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 // The shipped sample lies beside the program, so each case lays out its own sample
-// folder there and takes it away again.
+// beside a program folder of its own, inside its temporary folder, and takes it away
+// again; the sample shipped beside the test program is never touched.
 class FirstRunSampleTest : public QObject {
   Q_OBJECT
 
+  QTemporaryDir dir;
+  QString program;
+
  private slots:
   void init() {
-    QDir(FirstRunSampleDir()).removeRecursively();
+    program = dir.filePath("app/bin");
+    QVERIFY(QDir().mkpath(program));
+    FirstRun::Internal::SetProgramFolder(program);
+    QCOMPARE(QDir::cleanPath(FirstRunSampleDir()), dir.filePath("app/Content/Assembly"));
     QVERIFY(QDir().mkpath(FirstRunSampleDir()));
   }
-  void cleanup() { QDir(FirstRunSampleDir()).removeRecursively(); }
+  void cleanup() {
+    QDir(dir.filePath("app")).removeRecursively();
+    FirstRun::Internal::SetProgramFolder(QString());
+  }
 
   void withoutTheProjectFileNothingIsCopied() {
     FirstRunSampleWrite(QDir(FirstRunSampleDir()).filePath("base.step"), "s");
@@ -43,7 +52,7 @@ class FirstRunSampleTest : public QObject {
     QCOMPARE(dir, QStringLiteral("untouched"));
     QVERIFY(!why.contains(QStringLiteral("..")));
     QCOMPARE(why, QStringLiteral("the sample was not found beside this window, at %1, so nothing was copied")
-                      .arg(QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Content/Assembly")));
+                      .arg(QDir::cleanPath(program + "/../Content/Assembly")));
     QVERIFY(!QFileInfo::exists(QDir(parent.path()).filePath("gantry")));
   }
 

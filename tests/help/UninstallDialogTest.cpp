@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -228,7 +229,8 @@ class UninstallDialogTest : public QObject {
     QString why;
     QVERIFY(!dialog.PressRemove(why));
     QCOMPARE(why, "Your data is still being copied.");
-    QTRY_COMPARE(UninstallStatus(dialog), "status\tYour data is copied to " + into.path() + ".");
+    QTRY_COMPARE(UninstallStatus(dialog), "status\tYour data is copied to " + into.path() +
+                                              ", but 2 items were not copied: checkpoints, exports.");
     QVERIFY(remove->isEnabled());
     QCOMPARE(remove->toolTip(), QString());
     QVERIFY(QFile::exists(QDir(into.path()).filePath("events.jsonl")));
@@ -239,6 +241,75 @@ class UninstallDialogTest : public QObject {
     QTRY_COMPARE(UninstallStatus(dialog),
                  "status\tthere is no folder " + into.filePath("missing") + " to copy the data into");
     QVERIFY(remove->isEnabled());
+  }
+
+  // The copy's answer is read: what it left out, or an answer that cannot be read, is
+  // said, and Remove then asks before anything goes; a whole copy lets Remove go at once.
+  void whatTheCopyLeftOutIsAskedAbout_data() {
+    QTest::addColumn<QByteArray>("answer");  // the copy's answer; null for the stand-in's own
+    QTest::addColumn<QString>("status");     // %1 the folder
+    QTest::addColumn<QString>("question");   // empty: Remove asks nothing
+    QTest::newRow("three left out") << QByteArray() << "Your data is copied to %1, but 3 items were not copied: "
+                                                       "checkpoints, exports, vault.key."
+                                    << "The copy to %1 did not take 3 items: checkpoints, exports, vault.key. Remove "
+                                       "Kesk's files anyway?";
+    QTest::newRow("one left out") << QByteArray(R"({"dest": "d", "copied": [], "skipped": ["vault.key"]})")
+                                  << "Your data is copied to %1, but 1 item was not copied: vault.key."
+                                  << "The copy to %1 did not take 1 item: vault.key. Remove Kesk's files anyway?";
+    QTest::newRow("unreadable") << QByteArray(R"({"copied": []})")
+                                << "The copy to %1 answered in a form this window cannot read, so what it holds is "
+                                   "not known: the copy names no destination and nothing copied, which every answer "
+                                   "kesk takeout writes carries"
+                                << "What the copy to %1 holds is not known. Remove Kesk's files anyway?";
+    QTest::newRow("whole") << QByteArray(R"({"dest": "d", "copied": [], "skipped": []})")
+                           << "Your data is copied to %1." << QString();
+  }
+  void whatTheCopyLeftOutIsAskedAbout() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, status);
+    QFETCH(QString, question);
+    UninstallHome home;
+    UninstallFill(home);
+    QVERIFY(UninstallPut(home.At("vault.key"), 32));
+    QTemporaryDir into(KeskTest::Home() + "/into-XXXXXX");
+    std::unique_ptr<KeskTest::Env> only;
+    std::unique_ptr<KeskTest::Env> out;
+    if (!answer.isNull()) {
+      only = std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_ONLY", "takeout");
+      out = std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_STDOUT", answer);
+    }
+    UninstallDialog dialog(nullptr, {});
+    QTRY_VERIFY(UninstallReadPlan(dialog));
+    dialog.chooseFolder = [&into](QWidget*, const QString&) { return into.path(); };
+    UninstallButton(dialog, "uninstall.copy-data")->click();
+    QTRY_COMPARE(UninstallStatus(dialog), "status\t" + status.arg(into.path()));
+    QString why;
+    if (question.isEmpty()) {
+      QVERIFY(dialog.PressRemove(why));
+      QCOMPARE(UninstallStatus(dialog), "status\tRemoving");
+      QVERIFY(!dialog.findChild<QMessageBox*>());
+      QTRY_VERIFY(dialog.Said().contains("default\tother"));
+      return;
+    }
+    // Cancel leaves everything as it was.
+    QVERIFY(dialog.PressRemove(why));
+    QMessageBox* asked = UninstallPart<QMessageBox>(dialog, "uninstall.left-out");
+    QVERIFY(asked);
+    QCOMPARE(asked->text(), question.arg(into.path()));
+    QCOMPARE(UninstallStatus(dialog), "status\t" + status.arg(into.path()));
+    UninstallButton(dialog, "uninstall.left-out.cancel")->click();
+    QTRY_VERIFY(!UninstallPart<QMessageBox>(dialog, "uninstall.left-out"));
+    QCOMPARE(UninstallStatus(dialog), "status\t" + status.arg(into.path()));
+    QVERIFY(UninstallButton(dialog, "uninstall.remove")->isEnabled());
+    QCOMPARE(Engine::VerbsRunning(), 0);
+    QVERIFY(QFile::exists(home.At("events.jsonl")));
+    // Asked again, Remove Anyway goes on with the removal.
+    QVERIFY(dialog.PressRemove(why));
+    QTRY_VERIFY(UninstallButton(dialog, "uninstall.left-out.remove"));
+    UninstallButton(dialog, "uninstall.left-out.remove")->click();
+    QCOMPARE(UninstallStatus(dialog), "status\tRemoving");
+    QTRY_VERIFY(dialog.Said().contains("default\tother"));
+    QVERIFY(!QFile::exists(home.At("events.jsonl")));
   }
 
   void aCancelledOrRefusedChoiceStartsNoCopy_data() {
@@ -266,7 +337,7 @@ class UninstallDialogTest : public QObject {
   }
 
   // A removal the running daemon refuses: Stop the Daemon comes up, a stuck daemon keeps
-  // it, and every press runs the hook and forgets the keys again before the verb.
+  // it, every press runs the hook again before the verb, and the keys stay stored.
   void aRefusedRemovalOffersToStopTheDaemon() {
     UninstallHome home;
     UninstallFill(home);
@@ -289,8 +360,8 @@ class UninstallDialogTest : public QObject {
     QVERIFY(dialog.PressRemove(why));
     QCOMPARE(UninstallStatus(dialog), "status\tRemoving");
     QVERIFY(!UninstallButton(dialog, "uninstall.cancel")->isEnabled());
-    QCOMPARE(KeyStore::Names(), QStringList());
     QTRY_COMPARE(UninstallStatus(dialog), "status\tthe daemon is running; stop it with kesk daemon stop");
+    QCOMPARE(KeyStore::Names(), QStringList({"OPENAI_API_KEY"}));
     QVERIFY(stop->isVisibleTo(&dialog));
     QVERIFY(remove->isEnabled());
     QCOMPARE(remove->text(), "Remove 4 Items");  // the run log joined the folder, the plan is not asked again
@@ -306,11 +377,10 @@ class UninstallDialogTest : public QObject {
     }
 
     // Pressed again with the models ticked, the daemon still running.
-    QVERIFY2(KeyStore::Save("OPENAI_API_KEY", "sk-uninstall-0123456789", why), qPrintable(why));
     UninstallPart<QCheckBox>(dialog, "uninstall.models")->setChecked(true);
     QVERIFY(dialog.PressRemove(why));
-    QCOMPARE(KeyStore::Names(), QStringList());
     QTRY_VERIFY(remove->isEnabled());
+    QCOMPARE(KeyStore::Names(), QStringList({"OPENAI_API_KEY"}));
     QCOMPARE(hooked, 2);
     const QList<QStringList> runs = UninstallRuns(home.data);
     QCOMPARE(runs, QList<QStringList>({{"uninstall", "--json"},
@@ -333,6 +403,8 @@ class UninstallDialogTest : public QObject {
     QTRY_COMPARE(UninstallStatus(dialog), "status\tDaemon busy");
     QVERIFY(!stop->isVisibleTo(&dialog));
     QVERIFY(QFile::exists(home.At("events.jsonl")));
+    QCOMPARE(KeyStore::Names(), QStringList({"OPENAI_API_KEY"}));
+    QVERIFY(KeyStore::Forget("OPENAI_API_KEY", why));
   }
 
   // The planned items go; a folder outside the data folder, reached by links inside it,
@@ -346,15 +418,17 @@ class UninstallDialogTest : public QObject {
     QVERIFY(QFile::link(outside.path(), home.At("linked")));
     QVERIFY(QFile::link(outside.path(), home.At("checkpoints/one/inner-link")));
     UninstallDialog::SetProgramFolder("/usr/lib/kesk/bin");
+    QString why;
+    QVERIFY2(KeyStore::Save("OPENAI_API_KEY", "sk-uninstall-0123456789", why), qPrintable(why));
     int hooked = 0;
     UninstallDialog dialog(nullptr, [&hooked] { ++hooked; });
     QTRY_VERIFY(UninstallReadPlan(dialog));
     QCOMPARE(dialog.RemoveCount(), 4);
     UninstallPart<QCheckBox>(dialog, "uninstall.models")->setChecked(true);
-    QString why;
     QVERIFY(dialog.PressRemove(why));
     QTRY_VERIFY(dialog.Said().contains("default\tother"));
     QCOMPARE(hooked, 1);
+    QCOMPARE(KeyStore::Names(), QStringList());
 
     QCOMPARE(QDir(home.data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({"exports"}));
@@ -511,6 +585,7 @@ class UninstallKeyringTest : public QObject {
     UninstallDialog dialog(nullptr, {});
     QTRY_VERIFY(UninstallReadPlan(dialog));
     QVERIFY(dialog.PressRemove(why));
+    QTRY_VERIFY(dialog.Said().contains("result\t1 item removed."));
     QCOMPARE(KeyStore::Names(), QStringList());
     for (const char* name : {"KESK_UNINSTALL_TEST_A_KEY", "KESK_UNINSTALL_TEST_B_KEY"}) {
       QProcess lookup;
@@ -518,7 +593,6 @@ class UninstallKeyringTest : public QObject {
       QVERIFY(lookup.waitForFinished(15000));
       QCOMPARE(lookup.exitCode(), 1);
     }
-    QTRY_VERIFY(dialog.Said().contains("result\t1 item removed."));
   }
 };
 

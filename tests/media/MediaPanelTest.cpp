@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +36,20 @@ void MediaWrite(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(bytes);
+}
+
+// The arguments of every run the stand-in logged in the data folder under log whose
+// first argument is one of firsts.
+QList<QStringList> MediaRunsLogged(const char* log, const QStringList& firsts) {
+  QList<QStringList> runs;
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QString::fromLatin1(log)));
+  if (!file.open(QIODevice::ReadOnly)) return runs;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    QStringList args;
+    for (const QJsonValue& v : QJsonDocument::fromJson(line).object().value("args").toArray()) args << v.toString();
+    if (!args.isEmpty() && firsts.contains(args.first()) && !args.contains("--formats")) runs << args;
+  }
+  return runs;
 }
 
 // A panel whose formats question has been answered, so that later environment
@@ -152,6 +169,7 @@ class MediaPanelTest : public QObject {
     QTest::newRow("a folder in front") << "out/clip.mp4" << "the name carries a path";
     QTest::newRow("a backslash") << "out\\clip.mp4" << "the name carries a path";
     QTest::newRow("another ending") << "clip.avi" << "clip.avi is not .mp4, .m4v or .mov";
+    QTest::newRow("read as an option") << "-clip.mp4" << "the name begins with \"-\"";
   }
 
   void WhetherAFilmCanBeAssembled() {
@@ -215,6 +233,17 @@ class MediaPanelTest : public QObject {
     QVERIFY(!panel.OpenFrames("/", reason));
     QCOMPARE(reason, QString("the frames directory is a filesystem root. The film is written beside it, so there is "
                              "nowhere to write it"));
+    // A name the engine would read as an option is handed to no verb.
+    MediaWrite(dir.filePath("-v"), "RIFF");
+    QDir(dir.path()).mkdir("-o");
+    QVERIFY(!panel.OpenFile(dir.filePath("-v"), reason));
+    QCOMPARE(reason, QString("-v was not handed to the engine: it begins with \"-\", so the engine would read it as "
+                             "an option"));
+    QVERIFY(!panel.OpenFrames(dir.filePath("-o"), reason));
+    QCOMPARE(reason, QString("-o was not handed to the engine: it begins with \"-\", so the engine would read it as "
+                             "an option"));
+    QCOMPARE(panel.shown.file, QString());
+    QCOMPARE(panel.shown.frames, QString());
 
     QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
     QCOMPARE(panel.out->text(), QString("shots.mp4"));
@@ -356,6 +385,81 @@ class MediaPanelTest : public QObject {
     QCOMPARE(panel.shown.loudnessRefusal, refusal);
     // A silent level and the record's own sentence qualify a reading.
     QCOMPARE(panel.qualifying, outcome == MediaPanel::Done ? 2 : 0);
+  }
+
+  // A file or frames folder whose name begins with "-" reaches the media reader, the
+  // loudness verb and timelapse as a path in the run's folder, never as an option.
+  void NamesReachTheVerbsAsPaths() {
+    KeskTest::Env log("KESK_STANDIN_RUN_LOG", "media-runs.log");
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("-tone.wav"), "RIFF");
+    QDir(dir.path()).mkdir("-shots.d");
+    MediaWrite(dir.filePath("-shots.d/f0.png"), "png");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+    QVERIFY2(panel.OpenFile(dir.filePath("-tone.wav"), reason), qPrintable(reason));
+    QTRY_VERIFY(panel.shown.facts.read);
+    QVERIFY2(panel.StartLoudness(reason), qPrintable(reason));
+    QTRY_COMPARE(panel.lastOutcome, MediaPanel::Done);
+    QVERIFY2(panel.OpenFrames(dir.filePath("-shots.d"), reason), qPrintable(reason));
+    panel.out->setText("shots.mp4");
+    panel.dry->setChecked(true);
+    QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
+    QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
+    QCOMPARE(panel.lastOutcome, MediaPanel::Done);
+    QCOMPARE(MediaRunsLogged("media-runs.log", {"media", "audio", "timelapse"}),
+             (QList<QStringList>{{"media", "./-tone.wav", "--json"},
+                                 {"audio", "loudness", "./-tone.wav", "--json"},
+                                 {"timelapse", "./-shots.d", "--out", "shots.mp4", "--fps", "12", "--dry", "--json"}}));
+  }
+
+  // A refused choice while a run goes is said on the outcome line; the run's clock goes
+  // on and its outcome stays a run under way until it ends.
+  void ARefusalDuringARunLeavesItsClock() {
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("song.wav"), "RIFF");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+    QVERIFY(panel.OpenFile(dir.filePath("song.wav"), reason));
+    QTRY_VERIFY(panel.shown.facts.read);
+    {
+      KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "2500");
+      QVERIFY2(panel.StartLoudness(reason), qPrintable(reason));
+    }
+    QVERIFY(!panel.OpenFile(dir.filePath("gone.wav"), reason));
+    panel.Settle(MediaPanel::Refused, reason);
+    QCOMPARE(panel.outcomeLine->text(),
+             QString("gone.wav is not a file on this machine, so nothing was handed to the media reader"));
+    QCOMPARE(panel.lastOutcome, MediaPanel::Running);
+    QCOMPARE(panel.lastSentence, QString("measuring loudness (song.wav)"));
+    QTRY_COMPARE(panel.elapsedLine->text(), QString("Elapsed: 1 s"));
+    QVERIFY(panel.running.Alive());
+    QTRY_COMPARE_WITH_TIMEOUT(panel.lastOutcome, MediaPanel::Done, 30000);
+    QVERIFY(panel.elapsedLine->text().startsWith("finished after "));
+    QCOMPARE(panel.outcomeLine->text(), QString("loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
+  }
+
+  // The clock runs out at the limit the run started with, which is the one it names,
+  // whatever the box holds by then.
+  void TheClockRunsOutAtTheLimitItStartedWith() {
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("song.wav"), "RIFF");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    panel.giveUpMsPerSecond = 50;  // the box's 10 s become 500 ms
+    QString reason;
+    QVERIFY(panel.OpenFile(dir.filePath("song.wav"), reason));
+    QTRY_VERIFY(panel.shown.facts.read);
+    panel.giveUp->setValue(10);
+    {
+      KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "30000");
+      QVERIFY2(panel.StartLoudness(reason), qPrintable(reason));
+    }
+    panel.giveUp->setValue(3600);
+    QTRY_COMPARE(panel.lastOutcome, MediaPanel::RanOut);
+    QCOMPARE(panel.lastSentence, QString("clock ran out (limit 10 s)"));
   }
 
   void StoppingARun() {

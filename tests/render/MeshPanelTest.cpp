@@ -434,6 +434,8 @@ class MeshPanelTest : public QObject {
     QSignalSpy settled(&panel, &MeshPanel::Settled);
     QString why;
     QVERIFY(panel.StartEdit(why));
+    // The limit the run started with is the one it ran out of, not the box's value by then.
+    panel.giveUpBox->setValue(900);
     QTRY_COMPARE(settled.size(), 1);
     QCOMPARE(panel.lastOutcome, BlenderDoor::RanOut);
     QCOMPARE(panel.footer.outcome->text(), QString("clock ran out"));

@@ -465,6 +465,30 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.clockLine->text().startsWith("ended after "));
   }
 
+  // The window gives up at the limit the render started with, and names that one,
+  // whatever "Give up after" holds by then.
+  void TheWindowGivesUpAtTheLimitItStartedWith() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    panel.giveUpMsPerSecond = 50;  // the box's 10 s become 500 ms
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
+    panel.viewBox->setCurrentIndex(1);
+    panel.giveUpBox->setValue(10);
+    KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "60000");
+    QSignalSpy settled(&panel, &RenderPanel::Settled);
+    QVERIFY2(panel.StartRender(why), qPrintable(why));
+    panel.giveUpBox->setValue(86400);
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(panel.lastOutcome, 6);
+    QCOMPARE(panel.shown.verdict, QString("Clock ran out"));
+    QCOMPARE(panel.shown.reason, QString("This window gave up after 10 s, its own limit; nothing was kept."));
+    QCOMPARE(panel.outcomeLine->text(), QString("clock ran out"));
+    QVERIFY(panel.clockLine->text().startsWith("ended after "));
+  }
+
   // A running render keeps its subject, and a refused second start neither stops its
   // clock nor leaves a failure heading over its picture.
   void ARunningRenderKeepsItsSubjectClockAndPicture() {

@@ -266,8 +266,12 @@ class PreferencesWindowSimulationTest : public QObject {
     PreferencesWindow::SetDoctorWaitMs(50);
     PreferencesWindow window(nullptr);
     window.ShowPage(QStringLiteral("simulation"));
-    QTRY_COMPARE(SimulationStatus(window), QStringLiteral("No answer in 150 s. Click Refresh."));
+    QTRY_COMPARE(SimulationStatus(window), QStringLiteral("No answer in 150 s. Click Check Again."));
     QVERIFY(window.doctorDone);
+    // The sentence names the button beside it.
+    QPushButton* again = SimulationControl<QPushButton>(window, "preferences.engines.ask-again");
+    QVERIFY(again);
+    QVERIFY(SimulationStatus(window).endsWith(QStringLiteral("Click %1.").arg(again->text())));
   }
 };
 

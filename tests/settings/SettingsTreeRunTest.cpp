@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "settings/SettingsTree.h"
+#include "settings/ShellWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -74,6 +77,40 @@ class SettingsTreeRunTest : public QObject {
     QCOMPARE(window.printedCount->text(),
              QStringLiteral("%1 lines printed, all of them in the box above").arg(lines));
     QVERIFY(!window.printedBox->isHidden() && !window.printedCount->isHidden());
+  }
+
+  // Each argument as a POSIX shell reads it: sh gives back exactly the arguments.
+  void ShellWordsReadBackWhole_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain words stay as they are") << QStringList{"cad", "build", "Content/a-b_c.json", "--out=x,y:z@1%"}
+                                                  << "cad build Content/a-b_c.json --out=x,y:z@1%";
+    QTest::newRow("blanks") << QStringList{"my drawings", " lead", "tab\there"} << "'my drawings' ' lead' 'tab\there'";
+    QTest::newRow("quotes") << QStringList{"it's", "say \"hi\"", "'"} << R"('it'\''s' 'say "hi"' ''\''')";
+    QTest::newRow("a command separator") << QStringList{"a;b", "x&&y", "p|q"} << "'a;b' 'x&&y' 'p|q'";
+    QTest::newRow("substitutions") << QStringList{"$(touch gone)", "`touch gone`", "$HOME", R"(a\b)"}
+                                   << R"('$(touch gone)' '`touch gone`' '$HOME' 'a\b')";
+    QTest::newRow("an empty argument") << QStringList{"", "x"} << "'' x";
+    QTest::newRow("globs, a tilde, a line feed, a letter past ASCII")
+        << QStringList{"*.json", "~/x", "two\nlines", QString::fromUtf8("caf\xc3\xa9")}
+        << QString::fromUtf8("'*.json' '~/x' 'two\nlines' 'caf\xc3\xa9'");
+  }
+
+  void ShellWordsReadBackWhole() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    QCOMPARE(ShellLine(arguments), line);
+    // sh reads the line back into the same arguments, and runs nothing in it.
+    QTemporaryDir here;
+    QProcess shell;
+    shell.setWorkingDirectory(here.path());
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + line});
+    QVERIFY(shell.waitForFinished(10000));
+    QCOMPARE(shell.exitCode(), 0);
+    QStringList read = QString::fromUtf8(shell.readAllStandardOutput()).split(QChar(0));
+    read.removeLast();
+    QCOMPARE(read, arguments);
+    QCOMPARE(QDir(here.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   }
 
   void Answers_data() {

@@ -345,6 +345,10 @@ class SettingsTreeTest : public QObject {
                                 << "No video file: choose one";
     QTest::newRow("no verb") << "cad.measuresolids" << "*" << QStringList{} << true << nothing
                              << "Nothing to run or save";
+    // The printed line is for a terminal: values a shell would split or run are quoted.
+    QTest::newRow("values quoted for a shell")
+        << "cad.build" << "my part's spec.json" << QStringList{"cad.build/out=a;b $(touch x)"} << true
+        << "kesk cad build 'my part'\\''s spec.json' --out 'a;b $(touch x)'" << "";
     QTest::newRow("an argument beginning with a dash becomes a path")
         << "cad.build" << "-arm.json" << QStringList{} << true << "kesk cad build ./-arm.json" << "";
     QTest::newRow("an argument that reads as an option is refused")

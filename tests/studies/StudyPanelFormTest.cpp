@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -225,7 +226,8 @@ class StudyPanelFormTest : public QObject {
   }
 
   // The first show asks the library; a show while it is asked asks nothing; a show after
-  // it was read lists it again; a refused library is not asked again.
+  // it was read lists it again; a refused library is asked again on the next show, and by
+  // Ask Again beside its sentence.
   void theLibraryIsAskedWhenShown() {
     const KeskTest::Env log("KESK_STANDIN_RUN_LOG", "runs.jsonl");
     const QStringList list{"materials", "list"};
@@ -241,15 +243,37 @@ class StudyPanelFormTest : public QObject {
     panel.show();
     QTRY_COMPARE(StudiesKit::RunsOf(list), 2);
 
-    const KeskTest::Env refuse("KESK_STANDIN_MATERIALS_LIST_FAIL", "the shelf is locked");
     StudyPanel refused;
-    refused.show();
+    auto* line = refused.findChild<QLabel*>("StudyMaterialLine");
+    auto* again = StudiesKit::ByHand<QPushButton>(refused, "study.material-ask-again");
+    QWidget* status = refused.findChild<QWidget*>("StudyMaterialStatus");
+    QVERIFY(line && again && status);
+    // Shown as the form shows it: the sentence and the button beside it, or neither.
+    const auto shown = [line, again, status] {
+      return QString("%1 %2").arg(status->isHidden() || line->isHidden() ? "-" : line->text(),
+                                  status->isHidden() || again->isHidden() ? "-" : again->text());
+    };
+    {
+      const KeskTest::Env refuse("KESK_STANDIN_MATERIALS_LIST_FAIL", "the shelf is locked");
+      refused.show();
+      QTRY_VERIFY(refused.LibraryAnswered());
+      QCOMPARE(refused.LibraryRefusal(), QString("the shelf is locked"));
+      QCOMPARE(shown(), QString("Materials not read: the shelf is locked Ask Again"));
+      refused.hide();
+      refused.show();
+      // Asked again at once: unanswered until the engine says.
+      QVERIFY(!refused.LibraryAnswered());
+      QCOMPARE(shown(), QString("Reading materials... -"));
+      QTRY_VERIFY(refused.LibraryAnswered());
+      QCOMPARE(shown(), QString("Materials not read: the shelf is locked Ask Again"));
+    }
+    // The shelf can be read now: Ask Again reads it.
+    again->click();
+    QVERIFY(!refused.LibraryAnswered());
     QTRY_VERIFY(refused.LibraryAnswered());
-    QCOMPARE(refused.LibraryRefusal(), QString("the shelf is locked"));
-    refused.hide();
-    refused.show();
-    // Asking again would have put the library back to unanswered at once.
-    QVERIFY(refused.LibraryAnswered());
+    QCOMPARE(refused.LibraryRefusal(), QString());
+    QCOMPARE(shown(), QString("- -"));
+    QVERIFY(refused.UsableMaterials().contains("Steel-S235"));
   }
 
   void timingAsksTheLibraryAtOnce_data() {

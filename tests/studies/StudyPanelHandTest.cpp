@@ -199,20 +199,45 @@ class StudyPanelHandTest : public QObject {
     QCOMPARE(panel.ContextLine(), QString("200.001 N at Face2, fixed at Face1, Steel, as typed"));
   }
 
-  // Naming a row marks the choice that the readiness check reads, even when refused.
+  // Naming a face or load row marks the choice that the readiness check reads, even when
+  // refused; a material row marks it only when its value was taken.
+  void namingARowMarksTheChoice_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("a refused load kind") << "StudyLoadKind" << "torque"
+                                         << "StudyLoadKind has no choice starting \"torque\"; it offers a force | a "
+                                            "pressure | a force and moment through a coupling"
+                                         << "load";
+    QTest::newRow("a refused card") << "StudyMaterialChoice" << "Steel-S235"
+                                    << "StudyMaterialChoice has no choice starting \"Steel-S235\"; it offers nothing yet"
+                                    << "";
+    QTest::newRow("a modulus that is no number") << "StudyYoungs" << "stiff"
+                                                 << "StudyYoungs takes a number and stiff is not one" << "";
+    QTest::newRow("a clamped modulus") << "StudyYoungs" << "2e7"
+                                       << "StudyYoungs takes 1 to 1e+07 and 2e+07 is outside it, so it was clamped to "
+                                          "1e+07"
+                                       << "";
+    QTest::newRow("a modulus taken") << "StudyYoungs" << "7e4" << "" << "material";
+    QTest::newRow("a material name taken") << "StudyMaterialName" << "Mine" << "" << "material";
+    QTest::newRow("a refused mesh size") << "StudyMeshSize" << "x" << "StudyMeshSize takes a number and x is not one"
+                                         << "";
+  }
   void namingARowMarksTheChoice() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, why);
+    QFETCH(QString, marked);
     StudyPanel panel;
     QString reason;
-    QVERIFY(!panel.LoadChosen());
-    QVERIFY(!panel.SetControl("StudyLoadKind", "torque", reason));
-    QVERIFY(panel.LoadChosen());
-    QVERIFY(!panel.MaterialChosen());
-    QVERIFY(!panel.SetControl("StudyMaterialChoice", "Steel-S235", reason));
-    QCOMPARE(reason, QString("StudyMaterialChoice has no choice starting \"Steel-S235\"; it offers nothing yet"));
-    QVERIFY(panel.MaterialChosen());
-    QVERIFY(!panel.FixedChosen());
-    QVERIFY(!panel.SetControl("StudyMeshSize", "x", reason));
-    QVERIFY(!panel.FixedChosen());
+    QCOMPARE(panel.SetControl(name, value, reason), why.isEmpty());
+    QCOMPARE(reason, why);
+    QCOMPARE(panel.MaterialChosen(), marked == "material");
+    QCOMPARE(panel.FixedChosen(), false);
+    QCOMPARE(panel.LoadChosen(), marked == "load");
+    // What the person reads under Solve: the material is still asked for until one is taken.
+    QCOMPARE(panel.UnchosenWhy(false) == "Required: Material", marked != "material");
   }
 
   void thermalControlsAreSetByName_data() {
@@ -259,8 +284,9 @@ class StudyPanelHandTest : public QObject {
     QCOMPARE(reason, QString("No part open"));
     QVERIFY(!heat.TakeFace("hold", "f1", "Face1", {0, 0, 0}, {0, 0, 1}, reason));
     QCOMPARE(reason, QString("nothing with a solid behind it is open"));
-    // A refused hold still counts as the person setting the first boundary.
-    QVERIFY(heat.BoundarySet(0));
+    // A refused hold sets no boundary: the first stays the panel's default.
+    QVERIFY(!heat.BoundarySet(0));
+    QVERIFY(!heat.BoundarySet(1));
 
     stress.SetSubject(part, QString());
     heat.SetSubject(part, QString());

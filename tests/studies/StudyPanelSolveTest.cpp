@@ -209,7 +209,7 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY(SolveSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Stopped));
     QVERIFY2(QRegularExpression("^given up on after [0-9]+ s, by this window; no result, 1 line\\(s\\) it had said "
-                                "are above$")
+                                "are below$")
                  .match(panel.OutcomeText())
                  .hasMatch(),
              qPrintable(panel.OutcomeText()));

@@ -471,28 +471,32 @@ class ThermalPanelFormTest : public QObject {
       QVERIFY2(panel.SideNotNamed().startsWith("First boundary: "), qPrintable(panel.SideNotNamed()));
   }
 
-  // Faces taken by token: the refusals, and which role takes the face.
+  // Faces taken by token: the refusals, which role takes the face, and which boundary
+  // counts as set by the person (the steps say "Default: " for the others).
   void facesTaken_data() {
     QTest::addColumn<QStringList>("takes");  // role:token pairs taken in order, the last one checked
     QTest::addColumn<QString>("reason");     // empty when the last take is accepted
     QTest::addColumn<int>("role");           // the role holding the last token
-    QTest::newRow("an empty token") << QStringList{"hold:"} << "Selected face cannot be used." << -1;
+    QTest::addColumn<QString>("set");        // the boundaries set, "1" and "2", or "-"
+    QTest::newRow("an empty token") << QStringList{"hold:"} << "Selected face cannot be used." << -1 << "-";
     QTest::newRow("an unknown role") << QStringList{"cool:f1"}
                                      << "Face role \"cool\" is not valid. Use Temperature, Convection, Heat Source, "
                                         "Heat Flux or Radiation."
-                                     << -1;
-    QTest::newRow("hold first") << QStringList{"hold:f1"} << "" << 0;
-    QTest::newRow("a second hold goes to the second boundary") << QStringList{"hold:f1", "hold:f2"} << "" << 4;
-    QTest::newRow("the same hold again stays first") << QStringList{"hold:f1", "hold:f1"} << "" << 0;
+                                     << -1 << "-";
+    QTest::newRow("hold first") << QStringList{"hold:f1"} << "" << 0 << "1";
+    QTest::newRow("a second hold goes to the second boundary") << QStringList{"hold:f1", "hold:f2"} << "" << 4 << "12";
+    QTest::newRow("the same hold again stays first") << QStringList{"hold:f1", "hold:f1"} << "" << 0 << "1";
+    QTest::newRow("film goes to the second boundary") << QStringList{"film:f2"} << "" << 4 << "2";
     QTest::newRow("power on a held face") << QStringList{"hold:f1", "power:f1"}
                                           << "Face1 is held at a Temperature, and a Heat Flow there would be discarded"
-                                          << 0;
-    QTest::newRow("flux") << QStringList{"flux:f3"} << "" << 2;
+                                          << 0 << "1";
+    QTest::newRow("flux") << QStringList{"flux:f3"} << "" << 2 << "-";
   }
   void facesTaken() {
     QFETCH(QStringList, takes);
     QFETCH(QString, reason);
     QFETCH(int, role);
+    QFETCH(QString, set);
     QTemporaryDir folder;
     ThermalPanel panel;
     QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
@@ -507,6 +511,16 @@ class ThermalPanelFormTest : public QObject {
     }
     QCOMPARE(why, reason);
     QCOMPARE(taken, reason.isEmpty());
+    const QString setNow = QString(panel.BoundarySet(0) ? "1" : "") + (panel.BoundarySet(1) ? "2" : "");
+    QCOMPARE(setNow.isEmpty() ? QString("-") : setNow, set);
+    // A boundary the person set is said without "Default: "; the second, None until a
+    // face is taken for it, says nothing.
+    const QStringList boundaries = panel.StepFactsNow(QString(), false).boundaries;
+    QCOMPARE(boundaries.value(0).startsWith("Default: "), !set.contains('1'));
+    if (set.contains('2')) {
+      QCOMPARE(boundaries.size(), 2);
+      QVERIFY2(!boundaries.at(1).startsWith("Default: "), qPrintable(boundaries.at(1)));
+    }
     if (role < 0) return;
     QCOMPARE(panel.PickedFor(role).token, token);
     QCOMPARE(panel.FaceHeldFor(QStringList{"hold", "power", "flux", "radiate", "film"}[role]), token);

@@ -106,6 +106,33 @@ class ThermalPanelMaterialsTest : public QObject {
     QCOMPARE(panel.StepFactsNow(QString(), false).material, QString());
   }
 
+  // A part file and a card whose names begin with "-" never reach the engine where it
+  // would read them as options: the file goes as "./-block.step", and the card, which no
+  // folder can make safe, is refused without asking the engine.
+  void namesThatWouldReadAsOptions() {
+    const KeskTest::Env log("KESK_STANDIN_RUN_LOG", "runs.jsonl");
+    QVERIFY(MaterialsOwnCard("Hot", R"({"name": "-hot", "family": "Metal/Steel", "description": "mine", )"
+                                    R"("densityKgM3": 7800, "youngsModulusMPa": 200000, "poissonsRatio": 0.3, )"
+                                    R"("thermalConductivityWmK": 40})"));
+    QTemporaryDir folder;
+    const QString part = folder.filePath("-block.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    ThermalPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured() && panel.LibraryAnswered());
+    QCOMPARE(StudiesKit::RunsOf({"cad", "import", "./-block.step"}), 1);
+    QCOMPARE(StudiesKit::RunsOf({"cad", "import", "-block.step"}), 0);
+    QString why;
+    QVERIFY2(panel.SetControl("ThermalMaterialChoice", "-hot", why), qPrintable(why));
+    QVERIFY(!panel.ReadingCard());
+    const QString refused("-hot was not handed to the engine: it begins with \"-\", so the engine would read it as an "
+                          "option");
+    QVERIFY(!panel.Start(why));
+    QCOMPARE(why, refused);
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->value(), 0.0);
+    QCOMPARE(StudiesKit::RunsOf({"materials", "show"}), 0);
+  }
+
   // Cards given to the bodies of a two-body part from outside the panel.
   void cardsForTwoBodies() {
     QTemporaryDir folder;

@@ -22,6 +22,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,57 @@ class ThermalPanelSolveTest : public QObject {
     QVERIFY2(runs.at(1).endsWith("--json --host local"), qPrintable(runs.at(1)));
   }
 
+  // Whoever starts the solve, Solve or Run Locally (and the assistant through Start), is
+  // held back by what greys Solve: a part still being measured, or one that could not be
+  // measured, writes no spec and runs nothing.
+  void aSolveWaitsForTheMeasuredPart_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("why");
+    const QString measuring("block.step is being measured; until it answers there are no faces to hold or cool");
+    const QString refused("the part could not be measured: the part is locked");
+    QTest::newRow("being measured, Start") << "measuring" << "Start" << measuring;
+    QTest::newRow("being measured, Run Locally") << "measuring" << "Run Locally" << measuring;
+    QTest::newRow("not measured, Start") << "refused" << "Start" << refused;
+    QTest::newRow("not measured, Run Locally") << "refused" << "Run Locally" << refused;
+  }
+  void aSolveWaitsForTheMeasuredPart() {
+    QFETCH(QString, state);
+    QFETCH(QString, via);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    const QString log = folder.filePath("runs.log");
+    KeskTest::Env logged("KESK_STANDIN_STUDY_LOG", log.toUtf8());
+    std::vector<std::unique_ptr<KeskTest::Env>> switches;
+    switches.push_back(std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_ONLY", "cad import"));
+    if (state == "measuring") switches.push_back(std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_SLEEP_MS", "60000"));
+    if (state == "refused") {
+      switches.push_back(std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_STDERR", "the part is locked"));
+      switches.push_back(std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_EXIT", "1"));
+    }
+    ThermalPanel panel;
+    panel.SetSubject(part, QString());
+    if (state == "refused") QTRY_VERIFY(!panel.ReadingSubject() && panel.LibraryAnswered());
+    QVERIFY(!panel.Measured());
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
+    QSignalSpy settled(&panel, &ThermalPanel::Settled);
+    if (via == "Start") {
+      QString said;
+      QVERIFY(!panel.Start(said));
+      QCOMPARE(said, why);
+      QCOMPARE(settled.size(), 0);
+    } else {
+      StudiesKit::ByHand<QPushButton>(panel, "thermal.run-here")->click();
+      QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Refused));
+      QCOMPARE(panel.LastSettlement().said, why);
+    }
+    QVERIFY(QDir(folder.path()).entryList({"*.thermalstudy.json"}).isEmpty());
+    QVERIFY(ThermalRunsLogged(log).isEmpty());
+  }
+
   // Stop kills the engine's whole process group, and the panel refuses a second solve
   // while the first runs.
   void stoppedWithItsGrandchild() {
@@ -216,7 +269,7 @@ class ThermalPanelSolveTest : public QObject {
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Stopped));
     const QString said = panel.LastSettlement().said;
     QVERIFY2(QRegularExpression("^given up on after [0-9]+ s, by this window; no result, 1 line\\(s\\) it had said "
-                                "are above$")
+                                "are below$")
                  .match(said)
                  .hasMatch(),
              qPrintable(said));

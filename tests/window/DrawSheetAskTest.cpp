@@ -108,7 +108,7 @@ class DrawSheetAskTest : public QObject {
       askedEdges = list.size();
       askedRefused = refused;
       messageWhenAsked = w.lastMessage;
-      askedAsWindow = parent == &w && spec.isEmpty();
+      askedAsWindow = parent == &w && spec == QJsonObject{{"name", "asheet"}};
       return false;
     };
     w.openPath = root.filePath("a.step");

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -230,6 +231,34 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.camWorkspace->program.read);
     QCOMPARE(Engine::ProjectRoot(), p.project);
+  }
+
+  // While a run goes, opening the job again, a CAM page from the menu or the part
+  // itself leaves Run off, so that no second run of the same name writes the same
+  // files; its reply gives Run back.
+  void RunStaysOffWhileARunGoes() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QSignalSpy asked(w.camWorkspace, &CamWorkspace::RunAsked);
+    w.camWorkspace->runButton->click();
+    QCOMPARE(asked.count(), 1);
+    QVERIFY(!w.camWorkspace->runButton->isEnabled());
+    w.OpenCamJob();
+    w.Command(QStringLiteral("cam.page.operations"))->trigger();
+    w.NoteWhatIsOpen(p.part, QString());
+    QVERIFY(!w.camWorkspace->runButton->isEnabled());
+    QCOMPARE(w.camWorkspace->runButton->toolTip(), QString("an operation is running"));
+    w.camWorkspace->runButton->click();
+    w.camWorkspace->RunOperation();
+    QCOMPARE(asked.count(), 1);
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.camWorkspace->program.read);
+    QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
+    QVERIFY(w.camWorkspace->runButton->isEnabled());
   }
 
   // A name that is not one file of the part's folder writes nothing and runs nothing.

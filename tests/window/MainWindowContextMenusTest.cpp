@@ -1,13 +1,16 @@
 #include "KeskTest.h"
+#include "BodiesTestKit.h"
 
 #include "project/ModelRows.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QTemporaryDir>
@@ -287,6 +290,37 @@ class MainWindowContextMenusTest : public QObject {
     view->actions().at(2)->trigger();
     QVERIFY(!menu->isVisible());
     delete menu;
+  }
+
+  // A tool-row entry is able exactly when pressing it acts, and a greyed entry always
+  // says why: Measure, which the row does not offer in a study, is greyed there with the
+  // row's sentence, and in the Model workspace choosing it starts measuring.
+  void ToolEntriesAreAbleWhenPressingActs_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("line");
+    const QString study = "greyed\tMeasure\tNot for a study. Switch to the Model workspace first.\t";
+    QTest::newRow("Strength") << "Strength" << study;
+    QTest::newRow("Thermal") << "Thermal" << study;
+    QTest::newRow("Model") << "Model" << "able to act\tMeasure\t\t";
+  }
+  void ToolEntriesAreAbleWhenPressingActs() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, line);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.ShowViewportPage();
+    const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
+    QVERIFY(BodiesKit::OpenPart(w, folder, QJsonObject{{"name", "block"}, {"solid", box}}));
+    w.workspaces->SwitchTo(workspace);
+    QStringList measure;
+    for (const QString& said : w.ContextMenuSaid("viewport")) {
+      if (said.section('\t', 1, 1) == "Measure") measure << said;
+      if (said.startsWith("greyed\t")) QVERIFY2(!said.section('\t', 2, 2).isEmpty(), qPrintable(said));
+    }
+    QCOMPARE(measure, QStringList{line});
+    const bool able = line.startsWith("able to act");
+    QCOMPARE(w.ChooseContextRow("viewport", "Measure"), able);
+    QCOMPARE(w.ContextMenuSaid("viewport").first() == "able to act\tDone (Measure)\t\t", able);
   }
 
   // A menu action is offered under the label given, with its status tip as the reason

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 // Sets a stand-in switch for the sessions a test opens, and takes it back.
@@ -59,6 +61,28 @@ void AnswerDocumentBox(const QString& label, QString* text, QString* informative
     }
     box->reject();
   });
+}
+
+// Answers the modal message boxes as they come, each with the next label of labels,
+// keeping the text of each box answered.
+void AnswerDocumentBoxesInTurn(QObject* owner, const QStringList& labels, QStringList* texts) {
+  auto* watch = new QTimer(owner);
+  watch->setInterval(10);
+  auto left = std::make_shared<QStringList>(labels);
+  QObject::connect(watch, &QTimer::timeout, watch, [watch, left, texts] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || left->isEmpty()) return;
+    texts->append(box->text());
+    const QString label = left->takeFirst();
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text().remove(QLatin1Char('&')) == label) {
+        button->click();
+        break;
+      }
+    }
+    if (left->isEmpty()) watch->deleteLater();
+  });
+  watch->start();
 }
 
 // Three part tabs a, b and c, with c in front.
@@ -557,6 +581,40 @@ class MainWindowDocumentsTest : public QObject {
     QFile beside(specPath);
     QVERIFY(beside.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(beside.readAll()).object(), changed);
+  }
+
+  // A save that kept the solid but not the spec beside it is no save: the tab stays open
+  // and the question is asked again, and the file of another part beside it is kept.
+  void aSaveThatKeptOnlyTheSolidAsksAgain() {
+    QTemporaryDir dir;
+    const QByteArray foreign = "{\"name\": \"plate\", \"kept\": \"by hand\"}\n";
+    {
+      QFile beside(dir.filePath("plate.cadspec.json"));
+      QVERIFY(beside.open(QIODevice::WriteOnly));
+      beside.write(foreign);
+    }
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    QVERIFY(window.StartPartSessionIn(dir.path(), "plate"));
+    window.AskPartLoad(DocumentsBox("plate", 5));
+    QVERIFY(loaded.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
+    QVERIFY(EditDocumentsPart(window, DocumentsBox("plate", 8)));
+
+    QStringList asked;
+    AnswerDocumentBoxesInTurn(&window, {"Save", "Cancel"}, &asked);
+    QString why;
+    QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 20000);
+    QCOMPARE(asked, (QStringList{"Unsaved edits on plate", "Unsaved edits on plate"}));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList{"plate"});
+    QVERIFY(window.documentTabs->Unsaved(1));
+    QCOMPARE(window.lastMessage, QStringLiteral("Saved plate as a solid only; its history was not kept: "
+                                                "plate.cadspec.json already holds the spec of another part and "
+                                                "was left as it was"));
+    QFile beside(dir.filePath("plate.cadspec.json"));
+    QVERIFY(beside.open(QIODevice::ReadOnly));
+    QCOMPARE(beside.readAll(), foreign);
   }
 
   // Busy documents say so in their own line of the hand's lines; without a strip the

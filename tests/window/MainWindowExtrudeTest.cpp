@@ -4,6 +4,7 @@
 #include "SketchTestKit.h"
 #include "forms/ExtrudeDialog.h"
 #include "forms/TimelineStrip.h"
+#include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 
 #include <QComboBox>
@@ -52,6 +53,20 @@ QStringList ExtrudeTimeline(const MainWindow& w) {
 
 QJsonArray ExtrudeSizeOf(const MainWindow& w) {
   return w.partInHand.lastAnswer.value("measured").toObject().value("sizeMm").toArray();
+}
+
+// The height of the part's extrusion: the part itself, or the pad joined to it as "b";
+// 0 when it holds none.
+double ExtrudeHeightIn(const QJsonObject& spec) {
+  const QJsonObject solid = spec.value("solid").toObject();
+  const QJsonObject pad = solid.value("kind").toString() == "pad" ? solid : solid.value("b").toObject();
+  return pad.value("kind").toString() == "pad" ? pad.value("heightMm").toDouble() : 0;
+}
+
+QStringList ExtrudeStepTitles(const QList<MainWindow::UserStep>& steps) {
+  QStringList titles;
+  for (const MainWindow::UserStep& step : steps) titles << step.title;
+  return titles;
 }
 
 enum class ExtrudeSetUp { Nothing, ViewedFile, Box, CylinderFacePicked, FacePicked };
@@ -155,6 +170,8 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     QVERIFY(loaded.wait(20000));  // the first preview's load, refused
+    // The refusal is headed with the name the new part's tab shows; no file holds it yet.
+    QCOMPARE(w.sectionView->Title(), QString("Opening Bracket"));
     ExtrudeShown(w)->ok->click();
     QVERIFY(w.keptProfile.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(w.keptProfileName, QString("Sketch1"), 20000);
@@ -206,6 +223,77 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY(putDown);
     QCOMPARE(w.partInHand.spec, DirectTestKit::BoxSpec());
     QCOMPARE(w.keptProfileName, QString("Sketch1"));
+  }
+
+  // Extrude is one step of the person's, however many previews it showed, and Edit >
+  // Undo takes the extrusion away, the Edit menu naming it. A first body's previews were
+  // loaded as the part meanwhile; its Undo gives the tab its empty part back and Redo
+  // the body. (A join's Undo is built as a revision of the part's file, which is kept.)
+  void UndoTakesTheExtrusionAway_data() {
+    QTest::addColumn<bool>("firstBody");
+    QTest::newRow("the first body of a new part") << true;
+    QTest::newRow("joined to a box") << false;
+  }
+  void UndoTakesTheExtrusionAway() {
+    QFETCH(bool, firstBody);
+    QTemporaryDir folder;
+    MainWindow w;
+    QString why;
+    if (firstBody) {
+      QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
+    } else {
+      w.extrudePreviewWaitMs = 1;
+      QVERIFY(DirectTestKit::OpenBox(w, folder));
+      w.keptProfile = QJsonObject{
+          {"plane", "XY"},
+          {"entities", QJsonArray{QJsonObject{
+                           {"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{10, 5}}, {"radiusMm", 2}}}}};
+      w.keptProfileName = "Sketch1";
+      QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
+    }
+    const QJsonObject before = w.partInHand.spec;
+    const qsizetype stepsBefore = w.userUndo.size();  // the sketch's lines are steps of their own
+    ExtrudeDialog* d = ExtrudeShown(w);
+    QVERIFY(d);
+    // Two previews, each answered before the next.
+    for (const double mm : {10.0, 15.0}) {
+      d->distance->setValue(mm);
+      if (firstBody) {
+        QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), mm, 20000);
+      } else {
+        const qint64 drawn = w.candidateDrawn;
+        QTRY_VERIFY_WITH_TIMEOUT(w.candidateDrawn > drawn, 20000);
+      }
+    }
+    d->distance->setValue(20);
+    d->ok->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QCOMPARE(ExtrudeStepTitles(w.userUndo).mid(stepsBefore), QStringList{"Extrude"});
+    QCOMPARE(w.undoAction->text(), QString("Undo Extrude"));
+
+    w.undoAction->trigger();
+    QCOMPARE(w.lastMessage, QString("Undo Extrude"));
+    QCOMPARE(w.userUndo.size(), stepsBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QCOMPARE(w.partInHand.spec, before);
+    QCOMPARE(w.documents.size(), 1);
+    QCOMPARE(w.partInHand.name, firstBody ? QString("Bracket") : QString("block"));
+    if (!firstBody) return;
+
+    QCOMPARE(w.redoAction->text(), QString("Redo Extrude"));
+    w.redoAction->trigger();
+    QCOMPARE(w.lastMessage, QString("Redo Extrude"));
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QCOMPARE(ExtrudeStepTitles(w.userUndo).mid(stepsBefore), QStringList{"Extrude"});
+    QCOMPARE(w.undoAction->text(), QString("Undo Extrude"));
+    // And back again: each Undo gives the empty part back.
+    w.undoAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QCOMPARE(w.partInHand.spec, before);
   }
 
   // Editing a pad step changes only that pad and records "Edit Extrude".

@@ -137,6 +137,8 @@ class MainWindowMenusLaterTest : public QObject {
                                << "Not available: milling runs profile, pocket, face and drill only.";
     QTest::newRow("dress-up") << "cam.lead-in-and-out" << "Lead In and Out" << "" << true
                               << "Not available: toolpaths have no dress-ups yet.";
+    // Tools names the page of file relations as such; Assembly > Joints is the joints' menu.
+    QTest::newRow("file relations") << "part.connections" << "File Relations" << "" << false << noSolid;
     QTest::newRow("command search") << "tools.command-search" << "Command Search..." << "Ctrl+K" << false << "";
     QTest::newRow("edit part") << "part.edit-spec" << "Edit Part" << "Ctrl+E" << false
                                << "No part selected. Select a part in the viewport or the Model Tree.";

@@ -136,6 +136,27 @@ class MainWindowOffersTest : public QObject {
     QCOMPARE(next.findChild<AiSetupWizard*>() != nullptr, askedAgain);
   }
 
+  // At a first start the page in front keeps its choices in view: the offer is the
+  // page's AI Setup row, and that row opens the wizard.
+  void TheFirstRunPageOffersTheSetupInsteadOfCoveringIt() {
+    Preferences::The()->SetAiSetupDone(false);
+    MainWindow w;
+    w.ShowFirstRunPage(true);
+    QVERIFY(w.FirstRunShowing());
+    w.OfferAiSetupOnFirstRun();
+    QVERIFY(!w.findChild<AiSetupWizard*>());
+    QAbstractButton* row = nullptr;
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
+      if (KeskTest::HandIdOf(button) == QLatin1String("first-run.ai-setup")) row = button;
+    QVERIFY(row);
+    QCOMPARE(row->text(), QStringLiteral("AI Setup..."));
+    QVERIFY(row->isEnabled());
+    row->click();
+    auto* wizard = w.findChild<AiSetupWizard*>();
+    QVERIFY(wizard && wizard->isVisible());
+    wizard->close();
+  }
+
   // What the wizard's verbs came to is said by the window.
   void TheWizardsLinesAreSaid() {
     MainWindow w;

@@ -57,7 +57,7 @@ class MainWindowOpenNowTest : public QObject {
     window.NoteWhatIsOpen(QString(), QString());
     QCOMPARE(OpenNowCommandsSaid(window),
              (QStringList{"Section...|" + none, "Pattern...|" + none, "Drawing Sheet...|" + none,
-                          "Profile Toolpath...|" + none, "Sensitivity...|" + none, "Joints|" + none}));
+                          "Profile Toolpath...|" + none, "Sensitivity...|" + none, "File Relations|" + none}));
     window.NoteWhatIsOpen(QString(), "export the part first: File > Export > Export STEP");
     QCOMPARE(OpenNowCommandsSaid(window).first(),
              QString("Section...|export the part first: File > Export > Export STEP"));
@@ -67,7 +67,7 @@ class MainWindowOpenNowTest : public QObject {
     window.NoteWhatIsOpen("/parts/plate.step", QString());
     QCOMPARE(window.openPath, QString("/parts/plate.step"));
     QCOMPARE(OpenNowCommandsSaid(window), (QStringList{"Section...", "Pattern...", "Drawing Sheet...",
-                                                       "Profile Toolpath...", "Sensitivity...", "Joints"}));
+                                                       "Profile Toolpath...", "Sensitivity...", "File Relations"}));
     QCOMPARE(window.Command("part.section")->statusTip(), QString());
   }
 

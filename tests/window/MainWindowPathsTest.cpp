@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "settings/SettingsTreeSections.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
@@ -217,16 +218,35 @@ const QRegularExpression& PathsStart() {
   return start;
 }
 
-// The Settings window's table names two paths that lead through other windows than the
-// menu bar: the General page of the Preferences window, and a row of the Settings
-// window's own table. They are its fixed texts, so they are known here by name. The
+// The Settings window's tree as the same kind of tree: group, area, page and row label.
+PathsTree PathsSettingsTree() {
+  PathsTree tree;
+  const auto add = [&tree](const QString& at, const QString& name) {
+    QList<PathsEntry>& held = tree[at];
+    const bool known =
+        std::any_of(held.cbegin(), held.cend(), [&name](const PathsEntry& e) { return e.name == name; });
+    if (!known) held << PathsEntry{name, false, {}};
+  };
+  for (const SettingsTree::Section& section : SettingsTreeSections::Table()) {
+    const QString area = section.group + QStringLiteral(" > ") + section.area;
+    const QString page = area + QStringLiteral(" > ") + section.title;
+    add(QString(), section.group);
+    add(section.group, section.area);
+    add(area, section.title);
+    for (const SettingsTree::Row& row : section.rows) add(page, row.label);
+  }
+  return tree;
+}
+
+// The Settings window's table names a path through the Preferences window, its General
+// page, and paths through the Settings window's own tree, which are followed there. The
 // viewport video run without a window names the Display page of the Preferences window.
-bool PathsInOtherWindow(const QString& where, const QString& gone) {
+bool PathsInOtherWindow(const QString& where, const QString& gone, const QString& text, qsizetype from) {
   if (where.startsWith(QStringLiteral("src/media/RunViewportVideo")))
     return gone.startsWith(QStringLiteral("Preferences > Display "));
   if (!where.startsWith(QStringLiteral("src/settings/SettingsTreeSections"))) return false;
-  return gone == QStringLiteral("Preferences > General") ||
-         gone.startsWith(QStringLiteral("Physics > Film > Frames per second"));
+  static const PathsTree settings = PathsSettingsTree();
+  return gone == QStringLiteral("Preferences > General") || PathsMissing(settings, text, from).isEmpty();
 }
 
 }  // namespace
@@ -251,7 +271,7 @@ class MainWindowPathsTest : public QObject {
       for (const QRegularExpressionMatch& match : PathsStart().globalMatch(sentence.text)) {
         ++named;
         const QString gone = PathsMissing(tree, sentence.text, match.capturedStart());
-        if (PathsInOtherWindow(sentence.where, gone)) continue;
+        if (PathsInOtherWindow(sentence.where, gone, sentence.text, match.capturedStart())) continue;
         if (!gone.isEmpty()) missing << QStringLiteral("%1: %2").arg(sentence.where, gone);
       }
     }

@@ -251,15 +251,34 @@ class MainWindowProjectLifeTest : public QObject {
     }
   }
 
+  // Opened as a file or as the folder that holds it, a project file that does not read
+  // leaves the open project, the title and the info line's sentence whole.
+  void anUnreadableProjectFileLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("the file") << false;
+    QTest::newRow("its folder") << true;
+  }
   void anUnreadableProjectFileLeavesTheWindowAsItWas() {
+    QFETCH(bool, folder);
     QTemporaryDir dir;
-    WriteLifeFile(dir.filePath("bad.keskproj.json"), "not json");
+    const QString bad = dir.filePath("bad.keskproj.json");
+    WriteLifeFile(bad, "not json");
     MainWindow window;
     window.projectRoot = "/elsewhere";
-    QString reason;
-    QVERIFY(!window.OpenProjectFile(dir.filePath("bad.keskproj.json"), reason));
-    QVERIFY(!reason.isEmpty());
+    const QString title = window.windowTitle();
+    const QString expected = QStringLiteral("%1 is not JSON this window can read: illegal value at character 1").arg(bad);
+    if (folder) {
+      window.LoadProject(dir.path());
+      QVERIFY2(window.lastMessage.endsWith(expected), qPrintable(window.lastMessage));
+      QVERIFY(window.lastWarning);
+    } else {
+      QString reason;
+      QVERIFY(!window.OpenProjectFile(bad, reason));
+      QCOMPARE(reason, expected);
+    }
     QCOMPARE(window.projectRoot, QStringLiteral("/elsewhere"));
+    QCOMPARE(window.windowTitle(), title);
+    QVERIFY(window.workingSet.path.isEmpty());
   }
 
   void reopeningTheSameFolderKeepsTabsAndAnotherClosesThem() {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -41,6 +42,9 @@ void SamplesWinShip(const QString& program, const QString& id, const QByteArray&
   SamplesWinWrite(folder + "/" + sample->mainFile, main);
   SamplesWinWrite(folder + "/README.md", "# " + sample->title.toUtf8() + "\n\nA sample.\n");
 }
+
+// A record cut off while it was written.
+const QByteArray kSamplesWinTorn = R"({"name": "rod-compression-tension", "solved": tr)";
 
 QSettings SamplesWinLayout() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
@@ -162,29 +166,41 @@ class MainWindowSamplesTest : public QObject {
   }
 
   void runningASample_data() {
-    QTest::addColumn<QByteArray>("refuse");  // the stand-in's refusal, or empty
-    QTest::addColumn<bool>("staleAnswer");
+    QTest::addColumn<QByteArray>("refuse");   // the stand-in's refusal, or empty
+    QTest::addColumn<QByteArray>("instead");  // how the stand-in's solve answers, or empty
+    QTest::addColumn<QString>("left");        // the answer file before the run: "", "old", "fresh", "torn"
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("answered") << QByteArray() << false << "Answered" << false;
-    QTest::newRow("the engine refuses") << QByteArray("no solver here") << false << "no solver here" << true;
-    QTest::newRow("an old answer does not count") << QByteArray("no solver here") << true << "no solver here" << true;
+    const QByteArray refused("no solver here");
+    QTest::newRow("answered") << QByteArray() << QByteArray() << "" << "Answered" << false;
+    QTest::newRow("the engine refuses") << refused << QByteArray() << "" << "no solver here" << true;
+    QTest::newRow("an old answer does not count") << refused << QByteArray() << "old" << "no solver here" << true;
+    // A fresh record is no answer of a run that failed, nor one that does not read whole.
+    QTest::newRow("a failed run's fresh record does not count")
+        << refused << QByteArray() << "fresh" << "no solver here" << true;
+    QJsonParseError torn{};
+    QJsonDocument::fromJson(kSamplesWinTorn, &torn);
+    QTest::newRow("a record that does not read whole does not count")
+        << QByteArray() << QByteArray("unreadable") << "torn"
+        << "rod-compression-tension.cadstress.json  not JSON  because  " + torn.errorString() << true;
   }
   void runningASample() {
     QFETCH(QByteArray, refuse);
-    QFETCH(bool, staleAnswer);
+    QFETCH(QByteArray, instead);
+    QFETCH(QString, left);
     QFETCH(QString, said);
     QFETCH(bool, warned);
     QTemporaryDir copy;
     SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"), R"({"name":"rod-compression-tension"})");
     const QString answer = copy.filePath("rod-compression-tension.cadstress.json");
-    if (staleAnswer) {
-      SamplesWinWrite(answer, "{}");
+    if (!left.isEmpty()) SamplesWinWrite(answer, left == "torn" ? kSamplesWinTorn : QByteArray("{}"));
+    if (left == "old") {
       QFile old(answer);
       QVERIFY(old.open(QIODevice::ReadWrite));
       QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     KeskTest::Env env("KESK_STANDIN_RUNS_REFUSE", refuse);
+    KeskTest::Env answering("KESK_STANDIN_STUDY_ANSWER", instead);
     MainWindow w;
     const QString root = Engine::ProjectRoot();
     w.currentSampleId = "con-rod";

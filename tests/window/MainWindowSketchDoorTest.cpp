@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 const QJsonObject kDoorCube{{"name", "cube"},
@@ -102,6 +104,33 @@ class MainWindowSketchDoorTest : public QObject {
     QCOMPARE(asked[1].value("depthMm").toDouble(), 5.0);
     QCOMPARE(asked[1].value("entities").toArray().size(), 1);
     QCOMPARE(asked[2], (QJsonObject{{"op", "part.sketch"}, {"how", "close"}, {"sketch", "Sketch1"}}));
+  }
+
+  // The sketch session solves what it holds: a 71.32 mm line on the face given a 60 mm
+  // dimension comes back 60 mm long, and a later change of that dimension moves it again.
+  void SessionSolvesTheDimensions() {
+    QTemporaryDir dir;
+    MainWindow w;
+    QVERIFY(DoorCubeInHand(w, dir));
+    QString why;
+    QVERIFY2(w.SketchOnPickedFace(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.SketchOpen(), 20000);
+    SketchDoc& doc = w.viewport->SketchNow();
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{71.32, 0});
+    w.viewport->SetSketchPicks({1});
+    QVERIFY2(w.SketchConstrain("", 60, why), qPrintable(why));
+    QVERIFY2(w.SolveSketch(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QVERIFY2(w.sketchSolverNote.isEmpty(), qPrintable(w.sketchSolverNote));
+    const auto length = [&w] {
+      const SketchEntity* line = w.viewport->SketchNow().Find(1);
+      return std::hypot(line->to.u - line->from.u, line->to.v - line->from.v);
+    };
+    QVERIFY2(std::fabs(length() - 60) < 1e-6, qPrintable(QString::number(length(), 'g', 12)));
+    QCOMPARE(w.viewport->SketchNow().constraints[0].name, std::string("c1"));
+    QVERIFY2(w.SetSketchFigure(0, 45, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QVERIFY2(std::fabs(length() - 45) < 1e-6, qPrintable(QString::number(length(), 'g', 12)));
   }
 
   // An answer without the four vectors places nothing and greys On Face with its reason.

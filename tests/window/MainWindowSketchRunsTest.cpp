@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 // A window with a plane sketch open, a project in folder and the sketch named name.
@@ -28,6 +30,99 @@ QByteArray SketchRunsRead(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Draws "L u1 v1 u2 v2", "C u v r" and "A u v r fromDeg toDeg" items, ";" between them.
+void SketchRunsDraw(MainWindow& w, const QString& items) {
+  SketchDoc& doc = w.viewport->SketchNow();
+  for (const QString& item : items.split(';', Qt::SkipEmptyParts)) {
+    const QStringList f = item.simplified().split(' ');
+    const auto n = [&f](int i) { return f.value(i).toDouble(); };
+    if (f[0] == "L") doc.AddLine({n(1), n(2)}, {n(3), n(4)});
+    if (f[0] == "C") doc.AddCircle({n(1), n(2)}, n(3), false);
+    if (f[0] == "A") doc.AddArc({n(1), n(2)}, n(3), n(4), n(5));
+  }
+  w.viewport->SketchTouched();
+}
+
+// A point of the drawing: an entity's number and "s" (start), "e" (end) or "c" (centre).
+SketchPointMm SketchRunsPoint(const SketchDoc& doc, const QString& at) {
+  SketchPointMm p;
+  doc.PointOf(at.chopped(1).toInt(), at.endsWith('s')   ? SketchAt::Start
+                                     : at.endsWith('e') ? SketchAt::End
+                                                        : SketchAt::Centre,
+              p);
+  return p;
+}
+
+SketchRef SketchRunsRef(const QString& at) {
+  if (at == "origin") return SketchRef{-1, SketchAt::Whole};
+  const QChar last = at.back();
+  if (last.isDigit()) return SketchRef{at.toInt(), SketchAt::Whole};
+  return SketchRef{at.chopped(1).toInt(), last == 's' ? SketchAt::Start : last == 'e' ? SketchAt::End : SketchAt::Centre};
+}
+
+// One act on the sketch: "picks|command|value" through the window's Constrain, or
+// "refs|Coincident" added as a snap adds it; the picks and refs are blank-separated.
+bool SketchRunsAct(MainWindow& w, const QString& act, QString& why) {
+  const QStringList parts = act.split('|');
+  const QStringList picked = parts[0].split(' ', Qt::SkipEmptyParts);
+  if (parts.value(1) == "Coincident") {
+    SketchConstraint c{"", "Coincident", {}};
+    for (const QString& ref : picked) c.refs.push_back(SketchRunsRef(ref));
+    w.viewport->SketchNow().AddConstraint(c);
+    w.viewport->SketchTouched();
+    return true;
+  }
+  QList<int> picks;
+  for (const QString& pick : picked) picks << pick.toInt();
+  w.viewport->SetSketchPicks(picks);
+  return w.SketchConstrain(parts.value(1), parts.value(2).toDouble(), why);
+}
+
+// A figure of the drawing as solved: "length 1", "dx 1", "dy 1", "radius 1", "heading 1"
+// (degrees from the x axis), "angle 1 2" (degrees from line 1 to line 2), "cross 1 2"
+// and "dot 1 2" (of the two lines' unit directions), "lengthdiff 1 2", "radiusdiff 1 2",
+// "touch 1 2" (line 1 and circle 2), "mirror 1 2" (line 1's ends about line 2),
+// "centreon 1 2" (circle 1's centre off line 2), "gap 1e 2s" and "moved 1".
+double SketchRunsFigure(const SketchDoc& doc, const SketchDoc& drawn, const QString& figure) {
+  const QStringList f = figure.split(' ');
+  const SketchEntity* a = doc.Find(f.value(1).toInt());
+  const SketchEntity* b = doc.Find(f.value(2).toInt());
+  const auto du = [](const SketchEntity* e) { return e->to.u - e->from.u; };
+  const auto dv = [](const SketchEntity* e) { return e->to.v - e->from.v; };
+  const auto length = [&](const SketchEntity* e) { return std::hypot(du(e), dv(e)); };
+  const auto heading = [&](const SketchEntity* e) { return std::atan2(dv(e), du(e)) * 180 / M_PI; };
+  const auto offLine = [&](const SketchPointMm& p, const SketchEntity* line) {
+    return ((p.u - line->from.u) * dv(line) - (p.v - line->from.v) * du(line)) / length(line);
+  };
+  const QString what = f[0];
+  if (what == "length") return length(a);
+  if (what == "dx") return du(a);
+  if (what == "dy") return dv(a);
+  if (what == "radius") return a->radius;
+  if (what == "heading") return heading(a);
+  if (what == "angle") return std::fmod(heading(b) - heading(a) + 360, 360);
+  if (what == "cross") return (du(a) * dv(b) - dv(a) * du(b)) / (length(a) * length(b));
+  if (what == "dot") return (du(a) * du(b) + dv(a) * dv(b)) / (length(a) * length(b));
+  if (what == "lengthdiff") return length(a) - length(b);
+  if (what == "radiusdiff") return a->radius - b->radius;
+  if (what == "touch") return std::fabs(offLine(b->from, a)) - b->radius;
+  if (what == "centreon") return offLine(a->from, b);
+  if (what == "mirror") {
+    const SketchPointMm middle{(a->from.u + a->to.u) / 2, (a->from.v + a->to.v) / 2};
+    return std::fabs(offLine(middle, b)) + std::fabs((du(a) * du(b) + dv(a) * dv(b)) / length(b));
+  }
+  if (what == "gap") {
+    const SketchPointMm p = SketchRunsPoint(doc, f[1]), q = SketchRunsPoint(doc, f[2]);
+    return std::hypot(p.u - q.u, p.v - q.v);
+  }
+  if (what == "moved") {
+    const SketchEntity* before = drawn.Find(a->id);
+    return std::hypot(a->from.u - before->from.u, a->from.v - before->from.v) +
+           std::hypot(a->to.u - before->to.u, a->to.v - before->to.v);
+  }
+  return std::nan("");
+}
+
 }  // namespace
 
 class MainWindowSketchRunsTest : public QObject {
@@ -38,21 +133,25 @@ class MainWindowSketchRunsTest : public QObject {
 
   // A solve writes the scratch file in a private folder of its own, which is gone after
   // the reply, and says what the solver found.
+  // The line's constraints, first to last: level, its start on the origin (two
+  // freedoms), 10 mm long.
   void SolveSaysTheOutcome_data() {
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("constraints");
     QTest::addColumn<bool>("redundant");
     QTest::addColumn<QString>("said");
-    QTest::newRow("4 left") << 1 << 0 << false << "Under defined: 4 degrees of freedom";
-    QTest::newRow("1 left") << 1 << 3 << false << "Under defined: 1 degree of freedom";
-    QTest::newRow("none left") << 1 << 4 << false << "Fully defined";
-    QTest::newRow("redundant") << 1 << 4 << true << "Over defined: remove a conflicting constraint";
+    QTest::addColumn<int>("dof");
+    QTest::newRow("4 left") << 1 << 0 << false << "Under defined: 4 degrees of freedom" << 4;
+    QTest::newRow("1 left") << 1 << 2 << false << "Under defined: 1 degree of freedom" << 1;
+    QTest::newRow("none left") << 1 << 3 << false << "Fully defined" << 0;
+    QTest::newRow("redundant") << 1 << 3 << true << "Over defined: remove a conflicting constraint" << 0;
   }
   void SolveSaysTheOutcome() {
     QFETCH(int, lines);
     QFETCH(int, constraints);
     QFETCH(bool, redundant);
     QFETCH(QString, said);
+    QFETCH(int, dof);
     QTemporaryDir dir;
     const QString log = dir.filePath("verb.log");
     SketchEnv logged("KESK_STANDIN_LOG", log.toUtf8());
@@ -60,14 +159,20 @@ class MainWindowSketchRunsTest : public QObject {
     MainWindow w;
     SketchRunsOpen(w, dir.path(), "Bracket");
     for (int i = 0; i < lines; ++i) SketchDrawLine(w, 0, i, 10, i);
-    for (int i = 0; i < constraints; ++i)
-      w.viewport->SketchNow().AddConstraint(SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}});
+    SketchConstraint tenLong{"", "Distance", {SketchRef{1, SketchAt::Whole}}};
+    tenLong.hasValue = true;
+    tenLong.value = 10;
+    const std::vector<SketchConstraint> line{SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}},
+                                             SketchConstraint{"", "Coincident", {SketchRef{1, SketchAt::Start},
+                                                                                 SketchRef{-1, SketchAt::Whole}}},
+                                             tenLong};
+    for (int i = 0; i < constraints; ++i) w.viewport->SketchNow().AddConstraint(line[size_t(i)]);
     QString why;
     QVERIFY2(w.SolveSketch(why), qPrintable(why));
     QVERIFY(w.sketchSolving);
     QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
     QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.viewport->SketchSolutionNow().dof, constraints >= 4 ? 0 : 4 - constraints);
+    QCOMPARE(w.viewport->SketchSolutionNow().dof, dof);
     if (constraints > 0) QCOMPARE(QString::fromStdString(w.viewport->SketchNow().constraints[0].name), QStringLiteral("c1"));
 
     const QList<QJsonObject> runs = SketchLogged(log);
@@ -80,6 +185,96 @@ class MainWindowSketchRunsTest : public QObject {
     QCOMPARE(file.value("name").toString(), QStringLiteral("sketch"));
     QVERIFY(!file.contains("solid"));
     QCOMPARE(file.value("entities").toArray().size(), lines);
+  }
+
+  // Each constraint and dimension the sketch panel offers moves the drawing until it
+  // holds: a 71.32 mm line given a 60 mm dimension is 60 mm long once solved.
+  void SolveMovesTheDrawingToItsConstraints_data() {
+    QTest::addColumn<QString>("drawn");
+    QTest::addColumn<QStringList>("acts");
+    QTest::addColumn<QStringList>("figures");
+    QTest::addColumn<QList<double>>("wanted");
+    QTest::newRow("a length") << "L 0 0 71.32 0" << QStringList{"1||60"} << QStringList{"length 1"}
+                              << QList<double>{60};
+    QTest::newRow("horizontal") << "L 0 0 10 3" << QStringList{"1|Horizontal"} << QStringList{"dy 1"}
+                                << QList<double>{0};
+    QTest::newRow("vertical") << "L 0 0 3 10" << QStringList{"1|Vertical"} << QStringList{"dx 1"}
+                              << QList<double>{0};
+    QTest::newRow("parallel") << "L 0 0 10 0; L 0 5 10 8" << QStringList{"1 2|Parallel"} << QStringList{"cross 1 2"}
+                              << QList<double>{0};
+    QTest::newRow("perpendicular") << "L 0 0 10 0; L 0 0 2 10" << QStringList{"1 2|Perpendicular"}
+                                   << QStringList{"dot 1 2"} << QList<double>{0};
+    QTest::newRow("tangent") << "L 0 0 20 0; C 10 5 3" << QStringList{"1 2|Tangent"} << QStringList{"touch 1 2"}
+                             << QList<double>{0};
+    QTest::newRow("equal lines") << "L 0 0 10 0; L 0 5 14 5" << QStringList{"1 2|Equal"}
+                                 << QStringList{"lengthdiff 1 2"} << QList<double>{0};
+    QTest::newRow("equal circles") << "C 0 0 3; C 10 0 5" << QStringList{"1 2|Equal"}
+                                   << QStringList{"radiusdiff 1 2"} << QList<double>{0};
+    QTest::newRow("symmetric") << "L -4 1 5 2; L 0 -10 0 10" << QStringList{"1 2|Symmetric"}
+                               << QStringList{"mirror 1 2"} << QList<double>{0};
+    QTest::newRow("point on object") << "C 3 4 1; L 0 0 10 0" << QStringList{"1 2|PointOnObject"}
+                                     << QStringList{"centreon 1 2"} << QList<double>{0};
+    QTest::newRow("coincident, as a snap ties ends") << "L 0 0 10 0; L 11 1 20 5" << QStringList{"1e 2s|Coincident"}
+                                                     << QStringList{"gap 1e 2s"} << QList<double>{0};
+    QTest::newRow("fix") << "L 0 0 10 0; L 10 0 12 8" << QStringList{"1|Block", "1e 2s|Coincident", "2|Vertical"}
+                         << QStringList{"moved 1", "dx 2", "gap 1e 2s"} << QList<double>{0, 0, 0};
+    QTest::newRow("radius") << "C 0 0 4" << QStringList{"1||6"} << QStringList{"radius 1"} << QList<double>{6};
+    QTest::newRow("diameter") << "C 0 0 4" << QStringList{"1|Diameter|10"} << QStringList{"radius 1"}
+                              << QList<double>{5};
+    QTest::newRow("arc radius") << "A 0 0 4 0 90" << QStringList{"1||7"} << QStringList{"radius 1"}
+                                << QList<double>{7};
+    QTest::newRow("horizontal distance") << "L 0 0 7 3" << QStringList{"1|DistanceX|12"} << QStringList{"dx 1"}
+                                         << QList<double>{12};
+    QTest::newRow("vertical distance") << "L 0 0 7 3" << QStringList{"1|DistanceY|9"} << QStringList{"dy 1"}
+                                       << QList<double>{9};
+    QTest::newRow("angle between lines") << "L 0 0 10 0; L 0 0 10 10" << QStringList{"1 2|Angle|30"}
+                                         << QStringList{"angle 1 2"} << QList<double>{30};
+    QTest::newRow("angle of a line") << "L 0 0 10 2" << QStringList{"1|Angle|45"} << QStringList{"heading 1"}
+                                     << QList<double>{45};
+  }
+  void SolveMovesTheDrawingToItsConstraints() {
+    QFETCH(QString, drawn);
+    QFETCH(QStringList, acts);
+    QFETCH(QStringList, figures);
+    QFETCH(QList<double>, wanted);
+    QTemporaryDir dir;
+    MainWindow w;
+    SketchRunsOpen(w, dir.path(), "Plate");
+    SketchRunsDraw(w, drawn);
+    const SketchDoc before = w.viewport->SketchNow();
+    QString why;
+    for (const QString& act : acts) QVERIFY2(SketchRunsAct(w, act, why), qPrintable(why));
+    QVERIFY2(w.SolveSketch(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QVERIFY2(w.sketchSolverNote.isEmpty(), qPrintable(w.sketchSolverNote));
+    QVERIFY(w.viewport->SketchSolutionNow().conflicting.isEmpty());
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+      const double figure = SketchRunsFigure(w.viewport->SketchNow(), before, figures[i]);
+      QVERIFY2(std::fabs(figure - wanted[i]) < 1e-6,
+               qPrintable(QString("%1 is %2, not %3").arg(figures[i]).arg(figure, 0, 'g', 12).arg(wanted[i])));
+    }
+  }
+
+  // Constraints that cannot all hold leave the drawing as it was and are named as the
+  // conflict: a level line cannot be 80 mm across and 60 mm long.
+  void ConstraintsThatCannotHoldAreNamed() {
+    QTemporaryDir dir;
+    MainWindow w;
+    SketchRunsOpen(w, dir.path(), "Plate");
+    SketchRunsDraw(w, "L 0 0 71.32 0");
+    const SketchDoc before = w.viewport->SketchNow();
+    QString why;
+    for (const QString& act : QStringList{"1|Horizontal", "1|DistanceX|80", "1||60"})
+      QVERIFY2(SketchRunsAct(w, act, why), qPrintable(why));
+    QVERIFY2(w.SolveSketch(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QCOMPARE(w.lastMessage, QStringLiteral("Over defined: remove a conflicting constraint"));
+    const SketchSolution solution = w.viewport->SketchSolutionNow();
+    QCOMPARE(solution.conflicting, (QStringList{"c2", "c3"}));
+    QVERIFY(!solution.fullyConstrained);
+    QCOMPARE(solution.said, QStringLiteral("the stand-in solver cannot hold c2, c3 together with the other "
+                                           "constraints, so the drawing is left as it was"));
+    QCOMPARE(w.viewport->SketchNow().entities, before.entities);
   }
 
   // One solve at a time: a second press is refused, and a solve-soon asked meanwhile

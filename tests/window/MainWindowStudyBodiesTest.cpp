@@ -97,6 +97,51 @@ class MainWindowStudyBodiesTest : public QObject {
     QCOMPARE(window.lastMessage, QStringLiteral("Solid2  picked for its material"));
     QCOMPARE(bodies->currentIndex(), 1);
   }
+
+  // A face picked in the viewport picks its solid in the panel of the study workspace in
+  // front when that panel lists several bodies, and says so after the face; a pick the
+  // panel refuses, or one in another workspace, says the face alone.
+  void aFacePickedPicksItsBody_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<int>("solid");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("row");  // the body row chosen in the panels afterwards
+    const QString face = QString::fromUtf8("Face: 12.50 mm\u00B2");
+    QTest::newRow("Strength") << "Strength" << 2 << face + "  Solid2 in the Strength panel" << 1;
+    QTest::newRow("Thermal") << "Thermal" << 2 << face + "  Solid2 in the Thermal panel" << 1;
+    QTest::newRow("a solid not listed") << "Thermal" << 5 << face << 0;
+    QTest::newRow("no study in front") << "Model" << 2 << face << 0;
+  }
+  void aFacePickedPicksItsBody() {
+    QFETCH(QString, workspace);
+    QFETCH(int, solid);
+    QFETCH(QString, said);
+    QFETCH(int, row);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.step"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n");
+    file.close();
+    MainWindow window;
+    window.workspaces->SwitchTo(workspace);
+    window.studyPanel->SetSubject(path, QString());
+    window.thermalPanel->SetSubject(path, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(window.studyPanel->BodiesListed() == 2 && window.thermalPanel->BodiesListed() == 2, 30000);
+    PartSubshape face;
+    face.kind = QStringLiteral("face");
+    face.index = 7;
+    face.sizeMm = 12.5;
+    face.token = QStringLiteral("face:Plane:12.5:0,0,0:0,0,1:-:7");
+    face.solidIndex = solid;
+    face.geometry = QStringLiteral("Plane");
+    window.subshapes = {face};
+    window.TookFacePick(7, 3);
+    QCOMPARE(window.lastMessage, said);
+    const QString chooser = workspace == QLatin1String("Strength") ? "study.material-body" : "thermal.material-body";
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+      if (box->property("handId").toString() == chooser) QCOMPARE(box->currentIndex(), row);
+  }
 };
 
 KESK_TEST(MainWindowStudyBodiesTest)

@@ -145,7 +145,7 @@ class MainWindowStudyReportTest : public QObject {
     const QStringList& lines = window.lastReportLines;
     const qsizetype front = lines.indexOf("1  Static Stress: bracket");
     QVERIFY2(front >= 0, qPrintable(lines.join('\n')));
-    QCOMPARE(lines.value(front + 1), QString("Study\tStudy1 (Static Stress)"));
+    QCOMPARE(lines.value(front + 1), QString("Study\tbracket (Static Stress)"));
     QVERIFY(lines.contains(
         "Figure 1\tno picture: the part on screen does not show this stress result; it is drawn "
         "on the Strength workspace"));
@@ -159,6 +159,38 @@ class MainWindowStudyReportTest : public QObject {
       const QString said = QString::fromUtf8(text.readAllStandardOutput());
       QVERIFY2(said.contains("2 materials, see section 2") && !said.contains("see section 1"), qPrintable(said));
     }
+  }
+
+  // With someone at the window the report is opened in the desktop's viewer; when no
+  // viewer opens it, the person is told it was saved and where it is.
+  void theViewerOpensTheReportOrItsPlaceIsSaid_data() {
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a viewer opens it") << true;
+    QTest::newRow("no viewer opens it") << false;
+  }
+  void theViewerOpensTheReportOrItsPlaceIsSaid() {
+    QFETCH(bool, opens);
+    QTemporaryDir folder;
+    const QString thermalPath = CopyStudyFixture(folder, "plate.cadthermal.json");
+    MainWindow window;
+    window.NoteStudyRecordOpen(1, thermalPath);
+    QStringList viewed;
+    window.menuAsk.view = [&viewed, opens](const QString& path) {
+      viewed << path;
+      return opens;
+    };
+    const QString pdf = folder.filePath("plate.report.pdf");
+    window.WriteStudyReport(pdf);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
+    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QCOMPARE(viewed, QStringList{pdf});
+    const QRegularExpressionMatch said =
+        QRegularExpression("^Report saved: plate\\.report\\.pdf, \\d+ pages?(.*)$").match(window.lastMessage);
+    QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
+    QCOMPARE(said.captured(1),
+             opens ? QString() : QString("; it could not be opened, and is at %1").arg(QDir::toNativeSeparators(pdf)));
+    QCOMPARE(window.lastWarning, !opens);
   }
 
   // A template run that fails still writes the report, and says why as a warning.

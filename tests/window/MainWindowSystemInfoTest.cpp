@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAbstractButton>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(EngineReply)
@@ -272,9 +273,15 @@ class MainWindowSystemInfoTest : public QObject {
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Report a Problem"));
     QCOMPARE(dialog->minimumWidth(), 460);
     auto* steps = dialog->findChild<QLabel*>();
+    // A build that names no support address says where a report goes instead of a
+    // made-up address, and has nothing to copy.
+    const QString address = MainWindow::SupportAddress();
+    const QString sendTo = address.isEmpty() ? QStringLiteral("whoever gave you this copy of Kesk: this build names "
+                                                              "no support address")
+                                             : address;
     QCOMPARE(steps->text(), QStringLiteral("1. Save System Info.\n2. Write what you did, what you expected and what "
                                            "happened.\n3. Send both to %1. Nothing is sent from Kesk.")
-                                .arg(MainWindow::SupportAddress()));
+                                .arg(sendTo));
     QVERIFY(steps->textInteractionFlags() & Qt::TextSelectableByMouse);
     QStringList ids;
     for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) ids << HandIdOf(button);
@@ -282,12 +289,19 @@ class MainWindowSystemInfoTest : public QObject {
     QCOMPARE(ids, (QStringList{"report-problem.close", "report-problem.copy-address",
                                "report-problem.save-system-info"}));
 
-    ReportProblemButton(dialog, QStringLiteral("report-problem.copy-address"))->click();
-    QCOMPARE(QGuiApplication::clipboard()->text(), MainWindow::SupportAddress());
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Address copied"));
+    QAbstractButton* copy = ReportProblemButton(dialog, QStringLiteral("report-problem.copy-address"));
+    QCOMPARE(copy->isEnabled(), !address.isEmpty());
+    if (address.isEmpty()) {
+      QCOMPARE(copy->property("handWhy").toString(), QStringLiteral("this build names no support address to copy"));
+    } else {
+      copy->click();
+      QCOMPARE(QGuiApplication::clipboard()->text(), address);
+      QCOMPARE(w.infoLineSaid, QStringLiteral("Address copied"));
+    }
     // Its Save System Info asks where; cancelled, it says nothing.
+    const QString before = w.infoLineSaid;
     ReportProblemButton(dialog, QStringLiteral("report-problem.save-system-info"))->click();
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Address copied"));
+    QCOMPARE(w.infoLineSaid, before);
 
     entry->trigger();
     QCOMPARE(ReportProblemDialogs(w).size(), 2);

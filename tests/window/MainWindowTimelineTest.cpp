@@ -11,6 +11,7 @@
 #include "window/Workspaces.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDockWidget>
 #include <QLabel>
 #include <QFile>
@@ -317,12 +318,13 @@ class MainWindowTimelineTest : public QObject {
     const int loads = int(TimelineLoads(part.log).size());
     QString why;
     QVERIFY2(part.window.RollTimelineTo(count, why), qPrintable(why));
+    // The roll is in force once the session took the part it gave.
+    const QJsonObject solid = back ? kTimelineBox : kTimelineSpec.value("solid").toObject();
+    QVERIFY(part.Rolled(loads, solid));
     QCOMPARE(part.window.roll.rolledBack, back);
     QCOMPARE(part.window.roll.address, QString(back ? "solid.a" : ""));
     QCOMPARE(part.window.roll.whole, back ? kTimelineSpec : QJsonObject());
     if (back) QCOMPARE(part.window.roll.kept, 1);
-    const QJsonObject solid = back ? kTimelineBox : kTimelineSpec.value("solid").toObject();
-    QVERIFY(part.Rolled(loads, solid));
     QCOMPARE(TimelineLoads(part.log).last().value("name").toString(), QString("bracket"));
 
     // The strip still shows every step, the marker after the last built one.
@@ -352,10 +354,10 @@ class MainWindowTimelineTest : public QObject {
 
     const int loads = int(TimelineLoads(part.log).size());
     QVERIFY(part.window.RollTimelineTo(3, why));
-    QVERIFY(!part.window.roll.rolledBack);
     QJsonObject solid = kTimelineSpec.value("solid").toObject();
     solid.insert("a", edited);
     QVERIFY(part.Rolled(loads, solid));
+    QVERIFY(!part.window.roll.rolledBack);
   }
 
   // While rolled back, the steps before the marker are found in the rolled-back spec.
@@ -369,8 +371,8 @@ class MainWindowTimelineTest : public QObject {
     QString why;
     // Box1, Cylinder1, Fuse1, Fillet1: back to Fuse1 at solid.of.
     QVERIFY(part.window.RollTimelineTo(3, why));
-    QCOMPARE(part.window.roll.address, QString("solid.of"));
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineSpec.value("solid").toObject()));
+    QCOMPARE(part.window.roll.address, QString("solid.of"));
     part.window.NoteTimeline();
     QCOMPARE(part.window.timeline->Marker(), 3);
     // Editing solid.of.b there opens its form; a bad index does nothing and says nothing.
@@ -466,6 +468,155 @@ class MainWindowTimelineTest : public QObject {
     QCOMPARE(part.window.roll.rolledBack, rollTo < 3);
   }
 
+  // An edit made while the part is rolled back, through the part's fields or the step's
+  // own form, goes into the spec file at its step, the later steps kept, and nothing is
+  // built of the rolled-back part; rolling forward builds the whole part as the item's
+  // revision.
+  void AnEditWhileRolledBackKeepsTheLaterSteps_data() {
+    QTest::addColumn<bool>("byForm");
+    QTest::newRow("a field of the part") << false;
+    QTest::newRow("the step's form") << true;
+  }
+  void AnEditWhileRolledBackKeepsTheLaterSteps() {
+    QFETCH(bool, byForm);
+    TimelinePart part;
+    QVERIFY(part.Open());
+    MainWindow& window = part.window;
+    const QString file = part.folder.filePath("bracket.cadspec.json");
+    const auto onDisk = [&file] {
+      QFile read(file);
+      return read.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(read.readAll()).object() : QJsonObject();
+    };
+    const auto revisions = [&window] {
+      const ProjectItem* item = window.workingSet.Find("part:bracket");
+      return item ? item->revisions : QList<PartRevision>();
+    };
+    QString why;
+    QVERIFY(window.RollTimelineTo(1, why));
+    QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
+    if (byForm) {
+      window.NoteTimeline();
+      QTRY_VERIFY_WITH_TIMEOUT(window.KindsReadFor(why, {}), 20000);
+      QVERIFY2(window.EditTimelineStep(0, why), qPrintable(why));
+      FeatureForm* form = window.findChild<FeatureForm*>();
+      QVERIFY(form && form->Form());
+      QVERIFY2(form->Form()->Set("sizeMm", "40, 10, 5", why), qPrintable(why));
+      form->accept();
+    } else {
+      QVERIFY2(window.SetPartField("solid.sizeMm", "40, 10, 5", why), qPrintable(why));
+    }
+
+    QJsonObject edited = kTimelineBox;
+    edited.insert("sizeMm", QJsonArray{40, 10, 5});
+    QJsonObject whole = kTimelineSpec;
+    QJsonObject solid = whole.value("solid").toObject();
+    solid.insert("a", edited);
+    whole.insert("solid", solid);
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), whole, 20000);
+    QVERIFY(window.roll.rolledBack);
+    QVERIFY(!window.partInHand.committing);
+    QVERIFY(revisions().isEmpty());
+    // Saving the project now finds the part written.
+    QVERIFY(!window.HandUnwritten());
+
+    QVERIFY(window.RollTimelineTo(3, why));
+    QTRY_COMPARE_WITH_TIMEOUT(revisions().size(), 1, 20000);
+    const PartRevision revision = revisions().first();
+    QCOMPARE(revision.specSha256,
+             QString::fromLatin1(
+                 QCryptographicHash::hash(MainWindow::SpecBytes(whole), QCryptographicHash::Sha256).toHex()));
+    QVERIFY2(revision.what.contains("sizeMm 20, 10, 5 -> 40, 10, 5"), qPrintable(revision.what));
+    QCOMPARE(onDisk(), whole);
+    QCOMPARE(window.partInHand.spec, whole);
+  }
+
+  // An export asked while rolled back would build only the steps up to the marker: it
+  // is refused, saying why, and the file keeps every step.
+  void AnExportWhileRolledBackBuildsNothing() {
+    TimelinePart part;
+    QVERIFY(part.Open());
+    MainWindow& window = part.window;
+    QString why;
+    QVERIFY(window.RollTimelineTo(1, why));
+    QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
+    QStringList handed;
+    window.ExportHandPart([&handed](const QString& step) { handed << step; });
+    QCOMPARE(window.lastMessage, QString("bracket is rolled back; roll the timeline forward to build the whole part"));
+    QVERIFY(!window.partInHand.committing);
+    QVERIFY(window.session->waiting.isEmpty());
+    QVERIFY(handed.isEmpty());
+    QVERIFY(!window.workingSet.Find("part:bracket"));
+    QFile file(part.folder.filePath("bracket.cadspec.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object(), kTimelineSpec);
+  }
+
+  // Rolling forward while the rolled-back part is still being read back: the reading's
+  // late answers meet the part rolled forward, and the file keeps every step.
+  void ARollWhileTheLastIsReadBackKeepsTheFile() {
+    TimelinePart part;
+    QVERIFY(part.Open());
+    MainWindow& window = part.window;
+    QString why;
+    QVERIFY(window.RollTimelineTo(1, why));
+    QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
+    QVERIFY(!window.session->waiting.isEmpty());
+    QVERIFY(window.RollTimelineTo(3, why));
+    QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineSpec.value("solid").toObject()));
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
+    QVERIFY(!window.roll.rolledBack);
+    QVERIFY(!window.workingSet.Find("part:bracket"));
+    QFile file(part.folder.filePath("bracket.cadspec.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object(), kTimelineSpec);
+  }
+
+  // A roll the part session refuses changes nothing: the part and the strip stay where
+  // they were, every later step kept, and the refusal is said.
+  void ARefusedRollLeavesTheTimelineAsItWas_data() {
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("rolling back") << false;
+    QTest::newRow("rolling forward") << true;
+  }
+  void ARefusedRollLeavesTheTimelineAsItWas() {
+    QFETCH(bool, forward);
+    // The part opens with the first load; a roll back is the second, forward the third.
+    TimelineEnv refused("KESK_STANDIN_REFUSE_AT", forward ? "part.load #3" : "part.load #2");
+    TimelinePart part;
+    QVERIFY(part.Open());
+    MainWindow& window = part.window;
+    QString why;
+    if (forward) {
+      QVERIFY(window.RollTimelineTo(1, why));
+      QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
+    }
+    // The chain that read the part back has ended, and says nothing more.
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
+    const MainWindow::RollState before = window.roll;
+    const QJsonObject held = window.partInHand.spec;
+    window.NoteTimeline();
+    const int marker = window.timeline->Marker();
+    const int loads = int(TimelineLoads(part.log).size());
+    QVERIFY2(window.RollTimelineTo(forward ? 3 : 1, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("part.load is switched off for this test"), 20000);
+    QCOMPARE(int(TimelineLoads(part.log).size()), loads + 1);
+    QCOMPARE(window.roll.rolledBack, before.rolledBack);
+    QCOMPARE(window.roll.whole, before.whole);
+    QCOMPARE(window.roll.kept, before.kept);
+    QCOMPARE(window.roll.address, before.address);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec, held, 20000);
+    QCOMPARE(window.timeline->StepCount(), 3);
+    QCOMPARE(window.timeline->Marker(), marker);
+    QCOMPARE(window.handStepTitle, QString());
+
+    // The roll asked again starts from the part as it still is.
+    QVERIFY(window.RollTimelineTo(forward ? 3 : 1, why));
+    QVERIFY(part.Rolled(loads + 1, forward ? kTimelineSpec.value("solid").toObject() : kTimelineBox));
+    const QJsonObject sent = forward ? kTimelineSpec : QJsonObject{{"name", "bracket"}, {"solid", kTimelineBox}};
+    QCOMPARE(TimelineLoads(part.log).last(), sent);
+  }
+
   // Undoing a roll puts the marker back where it stood; redoing puts it where the roll
   // left it.
   void UndoAndRedoOfARollCarryTheMarker() {
@@ -477,6 +628,15 @@ class MainWindowTimelineTest : public QObject {
     window.rollPending = true;
     window.roll = MainWindow::RollState{true, kTimelineSpec, 1, "solid.a"};
     window.handStepTitle = "Roll Back to Box1";
+    // The roll's load moves the session's history to 2 of 2, and its answer makes the step.
+    QJsonObject rolled = kTimelineSpec;
+    rolled.insert("solid", kTimelineBox);
+    bool loaded = false;
+    window.session->Ask(QJsonObject{{"op", "part.load"}, {"spec", rolled}},
+                        [&loaded](const EngineSession::Answer& answer) { loaded = answer.done; });
+    QTRY_VERIFY_WITH_TIMEOUT(loaded, 20000);
+    window.partInHand.historyAt = 2;
+    window.partInHand.historyOf = 2;
     window.NoteHandStep(1, 1, 2, 2);
     QVERIFY(!window.rollPending);
     QString why;

@@ -332,6 +332,45 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(!window.replayingHand);
   }
 
+  // A hand step travels the session only while the session stands where the step left it.
+  // The spec editor's live preview loads its text there without a step of its own, so
+  // Undo would take back the preview: the step refuses, says why, and stays.
+  void HandStepRefusesOnceTheSessionMovedOn() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    UndoEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    window.handStepTitle = "Round bracket";
+    QPointer<MainWindow> guard(&window);
+    bool answered = false;
+    const QJsonObject wrap{{"kind", "fillet"}, {"radiusMm", 1}, {"of", QJsonObject{{"kind", "$here"}}}};
+    window.session->Ask(QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
+                        [guard, &answered](const EngineSession::Answer& answer) {
+                          if (guard && answer.done) guard->TookHandAnswer(answer.answer);
+                          answered = true;
+                        });
+    QTRY_VERIFY(answered);
+    QCOMPARE(window.partInHand.historyAt, 2);
+
+    QJsonObject longer = kUndoSpec;
+    longer.insert("solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 10, 5}}});
+    window.PreviewEditedSpec(folder.filePath("bracket.cadspec.json"),
+                             QString::fromUtf8(QJsonDocument(longer).toJson(QJsonDocument::Compact)));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyAt, 3, 20000);
+    QTRY_VERIFY(!window.editPreviewBusy);
+    QCOMPARE(window.userUndo.size(), qsizetype(1));
+
+    QString why;
+    QVERIFY(!window.UndoOne(why));
+    QCOMPARE(why, QString("Round bracket cannot be taken back: bracket was changed on its session since, and Undo "
+                          "there would take back that change instead."));
+    QCOMPARE(window.UndoTitleNow(), QString("Round bracket"));
+    QCOMPARE(window.undoAction->text(), QString("Undo Round bracket"));
+    QVERIFY(!window.replayingHand);
+    QVERIFY(!UndoOps(log).contains("part.undo"));
+  }
+
   // An edit on the session becomes one user step; Undo sends the session back and its
   // answer makes no new step; Redo brings the edit again.
   void HandEditIsUndoneAndRedoneOnTheSession() {

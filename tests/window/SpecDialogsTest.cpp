@@ -125,6 +125,75 @@ class SpecDialogsTest : public QObject {
     QVERIFY(w.SensitivityPageShowing());
   }
 
+  // Each dialog offers the first name under which no spec or record of its verb lies in
+  // the folder it writes to, so that accepting it never replaces an earlier one.
+  void aDefaultNameLeavesEarlierSpecsWhole_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("left");  // files an earlier run left in the folder
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("sheet metal beside an earlier strip")
+        << "sheet-metal" << QStringList{"strip.sheetmetal.json"} << "strip 2";
+    QTest::newRow("sheet metal beside a spec and a record")
+        << "sheet-metal" << QStringList{"strip.sheetmetal.json", "strip 2.cadsheetmetal.json"} << "strip 3";
+    QTest::newRow("sensitivity beside an earlier record")
+        << "sensitivity" << QStringList{"bracketsens.cadsensitivity.json"} << "bracketsens 2";
+    QTest::newRow("drawing sheet beside an earlier sheet")
+        << "drawing-sheet" << QStringList{"bracketsheet.sheet.json", "bracketsheet.caddrawsheet.json"}
+        << "bracketsheet 2";
+  }
+  void aDefaultNameLeavesEarlierSpecsWhole() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, left);
+    QFETCH(QString, offered);
+    QTemporaryDir root;
+    WriteFileForRun(root.filePath("bracket.step"),
+                    "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 10 x 20 x 30 mm'),'2;1');\n"
+                    "ENDSEC;\nEND-ISO-10303-21;\n");
+    for (const QString& name : left) WriteFileForRun(root.filePath(name), "{\"kept\": true}\n");
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectRoot = root.path();
+    w.NoteWhatIsOpen(root.filePath("bracket.step"), QString());
+    QString shown;
+    SpecDialogsWhenModal([&shown, kind](QDialog* dialog) {
+      shown = SpecDialogsHand<QLineEdit>(dialog, kind + ".name")->text();
+      SpecDialogsHand<QPushButton>(dialog, kind + ".ok")->click();
+    });
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    if (kind == "sheet-metal") w.SheetMetalNewDialog();
+    if (kind == "sensitivity") w.SensitivityOfPartDialog();
+    if (kind == "drawing-sheet") w.DrawSheetDialog();
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(shown, offered);
+    const QString word = kind == "sheet-metal" ? "sheetmetal" : kind == "sensitivity" ? "sensitivity" : "sheet";
+    QVERIFY(QFileInfo::exists(root.filePath(QString("%1.%2.json").arg(offered, word))));
+    for (const QString& name : left) QCOMPARE(SpecDialogsFile(root.filePath(name)), (QJsonObject{{"kept", true}}));
+  }
+
+  // A project opened while the sheet metal dialog is up is where the strip goes; the
+  // name offered for the folder before gives way there to the first free one.
+  void theOfferedNameGivesWayInAProjectOpenedMeanwhile() {
+    QTemporaryDir before;
+    QTemporaryDir opened;
+    WriteFileForRun(opened.filePath("strip.cadsheetmetal.json"), "{\"kept\": true}\n");
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectRoot = before.path();
+    QString shown;
+    SpecDialogsWhenModal([&w, &opened, &shown](QDialog* dialog) {
+      w.projectRoot = opened.path();
+      shown = SpecDialogsHand<QLineEdit>(dialog, "sheet-metal.name")->text();
+      SpecDialogsHand<QPushButton>(dialog, "sheet-metal.ok")->click();
+    });
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.SheetMetalNewDialog();
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(shown, QString("strip"));
+    QVERIFY(QFileInfo::exists(opened.filePath("strip 2.sheetmetal.json")));
+    QCOMPARE(SpecDialogsFile(opened.filePath("strip.cadsheetmetal.json")), (QJsonObject{{"kept", true}}));
+    QCOMPARE(QDir(before.path()).entryList(QDir::Files), QStringList());
+  }
+
   // With nothing open the dialog is not shown and nothing is said; the bounds of an
   // empty viewport are unknown.
   void SensitivityWithNothingOpen() {
