@@ -25,11 +25,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -106,6 +109,25 @@ void GiveUnsavedWork(MainWindow& window, const QString& folder) {
   QVERIFY(window.unsaved);
 }
 
+
+// A binary STL with a right facet count and random finite floats up to 1e25: bytes that
+// pass for a mesh file but hold no triangles of any part.
+void WriteLifeGarbageMesh(const QString& path) {
+  const quint32 facets = 20;
+  QByteArray bytes(80, 'x');
+  for (int shift = 0; shift < 32; shift += 8) bytes.append(char((facets >> shift) & 0xff));
+  QRandomGenerator random(139);
+  for (quint32 f = 0; f < facets; ++f) {
+    for (int k = 0; k < 12; ++k) {
+      const float value = float((random.generateDouble() * 2 - 1) * 1e25);
+      quint32 bits = 0;
+      std::memcpy(&bits, &value, sizeof bits);
+      for (int shift = 0; shift < 32; shift += 8) bytes.append(char((bits >> shift) & 0xff));
+    }
+    bytes.append(2, '\0');
+  }
+  WriteLifeFile(path, bytes);
+}
 
 // A new project in folder, as New Part makes one, and a part drawn in it: a 40 x 20
 // rectangle sketched on XY and extruded, as a person draws a first part.
@@ -575,6 +597,41 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(window.lastMessage,
              QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
     window.session = nullptr;
+  }
+
+  // A file that passes for a binary STL but does not read as a mesh is refused with one
+  // sentence, which the info line and Messages both say, and nothing joins the project
+  // or stays open in a tab: through Open Part and through File > Import alike.
+  void aFileThatIsNoMeshIsRefusedAndNotKept_data() {
+    QTest::addColumn<bool>("import");
+    QTest::newRow("Open Part") << false;
+    QTest::newRow("Import") << true;
+  }
+  void aFileThatIsNoMeshIsRefusedAndNotKept() {
+    QFETCH(bool, import);
+    QTemporaryDir dir;
+    const QString mesh = dir.filePath("bracket.stl");
+    WriteLifeGarbageMesh(mesh);
+    MainWindow window;
+    window.LoadProject(dir.path());
+    QStringList boxes;
+    LifeKeepBoxesSaid(&window, &boxes);
+    if (import) {
+      QSignalSpy done(&window, &MainWindow::ProjectLoaded);
+      window.ImportFile(mesh);
+      QVERIFY(done.wait(20000));
+    } else {
+      window.menuAsk.open = [mesh](const QString&, const QString&, const QString&) { return mesh; };
+      window.OpenPartDialog();
+    }
+    const QString said = Warnings(window).value(Warnings(window).size() - 1);
+    QVERIFY2(said.startsWith("the file does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
+             qPrintable(said));
+    QCOMPARE(window.personText, said);
+    if (!import) QCOMPARE(boxes, QStringList{said});
+    QCOMPARE(window.workingSet.items.size(), 0);
+    QCOMPARE(LifeTabTitles(window), QStringList());
+    QVERIFY(!window.unsaved);
   }
 
   // The first save of a part drawn in the window writes the part (its spec, with the
