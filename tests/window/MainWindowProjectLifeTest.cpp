@@ -617,9 +617,10 @@ class MainWindowProjectLifeTest : public QObject {
     QStringList boxes;
     LifeKeepBoxesSaid(&window, &boxes);
     if (import) {
-      QSignalSpy done(&window, &MainWindow::ProjectLoaded);
+      // Loading the folder may still say it is loaded while the import runs: the import's
+      // own answer is its warning.
       window.ImportFile(mesh);
-      QVERIFY(done.wait(20000));
+      QTRY_VERIFY(!Warnings(window).isEmpty());
     } else {
       window.menuAsk.open = [mesh](const QString&, const QString&, const QString&) { return mesh; };
       window.OpenPartDialog();
