@@ -10,6 +10,7 @@
 #include "project/OutlinerPanel.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MainWindowTabFront.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -107,6 +108,8 @@ void MainWindow::ParkCurrentDocument() {
   handRefusal.clear();
   openPath.clear();
   PutAwayIdleSketchTab();
+  // The scan went with its document, and its panel with it.
+  NoteScanPanel();
 }
 
 void MainWindow::RestoreDocument(int tab) {
@@ -182,6 +185,7 @@ void MainWindow::RestoreDocument(int tab) {
   NoteDocumentState();
   NoteSubjectNow();
   RefreshStatus();
+  FollowTheTabInFront(*this);
 }
 
 void MainWindow::ShowHomePage() {
@@ -196,6 +200,7 @@ void MainWindow::ShowHomePage() {
   NoteToolRow();
   NoteSubjectNow();
   RefreshStatus();
+  FollowTheTabInFront(*this);
 }
 
 void MainWindow::PutDownResultOfAnotherDocument() {

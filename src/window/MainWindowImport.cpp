@@ -69,6 +69,11 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
   const QString path = file.absoluteFilePath();
   QString state;
   QString why;
+  // The import is a document of its own: the part of the tab in front stays in its tab.
+  if (!BeginDocument(QStringLiteral("import"), file.completeBaseName(), path)) {
+    emit ProjectLoaded();
+    return;
+  }
   if (ImportCanBeDrawn(path, state, why)) {
     if (viewport && !viewport->OpenPart(path, why)) state = QStringLiteral("not drawn, %1").arg(why);
   } else if (viewport) {
