@@ -466,7 +466,8 @@ class MainWindowDocumentsTest : public QObject {
   }
 
   // A mesh imported while a part is in front opens in a tab of its own; the part stays
-  // in its tab, and the same file imported again comes back in the same tab.
+  // in its tab with what was said of it, and the same file imported again comes back in
+  // the same tab.
   void anImportOpensInATabOfItsOwn() {
     QTemporaryDir dir;
     WriteDocumentsFile(dir.filePath("plate.stl"), DocumentsBoxStl(80, 40, 12));
@@ -476,6 +477,7 @@ class MainWindowDocumentsTest : public QObject {
     QString why;
     QVERIFY(window.BeginDocument("part", "plate", dir.filePath("plate.stl")));
     QVERIFY(window.viewport->OpenPart(dir.filePath("plate.stl"), why));
+    window.SayEngine("plate drawn", false);
     for (int time = 0; time < 2; ++time) {
       QSignalSpy imported(&window, &MainWindow::ProjectLoaded);
       window.ImportFile(dir.filePath("block.stl"));
@@ -486,6 +488,7 @@ class MainWindowDocumentsTest : public QObject {
       QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
       QCOMPARE(window.viewport->Parts().size(), size_t(1));
       QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("plate.stl"));
+      QCOMPARE(window.lastMessage, QStringLiteral("plate drawn"));
     }
   }
 
