@@ -182,14 +182,20 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
   const QString said = QStringLiteral("running kesk cad mill %1").arg(specName);
   SayEngine(said, false);
   if (camWorkspace) camWorkspace->Running(said);
+  // The program's toolpath is drawn over the part in front when it comes: its tab
+  // stays in front until then.
+  const OpenDocument* front = DocumentInFront();
+  const int document = front ? front->id : 0;
+  if (document > 0) DocumentBusy(document, true, QStringLiteral("milling"));
   // The run goes in the part's folder on its own; the window's project root stays
   // the project's, so verbs started meanwhile still run where they belong.
   QPointer<MainWindow> self(this);
   Engine::RunJsonAsyncIn(
       this, folder, {QStringLiteral("cad"), QStringLiteral("mill"), operand, QStringLiteral("--json")},
-      [self, name, specPath, recordPath](const EngineReply& reply) {
+      [self, name, specPath, recordPath, document](const EngineReply& reply) {
         if (!self) return;
         MainWindow* window = self;
+        if (document > 0) window->DocumentBusy(document, false, QString());
         if (window->camWorkspace) window->camWorkspace->RunEnded();
         // The engine link reads the answer only after exit code 0; exit code 2 also
         // carries one, read here.

@@ -263,6 +263,26 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.camWorkspace->runButton->isEnabled());
   }
 
+  // The toolpath of a run is drawn over the part it mills: the part's tab stays in front
+  // until the program is in, and then it may be left.
+  void AMillingRunKeepsItsPartsTabInFront() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "400");
+    qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
+    CamProject p;
+    MainWindow w;
+    QVERIFY(w.BeginDocument("part", "box", p.part));
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QString why;
+    QVERIFY(!w.SwitchToDocument(0, why));
+    QCOMPARE(why, QStringLiteral("box is busy (milling). Wait for it to finish."));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QVERIFY2(w.SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY(w.viewport->ToolpathVertices().empty());
+  }
+
   // A name that is not one file of the part's folder writes nothing and runs nothing.
   void ARefusedNameWritesAndRunsNothing_data() {
     QTest::addColumn<QString>("name");
