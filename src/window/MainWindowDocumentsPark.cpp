@@ -108,8 +108,9 @@ void MainWindow::ParkCurrentDocument() {
   handRefusal.clear();
   openPath.clear();
   PutAwayIdleSketchTab();
-  // The scan went with its document, and its panel with it.
+  // The scan went with its document, and its panel with it; the CAM job is its part's.
   NoteScanPanel();
+  NoteCamPart(QString(), QStringLiteral("No solid part is open"));
 }
 
 void MainWindow::RestoreDocument(int tab) {

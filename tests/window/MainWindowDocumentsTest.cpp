@@ -440,6 +440,9 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(window.CurrentDocument(), 2);
     QVERIFY(window.viewport->ToolpathVertices().empty());
     QVERIFY(!window.scanPanel->isHidden());
+    // The CAM job is the plate's, not the scan's.
+    QVERIFY(window.camWorkspace->partPath.isEmpty());
+    QVERIFY(!window.camWorkspace->program.read);
 
     struct Seen {
       int tab;
