@@ -7,6 +7,7 @@
 
 #include "cam/CamJob.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -107,6 +108,9 @@ class CamWorkspace : public QWidget {
   QString toolsNote;
   bool filling = false;
   Cam::Program program;
+  // The record of the program last shown for each part: a part that comes back to the
+  // workspace (its tab in front again) brings back its program.
+  QHash<QString, QString> programOfPart;
   QButtonGroup* pageButtons = nullptr;
   QStackedWidget* pages = nullptr;
   QLabel* jobPartLine = nullptr;

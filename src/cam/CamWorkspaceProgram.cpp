@@ -152,9 +152,11 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
   if (!Cam::LoadProgram(recordPath, fresh)) {
     ForgetProgram();
     Refused(fresh.reason);
+    if (programOfPart.value(partPath) == recordPath) programOfPart.remove(partPath);
     return false;
   }
   program = std::move(fresh);
+  if (!partPath.isEmpty()) programOfPart.insert(partPath, recordPath);
   FillProgram();
 
   const CadCamRecord& record = program.record;

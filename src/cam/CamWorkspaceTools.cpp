@@ -272,6 +272,8 @@ void CamWorkspace::SetPart(const QString& path, const QString& note) {
     opName->setText(autoName);
     pickedList->clear();
     ShowOperationRows();
+    const QString known = programOfPart.value(partPath);
+    if (!known.isEmpty()) ShowProgram(known);
   }
   if (!partPath.isEmpty())
     jobPartLine->setText(QFileInfo(partPath).completeBaseName());

@@ -41,6 +41,23 @@ QString RenderProposedName(const QString& fileName) {
   return name.left(32);
 }
 
+// The STEP a part spec was exported to, which is the same part under another name: the
+// file beside the spec with the spec's stem and ".step" or ".stp". Empty when the path
+// is no spec or no such file is there.
+QString RenderStepOfSpec(const QString& path) {
+  if (!path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) || !RenderPanel::Kind(path).isEmpty())
+    return QString();
+  const QFileInfo spec(path);
+  const QString name = spec.fileName();
+  const qsizetype dot = name.indexOf(QLatin1Char('.'));
+  if (dot <= 0) return QString();
+  for (const char* suffix : {".step", ".stp"}) {
+    const QFileInfo step(spec.dir(), name.left(dot) + QLatin1String(suffix));
+    if (step.isFile()) return step.absoluteFilePath();
+  }
+  return QString();
+}
+
 }  // namespace
 
 QString RenderPanel::Kind(const QString& path) {
@@ -89,9 +106,11 @@ bool RenderPanel::Choose(const QString& path, QString& why) {
 }
 
 void RenderPanel::FollowFront(const QString& path) {
-  if (path.isEmpty() || running.Alive() || path == shown.subject || Kind(path).isEmpty()) return;
+  // A part spec in front is rendered as the STEP it was exported to.
+  const QString file = Kind(path).isEmpty() ? RenderStepOfSpec(path) : path;
+  if (file.isEmpty() || running.Alive() || file == shown.subject) return;
   QString ignored;
-  Choose(path, ignored);
+  Choose(file, ignored);
 }
 
 bool RenderPanel::ComposeAsk(RenderAsk& ask, QString& why) const {
@@ -126,7 +145,7 @@ bool RenderPanel::ComposeAsk(RenderAsk& ask, QString& why) const {
       return false;
     }
     const QString front = view.frontPath.isEmpty() ? QString() : QFileInfo(view.frontPath).absoluteFilePath();
-    if (front.isEmpty() || front != shown.subject) {
+    if (front.isEmpty() || (front != shown.subject && RenderStepOfSpec(front) != shown.subject)) {
       why = QStringLiteral(
                 "the viewport shows %1 but the subject is %2, so its camera does not show what would render; choose a "
                 "named view or open the subject")

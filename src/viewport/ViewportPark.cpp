@@ -3,6 +3,8 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include <utility>
+
 std::shared_ptr<ViewportHeld> ViewportWidget::ParkDocument() {
   // The working column of an animation is never parked.
   StopFieldAnimation();
@@ -36,6 +38,16 @@ std::shared_ptr<ViewportHeld> ViewportWidget::ParkDocument() {
   partEdges = keptEdges;
   HideField();
   framedOnce = false;
+  // What is drawn over the part and the scan go with their document.
+  held->toolpath = std::exchange(toolpathPieces, {});
+  held->toolRadius = toolRadius;
+  held->toolMove = std::exchange(toolMove, -1);
+  held->toolAt = toolAt;
+  held->scanCurrent = scanCurrent;
+  held->controlNet = std::exchange(controlNet, false);
+  held->scanLook = std::exchange(scanLook, ScanLook::Plain);
+  held->scan = std::move(scanDoc);
+  CloseScan();
   return held;
 }
 
@@ -69,6 +81,17 @@ void ViewportWidget::RestoreDocument(const std::shared_ptr<ViewportHeld>& held) 
   partsUploadNeeded = true;
   fieldVertexCount = 0;
   if (column >= 0) fieldUploadNeeded = true;
+  toolpathPieces = std::move(held->toolpath);
+  held->toolpath.clear();
+  toolRadius = held->toolRadius;
+  toolMove = held->toolMove;
+  toolAt = held->toolAt;
+  CloseScan();
+  scanDoc = std::move(held->scan);
+  controlNet = held->controlNet;
+  scanLook = held->scanLook;
+  scanCurrent = scanDoc && held->scanCurrent < scanDoc->surfaces.size() ? held->scanCurrent : -1;
+  ScanChanged();
   AnnounceSelection(before, QString());
   update();
 }

@@ -1427,6 +1427,17 @@ struct ViewportHeld {
   QList<Vec3> poseDrawnAt;
   QList<std::array<float, 4>> poseDrawnQuat;
   bool framedOnce = false;
+  // The toolpath milled on the document's part, with the tool where the scrubber left it.
+  std::vector<ViewportWidget::ToolpathPiece> toolpath;
+  float toolRadius = 0;
+  int toolMove = -1;
+  Vec3 toolAt;
+  // The document's scan with its curves and surfaces, and how it was being looked at;
+  // a tool half used (picks, a rectangle) is not kept.
+  std::unique_ptr<ScanDoc> scan;
+  int scanCurrent = -1;
+  bool controlNet = false;
+  ViewportWidget::ScanLook scanLook = ViewportWidget::ScanLook::Plain;
 };
 
 // Writes text with a dark outline: four times in (21, 21, 21) moved one pixel left,

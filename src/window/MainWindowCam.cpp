@@ -9,14 +9,17 @@
 #include "cam/ToolpathForm.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
+#include "common/RecordFields.h"
 #include "engine/Engine.h"
 #include "goals/PlanDock.h"
 #include "sheets/CadCamSheet.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MainWindowTabFront.h"
 #include "window/PartSession.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -179,14 +182,20 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
   const QString said = QStringLiteral("running kesk cad mill %1").arg(specName);
   SayEngine(said, false);
   if (camWorkspace) camWorkspace->Running(said);
+  // The program's toolpath is drawn over the part in front when it comes: its tab
+  // stays in front until then.
+  const OpenDocument* front = DocumentInFront();
+  const int document = front ? front->id : 0;
+  if (document > 0) DocumentBusy(document, true, QStringLiteral("milling"));
   // The run goes in the part's folder on its own; the window's project root stays
   // the project's, so verbs started meanwhile still run where they belong.
   QPointer<MainWindow> self(this);
   Engine::RunJsonAsyncIn(
       this, folder, {QStringLiteral("cad"), QStringLiteral("mill"), operand, QStringLiteral("--json")},
-      [self, name, specPath, recordPath](const EngineReply& reply) {
+      [self, name, specPath, recordPath, document](const EngineReply& reply) {
         if (!self) return;
         MainWindow* window = self;
+        if (document > 0) window->DocumentBusy(document, false, QString());
         if (window->camWorkspace) window->camWorkspace->RunEnded();
         // The engine link reads the answer only after exit code 0; exit code 2 also
         // carries one, read here.
@@ -221,4 +230,25 @@ void MainWindow::ProfileToolpathDialog() {
   QJsonObject spec;
   if (!(askToolpath ? askToolpath(part, spec) : AskForToolpath(this, part, spec))) return;
   MillProfile(part, spec);
+}
+
+bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
+  // The part is the file the record milled, looked for beside the record as its program is.
+  const QString folder = QFileInfo(record).absolutePath();
+  const QString of = RecordFields::Text(ReadJsonObject(record).value(QLatin1String("of")).toObject(), "path");
+  const QString part = of.isEmpty() ? QString() : QDir(folder).filePath(QFileInfo(of).fileName());
+  QString mesh;
+  for (const ProjectItem& item : std::as_const(w.workingSet.items)) {
+    if (item.kind != QLatin1String("part") || item.solid.isEmpty() || w.workingSet.Resolve(item.solid) != part)
+      continue;
+    mesh = item.absolutePath(w.workingSet.Directory());
+  }
+  QString unseen;
+  if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.NoteToolRow();
+  w.NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
+  if (!w.OpenCamProgram(record)) {
+    why = w.camWorkspace ? w.camWorkspace->StatusSaid() : QStringLiteral("this window has no CAM workspace");
+    return false;
+  }
+  return true;
 }

@@ -10,6 +10,7 @@
 #include "project/OutlinerPanel.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MainWindowTabFront.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -107,6 +108,9 @@ void MainWindow::ParkCurrentDocument() {
   handRefusal.clear();
   openPath.clear();
   PutAwayIdleSketchTab();
+  // The scan went with its document, and its panel with it; the CAM job is its part's.
+  NoteScanPanel();
+  NoteCamPart(QString(), QStringLiteral("No solid part is open"));
 }
 
 void MainWindow::RestoreDocument(int tab) {
@@ -182,6 +186,7 @@ void MainWindow::RestoreDocument(int tab) {
   NoteDocumentState();
   NoteSubjectNow();
   RefreshStatus();
+  FollowTheTabInFront(*this);
 }
 
 void MainWindow::ShowHomePage() {
@@ -196,6 +201,7 @@ void MainWindow::ShowHomePage() {
   NoteToolRow();
   NoteSubjectNow();
   RefreshStatus();
+  FollowTheTabInFront(*this);
 }
 
 void MainWindow::PutDownResultOfAnotherDocument() {

@@ -28,19 +28,26 @@ void MainWindow::ImportFile(const QString& path) {
     emit ProjectLoaded();
     return;
   }
-  SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
   const QPointer<MainWindow> self(this);
   QString operand;
   QString why;
-  if (!Engine::Operand(file.fileName(), operand, why)) {
+  // The import is a document of its own, begun now so that the part of the tab in front
+  // stays in its tab and what is said of the import is said in the import's tab.
+  if (!Engine::Operand(file.fileName(), operand, why) ||
+      !BeginDocument(QStringLiteral("import"), file.completeBaseName(), file.absoluteFilePath(), why)) {
     SayImportRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
     emit ProjectLoaded();
     return;
   }
+  const int document = beganDocument;
+  DocumentBusy(document, true, QStringLiteral("importing"));
+  SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
   Engine::RunJsonAsyncIn(
       this, file.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), operand},
-      [self, file](const EngineReply& reply) {
-        if (self) self->TookImport(reply, file);
+      [self, file, document](const EngineReply& reply) {
+        if (!self) return;
+        self->DocumentBusy(document, false, QString());
+        self->TookImport(reply, file);
       },
       kImportTimeoutMs);
 }

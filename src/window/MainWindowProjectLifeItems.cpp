@@ -8,6 +8,7 @@
 #include "common/ImportRecord.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MainWindowTabFront.h"
 #include "records/RecordsOnDisk.h"
 
 #include <QDir>
@@ -72,6 +73,8 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     return true;
   }
   if (item.kind == QLatin1String("sketch")) return OpenSketchFile(file, reason);
+  // A milling job opens as the job, never as a part to edit.
+  if (item.kind == QLatin1String("cadcam")) return ShowCamJob(*this, file, reason);
   if (item.kind == QLatin1String("import")) {
     reason = QStringLiteral("%1 was imported from %2. Import it again to see the import results.")
                  .arg(item.name, fileName);
@@ -163,6 +166,9 @@ void MainWindow::OpenShownPartOnKernel() {
   const QString project = QDir::cleanPath(QFileInfo(workingSet.path).absoluteFilePath());
   if (project == kernelOpenedFor) return;
   const ProjectItem* candidate = workingSet.Find(workingSet.open);
+  // A milling job that was open comes back in front as the job: a part opened to edit
+  // now would take the front, and hold it while the part loads.
+  if (candidate && candidate->kind == QLatin1String("cadcam")) return;
   if (!candidate || candidate->kind != QLatin1String("part")) {
     candidate = nullptr;
     for (const ProjectItem& item : std::as_const(workingSet.items))

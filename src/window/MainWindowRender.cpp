@@ -11,6 +11,7 @@
 #include "render/RenderSheet.h"
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MainWindowTabFront.h"
 
 #include <QAction>
 #include <QDir>
@@ -58,7 +59,7 @@ void MainWindow::BuildRenderDocks() {
   }
 
   connect(this, &MainWindow::SubjectChanged, this, [this] {
-    if (renderPanel) renderPanel->FollowFront(FrontDocumentPath());
+    if (renderPanel) renderPanel->FollowFront(FileOfThePartInFront(*this));
   });
   BuildMeshDocks();
 }
@@ -84,14 +85,14 @@ RenderPanel* MainWindow::MadeRenderPanel() {
   });
   connect(panel, &RenderPanel::Settled, this, [this] { ShowRenderSheet(true); });
   // Made late, it takes up the document in front as it would have followed it.
-  panel->FollowFront(FrontDocumentPath());
+  panel->FollowFront(FileOfThePartInFront(*this));
   return panel;
 }
 
 void MainWindow::ShowRenderPanel() {
   if (!renderDock) return;
   if (RenderPanel* panel = MadeRenderPanel()) {
-    panel->FollowFront(FrontDocumentPath());
+    panel->FollowFront(FileOfThePartInFront(*this));
     panel->AskBlenderOnce();
   }
   TabIntoTreeColumn(renderDock);
@@ -145,7 +146,7 @@ RenderViewNow MainWindow::ViewNowForRender() const {
   now.fovDeg = camera.fovDeg;
   now.orthographic = camera.orthographic;
   now.halfHeightMm = camera.HalfHeightMm();
-  now.frontPath = FrontDocumentPath();
+  now.frontPath = FileOfThePartInFront(*this);
   now.triangles = viewport->TriangleCount();
   return now;
 }

@@ -125,14 +125,19 @@ void MainWindow::RunScanVerb(const QJsonObject& request, const QString& label, b
   // nothing of it.
   const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
   const int serial = doc ? doc->serial : 0;
+  // The scan's tab stays in front until the answer is in, so that the answer finds its scan.
+  const OpenDocument* front = DocumentInFront();
+  const int document = front ? front->id : 0;
+  if (document > 0) DocumentBusy(document, true, QStringLiteral("the kernel is answering about the scan"));
   const QString workIn = inNewThingsFolder ? WhereNewThingsGo() : folder->path();
   QPointer<MainWindow> self(this);
   Engine::RunJsonAsyncIn(
       this, workIn, {QStringLiteral("cad"), QStringLiteral("scan"), QFileInfo(requestPath).absoluteFilePath()},
-      [self, folder, label, serial, taken](const EngineReply& reply) {
+      [self, folder, label, serial, document, taken](const EngineReply& reply) {
         if (!self) return;
         MainWindow* window = self;
         --window->scanRunsInFlight;
+        if (document > 0 && window->scanRunsInFlight == 0) window->DocumentBusy(document, false, QString());
         const ScanDoc* open = window->viewport ? window->viewport->ScanDocNow() : nullptr;
         const bool stillOpen = open && open->serial == serial && serial > 0;
         if (reply.ran && reply.exitCode == 0 && reply.json.isObject()) {

@@ -147,6 +147,12 @@ class RenderPanelTest : public QObject {
     // Following a front document that is no part leaves the subject as it is.
     panel.FollowFront(dir.filePath("notes.txt"));
     QCOMPARE(QFileInfo(panel.shown.subject).fileName(), QString("keep.stl"));
+    // A part spec in front is followed to the STEP exported from it, and only to that.
+    panel.FollowFront(dir.filePath("plate.json"));
+    QCOMPARE(QFileInfo(panel.shown.subject).fileName(), QString("keep.stl"));
+    RenderPanelWrite(dir.filePath("plate.step"), "step");
+    panel.FollowFront(dir.filePath("plate.json"));
+    QCOMPARE(panel.shown.subject, dir.filePath("plate.step"));
   }
 
   void WhetherARenderCanStart_data() {
@@ -171,6 +177,13 @@ class RenderPanelTest : public QObject {
            "model's box by the render itself";
     QTest::newRow("named view of another file") << "other.step" << qint64(0) << 1 << "p" << false << "" << "";
     QTest::newRow("current view of the subject") << "p.step" << qint64(10) << 0 << "p" << false << "" << "";
+    // A spec and the STEP exported from it are one part.
+    QTest::newRow("current view of the subject's spec") << "p.json" << qint64(10) << 0 << "p" << false << "" << "";
+    QTest::newRow("current view of its part spec") << "p.cadspec.json" << qint64(10) << 0 << "p" << false << "" << "";
+    QTest::newRow("viewport shows another part's spec")
+        << "q.json" << qint64(10) << 0 << "p" << false << notOf
+        << "the viewport shows q.json but the subject is p.step, so its camera does not show what would render; "
+           "choose a named view or open the subject";
     QTest::newRow("bad name") << "p.step" << qint64(10) << 0 << "-p" << false
                               << "The name is not one the engine takes."
                               << "The render name is 1 to 32 letters, digits, dashes and underscores, starting with "

@@ -9,9 +9,11 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PartSession.h"
+#include "engine/EngineSession.h"
 #include "window/Workspaces.h"
 
 #include <QDockWidget>
+#include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -261,6 +263,26 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.camWorkspace->runButton->isEnabled());
   }
 
+  // The toolpath of a run is drawn over the part it mills: the part's tab stays in front
+  // until the program is in, and then it may be left.
+  void AMillingRunKeepsItsPartsTabInFront() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "400");
+    qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
+    CamProject p;
+    MainWindow w;
+    QVERIFY(w.BeginDocument("part", "box", p.part));
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QString why;
+    QVERIFY(!w.SwitchToDocument(0, why));
+    QCOMPARE(why, QStringLiteral("box is busy (milling). Wait for it to finish."));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QVERIFY2(w.SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY(w.viewport->ToolpathVertices().empty());
+  }
+
   // A name that is not one file of the part's folder writes nothing and runs nothing.
   void ARefusedNameWritesAndRunsNothing_data() {
     QTest::addColumn<QString>("name");
@@ -504,6 +526,64 @@ class MainWindowCamTest : public QObject {
     QFile posted(QDir(p.folder).filePath("b1.nc"));
     QVERIFY(posted.open(QIODevice::ReadOnly));
     QCOMPARE(out.readAll(), posted.readAll());
+  }
+
+
+  // A job reopened with its project, as after a restart, is the job: the part it mills
+  // drawn with the toolpath over it and the program in the workspace. Its record is no
+  // part to edit, so no part session takes it, and nothing runs.
+  void AJobReopenedWithItsProjectIsTheJobWithNoRunGoing() {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("proj");
+    QDir().mkpath(project);
+    const QString spec = QDir(project).filePath("plate.cadspec.json");
+    WriteFileForRun(spec, QJsonDocument(QJsonObject{{"name", "plate"},
+                                                    {"solid", QJsonObject{{"kind", "box"},
+                                                                          {"sizeMm", QJsonArray{80, 40, 12}}}}})
+                              .toJson());
+    const QString file = QDir(project).filePath("proj.keskproj.json");
+    QString why;
+    {
+      MainWindow first;
+      first.nobodyHere = true;
+      Engine::SetProjectRoot(project);
+      first.projectRoot = project;
+      QSignalSpy loaded(&first, &MainWindow::ProjectLoaded);
+      first.HandmakePart(spec);
+      QVERIFY(loaded.wait(20000));
+      QTRY_VERIFY_WITH_TIMEOUT(first.session && first.session->waiting.isEmpty(), 20000);
+      QString step;
+      first.ExportHandPart([&step](const QString& path) { step = path; });
+      QTRY_VERIFY_WITH_TIMEOUT(!step.isEmpty(), 20000);
+      first.OpenCamJob();
+      Cam::MillAsk ask;
+      ask.name = "b1";
+      ask.of = "plate.step";
+      loaded.clear();
+      first.RunCamSpec(step, Cam::MillSpec(ask, why));
+      QVERIFY(loaded.wait(30000));
+      QCOMPARE(first.shownItemKey, QStringLiteral("cadcam:b1"));
+      QVERIFY2(first.SaveProjectAs(file, why), qPrintable(why));
+    }
+    MainWindow w;
+    w.nobodyHere = true;
+    QVERIFY2(w.OpenProjectFile(file, why), qPrintable(why));
+    // The turn of the event loop on which a part would be opened to edit.
+    QCoreApplication::processEvents();
+    const MainWindow::OpenDocument* front = w.DocumentInFront();
+    QVERIFY(front);
+    QCOMPARE(front->kind, QStringLiteral("cadcam"));
+    QCOMPARE(front->title, QStringLiteral("b1"));
+    QVERIFY(!w.camJobDock->isHidden());
+    QVERIFY2(w.camWorkspace->program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QCOMPARE(w.camWorkspace->program.recordPath, QDir(project).filePath("b1.cadcam.json"));
+    QCOMPARE(w.camWorkspace->partPath, QDir(project).filePath("plate.step"));
+    QVERIFY(!w.camWorkspace->runGoing);
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QCOMPARE(w.viewport->PartNameAt(0), QDir(project).filePath("plate.stl"));
+    QVERIFY2(w.CanLeaveDocument(why), qPrintable(why));
+    for (const MainWindow::OpenDocument& document : w.documents)
+      QVERIFY2(!document.title.contains("b1 ("), qPrintable(document.title));
   }
 
   // Profile Toolpath... asks for the spec and runs it beside the open part.

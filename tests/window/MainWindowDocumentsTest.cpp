@@ -4,6 +4,10 @@
 
 #include "sheets/SectionView.h"
 #include "assist/ModelHand.h"
+#include "cam/CamJob.h"
+#include "cam/CamWorkspace.h"
+#include "scan/ScanPanel.h"
+#include "viewport/ViewportScan.h"
 #include "engine/EngineSession.h"
 #include "sketch/Sketch.h"
 #include "studies/ResultPanel.h"
@@ -150,6 +154,46 @@ bool EditDocumentsPart(MainWindow& window, const QJsonObject& spec) {
   return window.documentTabs->Unsaved(window.CurrentDocument());
 }
 
+
+
+void WriteDocumentsFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+// A closed box mesh, sizes in mm, as an ASCII STL.
+QByteArray DocumentsBoxStl(double x, double y, double z) {
+  const double v[8][3] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+  const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                            {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+  QByteArray text = "solid box\n";
+  for (const auto& face : faces) {
+    text += "facet normal 0 0 0\nouter loop\n";
+    for (int corner : face)
+      text += QStringLiteral("vertex %1 %2 %3\n").arg(v[corner][0]).arg(v[corner][1]).arg(v[corner][2]).toUtf8();
+    text += "endloop\nendfacet\n";
+  }
+  return text + "endsolid box\n";
+}
+
+// A plate tab: its mesh drawn, its STEP the open solid, and a profile milled on it
+// through the stand-in, so that its toolpath is drawn over it.
+bool OpenMilledPlate(MainWindow& window, const QTemporaryDir& dir) {
+  const QString step = dir.filePath("plate.step");
+  WriteDocumentsFile(step, "ISO-10303-21;\n/* a box of 80 x 40 x 12 mm */\n");
+  WriteDocumentsFile(dir.filePath("plate.stl"), DocumentsBoxStl(80, 40, 12));
+  QString why;
+  if (!window.BeginDocument("part", "plate", step, why) || !window.viewport->OpenPart(dir.filePath("plate.stl"), why))
+    return false;
+  window.NoteWhatIsOpen(step, QString());
+  window.OpenCamJob();
+  Cam::MillAsk ask;
+  ask.name = "p1";
+  ask.of = "plate.step";
+  QSignalSpy milled(&window, &MainWindow::ProjectLoaded);
+  window.RunCamSpec(step, Cam::MillSpec(ask, why));
+  return milled.wait(30000) && window.camWorkspace->program.read && !window.viewport->ToolpathVertices().empty();
+}
 
 }  // namespace
 
@@ -377,6 +421,78 @@ class MainWindowDocumentsTest : public QObject {
              (QStringList{"Home\tthe page this window opened on\topen\tsaved\tdocuments.home",
                           "alpha\tpart on the kernel\topen\tsaved\tdocuments.alpha\thistory 1, saved at 1",
                           "beta\tpart on the kernel\tcurrent\tsaved\tdocuments.beta\thistory 1, saved at 1"}));
+  }
+
+
+  // What the viewport draws over a part and the panel over a scan belong to the tab
+  // that made them: the plate's toolpath, the scan with its curve and the scan panel
+  // come and go with their tabs, and Home shows neither.
+  void theOverlaysAndTheScanPanelFollowTheTabInFront() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.nobodyHere = true;
+    QVERIFY(OpenMilledPlate(window, dir));
+    const size_t toolpath = window.viewport->ToolpathVertices().size();
+    WriteDocumentsFile(dir.filePath("scan.stl"), DocumentsBoxStl(30, 30, 5));
+    QString why;
+    QVERIFY2(window.ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+    window.viewport->ScanDocNow()->curves.append(ScanCurve());
+    QCOMPARE(window.CurrentDocument(), 2);
+    QVERIFY(window.viewport->ToolpathVertices().empty());
+    QVERIFY(!window.scanPanel->isHidden());
+    // The CAM job is the plate's, not the scan's.
+    QVERIFY(window.camWorkspace->partPath.isEmpty());
+    QVERIFY(!window.camWorkspace->program.read);
+
+    struct Seen {
+      int tab;
+      QString part;  // the file of the part drawn, empty for none
+      bool toolpath;
+      qsizetype scanCurves;  // -1 without a scan
+    };
+    const QList<Seen> walk{{1, dir.filePath("plate.stl"), true, -1},
+                           {2, QString(), false, 1},
+                           {0, QString(), false, -1},
+                           {1, dir.filePath("plate.stl"), true, -1}};
+    for (const Seen& seen : walk) {
+      QVERIFY2(window.SwitchToDocument(seen.tab, why), qPrintable(why));
+      const QString tab = QStringLiteral("tab %1").arg(seen.tab);
+      QCOMPARE(window.viewport->Parts().empty() ? QString() : window.viewport->PartNameAt(0), seen.part);
+      QVERIFY2(window.viewport->ToolpathVertices().size() == (seen.toolpath ? toolpath : 0), qPrintable(tab));
+      const ScanDoc* scan = window.viewport->ScanDocNow();
+      QCOMPARE(scan ? scan->curves.size() : -1, seen.scanCurves);
+      QCOMPARE(window.scanPanel->isHidden(), seen.scanCurves < 0);
+    }
+    // The plate's job is still its own when it comes back.
+    QVERIFY(window.camWorkspace->program.read);
+    QCOMPARE(QFileInfo(window.camWorkspace->program.recordPath).fileName(), QStringLiteral("p1.cadcam.json"));
+  }
+
+  // A mesh imported while a part is in front opens in a tab of its own; the part stays
+  // in its tab with what was said of it, and the same file imported again comes back in
+  // the same tab.
+  void anImportOpensInATabOfItsOwn() {
+    QTemporaryDir dir;
+    WriteDocumentsFile(dir.filePath("plate.stl"), DocumentsBoxStl(80, 40, 12));
+    WriteDocumentsFile(dir.filePath("block.stl"), DocumentsBoxStl(30, 20, 10));
+    MainWindow window;
+    window.nobodyHere = true;
+    QString why;
+    QVERIFY(window.BeginDocument("part", "plate", dir.filePath("plate.stl")));
+    QVERIFY(window.viewport->OpenPart(dir.filePath("plate.stl"), why));
+    window.SayEngine("plate drawn", false);
+    for (int time = 0; time < 2; ++time) {
+      QSignalSpy imported(&window, &MainWindow::ProjectLoaded);
+      window.ImportFile(dir.filePath("block.stl"));
+      QVERIFY(imported.wait(20000));
+      QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"plate", "block"}));
+      QCOMPARE(window.CurrentDocument(), 2);
+      QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("block.stl"));
+      QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+      QCOMPARE(window.viewport->Parts().size(), size_t(1));
+      QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("plate.stl"));
+      QCOMPARE(window.lastMessage, QStringLiteral("plate drawn"));
+    }
   }
 
   // Pressing a tab switches through the window; a refused switch is said under the

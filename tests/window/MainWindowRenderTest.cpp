@@ -159,6 +159,40 @@ class MainWindowRenderTest : public QObject {
                                                "gone.render.json could not be opened here"}));
   }
 
+  // The part in view is the render's subject, also after a scan of another tab was: a
+  // part built from its spec, or open to edit with its STEP exported, renders as that
+  // STEP from the view the viewport shows.
+  void ThePartInFrontIsTheDefaultSubject_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a part built from its spec") << "part";
+    QTest::newRow("a part open to edit") << "part on the kernel";
+  }
+  void ThePartInFrontIsTheDefaultSubject() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QByteArray mesh = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                            "endloop\nendfacet\nendsolid t\n";
+    MainWindowRenderWrite(dir.filePath("plate.stl"), mesh);
+    MainWindowRenderWrite(dir.filePath("scan.stl"), mesh);
+    MainWindowRenderWrite(dir.filePath("plate.json"), R"({"name": "plate"})");
+    MainWindowRenderWrite(dir.filePath("plate.step"), "ISO-10303-21;\n");
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY(w.BeginDocument(kind, "plate", kind == "part" ? dir.filePath("plate.json") : dir.path(), why));
+    QVERIFY(w.viewport->OpenPart(dir.filePath("plate.stl"), why));
+    if (kind != "part") w.NoteWhatIsOpen(dir.filePath("plate.step"), QString());
+    QVERIFY2(w.ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+    w.ShowRenderPanel();
+    QCOMPARE(w.renderPanel->shown.subject, dir.filePath("scan.stl"));
+
+    QVERIFY2(w.SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(w.renderPanel->shown.subject, dir.filePath("plate.step"));
+    RenderAsk ask;
+    QVERIFY2(w.renderPanel->ComposeAsk(ask, why), qPrintable(why));
+    QCOMPARE(ask.of, QStringLiteral("plate.step"));
+  }
+
   void ThePanelDrivesThePage() {
     QTemporaryDir dir;
     MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");

@@ -657,6 +657,27 @@ class MainWindowScanTest : public QObject {
     QVERIFY(RunsOf("cad").isEmpty());
   }
 
+  // A scan's tab waits for the kernel's answer about its scan: it is not left until the
+  // curve is in, and it comes back with the curve.
+  void TheScansTabWaitsForItsAnswer() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "400");
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY2(w.ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
+    MainWindow* window = &w;
+    w.RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false,
+                  [window](const QJsonObject& answer) { window->TakeScanCurve(answer, "Curve on Scan"); });
+    QVERIFY(!w.SwitchToDocument(0, why));
+    QCOMPARE(why, QStringLiteral("square.stl is busy (the kernel is answering about the scan). Wait for it to finish."));
+    QTRY_COMPARE_WITH_TIMEOUT(w.scanRunsInFlight, 0, 30000);
+    QVERIFY2(w.SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY(!w.viewport->ScanDocNow());
+    QVERIFY2(w.SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(w.viewport->ScanDocNow()->curves.size(), 1);
+  }
+
   // The model tree holds the scan's rows, marked to be found again, and gets them back
   // once after the tree refills itself.
   void TheScanRowsStandInTheModelTree() {
