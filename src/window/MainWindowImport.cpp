@@ -60,9 +60,26 @@ void MainWindow::ImportDialog() {
   if (!path.isEmpty()) ImportFile(path);
 }
 
+namespace {
+
+// A refused import leaves no tab of its own behind, as a file Open Part cannot read
+// leaves none: the tab before it comes back to the front, and then the refusal is said.
+void ImportCloseItsTab(MainWindow& window, const QString& path) {
+  for (int i = 0; i < window.documents.size(); ++i) {
+    const MainWindow::OpenDocument& document = window.documents.at(i);
+    if (document.kind != QLatin1String("import") || document.path != path) continue;
+    QString closing;
+    window.CloseDocument(i + 1, closing, true);
+    return;
+  }
+}
+
+}  // namespace
+
 void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
   const QString title = QStringLiteral("Import of %1").arg(file.fileName());
   if (!reply.ran || reply.exitCode != 0) {
+    ImportCloseItsTab(*this, file.absoluteFilePath());
     SayImportRefused(title, reply.sentence());
     emit ProjectLoaded();
     return;
@@ -70,6 +87,7 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
   ImportRecord record;
   QString reason;
   if (!ReadImportRecord(reply.json.object(), record, reason)) {
+    ImportCloseItsTab(*this, file.absoluteFilePath());
     SayImportRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
     emit ProjectLoaded();
     return;
@@ -82,6 +100,7 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
       // A mesh file of a size the window reads, whose triangles do not read, is no mesh
       // to keep, whatever the engine made of it.
       if (file.isFile() && file.size() <= Sidecar::kMaxBytes) {
+        ImportCloseItsTab(*this, path);
         SayImportRefused(title, why);
         emit ProjectLoaded();
         return;
