@@ -45,6 +45,11 @@ QString FeMeshVersionOf(const QString& program, const QStringList& args, const Q
   return match.hasMatch() ? match.captured(1) : QStringLiteral("(version unknown)");
 }
 
+// A STEP file with solid data, as opposed to a stand-in's described boxes.
+bool FeMeshRealGeometry(const QByteArray& bytes) {
+  return bytes.contains("CLOSED_SHELL") || bytes.contains("MANIFOLD_SOLID_BREP");
+}
+
 // The part's geometry as gmsh's own script: real STEP geometry merged as it is, the
 // boxes a stand-in STEP describes built where they stand.
 bool FeMeshScript(const QString& partPath, QString& script, QString& why) {
@@ -55,14 +60,20 @@ bool FeMeshScript(const QString& partPath, QString& script, QString& why) {
   }
   const QByteArray bytes = file.readAll();
   script = QStringLiteral("SetFactory(\"OpenCASCADE\");\n");
-  const bool realGeometry = bytes.contains("CLOSED_SHELL") || bytes.contains("MANIFOLD_SOLID_BREP");
-  if (realGeometry) {
+  if (FeMeshRealGeometry(bytes)) {
     const QString absolute = QFileInfo(partPath).absoluteFilePath();
     if (absolute.contains(QLatin1Char('"')) || absolute.contains(QLatin1Char('\\'))) {
       why = QStringLiteral("the part's path %1 holds a quote or a backslash, which gmsh cannot be handed").arg(absolute);
       return false;
     }
-    script += QStringLiteral("Merge \"%1\";\n").arg(absolute);
+    // Each face of the part its own group, numbered as the part numbers its faces, so
+    // that the mesh's skin knows the face it lies on.
+    script += QStringLiteral("Merge \"%1\";\n"
+                             "keskFaces() = Surface{:};\n"
+                             "For keskFace In {0:#keskFaces()-1}\n"
+                             "  Physical Surface(keskFaces(keskFace)) = {keskFaces(keskFace)};\n"
+                             "EndFor\n")
+                  .arg(absolute);
   } else {
     QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
     if (boxes.isEmpty()) {
@@ -86,7 +97,7 @@ bool FeMeshScript(const QString& partPath, QString& script, QString& why) {
   return true;
 }
 
-bool FeMeshRead(const QString& path, Mesh& mesh, QString& why) {
+bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, int>& surfaces, QString& why) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
     why = QStringLiteral("gmsh wrote no mesh: %1").arg(file.errorString());
@@ -94,8 +105,10 @@ bool FeMeshRead(const QString& path, Mesh& mesh, QString& why) {
   }
   std::map<long, int> index;
   std::vector<std::vector<long>> raw;
-  enum { kNone, kNodes, kElements } section = kNone;
+  enum { kNone, kNodes, kElements, kSurface } section = kNone;
   int perElement = 0;
+  int surface = 0;
+  static const QRegularExpression surfaceSet(QStringLiteral("^\\*ELEMENT,TYPE=CPS[36],ELSET=SURFACE([0-9]+)"));
   QTextStream in(&file);
   QString line;
   while (in.readLineInto(&line)) {
@@ -110,6 +123,9 @@ bool FeMeshRead(const QString& path, Mesh& mesh, QString& why) {
       } else if (upper.startsWith(QLatin1String("*ELEMENT,TYPE=C3D10"))) {
         section = kElements;
         perElement = 10;
+      } else if (const QRegularExpressionMatch match = surfaceSet.match(upper); match.hasMatch()) {
+        section = kSurface;
+        surface = match.captured(1).toInt();
       }
       continue;
     }
@@ -117,6 +133,14 @@ bool FeMeshRead(const QString& path, Mesh& mesh, QString& why) {
     if (section == kNodes && parts.size() >= 4) {
       index[parts[0].trimmed().toLong()] = int(mesh.nodes.size());
       mesh.nodes.push_back({parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()});
+    } else if (section == kSurface && parts.size() >= 4) {
+      std::array<int, 3> key{};
+      for (int c = 0; c < 3; ++c) {
+        const auto found = index.find(parts[c + 1].trimmed().toLong());
+        key[size_t(c)] = found == index.end() ? -1 : found->second;
+      }
+      std::sort(key.begin(), key.end());
+      surfaces[key] = surface;
     } else if (section == kElements && !parts.isEmpty()) {
       // An element's numbers may run on over several lines.
       if (raw.empty() || int(raw.back().size()) == perElement + 1) raw.emplace_back();
@@ -148,7 +172,7 @@ bool FeMeshRead(const QString& path, Mesh& mesh, QString& why) {
   return true;
 }
 
-void FeMeshSkin(Mesh& mesh) {
+void FeMeshSkin(Mesh& mesh, const std::map<std::array<int, 3>, int>& surfaces) {
   std::map<std::array<int, 3>, std::pair<int, int>> seen;  // sorted corners -> element, face; or -1
   for (size_t e = 0; e < mesh.elements.size(); ++e) {
     for (int f = 0; f < 4; ++f) {
@@ -183,6 +207,8 @@ void FeMeshSkin(Mesh& mesh) {
       face.corners[size_t(c)] = element[size_t(local[size_t(c)])];
       if (mesh.order == 2) face.mids[size_t(c)] = FeMeshMidOf(element, local[size_t(c)], local[size_t((c + 1) % 3)]);
     }
+    const auto on = surfaces.find(entry.first);
+    if (on != surfaces.end()) face.surface = on->second;
     mesh.skin.push_back(face);
   }
 }
@@ -288,13 +314,15 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
               .arg(error.isEmpty() ? QStringLiteral("it ended with %1").arg(process.exitCode()) : error);
     return false;
   }
-  if (!FeMeshRead(scratch.filePath(QStringLiteral("part.inp")), mesh, why)) return false;
+  std::map<std::array<int, 3>, int> surfaces;
+  if (!FeMeshRead(scratch.filePath(QStringLiteral("part.inp")), mesh, surfaces, why)) return false;
   mesh.sizeMm = sizeMm;
-  FeMeshSkin(mesh);
+  FeMeshSkin(mesh, surfaces);
   return true;
 }
 
-bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& places, QString& why) {
+bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& places, QStringList& unknown,
+              QString& why) {
   places.clear();
   QStringList tokens;
   const QString one = block.value(QLatin1String("face")).toString();
@@ -302,12 +330,26 @@ bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& p
   for (const QJsonValue& value : block.value(QLatin1String("faces")).toArray())
     if (!value.toString().isEmpty()) tokens << value.toString();
   if (!tokens.isEmpty()) {
-    const QList<DescribedBoxes::Box> boxes = DescribedBoxes::OfFile(partPath);
+    QFile file(partPath);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const bool real = FeMeshRealGeometry(bytes);
+    const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
+    // On real geometry a face is named by its number in the part ("Face7", or the last
+    // figure of a token in the part session's form), and the face listing's "face:f1" ..
+    // "face:f6" are the sides of the box around it, as that listing says.
+    static const QRegularExpression numbered(QStringLiteral("^(?:Face|face:.*:)([0-9]+)$"));
+    static const QRegularExpression side(QStringLiteral("^face:f[0-9]+$"));
     for (const QString& token : tokens) {
       Place place;
-      if (!FeMeshPlaceOfToken(token, boxes, place)) {
-        why = QStringLiteral("the face %1 is not a face of %2").arg(token, QFileInfo(partPath).fileName());
-        return false;
+      const QRegularExpressionMatch match = numbered.match(token);
+      if (real && side.match(token).hasMatch() && FeMeshPlaceOfToken(token, boxes, place)) {
+        place.surface = 0;
+      } else if (real && match.hasMatch()) {
+        place.onFace = true;
+        place.surface = match.captured(1).toInt();
+      } else if (real || !FeMeshPlaceOfToken(token, boxes, place)) {
+        unknown << token;
+        continue;
       }
       places << place;
     }
@@ -338,6 +380,11 @@ std::vector<int> SkinOn(const Mesh& mesh, const QList<Place>& places) {
   for (size_t s = 0; s < mesh.skin.size(); ++s) {
     const SkinFace& face = mesh.skin[s];
     for (const Place& place : places) {
+      if (place.surface > 0) {
+        if (face.surface != place.surface) continue;
+        faces.push_back(int(s));
+        break;
+      }
       const double tolerance = place.onFace ? std::max(1e-6 * mesh.sizeMm, 1e-7) + 1e-4 : place.toleranceMm;
       if (place.onFace && FeMeshDot(face.normal, place.normal) < 0.99) continue;
       bool on = true;

@@ -29,6 +29,7 @@ struct SkinFace {
   std::array<int, 3> mids{-1, -1, -1};
   Point normal{};
   double areaMm2 = 0;
+  int surface = 0;  // the part's face it lies on, by its number in the part (real geometry)
 };
 
 struct Mesh {
@@ -49,6 +50,7 @@ struct Place {
   bool onFace = false;     // a named face: only skin facing along its normal counts
   bool bounded = false;    // the face lies on a box between lowMm and highMm
   Point lowMm{}, highMm{};
+  int surface = 0;         // the part's face by its number, for real geometry
 };
 
 // "gmsh 4.8.4" and "CalculiX 2.20", or empty when the program is not installed here.
@@ -62,9 +64,11 @@ QString MissingTools();
 // meshed as those boxes where they stand. False with the reason.
 bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why);
 
-// The places a spec block names: each face of "faces" (or "face"), or its plane.
-// False with a reason when a face token names no face of the part.
-bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& places, QString& why);
+// The places a spec block names: each face of "faces" (or "face"), or its plane. A
+// token that names no face of the part goes into unknown. False with the reason when
+// the block's plane is no plane.
+bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& places, QStringList& unknown,
+              QString& why);
 
 // The skin faces that lie on any of the places.
 std::vector<int> SkinOn(const Mesh& mesh, const QList<Place>& places);

@@ -71,6 +71,16 @@ QJsonObject StudySolveMeshBlock(const FeMesh::Mesh& mesh) {
                      {"bodies", 1}};
 }
 
+// The places of a block; each face it names that the part does not have is said.
+bool StudySolvePlaces(const QString& of, const QJsonObject& block, QList<FeMesh::Place>& places, QStringList& said,
+                      QString& why) {
+  QStringList unknown;
+  if (!FeMesh::PlacesOf(of, block, places, unknown, why)) return false;
+  for (const QString& token : unknown)
+    said << QStringLiteral("the face %1 is not a face of %2, so nothing was put on it").arg(token, of);
+  return true;
+}
+
 bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, QString& why) {
   const QString of = spec.value(QLatin1String("of")).toString();
   const int order = spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
@@ -107,11 +117,12 @@ struct StressAnswer {
   std::vector<std::vector<double>> displacement;
 };
 
-bool StressCasesOf(const QJsonObject& spec, const QString& of, QList<StressCase>& cases, QString& why) {
+bool StressCasesOf(const QJsonObject& spec, const QString& of, QList<StressCase>& cases, QStringList& said,
+                   QString& why) {
   const auto read = [&](const QJsonObject& block, const QString& name) {
     StressCase one;
     one.name = name;
-    if (!FeMesh::PlacesOf(of, block, one.places, why)) return false;
+    if (!StudySolvePlaces(of, block, one.places, said, why)) return false;
     one.pressure = block.contains(QLatin1String("pressureMPa"));
     one.pressureMPa = block.value(QLatin1String("pressureMPa")).toDouble();
     const QJsonArray force = block.value(QLatin1String("forceN")).toArray();
@@ -251,9 +262,10 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
     return false;
   }
   QList<FeMesh::Place> held;
-  if (!FeMesh::PlacesOf(of, spec.value(QLatin1String("restraint")).toObject(), held, why)) return false;
+  QStringList said;
+  if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why)) return false;
   QList<StressCase> cases;
-  if (!StressCasesOf(spec, of, cases, why)) return false;
+  if (!StressCasesOf(spec, of, cases, said, why)) return false;
   if (cases.isEmpty()) {
     why = QStringLiteral("the study names no load, and the stand-in solves only a loaded part");
     return false;
@@ -320,7 +332,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
                                    {"peakAtMm", StudySolveTriple(top.peakDisplacementAtMm)}}},
       {"stress", stress},
       {"cases", caseRows},
-      {"mismatches", solved ? QJsonArray() : QJsonArray{mismatch}}};
+      {"mismatches", QJsonArray::fromStringList(solved ? said : said + QStringList{mismatch})}};
   if (cases.size() > 1)
     record.insert("envelope", QJsonObject{{"cases", int(cases.size())}, {"worstCase", cases[worst].name},
                                           {"vonMisesMeanMPa", top.meanMPa}});
@@ -368,8 +380,9 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
   const QString of = spec.value(QLatin1String("of")).toString();
   QList<FeMesh::Place> held;
   QList<StressCase> cases;
-  if (!FeMesh::PlacesOf(of, spec.value(QLatin1String("restraint")).toObject(), held, why) ||
-      !StressCasesOf(spec, of, cases, why))
+  QStringList said;
+  if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why) ||
+      !StressCasesOf(spec, of, cases, said, why))
     return false;
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
@@ -416,11 +429,12 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     QList<FeMesh::Place> places;
     std::vector<int> faces;
   };
+  QStringList said;
   const auto conditionsOf = [&](const QJsonArray& blocks, QList<Condition>& into) {
     for (const QJsonValue& value : blocks) {
       Condition one;
       one.block = value.toObject();
-      if (!FeMesh::PlacesOf(of, one.block, one.places, why)) return false;
+      if (!StudySolvePlaces(of, one.block, one.places, said, why)) return false;
       into << one;
     }
     return true;
@@ -562,7 +576,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
                        {"holds", holdsOut},
                        {"solved", solved},
                        {"temperature", QJsonObject{{"peakC", high}, {"minC", low}, {"meanC", mean}, {"peakIsHeld", peakIsHeld}}},
-                       {"mismatches", solved ? QJsonArray() : QJsonArray{mismatch}}};
+                       {"mismatches", QJsonArray::fromStringList(solved ? said : said + QStringList{mismatch})}};
   if (!filmsOut.isEmpty()) record.insert("films", filmsOut);
   if (!fluxesOut.isEmpty()) record.insert("fluxes", fluxesOut);
   if (!radiationsOut.isEmpty()) record.insert("radiations", radiationsOut);
