@@ -63,20 +63,33 @@ class StandinStudyTest : public QObject {
     QTest::addColumn<QString>("card");
     QTest::addColumn<double>("modulusMPa");
     QTest::addColumn<int>("order");
-    QTest::newRow("steel, quadratic") << "Steel-S235" << 210000.0 << 2;
-    QTest::newRow("aluminium, quadratic") << "Aluminium-6061-T6" << 68900.0 << 2;
+    QTest::addColumn<bool>("built");  // a solid the stand-in built, its faces by number
+    QTest::newRow("steel, quadratic") << "Steel-S235" << 210000.0 << 2 << false;
+    QTest::newRow("aluminium, quadratic") << "Aluminium-6061-T6" << 68900.0 << 2 << false;
+    QTest::newRow("steel, built solid") << "Steel-S235" << 210000.0 << 2 << true;
   }
   void CantileverMatchesTheBeamAnswer() {
     QFETCH(QString, card);
     QFETCH(double, modulusMPa);
     QFETCH(int, order);
+    QFETCH(bool, built);
     QTemporaryDir folder;
-    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    if (built) {
+      const QJsonObject part{{"name", "beam"},
+                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{100, 10, 10}}}}};
+      QVERIFY(StudyTestWrite(folder.filePath("beam.json"), QJsonDocument(part).toJson()));
+      QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "beam.json", "--json"}).isEmpty());
+    } else {
+      QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    }
+    // A box's faces in the kernel's order: -x, +x, -y, +y, -z, +z.
+    const QString held = built ? "Face1" : "face:f5";
+    const QString pushed = built ? "Face2" : "face:f6";
     const QJsonObject spec{{"name", "beam"},
                            {"of", "beam.step"},
                            {"material", QJsonObject{{"name", card}}},
-                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}}},
-                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f6"}},
+                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{held}}}},
+                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{pushed}},
                                                 {"forceN", QJsonArray{0, 0, -100}}}},
                            {"meshSizeMm", 4},
                            {"elementOrder", order}};
