@@ -157,10 +157,15 @@ class StandinStudyTest : public QObject {
     QVERIFY(middle > 0);
   }
 
-  // cad mesh answers the counts of gmsh's mesh, and its surface is the part's whole skin.
+  // cad mesh answers the counts of gmsh's mesh, and its surface is the part's whole skin,
+  // where the part stands.
   void MeshIsTheSolidsOwn() {
     QTemporaryDir folder;
-    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    const QJsonObject part{{"name", "beam"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}},
+                                                 {"atMm", QJsonArray{50, 20, 5}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("beam.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "beam.json", "--json"}).isEmpty());
     const QJsonObject spec{{"name", "beam"}, {"of", "beam.step"}, {"meshSizeMm", 5}, {"elementOrder", 1}};
     QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
     const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "mesh", "beam.study.json", "--json"});
@@ -173,7 +178,16 @@ class StandinStudyTest : public QObject {
     for (const QJsonValue& t : surface.value("triangles").toArray()) skin.triangles << t.toInt();
     double area = 0;
     for (qsizetype t = 0; t < skin.triangles.size() / 3; ++t) area += StudyTestTriangleArea(skin, int(t));
-    QVERIFY2(std::abs(area - 4200) < 0.01, qPrintable(QString::number(area)));
+    QVERIFY2(std::abs(area - 2200) < 0.01, qPrintable(QString::number(area)));
+    const float low[3] = {50, 20, 5}, high[3] = {80, 40, 15};
+    for (int axis = 0; axis < 3; ++axis) {
+      float least = 1e9f, most = -1e9f;
+      for (qsizetype i = axis; i < skin.vertices.size(); i += 3) {
+        least = std::min(least, skin.vertices[i]);
+        most = std::max(most, skin.vertices[i]);
+      }
+      QVERIFY(std::abs(least - low[axis]) < 1e-4f && std::abs(most - high[axis]) < 1e-4f);
+    }
     // The skin of one solid mesh is closed: every edge of it bounds two of its triangles,
     // and its vertices are the mesh's own nodes, so there are no more of them.
     QMap<QPair<int, int>, int> edges;
