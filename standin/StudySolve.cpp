@@ -5,6 +5,7 @@
 #include "Verbs.h"
 
 #include <QJsonArray>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTextStream>
@@ -375,6 +376,8 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
 }
 
 bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, double& peak, QString& why) {
+  QElapsedTimer clock;
+  clock.start();
   FeSolve::Material material;
   if (!FeSolve::MaterialOf(spec, material, why)) return false;
   const QString of = spec.value(QLatin1String("of")).toString();
@@ -399,7 +402,8 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
                       {"nodes", qint64(mesh.nodes.size())},
                       {"elements", qint64(mesh.elements.size())},
                       {"elementType", mesh.order == 2 ? "C3D10" : "C3D4"},
-                      {"tookSeconds", mesh.seconds},
+                      {"tookSeconds", double(clock.nsecsElapsed()) / 1e9},
+                      {"peakAtMm", StudySolveTriple(answers.first().peakAtMm)},
                       {"vonMisesMaxMPa", peak},
                       {"vonMisesMeanMPa", answers.first().meanMPa},
                       {"alongLoadMeanMm", answers.first().alongMeanMm}};

@@ -2,7 +2,9 @@
 #include "KeskTest.h"
 
 #include "common/FieldRecord.h"
+#include "common/Sidecar.h"
 #include "engine/Engine.h"
+#include "records/StudyConverge.h"
 #include "records/StudyRecord.h"
 #include "records/ThermalRecord.h"
 
@@ -119,6 +121,78 @@ class StandinStudyTest : public QObject {
       const float limit = i % 3 == 0 ? 100.0f : 10.0f;
       QVERIFY(field.vertices[i] >= -1e-4f && field.vertices[i] <= limit + 1e-4f);
     }
+  }
+
+  // A bar 100 x 10 x 10 mm held at one end and pulled at the other by 1000 N, as a force
+  // or as a pressure pulling out of the face: F/A = 10 MPa along its middle.
+  void BarInTensionCarriesForceOverArea_data() {
+    QTest::addColumn<QJsonObject>("load");
+    const QJsonArray pulled{"face:f6"};
+    QTest::newRow("force") << QJsonObject{{"kind", "face"}, {"faces", pulled}, {"forceN", QJsonArray{1000, 0, 0}}};
+    QTest::newRow("pressure") << QJsonObject{{"kind", "face"}, {"faces", pulled}, {"pressureMPa", -10}};
+  }
+  void BarInTensionCarriesForceOverArea() {
+    QFETCH(QJsonObject, load);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("bar.step"), StudyTestBox(100, 10, 10)));
+    const QJsonObject spec{{"name", "bar"},
+                           {"of", "bar.step"},
+                           {"material", QJsonObject{{"youngsModulusMPa", 200000}, {"poissonsRatio", 0.3}}},
+                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}}},
+                           {"load", load},
+                           {"meshSizeMm", 5},
+                           {"elementOrder", 2}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "bar.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QVERIFY2(std::abs(record.load.askedForceN[0] - 1000) < 1e-6, qPrintable(QString::number(record.load.askedForceN[0])));
+    FieldRecord field;
+    QVERIFY2(ReadFieldRecordFile(folder.filePath(record.field), field, why), qPrintable(why));
+    const int column = field.ColumnNamed("vonMisesMPa");
+    QVERIFY(column >= 0);
+    int middle = 0;
+    for (qsizetype v = 0; v < field.columns[column].values.size(); ++v) {
+      if (field.vertices[3 * v] < 30 || field.vertices[3 * v] > 70) continue;
+      ++middle;
+      QVERIFY2(std::abs(field.columns[column].values[v] - 10) < 0.2, qPrintable(QString::number(field.columns[column].values[v])));
+    }
+    QVERIFY(middle > 0);
+  }
+
+  // A convergence run solves each of its meshes: finer meshes have more nodes, and each
+  // peak is the beam's.
+  void ConvergenceSolvesEachMesh() {
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    const QJsonObject spec{{"name", "beam"},
+                           {"of", "beam.step"},
+                           {"material", QJsonObject{{"name", "Steel-S235"}}},
+                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}}},
+                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f6"}},
+                                                {"forceN", QJsonArray{0, 0, -100}}}},
+                           {"meshSizeMm", 5},
+                           {"elementOrder", 2},
+                           {"convergence", QJsonObject{{"sizesMm", QJsonArray{5, 4}}, {"settledWithin", 0.01},
+                                                       {"budgetSeconds", 900}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "beam.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.hasConvergence);
+    QCOMPARE(record.convergence.meshes, 2);
+    QJsonObject json;
+    QVERIFY2(Sidecar::OpenObject(folder.filePath(record.convergence.record), json, why), qPrintable(why));
+    StudyConverge series;
+    QVERIFY2(ReadStudyConverge(json, series, why), qPrintable(why));
+    QCOMPARE(series.meshes.size(), 2);
+    QVERIFY(series.meshes[1].nodes > series.meshes[0].nodes);
+    for (const StudyConvergeMesh& mesh : series.meshes)
+      QVERIFY2(std::abs(mesh.vonMisesMaxMPa - 60) < 6, qPrintable(QString::number(mesh.vonMisesMaxMPa)));
+    QCOMPARE(series.meshes[0].nodes, record.mesh.nodes);
   }
 
   // A slab 40 x 40 x 10 mm held at 20 °C below and 100 °C above: the middle is at 60 °C,
