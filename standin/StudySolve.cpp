@@ -264,6 +264,18 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   }
   QList<FeMesh::Place> held;
   QStringList said;
+  // What the study asks beyond a linear static solve is said, never drawn as solved.
+  static const char* const beyond[][2] = {{"modal", "natural modes"},       {"buckling", "buckling modes"},
+                                          {"harmonic", "harmonic response"}, {"fatigue", "fatigue figure"},
+                                          {"plastic", "elastic-plastic solve"}, {"vessel", "pressure-vessel check"},
+                                          {"gravity", "gravity load"}};
+  for (const auto& [key, what] : beyond)
+    if (spec.contains(QLatin1String(key)))
+      said << QStringLiteral("the stand-in solves linear statics only, so the %1 the study asks for was not solved")
+                  .arg(QLatin1String(what));
+  if (spec.value(QLatin1String("restraint")).toObject().contains(QLatin1String("holds")) ||
+      spec.value(QLatin1String("restraint")).toObject().contains(QLatin1String("about")))
+    said << QStringLiteral("the stand-in holds every direction of a support, so the restraint was solved as fixed");
   if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why)) return false;
   QList<StressCase> cases;
   if (!StressCasesOf(spec, of, cases, said, why)) return false;
