@@ -9,9 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
-#include <algorithm>
 #include <cmath>
 
 namespace FeSolve {
@@ -189,12 +187,11 @@ bool Run(const FeMesh::Mesh& mesh, const QString& deck, Results& results, QStrin
   QProcess process;
   process.setWorkingDirectory(scratch.path());
   process.setProcessChannelMode(QProcess::MergedChannels);
-  // At most four threads, so that the machine's other work keeps processors of its own,
-  // unless the caller's environment says how many.
+  // One thread: the machine's other work keeps its processors, and the answer is the
+  // same on every run.
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  const QString threads = QString::number(std::clamp(QThread::idealThreadCount(), 1, 4));
-  for (const QString& name : {QStringLiteral("OMP_NUM_THREADS"), QStringLiteral("CCX_NPROC_EQUATION_SOLVER")})
-    if (!environment.contains(name)) environment.insert(name, threads);
+  environment.insert(QStringLiteral("OMP_NUM_THREADS"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("CCX_NPROC_EQUATION_SOLVER"), QStringLiteral("1"));
   process.setProcessEnvironment(environment);
   QElapsedTimer clock;
   clock.start();
