@@ -1,3 +1,4 @@
+#include "FeMesh.h"
 #include "OcctPart.h"
 #include "Verbs.h"
 
@@ -92,6 +93,31 @@ namespace {
 // The doctor's reply as the window's reader takes it. Test behaviour: KESK_STANDIN_DOCTOR
 // "nochecks" answers without the list of checks, which the reader refuses, and
 // "noprograms" names no program at all; the answer is held by KESK_STANDIN_HOLD (Verbs.h).
+// What the stand-in does for real, with the kernel and the tools it drives.
+QString StandinDoesWhat() {
+  const QString kernel = OcctPart::KernelVersion();
+  const QString gmsh = FeMesh::GmshVersion();
+  const QString ccx = FeMesh::CalculixVersion();
+  QStringList does;
+  QStringList nothing;
+  if (kernel.isEmpty())
+    nothing << QStringLiteral("models");
+  else
+    does << QStringLiteral("models parts on ") + kernel;
+  if (gmsh.isEmpty() || ccx.isEmpty())
+    nothing << QStringLiteral("meshes") << QStringLiteral("solves");
+  else
+    does << QStringLiteral("meshes with %1 and solves with %2").arg(gmsh, ccx);
+  nothing << QStringLiteral("renders");
+  const QString none = nothing.size() == 1 ? nothing.first() + QStringLiteral(" nothing")
+                                           : nothing.mid(0, nothing.size() - 1).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" and ") + nothing.last() + QStringLiteral(" nothing");
+  does << none;
+  const QString last = does.takeLast();
+  return kName + QStringLiteral(" answers in place of the Kesk command line; it ") +
+         (does.isEmpty() ? last : does.join(QStringLiteral(", ")) + QStringLiteral(", and ") + last);
+}
+
 int Doctor(const QStringList&) {
   Verbs::HoldAnswer("doctor");
   const bool noPrograms = qEnvironmentVariable("KESK_STANDIN_DOCTOR") == "noprograms";
@@ -132,12 +158,15 @@ int Doctor(const QStringList&) {
                           {"id", "engine"},
                           {"area", "engine"},
                           {"severity", "info"},
-                          {"message", OcctPart::KernelVersion().isEmpty()
-                                          ? kName + " answers in place of the Kesk command line; it models, "
-                                                    "meshes, solves and renders nothing"
-                                          : kName + " answers in place of the Kesk command line; it models parts on " +
-                                                OcctPart::KernelVersion() + ", and meshes, solves and renders nothing"}};
+                          {"message", StandinDoesWhat()}};
   QJsonArray checks{check};
+  if (!FeMesh::MissingTools().isEmpty())
+    checks.append(QJsonObject{{"name", "gmsh and CalculiX"},
+                              {"id", "fe-tools"},
+                              {"area", "engines"},
+                              {"severity", "alert"},
+                              {"message", FeMesh::MissingTools()},
+                              {"fix", "install gmsh and calculix-ccx (./dev start installs them)"}});
   if (!OcctPart::MissingSentence().isEmpty())
     checks.append(QJsonObject{{"name", "occt"},
                               {"id", "occt"},

@@ -1,11 +1,12 @@
-// "cad mesh <spec> --json": meshes the part a study spec names, the stand-in's way. The
-// part is the first box a stand-in STEP file describes (its words "a box of X x Y x Z
-// mm", or the part spec a part session exported, where it stands), else a 20 mm cube
-// at the origin; it is cut into cells of about the spec's "meshSizeMm", six tetrahedra a
-// cell. The surface goes into "<name>.mesh-surface.json" beside the spec, and the answer
-// names it, with the counts, the element type of the spec's "elementOrder", the edge
-// lengths and a worst quality. Progress lines go to standard error.
+// "cad mesh <spec> --json": meshes the part a study spec names with gmsh (FeMesh.cpp),
+// into tetrahedra of about the spec's "meshSizeMm" and of its "elementOrder". The mesh's
+// skin goes into "<name>.mesh-surface.json" beside the spec, and the answer names it,
+// with the mesh's counts, element type, edge lengths and worst element shape. Progress
+// lines go to standard error.
 //
+//   KESK_STANDIN_STUDY_SOLVER  "placeholder": the placeholder's mesh in place of gmsh's:
+//                              the first box a stand-in STEP file describes (else a 20 mm
+//                              cube) cut into cells of about the size, six tetrahedra a cell
 //   KESK_STANDIN_MESH_LOG     a file: each run appends its spec's name and size, one line
 //   KESK_STANDIN_MESH_ANSWER  what the surface the answer names is in place of the surface:
 //     "field-out"      a symbolic link to /etc/passwd, a file outside the folder
@@ -13,6 +14,7 @@
 //     "bad-triangles"  a surface whose last triangle names a vertex past the last
 
 #include "DescribedBoxes.h"
+#include "FeMesh.h"
 #include "Verbs.h"
 
 #include <QFile>
@@ -62,6 +64,64 @@ void MeshSide(QJsonArray& vertices, QJsonArray& triangles, int u, int v, int w, 
   }
 }
 
+// The surface file in place of the surface when a test asks for it; true when written.
+bool MeshSurfaceWrite(const QString& surfaceName, const QJsonArray& vertices, QJsonArray triangles) {
+  const QString answerInstead = qEnvironmentVariable("KESK_STANDIN_MESH_ANSWER");
+  if (answerInstead == QLatin1String("bad-triangles")) triangles.replace(triangles.size() - 1, int(vertices.size() / 3));
+  QFile::remove(surfaceName);
+  if (answerInstead == QLatin1String("field-out")) {
+    if (!QFile::link(QStringLiteral("/etc/passwd"), surfaceName)) {
+      Verbs::Say(QStringLiteral("%1 could not be linked").arg(surfaceName));
+      return false;
+    }
+    return true;
+  }
+  if (answerInstead == QLatin1String("fifo")) {
+    if (::mkfifo(QFile::encodeName(surfaceName).constData(), 0600) != 0) {
+      Verbs::Say(QStringLiteral("%1 could not be made a FIFO").arg(surfaceName));
+      return false;
+    }
+    return true;
+  }
+  QFile surface(surfaceName);
+  if (!surface.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    Verbs::Say(QStringLiteral("%1 could not be written: %2").arg(surfaceName, surface.errorString()));
+    return false;
+  }
+  surface.write(QJsonDocument(QJsonObject{{"vertices", vertices}, {"triangles", triangles}}).toJson(QJsonDocument::Compact));
+  return true;
+}
+
+// The part meshed by gmsh: its counts, edges and worst element are the mesh's, and the
+// surface is the mesh's own skin where the part stands.
+int RealMesh(const QString& name, const QString& of, double sizeMm, int order) {
+  FeMesh::Mesh mesh;
+  QString why;
+  if (!FeMesh::MeshPart(of, sizeMm, order == 1 ? 1 : 2, mesh, why)) {
+    Verbs::Say(why);
+    return 1;
+  }
+  QJsonArray vertices;
+  QJsonArray triangles;
+  std::vector<int> vertexNodes;
+  FeMesh::SkinSurface(mesh, vertices, triangles, vertexNodes);
+  const QString surfaceName = QStringLiteral("%1.mesh-surface.json").arg(name);
+  if (!MeshSurfaceWrite(surfaceName, vertices, triangles)) return 1;
+  double shortest = 0, longest = 0, worst = 0;
+  FeMesh::EdgesAndQuality(mesh, shortest, longest, worst);
+  Verbs::Say(QStringLiteral("mesh done: %1 nodes").arg(mesh.nodes.size()));
+  Verbs::PrintJson(QJsonObject{
+      {"kind", "devarev"},
+      {"name", name},
+      {"field", surfaceName},
+      {"mesh", QJsonObject{{"nodes", qint64(mesh.nodes.size())},
+                           {"elements", qint64(mesh.elements.size())},
+                           {"elementType", mesh.order == 1 ? "C3D4" : "C3D10"}}},
+      {"edgeMm", QJsonObject{{"min", shortest}, {"max", longest}}},
+      {"quality", QJsonObject{{"worst", std::round(100 * worst) / 100}}}});
+  return 0;
+}
+
 int CadMesh(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 2);
   if (operands.size() != 1) {
@@ -92,6 +152,8 @@ int CadMesh(const QStringList& args) {
     return 1;
   }
   Verbs::Say(QStringLiteral("Meshing %1 at %2 mm").arg(of, QString::number(sizeMm)));
+  if (qEnvironmentVariable("KESK_STANDIN_STUDY_SOLVER") != QLatin1String("placeholder"))
+    return RealMesh(name, of, sizeMm, order);
   const DescribedBoxes::Box meshed = MeshedBoxOf(of);
   const std::array<double, 3>& box = meshed.size;
   const std::array<double, 3>& lo = meshed.lo;
@@ -113,29 +175,7 @@ int CadMesh(const QStringList& args) {
   MeshSide(vertices, triangles, 1, 2, 0, 0, lo, box, cells);
   MeshSide(vertices, triangles, 1, 2, 0, box[0], lo, box, cells);
   const QString surfaceName = QStringLiteral("%1.mesh-surface.json").arg(name);
-  const QString answerInstead = qEnvironmentVariable("KESK_STANDIN_MESH_ANSWER");
-  if (answerInstead == QLatin1String("bad-triangles")) triangles.replace(triangles.size() - 1, int(vertices.size() / 3));
-  QFile::remove(surfaceName);
-  if (answerInstead == QLatin1String("field-out")) {
-    if (!QFile::link(QStringLiteral("/etc/passwd"), surfaceName)) {
-      Verbs::Say(QStringLiteral("%1 could not be linked").arg(surfaceName));
-      return 1;
-    }
-  } else if (answerInstead == QLatin1String("fifo")) {
-    if (::mkfifo(QFile::encodeName(surfaceName).constData(), 0600) != 0) {
-      Verbs::Say(QStringLiteral("%1 could not be made a FIFO").arg(surfaceName));
-      return 1;
-    }
-  } else {
-    QFile surface(surfaceName);
-    if (!surface.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      Verbs::Say(QStringLiteral("%1 could not be written: %2").arg(surfaceName, surface.errorString()));
-      return 1;
-    }
-    surface.write(
-        QJsonDocument(QJsonObject{{"vertices", vertices}, {"triangles", triangles}}).toJson(QJsonDocument::Compact));
-    surface.close();
-  }
+  if (!MeshSurfaceWrite(surfaceName, vertices, triangles)) return 1;
   const int step = order == 1 ? 1 : 2;
   const qint64 nodes = qint64(step * cells[0] + 1) * (step * cells[1] + 1) * (step * cells[2] + 1);
   const qint64 elements = qint64(6) * cells[0] * cells[1] * cells[2];

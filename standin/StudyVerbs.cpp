@@ -1,12 +1,15 @@
 // "cad stress <spec> --json" and "cad thermal <spec> --json": the stand-in's solves. The
-// spec's part must lie in the folder; the answer is a small, plausible record written
-// beside the spec as "<name>.cadstress.json" or "<name>.cadthermal.json" and printed.
-// A stress study is solved when it names held faces and loaded faces; a thermal study
-// when it holds at least one temperature or film. A spec that names no part (a sample's
-// study, run on its copy) is answered unsolved. A stress spec whose "convergence" gives
-// "sizesMm" is solved on each of those meshes, and the series is written beside it as
-// "<name>.cadconverge.json", which the record names. Progress lines go to standard error.
+// spec's part must lie in the folder; it is meshed by gmsh and solved by CalculiX
+// (StudySolve.cpp), and the record of what ccx computed is written beside the spec as
+// "<name>.cadstress.json" or "<name>.cadthermal.json" and printed, with the field
+// sidecar it names. A stress spec with "convergence" is solved on each mesh of the
+// series, and the series is written beside it as "<name>.cadconverge.json", which the
+// record names. A spec that names no part (a sample's study, run on its copy) is
+// answered with the placeholder's small, plausible record, unsolved unless it names
+// held and loaded faces. Progress lines go to standard error.
 //
+//   KESK_STANDIN_STUDY_SOLVER  "placeholder": every study is answered with the
+//                              placeholder's record, for tests that pin its figures
 //   KESK_STANDIN_STUDY_REFUSE  a sentence: the solve refuses with it and exit code 1
 //   KESK_STANDIN_RUNS_REFUSE   the same, shared with the other runs
 //   KESK_STANDIN_STUDY_LOG     a file: each run appends its arguments, one line
@@ -24,6 +27,7 @@
 //     "held-node"    says that the heat flow landed on a held node, exit 1
 // A thermal study that is not solved still writes and prints its record, with exit 1.
 
+#include "StudySolve.h"
 #include "Verbs.h"
 
 #include <QDir>
@@ -35,6 +39,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -194,6 +199,102 @@ QJsonObject StressSeries(const QString& name, const QJsonArray& sizes, double pe
       {"mismatches", QJsonArray()}};
 }
 
+// A study of a part in the folder is meshed and solved by the tools, unless a test asks
+// for one of the answers above or for the placeholder's fixed figures.
+bool StudySolvesForReal(const QJsonObject& spec, const QString& answerInstead) {
+  return spec.contains(QLatin1String("of")) && answerInstead.isEmpty() &&
+         qEnvironmentVariable("KESK_STANDIN_STUDY_SOLVER") != QLatin1String("placeholder");
+}
+
+bool StudyWriteJson(const QString& fileName, const QJsonObject& object) {
+  QSaveFile out(fileName);
+  const QByteArray bytes = QJsonDocument(object).toJson();
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    Verbs::Say(QStringLiteral("%1 could not be written: %2").arg(fileName, out.errorString()));
+    return false;
+  }
+  return true;
+}
+
+// The sizes of a convergence series: those listed, else "meshes" sizes, each finer than
+// the one before by "refineBy", from the study's own size.
+QList<double> StudySeriesSizes(const QJsonObject& spec) {
+  const QJsonObject convergence = spec.value(QLatin1String("convergence")).toObject();
+  QList<double> sizes;
+  for (const QJsonValue& size : convergence.value(QLatin1String("sizesMm")).toArray()) sizes << size.toDouble();
+  if (!sizes.isEmpty() || convergence.isEmpty()) return sizes;
+  const int meshes = std::clamp(convergence.value(QLatin1String("meshes")).toInt(3), 1, 8);
+  const double refineBy = std::max(convergence.value(QLatin1String("refineBy")).toDouble(1.5), 1.01);
+  double size = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
+  for (int i = 0; i < meshes; ++i, size /= refineBy) sizes << size;
+  return sizes;
+}
+
+int RealStress(const QJsonObject& spec) {
+  const QString studyName = spec.value(QLatin1String("name")).toString();
+  QJsonObject record;
+  QString why;
+  if (!StudySolve::Stress(spec, record, why)) {
+    Verbs::Say(why);
+    return 1;
+  }
+  const QList<double> sizes = StudySeriesSizes(spec);
+  if (!sizes.isEmpty() && record.value(QLatin1String("solved")).toBool()) {
+    const QJsonObject convergence = spec.value(QLatin1String("convergence")).toObject();
+    const double settledWithin = convergence.value(QLatin1String("settledWithin")).toDouble(0.01);
+    QJsonArray meshes, peaks, sizesOut;
+    QList<double> values;
+    for (double size : sizes) {
+      Verbs::Say(QStringLiteral("Solving the mesh at %1 mm").arg(size));
+      QJsonObject entry;
+      double peak = 0;
+      if (!StudySolve::SeriesMesh(spec, size, entry, peak, why)) {
+        Verbs::Say(why);
+        return 1;
+      }
+      meshes.append(entry);
+      peaks.append(peak);
+      sizesOut.append(size);
+      values << peak;
+    }
+    // Settled when the last refinement moved the peak by no more than asked; singular
+    // when every refinement raised it by more than that.
+    const auto change = [&](qsizetype i) { return std::abs(values[i] - values[i - 1]) / std::max(std::abs(values[i]), 1e-12); };
+    const bool settled = values.size() >= 2 && change(values.size() - 1) <= settledWithin;
+    bool singular = values.size() >= 3;
+    for (qsizetype i = 1; i < values.size(); ++i)
+      if (!(values[i] > values[i - 1]) || change(i) <= settledWithin) singular = false;
+    const QString verdict = settled ? QStringLiteral("settled") : QStringLiteral("not settled");
+    const QString seriesName = studyName + QStringLiteral(".cadconverge.json");
+    const QJsonObject series{
+        {"name", studyName},
+        {"engine", "kesk stress (stand-in)"},
+        {"stressRecord", studyName + QStringLiteral(".cadstress.json")},
+        {"plan", QJsonObject{{"sizesMm", sizesOut}, {"solves", int(sizes.size())}, {"perSolveSeconds", 300},
+                             {"budgetSeconds", convergence.value(QLatin1String("budgetSeconds")).toInt(900)},
+                             {"worstCaseSeconds", 300 * int(sizes.size())}, {"says", QJsonArray()}}},
+        {"meshes", meshes},
+        {"quantities", QJsonArray{QJsonObject{{"what", "peak von Mises stress"},
+                                              {"field", "stress.vonMisesMaxMPa"},
+                                              {"unit", "MPa"},
+                                              {"values", peaks},
+                                              {"verdict", verdict},
+                                              {"says", ""}}}},
+        {"peak", QJsonObject{{"singular", singular}, {"decided", values.size() >= 2}, {"why", QJsonArray()}}},
+        {"settledWithin", settledWithin},
+        {"claims", QJsonArray()},
+        {"doesNotClaim", QJsonArray{"that the peak is the true stress at a sharp corner"}},
+        {"askedFor", QJsonArray()},
+        {"mismatches", QJsonArray()}};
+    if (!StudyWriteJson(seriesName, series)) return 1;
+    record.insert("convergence", QJsonObject{{"record", seriesName},
+                                             {"meshes", int(sizes.size())},
+                                             {"peak", verdict},
+                                             {"singular", singular}});
+  }
+  return StudyAnswer(record, QStringLiteral(".cadstress.json"));
+}
+
 int CadStress(const QStringList& args) {
   QJsonObject spec;
   if (!StudySpecRead(args, QStringLiteral("stress"), spec)) return 1;
@@ -203,6 +304,7 @@ int CadStress(const QStringList& args) {
   const QString answerInstead = qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER");
   int insteadCode = 0;
   if (StressAnswersInstead(answerInstead, studyName, insteadCode)) return insteadCode;
+  if (StudySolvesForReal(spec, answerInstead)) return RealStress(spec);
   const QJsonObject load = spec.value(QLatin1String("load")).toObject();
   const QJsonArray forceN = load.value(QLatin1String("forceN")).toArray();
   const double force[3] = {forceN.at(0).toDouble(), forceN.at(1).toDouble(), forceN.at(2).toDouble()};
@@ -263,6 +365,16 @@ int CadThermal(const QStringList& args) {
   if (StressAnswersInstead(qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER"),
                            spec.value(QLatin1String("name")).toString(), insteadCode))
     return insteadCode;
+  if (StudySolvesForReal(spec, qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER"))) {
+    QJsonObject record;
+    QString why;
+    if (!StudySolve::Thermal(spec, record, why)) {
+      Verbs::Say(why);
+      return 1;
+    }
+    const int written = StudyAnswer(record, QStringLiteral(".cadthermal.json"));
+    return written != 0 || record.value(QLatin1String("solved")).toBool() ? written : 1;
+  }
   const QJsonArray holds = spec.value(QLatin1String("holds")).toArray();
   const QJsonArray films = spec.value(QLatin1String("films")).toArray();
   const double powerW = spec.value(QLatin1String("power")).toObject().value(QLatin1String("powerW")).toDouble();

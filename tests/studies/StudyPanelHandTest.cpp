@@ -41,6 +41,10 @@ class StudyPanelHandTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // These tests pin the placeholder study's own figures and sentences, so the stand-in
+  // answers with it in place of meshing and solving with gmsh and CalculiX.
+  void initTestCase() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
+  void cleanupTestCase() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
   void stressControlsAreSetByName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");

@@ -29,6 +29,10 @@ class StudyPanelMeshTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // These tests pin the placeholder study's own figures and sentences, so the stand-in
+  // answers with it in place of meshing and solving with gmsh and CalculiX.
+  void initTestCase() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
+  void cleanupTestCase() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
   void theStressMeshAndWhenItGoesStale() {
     QTemporaryDir folder;
     const QString part = folder.filePath("Bracket v2.step");

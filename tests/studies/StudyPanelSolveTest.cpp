@@ -91,6 +91,10 @@ class StudyPanelSolveTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // These tests pin the placeholder study's own figures and sentences, so the stand-in
+  // answers with it in place of meshing and solving with gmsh and CalculiX.
+  void initTestCase() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
+  void cleanupTestCase() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
   void everyEnding_data() {

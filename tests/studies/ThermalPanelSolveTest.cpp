@@ -74,6 +74,10 @@ class ThermalPanelSolveTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // These tests pin the placeholder study's own figures and sentences, so the stand-in
+  // answers with it in place of meshing and solving with gmsh and CalculiX.
+  void initTestCase() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
+  void cleanupTestCase() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
   // Every ending the stand-in can give: the outcome, the sentence, the outcome line's
   // colour, the elapsed line and whether Run Locally is offered.
   void endings_data() {

@@ -62,6 +62,10 @@ class MainWindowAssistStudyTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // These tests pin the placeholder study's own figures and sentences, so the stand-in
+  // answers with it in place of meshing and solving with gmsh and CalculiX.
+  void initTestCase() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
+  void cleanupTestCase() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
   void whenReadyPollsUntilReadyOrTheLimit_data() {
     QTest::addColumn<int>("readyAt");  // the poll on which ready first answers true; 0 never
     QTest::addColumn<int>("limitMs");

@@ -7,8 +7,14 @@
 #include "window/MainWindow.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +52,10 @@ class MainWindowStudyMeshTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // These tests pin the placeholder study's own figures and sentences, so the stand-in
+  // answers with it in place of meshing and solving with gmsh and CalculiX.
+  void initTestCase() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
+  void cleanupTestCase() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
   void theStressMeshIsDrawnOnceAndUndone() {
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
@@ -83,6 +93,41 @@ class MainWindowStudyMeshTest : public QObject {
     StudyMeshControl<QDoubleSpinBox>(*window.studyPanel, "study.element-size")->setValue(5);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
     QCOMPARE(window.userUndo.size(), 2);
+  }
+
+  // Without the placeholder the mesh is gmsh's: the info line gives its counts and the
+  // viewport draws its closed skin, every edge shared by two triangles.
+  void theMeshDrawnIsGmshsOwn() {
+    struct Real {
+      Real() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
+      ~Real() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
+    } real;
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.studyPanel->SetSubject(part, QString());
+    StudyMeshControl<QDoubleSpinBox>(*window.studyPanel, "study.element-size")->setValue(2);
+    QSignalSpy made(window.studyPanel, &StudyPanel::MeshMade);
+    QString why;
+    QVERIFY(window.ShowStudyMesh(false, why));
+    QVERIFY(made.wait(20000));
+    const QStringList surfaces = QDir(folder.path()).entryList({"*.mesh-surface.json"});
+    QCOMPARE(surfaces.size(), 1);
+    QFile file(folder.filePath(surfaces.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray triangles = QJsonDocument::fromJson(file.readAll()).object().value("triangles").toArray();
+    QCOMPARE(window.viewport->SolverMeshTriangles(), int(triangles.size() / 3));
+    QMap<QPair<int, int>, int> edges;
+    for (qsizetype t = 0; t < triangles.size(); t += 3)
+      for (int c = 0; c < 3; ++c) {
+        const int a = triangles[t + c].toInt(), b = triangles[t + (c + 1) % 3].toInt();
+        ++edges[qMakePair(std::min(a, b), std::max(a, b))];
+      }
+    for (auto it = edges.constBegin(); it != edges.constEnd(); ++it) QCOMPARE(it.value(), 2);
+    static const QRegularExpression counts(QStringLiteral("^Mesh: ([0-9,]+) nodes, ([0-9,]+) elements$"));
+    QVERIFY2(counts.match(window.lastMessage).hasMatch(), qPrintable(window.lastMessage));
   }
 
   // A failed meshing is reported even though nothing is drawn, never as out of date.

@@ -1,0 +1,499 @@
+#include "FeMesh.h"
+
+#include "DescribedBoxes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace FeMesh {
+namespace {
+
+// Local corners of a tetrahedron's four faces, in CalculiX's face numbering.
+constexpr int kFeMeshFaceCorners[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {2, 3, 0}};
+
+// The mid-edge node of a second-order tetrahedron between two local corners.
+int FeMeshMidOf(const std::array<int, 10>& element, int a, int b) {
+  static const int mids[4][4] = {{-1, 4, 6, 7}, {4, -1, 5, 8}, {6, 5, -1, 9}, {7, 8, 9, -1}};
+  return element[size_t(mids[a][b])];
+}
+
+Point FeMeshMinus(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double FeMeshDot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Point FeMeshCross(const Point& a, const Point& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+QString FeMeshVersionOf(const QString& program, const QStringList& args, const QString& pattern) {
+  const QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty()) return QString();
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(path, args);
+  if (!process.waitForStarted(10000) || !process.waitForFinished(20000)) return QString();
+  const QRegularExpressionMatch match = QRegularExpression(pattern).match(QString::fromUtf8(process.readAll()));
+  return match.hasMatch() ? match.captured(1) : QStringLiteral("(version unknown)");
+}
+
+// A STEP file with solid data, as opposed to a stand-in's described boxes.
+bool FeMeshRealGeometry(const QByteArray& bytes) {
+  return bytes.contains("CLOSED_SHELL") || bytes.contains("MANIFOLD_SOLID_BREP");
+}
+
+// The part's geometry as gmsh's own script: real STEP geometry merged as it is, the
+// boxes a stand-in STEP describes built where they stand.
+bool FeMeshScript(const QString& partPath, QString& script, QString& why) {
+  QFile file(partPath);
+  if (!file.open(QIODevice::ReadOnly)) {
+    why = QStringLiteral("%1 could not be read: %2").arg(partPath, file.errorString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  script = QStringLiteral("SetFactory(\"OpenCASCADE\");\n");
+  if (FeMeshRealGeometry(bytes)) {
+    const QString absolute = QFileInfo(partPath).absoluteFilePath();
+    if (absolute.contains(QLatin1Char('"')) || absolute.contains(QLatin1Char('\\'))) {
+      why = QStringLiteral("the part's path %1 holds a quote or a backslash, which gmsh cannot be handed").arg(absolute);
+      return false;
+    }
+    // Each face of the part its own group, numbered as the part numbers its faces, so
+    // that the mesh's skin knows the face it lies on.
+    script += QStringLiteral("Merge \"%1\";\n"
+                             "keskFaces() = Surface{:};\n"
+                             "For keskFace In {0:#keskFaces()-1}\n"
+                             "  Physical Surface(keskFaces(keskFace)) = {keskFaces(keskFace)};\n"
+                             "EndFor\n")
+                  .arg(absolute);
+  } else {
+    QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
+    if (boxes.isEmpty()) {
+      DescribedBoxes::Box cube;
+      cube.size = {20, 20, 20};
+      boxes << cube;
+    }
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+      const DescribedBoxes::Box& box = boxes[i];
+      script += QStringLiteral("Box(%1) = {%2, %3, %4, %5, %6, %7};\n")
+                    .arg(i + 1)
+                    .arg(box.lo[0], 0, 'g', 17)
+                    .arg(box.lo[1], 0, 'g', 17)
+                    .arg(box.lo[2], 0, 'g', 17)
+                    .arg(box.size[0], 0, 'g', 17)
+                    .arg(box.size[1], 0, 'g', 17)
+                    .arg(box.size[2], 0, 'g', 17);
+    }
+  }
+  script += QStringLiteral("Physical Volume(1) = Volume{:};\n");
+  return true;
+}
+
+bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, int>& surfaces, QString& why) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    why = QStringLiteral("gmsh wrote no mesh: %1").arg(file.errorString());
+    return false;
+  }
+  std::map<long, int> index;
+  std::vector<std::vector<long>> raw;
+  enum { kNone, kNodes, kElements, kSurface } section = kNone;
+  int perElement = 0;
+  int surface = 0;
+  static const QRegularExpression surfaceSet(QStringLiteral("^\\*ELEMENT,TYPE=CPS[36],ELSET=SURFACE([0-9]+)"));
+  QTextStream in(&file);
+  QString line;
+  while (in.readLineInto(&line)) {
+    if (line.startsWith(QLatin1Char('*'))) {
+      const QString upper = line.toUpper().remove(QLatin1Char(' '));
+      section = kNone;
+      if (upper.startsWith(QLatin1String("*NODE"))) {
+        section = kNodes;
+      } else if (upper.startsWith(QLatin1String("*ELEMENT,TYPE=C3D4"))) {
+        section = kElements;
+        perElement = 4;
+      } else if (upper.startsWith(QLatin1String("*ELEMENT,TYPE=C3D10"))) {
+        section = kElements;
+        perElement = 10;
+      } else if (const QRegularExpressionMatch match = surfaceSet.match(upper); match.hasMatch()) {
+        section = kSurface;
+        surface = match.captured(1).toInt();
+      }
+      continue;
+    }
+    const QStringList parts = line.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (section == kNodes && parts.size() >= 4) {
+      index[parts[0].trimmed().toLong()] = int(mesh.nodes.size());
+      mesh.nodes.push_back({parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()});
+    } else if (section == kSurface && parts.size() >= 4) {
+      std::array<int, 3> key{};
+      for (int c = 0; c < 3; ++c) {
+        const auto found = index.find(parts[c + 1].trimmed().toLong());
+        key[size_t(c)] = found == index.end() ? -1 : found->second;
+      }
+      std::sort(key.begin(), key.end());
+      surfaces[key] = surface;
+    } else if (section == kElements && !parts.isEmpty()) {
+      // An element's numbers may run on over several lines.
+      if (raw.empty() || int(raw.back().size()) == perElement + 1) raw.emplace_back();
+      for (const QString& part : parts) raw.back().push_back(part.trimmed().toLong());
+    }
+  }
+  for (const std::vector<long>& numbers : raw) {
+    if (int(numbers.size()) != perElement + 1) {
+      why = QStringLiteral("gmsh's mesh holds an element of %1 numbers, not %2").arg(numbers.size()).arg(perElement + 1);
+      return false;
+    }
+    std::array<int, 10> element{};
+    element.fill(-1);
+    for (int i = 0; i < perElement; ++i) {
+      const auto found = index.find(numbers[size_t(i) + 1]);
+      if (found == index.end()) {
+        why = QStringLiteral("gmsh's mesh names node %1, which it does not list").arg(numbers[size_t(i) + 1]);
+        return false;
+      }
+      element[size_t(i)] = found->second;
+    }
+    mesh.elements.push_back(element);
+  }
+  if (mesh.elements.empty()) {
+    why = QStringLiteral("gmsh made no tetrahedra of the part");
+    return false;
+  }
+  mesh.order = perElement == 10 ? 2 : 1;
+  return true;
+}
+
+void FeMeshSkin(Mesh& mesh, const std::map<std::array<int, 3>, int>& surfaces) {
+  std::map<std::array<int, 3>, std::pair<int, int>> seen;  // sorted corners -> element, face; or -1
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    for (int f = 0; f < 4; ++f) {
+      std::array<int, 3> key{};
+      for (int c = 0; c < 3; ++c) key[size_t(c)] = mesh.elements[e][size_t(kFeMeshFaceCorners[f][c])];
+      std::sort(key.begin(), key.end());
+      const auto [at, fresh] = seen.emplace(key, std::make_pair(int(e), f));
+      if (!fresh) at->second.first = -1;
+    }
+  }
+  for (const auto& entry : seen) {
+    const int e = entry.second.first;
+    if (e < 0) continue;
+    const int f = entry.second.second;
+    const std::array<int, 10>& element = mesh.elements[size_t(e)];
+    std::array<int, 3> local{kFeMeshFaceCorners[f][0], kFeMeshFaceCorners[f][1], kFeMeshFaceCorners[f][2]};
+    const int opposite = 6 - local[0] - local[1] - local[2];
+    const Point& a = mesh.nodes[size_t(element[size_t(local[0])])];
+    Point n = FeMeshCross(FeMeshMinus(mesh.nodes[size_t(element[size_t(local[1])])], a),
+                          FeMeshMinus(mesh.nodes[size_t(element[size_t(local[2])])], a));
+    if (FeMeshDot(n, FeMeshMinus(mesh.nodes[size_t(element[size_t(opposite)])], a)) > 0) {
+      std::swap(local[1], local[2]);
+      n = {-n[0], -n[1], -n[2]};
+    }
+    const double length = std::sqrt(FeMeshDot(n, n));
+    SkinFace face;
+    face.element = e;
+    face.face = f + 1;
+    face.areaMm2 = length / 2;
+    face.normal = length > 0 ? Point{n[0] / length, n[1] / length, n[2] / length} : Point{0, 0, 0};
+    for (int c = 0; c < 3; ++c) {
+      face.corners[size_t(c)] = element[size_t(local[size_t(c)])];
+      if (mesh.order == 2) face.mids[size_t(c)] = FeMeshMidOf(element, local[size_t(c)], local[size_t((c + 1) % 3)]);
+    }
+    const auto on = surfaces.find(entry.first);
+    if (on != surfaces.end()) face.surface = on->second;
+    mesh.skin.push_back(face);
+  }
+}
+
+bool FeMeshPlaceOfToken(const QString& token, const QList<DescribedBoxes::Box>& boxes, Place& place) {
+  for (qsizetype b = 0; b < boxes.size(); ++b) {
+    for (const QJsonValue& value : DescribedBoxes::FacesOf(boxes[b], int(b) + 1)) {
+      const QJsonObject face = value.toObject();
+      if (face.value(QLatin1String("token")).toString() != token && face.value(QLatin1String("ref")).toString() != token)
+        continue;
+      const QJsonArray centre = face.value(QLatin1String("centreMm")).toArray();
+      const QJsonArray axis = face.value(QLatin1String("axis")).toArray();
+      for (int i = 0; i < 3; ++i) {
+        place.atMm[size_t(i)] = centre.at(i).toDouble();
+        place.normal[size_t(i)] = axis.at(i).toDouble();
+        place.lowMm[size_t(i)] = boxes[b].lo[size_t(i)];
+        place.highMm[size_t(i)] = boxes[b].lo[size_t(i)] + boxes[b].size[size_t(i)];
+      }
+      place.onFace = true;
+      place.bounded = true;
+      return true;
+    }
+  }
+  // A token in the part session's figures: face:Plane:area:x,y,z:nx,ny,nz:-:index.
+  const QStringList parts = token.split(QLatin1Char(':'));
+  if (parts.size() >= 5 && parts[0] == QLatin1String("face") && parts[1] == QLatin1String("Plane")) {
+    const QStringList centre = parts[3].split(QLatin1Char(','));
+    const QStringList axis = parts[4].split(QLatin1Char(','));
+    if (centre.size() != 3 || axis.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+      place.atMm[size_t(i)] = centre[i].toDouble();
+      place.normal[size_t(i)] = axis[i].toDouble();
+    }
+    place.onFace = true;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QString GmshVersion() {
+  static const QString version = FeMeshVersionOf(QStringLiteral("gmsh"), {QStringLiteral("--version")},
+                                                 QStringLiteral("([0-9]+\\.[0-9]+[.0-9]*)"));
+  return version.isEmpty() ? version : QStringLiteral("gmsh ") + version;
+}
+
+QString CalculixVersion() {
+  static const QString version =
+      FeMeshVersionOf(QStringLiteral("ccx"), {QStringLiteral("-v")}, QStringLiteral("Version ([0-9.]+)"));
+  return version.isEmpty() ? version : QStringLiteral("CalculiX ") + version;
+}
+
+QString MissingTools() {
+  QStringList missing;
+  if (QStandardPaths::findExecutable(QStringLiteral("gmsh")).isEmpty()) missing << QStringLiteral("gmsh");
+  if (QStandardPaths::findExecutable(QStringLiteral("ccx")).isEmpty()) missing << QStringLiteral("calculix-ccx");
+  if (missing.isEmpty()) return QString();
+  return QStringLiteral("%1 is not installed here, so the part cannot be meshed and solved; install it with "
+                        "sudo apt-get install %2")
+      .arg(missing.join(QStringLiteral(" and ")), missing.join(QLatin1Char(' ')));
+}
+
+bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why) {
+  mesh = Mesh();
+  mesh.sizeMm = sizeMm;
+  const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
+  if (gmsh.isEmpty()) {
+    why = MissingTools();
+    return false;
+  }
+  QString script;
+  if (!FeMeshScript(partPath, script, why)) return false;
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) {
+    why = QStringLiteral("no scratch folder for the mesh: %1").arg(scratch.errorString());
+    return false;
+  }
+  QFile geo(scratch.filePath(QStringLiteral("part.geo")));
+  if (!geo.open(QIODevice::WriteOnly) || geo.write(script.toUtf8()) < 0 || !geo.flush()) {
+    why = QStringLiteral("the mesh script could not be written: %1").arg(geo.errorString());
+    return false;
+  }
+  geo.close();
+  QProcess process;
+  process.setWorkingDirectory(scratch.path());
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  QElapsedTimer clock;
+  clock.start();
+  process.start(gmsh, {QStringLiteral("part.geo"), QStringLiteral("-3"), QStringLiteral("-order"),
+                       QString::number(order == 1 ? 1 : 2), QStringLiteral("-clmax"), QString::number(sizeMm, 'g', 17),
+                       QStringLiteral("-format"), QStringLiteral("inp"), QStringLiteral("-o"),
+                       QStringLiteral("part.inp"), QStringLiteral("-v"), QStringLiteral("2")});
+  if (!process.waitForStarted(30000) || !process.waitForFinished(30 * 60 * 1000)) {
+    why = QStringLiteral("gmsh did not run: %1").arg(process.errorString());
+    return false;
+  }
+  mesh.seconds = double(clock.nsecsElapsed()) / 1e9;
+  const QString said = QString::fromUtf8(process.readAll());
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    const QString error = said.split(QLatin1Char('\n')).filter(QStringLiteral("Error")).value(0).trimmed();
+    why = QStringLiteral("gmsh could not mesh the part: %1")
+              .arg(error.isEmpty() ? QStringLiteral("it ended with %1").arg(process.exitCode()) : error);
+    return false;
+  }
+  std::map<std::array<int, 3>, int> surfaces;
+  if (!FeMeshRead(scratch.filePath(QStringLiteral("part.inp")), mesh, surfaces, why)) return false;
+  mesh.sizeMm = sizeMm;
+  FeMeshSkin(mesh, surfaces);
+  return true;
+}
+
+bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& places, QStringList& unknown,
+              QString& why) {
+  places.clear();
+  QStringList tokens;
+  const QString one = block.value(QLatin1String("face")).toString();
+  if (!one.isEmpty()) tokens << one;
+  for (const QJsonValue& value : block.value(QLatin1String("faces")).toArray())
+    if (!value.toString().isEmpty()) tokens << value.toString();
+  if (!tokens.isEmpty()) {
+    QFile file(partPath);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const bool real = FeMeshRealGeometry(bytes);
+    const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
+    // On real geometry a face is named by its number in the part ("Face7", or the last
+    // figure of a token in the part session's form), and the face listing's "face:f1" ..
+    // "face:f6" are the sides of the box around it, as that listing says.
+    static const QRegularExpression numbered(QStringLiteral("^(?:Face|face:.*:)([0-9]+)$"));
+    static const QRegularExpression side(QStringLiteral("^face:f[0-9]+$"));
+    for (const QString& token : tokens) {
+      Place place;
+      const QRegularExpressionMatch match = numbered.match(token);
+      if (real && side.match(token).hasMatch() && FeMeshPlaceOfToken(token, boxes, place)) {
+        place.surface = 0;
+      } else if (real && match.hasMatch()) {
+        place.onFace = true;
+        place.surface = match.captured(1).toInt();
+      } else if (real || !FeMeshPlaceOfToken(token, boxes, place)) {
+        unknown << token;
+        continue;
+      }
+      places << place;
+    }
+    return true;
+  }
+  const QJsonArray at = block.value(QLatin1String("atMm")).toArray();
+  if (at.size() != 3) return true;
+  Place place;
+  const QJsonArray normal = block.value(QLatin1String("normal")).toArray();
+  double length = 0;
+  for (int i = 0; i < 3; ++i) {
+    place.atMm[size_t(i)] = at.at(i).toDouble();
+    place.normal[size_t(i)] = normal.at(i).toDouble(i == 0 ? 1 : 0);
+    length += place.normal[size_t(i)] * place.normal[size_t(i)];
+  }
+  if (!(length > 0)) {
+    why = QStringLiteral("a plane that picks nodes has a normal of no length");
+    return false;
+  }
+  for (double& c : place.normal) c /= std::sqrt(length);
+  place.toleranceMm = block.value(QLatin1String("toleranceMm")).toDouble(0.01);
+  places << place;
+  return true;
+}
+
+std::vector<int> SkinOn(const Mesh& mesh, const QList<Place>& places) {
+  std::vector<int> faces;
+  for (size_t s = 0; s < mesh.skin.size(); ++s) {
+    const SkinFace& face = mesh.skin[s];
+    for (const Place& place : places) {
+      if (place.surface > 0) {
+        if (face.surface != place.surface) continue;
+        faces.push_back(int(s));
+        break;
+      }
+      const double tolerance = place.onFace ? std::max(1e-6 * mesh.sizeMm, 1e-7) + 1e-4 : place.toleranceMm;
+      if (place.onFace && FeMeshDot(face.normal, place.normal) < 0.99) continue;
+      bool on = true;
+      Point centroid{};
+      for (int corner : face.corners) {
+        const Point& p = mesh.nodes[size_t(corner)];
+        if (std::abs(FeMeshDot(FeMeshMinus(p, place.atMm), place.normal)) > tolerance) on = false;
+        for (int i = 0; i < 3; ++i) centroid[size_t(i)] += p[size_t(i)] / 3;
+      }
+      if (on && place.bounded)
+        for (int i = 0; i < 3; ++i)
+          if (centroid[size_t(i)] < place.lowMm[size_t(i)] - tolerance ||
+              centroid[size_t(i)] > place.highMm[size_t(i)] + tolerance)
+            on = false;
+      if (on) {
+        faces.push_back(int(s));
+        break;
+      }
+    }
+  }
+  return faces;
+}
+
+std::vector<int> NodesOf(const Mesh& mesh, const std::vector<int>& faces) {
+  std::vector<int> nodes;
+  for (int f : faces) {
+    const SkinFace& face = mesh.skin[size_t(f)];
+    for (int c = 0; c < 3; ++c) {
+      nodes.push_back(face.corners[size_t(c)]);
+      if (face.mids[size_t(c)] >= 0) nodes.push_back(face.mids[size_t(c)]);
+    }
+  }
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  return nodes;
+}
+
+double AreaOf(const Mesh& mesh, const std::vector<int>& faces) {
+  double area = 0;
+  for (int f : faces) area += mesh.skin[size_t(f)].areaMm2;
+  return area;
+}
+
+std::vector<std::pair<int, double>> SharesOf(const Mesh& mesh, const std::vector<int>& faces) {
+  // A uniform load on a flat triangle: a third of it at each corner of a linear one,
+  // a third at each mid-edge node (none at the corners) of a quadratic one.
+  std::map<int, double> shares;
+  const double total = AreaOf(mesh, faces);
+  if (!(total > 0)) return {};
+  for (int f : faces) {
+    const SkinFace& face = mesh.skin[size_t(f)];
+    for (int c = 0; c < 3; ++c) {
+      const int node = mesh.order == 2 ? face.mids[size_t(c)] : face.corners[size_t(c)];
+      shares[node] += face.areaMm2 / 3 / total;
+    }
+  }
+  return {shares.begin(), shares.end()};
+}
+
+void SkinSurface(const Mesh& mesh, QJsonArray& vertices, QJsonArray& triangles, std::vector<int>& vertexNodes) {
+  std::vector<int> vertexOf(mesh.nodes.size(), -1);
+  vertexNodes.clear();
+  for (const SkinFace& face : mesh.skin) {
+    for (int corner : face.corners) {
+      if (vertexOf[size_t(corner)] < 0) {
+        vertexOf[size_t(corner)] = int(vertexNodes.size());
+        vertexNodes.push_back(corner);
+        for (double c : mesh.nodes[size_t(corner)]) vertices.append(c);
+      }
+      triangles.append(vertexOf[size_t(corner)]);
+    }
+  }
+}
+
+void EdgesAndQuality(const Mesh& mesh, double& shortest, double& longest, double& worst) {
+  shortest = 1e300;
+  longest = 0;
+  worst = 1;
+  for (const std::array<int, 10>& element : mesh.elements) {
+    const Point* p[4];
+    for (int i = 0; i < 4; ++i) p[i] = &mesh.nodes[size_t(element[size_t(i)])];
+    double squares = 0;
+    for (int a = 0; a < 4; ++a) {
+      for (int b = a + 1; b < 4; ++b) {
+        const Point d = FeMeshMinus(*p[b], *p[a]);
+        const double length = std::sqrt(FeMeshDot(d, d));
+        shortest = std::min(shortest, length);
+        longest = std::max(longest, length);
+        squares += length * length;
+      }
+    }
+    const double volume =
+        std::abs(FeMeshDot(FeMeshMinus(*p[1], *p[0]), FeMeshCross(FeMeshMinus(*p[2], *p[0]), FeMeshMinus(*p[3], *p[0])))) / 6;
+    const double rms = std::sqrt(squares / 6);
+    if (rms > 0) worst = std::min(worst, 6 * std::sqrt(2.0) * volume / (rms * rms * rms));
+  }
+  if (mesh.elements.empty()) shortest = 0;
+}
+
+double VolumeOf(const Mesh& mesh) {
+  double volume = 0;
+  for (const std::array<int, 10>& element : mesh.elements) {
+    const Point& o = mesh.nodes[size_t(element[0])];
+    volume += std::abs(FeMeshDot(FeMeshMinus(mesh.nodes[size_t(element[1])], o),
+                                 FeMeshCross(FeMeshMinus(mesh.nodes[size_t(element[2])], o),
+                                             FeMeshMinus(mesh.nodes[size_t(element[3])], o)))) /
+              6;
+  }
+  return volume;
+}
+
+}  // namespace FeMesh

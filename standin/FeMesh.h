@@ -1,0 +1,91 @@
+#pragma once
+
+// The stand-in's finite-element mesh of a part: the part's solid is meshed by gmsh into
+// tetrahedra of an asked size, read back, and its outer skin found, so that the mesh
+// verb, the stress solve and the thermal solve all stand on the one real mesh. Tools
+// run as child processes with their arguments as a list, their files in a scratch
+// folder of their own.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace FeMesh {
+
+using Point = std::array<double, 3>;
+
+// One triangle of the mesh's skin: the element it bounds and which of its four faces
+// (1 to 4, as CalculiX numbers a tetrahedron's faces), its corner node indexes
+// (outward by the right hand), its mid-edge nodes (for second order, else -1), its
+// outward unit normal and its area.
+struct SkinFace {
+  int element = 0;
+  int face = 0;
+  std::array<int, 3> corners{};
+  std::array<int, 3> mids{-1, -1, -1};
+  Point normal{};
+  double areaMm2 = 0;
+  int surface = 0;  // the part's face it lies on, by its number in the part (real geometry)
+};
+
+struct Mesh {
+  std::vector<Point> nodes;                 // node i has the number i + 1 in the decks
+  std::vector<std::array<int, 10>> elements;  // node indexes; the first four are corners
+  int order = 1;
+  double sizeMm = 0;
+  std::vector<SkinFace> skin;
+  double seconds = 0;  // what gmsh took
+};
+
+// Where a condition sits: the part's face a token names (its plane and, for a box,
+// the box it bounds), or a plane given by a point, a normal and a tolerance.
+struct Place {
+  Point atMm{};
+  Point normal{1, 0, 0};
+  double toleranceMm = 0.01;
+  bool onFace = false;     // a named face: only skin facing along its normal counts
+  bool bounded = false;    // the face lies on a box between lowMm and highMm
+  Point lowMm{}, highMm{};
+  int surface = 0;         // the part's face by its number, for real geometry
+};
+
+// "gmsh 4.8.4" and "CalculiX 2.20", or empty when the program is not installed here.
+QString GmshVersion();
+QString CalculixVersion();
+// The sentence a run needs when a tool is missing; empty when both are here.
+QString MissingTools();
+
+// Meshes the part file with tetrahedra of about sizeMm, of order 1 or 2. A STEP file
+// that holds real geometry is meshed as it is; a stand-in STEP that describes boxes is
+// meshed as those boxes where they stand. False with the reason.
+bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why);
+
+// The places a spec block names: each face of "faces" (or "face"), or its plane. A
+// token that names no face of the part goes into unknown. False with the reason when
+// the block's plane is no plane.
+bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& places, QStringList& unknown,
+              QString& why);
+
+// The skin faces that lie on any of the places.
+std::vector<int> SkinOn(const Mesh& mesh, const QList<Place>& places);
+// The nodes of those skin faces (corners and mid-edge nodes), each once, in order.
+std::vector<int> NodesOf(const Mesh& mesh, const std::vector<int>& faces);
+// A total spread over the faces as a uniform load per area, as consistent nodal
+// shares: node index and the share of the total it carries (the shares sum to 1).
+std::vector<std::pair<int, double>> SharesOf(const Mesh& mesh, const std::vector<int>& faces);
+double AreaOf(const Mesh& mesh, const std::vector<int>& faces);
+
+// The skin as the window draws it: its corner nodes as flat x, y, z, and triangles
+// indexing them; vertexNodes gives the mesh node of each vertex.
+void SkinSurface(const Mesh& mesh, QJsonArray& vertices, QJsonArray& triangles, std::vector<int>& vertexNodes);
+
+// The shortest and longest element edge, and the worst element's shape (1 for a
+// regular tetrahedron, towards 0 for a flat one).
+void EdgesAndQuality(const Mesh& mesh, double& shortest, double& longest, double& worst);
+double VolumeOf(const Mesh& mesh);
+
+}  // namespace FeMesh

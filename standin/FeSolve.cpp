@@ -1,0 +1,217 @@
+#include "FeSolve.h"
+
+#include "MaterialsOwn.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace FeSolve {
+namespace {
+
+double FeSolveFigure(const QJsonObject& object, const char* key) {
+  const QJsonValue value = object.value(QLatin1String(key));
+  return value.isDouble() ? value.toDouble() : std::nan("");
+}
+
+// ccx's fixed columns: " -1", the node number in ten, then values twelve wide.
+bool FeSolveFrdLine(const QString& line, long& node, std::vector<double>& values) {
+  if (line.size() < 25) return false;
+  bool ok = false;
+  node = line.mid(3, 10).trimmed().toLong(&ok);
+  if (!ok) return false;
+  values.clear();
+  for (qsizetype at = 13; at + 12 <= line.size(); at += 12) values.push_back(line.mid(at, 12).trimmed().toDouble());
+  return true;
+}
+
+bool FeSolveReadFrd(const QString& path, size_t nodeCount, Results& results, QString& why) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    why = QStringLiteral("CalculiX wrote no results: %1").arg(file.errorString());
+    return false;
+  }
+  QTextStream in(&file);
+  QString line;
+  std::vector<std::vector<double>>* block = nullptr;
+  std::vector<std::vector<double>> temperature;
+  bool inTemperature = false;
+  std::vector<double> values;
+  while (in.readLineInto(&line)) {
+    if (line.startsWith(QLatin1String(" -4"))) {
+      const QString name = line.mid(3).trimmed().section(QLatin1Char(' '), 0, 0);
+      block = nullptr;
+      inTemperature = false;
+      if (name == QLatin1String("DISP")) {
+        results.displacement.emplace_back(nodeCount, std::vector<double>(3, 0.0));
+        block = &results.displacement.back();
+      } else if (name == QLatin1String("STRESS")) {
+        results.stress.emplace_back(nodeCount, std::vector<double>(6, 0.0));
+        block = &results.stress.back();
+      } else if (name == QLatin1String("NDTEMP")) {
+        temperature.assign(nodeCount, std::vector<double>(1, 0.0));
+        block = &temperature;
+        inTemperature = true;
+      }
+      continue;
+    }
+    if (line.startsWith(QLatin1String(" -3"))) {
+      if (inTemperature) {
+        results.temperature.assign(nodeCount, 0.0);
+        for (size_t i = 0; i < nodeCount; ++i) results.temperature[i] = temperature[i][0];
+      }
+      block = nullptr;
+      inTemperature = false;
+      continue;
+    }
+    long node = 0;
+    if (block && line.startsWith(QLatin1String(" -1")) && FeSolveFrdLine(line, node, values) && node >= 1 &&
+        size_t(node) <= nodeCount) {
+      std::vector<double>& into = (*block)[size_t(node - 1)];
+      for (size_t i = 0; i < into.size() && i < values.size(); ++i) into[i] = values[i];
+    }
+  }
+  return true;
+}
+
+void FeSolveReadDat(const QString& path, Results& results) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+  QTextStream in(&file);
+  QString line;
+  QString set;
+  while (in.readLineInto(&line)) {
+    const QString plain = line.trimmed();
+    if (plain.startsWith(QLatin1String("total ")) && plain.contains(QLatin1String(" for set "))) {
+      set = plain.section(QLatin1String(" for set "), 1).section(QLatin1Char(' '), 0, 0);
+      continue;
+    }
+    if (set.isEmpty() || plain.isEmpty()) continue;
+    const QStringList numbers = plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::array<double, 3> total{};
+    for (int i = 0; i < 3 && i < numbers.size(); ++i) total[size_t(i)] = numbers[i].toDouble();
+    results.totals[set].push_back(total);
+    set.clear();
+  }
+}
+
+}  // namespace
+
+bool MaterialOf(const QJsonObject& spec, Material& material, QString& why) {
+  material = Material();
+  QJsonObject given = spec.value(QLatin1String("material")).toObject();
+  if (given.isEmpty()) given = spec.value(QLatin1String("materials")).toArray().at(0).toObject().value(QLatin1String("material")).toObject();
+  material.name = given.value(QLatin1String("name")).toString();
+  const bool typed = given.contains(QLatin1String("youngsModulusMPa")) || given.contains(QLatin1String("conductivityWmK"));
+  if (!typed && !material.name.isEmpty()) {
+    QJsonObject card;
+    if (!MaterialsOwn::Show(material.name, card) && !MaterialsShelf::Show(material.name, card)) {
+      why = QStringLiteral("there is no material card called %1; materials list names the cards on the shelf")
+                .arg(material.name);
+      return false;
+    }
+    material.youngsModulusMPa = FeSolveFigure(card, "youngsModulusMPa");
+    material.poissonsRatio = FeSolveFigure(card, "poissonsRatio");
+    material.yieldMPa = FeSolveFigure(card, "yieldStrengthMPa");
+    material.conductivityWmK = FeSolveFigure(card, "thermalConductivityWmK");
+    material.densityKgM3 = FeSolveFigure(card, "densityKgM3");
+    material.specificHeatJkgK = FeSolveFigure(card, "specificHeatJkgK");
+    return true;
+  }
+  material.youngsModulusMPa = FeSolveFigure(given, "youngsModulusMPa");
+  material.poissonsRatio = FeSolveFigure(given, "poissonsRatio");
+  material.yieldMPa = FeSolveFigure(given, "yieldMPa");
+  material.conductivityWmK = FeSolveFigure(given, "conductivityWmK");
+  material.densityKgM3 = FeSolveFigure(given, "densityKgM3");
+  material.specificHeatJkgK = FeSolveFigure(given, "specificHeatJkgK");
+  return true;
+}
+
+QString MeshBlock(const FeMesh::Mesh& mesh) {
+  QString deck;
+  QTextStream out(&deck);
+  out.setRealNumberPrecision(12);
+  out << "*NODE\n";
+  for (size_t i = 0; i < mesh.nodes.size(); ++i)
+    out << i + 1 << ", " << mesh.nodes[i][0] << ", " << mesh.nodes[i][1] << ", " << mesh.nodes[i][2] << "\n";
+  const int count = mesh.order == 2 ? 10 : 4;
+  out << "*ELEMENT, TYPE=" << (mesh.order == 2 ? "C3D10" : "C3D4") << ", ELSET=EALL\n";
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    out << e + 1;
+    for (int i = 0; i < count; ++i) out << ", " << mesh.elements[e][size_t(i)] + 1;
+    out << "\n";
+  }
+  return deck;
+}
+
+QString NodeSet(const QString& name, const std::vector<int>& nodes) {
+  QString deck = QStringLiteral("*NSET, NSET=%1\n").arg(name);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    deck += QString::number(nodes[i] + 1);
+    deck += (i % 10 == 9 || i + 1 == nodes.size()) ? QLatin1String("\n") : QLatin1String(", ");
+  }
+  return deck;
+}
+
+double VonMises(const std::vector<double>& s) {
+  const double a = s[0], b = s[1], c = s[2];
+  return std::sqrt(0.5 * ((a - b) * (a - b) + (b - c) * (b - c) + (c - a) * (c - a)) +
+                   3 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
+}
+
+bool Run(const FeMesh::Mesh& mesh, const QString& deck, Results& results, QString& why) {
+  results = Results();
+  const QString ccx = QStandardPaths::findExecutable(QStringLiteral("ccx"));
+  if (ccx.isEmpty()) {
+    why = FeMesh::MissingTools();
+    return false;
+  }
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) {
+    why = QStringLiteral("no scratch folder for the solve: %1").arg(scratch.errorString());
+    return false;
+  }
+  QFile input(scratch.filePath(QStringLiteral("study.inp")));
+  const QByteArray bytes = deck.toUtf8();
+  if (!input.open(QIODevice::WriteOnly) || input.write(bytes) != bytes.size() || !input.flush()) {
+    why = QStringLiteral("the solver's deck could not be written: %1").arg(input.errorString());
+    return false;
+  }
+  input.close();
+  QProcess process;
+  process.setWorkingDirectory(scratch.path());
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  // One thread: the machine's other work keeps its processors, and the answer is the
+  // same on every run.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("OMP_NUM_THREADS"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("CCX_NPROC_EQUATION_SOLVER"), QStringLiteral("1"));
+  process.setProcessEnvironment(environment);
+  QElapsedTimer clock;
+  clock.start();
+  process.start(ccx, {QStringLiteral("-i"), QStringLiteral("study")});
+  if (!process.waitForStarted(30000) || !process.waitForFinished(60 * 60 * 1000)) {
+    why = QStringLiteral("CalculiX did not run: %1").arg(process.errorString());
+    return false;
+  }
+  results.seconds = double(clock.nsecsElapsed()) / 1e9;
+  const QString said = QString::fromUtf8(process.readAll());
+  const QStringList errors = said.split(QLatin1Char('\n')).filter(QStringLiteral("*ERROR"));
+  if (!errors.isEmpty() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    why = QStringLiteral("CalculiX stopped: %1")
+              .arg(errors.isEmpty() ? QStringLiteral("it ended with %1").arg(process.exitCode())
+                                    : errors.first().trimmed());
+    return false;
+  }
+  if (!FeSolveReadFrd(scratch.filePath(QStringLiteral("study.frd")), mesh.nodes.size(), results, why)) return false;
+  FeSolveReadDat(scratch.filePath(QStringLiteral("study.dat")), results);
+  return true;
+}
+
+}  // namespace FeSolve

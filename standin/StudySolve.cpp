@@ -1,0 +1,624 @@
+#include "StudySolve.h"
+
+#include "FeMesh.h"
+#include "FeSolve.h"
+#include "Verbs.h"
+
+#include <QJsonArray>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace StudySolve {
+namespace {
+
+using FeMesh::Point;
+
+QJsonArray StudySolveTriple(const Point& p) { return QJsonArray{p[0], p[1], p[2]}; }
+
+// One column of the field sidecar, its figures taken from its own values.
+QJsonObject StudySolveColumn(const QString& name, const QString& unit, const std::vector<double>& values,
+                             const QString& caseName) {
+  QJsonArray array;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  double sum = 0;
+  for (double value : values) {
+    array.append(value);
+    low = std::min(low, value);
+    high = std::max(high, value);
+    sum += value;
+  }
+  QJsonObject column{{"name", name}, {"unit", unit}, {"min", low}, {"max", high},
+                     {"mean", values.empty() ? 0.0 : sum / double(values.size())}, {"values", array}};
+  if (!caseName.isEmpty()) column.insert("case", caseName);
+  return column;
+}
+
+bool StudySolveWriteField(const QString& fileName, const QString& recordName, const FeMesh::Mesh& mesh,
+                          const QJsonArray& vertices, const QJsonArray& triangles, const QJsonArray& fields,
+                          QString& why) {
+  const QJsonObject sidecar{{"kind", "field"},
+                            {"protocol", 1},
+                            {"unitsMm", true},
+                            {"vertices", vertices},
+                            {"triangles", triangles},
+                            {"fields", fields},
+                            {"source", QJsonObject{{"record", recordName},
+                                                   {"solver", FeMesh::CalculixVersion()},
+                                                   {"mesh", QJsonObject{{"nodes", qint64(mesh.nodes.size())},
+                                                                        {"elements", qint64(mesh.elements.size())},
+                                                                        {"order", mesh.order}}}}}};
+  QSaveFile out(fileName);
+  const QByteArray bytes = QJsonDocument(sidecar).toJson(QJsonDocument::Compact);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    why = QStringLiteral("%1 could not be written: %2").arg(fileName, out.errorString());
+    return false;
+  }
+  return true;
+}
+
+QJsonObject StudySolveMeshBlock(const FeMesh::Mesh& mesh) {
+  return QJsonObject{{"nodes", qint64(mesh.nodes.size())},
+                     {"elements", qint64(mesh.elements.size())},
+                     {"elementType", mesh.order == 2 ? "C3D10" : "C3D4"},
+                     {"sizeMm", mesh.sizeMm},
+                     {"order", mesh.order},
+                     {"bodies", 1}};
+}
+
+// The places of a block; each face it names that the part does not have is said.
+bool StudySolvePlaces(const QString& of, const QJsonObject& block, QList<FeMesh::Place>& places, QStringList& said,
+                      QString& why) {
+  QStringList unknown;
+  if (!FeMesh::PlacesOf(of, block, places, unknown, why)) return false;
+  for (const QString& token : unknown)
+    said << QStringLiteral("the face %1 is not a face of %2, so nothing was put on it").arg(token, of);
+  return true;
+}
+
+bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, QString& why) {
+  const QString of = spec.value(QLatin1String("of")).toString();
+  const int order = spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
+  Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(sizeMm));
+  if (!FeMesh::MeshPart(of, sizeMm, order, mesh, why)) return false;
+  Verbs::Say(QStringLiteral("mesh done: %1 nodes").arg(mesh.nodes.size()));
+  return true;
+}
+
+// ---- stress ----
+
+struct StressCase {
+  QString name;
+  QList<FeMesh::Place> places;
+  bool pressure = false;
+  double pressureMPa = 0;
+  Point forceN{};
+};
+
+struct StressAnswer {
+  double peakMPa = 0;
+  double meanMPa = 0;
+  Point peakAtMm{};
+  double alongMeanMm = 0, alongMinMm = 0, alongMaxMm = 0;
+  double peakDisplacementMm = 0;
+  Point peakDisplacementAtMm{};
+  Point reactionN{};
+  bool hasReaction = false;
+  int loadNodes = 0;
+  int loadFaces = 0;
+  double loadAreaMm2 = 0;
+  Point askedN{};
+  std::vector<double> vonMises;  // per node
+  std::vector<std::vector<double>> displacement;
+};
+
+bool StressCasesOf(const QJsonObject& spec, const QString& of, QList<StressCase>& cases, QStringList& said,
+                   QString& why) {
+  const auto read = [&](const QJsonObject& block, const QString& name) {
+    StressCase one;
+    one.name = name;
+    if (!StudySolvePlaces(of, block, one.places, said, why)) return false;
+    one.pressure = block.contains(QLatin1String("pressureMPa"));
+    one.pressureMPa = block.value(QLatin1String("pressureMPa")).toDouble();
+    const QJsonArray force = block.value(QLatin1String("forceN")).toArray();
+    for (int i = 0; i < 3; ++i) one.forceN[size_t(i)] = force.at(i).toDouble();
+    cases << one;
+    return true;
+  };
+  if (spec.value(QLatin1String("load")).isObject())
+    return read(spec.value(QLatin1String("load")).toObject(), QStringLiteral("load"));
+  const QJsonArray listed = spec.value(QLatin1String("loadCases")).toArray();
+  for (qsizetype i = 0; i < listed.size(); ++i) {
+    const QJsonObject block = listed.at(i).toObject();
+    QString name = block.value(QLatin1String("name")).toString().trimmed();
+    if (name.isEmpty()) name = QStringLiteral("case %1").arg(i + 1);
+    if (!read(block, name)) return false;
+  }
+  return true;
+}
+
+// Solves every case on one mesh. An empty mismatch and true: solved.
+bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material, const QList<FeMesh::Place>& held,
+                     const QList<StressCase>& cases, std::vector<int>& heldNodes, QList<StressAnswer>& answers,
+                     QString& mismatch, QString& why) {
+  heldNodes = FeMesh::NodesOf(mesh, FeMesh::SkinOn(mesh, held));
+  if (heldNodes.empty()) {
+    mismatch = QStringLiteral("the restraint found no nodes on the faces it names");
+    return true;
+  }
+  QString deck = FeSolve::MeshBlock(mesh);
+  QTextStream out(&deck);
+  out.setRealNumberPrecision(12);
+  out << FeSolve::NodeSet(QStringLiteral("NFIX"), heldNodes);
+  out << "*MATERIAL, NAME=PART\n*ELASTIC\n" << material.youngsModulusMPa << ", " << material.poissonsRatio << "\n";
+  out << "*SOLID SECTION, ELSET=EALL, MATERIAL=PART\n";
+  answers.clear();
+  for (qsizetype c = 0; c < cases.size(); ++c) {
+    const StressCase& one = cases[c];
+    const std::vector<int> faces = FeMesh::SkinOn(mesh, one.places);
+    StressAnswer answer;
+    answer.loadFaces = int(faces.size());
+    answer.loadAreaMm2 = FeMesh::AreaOf(mesh, faces);
+    answer.loadNodes = int(FeMesh::NodesOf(mesh, faces).size());
+    if (faces.empty()) {
+      mismatch = QStringLiteral("the load found no nodes on the faces it names");
+      return true;
+    }
+    // Nodal forces: the force spread evenly over the loaded area, or the pressure
+    // pushing into the material on each face.
+    std::map<int, Point> nodal;
+    if (one.pressure) {
+      for (int f : faces) {
+        const FeMesh::SkinFace& face = mesh.skin[size_t(f)];
+        for (const auto& [node, share] : FeMesh::SharesOf(mesh, {f}))
+          for (int i = 0; i < 3; ++i)
+            nodal[node][size_t(i)] -= one.pressureMPa * face.areaMm2 * share * face.normal[size_t(i)];
+      }
+    } else {
+      for (const auto& [node, share] : FeMesh::SharesOf(mesh, faces))
+        for (int i = 0; i < 3; ++i) nodal[node][size_t(i)] += one.forceN[size_t(i)] * share;
+    }
+    Point asked{};
+    for (const auto& entry : nodal)
+      for (int i = 0; i < 3; ++i) asked[size_t(i)] += entry.second[size_t(i)];
+    answer.askedN = one.pressure ? asked : one.forceN;
+    answers << answer;
+    out << "*STEP\n*STATIC\n";
+    if (c == 0) out << "*BOUNDARY\nNFIX, 1, 3\n";
+    out << (c == 0 ? "*CLOAD\n" : "*CLOAD, OP=NEW\n");
+    for (const auto& entry : nodal)
+      for (int i = 0; i < 3; ++i)
+        if (entry.second[size_t(i)] != 0) out << entry.first + 1 << ", " << i + 1 << ", " << entry.second[size_t(i)] << "\n";
+    out << "*NODE FILE\nU\n*EL FILE\nS\n*NODE PRINT, NSET=NFIX, TOTALS=ONLY\nRF\n*END STEP\n";
+  }
+  out.flush();
+  Verbs::Say(QStringLiteral("Solving"));
+  FeSolve::Results results;
+  if (!FeSolve::Run(mesh, deck, results, why)) return false;
+  if (results.displacement.size() < size_t(cases.size()) || results.stress.size() < size_t(cases.size())) {
+    why = QStringLiteral("CalculiX wrote results of %1 load cases, not %2").arg(results.stress.size()).arg(cases.size());
+    return false;
+  }
+  const std::vector<std::array<double, 3>> reactions = results.totals[QStringLiteral("NFIX")];
+  for (qsizetype c = 0; c < answers.size(); ++c) {
+    StressAnswer& answer = answers[c];
+    const auto& stress = results.stress[size_t(c)];
+    answer.displacement = results.displacement[size_t(c)];
+    answer.vonMises.resize(mesh.nodes.size());
+    double sum = 0;
+    for (size_t n = 0; n < mesh.nodes.size(); ++n) {
+      answer.vonMises[n] = FeSolve::VonMises(stress[n]);
+      sum += answer.vonMises[n];
+      if (answer.vonMises[n] > answer.peakMPa) {
+        answer.peakMPa = answer.vonMises[n];
+        answer.peakAtMm = mesh.nodes[n];
+      }
+      const auto& u = answer.displacement[n];
+      const double magnitude = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+      if (magnitude > answer.peakDisplacementMm) {
+        answer.peakDisplacementMm = magnitude;
+        answer.peakDisplacementAtMm = mesh.nodes[n];
+      }
+    }
+    answer.meanMPa = sum / double(mesh.nodes.size());
+    const Point& asked = answer.askedN;
+    const double length = std::sqrt(asked[0] * asked[0] + asked[1] * asked[1] + asked[2] * asked[2]);
+    const std::vector<int> loaded = FeMesh::NodesOf(mesh, FeMesh::SkinOn(mesh, cases[c].places));
+    double along = 0, low = std::numeric_limits<double>::infinity(), high = -low;
+    for (int node : loaded) {
+      const auto& u = answer.displacement[size_t(node)];
+      const double value =
+          length > 0 ? (u[0] * asked[0] + u[1] * asked[1] + u[2] * asked[2]) / length : 0.0;
+      along += value;
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+    answer.alongMeanMm = along / double(loaded.size());
+    answer.alongMinMm = low;
+    answer.alongMaxMm = high;
+    if (size_t(c) < reactions.size()) {
+      answer.hasReaction = true;
+      answer.reactionN = {reactions[size_t(c)][0], reactions[size_t(c)][1], reactions[size_t(c)][2]};
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
+  const QString name = spec.value(QLatin1String("name")).toString();
+  const QString of = spec.value(QLatin1String("of")).toString();
+  FeSolve::Material material;
+  if (!FeSolve::MaterialOf(spec, material, why)) return false;
+  if (!(material.youngsModulusMPa > 0) || !std::isfinite(material.poissonsRatio)) {
+    why = QStringLiteral("the material %1 states no Young's modulus and Poisson's ratio, so nothing can be solved")
+              .arg(material.name);
+    return false;
+  }
+  QList<FeMesh::Place> held;
+  QStringList said;
+  // What the study asks beyond a linear static solve is said, never drawn as solved.
+  static const char* const beyond[][2] = {{"modal", "natural modes"},       {"buckling", "buckling modes"},
+                                          {"harmonic", "harmonic response"}, {"fatigue", "fatigue figure"},
+                                          {"plastic", "elastic-plastic solve"}, {"vessel", "pressure-vessel check"},
+                                          {"gravity", "gravity load"}};
+  for (const auto& [key, what] : beyond)
+    if (spec.contains(QLatin1String(key)))
+      said << QStringLiteral("the stand-in solves linear statics only, so the %1 the study asks for was not solved")
+                  .arg(QLatin1String(what));
+  if (spec.value(QLatin1String("restraint")).toObject().contains(QLatin1String("holds")) ||
+      spec.value(QLatin1String("restraint")).toObject().contains(QLatin1String("about")))
+    said << QStringLiteral("the stand-in holds every direction of a support, so the restraint was solved as fixed");
+  if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why)) return false;
+  QList<StressCase> cases;
+  if (!StressCasesOf(spec, of, cases, said, why)) return false;
+  if (cases.isEmpty()) {
+    why = QStringLiteral("the study names no load, and the stand-in solves only a loaded part");
+    return false;
+  }
+  const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
+  FeMesh::Mesh mesh;
+  if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  std::vector<int> heldNodes;
+  QList<StressAnswer> answers;
+  QString mismatch;
+  if (!StressSolveMesh(mesh, material, held, cases, heldNodes, answers, mismatch, why)) return false;
+  const bool solved = mismatch.isEmpty();
+  const bool hasYield = std::isfinite(material.yieldMPa) && material.yieldMPa > 0;
+  // The worst case gives the peak, and the displacement and reaction beside it.
+  qsizetype worst = 0;
+  for (qsizetype c = 1; c < answers.size(); ++c)
+    if (answers[c].peakMPa > answers[worst].peakMPa) worst = c;
+  const StressAnswer top = answers.isEmpty() ? StressAnswer() : answers[worst];
+  QJsonObject shownMaterial{{"name", material.name},
+                            {"youngsModulusMPa", material.youngsModulusMPa},
+                            {"poissonsRatio", material.poissonsRatio}};
+  if (hasYield) shownMaterial.insert("yieldMPa", material.yieldMPa);
+  QJsonObject row{{"material", shownMaterial},
+                  {"elements", qint64(mesh.elements.size())},
+                  {"volumeMm3", FeMesh::VolumeOf(mesh)},
+                  {"vonMisesMaxMPa", top.peakMPa},
+                  {"vonMisesMeanMPa", top.meanMPa}};
+  QJsonObject stress{{"vonMisesMaxMPa", top.peakMPa}};
+  if (solved) stress.insert("peakAtMm", StudySolveTriple(top.peakAtMm));
+  if (hasYield && top.peakMPa > 0) {
+    row.insert("factorOfSafety", material.yieldMPa / top.peakMPa);
+    stress.insert("factorOfSafety", material.yieldMPa / top.peakMPa);
+    stress.insert("governedBy", QStringLiteral("the yield of %1").arg(material.name));
+  }
+  QJsonObject load{{"askedForceN", StudySolveTriple(top.askedN)}, {"nodeCount", top.loadNodes}};
+  if (!cases.isEmpty() && cases.first().pressure)
+    load.insert("pressure", QJsonObject{{"pressureMPa", cases.first().pressureMPa},
+                                        {"faces", top.loadFaces},
+                                        {"areaMm2", top.loadAreaMm2}});
+  QJsonArray caseRows;
+  for (qsizetype c = 0; c < cases.size(); ++c) {
+    const StressAnswer answer = c < answers.size() ? answers[c] : StressAnswer();
+    caseRows.append(QJsonObject{{"name", cases[c].name},
+                                {"stress", QJsonObject{{"vonMisesMaxMPa", answer.peakMPa}}},
+                                {"displacement", QJsonObject{{"alongLoadMeanMm", answer.alongMeanMm}}}});
+  }
+  record = QJsonObject{
+      {"name", name},
+      {"engine", "kesk stress (stand-in)"},
+      {"of", QJsonObject{{"path", of}}},
+      {"material", shownMaterial},
+      {"materials", QJsonArray{row}},
+      {"mesh", StudySolveMeshBlock(mesh)},
+      {"restraint", QJsonObject{{"nodeCount", qint64(heldNodes.size())},
+                                {"regions", QJsonArray{QJsonObject{{"nodeCount", qint64(heldNodes.size())},
+                                                                   {"holds", QJsonArray{"x", "y", "z"}},
+                                                                   {"kind", "fixed"}}}}}},
+      {"load", load},
+      {"solved", solved},
+      {"displacement", QJsonObject{{"alongLoadMeanMm", top.alongMeanMm},
+                                   {"alongLoadMinMm", top.alongMinMm},
+                                   {"alongLoadMaxMm", top.alongMaxMm},
+                                   {"peakMagnitudeMm", top.peakDisplacementMm},
+                                   {"peakAtMm", StudySolveTriple(top.peakDisplacementAtMm)}}},
+      {"stress", stress},
+      {"cases", caseRows},
+      {"mismatches", QJsonArray::fromStringList(solved ? said : said + QStringList{mismatch})}};
+  if (cases.size() > 1)
+    record.insert("envelope", QJsonObject{{"cases", int(cases.size())}, {"worstCase", cases[worst].name},
+                                          {"vonMisesMeanMPa", top.meanMPa}});
+  if (top.hasReaction) {
+    record.insert("reactionForceN", StudySolveTriple(top.reactionN));
+    double off = 0;
+    for (int i = 0; i < 3; ++i) off += std::pow(top.reactionN[size_t(i)] + top.askedN[size_t(i)], 2);
+    record.insert("equilibriumOffN", std::sqrt(off));
+  }
+  if (!solved) return true;
+  QJsonArray vertices, triangles, fields;
+  std::vector<int> vertexNodes;
+  FeMesh::SkinSurface(mesh, vertices, triangles, vertexNodes);
+  for (qsizetype c = 0; c < answers.size(); ++c) {
+    const StressAnswer& answer = answers[c];
+    const QString caseName = cases.size() > 1 ? cases[c].name : QString();
+    std::vector<double> vm, magnitude, x, y, z, safety;
+    for (int node : vertexNodes) {
+      const auto& u = answer.displacement[size_t(node)];
+      vm.push_back(answer.vonMises[size_t(node)]);
+      magnitude.push_back(std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]));
+      x.push_back(u[0]);
+      y.push_back(u[1]);
+      z.push_back(u[2]);
+      if (hasYield) safety.push_back(material.yieldMPa / std::max(answer.vonMises[size_t(node)], 1e-9));
+    }
+    fields.append(StudySolveColumn(QStringLiteral("vonMisesMPa"), QStringLiteral("MPa"), vm, caseName));
+    fields.append(StudySolveColumn(QStringLiteral("displacementMm"), QStringLiteral("mm"), magnitude, caseName));
+    fields.append(StudySolveColumn(QStringLiteral("displacementXMm"), QStringLiteral("mm"), x, caseName));
+    fields.append(StudySolveColumn(QStringLiteral("displacementYMm"), QStringLiteral("mm"), y, caseName));
+    fields.append(StudySolveColumn(QStringLiteral("displacementZMm"), QStringLiteral("mm"), z, caseName));
+    if (hasYield)
+      fields.append(StudySolveColumn(QStringLiteral("factorOfSafety"), QString(), safety, caseName));
+  }
+  const QString fieldName = name + QStringLiteral(".stress.field.json");
+  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadstress.json"), mesh, vertices, triangles, fields, why))
+    return false;
+  record.insert("field", fieldName);
+  return true;
+}
+
+bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, double& peak, QString& why) {
+  QElapsedTimer clock;
+  clock.start();
+  FeSolve::Material material;
+  if (!FeSolve::MaterialOf(spec, material, why)) return false;
+  const QString of = spec.value(QLatin1String("of")).toString();
+  QList<FeMesh::Place> held;
+  QList<StressCase> cases;
+  QStringList said;
+  if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why) ||
+      !StressCasesOf(spec, of, cases, said, why))
+    return false;
+  FeMesh::Mesh mesh;
+  if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  std::vector<int> heldNodes;
+  QList<StressAnswer> answers;
+  QString mismatch;
+  if (!StressSolveMesh(mesh, material, held, cases.mid(0, 1), heldNodes, answers, mismatch, why)) return false;
+  if (!mismatch.isEmpty()) {
+    why = mismatch;
+    return false;
+  }
+  peak = answers.first().peakMPa;
+  entry = QJsonObject{{"meshSizeMm", sizeMm},
+                      {"nodes", qint64(mesh.nodes.size())},
+                      {"elements", qint64(mesh.elements.size())},
+                      {"elementType", mesh.order == 2 ? "C3D10" : "C3D4"},
+                      {"tookSeconds", double(clock.nsecsElapsed()) / 1e9},
+                      {"peakAtMm", StudySolveTriple(answers.first().peakAtMm)},
+                      {"vonMisesMaxMPa", peak},
+                      {"vonMisesMeanMPa", answers.first().meanMPa},
+                      {"alongLoadMeanMm", answers.first().alongMeanMm}};
+  return true;
+}
+
+// ---- thermal ----
+
+bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
+  const QString name = spec.value(QLatin1String("name")).toString();
+  const QString of = spec.value(QLatin1String("of")).toString();
+  FeSolve::Material material;
+  if (!FeSolve::MaterialOf(spec, material, why)) return false;
+  if (!(material.conductivityWmK > 0)) {
+    why = QStringLiteral("the material %1 states no conductivity, so no heat can flow in it").arg(material.name);
+    return false;
+  }
+  const QJsonObject transient = spec.value(QLatin1String("transient")).toObject();
+  const bool inTime = !transient.isEmpty();
+  if (inTime && !(material.densityKgM3 > 0 && material.specificHeatJkgK > 0)) {
+    why = QStringLiteral("the material %1 states no density and specific heat, so it cannot be solved in time")
+              .arg(material.name);
+    return false;
+  }
+  struct Condition {
+    QJsonObject block;
+    QList<FeMesh::Place> places;
+    std::vector<int> faces;
+  };
+  QStringList said;
+  const auto conditionsOf = [&](const QJsonArray& blocks, QList<Condition>& into) {
+    for (const QJsonValue& value : blocks) {
+      Condition one;
+      one.block = value.toObject();
+      if (!StudySolvePlaces(of, one.block, one.places, said, why)) return false;
+      into << one;
+    }
+    return true;
+  };
+  QList<Condition> holds, films, fluxes, radiations, power;
+  if (!conditionsOf(spec.value(QLatin1String("holds")).toArray(), holds) ||
+      !conditionsOf(spec.value(QLatin1String("films")).toArray(), films) ||
+      !conditionsOf(spec.value(QLatin1String("fluxes")).toArray(), fluxes) ||
+      !conditionsOf(spec.value(QLatin1String("radiations")).toArray(), radiations))
+    return false;
+  const double powerW = spec.value(QLatin1String("power")).toObject().value(QLatin1String("powerW")).toDouble();
+  if (powerW != 0 && !conditionsOf(QJsonArray{spec.value(QLatin1String("power"))}, power)) return false;
+  const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
+  FeMesh::Mesh mesh;
+  if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  QString mismatch;
+  for (QList<Condition>* list : {&holds, &films, &fluxes, &radiations, &power})
+    for (Condition& one : *list) {
+      one.faces = FeMesh::SkinOn(mesh, one.places);
+      if (one.faces.empty()) mismatch = QStringLiteral("a boundary found no nodes on the faces it names");
+    }
+  // The deck in tonne, mm, s and mW: a conductivity in W/(m K) is the same number.
+  QString deck = FeSolve::MeshBlock(mesh);
+  QTextStream out(&deck);
+  out.setRealNumberPrecision(12);
+  std::vector<int> all(mesh.nodes.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+  out << FeSolve::NodeSet(QStringLiteral("NALL"), all);
+  for (qsizetype h = 0; h < holds.size(); ++h)
+    out << FeSolve::NodeSet(QStringLiteral("HELD%1").arg(h + 1), FeMesh::NodesOf(mesh, holds[h].faces));
+  out << "*MATERIAL, NAME=PART\n*CONDUCTIVITY\n" << material.conductivityWmK << "\n";
+  if (inTime)
+    out << "*DENSITY\n" << material.densityKgM3 * 1e-12 << "\n*SPECIFIC HEAT\n" << material.specificHeatJkgK * 1e6 << "\n";
+  out << "*SOLID SECTION, ELSET=EALL, MATERIAL=PART\n";
+  if (!radiations.isEmpty()) out << "*PHYSICAL CONSTANTS, ABSOLUTE ZERO=-273.15, STEFAN BOLTZMANN=5.670374e-11\n";
+  const double initialC = transient.value(QLatin1String("initialC")).toDouble(20);
+  out << "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, " << initialC << "\n*STEP";
+  if (!radiations.isEmpty()) out << ", INC=1000";
+  out << "\n";
+  if (inTime)
+    out << "*HEAT TRANSFER, DIRECT\n" << transient.value(QLatin1String("stepSeconds")).toDouble(1) << ", "
+        << transient.value(QLatin1String("seconds")).toDouble(60) << "\n";
+  else
+    out << "*HEAT TRANSFER, STEADY STATE\n1., 1.\n";
+  if (!holds.isEmpty()) {
+    out << "*BOUNDARY\n";
+    for (qsizetype h = 0; h < holds.size(); ++h)
+      out << "HELD" << h + 1 << ", 11, 11, " << holds[h].block.value(QLatin1String("temperatureC")).toDouble(20) << "\n";
+  }
+  if (!films.isEmpty()) {
+    out << "*FILM\n";
+    for (const Condition& one : films)
+      for (int f : one.faces)
+        out << mesh.skin[size_t(f)].element + 1 << ", F" << mesh.skin[size_t(f)].face << ", "
+            << one.block.value(QLatin1String("ambientC")).toDouble(20) << ", "
+            << one.block.value(QLatin1String("filmWm2K")).toDouble() * 1e-3 << "\n";
+  }
+  if (!fluxes.isEmpty()) {
+    out << "*DFLUX\n";
+    for (const Condition& one : fluxes)
+      for (int f : one.faces)
+        out << mesh.skin[size_t(f)].element + 1 << ", S" << mesh.skin[size_t(f)].face << ", "
+            << one.block.value(QLatin1String("fluxWm2")).toDouble() * 1e-3 << "\n";
+  }
+  if (!radiations.isEmpty()) {
+    out << "*RADIATE\n";
+    for (const Condition& one : radiations)
+      for (int f : one.faces)
+        out << mesh.skin[size_t(f)].element + 1 << ", R" << mesh.skin[size_t(f)].face << ", "
+            << one.block.value(QLatin1String("surroundC")).toDouble(20) << ", "
+            << one.block.value(QLatin1String("emissivity")).toDouble() << "\n";
+  }
+  if (!power.isEmpty() && !power.first().faces.empty()) {
+    out << "*CFLUX\n";
+    for (const auto& [node, share] : FeMesh::SharesOf(mesh, power.first().faces))
+      out << node + 1 << ", 11, " << powerW * 1e3 * share << "\n";
+  }
+  out << "*NODE FILE\nNT\n";
+  for (qsizetype h = 0; h < holds.size(); ++h) out << "*NODE PRINT, NSET=HELD" << h + 1 << ", TOTALS=ONLY\nRFL\n";
+  out << "*END STEP\n";
+  out.flush();
+  FeSolve::Results results;
+  if (mismatch.isEmpty()) {
+    Verbs::Say(QStringLiteral("Solving"));
+    if (!FeSolve::Run(mesh, deck, results, why)) return false;
+    if (results.temperature.size() != mesh.nodes.size()) {
+      why = QStringLiteral("CalculiX wrote no temperatures");
+      return false;
+    }
+  }
+  const bool solved = mismatch.isEmpty();
+  double low = 0, high = 0, mean = 0;
+  if (solved) {
+    low = *std::min_element(results.temperature.begin(), results.temperature.end());
+    high = *std::max_element(results.temperature.begin(), results.temperature.end());
+    for (double t : results.temperature) mean += t / double(results.temperature.size());
+  }
+  const auto placed = [](const Condition& one, QJsonObject entry) {
+    const FeMesh::Place place = one.places.value(0);
+    entry.insert("atMm", StudySolveTriple(place.atMm));
+    entry.insert("normal", StudySolveTriple(place.normal));
+    entry.insert("faces", qint64(one.faces.size()));
+    return entry;
+  };
+  QJsonArray holdsOut;
+  bool peakIsHeld = false;
+  for (qsizetype h = 0; h < holds.size(); ++h) {
+    const double held = holds[h].block.value(QLatin1String("temperatureC")).toDouble(20);
+    if (solved && held >= high) peakIsHeld = true;
+    QJsonObject entry{{"temperatureC", held}, {"nodeCount", qint64(FeMesh::NodesOf(mesh, holds[h].faces).size())}};
+    const auto total = results.totals.find(QStringLiteral("HELD%1").arg(h + 1));
+    // ccx states the heat a held node must take in to stay held; what leaves is its negative.
+    if (total != results.totals.end() && !total->second.empty()) entry.insert("heatOutW", -total->second.back()[0] / 1e3);
+    holdsOut.append(placed(holds[h], entry));
+  }
+  QJsonArray filmsOut, fluxesOut, radiationsOut;
+  for (const Condition& one : films)
+    filmsOut.append(placed(one, QJsonObject{{"filmWm2K", one.block.value(QLatin1String("filmWm2K")).toDouble()},
+                                            {"ambientC", one.block.value(QLatin1String("ambientC")).toDouble(20)}}));
+  for (const Condition& one : fluxes) {
+    const double flux = one.block.value(QLatin1String("fluxWm2")).toDouble();
+    fluxesOut.append(placed(one, QJsonObject{{"fluxWm2", flux}, {"askedW", flux * FeMesh::AreaOf(mesh, one.faces) * 1e-6}}));
+  }
+  for (const Condition& one : radiations)
+    radiationsOut.append(placed(one, QJsonObject{{"emissivity", one.block.value(QLatin1String("emissivity")).toDouble()},
+                                                 {"surroundC", one.block.value(QLatin1String("surroundC")).toDouble(20)}}));
+  QJsonObject shownMaterial{{"name", material.name}, {"conductivityWmK", material.conductivityWmK}};
+  if (std::isfinite(material.specificHeatJkgK)) shownMaterial.insert("specificHeatJkgK", material.specificHeatJkgK);
+  record = QJsonObject{{"name", name},
+                       {"engine", "kesk thermal (stand-in)"},
+                       {"of", QJsonObject{{"path", of}}},
+                       {"bodies", QJsonArray{QJsonObject{{"material", shownMaterial},
+                                                         {"elements", qint64(mesh.elements.size())},
+                                                         {"nodes", qint64(mesh.nodes.size())},
+                                                         {"minC", low},
+                                                         {"maxC", high},
+                                                         {"meanC", mean}}}},
+                       {"mesh", StudySolveMeshBlock(mesh)},
+                       {"holds", holdsOut},
+                       {"solved", solved},
+                       {"temperature", QJsonObject{{"peakC", high}, {"minC", low}, {"meanC", mean}, {"peakIsHeld", peakIsHeld}}},
+                       {"mismatches", QJsonArray::fromStringList(solved ? said : said + QStringList{mismatch})}};
+  if (!filmsOut.isEmpty()) record.insert("films", filmsOut);
+  if (!fluxesOut.isEmpty()) record.insert("fluxes", fluxesOut);
+  if (!radiationsOut.isEmpty()) record.insert("radiations", radiationsOut);
+  if (powerW != 0) {
+    const qint64 nodes = power.isEmpty() ? 0 : qint64(FeMesh::NodesOf(mesh, power.first().faces).size());
+    record.insert("power", QJsonObject{{"nodeCount", nodes}, {"askedW", powerW},
+                                       {"perNodeW", nodes > 0 ? powerW / double(nodes) : 0.0}});
+  }
+  if (inTime)
+    record.insert("transient", QJsonObject{{"seconds", transient.value(QLatin1String("seconds")).toDouble(60)},
+                                           {"stepSeconds", transient.value(QLatin1String("stepSeconds")).toDouble(1)},
+                                           {"initialC", initialC}});
+  if (!solved) return true;
+  QJsonArray vertices, triangles;
+  std::vector<int> vertexNodes;
+  FeMesh::SkinSurface(mesh, vertices, triangles, vertexNodes);
+  std::vector<double> temperature;
+  for (int node : vertexNodes) temperature.push_back(results.temperature[size_t(node)]);
+  const QString fieldName = name + QStringLiteral(".thermal.field.json");
+  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadthermal.json"), mesh, vertices, triangles,
+                            QJsonArray{StudySolveColumn(QStringLiteral("temperatureC"), QStringLiteral("C"), temperature,
+                                                        QString())},
+                            why))
+    return false;
+  record.insert("field", fieldName);
+  return true;
+}
+
+}  // namespace StudySolve

@@ -1,0 +1,280 @@
+#include "EngineTestSupport.h"
+#include "KeskTest.h"
+
+#include "common/FieldRecord.h"
+#include "common/Sidecar.h"
+#include "engine/Engine.h"
+#include "records/StudyConverge.h"
+#include "records/StudyRecord.h"
+#include "records/ThermalRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace EngineTestSupport;
+
+namespace {
+
+bool StudyTestWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A stand-in STEP file of one box at the origin.
+QByteArray StudyTestBox(double x, double y, double z) {
+  return QStringLiteral("ISO-10303-21;\n/* a box of %1 x %2 x %3 mm */\n").arg(x).arg(y).arg(z).toUtf8();
+}
+
+// Runs one verb in the folder and gives its JSON answer, or fails the test.
+QJsonObject StudyTestRun(const QString& folder, const QList<QString>& args) {
+  QObject owner;
+  Replies replies;
+  Engine::RunJsonAsyncIn(&owner, folder, args, replies.Catch(), 120000);
+  if (!QTest::qWaitFor([&] { return !replies.got.isEmpty(); }, 120000)) return {};
+  const EngineReply& reply = replies.got.first();
+  if (reply.exitCode != 0) qWarning("%s", qPrintable(reply.sentence()));
+  return reply.exitCode == 0 ? reply.json.object() : QJsonObject();
+}
+
+double StudyTestTriangleArea(const FieldRecord& surface, int t) {
+  double p[3][3];
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < 3; ++i) p[c][i] = surface.vertices[surface.triangles[3 * t + c] * 3 + i];
+  const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+  const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+  const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
+}
+
+}  // namespace
+
+// The stand-in's studies are meshed by gmsh and solved by CalculiX: their figures are
+// the hand answers of a beam and a slab, not the placeholder's.
+class StandinStudyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A cantilever 100 x 10 x 10 mm held at x = 0 and pushed down by 100 N at x = 100:
+  // the root's bending stress 6FL/(bh^2) = 60 MPa, the tip's deflection FL^3/(3EI)
+  // with the card's own modulus.
+  void CantileverMatchesTheBeamAnswer_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<double>("modulusMPa");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("built");  // a solid the stand-in built, its faces by number
+    QTest::newRow("steel, quadratic") << "Steel-S235" << 210000.0 << 2 << false;
+    QTest::newRow("aluminium, quadratic") << "Aluminium-6061-T6" << 68900.0 << 2 << false;
+    QTest::newRow("steel, built solid") << "Steel-S235" << 210000.0 << 2 << true;
+  }
+  void CantileverMatchesTheBeamAnswer() {
+    QFETCH(QString, card);
+    QFETCH(double, modulusMPa);
+    QFETCH(int, order);
+    QFETCH(bool, built);
+    QTemporaryDir folder;
+    if (built) {
+      const QJsonObject part{{"name", "beam"},
+                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{100, 10, 10}}}}};
+      QVERIFY(StudyTestWrite(folder.filePath("beam.json"), QJsonDocument(part).toJson()));
+      QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "beam.json", "--json"}).isEmpty());
+    } else {
+      QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    }
+    // A box's faces in the kernel's order: -x, +x, -y, +y, -z, +z.
+    const QString held = built ? "Face1" : "face:f5";
+    const QString pushed = built ? "Face2" : "face:f6";
+    const QJsonObject spec{{"name", "beam"},
+                           {"of", "beam.step"},
+                           {"material", QJsonObject{{"name", card}}},
+                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{held}}}},
+                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{pushed}},
+                                                {"forceN", QJsonArray{0, 0, -100}}}},
+                           {"meshSizeMm", 4},
+                           {"elementOrder", order}};
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "beam.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    const double inertia = 10.0 * 10 * 10 * 10 / 12;
+    const double deflection = 100.0 * 1e6 / (3 * modulusMPa * inertia);
+    QVERIFY2(std::abs(record.stress.vonMisesMaxMPa - 60) < 6, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
+    QVERIFY2(std::abs(record.displacement.alongLoadMeanMm - deflection) < 0.1 * deflection,
+             qPrintable(QString::number(record.displacement.alongLoadMeanMm)));
+    QCOMPARE(record.materials.first().material.youngsModulusMPa, modulusMPa);
+    QVERIFY(record.stress.hasFactorOfSafety);
+    // The colour map is drawn on the mesh that was solved, where the part stands.
+    QVERIFY(record.hasField);
+    FieldRecord field;
+    QVERIFY2(ReadFieldRecordFile(folder.filePath(record.field), field, why), qPrintable(why));
+    QCOMPARE(field.meshNodes, record.mesh.nodes);
+    QVERIFY(record.mesh.nodes > 100);
+    const int column = field.ColumnNamed("vonMisesMPa");
+    QVERIFY(column >= 0);
+    QCOMPARE(field.columns[column].max, record.stress.vonMisesMaxMPa);
+    for (qsizetype i = 0; i < field.vertices.size(); ++i) {
+      const float limit = i % 3 == 0 ? 100.0f : 10.0f;
+      QVERIFY(field.vertices[i] >= -1e-4f && field.vertices[i] <= limit + 1e-4f);
+    }
+  }
+
+  // A bar 100 x 10 x 10 mm held at one end and pulled at the other by 1000 N, as a force
+  // or as a pressure pulling out of the face: F/A = 10 MPa along its middle.
+  void BarInTensionCarriesForceOverArea_data() {
+    QTest::addColumn<QJsonObject>("load");
+    const QJsonArray pulled{"face:f6"};
+    QTest::newRow("force") << QJsonObject{{"kind", "face"}, {"faces", pulled}, {"forceN", QJsonArray{1000, 0, 0}}};
+    QTest::newRow("pressure") << QJsonObject{{"kind", "face"}, {"faces", pulled}, {"pressureMPa", -10}};
+  }
+  void BarInTensionCarriesForceOverArea() {
+    QFETCH(QJsonObject, load);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("bar.step"), StudyTestBox(100, 10, 10)));
+    const QJsonObject spec{{"name", "bar"},
+                           {"of", "bar.step"},
+                           {"material", QJsonObject{{"youngsModulusMPa", 200000}, {"poissonsRatio", 0.3}}},
+                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}}},
+                           {"load", load},
+                           {"meshSizeMm", 5},
+                           {"elementOrder", 2}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "bar.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QVERIFY2(std::abs(record.load.askedForceN[0] - 1000) < 1e-6, qPrintable(QString::number(record.load.askedForceN[0])));
+    FieldRecord field;
+    QVERIFY2(ReadFieldRecordFile(folder.filePath(record.field), field, why), qPrintable(why));
+    const int column = field.ColumnNamed("vonMisesMPa");
+    QVERIFY(column >= 0);
+    int middle = 0;
+    for (qsizetype v = 0; v < field.columns[column].values.size(); ++v) {
+      if (field.vertices[3 * v] < 30 || field.vertices[3 * v] > 70) continue;
+      ++middle;
+      QVERIFY2(std::abs(field.columns[column].values[v] - 10) < 0.2, qPrintable(QString::number(field.columns[column].values[v])));
+    }
+    QVERIFY(middle > 0);
+  }
+
+  // A convergence run solves each of its meshes: finer meshes have more nodes, and each
+  // peak is the beam's.
+  void ConvergenceSolvesEachMesh() {
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    const QJsonObject spec{{"name", "beam"},
+                           {"of", "beam.step"},
+                           {"material", QJsonObject{{"name", "Steel-S235"}}},
+                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}}},
+                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f6"}},
+                                                {"forceN", QJsonArray{0, 0, -100}}}},
+                           {"meshSizeMm", 5},
+                           {"elementOrder", 2},
+                           {"convergence", QJsonObject{{"sizesMm", QJsonArray{5, 4}}, {"settledWithin", 0.01},
+                                                       {"budgetSeconds", 900}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "beam.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.hasConvergence);
+    QCOMPARE(record.convergence.meshes, 2);
+    QJsonObject json;
+    QVERIFY2(Sidecar::OpenObject(folder.filePath(record.convergence.record), json, why), qPrintable(why));
+    StudyConverge series;
+    QVERIFY2(ReadStudyConverge(json, series, why), qPrintable(why));
+    QCOMPARE(series.meshes.size(), 2);
+    QVERIFY(series.meshes[1].nodes > series.meshes[0].nodes);
+    for (const StudyConvergeMesh& mesh : series.meshes)
+      QVERIFY2(std::abs(mesh.vonMisesMaxMPa - 60) < 6, qPrintable(QString::number(mesh.vonMisesMaxMPa)));
+    QCOMPARE(series.meshes[0].nodes, record.mesh.nodes);
+  }
+
+  // A slab 40 x 40 x 10 mm held at 20 °C below and 100 °C above: the middle is at 60 °C,
+  // and the heat through it is kA dT / L.
+  void SlabBetweenTwoTemperatures() {
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("slab.step"), StudyTestBox(40, 40, 10)));
+    const QJsonObject spec{
+        {"name", "slab"},
+        {"of", "slab.step"},
+        {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:f1"}}, {"temperatureC", 20}},
+                             QJsonObject{{"faces", QJsonArray{"face:f2"}}, {"temperatureC", 100}}}},
+        {"meshSizeMm", 5},
+        {"elementOrder", 1}};
+    QVERIFY(StudyTestWrite(folder.filePath("slab.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "thermal", "slab.thermalstudy.json", "--json"});
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QCOMPARE(record.holds.size(), 2);
+    const double heatW = 167 * (40e-3 * 40e-3) * 80 / 10e-3;
+    QVERIFY2(std::abs(record.holds.first().heatOutW - heatW) < 0.01 * heatW,
+             qPrintable(QString::number(record.holds.first().heatOutW)));
+    FieldRecord field;
+    QVERIFY2(ReadFieldRecordFile(folder.filePath(answer.value("field").toString()), field, why), qPrintable(why));
+    const int column = field.ColumnNamed("temperatureC");
+    QVERIFY(column >= 0);
+    int middle = 0;
+    for (qsizetype v = 0; v < field.columns[column].values.size(); ++v) {
+      if (std::abs(field.vertices[3 * v + 2] - 5.0f) > 1e-4f) continue;
+      ++middle;
+      QVERIFY2(std::abs(field.columns[column].values[v] - 60) < 0.6, qPrintable(QString::number(field.columns[column].values[v])));
+    }
+    QVERIFY(middle > 0);
+  }
+
+  // cad mesh answers the counts of gmsh's mesh, and its surface is the part's whole skin,
+  // where the part stands.
+  void MeshIsTheSolidsOwn() {
+    QTemporaryDir folder;
+    const QJsonObject part{{"name", "beam"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}},
+                                                 {"atMm", QJsonArray{50, 20, 5}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("beam.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "beam.json", "--json"}).isEmpty());
+    const QJsonObject spec{{"name", "beam"}, {"of", "beam.step"}, {"meshSizeMm", 5}, {"elementOrder", 1}};
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "mesh", "beam.study.json", "--json"});
+    QCOMPARE(answer.value("mesh").toObject().value("elementType").toString(), QStringLiteral("C3D4"));
+    QFile file(folder.filePath(answer.value("field").toString()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject surface = QJsonDocument::fromJson(file.readAll()).object();
+    FieldRecord skin;
+    for (const QJsonValue& v : surface.value("vertices").toArray()) skin.vertices << float(v.toDouble());
+    for (const QJsonValue& t : surface.value("triangles").toArray()) skin.triangles << t.toInt();
+    double area = 0;
+    for (qsizetype t = 0; t < skin.triangles.size() / 3; ++t) area += StudyTestTriangleArea(skin, int(t));
+    QVERIFY2(std::abs(area - 2200) < 0.01, qPrintable(QString::number(area)));
+    const float low[3] = {50, 20, 5}, high[3] = {80, 40, 15};
+    for (int axis = 0; axis < 3; ++axis) {
+      float least = 1e9f, most = -1e9f;
+      for (qsizetype i = axis; i < skin.vertices.size(); i += 3) {
+        least = std::min(least, skin.vertices[i]);
+        most = std::max(most, skin.vertices[i]);
+      }
+      QVERIFY(std::abs(least - low[axis]) < 1e-4f && std::abs(most - high[axis]) < 1e-4f);
+    }
+    // The skin of one solid mesh is closed: every edge of it bounds two of its triangles,
+    // and its vertices are the mesh's own nodes, so there are no more of them.
+    QMap<QPair<int, int>, int> edges;
+    for (qsizetype t = 0; t < skin.triangles.size(); t += 3)
+      for (int c = 0; c < 3; ++c) {
+        const int a = skin.triangles[t + c], b = skin.triangles[t + (c + 1) % 3];
+        ++edges[qMakePair(std::min(a, b), std::max(a, b))];
+      }
+    for (auto it = edges.constBegin(); it != edges.constEnd(); ++it) QCOMPARE(it.value(), 2);
+    QVERIFY(answer.value("mesh").toObject().value("nodes").toInteger() >= skin.vertices.size() / 3);
+  }
+};
+
+KESK_TEST(StandinStudyTest)
+
+#include "StandinStudyTest.moc"
