@@ -1,3 +1,4 @@
+#include "OcctPart.h"
 #include "Verbs.h"
 
 #include <QCoreApplication>
@@ -24,12 +25,19 @@ int Version(const QStringList& args) {
   return 0;
 }
 
-// The notices of other makers' software, as readable text: the stand-in carries none.
+// The notices of other makers' software, as readable text: the stand-in carries none, and
+// names the libraries it links.
 int Notices(const QStringList&) {
   Verbs::Print(QString("Third-party notices of the %1 %2").arg(kName, kVersion));
   Verbs::Print(QString());
   Verbs::Print("The stand-in carries no other maker's software: it is built from the workbench's own sources");
-  Verbs::Print("and links only Qt Core, which the workbench loads as well and whose notices come with Qt.");
+  if (OcctPart::KernelVersion().isEmpty()) {
+    Verbs::Print("and links only Qt Core, which the workbench loads as well and whose notices come with Qt.");
+  } else {
+    Verbs::Print("and links Qt Core, which the workbench loads as well and whose notices come with Qt, and");
+    Verbs::Print(OcctPart::KernelVersion() + " from the system (LGPL 2.1 with its exception), whose notices come "
+                                             "with its packages.");
+  }
   Verbs::Print("Licence: the stand-in is under the workbench's own licence, the one it is shipped with.");
   return 0;
 }
@@ -112,6 +120,13 @@ int Doctor(const QStringList&) {
   const bool noPrograms = qEnvironmentVariable("KESK_STANDIN_DOCTOR") == "noprograms";
   QJsonArray engines = StandinBlenderRows();
   engines.append(StandinFreecadRow());
+  // The kernel the stand-in models on, linked into it.
+  if (!OcctPart::KernelVersion().isEmpty())
+    engines.append(QJsonObject{{"name", "Open CASCADE"},
+                               {"path", QCoreApplication::applicationFilePath()},
+                               {"version", OcctPart::KernelVersion()},
+                               {"carries", "kesk build and the part verbs"},
+                               {"archs", QJsonArray{QSysInfo::buildCpuArchitecture()}}});
   // What the My Server page compares a far machine's tools with.
   // The stand-in runs none of them, so none has a path here.
   engines.append(QJsonObject{{"name", "gmsh"}, {"version", "gmsh 4.11.1"}, {"carries", "meshing for stress and heat"}});
@@ -140,9 +155,20 @@ int Doctor(const QStringList&) {
                           {"id", "engine"},
                           {"area", "engine"},
                           {"severity", "info"},
-                          {"message", kName + " answers in place of the Kesk command line; it models, "
-                                              "meshes, solves and renders nothing"}};
+                          {"message", OcctPart::KernelVersion().isEmpty()
+                                          ? kName + " answers in place of the Kesk command line; it models, "
+                                                    "meshes, solves and renders nothing"
+                                          : kName + " answers in place of the Kesk command line; it models parts on " +
+                                                OcctPart::KernelVersion() + ", and meshes, solves and renders nothing"}};
   QJsonArray checks{check};
+  if (!OcctPart::MissingSentence().isEmpty())
+    checks.append(QJsonObject{{"name", "occt"},
+                              {"id", "occt"},
+                              {"area", "engines"},
+                              {"severity", "alert"},
+                              {"message", OcctPart::MissingSentence()},
+                              {"fix", "install libocct-modeling-algorithms-dev and libocct-data-exchange-dev "
+                                      "(./dev start installs them), then build again"}});
   if (StandinBlenderMissing())
     checks.append(QJsonObject{{"name", "blender"},
                               {"id", "blender"},

@@ -2,7 +2,8 @@
 
 // The solids a STEP file of the stand-in's own describes: each "a box of X x Y x Z mm"
 // in its first 4 KiB is one box body, the boxes standing side by side along x with a
-// 10 mm gap, the first at the origin; a file the part session exported carries its
+// 10 mm gap, the first at the origin, unless the box says "at X, Y, Z mm" (a modelled
+// part's STEP says so of the box around it); a file the part session exported carries its
 // part's spec on its one DATA line, and a box there is that one box where it stands. The face listing ("cad faces --of") and the
 // measuring ("cad import") both read them, so that their faces and sides agree.
 
@@ -26,7 +27,8 @@ struct Box {
 };
 
 inline QList<Box> Of(const QByteArray& head) {
-  static const QRegularExpression box(QStringLiteral("a box of ([0-9.eE+-]+) x ([0-9.eE+-]+) x ([0-9.eE+-]+) mm"));
+  static const QRegularExpression box(QStringLiteral(
+      "a box of ([0-9.eE+-]+) x ([0-9.eE+-]+) x ([0-9.eE+-]+) mm(?: at ([0-9.eE+-]+), ([0-9.eE+-]+), ([0-9.eE+-]+) mm)?"));
   QList<Box> boxes;
   double x = 0;
   auto it = box.globalMatch(QString::fromUtf8(head.left(4096)));
@@ -34,8 +36,13 @@ inline QList<Box> Of(const QByteArray& head) {
     const QRegularExpressionMatch m = it.next();
     Box each;
     each.size = {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
-    each.lo = {x, 0, 0};
-    x += each.size[0] + 10;
+    // A box that says where it stands stands there; the others side by side.
+    if (m.capturedLength(4) > 0) {
+      each.lo = {m.captured(4).toDouble(), m.captured(5).toDouble(), m.captured(6).toDouble()};
+    } else {
+      each.lo = {x, 0, 0};
+      x += each.size[0] + 10;
+    }
     boxes.append(each);
   }
   if (!boxes.isEmpty()) return boxes;

@@ -1,12 +1,19 @@
-// `cad export SRC --to FMT --out OUT --force [--view V]`: the stand-in has no kernel to
-// convert with, so it writes OUT as a short text that names the source, the format and
-// the view, and answers {} as the real verb does once OUT is written. It refuses what
+// `cad export SRC --to FMT --out OUT --force [--view V]`: a part spec or a STEP file is
+// written as STEP, IGES, BREP, STL or OBJ from the solid Open CASCADE builds of it; a 3MF
+// or a DXF view (and every format with KESK_STANDIN_MODEL "boxes") is written as a short
+// text that names the source, the format and the view. It answers {} as the real verb
+// does once OUT is written. It refuses what
 // the real verb refuses: a missing source, an unknown format, a view for anything but
 // DXF, and an existing OUT without --force.
+#include "OcctPart.h"
+#include "PartBoxes.h"
 #include "Verbs.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
@@ -66,6 +73,36 @@ int Export(const QStringList& args) {
   if (QFileInfo::exists(out) && !force) {
     Verbs::Say(QStringLiteral("cad export will not write over %1 without --force").arg(out));
     return 2;
+  }
+  // A solid's formats are written from the part itself: a part spec built, or a STEP file read.
+  static const QStringList kSolidFormats{QStringLiteral("step"), QStringLiteral("iges"), QStringLiteral("brep"),
+                                         QStringLiteral("stl"), QStringLiteral("obj")};
+  if (kSolidFormats.contains(format) && !PartBoxes::On()) {
+    const QFileInfo from(source);
+    const QString suffix = from.suffix().toLower();
+    QJsonObject spec;
+    if (suffix == QLatin1String("json")) {
+      QFile read(source);
+      spec = read.open(QIODevice::ReadOnly) && from.size() <= (4 << 20) ? QJsonDocument::fromJson(read.readAll()).object()
+                                                                         : QJsonObject();
+    } else if (suffix == QLatin1String("step") || suffix == QLatin1String("stp")) {
+      spec = QJsonObject{{"solid", QJsonObject{{"kind", "step"}, {"file", from.fileName()}}}};
+    }
+    OcctPart::Model model;
+    QString why;
+    if (spec.isEmpty() || !OcctPart::Build(spec, QDir(from.absolutePath()), model, why) || model.IsNull()) {
+      Verbs::Say(QStringLiteral("cad export finds no solid in %1%2").arg(source, why.isEmpty() ? QString() : ": " + why));
+      return 2;
+    }
+    if (!OcctPart::WriteAs(model, format, out, why)) {
+      Verbs::Say(QStringLiteral("cad export cannot write %1: %2").arg(out, why));
+      return 2;
+    }
+    if (Verbs::WantsJson(args))
+      Verbs::PrintJson(QJsonObject{});
+    else
+      Verbs::Say(QStringLiteral("wrote %1").arg(out));
+    return 0;
   }
   QSaveFile file(out);
   const QString text = QStringLiteral("stand-in export of %1 as %2%3\n")

@@ -17,9 +17,12 @@
 //   KESK_STANDIN_FACES_SLEEP_MS  waits this many ms after reading the part, then answers
 
 #include "DescribedBoxes.h"
+#include "OcctPart.h"
+#include "PartBoxes.h"
 #include "PartNodes.h"
 #include "Verbs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -80,27 +83,42 @@ int CadFaces(const QStringList& args) {
       listed.append(face);
     }
   }
-  // The first box's edges as the part session lists the same box (PartPreview's
-  // Subshapes): four along each axis, each with its length and midpoint, so that the
-  // window finds every listed edge among the session's own. The session stands every
-  // box at the origin, whatever its "atMm", and so do these.
+  // The first box's edges as the part session lists the same box where it stands, so
+  // that the window finds every listed edge among the session's own; the placeholder's
+  // order and place with KESK_STANDIN_MODEL "boxes".
   const DescribedBoxes::Box& first = boxes.first();
-  for (int i = 0; i < 12; ++i) {
-    const int axis = i / 4;
-    const double a = (i & 1) ? 1 : 0, b = (i & 2) ? 1 : 0;
-    std::array<double, 3> centre{};
-    const std::array<double, 3>& s = first.size;
-    if (axis == 0) centre = {s[0] / 2, a * s[1], b * s[2]};
-    if (axis == 1) centre = {a * s[0], s[1] / 2, b * s[2]};
-    if (axis == 2) centre = {a * s[0], b * s[1], s[2] / 2};
+  QList<QJsonObject> edges;
+  OcctPart::Model model;
+  QString why;
+  const QJsonObject box{{"kind", "box"},
+                        {"sizeMm", QJsonArray{first.size[0], first.size[1], first.size[2]}},
+                        {"atMm", QJsonArray{first.lo[0], first.lo[1], first.lo[2]}}};
+  if (!PartBoxes::On() && OcctPart::Build(QJsonObject{{"solid", box}}, QDir::current(), model, why)) {
+    for (const QJsonValue& shape : OcctPart::Listed(model)) {
+      const QJsonObject edge = shape.toObject();
+      if (edge.value("kind").toString() == QLatin1String("edge"))
+        edges.append(QJsonObject{{"length", edge.value("sizeMm")}, {"centre", edge.value("centreMm")}});
+    }
+  } else {
+    for (int i = 0; i < 12; ++i) {
+      const int axis = i / 4;
+      const double a = (i & 1) ? 1 : 0, b = (i & 2) ? 1 : 0;
+      std::array<double, 3> centre{};
+      const std::array<double, 3>& s = first.size;
+      if (axis == 0) centre = {s[0] / 2, a * s[1], b * s[2]};
+      if (axis == 1) centre = {a * s[0], s[1] / 2, b * s[2]};
+      if (axis == 2) centre = {a * s[0], b * s[1], s[2] / 2};
+      edges.append(QJsonObject{{"length", s[size_t(axis)]}, {"centre", QJsonArray{centre[0], centre[1], centre[2]}}});
+    }
+  }
+  for (qsizetype i = 0; i < edges.size(); ++i)
     listed.append(QJsonObject{{"kind", "edge"},
                               {"token", QStringLiteral("edge:b%1").arg(i + 1)},
                               {"ref", QStringLiteral("Edge%1").arg(i + 1)},
                               {"geometry", "Line"},
-                              {"lengthMm", s[size_t(axis)]},
-                              {"sizeMm", s[size_t(axis)]},
-                              {"centreMm", QJsonArray{centre[0], centre[1], centre[2]}}});
-  }
+                              {"lengthMm", edges[i].value("length")},
+                              {"sizeMm", edges[i].value("length")},
+                              {"centreMm", edges[i].value("centre")}});
   const int curved = qEnvironmentVariableIntValue("KESK_STANDIN_FACES_CURVED");
   for (int i = 0; i < curved; ++i)
     listed.append(QJsonObject{{"kind", "face"},

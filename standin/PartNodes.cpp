@@ -1,5 +1,6 @@
 #include "PartNodes.h"
 
+#include "PartBoxes.h"
 #include "PartPreview.h"
 #include "Verbs.h"
 
@@ -82,8 +83,10 @@ bool Apply(QJsonObject& spec, const QJsonObject& request, QJsonObject& extra, QS
   if (how == "add") return PartNodeAdd(spec, request, why);
   if (how == "drop") return PartNodeDrop(spec, request, why);
   if (!PartPreview::Wrap(spec, request, why)) return false;
-  // The new solid's volume, as the session measures every edit.
-  extra.insert("measured", QJsonObject{{"volumeMm3", 900}});
+  // The new solid's facts, as the session measures every edit (the placeholder's one
+  // figure with KESK_STANDIN_MODEL "boxes").
+  extra.insert("measured", PartBoxes::On() ? QJsonValue(QJsonObject{{"volumeMm3", 900}})
+                                           : PartPreview::HandFacts(spec).value("measured"));
   AddRolesMoved(extra);
   return true;
 }

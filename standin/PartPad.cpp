@@ -251,4 +251,18 @@ void SpecBox(const QJsonObject& spec, const QDir& folder, double lowMm[3], doubl
   }
 }
 
+void Frame(const QJsonValue& plane, double originMm[3], double u[3], double v[3], double normal[3]) {
+  const PadFrame frame = PadFrameOf(plane);
+  for (size_t i = 0; i < 3; ++i) {
+    originMm[i] = frame.origin[i];
+    u[i] = frame.u[i];
+    v[i] = frame.v[i];
+    normal[i] = frame.normal[i];
+  }
+}
+
+QJsonObject Profile(const QJsonValue& sketch, const QDir& folder) {
+  return PadProfile(sketch, folder);
+}
+
 }  // namespace PartPad

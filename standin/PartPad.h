@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QJsonObject>
+#include <QJsonValue>
 
 // The stand-in's reading of a pad node: the box it stands for is the bounds of the pad's
 // profile in the profile's plane, run along the plane's normal by the pad's height.
@@ -24,5 +25,13 @@ bool Box(const QJsonObject& node, const QDir& folder, double lowMm[3], double si
 // else "b", else its first member node with a box). A unit cube at the origin when the
 // spec gives none.
 void SpecBox(const QJsonObject& spec, const QDir& folder, double lowMm[3], double sizeMm[3]);
+
+// The frame a profile's plane gives ("XY", "XZ", "YZ" or {originMm, normal, xDir}; XY
+// when it gives none): its origin, its u and v directions and its normal, v = normal x u.
+void Frame(const QJsonValue& plane, double originMm[3], double u[3], double v[3], double normal[3]);
+
+// The profile a pad carries: its own object, or the sketch file it names, read only as
+// a regular file of at most 1 MiB inside folder; empty otherwise.
+QJsonObject Profile(const QJsonValue& sketch, const QDir& folder);
 
 }  // namespace PartPad

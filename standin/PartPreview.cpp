@@ -1,6 +1,7 @@
 #include "PartPreview.h"
 
-#include "PartPad.h"
+#include "OcctPart.h"
+#include "PartBoxes.h"
 
 #include <QDir>
 #include <QCryptographicHash>
@@ -20,53 +21,36 @@ struct P {
   double x = 0, y = 0, z = 0;
 };
 
-// The box the spec describes, where it stands (a pad at its profile's place, any other
-// box from the origin) and its size, as PartPad reads it in the session's folder.
+// The part the spec describes, built in the session's folder; a null model when it
+// has no solid or cannot be built (why says which).
+OcctPart::Model PreviewModel(const QJsonObject& spec, QString& why) {
+  OcctPart::Model model;
+  OcctPart::Build(spec, QDir::current(), model, why);
+  return model;
+}
+
+OcctPart::Model PreviewModel(const QJsonObject& spec) {
+  QString why;
+  return PreviewModel(spec, why);
+}
+
+// The box around the part: where it stands and its size.
 struct PreviewBox {
   P low;
-  P size{1, 1, 1};
+  P size;
   P Centre() const { return {low.x + size.x / 2, low.y + size.y / 2, low.z + size.z / 2}; }
 };
 
 PreviewBox PreviewBoxOf(const QJsonObject& spec) {
-  double low[3], size[3];
-  PartPad::SpecBox(spec, QDir::current(), low, size);
+  std::array<double, 3> low{}, size{};
+  OcctPart::Bounds(PreviewModel(spec), low, size);
   return PreviewBox{{low[0], low[1], low[2]}, {size[0], size[1], size[2]}};
-}
-
-QString Num(double v) {
-  return QString::number(v, 'g', 17);
-}
-
-QString Three(const P& p) {
-  return QStringLiteral("%1,%2,%3").arg(Num(p.x), Num(p.y), Num(p.z));
 }
 
 // The box's corner i: bit 0 takes the high x, bit 1 the high y, bit 2 the high z.
 P PreviewCorner(const PreviewBox& box, int i) {
   return P{box.low.x + ((i & 1) ? box.size.x : 0), box.low.y + ((i & 2) ? box.size.y : 0),
            box.low.z + ((i & 4) ? box.size.z : 0)};
-}
-
-// The six faces, each as four corners wound outward, in face order 1..6:
-// -X, +X, -Y, +Y, -Z, +Z.
-std::array<std::array<P, 4>, 6> Faces(const PreviewBox& box) {
-  const auto c = [&](int i) { return PreviewCorner(box, i); };
-  return {{{c(0), c(4), c(6), c(2)},
-           {c(1), c(3), c(7), c(5)},
-           {c(0), c(1), c(5), c(4)},
-           {c(2), c(6), c(7), c(3)},
-           {c(0), c(2), c(3), c(1)},
-           {c(4), c(5), c(7), c(6)}}};
-}
-
-const P kNormals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
-
-void PutFloat(QByteArray& out, double v) {
-  const float f = float(v);
-  char bytes[4];
-  std::memcpy(bytes, &f, 4);
-  out.append(bytes, 4);
 }
 
 QString FileStem(const QJsonObject& spec) {
@@ -76,7 +60,7 @@ QString FileStem(const QJsonObject& spec) {
 }
 
 // The reports a preview carries for the spec's rounded edges and its booleans, found
-// anywhere in the spec's tree. The stand-in cuts nothing, so no small solid is left.
+// anywhere in the spec's tree. The booleans report no slivers.
 void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJsonArray& direct) {
   if (node.isArray()) {
     for (const QJsonValue& v : node.toArray()) Reports(v, edges, booleans, direct);
@@ -116,33 +100,42 @@ void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJ
 namespace PartPreview {
 
 QByteArray Stl(const QJsonObject& spec) {
-  const auto faces = Faces(PreviewBoxOf(spec));
-  QByteArray stl(80, '\0');
-  const quint32 count = 12;
-  stl.append(reinterpret_cast<const char*>(&count), 4);
-  for (int f = 0; f < 6; ++f) {
-    const auto& q = faces[size_t(f)];
-    const P tri[2][3] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
-    for (const auto& t : tri) {
-      PutFloat(stl, kNormals[f].x);
-      PutFloat(stl, kNormals[f].y);
-      PutFloat(stl, kNormals[f].z);
-      for (const P& p : t) {
-        PutFloat(stl, p.x);
-        PutFloat(stl, p.y);
-        PutFloat(stl, p.z);
-      }
-      stl.append(2, '\0');
-    }
+  if (PartBoxes::On()) return PartBoxes::Stl(spec);
+  QJsonArray byFace;
+  int triangles = 0;
+  return OcctPart::Stl(PreviewModel(spec), byFace, triangles);
+}
+
+bool Builds(const QJsonObject& spec, QString& why) {
+  if (PartBoxes::On()) return true;
+  OcctPart::Model model;
+  return OcctPart::Build(spec, QDir::current(), model, why);
+}
+
+bool Step(const QJsonObject& spec, const QString& path, QString& why) {
+  if (PartBoxes::On()) {
+    const QByteArray text = PartBoxes::StepText(spec);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return true;
+    why = QStringLiteral("%1 could not be written").arg(path);
+    return false;
   }
-  return stl;
+  OcctPart::Model model;
+  if (!OcctPart::Build(spec, QDir::current(), model, why)) return false;
+  return OcctPart::WriteStep(model, path, why);
 }
 
 bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
-  const P size = PreviewBoxOf(spec).size;
-  const QByteArray stl = Stl(spec);
+  if (PartBoxes::On()) return PartBoxes::Preview(spec, done, why);
+  OcctPart::Model model;
+  if (!OcctPart::Build(spec, QDir::current(), model, why)) return false;
+  if (model.IsNull()) {
+    why = QStringLiteral("the part has no solid to preview");
+    return false;
+  }
   QJsonArray byFace;
-  for (int f = 0; f < 6; ++f) byFace.append(QJsonArray{f + 1, 2 * f, 2});
+  int triangles = 0;
+  const QByteArray stl = OcctPart::Stl(model, byFace, triangles);
   const QString path = QDir::current().absoluteFilePath(FileStem(spec) + QStringLiteral(".preview.stl"));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(stl) != stl.size() || !file.commit()) {
@@ -153,14 +146,14 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
   QJsonArray booleanReports;
   QJsonArray directReports;
   Reports(spec, edgeReports, booleanReports, directReports);
-  const double volume = double(size.x) * double(size.y) * double(size.z);
+  const double volume = OcctPart::Measured(model).value("volumeMm3").toDouble();
   for (qsizetype i = 0; i < directReports.size(); ++i) {
     QJsonObject report = directReports.at(i).toObject();
     report.insert("volumeBeforeMm3", volume);
     report.insert("volumeAfterMm3", volume);
     directReports.replace(i, report);
   }
-  done = QJsonObject{{"triangles", 12},
+  done = QJsonObject{{"triangles", triangles},
                      {"byFace", byFace},
                      {"file", path},
                      {"volumeMm3", volume},
@@ -171,48 +164,8 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
 }
 
 QJsonObject Subshapes(const QJsonObject& spec) {
-  const PreviewBox box = PreviewBoxOf(spec);
-  const P& s = box.size;
-  const P& o = box.low;
-  QJsonArray listed;
-  const auto add = [&](const QString& kind, const QString& geometry, double sizeMm, const P& centre,
-                       const P* axis, int index) {
-    const QString token =
-        QStringLiteral("%1:%2:%3:%4:%5:-:%6")
-            .arg(kind, geometry, Num(sizeMm), Three(centre), axis ? Three(*axis) : QStringLiteral("-"))
-            .arg(index);
-    QJsonObject shape{{"kind", kind},
-                      {"token", token},
-                      {"index", index},
-                      {"solidIndex", 1},
-                      {"geometry", geometry},
-                      {"sizeMm", sizeMm},
-                      {"centreMm", QJsonArray{centre.x, centre.y, centre.z}}};
-    if (axis) shape.insert("axis", QJsonArray{axis->x, axis->y, axis->z});
-    listed.append(shape);
-  };
-  const auto faces = Faces(box);
-  const double areas[6] = {s.y * s.z, s.y * s.z, s.x * s.z, s.x * s.z, s.x * s.y, s.x * s.y};
-  for (int f = 0; f < 6; ++f) {
-    P centre;
-    for (const P& p : faces[size_t(f)]) centre = {centre.x + p.x / 4, centre.y + p.y / 4, centre.z + p.z / 4};
-    add("face", "Plane", areas[f], centre, &kNormals[f], f + 1);
-  }
-  // Edges join corners that differ in one coordinate: four along each axis.
-  int index = 0;
-  const double lengths[3] = {s.x, s.y, s.z};
-  for (int axis = 0; axis < 3; ++axis) {
-    for (int k = 0; k < 4; ++k) {
-      const double a = (k & 1) ? 1 : 0, b = (k & 2) ? 1 : 0;
-      P centre, direction;
-      if (axis == 0) centre = {o.x + s.x / 2, o.y + a * s.y, o.z + b * s.z}, direction = {1, 0, 0};
-      if (axis == 1) centre = {o.x + a * s.x, o.y + s.y / 2, o.z + b * s.z}, direction = {0, 1, 0};
-      if (axis == 2) centre = {o.x + a * s.x, o.y + b * s.y, o.z + s.z / 2}, direction = {0, 0, 1};
-      add("edge", "Line", lengths[axis], centre, &direction, ++index);
-    }
-  }
-  for (int i = 0; i < 8; ++i) add("vertex", "Point", 0, PreviewCorner(box, i), nullptr, i + 1);
-  return QJsonObject{{"listed", listed}};
+  if (PartBoxes::On()) return PartBoxes::Subshapes(spec);
+  return QJsonObject{{"listed", OcctPart::Listed(PreviewModel(spec))}};
 }
 
 bool Wrap(QJsonObject& spec, const QJsonObject& request, QString& why) {
@@ -251,42 +204,14 @@ double Dot(const P& a, const P& b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-P Minus(const P& a, const P& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
 QJsonArray Array(const P& p) {
   return QJsonArray{p.x, p.y, p.z};
-}
-
-// The span of one listed subshape along each axis.
-struct Extent {
-  double lo[3];
-  double hi[3];
-};
-
-// A face spans the box along the two axes its normal does not point along, an edge along
-// its own direction, a corner nowhere.
-Extent ExtentOf(const QJsonObject& shape, const PreviewBox& box) {
-  const P centre = Point(shape.value("centreMm"));
-  const double at[3] = {centre.x, centre.y, centre.z};
-  const double from[3] = {box.low.x, box.low.y, box.low.z};
-  const double whole[3] = {box.size.x, box.size.y, box.size.z};
-  const P axis = Point(shape.value("axis"));
-  const double along[3] = {axis.x, axis.y, axis.z};
-  const QString kind = shape.value("kind").toString();
-  Extent e{};
-  for (int k = 0; k < 3; ++k) {
-    const bool spans = (kind == "face" && along[k] == 0) || (kind == "edge" && along[k] != 0);
-    e.lo[k] = spans ? from[k] : at[k];
-    e.hi[k] = spans ? from[k] + whole[k] : at[k];
-  }
-  return e;
 }
 
 }  // namespace
 
 bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why) {
+  if (PartBoxes::On()) return PartBoxes::Measure(spec, request, done, why);
   const QString what = request.value("what").toString();
   const QStringList tokens = request.contains("b")
                                  ? QStringList{request.value("a").toString(), request.value("b").toString()}
@@ -310,8 +235,19 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
     done.insert("method", "exact");
     return true;
   }
+  // A round face or edge: the radius of its cylinder, sphere or circle.
+  if (what == "radius") {
+    if (!picked[0].value("radiusMm").isDouble()) {
+      why = QString("%1 is not round, so it has no radius").arg(tokens[0]);
+      return false;
+    }
+    done.insert("value", picked[0].value("radiusMm").toDouble());
+    done.insert("unit", "mm");
+    done.insert("method", "exact");
+    return true;
+  }
   if (picked.size() != 2) {
-    why = QString("the stand-in measures %1 only between two subshapes of its box").arg(what);
+    why = QString("the stand-in measures %1 only between two subshapes").arg(what);
     return false;
   }
   if (what == "angle") {
@@ -324,28 +260,18 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
     return true;
   }
   if (what != "distance") {
-    why = QString("a box has no round edges to measure a %1 on").arg(what);
+    why = QString("the stand-in measures no %1").arg(what);
     return false;
   }
-  // Every face, edge and corner of the box is a box of its own, flat along the axes it
-  // does not span, so the nearest points are found axis by axis: where the two overlap,
-  // both points stand in the middle of the overlap; where they do not, on the facing ends.
-  const PreviewBox box = PreviewBoxOf(spec);
-  const Extent ea = ExtentOf(picked[0], box);
-  const Extent eb = ExtentOf(picked[1], box);
-  double pa[3], pb[3];
-  for (int k = 0; k < 3; ++k) {
-    if (ea.hi[k] < eb.lo[k]) {
-      pa[k] = ea.hi[k], pb[k] = eb.lo[k];
-    } else if (eb.hi[k] < ea.lo[k]) {
-      pa[k] = ea.lo[k], pb[k] = eb.hi[k];
-    } else {
-      pa[k] = pb[k] = (std::max(ea.lo[k], eb.lo[k]) + std::min(ea.hi[k], eb.hi[k])) / 2;
-    }
+  std::array<double, 3> nearA{}, nearB{};
+  double mm = 0;
+  if (!OcctPart::Distance(PreviewModel(spec), picked[0].value("kind").toString(), picked[0].value("index").toInt(),
+                          picked[1].value("kind").toString(), picked[1].value("index").toInt(), nearA, nearB, mm)) {
+    why = QString("the distance between %1 and %2 could not be measured").arg(tokens[0], tokens[1]);
+    return false;
   }
-  const P a{pa[0], pa[1], pa[2]}, b{pb[0], pb[1], pb[2]};
-  const P d = Minus(b, a);
-  done.insert("value", std::sqrt(Dot(d, d)));
+  const P a{nearA[0], nearA[1], nearA[2]}, b{nearB[0], nearB[1], nearB[2]};
+  done.insert("value", mm);
   done.insert("unit", "mm");
   done.insert("method", "exact");
   done.insert("basis", "nearest points");
@@ -354,6 +280,7 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
 }
 
 bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why) {
+  if (PartBoxes::On()) return PartBoxes::Datum(datums, spec, request, why);
   const PreviewBox box = PreviewBoxOf(spec);
   const P centre = box.Centre();
   // The window sends the datum as the request's "datum" object; a bare request names
@@ -385,8 +312,8 @@ bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& reque
 }
 
 double VolumeMm3(const QJsonObject& spec) {
-  const P s = PreviewBoxOf(spec).size;
-  return s.x * s.y * s.z;
+  if (PartBoxes::On()) return PartBoxes::VolumeMm3(spec);
+  return OcctPart::Measured(PreviewModel(spec)).value("volumeMm3").toDouble();
 }
 
 namespace {
@@ -406,24 +333,17 @@ int NodesIn(const QJsonValue& value) {
 }  // namespace
 
 QJsonObject HandFacts(const QJsonObject& spec) {
-  const bool solid = !spec.value("solid").toObject().isEmpty();
-  const PreviewBox box = PreviewBoxOf(spec);
-  const P& s = box.size;
-  const P centre = box.Centre();
-  QJsonObject measured{{"engine", "Kesk stand-in engine"}, {"solids", solid ? 1 : 0}, {"closed", solid}};
-  if (solid) {
-    measured.insert("sizeMm", QJsonArray{s.x, s.y, s.z});
-    measured.insert("volumeMm3", s.x * s.y * s.z);
-    measured.insert("areaMm2", 2 * (s.x * s.y + s.y * s.z + s.z * s.x));
-    measured.insert("centreOfMassMm", QJsonArray{centre.x, centre.y, centre.z});
-  }
+  if (PartBoxes::On()) return PartBoxes::HandFacts(spec);
+  const OcctPart::Model model = PreviewModel(spec);
+  QJsonObject measured = OcctPart::Measured(model);
+  measured.insert("engine", "Kesk stand-in engine");
   const QByteArray compact = QJsonDocument(spec).toJson(QJsonDocument::Compact);
   return QJsonObject{
       {"name", spec.value("name").toString()},
       {"measured", measured},
       {"nodes", NodesIn(spec.value("solid"))},
-      {"faces", solid ? 6 : 0},
-      {"edges", solid ? 12 : 0},
+      {"faces", OcctPart::FaceCount(model)},
+      {"edges", OcctPart::EdgeCount(model)},
       {"specSha256", QString::fromLatin1(QCryptographicHash::hash(compact, QCryptographicHash::Sha256).toHex())}};
 }
 

@@ -1,6 +1,6 @@
 // The stand-in's push and pull of a face: a sketch opened on a face, padded or
-// pocketed by a depth, then closed. The padded or pocketed solid keeps the box as its
-// first member, so the preview stays the box.
+// pocketed by a depth, then closed. The pad or pocket is an extrusion of the sketch on
+// the face's plane, fused with the part or cut from it.
 //
 // Test behaviour (unset by default):
 //   KESK_STANDIN_SKETCH_REFUSE  "open", "pad" or "pocket": refuses that request
@@ -9,6 +9,39 @@
 #include "PartPush.h"
 
 #include <QJsonArray>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+// The plane of the sketch open on a face, as the open answer gives it (StandinSketch):
+// the face's centre, its normal, and u along x unless the face looks along x. Empty when
+// the face is no flat face of the stand-in's tokens.
+QJsonObject PushFacePlane(const QString& token) {
+  const QStringList fields = token.split(':');
+  if (fields.size() != 7 || fields.value(0) != "face" || fields.value(1) != "Plane") return {};
+  const QStringList centre = fields.value(3).split(',');
+  const QStringList normal = fields.value(4).split(',');
+  if (centre.size() != 3 || normal.size() != 3) return {};
+  QJsonArray origin, axis;
+  for (int i = 0; i < 3; ++i) {
+    bool a = false, b = false;
+    origin.append(centre[i].toDouble(&a));
+    axis.append(normal[i].toDouble(&b));
+    if (!a || !b) return {};
+  }
+  const QJsonArray x = std::fabs(axis.at(0).toDouble()) > 0.9 ? QJsonArray{0, 1, 0} : QJsonArray{1, 0, 0};
+  return QJsonObject{{"originMm", origin}, {"normal", axis}, {"xDir", x}};
+}
+
+// The plane of the sketch open now, kept from its open to its pad or pocket.
+QJsonObject& PushOpenPlane() {
+  static QJsonObject plane;
+  return plane;
+}
+
+}  // namespace
 
 namespace PartPush {
 
@@ -36,6 +69,7 @@ bool Sketch(QJsonObject& spec, QString& open, const QJsonObject& request, QJsonO
       return false;
     }
     open = name;
+    PushOpenPlane() = PushFacePlane(request.value("face").toString());
     done = QJsonObject{{"sketch", name}, {"xAxisMm", QJsonArray{1, 0, 0}}, {"yAxisMm", QJsonArray{0, 1, 0}}};
     if (qEnvironmentVariable("KESK_STANDIN_SKETCH_NO_ORIGIN") != "1")
       done.insert("originMm", QJsonArray{0, 0, 10});
@@ -56,7 +90,10 @@ bool Sketch(QJsonObject& spec, QString& open, const QJsonObject& request, QJsonO
       why = "the depth must be above 0 mm";
       return false;
     }
-    const QJsonObject tool{{"kind", "extrude"}, {"sketch", name}, {"entities", entities}, {"depthMm", depth}};
+    QJsonObject tool{{"kind", "extrude"}, {"sketch", name}, {"entities", entities}, {"depthMm", depth}};
+    // On the face's own plane: a pad runs out of the part along its normal, a pocket into it.
+    if (!PushOpenPlane().isEmpty()) tool.insert("plane", PushOpenPlane());
+    if (how == "pocket") tool.insert("direction", "reverse");
     spec.insert(
         "solid",
         QJsonObject{{"kind", how == "pad" ? "fuse" : "cut"}, {"a", spec.value("solid")}, {"b", tool}});

@@ -6,8 +6,9 @@
 //       else a 10 mm cube): NAME.stl, NAME.step, NAME.cadbuild.json and the standard
 //       part record NAME.partbuild.json in DIR; with --json {"build", "record"}.
 //   cad section PART [--plane AXIS=MM | --at X,Y,Z --normal X,Y,Z] [--name NAME] [--json]
-//       the section of a box part the stand-in wrote: NAME.cadsection.json (NAME the
-//       part's base name unless given) and the outline as NAME.svg; the record with --json.
+//       the section of a STEP part by the plane (through the middle across z unless
+//       given), cut on Open CASCADE: NAME.cadsection.json (NAME the part's base name
+//       unless given) and the outline as NAME.svg; the record with --json.
 //   cad pattern PART --count N (--step X,Y,Z | --axis X,Y,Z --about X,Y,Z [--step-deg D |
 //       --angle D]) [--name NAME] [--json]
 //       N copies of the part along the step, or turned about the axis (a full circle
@@ -27,6 +28,7 @@
 //                                naming "ssh://" (ignored with --host local)
 //   KESK_STANDIN_RUNS_REFUSE     a sentence: every run here says it and exits 1
 
+#include "OcctPart.h"
 #include "RecordWriter.h"
 #include "RigSpec.h"
 #include "Verbs.h"
@@ -41,6 +43,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -140,12 +143,29 @@ int PartsBuild(const QStringList& args) {
 
 // ---- cad section ----
 
+// "x,y,z" as three numbers; false for any other text.
+bool SectionThree(const QString& text, std::array<double, 3>& out) {
+  const QStringList pieces = text.split(QLatin1Char(','));
+  if (pieces.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    bool ok = false;
+    out[size_t(i)] = pieces[i].trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(out[size_t(i)])) return false;
+  }
+  return true;
+}
+
 int CadSection(const QStringList& args) {
   if (RunRefused()) return 1;
   const QStringList operands = Verbs::Operands(args, 2);
   const QString part = operands.value(0);
-  double size[3];
-  if (part.isEmpty() || !BoxOf(part, size)) {
+  OcctPart::Model model;
+  QString why;
+  const QFileInfo partFile(part);
+  if (part.isEmpty() || !partFile.isFile() ||
+      !OcctPart::Build(QJsonObject{{"solid", QJsonObject{{"kind", "step"}, {"file", partFile.fileName()}}}},
+                       QDir(partFile.absolutePath()), model, why) ||
+      model.IsNull()) {
     Verbs::Say(QStringLiteral("%1 holds no solid the stand-in can section").arg(part));
     return 1;
   }
@@ -156,38 +176,75 @@ int CadSection(const QStringList& args) {
     Verbs::Say(QStringLiteral("%1 is not a name for a section").arg(name));
     return 2;
   }
-  // Cut across Z: the outline is the box's X by Y rectangle.
-  const double w = size[0], h = size[1];
-  const QByteArray svg =
-      QStringLiteral(
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">\n"
-          "<path d=\"M 0 0 L %1 0 L %1 %2 L 0 %2 Z\" fill=\"none\" stroke=\"black\"/>\n</svg>\n")
-          .arg(w)
-          .arg(h)
-          .toUtf8();
+  // The plane: across an axis at a distance ("z=5"), through a point with a normal, or
+  // across z through the middle of the part.
+  std::array<double, 3> low{}, size{};
+  OcctPart::Bounds(model, low, size);
+  std::array<double, 3> at{low[0] + size[0] / 2, low[1] + size[1] / 2, low[2] + size[2] / 2};
+  std::array<double, 3> normal{0, 0, 1};
+  const QString across = Value(operands, QStringLiteral("--plane"));
+  if (!across.isEmpty()) {
+    const QString axis = across.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+    bool ok = false;
+    const double mm = across.section(QLatin1Char('='), 1).toDouble(&ok);
+    const int k = axis == QLatin1String("x") ? 0 : axis == QLatin1String("y") ? 1 : axis == QLatin1String("z") ? 2 : -1;
+    if (k < 0 || !ok || !std::isfinite(mm)) {
+      Verbs::Say(QStringLiteral("--plane takes an axis and a distance, such as z=5, not %1").arg(across));
+      return 2;
+    }
+    normal = {0, 0, 0};
+    normal[size_t(k)] = 1;
+    at[size_t(k)] = mm;
+  } else if (operands.contains(QStringLiteral("--at")) || operands.contains(QStringLiteral("--normal"))) {
+    if (!SectionThree(Value(operands, QStringLiteral("--at")), at) ||
+        !SectionThree(Value(operands, QStringLiteral("--normal")), normal)) {
+      Verbs::Say(QStringLiteral("--at and --normal each take three numbers, such as 0,0,5"));
+      return 2;
+    }
+  }
+  OcctPart::Section cut;
+  if (!OcctPart::Cut(model, at, normal, cut, why)) {
+    Verbs::Say(why);
+    return 1;
+  }
+  // The outline drawn in the plane's u and v, from the lowest corner of its extents.
+  QString paths;
+  QJsonArray loops;
+  for (const OcctPart::Section::Loop& loop : cut.loops) {
+    QStringList points;
+    for (const auto& p : loop.outline)
+      points << QStringLiteral("%1 %2").arg(p[0] - cut.lowUv[0]).arg(cut.lowUv[1] + cut.extentsMm[1] - p[1]);
+    if (!points.isEmpty())
+      paths += QStringLiteral("<path d=\"M %1 Z\" fill=\"none\" stroke=\"black\"/>\n").arg(points.join(QStringLiteral(" L ")));
+    loops.append(QJsonObject{{"closed", true}, {"lengthMm", loop.lengthMm}, {"outlinePoints", int(loop.outline.size())}});
+  }
+  const QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">\n%3</svg>\n")
+                             .arg(cut.extentsMm[0])
+                             .arg(cut.extentsMm[1])
+                             .arg(paths)
+                             .toUtf8();
   if (!SaveAs(name + QStringLiteral(".svg"), svg)) return 1;
-  const double at[3] = {w / 2, h / 2, size[2] / 2};
-  const double normal[3] = {0, 0, 1};
-  const double centroid[3] = {w / 2, h / 2, size[2] / 2};
-  QFile partFile(part);
-  partFile.open(QIODevice::ReadOnly);
+  QFile partBytes(part);
+  partBytes.open(QIODevice::ReadOnly);
+  QJsonObject measured = OcctPart::Measured(model);
+  measured.remove("areaMm2");
+  measured.remove("centreOfMassMm");
+  measured.insert("engine", "kesk stand-in");
   const QJsonObject record{
       {"name", name},
       {"engine", "kesk stand-in"},
-      {"of", QJsonObject{{"path", QFileInfo(part).fileName()}, {"sha256", ShaOf(partFile.readAll())}}},
+      {"of", QJsonObject{{"path", QFileInfo(part).fileName()}, {"sha256", ShaOf(partBytes.readAll())}}},
       {"svg", QJsonObject{{"path", name + QStringLiteral(".svg")}, {"sha256", ShaOf(svg)}}},
-      {"plane", QJsonObject{{"atMm", Numbers(at)}, {"normal", Numbers(normal)}, {"offsetMm", size[2] / 2}}},
-      {"loops", QJsonArray{QJsonObject{{"closed", true}, {"lengthMm", 2 * (w + h)}, {"outlinePoints", 4}}}},
-      {"areaMm2", w * h},
-      {"perimeterMm", 2 * (w + h)},
-      {"extentsMm", QJsonArray{w, h}},
-      {"centroidMm", Numbers(centroid)},
-      {"reachMm", QJsonArray{0, size[2]}},
-      {"measured", QJsonObject{{"engine", "kesk stand-in"},
-                               {"solids", 1},
-                               {"closed", true},
-                               {"volumeMm3", w * h * size[2]},
-                               {"sizeMm", Numbers(size)}}},
+      {"plane", QJsonObject{{"atMm", QJsonArray{cut.atMm[0], cut.atMm[1], cut.atMm[2]}},
+                            {"normal", QJsonArray{cut.normal[0], cut.normal[1], cut.normal[2]}},
+                            {"offsetMm", cut.offsetMm}}},
+      {"loops", loops},
+      {"areaMm2", cut.areaMm2},
+      {"perimeterMm", cut.perimeterMm},
+      {"extentsMm", QJsonArray{cut.extentsMm[0], cut.extentsMm[1]}},
+      {"centroidMm", QJsonArray{cut.centroidMm[0], cut.centroidMm[1], cut.centroidMm[2]}},
+      {"reachMm", QJsonArray{cut.reachMm[0], cut.reachMm[1]}},
+      {"measured", measured},
       {"askedFor", QJsonArray::fromStringList(operands.mid(1))},
       {"mismatches", QJsonArray()}};
   if (!SaveAs(name + QStringLiteral(".cadsection.json"), QJsonDocument(record).toJson())) return 1;

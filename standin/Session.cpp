@@ -260,13 +260,15 @@ class Session {
       return Refusal(QString("the stand-in was told to refuse the edit at %1").arg(refusedAddress));
     if (kind == "part") { QJsonValue placed; QString placing; if (!PartPlacing::Admit(request, placed, placing)) return Refusal(placing); if (!placed.isUndefined()) return SetAt(request.value("address").toString(), placed, placing) ? Done(QJsonObject{{"spec", spec}, {"history", TookEdit()}}) : Refusal(placing); }
     if (kind == "part" && op == "part.load") {
-      // A STEP file in the session's folder loads as a box named after it.
+      // A STEP file in the session's folder loads as the solid it holds, named after it.
       if (request.value("step").isString()) {
         const QString step = request.value("step").toString();
         if (!QFileInfo(QDir::current().filePath(step)).isFile())
           return Refusal(QString("the STEP file %1 is not in the session's folder").arg(step));
-        spec = QJsonObject{{"name", QFileInfo(step).completeBaseName()},
-                           {"solid", QJsonObject{{"kind", "step"}, {"file", step}}}};
+        const QJsonObject read{{"name", QFileInfo(step).completeBaseName()},
+                               {"solid", QJsonObject{{"kind", "step"}, {"file", step}}}};
+        if (QString unbuilt; !PartPreview::Builds(read, unbuilt)) return Refusal(unbuilt);
+        spec = read;
         return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", TookEdit()}});
       }
       if (!request.value("spec").isObject()) return Refusal("the stand-in loads a part only from a spec");
@@ -274,6 +276,7 @@ class Session {
         ++movedRefused;
         return Refusal(MovedReference(request.value("spec")));
       }
+      if (QString unbuilt; !PartPreview::Builds(request.value("spec").toObject(), unbuilt)) return Refusal(unbuilt);
       spec = request.value("spec").toObject();
       // Each load the session takes is one step of its edit history, as an edit is.
       return Done(QJsonObject{{"parameters", PartParameters::Listed(spec)}, {"history", TookEdit()}});
@@ -509,9 +512,9 @@ class Session {
       why = QString("%1 could not be written").arg(path);
       return false;
     };
-    const QByteArray body = "ISO-10303-21;\nHEADER;\nFILE_NAME('" + name.toUtf8() + "');\nENDSEC;\nDATA;\n" +
-                            Compact(spec) + "\nENDSEC;\nEND-ISO-10303-21;\n";
-    if (!write(step, body)) return false;
+    if (!PartPreview::Step(spec, step, why)) return false;
+    QFile written(step);
+    const QByteArray body = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
     // The exported files and their record say of the part what its preview and the
     // session's own facts say.
     const QByteArray stl = PartPreview::Stl(spec);

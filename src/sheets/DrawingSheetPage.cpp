@@ -1,6 +1,7 @@
 #include "sheets/DrawingSheetPage.h"
 
 #include "common/Explain.h"
+#include "common/FileNames.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
@@ -198,10 +199,16 @@ void DrawingSheetPage::ZoomOut() {
   Zoom(0.6666666666666666);
 }
 
+QString DrawingSheetPage::ExportFileName(const DrawingSheetRecord& record, const QString& suffix) {
+  QString why;
+  const QString base = FileNameIsSafe(record.name, why) ? record.name : QStringLiteral("drawing");
+  return QStringLiteral("%1.%2").arg(base, suffix);
+}
+
 void DrawingSheetPage::ExportAs(const QString& format) {
   if (!view_) return;
   const QString word = format.toLower();
-  const QString name = QStringLiteral("drawing.%1").arg(word);
+  const QString name = ExportFileName(view_->Record(), word);
   const QString folder = exportFolder_ ? exportFolder_() : QString();
   const QString path = askPath_(this, QStringLiteral("Export %1 drawing").arg(format),
                                 folder.isEmpty() ? name : QDir(folder).filePath(name),

@@ -118,6 +118,9 @@ class DrawingSheetPage : public QWidget {
   void ZoomOut();
   // Runs the export button of format word F ("PDF", "SVG" or "DXF").
   void ExportAs(const QString& format);
+  // The file an export of the record proposes: the sheet's own name with the format's
+  // suffix ("pdf"), or "drawing" where the name cannot be a file name.
+  static QString ExportFileName(const DrawingSheetRecord& record, const QString& suffix);
 
   static const QString WHY_PLAN;
   static const QString kWhyDrawing;

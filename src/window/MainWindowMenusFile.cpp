@@ -328,7 +328,7 @@ void MainWindow::ExportDrawingPdf() {
     SayEngine(QStringLiteral("Open a drawing sheet before exporting PDF."), true);
     return;
   }
-  const QString suggested = QStringLiteral("drawing.pdf");
+  const QString suggested = DrawingSheetPage::ExportFileName(plan->Record(), QStringLiteral("pdf"));
   const QString start = QDir(FileDialogFolder()).filePath(suggested);
   QString path = AskSave(this, QStringLiteral("Export PDF drawing"), start, QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) return;
@@ -338,6 +338,6 @@ void MainWindow::ExportDrawingPdf() {
   if (plan->ExportDrawing(path, why)) {
     SayEngine(QStringLiteral("Exported %1").arg(path), false);
   } else {
-    SayEngine(why, false);
+    SayEngine(why, true);
   }
 }

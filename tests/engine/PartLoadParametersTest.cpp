@@ -32,7 +32,7 @@ class PartLoadParametersTest : public QObject {
     EngineSession* session = Engine::OpenSession(&owner, kPart);
     const QJsonObject spec =
         QJsonDocument::fromJson(
-            QString(R"({%1 "name": "p", "solid": {"kind": "box"}})").arg(declared).toUtf8())
+            QString(R"({%1 "name": "p", "solid": {"kind": "box", "sizeMm": [10, 10, 10]}})").arg(declared).toUtf8())
             .object();
     QVERIFY(!spec.isEmpty());
     const EngineSession::Answer load = AskAndWait(session, QJsonObject{{"op", "part.load"}, {"spec", spec}});

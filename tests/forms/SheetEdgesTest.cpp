@@ -240,7 +240,8 @@ class SheetEdgesTest : public QObject {
     QList<int> found;
     for (const SheetEdge& edge : edges) found << SheetEdgeInSession(edge, subshapes);
     QCOMPARE(found, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, -1}));
-    QCOMPARE(SheetEdgeSaid(edges.first()), QString("Edge1  Line 40 mm"));
+    // The kernel's box lists an upright edge first.
+    QCOMPARE(SheetEdgeSaid(edges.first()), QString("Edge1  Line 20 mm"));
     QCOMPARE(SheetEdgeSaid(edges.last()), QString("Edge14  Circle r4 mm"));
   }
 };

@@ -246,7 +246,7 @@ class DrawingSheetPageTest : public QObject {
     });
     const QString before = page.InfoLine();
     DrawingButton(page, QStringLiteral("drawing.export-svg"))->click();
-    QCOMPARE(asked, (QStringList{"Export SVG drawing", "drawing.svg", "SVG (*.svg)"}));
+    QCOMPARE(asked, (QStringList{"Export SVG drawing", "bracket-sheet.svg", "SVG (*.svg)"}));
     QCOMPARE(page.InfoLine(), before);  // cancelled: nothing changes
 
     answer = beside.dir.filePath(QStringLiteral("out.dxf"));
@@ -263,7 +263,25 @@ class DrawingSheetPageTest : public QObject {
     asked.clear();
     answer.clear();
     DrawingButton(page, QStringLiteral("drawing.export-pdf"))->click();
-    QCOMPARE(asked, (QStringList{"Export PDF drawing", "/work/bench/drawing.pdf", "PDF (*.pdf)"}));
+    QCOMPARE(asked, (QStringList{"Export PDF drawing", "/work/bench/bracket-sheet.pdf", "PDF (*.pdf)"}));
+  }
+
+  // An export proposes the sheet's own name; a name that cannot be a file name gives way
+  // to "drawing".
+  void AnExportIsNamedAfterItsSheet_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("a name") << "bracket-sheet" << "bracket-sheet.pdf";
+    QTest::newRow("none") << "" << "drawing.pdf";
+    QTest::newRow("a path") << "../bracket" << "drawing.pdf";
+    QTest::newRow("an option") << "-sheet" << "drawing.pdf";
+  }
+  void AnExportIsNamedAfterItsSheet() {
+    QFETCH(QString, name);
+    QFETCH(QString, proposed);
+    DrawingSheetRecord record;
+    record.name = name;
+    QCOMPARE(DrawingSheetPage::ExportFileName(record, QStringLiteral("pdf")), proposed);
   }
 };
 

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "StandinBoxes.h"
 #include "../engine/EngineTestSupport.h"
 
 #include "engine/Engine.h"
@@ -31,7 +32,8 @@ class ViewportSessionPreviewTest : public QObject {
     QObject owner;
     EngineSession* session = Engine::OpenSession(&owner, {"cad", "part", "--session"});
     QVERIFY(session->alive);
-    QVERIFY(AskAndWait(session, {{"op", "part.load"}, {"spec", QJsonObject{{"name", "cube"}}}}).done);
+    const QJsonObject cube{{"kind", "box"}, {"sizeMm", QJsonArray{1, 1, 1}}};
+    QVERIFY(AskAndWait(session, {{"op", "part.load"}, {"spec", QJsonObject{{"name", "cube"}, {"solid", cube}}}}).done);
     const EngineSession::Answer preview = AskAndWait(session, {{"op", "part.preview"}});
     QVERIFY2(preview.done, qPrintable(preview.reason));
     QCOMPARE(preview.answer.value("triangles").toInt(), 12);
@@ -71,6 +73,8 @@ class ViewportSessionPreviewTest : public QObject {
 
   // A direct face edit sent through the part session, its preview put into words.
   void aDirectEditIsPreviewedAndWorded() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     Engine::SetProjectRoot(folder.path());
     QObject owner;
@@ -96,6 +100,8 @@ class ViewportSessionPreviewTest : public QObject {
   // A preview carries its volume and the reports of its rounded edges and booleans,
   // which the precision tool puts into words.
   void aPreviewReportsItsEdgesAndBooleans() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     Engine::SetProjectRoot(folder.path());
     QObject owner;

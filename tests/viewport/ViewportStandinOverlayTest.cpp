@@ -48,7 +48,7 @@ class ViewportStandinOverlayTest : public QObject {
     QObject owner;
     EngineSession* session = Engine::OpenSession(&owner, {"cad", "part", "--session"});
     QVERIFY(session->alive);
-    const QJsonObject spec{{"name", "block"}, {"solid", QJsonObject{{"sizeMm", QJsonArray{40, 20, 10}}}}};
+    const QJsonObject spec{{"name", "block"}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 20, 10}}}}};
     QVERIFY(AskAndWait(session, {{"op", "part.load"}, {"spec", spec}}).done);
     const QJsonArray listed = AskAndWait(session, {{"op", "part.subshapes"}}).answer.value("listed").toArray();
     // Faces 1 and 2 are the box's -X and +X sides, 40 mm apart.

@@ -24,7 +24,7 @@ namespace {
 
 const char* const kLog = "runs.log";
 
-void WriteSpec(const QString& path, const QByteArray& json = R"({"solid": {"sizeMm": [10, 20, 30]}})") {
+void WriteSpec(const QString& path, const QByteArray& json = R"({"solid": {"kind": "box", "sizeMm": [10, 20, 30]}})") {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size()) qFatal("cannot write %s", qPrintable(path));
@@ -136,7 +136,7 @@ class BuildPartTest : public QObject {
   void RecordCarriesMassAndConfiguration() {
     QTemporaryDir root;
     const QString spec = root.filePath(QStringLiteral("plate.json"));
-    WriteSpec(spec, R"({"material": "Steel-S235", "solid": {"sizeMm": [100, 10, 10]},
+    WriteSpec(spec, R"({"material": "Steel-S235", "solid": {"kind": "box", "sizeMm": [100, 10, 10]},
                         "configurations": {"long": {"lengthMm": 100, "label": "x"}, "short": {"lengthMm": 50}}})");
     MainWindow w;
     w.nobodyHere = true;

@@ -93,8 +93,9 @@ class MainWindowBodiesTest : public QObject {
     for (QTreeWidgetItemIterator it(window.details); *it; ++it)
       rows << (*it)->text(0) + "=" + (*it)->text(1);
     QVERIFY2(rows.contains("Solids=1"), qPrintable(rows.join(" | ")));
-    QVERIFY2(rows.contains("Faces=6"), qPrintable(rows.join(" | ")));
-    QVERIFY2(rows.contains("Volume=1000 mm³"), qPrintable(rows.join(" | ")));
+    // The box and the cylinder standing on its corner: 6 + 3 faces, 1000 + 72 pi mm3.
+    QVERIFY2(rows.contains("Faces=9"), qPrintable(rows.join(" | ")));
+    QVERIFY2(rows.contains("Volume=1226 mm³"), qPrintable(rows.join(" | ")));
     // The heading reads whole across both columns.
     const QList<QTreeWidgetItem*> headings = window.details->findItems("Mass Properties", Qt::MatchExactly);
     QCOMPARE(headings.size(), 1);

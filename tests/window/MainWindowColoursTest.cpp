@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "StandinBoxes.h"
 
 #include "BodiesTestKit.h"
 #include "viewport/HandModelling.h"
@@ -88,6 +89,8 @@ class MainWindowColoursTest : public QObject {
 
   // Two bodies ask the engine once per spec text, and paint each body's faces.
   void TwoBodiesRunOnce() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     BodiesKit::Env faces("KESK_STANDIN_FACES_LOG", folder.filePath("faces.log").toUtf8());
     MainWindow window;
@@ -116,6 +119,8 @@ class MainWindowColoursTest : public QObject {
   // The faces the node lighting was told for the same spec paint the colours without a
   // run of their own; a lighting answer that failed does not serve.
   void TheNodeLightingAnswerServes() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     BodiesKit::Env faces("KESK_STANDIN_FACES_LOG", folder.filePath("faces.log").toUtf8());
     MainWindow window;

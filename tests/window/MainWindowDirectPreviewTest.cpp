@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "StandinBoxes.h"
 
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
@@ -155,6 +156,8 @@ class MainWindowDirectPreviewTest : public QObject {
 
   // A burst of changes sends one request, with the last values.
   void TwoChangesSendOneRequest() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     PreviewEnv logged("KESK_STANDIN_LOG", log.toUtf8());
@@ -174,6 +177,8 @@ class MainWindowDirectPreviewTest : public QObject {
   // A change while a preview is on its way: that answer is dropped and the new values
   // are asked for after it.
   void ChangeWhileWaitingDropsTheAnswer() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     PreviewEnv logged("KESK_STANDIN_LOG", log.toUtf8());
@@ -213,6 +218,8 @@ class MainWindowDirectPreviewTest : public QObject {
     QTest::newRow("apply") << true << QStringList{"part.load", "part.spec", "part.preview", "part.export", "part.spec"};
   }
   void ApplyAndCancelRedraw() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QFETCH(bool, apply);
     QFETCH(QStringList, after);
     QTemporaryDir folder;
@@ -262,6 +269,8 @@ class MainWindowDirectPreviewTest : public QObject {
   // After an undo the tool no longer matches the part: it sends nothing more, and
   // closing it does not draw the part again.
   void StaleAfterAnUndo() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     PreviewEnv logged("KESK_STANDIN_LOG", log.toUtf8());

@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "StandinBoxes.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -169,6 +170,8 @@ class MainWindowDirectToolsTest : public QObject {
   // Offset Face on the stand-in's box: the preview asks for the wrap with the distance,
   // the report words it, and Apply loads the candidate.
   void OffsetPreviewsAndApplies() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     Env logged("KESK_STANDIN_LOG", log.toUtf8());

@@ -72,6 +72,11 @@ const QJsonObject kExportSpec{{"name", "bracket"},
 
 // Opens a part file on the stand-in and waits until the whole load chain is in; the
 // request log starts empty afterwards.
+// A STEP file the stand-in describes as one box of 20 x 10 x 5 mm.
+const QByteArray kExportBoxStep =
+    "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 20 x 10 x 5 mm'),'2;1');\nENDSEC;\n"
+    "DATA;\nENDSEC;\nEND-ISO-10303-21;\n";
+
 bool OpenForExport(MainWindow& window, const QString& path, const QString& log) {
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.HandmakePart(path);
@@ -215,7 +220,7 @@ class MainWindowExportTest : public QObject {
     const QString log = folder.filePath("requests.log");
     ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
     const QString step = QDir(folder.path()).absoluteFilePath("plate.step");
-    WriteExportFile(step, "ISO-10303-21;\n");
+    WriteExportFile(step, kExportBoxStep);
     const QByteArray foreign = "{\n  \"name\": \"plate\", \"kept\": \"by hand\"\n}\n";
     WriteExportFile(folder.filePath("plate.cadspec.json"), foreign);
     MainWindow window;
@@ -241,7 +246,7 @@ class MainWindowExportTest : public QObject {
     const QString log = folder.filePath("requests.log");
     ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
     const QString step = QDir(folder.path()).absoluteFilePath("plate.step");
-    WriteExportFile(step, "ISO-10303-21;\n");
+    WriteExportFile(step, kExportBoxStep);
     MainWindow window;
     window.projectRoot = folder.path();
     QVERIFY(OpenForExport(window, step, log));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "StandinBoxes.h"
 #include "InfoLineTrail.h"
 
 #include "BodiesTestKit.h"
@@ -242,6 +243,8 @@ class MainWindowFeaturesTest : public QObject {
                                  << QByteArray("2");
   }
   void WrapSaysTheSolids() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QFETCH(QByteArray, solids);
     QFETCH(QString, counted);
     QFETCH(QByteArray, moved);

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 // Sets a stand-in switch for the sessions a test opens, and takes it back.
@@ -53,6 +55,27 @@ QStringList HandChainOps(const QList<QJsonObject>& requests) {
   QStringList ops;
   for (const QJsonObject& request : requests) ops << request.value("op").toString();
   return ops;
+}
+
+// A sketch file of lines from corner to corner and circles (centre u, v and radius).
+QByteArray HandChainSketch(const QList<QList<double>>& corners, const QList<QList<double>>& circles) {
+  QJsonArray entities;
+  for (qsizetype i = 0; i < corners.size(); ++i) {
+    const QList<double>& from = corners[i];
+    const QList<double>& to = corners[(i + 1) % corners.size()];
+    entities.append(QJsonObject{{"id", int(entities.size()) + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{from[0], from[1]}},
+                                {"toMm", QJsonArray{to[0], to[1]}}});
+  }
+  for (const QList<double>& circle : circles)
+    entities.append(QJsonObject{{"id", int(entities.size()) + 1},
+                                {"kind", "circle"},
+                                {"centreMm", QJsonArray{circle[0], circle[1]}},
+                                {"radiusMm", circle[2]}});
+  return QJsonDocument(QJsonObject{{"name", "profile"}, {"plane", "XY"}, {"entities", entities},
+                                   {"constraints", QJsonArray()}})
+      .toJson();
 }
 
 const QJsonObject kChainSpec{{"name", "bracket"},
@@ -120,7 +143,10 @@ class MainWindowHandChainTest : public QObject {
   void StepFileLoadsByName() {
     QTemporaryDir folder;
     HandChainEnv log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
-    WriteHandChainFile(folder.filePath("plate.step"), "ISO-10303-21;\n");
+    // A STEP file the stand-in describes as one box: its 6 faces, 12 edges and 8 corners.
+    WriteHandChainFile(folder.filePath("plate.step"),
+                       "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 1 x 1 x 1 mm'),'2;1');\n"
+                       "ENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.HandmakePart(folder.filePath("plate.step"));
@@ -394,7 +420,7 @@ class MainWindowHandChainTest : public QObject {
     QFETCH(QString, said);
     QTemporaryDir folder;
     HandChainEnv log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
-    WriteHandChainFile(folder.filePath("profile.sketch.json"), "{}");
+    WriteHandChainFile(folder.filePath("profile.sketch.json"), HandChainSketch({{0, 0}, {20, 0}, {20, 10}, {0, 10}}, {}));
     MainWindow window;
     window.OpenPaddedSketchOnKernel("profile", height);
     QVERIFY(!window.session);
@@ -418,6 +444,42 @@ class MainWindowHandChainTest : public QObject {
     QVERIFY(!requests.isEmpty());
     QCOMPARE(requests.first(), (QJsonObject{{"op", "part.load"}, {"spec", padded}}));
     QCOMPARE(window.partInHand.specFile, folder.filePath("profile.sketch.json"));
+  }
+
+  // A 70 x 28 mm plate with a 20 mm hole drawn inside it, padded 15 mm: the part in hand
+  // measures as the drawing says, and the hole is a face of its own, a cylinder of radius 10.
+  void PaddedPlateKeepsItsHole() {
+    QTemporaryDir folder;
+    WriteHandChainFile(folder.filePath("plate.sketch.json"),
+                       HandChainSketch({{0, 0}, {70, 0}, {70, 28}, {0, 28}}, {{35, 14, 10}}));
+    MainWindow window;
+    window.projectRoot = folder.path();
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.OpenPaddedSketchOnKernel("plate", 15);
+    QVERIFY(loaded.wait(20000));
+    const QJsonObject measured = window.partInHand.lastAnswer.value("measured").toObject();
+    const double top = 70 * 28 - M_PI * 10 * 10;
+    const auto near = [](double got, double want) { return std::fabs(got - want) < 1e-6; };
+    QVERIFY2(near(measured.value("volumeMm3").toDouble(), top * 15), qPrintable(QJsonDocument(measured).toJson()));
+    QVERIFY2(near(measured.value("areaMm2").toDouble(), 2 * top + 2 * (70 + 28) * 15 + 2 * M_PI * 10 * 15),
+             qPrintable(QJsonDocument(measured).toJson()));
+    const QJsonArray centre = measured.value("centreOfMassMm").toArray();
+    QVERIFY(near(centre.at(0).toDouble(), 35) && near(centre.at(1).toDouble(), 14) && near(centre.at(2).toDouble(), 7.5));
+    QCOMPARE(measured.value("sizeMm").toArray(), (QJsonArray{70, 28, 15}));
+    QStringList faces;
+    const PartSubshape* hole = nullptr;
+    for (const PartSubshape& shape : window.partInHand.subshapes) {
+      if (shape.kind != "face") continue;
+      faces << shape.geometry;
+      if (shape.geometry == "Cylinder") hole = &shape;
+    }
+    faces.sort();
+    QCOMPARE(faces, (QStringList{"Cylinder", "Plane", "Plane", "Plane", "Plane", "Plane", "Plane"}));
+    QVERIFY(hole->hasRadius);
+    QVERIFY(near(hole->radiusMm, 10));
+    QVERIFY(near(hole->sizeMm, 2 * M_PI * 10 * 15));
+    QVERIFY(near(hole->centreMm[0], 35) && near(hole->centreMm[1], 14) && near(hole->centreMm[2], 7.5));
+    QVERIFY(hole->hasAxis && near(std::fabs(hole->axis[2]), 1));
   }
 
   // The geometry row and the four actions in each state of the part session.

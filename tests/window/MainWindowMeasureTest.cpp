@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "StandinBoxes.h"
 
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
@@ -321,6 +322,8 @@ class MainWindowMeasureTest : public QObject {
                                       << QList<double>{0, 0, 0, 20, 10, 5};
   }
   void NearestDistancesOnTheBox() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(double, distance);

@@ -144,7 +144,12 @@ class MainWindowMenusFileTest : public QObject {
     QFETCH(QStringList, tail);
     QTemporaryDir here;
     const QString source = QDir(here.path()).filePath(QStringLiteral("a.b.step"));
-    TouchMenusFile(source);
+    // A STEP file the stand-in describes as one box, so that there is a solid to export.
+    QFile step(source);
+    QVERIFY(step.open(QIODevice::WriteOnly));
+    step.write("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 10 x 20 x 30 mm'),'2;1');\n"
+               "ENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+    step.close();
     MainWindow w;
     w.NobodyIsHere();
     QString suggested;

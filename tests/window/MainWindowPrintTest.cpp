@@ -210,7 +210,8 @@ class MainWindowPrintTest : public QObject {
     QVERIFY2(w.OpenRecordFileByKind(record, why), qPrintable(why));
     w.lastMessage = "before";
     entry->trigger();
-    QCOMPARE(asked, (QStringList{"Export PDF drawing", "drawing.pdf", "PDF (*.pdf)"}));
+    // The proposal is the sheet's own name.
+    QCOMPARE(asked, (QStringList{"Export PDF drawing", "bracket-sheet.pdf", "PDF (*.pdf)"}));
     QCOMPARE(w.lastMessage, QString("before"));
 
     answer = folder.filePath("sheet");
@@ -231,7 +232,7 @@ class MainWindowPrintTest : public QObject {
     answer = folder.filePath("gone/sheet.pdf");
     entry->trigger();
     QCOMPARE(w.lastMessage, QString("The PDF could not be opened for writing."));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(w.lastWarning);
     QVERIFY(!QFileInfo::exists(answer));
   }
 };

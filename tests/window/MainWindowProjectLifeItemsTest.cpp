@@ -309,7 +309,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
       return QString();
     });
     window.drawingSheet->ExportAs(QStringLiteral("PDF"));
-    QCOMPARE(proposed, QDir(expected).filePath(QStringLiteral("drawing.pdf")));
+    QCOMPARE(proposed, QDir(expected).filePath(QStringLiteral("bracket-sheet.pdf")));
     Preferences::The()->SetProjectFolder(QString());
   }
 

@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "StandinBoxes.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -63,6 +64,8 @@ class MainWindowPushPullTest : public QObject {
                           << "push 2 mm on face 6: a pocket";
   }
   void PullSendsOpenPadClose() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QFETCH(double, mm);
     QFETCH(QString, kind);
     QFETCH(QString, said);
@@ -170,6 +173,8 @@ class MainWindowPushPullTest : public QObject {
         << "--help" << false << "\"--help\" is not a length; write a number and a unit such as 2 mm or 1 in";
   }
   void TypedDistances() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QFETCH(QString, typed);
     QFETCH(bool, sent);
     QFETCH(QString, said);

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "StandinBoxes.h"
 
 #include "BodiesTestKit.h"
 #include "common/Figures.h"
@@ -104,6 +105,8 @@ class MainWindowRoundingTest : public QObject {
   // The rounding sent and answered: its step title, its sentence with the moved names,
   // and the picks forgotten.
   void RoundingIsSentAndSaid() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     BodiesKit::Env log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
     BodiesKit::Env moved("KESK_STANDIN_ROLES_MOVED", "2");

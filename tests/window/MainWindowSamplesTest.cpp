@@ -137,7 +137,7 @@ class MainWindowSamplesTest : public QObject {
     SamplesWinShip(program, "con-rod");
     const QString copy = Samples::CopyParent() + "/con-rod";
     SamplesWinWrite(copy + "/con-rod.keskproj.json", R"({"keskProject": 1})");
-    SamplesWinWrite(copy + "/con-rod.json", "{}");
+    SamplesWinWrite(copy + "/con-rod.json", R"({"name": "con-rod", "solid": {"kind": "box", "sizeMm": [80, 20, 8]}})");
     if (built) SamplesWinWrite(copy + "/con-rod.cadbuild.json", "{}");
     MainWindow w;
     w.sampleBuildPollMs = 5;

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "StandinBoxes.h"
 
 #include "assist/ModelHand.h"
 #include "engine/EngineSession.h"
@@ -269,6 +270,8 @@ class MainWindowTimelineTest : public QObject {
     QTest::newRow("a pocket") << 5 << "Edit Extruded Cut" << "";
   }
   void EditOpensTheStepsOwnEditor() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QFETCH(int, index);
     QFETCH(QString, title);
     QFETCH(QString, profile);
@@ -359,6 +362,8 @@ class MainWindowTimelineTest : public QObject {
 
   // While rolled back, the steps before the marker are found in the rolled-back spec.
   void EditWhileRolledBackFindsTheStepInTheRolledSpec() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QJsonObject spec = kTimelineSpec;
     spec.insert("solid", QJsonObject{{"kind", "fillet"}, {"radiusMm", 1}, {"of", kTimelineSpec.value("solid")}});
     TimelinePart part;

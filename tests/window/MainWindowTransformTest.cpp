@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "StandinBoxes.h"
 
 #include "MoveTestKit.h"
 #include "project/History.h"
@@ -140,6 +141,8 @@ class MainWindowTransformTest : public QObject {
   // A 150 % drag of the X arrow about (10, 0, 0) wraps the solid in a scale that keeps
   // the centre; an arrow off the world axes is refused before anything is sent.
   void ScaleDrag() {
+    // Pins the placeholder box's exact record, which this test is about.
+    const StandinBoxes boxes;
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     Env logging("KESK_STANDIN_LOG", log.toUtf8());

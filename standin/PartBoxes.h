@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// The stand-in's placeholder part, a box, kept for tests that pin the window's handling
+// of one exact record (KESK_STANDIN_MODEL "boxes"); PartPreview answers with it then.
+namespace PartBoxes {
+
+// True when KESK_STANDIN_MODEL is "boxes".
+bool On();
+QByteArray Stl(const QJsonObject& spec);
+bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why);
+QJsonObject Subshapes(const QJsonObject& spec);
+double VolumeMm3(const QJsonObject& spec);
+QJsonObject HandFacts(const QJsonObject& spec);
+bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why);
+bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why);
+// The STEP the placeholder exported: the spec on its one DATA line.
+QByteArray StepText(const QJsonObject& spec);
+
+}  // namespace PartBoxes
