@@ -9,7 +9,6 @@
 #include "settings/PreferencesWindowKit.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -23,6 +22,8 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
