@@ -6,8 +6,8 @@
 #include "engine/Engine.h"
 #include "settings/SettingsTree.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
