@@ -1,8 +1,9 @@
 // The verbs that take Kesk off a machine: the uninstall plan, the removal it plans and
-// the daemon's stop. The stand-in removes only inside a data folder that KESK_HOME names
-// (never the root or the home folder itself), so that no run reaches the data of the
-// person running it; every removed path is checked to lie inside that folder, and a link
-// is removed as a link, its target left alone.
+// the daemon's stop. What Kesk wrote is its data folder's content (KESK_HOME, else .kesk
+// in the home folder, as every verb finds it) and the window's settings folder ("Kesk"
+// in XDG_CONFIG_HOME, else in ~/.config). The stand-in never plans the root or the home
+// folder itself as a data folder; every removed path is checked to lie inside the folder
+// it was planned from, and a link is removed as a link, its target left alone.
 //
 //   KESK_STANDIN_OLLAMA_OTHER  a tag: the plan lists that model as one Kesk did not pull
 //   KESK_STANDIN_DAEMON_STUCK  set: "daemon stop" fails with a sentence and exit 1
@@ -21,14 +22,27 @@ namespace {
 const QString kUninstallPid = "daemon.pid";
 const QString kUninstallExports = "exports";
 
-// The canonical data folder, or empty when this run may remove nothing.
+// The data folder, canonical when it exists (a folder not made yet holds nothing to
+// plan), or empty when it is the root or the home folder itself, which this run may
+// never take.
 QString UninstallDataFolder() {
-  const QString home = qEnvironmentVariable("KESK_HOME");
-  if (home.isEmpty()) return QString();
-  const QString canonical = QFileInfo(home).canonicalFilePath();
-  if (canonical.isEmpty() || canonical == QDir::rootPath() || canonical == QFileInfo(QDir::homePath()).canonicalFilePath())
+  const QString folder = QFileInfo(Verbs::DataFolder()).absoluteFilePath();
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  const QString at = canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+  if (at == QDir::rootPath() || at == QFileInfo(QDir::homePath()).canonicalFilePath() ||
+      at == QDir::cleanPath(QDir::homePath()))
     return QString();
-  return canonical;
+  return at;
+}
+
+// The window's settings folder when it exists: its preferences, layout and command
+// settings, all under the organisation "Kesk".
+QFileInfo UninstallSettingsFolder() {
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  const QString root = config.isEmpty() ? QDir::home().filePath(".config") : config;
+  const QFileInfo folder(QDir(root).filePath("Kesk"));
+  if (folder.isSymLink() || !folder.isDir()) return QFileInfo();
+  return folder;
 }
 
 // Bytes under a path, links counted as nothing and never followed.
@@ -51,13 +65,26 @@ QString UninstallWhat(const QFileInfo& entry) {
   return entry.isDir() ? "a folder of Kesk's" : "a file of Kesk's";
 }
 
-// What lies directly in the data folder, but what the plan keeps.
-QFileInfoList UninstallPlanned(const QString& data) {
-  QFileInfoList planned;
+// One planned removal and the folder it must lie inside.
+struct UninstallItem {
+  QFileInfo entry;
+  QString within;
+  QString what;
+};
+
+// What lies directly in the data folder, but what the plan keeps, then the window's
+// settings folder.
+QList<UninstallItem> UninstallPlanned(const QString& data) {
+  QList<UninstallItem> planned;
   const QFileInfoList entries =
       QDir(data).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo& entry : entries)
-    if (entry.fileName() != kUninstallExports && entry.fileName() != kUninstallPid) planned << entry;
+    if (entry.fileName() != kUninstallExports && entry.fileName() != kUninstallPid)
+      planned.append({entry, data, UninstallWhat(entry)});
+  const QFileInfo settings = UninstallSettingsFolder();
+  const QString settingsWithin = QFileInfo(settings.absolutePath()).canonicalFilePath();
+  if (settings.exists() && !settingsWithin.isEmpty())
+    planned.append({settings, settingsWithin, "the window's preferences, layout and command settings"});
   return planned;
 }
 
@@ -104,9 +131,10 @@ bool UninstallRefused(const QString& data) {
 
 int UninstallPlan(const QString& data) {
   QJsonArray remove;
-  for (const QFileInfo& entry : UninstallPlanned(data))
-    remove.append(QJsonObject{
-        {"bytes", UninstallBytes(entry)}, {"path", entry.absoluteFilePath()}, {"what", UninstallWhat(entry)}});
+  for (const UninstallItem& item : UninstallPlanned(data))
+    remove.append(QJsonObject{{"bytes", UninstallBytes(item.entry)},
+                              {"path", item.entry.absoluteFilePath()},
+                              {"what", item.what}});
   QJsonArray keep;
   const QFileInfo exports(QDir(data).filePath(kUninstallExports));
   if (exports.exists() || exports.isSymLink())
@@ -139,12 +167,13 @@ int UninstallNow(const QString& data, bool models) {
   const QJsonArray modelsRemoved = models ? Verbs::ForgetLocalModels() : QJsonArray();
   QJsonArray removed;
   QJsonArray failed;
-  for (const QFileInfo& entry : UninstallPlanned(data)) {
+  for (const UninstallItem& item : UninstallPlanned(data)) {
     QString why;
-    if (UninstallDelete(data, entry.absoluteFilePath(), why))
-      removed.append(entry.absoluteFilePath());
+    const QString path = item.entry.absoluteFilePath();
+    if (UninstallDelete(item.within, path, why))
+      removed.append(path);
     else
-      failed.append(QJsonObject{{"path", entry.absoluteFilePath()}, {"why", why}});
+      failed.append(QJsonObject{{"path", path}, {"why", why}});
   }
   Verbs::PrintJson(QJsonObject{{"removed", removed}, {"failed", failed}, {"modelsRemoved", modelsRemoved}});
   return 0;

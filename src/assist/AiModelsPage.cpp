@@ -271,19 +271,14 @@ void AiModelsPage::NoteOllama() {
   QString text;
   bool showInstall = false;
   const LocalModelRecord::Inputs& inputs = LocalModelSetup::Instance()->inputs;
-  bool firstSteps = false;
-  if (ollamaAnswering) {
-    // Ollama answers: nothing to say.
-  } else if (inputs.asked == LocalModelRecord::Asked::Answered && inputs.report.ollamaAnswering) {
-    // The report has it answering: nothing to say either.
-  } else if (inputs.asked == LocalModelRecord::Asked::Answered && !inputs.report.ollamaPath.isEmpty()) {
+  // The assistant names this page's controls from the same verdict (ChatRules::NoModelSaid).
+  const LocalModelRecord::OllamaHere here = LocalModelRecord::OllamaHereFrom(ollamaAnswering, inputs);
+  if (here == LocalModelRecord::OllamaHere::NotRunning) {
     text = inputs.report.platform == QLatin1String("linux")
                ? QStringLiteral("Ollama is installed but not running. Start it with ollama serve, then press Refresh.")
                : QStringLiteral("Ollama is installed but not open. Open the Ollama app once, then press Refresh.");
-  } else {
-    firstSteps = true;
   }
-  if (firstSteps) {
+  if (here == LocalModelRecord::OllamaHere::Missing) {
     const std::optional<ChatRules::TierRow> size = ChatRules::SizeToSetUp(ChatRules::ReadTiers(tiersReply));
     text = LocalModelRecord::FirstSteps(size ? size->name : QString(), size ? size->sizeBytes : 0.0);
     showInstall = true;

@@ -175,6 +175,9 @@ void AiModelsPage::DrawTiers() {
     QString useRefusal;
     if (row.verdict == QLatin1String("does not fit"))
       useRefusal = FitRefusal(row);
+    else if (!row.installed)
+      // Assist cannot answer with a model that is not on this computer.
+      useRefusal = QStringLiteral("%1 is not downloaded yet. Press Set Up %2... first.").arg(row.model, row.name);
     else if (row.chosen)
       useRefusal = QStringLiteral("Assist already uses this size.");
     AiTierRefuse(use, useRefusal, QStringLiteral("Makes this size the default model for Assist."));

@@ -149,6 +149,7 @@ class AssistChat : public QWidget {
   QString projectDir;
   ChatRules::Privacy privacy;
   QList<ChatRules::TierRow> tiers;
+  bool tiersOllamaAnswering = false;  // the tiers answer's ollamaAnswering
   QList<ChatRules::PickRow> pickRows;
   QString chosenModel;
   QList<ChatRules::Attachment> attachments;

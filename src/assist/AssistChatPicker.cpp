@@ -4,6 +4,7 @@
 #include "assist/AssistChat.h"
 
 #include "assist/AssistCells.h"
+#include "assist/LocalModelSetup.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 
@@ -53,7 +54,10 @@ void AssistChat::ReadEngine() {
         120000);
   };
   read({QStringLiteral("models"), QStringLiteral("tiers")},
-       [self](const QJsonObject& object) { self->ShowTiers(ChatRules::ReadTiers(object)); });
+       [self](const QJsonObject& object) {
+         self->tiersOllamaAnswering = object.value(QLatin1String("ollamaAnswering")).toBool();
+         self->ShowTiers(ChatRules::ReadTiers(object));
+       });
   read({QStringLiteral("route"), QStringLiteral("plan"), QStringLiteral("list")},
        [self](const QJsonObject&) { self->NoteStatus(); });
   read({QStringLiteral("budget")}, [self](const QJsonObject& object) {
@@ -71,7 +75,8 @@ void AssistChat::ShowBudget(double, double) { NoteStatus(); }
 void AssistChat::ShowPlan(const QString&, const QString&) { NoteStatus(); }
 
 void AssistChat::RebuildRows() {
-  pickRows = ChatRules::PickRows(state ? state->Providers() : QList<SlmProvider>(), tiers, privacy.LocalOnly());
+  pickRows = ChatRules::PickRows(state ? state->Providers() : QList<SlmProvider>(), tiers, privacy.LocalOnly(),
+                                 LocalModelRecord::OllamaHereFrom(tiersOllamaAnswering, LocalModelSetup::Instance()->inputs));
   // The remembered choice comes back as soon as it may answer again: the panel is made
   // under the strictest privacy, before the dock gives it the project's own, and a
   // fallback made meanwhile must not cost the person the model they picked.

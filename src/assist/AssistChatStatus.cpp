@@ -7,6 +7,7 @@
 #include "assist/AssistCells.h"
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
+#include "assist/LocalModelSetup.h"
 #include "common/Explain.h"
 
 #include <QComboBox>
@@ -16,6 +17,12 @@
 #include <QStackedWidget>
 
 namespace {
+
+// What Ollama is here, as the AI models page shows it, so that the chat names only
+// the controls that page has.
+LocalModelRecord::OllamaHere ChatOllamaHere(const AssistChat& chat) {
+  return LocalModelRecord::OllamaHereFrom(chat.tiersOllamaAnswering, LocalModelSetup::Instance()->inputs);
+}
 
 bool ChatBusy(const AssistChat& chat) {
   return (chat.state && chat.state->Asking() && chat.askedHere) || chat.designRunning;
@@ -46,7 +53,7 @@ void AssistChat::NoteControls() {
     else if (input->toPlainText().trimmed().isEmpty())
       reason = QStringLiteral("Type a question to send.");
   } else {
-    reason = ChatRules::NoModelSaid(tiers, AssistCells::ModelsPath());
+    reason = ChatRules::NoModelSaid(tiers, AssistCells::ModelsPath(), ChatOllamaHere(*this));
   }
   sendWhy = reason;
   sendButton->setEnabled(reason.isEmpty());
@@ -113,7 +120,7 @@ QString AssistChat::EmptySaid() const {
     const int cut = chosen.label.indexOf(QLatin1String(", your key"));
     return QStringLiteral("%1 answers, billed to your key.").arg(cut < 0 ? chosen.label : chosen.label.left(cut));
   }
-  return ChatRules::NoModelSaid(tiers, AssistCells::ModelsPath()) + QLatin1Char('\n') +
+  return ChatRules::NoModelSaid(tiers, AssistCells::ModelsPath(), ChatOllamaHere(*this)) + QLatin1Char('\n') +
          QStringLiteral("The same page also connects your own server, a subscription tool or an API key.");
 }
 

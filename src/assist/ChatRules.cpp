@@ -62,10 +62,19 @@ std::optional<TierRow> SizeToSetUp(const QList<TierRow>& rows) {
   return std::nullopt;
 }
 
-QString NoModelSaid(const QList<TierRow>& tiers, const QString& where) {
+QString NoModelSaid(const QList<TierRow>& tiers, const QString& where, LocalModelRecord::OllamaHere ollama) {
   const std::optional<TierRow> size = SizeToSetUp(tiers);
-  return QStringLiteral("No AI model is set up. In %1: ").arg(where) +
-         LocalModelRecord::FirstSteps(size ? size->name : QString(), size ? size->sizeBytes : 0);
+  const QString name = size ? size->name : QString();
+  const double bytes = size ? size->sizeBytes : 0;
+  const QString start = QStringLiteral("No AI model is set up. In %1: ").arg(where);
+  // Install Ollama is on that page only while Ollama is missing.
+  switch (ollama) {
+    case LocalModelRecord::OllamaHere::Answering: return start + LocalModelRecord::SetUpStep(name, bytes);
+    case LocalModelRecord::OllamaHere::NotRunning:
+      return start + QStringLiteral("1. Start Ollama, which is installed but not running, and press Refresh. 2. ") +
+             LocalModelRecord::SetUpStep(name, bytes);
+    default: return start + LocalModelRecord::FirstSteps(name, bytes);
+  }
 }
 
 bool RunsHere(const SlmProvider& provider) {
@@ -78,7 +87,8 @@ bool RunsHere(const SlmProvider& provider) {
          endpoint.contains(QLatin1String("[::1]"));
 }
 
-QList<PickRow> PickRows(const QList<SlmProvider>& providers, const QList<TierRow>& tiers, bool localOnly) {
+QList<PickRow> PickRows(const QList<SlmProvider>& providers, const QList<TierRow>& tiers, bool localOnly,
+                        LocalModelRecord::OllamaHere ollama) {
   PickRow automatic;
   automatic.group = QStringLiteral("Auto");
   automatic.label = localOnly ? QStringLiteral("Auto (this machine only)") : QStringLiteral("Auto (best available)");
@@ -86,7 +96,7 @@ QList<PickRow> PickRows(const QList<SlmProvider>& providers, const QList<TierRow
   automatic.local = localOnly;
   if (providers.isEmpty()) {
     automatic.enabled = false;
-    automatic.why = NoModelSaid(tiers, AssistCells::ModelsPath());
+    automatic.why = NoModelSaid(tiers, AssistCells::ModelsPath(), ollama);
   }
   QList<PickRow> here, subscriptions, free, keys;
   QList<bool> used(tiers.size(), false);

@@ -9,6 +9,7 @@
 
 #include "assist/AskExchange.h"
 #include "assist/ChatReaders.h"
+#include "assist/LocalModelRecord.h"
 #include "assist/SlmState.h"
 
 #include <QJsonArray>
@@ -41,9 +42,12 @@ struct PickRow {
 // The first row that fits among the ready ones, else among the others; none when no
 // row's verdict starts with "fits".
 std::optional<TierRow> SizeToSetUp(const QList<TierRow>& rows);
-// That no model is set up, and the first steps of setting one up in where.
-QString NoModelSaid(const QList<TierRow>& tiers, const QString& where);
-QList<PickRow> PickRows(const QList<SlmProvider>& providers, const QList<TierRow>& tiers, bool localOnly);
+// That no model is set up, and the first steps of setting one up in where, naming only
+// the controls that page shows for what Ollama is here.
+QString NoModelSaid(const QList<TierRow>& tiers, const QString& where,
+                    LocalModelRecord::OllamaHere ollama = LocalModelRecord::OllamaHere::Missing);
+QList<PickRow> PickRows(const QList<SlmProvider>& providers, const QList<TierRow>& tiers, bool localOnly,
+                        LocalModelRecord::OllamaHere ollama = LocalModelRecord::OllamaHere::Missing);
 bool RunsHere(const SlmProvider& provider);
 // The label of the row that answered, from "provider/model"; empty when none names it.
 QString AnsweredBy(const QString& who, const QList<PickRow>& rows);

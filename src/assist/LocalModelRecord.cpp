@@ -237,18 +237,28 @@ QString ProgressText(const Event& event) {
   return parts.join(QStringLiteral("  "));
 }
 
-QString FirstSteps(const QString& label, double downloadBytes) {
+QString SetUpStep(const QString& label, double downloadBytes) {
   const QString note =
       downloadBytes > 0
           ? QStringLiteral(" (about %1 GB download)")
                 .arg(Figures::Places(downloadBytes / 1073741824.0, 1, Figures::Zeros::Keep))
           : QString();
-  const QString second = label.isEmpty() ? QStringLiteral("2. Press Set Up beside a model size that fits this computer.")
-                                         : QStringLiteral("2. Press Set Up %1%2.").arg(label, note);
+  return label.isEmpty() ? QStringLiteral("Press Set Up beside a model size that fits this computer.")
+                         : QStringLiteral("Press Set Up %1%2.").arg(label, note);
+}
+
+QString FirstSteps(const QString& label, double downloadBytes) {
   return QStringLiteral(
              "1. Install Ollama, a free program that runs AI models on this computer (Install Ollama opens its "
-             "download page). ") +
-         second;
+             "download page). 2. ") +
+         SetUpStep(label, downloadBytes);
+}
+
+OllamaHere OllamaHereFrom(bool tiersSayAnswering, const Inputs& inputs) {
+  if (tiersSayAnswering) return OllamaHere::Answering;
+  if (inputs.asked != Asked::Answered) return OllamaHere::Missing;
+  if (inputs.report.ollamaAnswering) return OllamaHere::Answering;
+  return inputs.report.ollamaPath.isEmpty() ? OllamaHere::Missing : OllamaHere::NotRunning;
 }
 
 QStringList PullWords(const Inputs& inputs, const QString& tier) {

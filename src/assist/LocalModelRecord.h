@@ -89,6 +89,9 @@ QString Left(double seconds);
 QString ProgressText(const Event& event);
 // The numbered first steps of a local model set-up, on one line.
 QString FirstSteps(const QString& label, double downloadBytes);
+// The step that sets up a size once Ollama answers: "Press Set Up Small (about 1.8 GB
+// download)."
+QString SetUpStep(const QString& label, double downloadBytes);
 
 // How the last question for the report went.
 enum class Asked { NotAsked = 0, Asking = 1, Answered = 2, Failed = 3, Refused = 4 };
@@ -110,6 +113,12 @@ struct Inputs {
   bool fresh = false;
   QString freshNote;
 };
+
+// What stands between this computer and a local model, as the AI models page shows it:
+// nothing once Ollama answers (by the tiers answer or the report), a start when the
+// report finds it installed, and Install Ollama otherwise.
+enum class OllamaHere { Answering = 0, NotRunning = 1, Missing = 2 };
+OllamaHere OllamaHereFrom(bool tiersSayAnswering, const Inputs& inputs);
 
 // The words of the download verb for tier; "--fresh" when the last download of that
 // very tier ended part-way and has to start over.

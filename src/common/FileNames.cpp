@@ -26,6 +26,21 @@ bool FileNameIsSafe(const QString& name, QString& why) {
   return true;
 }
 
+bool PartNameFits(const QString& name, QString& why) {
+  if (!FileNameIsSafe(name, why)) return false;
+  // A file name holds at most 255 bytes; ".cadbuild.json" is the longest ending a part's
+  // files get.
+  constexpr qsizetype kMostBytes = 255 - 14;
+  const qsizetype bytes = name.toUtf8().size();
+  if (bytes > kMostBytes) {
+    why = QString("\"%1\" is too long to name the part's files: a part name may hold up to %2 bytes of text, and "
+                  "this one holds %3")
+              .arg(name, QString::number(kMostBytes), QString::number(bytes));
+    return false;
+  }
+  return true;
+}
+
 bool FileInFolder(const QString& folder, const QString& name, QString& path, QString& why) {
   if (!FileNameIsSafe(name, why)) return false;
   const QString base = QDir::cleanPath(QDir(folder).absolutePath());

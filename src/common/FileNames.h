@@ -12,6 +12,13 @@
 // "." (an option to the engine, a hidden file). Otherwise false with why filled.
 bool FileNameIsSafe(const QString& name, QString& why);
 
+// A part's name as it is shown, which also names the part's files (its spec, STEP, mesh
+// and build record): it may hold what a person types (blanks, any script, any length a
+// file name takes), and follows the rule above; it must leave room in one file name for
+// the longest of those files' endings. Otherwise false with why filled, quoting the name
+// whole.
+bool PartNameFits(const QString& name, QString& why);
+
 // The name checked as above and joined to the folder; the joined path must lie inside
 // that folder. Fills path on success.
 bool FileInFolder(const QString& folder, const QString& name, QString& path, QString& why);

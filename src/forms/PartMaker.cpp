@@ -1,5 +1,7 @@
 #include "forms/PartMaker.h"
 
+#include "common/FileNames.h"
+
 #include "common/HandId.h"
 #include "forms/FieldLabel.h"
 #include "forms/FormParts.h"
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QSplitter>
@@ -188,15 +189,9 @@ bool PartMaker::Write(QString& why) {
   }
   const QJsonObject node = form->Node(why);
   if (node.isEmpty()) return false;
-  static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,31}$"));
+  // The name is shown as typed and names the spec's file.
   const QString name = nameEdit->text().trimmed();
-  if (!allowed.match(name).hasMatch()) {
-    why = QStringLiteral(
-              "Part name  \"%1\" is refused: a letter or digit, then up to 31 letters, digits, dashes or "
-              "underscores")
-              .arg(name.left(40));
-    return false;
-  }
+  if (!PartNameFits(name, why)) return false;
   const QString folder = folderEdit->text().trimmed();
   if (folder.isEmpty()) {
     why = QStringLiteral("Written into  no folder");

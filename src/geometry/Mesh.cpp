@@ -80,6 +80,32 @@ void SayNotAPoint(const Vec3* corners, size_t facet, uint32_t count, std::string
   }
 }
 
+// Random bytes with a right facet count pass for a binary STL: their floats are finite,
+// but no part lies this far out (a float there is already thousands of units coarse).
+constexpr float kFarthestCorner = 1e12f;
+
+bool FarOut(const Vec3& p) {
+  return std::fabs(p.x) > kFarthestCorner || std::fabs(p.y) > kFarthestCorner || std::fabs(p.z) > kFarthestCorner;
+}
+
+void SayFarOut(const Vec3* corners, size_t facet, uint32_t count, std::string& reason) {
+  for (int k = 0; k < 3; ++k) {
+    const Vec3& p = corners[k];
+    if (!FarOut(p)) continue;
+    reason = "the file does not read as a mesh: binary STL facet " + std::to_string(facet + 1) + " of " +
+             std::to_string(count) + " has corner " + std::to_string(k + 1) + " at (" + Figure(p.x) + ", " +
+             Figure(p.y) + ", " + Figure(p.z) + "), more than 1e+12 units from the origin, far beyond any part's size";
+    return;
+  }
+}
+
+// A writer stores each facet's normal as zero or of unit length; a file where most
+// facets store another is not triangles.
+bool OddNormal(const Vec3& n) {
+  const float squared = n.dot(n);
+  return squared > 1e-12f && std::fabs(squared - 1.0f) > 0.1f;
+}
+
 // fileFacets is how many whole facets the file can hold, which bounds the reservation
 // of a file cut short of its count.
 bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& mesh, std::string& reason) {
@@ -90,6 +116,7 @@ bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& me
   std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunkFacets * kFacetBytes]);
   Box box(mesh);
   size_t done = 0;
+  size_t oddNormals = 0;
   bool whole = true;
   while (done < count) {
     const size_t ask = std::min<size_t>(count - done, kChunkFacets);
@@ -106,7 +133,15 @@ bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& me
         box.Store(mesh);
         return false;
       }
-      const Vec3 n = FacetNormal(LittleVec3(p), a, b, c);
+      if (FarOut(a) || FarOut(b) || FarOut(c)) {
+        const Vec3 corners[3] = {a, b, c};
+        SayFarOut(corners, done + f, count, reason);
+        box.Store(mesh);
+        return false;
+      }
+      const Vec3 stored = LittleVec3(p);
+      if (OddNormal(stored)) ++oddNormals;
+      const Vec3 n = FacetNormal(stored, a, b, c);
       mesh.vertices.push_back({a, n});
       mesh.vertices.push_back({b, n});
       mesh.vertices.push_back({c, n});
@@ -123,6 +158,11 @@ bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& me
   box.Store(mesh);
   if (!whole) {
     reason = "binary STL truncated at facet " + std::to_string(done) + " of " + std::to_string(count);
+    return false;
+  }
+  if (oddNormals * 2 > done) {
+    reason = "the file does not read as a mesh: " + std::to_string(oddNormals) + " of " + std::to_string(done) +
+             " binary STL facets store a normal that is neither zero nor of unit length, as no STL writer does";
     return false;
   }
   return true;

@@ -196,13 +196,20 @@ void FirstRunPage::DrawHome() {
 }
 
 void FirstRunPage::DrawSamples() {
+  // Only a sample that ships beside the program is offered: a card for one that is not
+  // there would promise what this installation cannot open. With none there, the
+  // section is left out.
+  QList<FirstRunRow> offered;
+  for (const FirstRunRow& row : cardRows) {
+    const Sample* sample = Samples::Find(row.id.mid(7));
+    if (sample && Samples::Shipped(*sample)) offered.append(row);
+  }
+  if (offered.isEmpty()) return;
   SheetRows::Heading(rowsLayout, body, said, QStringLiteral("Samples"), true);
-  // Every card stands, a greyed one saying why, so that each keeps its hand id and the
-  // reason the model's hand reads.
   // The cards wrap onto more rows rather than run past the page's edge.
   auto* strip = new QWidget(body);
   auto* stripLayout = new FlowLayout(strip, 6);
-  for (const FirstRunRow& row : cardRows) {
+  for (const FirstRunRow& row : offered) {
     const QString sampleId = row.id.mid(7);
     const bool tryIt = sampleId == TryIt::SampleId();
     auto* card = new QWidget(strip);

@@ -48,7 +48,7 @@ const QList<Sample> kSamples = {
      false},
     {"con-rod",
      "V6 Connecting Rod",
-     "Stress study, 2 load cases",
+     "Stress study, 2 kN pull on the small end",
      "con-rod.json",
      false,
      "stress study",

@@ -51,9 +51,22 @@ QString Line(const NextStepFacts& facts) {
   return {};
 }
 
+QString GuideLine(const NextStepFacts& facts) {
+  const QString line = Line(facts);
+  if (!line.isEmpty()) return line;
+  const std::array<StepState, 3> steps = StepsOf(facts);
+  if (steps[0] == StepState::Now) return QStringLiteral("Model: Create Sketch on XY, draw a closed profile, then Extrude it");
+  if (steps[1] == StepState::Now)
+    return QStringLiteral("Study: in Simulation, pick a face for Fixed and one for Force, then Solve");
+  if (steps[2] == StepState::Now) return QStringLiteral("Report: press Report in Simulation to write the study report");
+  return QStringLiteral("Done: the part is modelled, studied and reported");
+}
+
 std::array<StepState, 3> StepsOf(const NextStepFacts& facts) {
-  const StepState model =
-      !facts.partName.isEmpty() && facts.partSessionOpen ? StepState::Done : StepState::Now;
+  // An empty part is not modelled yet: its step stays the one to do now.
+  const StepState model = !facts.partName.isEmpty() && facts.partSessionOpen && !facts.partEmpty
+                              ? StepState::Done
+                              : StepState::Now;
   const StepState study = facts.studyReportReady ? StepState::Done
                           : model == StepState::Done ? StepState::Now
                                                      : StepState::ToDo;

@@ -14,6 +14,7 @@ struct NextStepFacts {
   QString workspace;           // the current workspace's name
   QString partName;            // the part in hand; empty when none
   bool partSessionOpen = false;
+  bool partEmpty = false;      // the part in hand has no solid yet
   bool sketching = false;
   QString sketchTool;          // "Line", "3-Point Arc", ...; empty for the select tool
   int sketchToolClicks = 0;    // clicks the sketch tool takes: 3, 2 or 0
@@ -31,6 +32,9 @@ enum class StepState { ToDo = 0, Now = 1, Done = 2 };
 
 // The sentence; empty when there is none.
 QString Line(const NextStepFacts& facts);
+// The guide strip's line: the sentence when there is one, else what the step that is
+// now asks for, in the names of the controls that do it.
+QString GuideLine(const NextStepFacts& facts);
 // Model, Study and Report, in that order.
 std::array<StepState, 3> StepsOf(const NextStepFacts& facts);
 // "to do", "now", "done".

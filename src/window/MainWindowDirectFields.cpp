@@ -5,6 +5,7 @@
 #include "window/MainWindow.h"
 
 #include "commands/ToolRow.h"
+#include "common/FileNames.h"
 #include "engine/EngineSession.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
@@ -52,6 +53,8 @@ bool MainWindow::SetPartField(const QString& address, const QString& value, QStr
     return true;
   }
   const QString trimmed = value.trimmed();
+  // The part's name also names its files when it is exported.
+  if (address == QLatin1String("name") && !PartNameFits(trimmed, reason)) return false;
   bool plain = false;
   const double number = trimmed.toDouble(&plain);
   if (plain) {

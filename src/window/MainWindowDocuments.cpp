@@ -15,6 +15,8 @@
 #include "window/MainWindowPartHistory.h"
 #include "window/PartRevisionRules.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -44,6 +46,14 @@ bool DocumentsPartKept(const MainWindow& w) {
   const PartOnSession& hand = w.partInHand;
   const QByteArray held = MainWindow::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
   return !w.exportedSpec.isEmpty() && w.exportedSpec == held;
+}
+
+// Whether a document that shows a part from its files is the part about to be opened on
+// the kernel in folder under name.
+bool DocumentsSamePart(const MainWindow::OpenDocument& document, const QString& name, const QString& folder) {
+  if (document.kind != QLatin1String("part") || document.busy || document.name != name) return false;
+  return QDir::cleanPath(QFileInfo(document.path).absolutePath()) ==
+         QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
 }  // namespace
@@ -116,6 +126,10 @@ bool MainWindow::DocumentUnsaved(const OpenDocument& record, const PartOnSession
 bool MainWindow::HandUnwritten() const {
   const PartOnSession& hand = partInHand;
   if (!session || !session->alive || hand.spec.isEmpty()) return false;
+  // A part drawn in the window that no file holds yet: the project can point at it only
+  // once it is written. An empty part with no solid is not yet work to write.
+  if (HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
+    return true;
   // Rolled back, the session holds only the steps up to the marker; the file holds them all.
   if (roll.rolledBack) return SpecBytes(WholeSpecInHand(*this)) != hand.loadedBytes;
   return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
@@ -136,6 +150,18 @@ bool MainWindow::BeginDocument(const QString& kind, const QString& name, const Q
   }
   if (SketchOpen()) FinishSketch();
   if (!CanLeaveDocument(why)) return false;
+
+  // A part shown from its files and then opened on the kernel is one part: its session
+  // takes over the tab in front rather than opening a second tab beside it.
+  OpenDocument* front = kind == kDocumentsPartOnKernel ? DocumentInFront() : nullptr;
+  if (front && DocumentsSamePart(*front, name, path)) {
+    front->kind = kind;
+    front->path = path;
+    documentTabs->tabs[CurrentDocument()].kind = kind;
+    documentTabs->Paint(CurrentDocument());
+    beganDocument = front->id;
+    return true;
+  }
 
   // The same thing, if it is free and holds nothing unsaved, comes to the front again;
   // an edited part is never reused, so a second document is begun beside it.

@@ -252,7 +252,7 @@ void MainWindow::ExportHandPartNamed(const QString& typed) {
   if (!HandCanBeExported(what)) return;
   // The name becomes the STEP's and the spec's file names.
   QString why;
-  if (!FileNameIsSafe(wanted, why)) {
+  if (!PartNameFits(wanted, why)) {
     SayRefused(what, why);
     return;
   }

@@ -77,6 +77,7 @@ NextStepFacts MainWindow::GuideFacts() const {
   facts.workspace = CurrentWorkspace();
   facts.partName = partInHand.name;
   facts.partSessionOpen = !session.isNull();
+  facts.partEmpty = facts.partSessionOpen && partInHand.spec.value(QLatin1String("solid")).toObject().isEmpty();
   if (viewport) {
     facts.sketching = viewport->Sketching();
     const SketchTool tool = viewport->SketchToolNow();
@@ -120,7 +121,10 @@ void MainWindow::NoteGuide() {
                              .arg(look.colour.name(), QString::number(look.weight)));
     label->setToolTip(word);
   }
-  if (guideLine->text() != line) guideLine->setText(line);
+  // The strip always says what to do: the step that is now names its controls when the
+  // window waits for nothing in particular.
+  const QString stripLine = NextStep::GuideLine(facts);
+  if (guideLine->text() != stripLine) guideLine->setText(stripLine);
 }
 
 void MainWindow::BuildGuideStrip(QVBoxLayout* layout) {

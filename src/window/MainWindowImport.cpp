@@ -3,6 +3,7 @@
 #include "window/MainWindow.h"
 
 #include "common/ImportRecord.h"
+#include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "sheets/ImportSheet.h"
 #include "viewport/ViewportWidget.h"
@@ -70,7 +71,16 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
   QString state;
   QString why;
   if (ImportCanBeDrawn(path, state, why)) {
-    if (viewport && !viewport->OpenPart(path, why)) state = QStringLiteral("not drawn, %1").arg(why);
+    if (viewport && !viewport->OpenPart(path, why)) {
+      // A mesh file of a size the window reads, whose triangles do not read, is no mesh
+      // to keep, whatever the engine made of it.
+      if (file.isFile() && file.size() <= Sidecar::kMaxBytes) {
+        SayImportRefused(title, why);
+        emit ProjectLoaded();
+        return;
+      }
+      state = QStringLiteral("not drawn, %1").arg(why);
+    }
   } else if (viewport) {
     viewport->ClearParts();
   }

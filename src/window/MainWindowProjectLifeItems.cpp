@@ -196,6 +196,7 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
     return true;
   }
   const bool assembly = info.fileName().endsWith(QLatin1String(".cadasm.json"));
+  const int documentsBefore = int(documents.size());
   if (!showingItem && !reopening &&
       !BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"), info.fileName(), file,
                      reason))
@@ -204,7 +205,15 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
     reason = QStringLiteral("%1 cannot be drawn: this window has no viewport").arg(info.fileName());
     return false;
   }
-  if (!viewport->OpenPart(file, reason)) return false;
+  if (!viewport->OpenPart(file, reason)) {
+    // A file that does not read leaves no tab of its own behind: the one before it is
+    // back in front.
+    if (int(documents.size()) > documentsBefore && beganDocument == documents.constLast().id) {
+      QString closing;
+      CloseDocument(int(documents.size()), closing, true);
+    }
+    return false;
+  }
   NoteToolRow();
   ShowPartInPanels(file);
   ShowStartPage(false);
@@ -227,5 +236,8 @@ void MainWindow::OpenPartDialog() {
                                       : QFileDialog::getOpenFileName(this, title, start, filter);
   if (chosen.isEmpty()) return;
   QString reason;
-  if (!OpenPart(chosen, reason)) QMessageBox::warning(this, QStringLiteral("Kesk"), reason, QMessageBox::Ok);
+  if (OpenPart(chosen, reason)) return;
+  // The info line and Messages say what the box says.
+  SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(chosen).fileName()), reason);
+  QMessageBox::warning(this, QStringLiteral("Kesk"), reason, QMessageBox::Ok);
 }

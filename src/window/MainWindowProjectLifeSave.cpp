@@ -158,12 +158,8 @@ void MainWindow::SaveProjectDialog() {
 void MainWindow::SaveProjectAsDialog() {
   const QString path = AskSaveProjectPath();
   if (path.isEmpty()) return;
-  if (PartBeingWritten()) {
-    SaveProjectAt(path);
-    return;
-  }
-  QString reason;
-  if (!SaveProjectAs(path, reason)) QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
+  // The save behind File > Save waits for the part, or writes it first, as this one must.
+  SaveProjectAt(path);
 }
 
 void MainWindow::ForgetOwnAutosave() {

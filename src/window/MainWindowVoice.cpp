@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QStatusBar>
@@ -272,7 +273,12 @@ void MainWindow::SayCursorSlot() {
 }
 
 void MainWindow::NoteTitle() {
-  if (!projectRoot.isEmpty()) {
+  // A project saved to a file goes by the name its file was given, as any document does;
+  // a folder with no project file yet goes by the folder's name.
+  if (!workingSet.path.isEmpty()) {
+    const QString named = QFileInfo(workingSet.path).fileName().section(QLatin1Char('.'), 0, 0);
+    setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), named));
+  } else if (!projectRoot.isEmpty()) {
     setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), QDir(projectRoot).dirName()));
   } else {
     setWindowTitle(QStringLiteral("%1[*]").arg(QStringLiteral("Kesk")));

@@ -234,13 +234,16 @@ class AiModelsPageTest : public QObject {
       if (line.startsWith(QLatin1String("ollama\t")) || line.startsWith(QLatin1String("Install Ollama"))) said << line;
     QCOMPARE(said, expected);
     QCOMPARE(Control<QLabel>("ai-models.ollama")->parentWidget()->isHidden(), note.isEmpty());
-    // Set Up waits for Ollama; Use for Assist does not.
+    // Set Up waits for Ollama; Use for Assist waits for the download.
     QPushButton* setUp = Control<QPushButton>("ai-models.tiers.small.install");
     QCOMPARE(setUp->isEnabled(), ollama.isEmpty());
     if (!ollama.isEmpty())
       QCOMPARE(setUp->property("handWhy").toString(),
                QStringLiteral("Ollama is not running. Install or open Ollama first."));
-    QVERIFY(Control<QPushButton>("ai-models.tiers.small.use")->isEnabled());
+    QPushButton* use = Control<QPushButton>("ai-models.tiers.small.use");
+    QVERIFY(!use->isEnabled());
+    QCOMPARE(use->property("handWhy").toString(),
+             QStringLiteral("qwen2.5:3b is not downloaded yet. Press Set Up Small... first."));
   }
 
   void SizeRefusals() {
@@ -417,6 +420,10 @@ class AiModelsPageTest : public QObject {
     page.show();
     page.Refresh();
     QTRY_VERIFY(Read(page));
+    // A size that is not on this computer cannot answer for Assist yet.
+    QVERIFY(!Control<QPushButton>("ai-models.tiers.small.use")->isEnabled());
+    QCOMPARE(Control<QPushButton>("ai-models.tiers.small.use")->toolTip(),
+             QStringLiteral("qwen2.5:3b is not downloaded yet. Press Set Up Small... first."));
     AiPagePress("ai-models.tiers.small.install");
     QTRY_VERIFY(Control<QDialog>("ai-models.tiers.small.install-dialog"));
     QCOMPARE(Control<QDialog>("ai-models.tiers.small.install-dialog")->windowTitle(), QStringLiteral("Set Up Small"));
@@ -430,6 +437,9 @@ class AiModelsPageTest : public QObject {
     QTRY_COMPARE(page.said.value("tier-small"), QStringLiteral("Downloaded and set up."));
     QTRY_VERIFY(Read(page) && page.tiers.size() == 3 && page.tiers[0].installed);
     QVERIFY(Control<QPushButton>("ai-models.tiers.small.install")->isHidden());
+    QTRY_VERIFY(Control<QPushButton>("ai-models.tiers.small.use") &&
+                Control<QPushButton>("ai-models.tiers.small.use")->isEnabled());
+    QVERIFY(!Control<QPushButton>("ai-models.tiers.small.use")->property("handWhy").isValid());
     QCOMPARE(AiPageRowLines(page, "local"),
              QStringList{"local  qwen2.5:3b  This computer: 1.900 GB, general  used for off"});
 

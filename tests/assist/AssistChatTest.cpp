@@ -145,6 +145,32 @@ class AssistChatTest : public QObject {
     for (QPushButton* example : chat.exampleButtons) QVERIFY(!example->isVisibleTo(&chat));
   }
 
+  // The first steps name only what Tools > AI Models shows: Install Ollama is there
+  // only while Ollama is missing.
+  void theFirstStepsNameTheControlsThatAreThere_data() {
+    QTest::addColumn<QByteArray>("ollama");
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("Ollama answers") << QByteArray() << "Press Set Up Small (about 1.8 GB download).";
+    QTest::newRow("Ollama missing") << QByteArray("absent")
+                                    << "1. Install Ollama, a free program that runs AI models on this computer "
+                                       "(Install Ollama opens its download page). 2. Press Set Up Small (about 1.8 GB "
+                                       "download).";
+  }
+  void theFirstStepsNameTheControlsThatAreThere() {
+    QFETCH(QByteArray, ollama);
+    QFETCH(QString, steps);
+    KeskTest::Env here("KESK_STANDIN_OLLAMA", ollama);
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    SlmState state;
+    state.ShowProviders({});
+    AssistChat chat(&state, true);
+    chat.show();
+    QTRY_VERIFY(chat.engineAsked && chat.readsPending == 0 && !chat.tiers.isEmpty());
+    const QString said = QStringLiteral("No AI model is set up. In Tools > AI Models: ") + steps;
+    QCOMPARE(chat.EmptySaid().section(QLatin1Char('\n'), 0, 0), said);
+    QCOMPARE(chat.sendButton->toolTip(), said);
+  }
+
   void theEmptyLineNamesWhoAnswers_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("confidential");

@@ -127,28 +127,41 @@ class PartMakerTest : public QObject {
     QVERIFY(!maker.ChooseKind("Wrap"));
   }
 
+  // A part's name is shown as typed and names its spec's file: it may hold blanks, dots
+  // and any script, and is refused only where it could not be one file name, with the
+  // name quoted whole.
   void names_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("file");  // empty: refused
+    QTest::addColumn<QString>("says");  // what a refusal says after the quoted name
     QTest::newRow("start") << "part"
-                           << "part";
+                           << "part" << "";
     QTest::newRow("one character") << "p"
-                                   << "p";
+                                   << "p" << "";
     QTest::newRow("mixed") << " A-b_9 "
-                           << "A-b_9";
-    QTest::newRow("32") << QString(32, 'x') << QString(32, 'x');
-    QTest::newRow("33") << QString(33, 'x') << "";
-    QTest::newRow("leading dash") << "-part"
-                                  << "";
-    QTest::newRow("leading underscore") << "_part"
-                                        << "";
-    QTest::newRow("blank inside") << "a part"
-                                  << "";
+                           << "A-b_9" << "";
+    QTest::newRow("32") << QString(32, 'x') << QString(32, 'x') << "";
+    QTest::newRow("33") << QString(33, 'x') << QString(33, 'x') << "";
+    QTest::newRow("blank inside") << " Side bracket "
+                                  << "Side bracket" << "";
     QTest::newRow("dot") << "part.v2"
-                         << "";
-    QTest::newRow("non-ascii") << QString::fromUtf8("pärt") << "";
+                         << "part.v2" << "";
+    QTest::newRow("leading underscore") << "_part"
+                                        << "_part" << "";
+    QTest::newRow("non-ascii") << QString::fromUtf8("Träger ø20") << QString::fromUtf8("Träger ø20") << "";
+    QTest::newRow("241") << QString(241, 'x') << QString(241, 'x') << "";
+    const QString refused = " cannot be a file name: a name is one part of a path";
+    QTest::newRow("leading dash") << "-part"
+                                  << "" << refused;
+    QTest::newRow("leading dot") << ".part"
+                                 << "" << refused;
+    QTest::newRow("slash") << "side/bracket"
+                           << "" << refused;
     QTest::newRow("empty") << "  "
-                           << "";
+                           << "" << refused;
+    QTest::newRow("322") << QString(322, 'x') << ""
+                         << " is too long to name the part's files: a part name may hold up to 241 bytes of text, "
+                            "and this one holds 322";
   }
   void names() {
     QFETCH(QString, typed);
@@ -159,10 +172,9 @@ class PartMakerTest : public QObject {
     Hand<QLineEdit>(&maker, "new-part.name")->setText(typed);
     QString why;
     if (file.isEmpty()) {
+      QFETCH(QString, says);
       QVERIFY(!maker.Press(why));
-      QCOMPARE(why, QString("Part name  \"%1\" is refused: a letter or digit, then up to 31 letters, digits, "
-                            "dashes or underscores")
-                        .arg(typed.trimmed()));
+      QCOMPARE(why.left(typed.trimmed().size() + 2 + says.size()), "\"" + typed.trimmed() + "\"" + says);
       QCOMPARE(Hand<QLabel>(&maker, "new-part.trouble")->text(), why);
       QVERIFY(Hand<QLabel>(&maker, "new-part.trouble")->isVisibleTo(&maker));
       QCOMPARE(maker.written, QString());
@@ -176,12 +188,12 @@ class PartMakerTest : public QObject {
     QCOMPARE(maker.result(), int(QDialog::Accepted));
   }
 
-  void refusedNameIsCut() {
+  void refusedNameIsQuotedWhole() {
     PartMaker maker(nullptr, folder.path());
-    Hand<QLineEdit>(&maker, "new-part.name")->setText(QString(45, 'a') + "....!");
+    Hand<QLineEdit>(&maker, "new-part.name")->setText(QString(300, 'a') + "/b");
     QString why;
     QVERIFY(!maker.Write(why));
-    QVERIFY(why.startsWith(QString("Part name  \"%1\" is refused").arg(QString(40, 'a'))));
+    QVERIFY(why.startsWith(QString("\"%1/b\" cannot be a file name").arg(QString(300, 'a'))));
   }
 
   void folderRefusals_data() {

@@ -110,6 +110,26 @@ class MeshStlTest : public QObject {
                                             << "binary STL facet 1 of 1 has corner 3 at (0, -inf, 2), which is "
                                                "not a point"
                                             << 0;
+    // Random bytes with a right facet count: finite floats, but no mesh. Their corners lie
+    // far beyond any part, and their stored normals are neither zero nor of unit length.
+    const QByteArray garbage = Facet({-2.5e24f, 7.1e23f, 9e24f}, {1.5e25f, -3e24f, 4e22f}, {8e24f, 2e19f, -1e25f},
+                                     {3e21f, 6e24f, 2.2e25f});
+    QTest::newRow("binary of random floats")
+        << BinaryOf({garbage, garbage})
+        << "the file does not read as a mesh: binary STL facet 1 of 2 has corner 1 at (1.5e+25, -3e+24, 4e+22), "
+           "more than 1e+12 units from the origin, far beyond any part's size"
+        << 0;
+    QTest::newRow("binary far corner after sound facets")
+        << BinaryOf({sound, Facet(up, {0, 0, 0}, {1, 0, 0}, {0, 2e12f, 0})})
+        << "the file does not read as a mesh: binary STL facet 2 of 2 has corner 3 at (0, 2e+12, 0), more than "
+           "1e+12 units from the origin, far beyond any part's size"
+        << 3;
+    QTest::newRow("binary normals mostly neither zero nor unit")
+        << BinaryOf({sound, Facet({0.3f, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}),
+                     Facet({40, 2, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0})})
+        << "the file does not read as a mesh: 2 of 3 binary STL facets store a normal that is neither zero nor "
+           "of unit length, as no STL writer does"
+        << 9;
     QTest::newRow("ASCII nan corner")
         << QByteArray(kOneFacet) + "facet normal 0 0 1\nvertex 0 0 0\nvertex NaN 1 0\n"
         << "ASCII STL vertex on line 11 is at (nan, 1, 0), which is not a point" << 3;

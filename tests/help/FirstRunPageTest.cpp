@@ -88,8 +88,9 @@ class FirstRunPageTest : public QObject {
                           "open a project  Open Project...  enabled"}));
     QCOMPARE(lines[10], QStringLiteral("open a part  Open Part...  enabled"));
     QCOMPARE(lines[11], QStringLiteral("Samples"));
-    // No listed sample ships beside the test program: each card stands greyed.
-    QCOMPARE(lines[12], QStringLiteral("V6 Engine  Open  greyed"));
+    // The build ships the connecting rod beside the programs, and only it is offered.
+    QCOMPARE(lines[12], QStringLiteral("V6 Connecting Rod  Open  enabled"));
+    QVERIFY(!page.WhatItSays().contains(QStringLiteral("V6 Engine")));
     QVERIFY(!page.Settled());
     QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
     QVERIFY(!page.findChild<QWidget*>("FirstRunSample"));
@@ -283,14 +284,15 @@ class FirstRunPageTest : public QObject {
     QVERIFY(FirstRunPageHand<QPushButton>(page, "first-run.open-a-project")->isEnabled());
   }
 
-  // Every listed sample has its card, greyed with its sentence when it is not shipped.
-  void theSampleCardsStandWhateverIsShipped_data() {
+  // Only a shipped sample has its card: one that is not there is not offered at all,
+  // and with none there the page has no Samples section.
+  void onlyTheShippedSamplesAreOffered_data() {
     QTest::addColumn<QString>("shipped");
     QTest::newRow("nothing shipped") << "";
     QTest::newRow("the connecting rod shipped") << "con-rod";
   }
 
-  void theSampleCardsStandWhateverIsShipped() {
+  void onlyTheShippedSamplesAreOffered() {
     QFETCH(QString, shipped);
     QTemporaryDir app;
     const QString program = app.filePath(QStringLiteral("bin"));
@@ -307,21 +309,16 @@ class FirstRunPageTest : public QObject {
     Samples::Internal::SetProgramFolder(program);
     FirstRunPage page(nullptr);
     Samples::Internal::SetProgramFolder(QString());
-    QVERIFY(!page.findChild<QWidget*>(QStringLiteral("FirstRunSamplesMissing")));
-    const QList<Sample> shown = Samples::Shown();
-    QCOMPARE(shown.size(), 4);
-    for (const Sample& sample : shown) {
+    const QStringList lines = page.WhatItSays().split('\n');
+    QCOMPARE(lines.contains(QStringLiteral("Samples")), !shipped.isEmpty());
+    for (const Sample& sample : Samples::Shown()) {
       auto* button = FirstRunPageHand<QToolButton>(page, QStringLiteral("first-run.") + ModelHand::Slug(sample.title));
-      QVERIFY2(button, qPrintable(sample.id));
-      QVERIFY(page.findChild<QWidget*>(QStringLiteral("Sample_") + sample.id));
       const bool here = sample.id == shipped;
-      QCOMPARE(button->isEnabled(), here);
-      QCOMPARE(page.WhatItSays().split('\n').contains(sample.title + (here ? "  Open  enabled" : "  Open  greyed")), true);
-      if (!here) {
-        QCOMPARE(button->property("handWhy").toString(),
-                 QStringLiteral("%1 sample not found. Reinstall Kesk.").arg(sample.title));
-        QCOMPARE(button->toolTip(), button->property("handWhy").toString());
-      }
+      QCOMPARE(button != nullptr, here);
+      QCOMPARE(page.findChild<QWidget*>(QStringLiteral("Sample_") + sample.id) != nullptr, here);
+      QCOMPARE(lines.contains(sample.title + QStringLiteral("  Open  enabled")), here);
+      QVERIFY(!lines.contains(sample.title + QStringLiteral("  Open  greyed")));
+      if (here) QVERIFY(!button->property("handWhy").isValid());
     }
   }
 

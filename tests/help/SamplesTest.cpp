@@ -6,6 +6,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +49,40 @@ class SamplesTest : public QObject {
     QVERIFY(rod.readyRecord.isEmpty());
     QVERIFY(shown.first().assembly);
     QCOMPARE(shown.first().readyRecord, QString("V6-v2.cadasm.json"));
+  }
+
+  // What the build puts beside the programs is what the catalogue can honestly offer:
+  // the connecting rod, which the stand-in builds and solves on its copy. The assemblies
+  // of hundreds of parts and the coil of a hundred thousand nodes are not made here.
+  void theBuildShipsTheConnectingRodAndItSolves() {
+    Samples::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    QStringList shipped;
+    for (const Sample& s : Samples::Shown())
+      if (Samples::Shipped(s)) shipped << s.id;
+    const Sample rod = *Samples::Find(QStringLiteral("con-rod"));
+    QTemporaryDir parent;
+    QString copy;
+    bool copied = false;
+    QString why;
+    const bool made = Samples::Copy(rod, parent.path(), copy, copied, why);
+    Samples::Internal::SetProgramFolder(QString());
+    QCOMPARE(shipped, QStringList({"con-rod"}));
+    QVERIFY2(made && copied, qPrintable(why));
+
+    const QString engine = QStringLiteral(KESK_BIN_DIR "/Engine/kesk");
+    for (const QStringList& args : {QStringList({"cad", "build", rod.mainFile}), rod.stepArgs}) {
+      QProcess run;
+      run.setWorkingDirectory(copy);
+      run.start(engine, args + QStringList({"--json"}));
+      QVERIFY(run.waitForFinished(60000));
+      QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
+    }
+    QVERIFY(!Samples::NeedsBuild(rod, copy));
+    QFile answer(QDir(copy).filePath(rod.answer));
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(answer.readAll()).object();
+    QCOMPARE(record.value("solved").toBool(), true);
+    QCOMPARE(record.value("of").toObject().value("path").toString(), QStringLiteral("con-rod.step"));
   }
 
   // The built record's name follows the main file: an assembly's "-asm" is cut off.

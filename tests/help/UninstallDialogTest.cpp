@@ -159,8 +159,6 @@ class UninstallDialogTest : public QObject {
     QTest::addColumn<QByteArray>("exitCode");
     QTest::addColumn<QString>("status");
     const QString refused = QStringLiteral("the stand-in removes only a data folder named by KESK_HOME");
-    QTest::newRow("no data folder named") << "unset" << QByteArray() << QByteArray() << QByteArray() << refused;
-    QTest::newRow("an empty one") << "empty" << QByteArray() << QByteArray() << QByteArray() << refused;
     QTest::newRow("the home folder itself") << "home" << QByteArray() << QByteArray() << QByteArray() << refused;
     QTest::newRow("the root") << "root" << QByteArray() << QByteArray() << QByteArray() << refused;
     QTest::newRow("an array") << "own" << QByteArray("[1]") << QByteArray() << QByteArray("0") << "[1]";
@@ -175,8 +173,6 @@ class UninstallDialogTest : public QObject {
     QFETCH(QString, status);
     UninstallHome home;
     QVERIFY(UninstallPut(home.At("events.jsonl"), 5));
-    if (dataFolder == "unset") qunsetenv("KESK_HOME");
-    if (dataFolder == "empty") qputenv("KESK_HOME", QByteArray());
     if (dataFolder == "home") qputenv("KESK_HOME", QFile::encodeName(QDir::homePath()));
     if (dataFolder == "root") qputenv("KESK_HOME", "/");
     // Only the switches a row names are set: the stand-in reads an empty one as given.
@@ -196,6 +192,45 @@ class UninstallDialogTest : public QObject {
     dialog.NoteRemove();
     QCOMPARE(dialog.Said().value(1), "button\tRemove\tgreyed");
     QVERIFY(QFile::exists(home.At("events.jsonl")));
+  }
+
+  // Without KESK_HOME the plan is read from .kesk in the home folder, where every verb
+  // keeps its data, and it holds the window's settings too: what Kesk wrote is listed
+  // and Remove takes it.
+  void theDefaultDataFolderAndTheSettingsArePlanned_data() {
+    QTest::addColumn<bool>("named");
+    QTest::newRow("KESK_HOME unset") << false;
+    QTest::newRow("KESK_HOME empty") << true;
+  }
+  void theDefaultDataFolderAndTheSettingsArePlanned() {
+    QFETCH(bool, named);
+    UninstallHome own;
+    if (named)
+      qputenv("KESK_HOME", QByteArray());
+    else
+      qunsetenv("KESK_HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir settingsRoot(KeskTest::Home() + QStringLiteral("/config-XXXXXX"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsRoot.path()));
+    const QString data = QDir::home().filePath(QStringLiteral(".kesk"));
+    const QString settings = QDir(settingsRoot.path()).filePath(QStringLiteral("Kesk"));
+    QVERIFY(UninstallPut(QDir(data).filePath("events.jsonl"), 5));
+    QVERIFY(UninstallPut(QDir(settings).filePath("KeskLayout.ini"), 1500));
+    UninstallDialog dialog(nullptr, {});
+    QTRY_VERIFY(UninstallReadPlan(dialog));
+    QCOMPARE(dialog.Said(),
+             QStringList({QStringLiteral("status\tKesk's own files on this machine, read from %1.").arg(data),
+                          "remove\t5 B\t" + QDir(data).filePath("events.jsonl") + "\ta file of Kesk's",
+                          "remove\t1.5 KB\t" + settings + "\tthe window's preferences, layout and command settings",
+                          "button\tRemove 2 Items\tenabled", "default\tCancel"}));
+    QString why;
+    QVERIFY2(dialog.PressRemove(why), qPrintable(why));
+    QTRY_VERIFY(dialog.Said().contains("result\t2 items removed."));
+    QVERIFY(!QFileInfo::exists(QDir(data).filePath("events.jsonl")));
+    QVERIFY(!QFileInfo::exists(settings));
+    QVERIFY(QFileInfo(settingsRoot.path()).isDir());
+    qputenv("XDG_CONFIG_HOME", config);
+    QDir(data).removeRecursively();
   }
 
   void pressRemoveSaysWhyNot() {
@@ -585,7 +620,9 @@ class UninstallKeyringTest : public QObject {
     UninstallDialog dialog(nullptr, {});
     QTRY_VERIFY(UninstallReadPlan(dialog));
     QVERIFY(dialog.PressRemove(why));
-    QTRY_VERIFY(dialog.Said().contains("result\t1 item removed."));
+    // The data folder's file and the window's settings, where the key store keeps the
+    // names of its keys.
+    QTRY_VERIFY(dialog.Said().contains("result\t2 items removed."));
     QCOMPARE(KeyStore::Names(), QStringList());
     for (const char* name : {"KESK_UNINSTALL_TEST_A_KEY", "KESK_UNINSTALL_TEST_B_KEY"}) {
       QProcess lookup;

@@ -104,6 +104,52 @@ class NextStepTest : public QObject {
     QTest::newRow("all through") << "Bracket" << true << true << true << "done,done,done";
   }
 
+  // The strip always says what to do: what the window waits for first, else what the
+  // step that is now asks for, in the names of the controls that do it.
+  void GuideLine_data() {
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<bool>("placing");
+    QTest::addColumn<bool>("reportReady");
+    QTest::addColumn<bool>("reportWritten");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("an empty part is the model to make")
+        << true << false << false << false << "now,to do,to do"
+        << "Model: Create Sketch on XY, draw a closed profile, then Extrude it";
+    QTest::newRow("a modelled part is the study's")
+        << false << false << false << false << "done,now,to do"
+        << "Study: in Simulation, pick a face for Fixed and one for Force, then Solve";
+    QTest::newRow("a solved study asks for its report")
+        << false << false << true << false << "done,done,now"
+        << "Report: press Report in Simulation to write the study report";
+    QTest::newRow("all through") << false << false << true << true << "done,done,done"
+                                 << "Done: the part is modelled, studied and reported";
+    QTest::newRow("what the viewport waits for comes first")
+        << true << true << false << false << "now,to do,to do" << "Click to place   Esc: cancel";
+  }
+
+  void GuideLine() {
+    QFETCH(bool, empty);
+    QFETCH(bool, placing);
+    QFETCH(bool, reportReady);
+    QFETCH(bool, reportWritten);
+    QFETCH(QString, steps);
+    QFETCH(QString, line);
+    NextStepFacts facts;
+    facts.page = QStringLiteral("viewport");
+    facts.workspace = QStringLiteral("Model");
+    facts.partName = QStringLiteral("Part1");
+    facts.partSessionOpen = true;
+    facts.partEmpty = empty;
+    facts.placing = placing;
+    facts.studyReportReady = reportReady;
+    facts.reportWritten = reportWritten;
+    QStringList said;
+    for (NextStep::StepState state : NextStep::StepsOf(facts)) said << NextStep::StateWord(state);
+    QCOMPARE(said.join(QLatin1Char(',')), steps);
+    QCOMPARE(NextStep::GuideLine(facts), line);
+  }
+
   void Steps() {
     QFETCH(QString, part);
     QFETCH(bool, sessionOpen);

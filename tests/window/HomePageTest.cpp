@@ -2,6 +2,7 @@
 
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
+#include "help/Samples.h"
 #include "window/MainWindow.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,9 @@ class HomePageTest : public QObject {
   }
 
   void SamplesNotInstalled() {
-    // No samples ship beside the test programs: each tile says so and cannot be pressed.
+    // No samples ship beside this program: each tile says so and cannot be pressed.
+    QTemporaryDir bare;
+    Samples::Internal::SetProgramFolder(bare.path());
     MainWindow w;
     QWidget* home = w.centreStack->widget(0);
     const QStringList ids = {"v6", "cnc", "tokamak-coil", "con-rod"};
@@ -119,6 +122,7 @@ class HomePageTest : public QObject {
       QCOMPARE(tile->toolTip(), QStringLiteral("Not installed"));
       QCOMPARE(tile->property("handWhy").toString(), QStringLiteral("Not installed"));
     }
+    Samples::Internal::SetProgramFolder(QString());
   }
 
   // In a page narrower than a row of sample tiles the tiles wrap onto more rows: none

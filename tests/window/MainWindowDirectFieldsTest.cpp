@@ -54,6 +54,9 @@ class MainWindowDirectFieldsTest : public QObject {
     QTest::newRow("lower case ending") << "solid.radiusmm"
                                        << "1 in"
                                        << "solid.radiusmm=1 in" << false;
+    QTest::newRow("name with a blank") << "name"
+                                       << "Side bracket"
+                                       << "name=Side bracket" << false;
     QTest::newRow("spaces kept") << "solid.radiusMm"
                                  << " 5 "
                                  << "solid.radiusMm= 5 " << false;
@@ -75,6 +78,22 @@ class MainWindowDirectFieldsTest : public QObject {
     QTRY_COMPARE(FieldSets(log), QStringList{set});
     QCOMPARE(QFile::exists(unitsLog), units);
     QTRY_VERIFY(!w.partInHand.spec.isEmpty());
+  }
+
+  // The part's name also names its files: one that could not be a file name is refused
+  // with the whole name quoted, and nothing reaches the engine.
+  void NameThatCannotNameFilesIsRefused() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    Env logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow w;
+    QVERIFY(DirectTestKit::OpenBox(w, folder));
+    QString why;
+    QVERIFY(!w.SetPartField("name", " ../side bracket ", why));
+    QCOMPARE(why, QString("\"../side bracket\" cannot be a file name: a name is one part of a path, not empty, not "
+                          "\".\" or \"..\", holds no \"/\" or \"\\\" and begins with neither \"-\" nor \".\""));
+    QVERIFY(DirectTestKit::Settled(w));
+    QCOMPARE(FieldSets(log), QStringList());
   }
 
   // The step's title names the field and the trimmed value.

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -40,8 +42,8 @@ class MainWindowGuideTest : public QObject {
     LayoutStore().sync();
   }
 
-  // The strip never shows by itself; Getting Started makes a part and marks its step
-  // done, and the strip follows the centre page.
+  // The strip never shows by itself; Getting Started makes an empty part, whose Model
+  // step is the one to do now and says how, and the strip follows the centre page.
   void GettingStartedShowsTheStripOnTheViewportOnly() {
     QTemporaryDir dir;
     MainWindow w;
@@ -57,10 +59,18 @@ class MainWindowGuideTest : public QObject {
     w.NoteGuide();
     QVERIFY(!w.guideStrip->isHidden());
     QCOMPARE(w.GuideStripSaid(),
-             (QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report", "line\t"}));
-    QCOMPARE(w.guideSteps[1]->toolTip(), QStringLiteral("now"));
-    QCOMPARE(w.guideSteps[1]->styleSheet(),
+             (QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report",
+                          "line\tModel: Create Sketch on XY, draw a closed profile, then Extrude it"}));
+    QCOMPARE(w.guideSteps[0]->toolTip(), QStringLiteral("now"));
+    QCOMPARE(w.guideSteps[0]->styleSheet(),
              QStringLiteral("color: #0070e0; font-weight: 600; background: transparent; border: 0;"));
+    // Once the part holds a solid, the strip goes on to the study and says how.
+    w.partInHand.spec = QJsonObject{{"name", w.partInHand.name},
+                                    {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    w.NoteGuide();
+    QCOMPARE(w.GuideStripSaid(),
+             (QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report",
+                          "line\tStudy: in Simulation, pick a face for Fixed and one for Force, then Solve"}));
 
     // The line follows what the viewport waits for, on the strip and in the status bar.
     w.viewport->ArmPlacement(QStringLiteral("box"), 10.0f);

@@ -1,11 +1,16 @@
 #include "KeskTest.h"
 
+#include "DirectTestKit.h"
+#include "SketchTestKit.h"
+
 #include "commands/Feedback.h"
 #include "common/Preferences.h"
 #include "engine/EngineSession.h"
+#include "forms/ExtrudeDialog.h"
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
+#include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -14,15 +19,20 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -97,6 +107,85 @@ void GiveUnsavedWork(MainWindow& window, const QString& folder) {
   window.projectRoot = folder;
   window.RememberProduced("plate", "mesh", mesh, "", "", "", "opened", "", "", "");
   QVERIFY(window.unsaved);
+}
+
+
+// A binary STL with a right facet count and random finite floats up to 1e25: bytes that
+// pass for a mesh file but hold no triangles of any part.
+void WriteLifeGarbageMesh(const QString& path) {
+  const quint32 facets = 20;
+  QByteArray bytes(80, 'x');
+  for (int shift = 0; shift < 32; shift += 8) bytes.append(char((facets >> shift) & 0xff));
+  QRandomGenerator random(139);
+  for (quint32 f = 0; f < facets; ++f) {
+    for (int k = 0; k < 12; ++k) {
+      const float value = float((random.generateDouble() * 2 - 1) * 1e25);
+      quint32 bits = 0;
+      std::memcpy(&bits, &value, sizeof bits);
+      for (int shift = 0; shift < 32; shift += 8) bytes.append(char((bits >> shift) & 0xff));
+    }
+    bytes.append(2, '\0');
+  }
+  WriteLifeFile(path, bytes);
+}
+
+// A new project in folder, as New Part makes one, and a part drawn in it: a 40 x 20
+// rectangle sketched on XY and extruded, as a person draws a first part.
+bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
+  window.extrudePreviewWaitMs = 1;
+  window.LoadProject(folder);
+  window.OpenEmptySession(window.projectRoot, "Bracket");
+  if (!QTest::qWaitFor([&window] { return window.session && window.session->alive; }, 20000)) return false;
+  if (!window.NewSketch("XY", why)) return false;
+  SketchDrawLine(window, 0, 0, 40, 0);
+  SketchDrawLine(window, 40, 0, 40, 20);
+  SketchDrawLine(window, 40, 20, 0, 20);
+  SketchDrawLine(window, 0, 20, 0, 0);
+  if (!window.ExtrudeFromSketch(false, why)) return false;
+  auto* extrude = window.taskPanel ? qobject_cast<ExtrudeDialog*>(window.taskPanel->widget()) : nullptr;
+  if (!extrude) return false;
+  extrude->ok->click();
+  const bool padded = QTest::qWaitFor(
+      [&window] {
+        return window.partInHand.spec.value("solid").toObject().value("kind").toString() == "pad";
+      },
+      20000);
+  return padded && DirectTestKit::Settled(window);
+}
+
+// Answers the next file dialog with file, as a person types it into the name box.
+void LifeAnswerFileDialog(QObject* owner, const QString& file) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(file);
+    else
+      dialog->selectFile(file);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  poll->start(10);
+}
+
+// Closes every message box that comes up while owner lives, keeping what each said.
+void LifeKeepBoxesSaid(QObject* owner, QStringList* said) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [said] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    *said << box->text();
+    box->reject();
+  });
+  poll->start(10);
+}
+
+QStringList LifeTabTitles(MainWindow& window) {
+  QStringList titles;
+  for (int tab = 1; tab < window.DocumentCount(); ++tab) titles << window.documentTabs->Title(tab);
+  return titles;
 }
 
 }  // namespace
@@ -508,6 +597,94 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(window.lastMessage,
              QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
     window.session = nullptr;
+  }
+
+  // A file that passes for a binary STL but does not read as a mesh is refused with one
+  // sentence, which the info line and Messages both say, and nothing joins the project
+  // or stays open in a tab: through Open Part and through File > Import alike.
+  void aFileThatIsNoMeshIsRefusedAndNotKept_data() {
+    QTest::addColumn<bool>("import");
+    QTest::newRow("Open Part") << false;
+    QTest::newRow("Import") << true;
+  }
+  void aFileThatIsNoMeshIsRefusedAndNotKept() {
+    QFETCH(bool, import);
+    QTemporaryDir dir;
+    const QString mesh = dir.filePath("bracket.stl");
+    WriteLifeGarbageMesh(mesh);
+    MainWindow window;
+    window.LoadProject(dir.path());
+    QStringList boxes;
+    LifeKeepBoxesSaid(&window, &boxes);
+    if (import) {
+      QSignalSpy done(&window, &MainWindow::ProjectLoaded);
+      window.ImportFile(mesh);
+      QVERIFY(done.wait(20000));
+    } else {
+      window.menuAsk.open = [mesh](const QString&, const QString&, const QString&) { return mesh; };
+      window.OpenPartDialog();
+    }
+    const QString said = Warnings(window).value(Warnings(window).size() - 1);
+    QVERIFY2(said.startsWith("the file does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
+             qPrintable(said));
+    QCOMPARE(window.personText, said);
+    if (!import) QCOMPARE(boxes, QStringList{said});
+    QCOMPARE(window.workingSet.items.size(), 0);
+    QCOMPARE(LifeTabTitles(window), QStringList());
+    QVERIFY(!window.unsaved);
+  }
+
+  // The first save of a part drawn in the window writes the part (its spec, with the
+  // sketch in it, and the files its project item points at) and the project naming it,
+  // from Save and from Save As alike. Reopened, the window is titled with the project's
+  // name and the part is one tab, open for editing.
+  void aDrawnPartIsSavedAndReopenedAsOnePart_data() {
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("File > Save") << false;
+    QTest::newRow("File > Save As") << true;
+  }
+  void aDrawnPartIsSavedAndReopenedAsOnePart() {
+    QFETCH(bool, saveAs);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("bracket.keskproj.json");
+    {
+      MainWindow window;
+      QString why;
+      QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+      LifeAnswerFileDialog(&window, target);
+      QStringList boxes;
+      LifeKeepBoxesSaid(&window, &boxes);
+      if (saveAs)
+        window.SaveProjectAsDialog();
+      else
+        window.SaveProjectDialog();
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) || !boxes.isEmpty(), 20000);
+      QCOMPARE(boxes.join(" | "), QString());
+      QVERIFY(!window.unsaved);
+      QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
+    }
+    Project saved;
+    QString why;
+    QVERIFY2(saved.Read(target, why), qPrintable(why));
+    QCOMPARE(saved.items.size(), 1);
+    const ProjectItem item = saved.items.first();
+    QCOMPARE(item.name, QStringLiteral("Bracket"));
+    QCOMPARE(item.kind, QStringLiteral("part"));
+    QVERIFY(QFile::exists(item.absolutePath(folder)));
+    QFile spec(saved.Resolve(item.spec));
+    QVERIFY2(spec.open(QIODevice::ReadOnly), qPrintable(spec.fileName()));
+    const QJsonObject pad = QJsonDocument::fromJson(spec.readAll()).object().value("solid").toObject();
+    QCOMPARE(pad.value("kind").toString(), QStringLiteral("pad"));
+    QCOMPARE(pad.value("sketch").toObject().value("entities").toArray().size(), 4);
+
+    MainWindow reopened;
+    QVERIFY2(reopened.OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QCOMPARE(reopened.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
+    QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
+    QCOMPARE(reopened.documentTabs->Kind(1), QStringLiteral("part on the kernel"));
   }
 
   // A save from the menu writes the part in hand first when its spec changed since its

@@ -162,12 +162,15 @@ class MainWindowTryStripTest : public QObject {
   // The sample is not shipped beside the test: the Try is not armed and nothing runs,
   // and the refusal is the opening's own.
   void TryWithoutItsSampleOpenArmsNothing() {
+    QTemporaryDir bare;
+    Samples::Internal::SetProgramFolder(bare.path());
     MainWindow w;
     w.TryHeatSink();
     QVERIFY(!w.tryArmed);
     QVERIFY(!w.tryTimer->isActive());
     QVERIFY(!w.TryStripShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("V6 Connecting Rod sample not found. Reinstall Kesk."));
+    Samples::Internal::SetProgramFolder(QString());
   }
 
   // Any project but the Try sample's copy ends the Try; the copy itself, however its

@@ -81,7 +81,8 @@ class MainWindowUninstallTest : public QObject {
     auto* dialog = qobject_cast<UninstallDialog*>(window.OpenUninstall(true));
     QVERIFY(dialog);
     QTRY_VERIFY(!dialog->Said().value(0).endsWith(UninstallDialog::WhyReading()));
-    QVERIFY2(dialog->Said().contains(QStringLiteral("button\tRemove 3 Items\tenabled")), qPrintable(dialog->Said().join('\n')));
+    // The data folder's file, the hand's socket and token, and the window's settings.
+    QVERIFY2(dialog->Said().contains(QStringLiteral("button\tRemove 4 Items\tenabled")), qPrintable(dialog->Said().join('\n')));
     bool slowStopped = false;
     {
       KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
@@ -95,7 +96,7 @@ class MainWindowUninstallTest : public QObject {
     QVERIFY(!window.hand->Listening());
     QVERIFY(!QFile::exists(ModelHand::TokenPathFor(ModelHand::DefaultPath())));
     QCOMPARE(Engine::VerbsRunning(), 1);  // the removal alone
-    QTRY_VERIFY(dialog->Said().contains(QStringLiteral("result\t1 item removed.")));
+    QTRY_VERIFY(dialog->Said().contains(QStringLiteral("result\t2 items removed.")));
     QCOMPARE(Engine::VerbsRunning(), 0);
     QVERIFY(!QFile::exists(QDir(home.dir.path()).filePath(QStringLiteral("events.jsonl"))));
   }
