@@ -43,27 +43,50 @@ int Notices(const QStringList&) {
   return 0;
 }
 
-// mesh family: the stand-in plays Blender for the mesh verb (it writes the mesh
-// unchanged), so the doctor lists it as the Blender row; KESK_STANDIN_BLENDER "missing"
-// gives the row no path and adds the check that says Blender is not found.
-bool StandinBlenderMissing() {
-  return qgetenv("KESK_STANDIN_BLENDER") == "missing";
+// mesh family: the doctor's Blender row names the Blender of this machine (KESK_BLENDER,
+// else the one on PATH), and no path when there is none. Test behaviour:
+// KESK_STANDIN_BLENDER "standin" has the stand-in play Blender (it writes the mesh
+// unchanged), and "missing" names no Blender even where one is installed.
+QString StandinBlender() {
+  const QByteArray asked = qgetenv("KESK_STANDIN_BLENDER");
+  if (asked == "missing") return QString();
+  if (asked == "standin") return QCoreApplication::applicationFilePath();
+  const QFileInfo named(qEnvironmentVariable("KESK_BLENDER"));
+  if (!named.filePath().isEmpty()) return named.isFile() && named.isExecutable() ? named.absoluteFilePath() : QString();
+  return QStandardPaths::findExecutable("blender");
 }
+
+bool StandinBlenderMissing() { return StandinBlender().isEmpty(); }
 
 QJsonArray StandinBlenderRows() {
   const QJsonObject row{{"name", "Blender"},
                         {"carries", "kesk render and kesk mesh"},
                         {"envVar", "KESK_BLENDER"}};
   QJsonObject blender = row;
-  if (StandinBlenderMissing()) {
+  const QString path = StandinBlender();
+  if (path.isEmpty()) {
     blender.insert("path", "");
     blender.insert("version", "");
     return QJsonArray{blender};
   }
-  blender.insert("path", QCoreApplication::applicationFilePath());
-  blender.insert("version", "4.2.0 (stand-in)");
+  blender.insert("path", path);
+  blender.insert("version", path == QCoreApplication::applicationFilePath() ? "4.2.0 (stand-in)" : "");
   blender.insert("archs", QJsonArray{QSysInfo::buildCpuArchitecture()});
   return QJsonArray{blender};
+}
+
+// The machine's memory as /proc/meminfo states it, in bytes; 0 when it cannot be read.
+double StandinMemoryBytes() {
+  QFile meminfo("/proc/meminfo");
+  if (!meminfo.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : meminfo.readAll().split('\n')) {
+    if (!line.startsWith("MemTotal:")) continue;
+    const QList<QByteArray> words = line.mid(9).simplified().split(' ');
+    bool ok = false;
+    const double kib = words.value(0).toDouble(&ok);
+    return ok ? kib * 1024.0 : 0;
+  }
+  return 0;
 }
 
 // The CAD kernel as the engine looks for it: only through KESK_FREECAD, so that a path
@@ -150,7 +173,7 @@ int Doctor(const QStringList&) {
                             {"arch", QSysInfo::currentCpuArchitecture()},
                             {"cpu", QSysInfo::currentCpuArchitecture()},
                             {"cores", QThread::idealThreadCount()},
-                            {"memoryBytes", 0},
+                            {"memoryBytes", StandinMemoryBytes()},
                             {"freeDiskBytes", static_cast<double>(Verbs::DataFolderFreeBytes())},
                             {"engines", engines}};
   // "name" stays as the stand-in always wrote it; "id" and "area" are what the doctor reader draws.
@@ -179,7 +202,8 @@ int Doctor(const QStringList&) {
     checks.append(QJsonObject{{"name", "blender"},
                               {"id", "blender"},
                               {"area", "engines"},
-                              {"severity", "alert"},
+                              // Only the test behaviour makes it an alert: renders alone need Blender.
+                              {"severity", qgetenv("KESK_STANDIN_BLENDER") == "missing" ? "alert" : "warn"},
                               {"message", "Blender not found. Unavailable: kesk render and kesk mesh."},
                               {"fix", "install Blender 4.2 or later from https://www.blender.org/download/, or point "
                                       "KESK_BLENDER at it"}});

@@ -29,7 +29,7 @@ using namespace CamControls;
 namespace {
 
 const QString kNoSeam = QStringLiteral(
-    "the engine has no seam for this operation; kesk cad mill runs Profile, Pocket Shape, Face and Drilling");
+    "this operation cannot be run yet; the milling runs Profile, Pocket Shape, Face and Drilling");
 
 // The operations of the page's tree, in its order; a name that Cam::OpFromName does
 // not know is greyed.
@@ -71,7 +71,7 @@ QWidget* CamWorkspace::BuildOperations() {
     Cam::OpKind kind;
     const bool runs = Cam::OpFromName(QString::fromLatin1(name), kind);
     auto* item = new QTreeWidgetItem(operationTree, {QString::fromLatin1(name),
-                                                     runs ? QStringLiteral("Runs") : QStringLiteral("No seam")});
+                                                     runs ? QStringLiteral("Runs") : QStringLiteral("Not available")});
     if (runs) continue;
     item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     for (int cell = 0; cell < 2; ++cell) {

@@ -6,12 +6,14 @@ namespace PlainText {
 
 const char* const kSeeMessages = "The action could not be completed. Details are in Window > Messages.";
 
+// The command as typed is the product word in lower case and a verb; the same word with
+// a capital ("the Kesk command line") is the window's own wording and stays.
 const QRegularExpression& Internal() {
   static const QRegularExpression words(
       QStringLiteral(
           "\\b(kernel|kernels|seam|seams|verb|verbs|spec|specs|json|sha256|stdout|stderr|pid|token|tokens|"
           "mock|mocks|stub|stubs|fake|fakes|todo|node_modules|freecad|freecadcmd|gmsh|calculix|ccx|"
-          "kesk [a-z]+|[A-Za-z0-9_.-]+\\.(json|step|stp|stl|py|js|mjs|fcstd|inp|frd|msh))\\b|[{}]|&quot;|"
+          "(?-i:kesk [a-z]+)|[A-Za-z0-9_.-]+\\.(json|step|stp|stl|py|js|mjs|fcstd|inp|frd|msh))\\b|[{}]|&quot;|"
           "/Users/|/home/|[A-Za-z]:\\\\|\\bat [A-Za-z_.$]+ \\("),
       QRegularExpression::CaseInsensitiveOption);
   return words;

@@ -662,7 +662,7 @@ QString ToolRow::WhyNoDropOf(const QString& op) {
       .arg(op.toLower().left(48));
 }
 QString ToolRow::WhyNoRegion() {
-  return QStringLiteral("no part is open on a kernel session, so there are no named faces for a region");
+  return QStringLiteral("no part is open for editing, so there are no named faces for a region");
 }
 QString ToolRow::WhyNoFillet() { return QStringLiteral("Fillet: no edges selected."); }
 QString ToolRow::WhyNoMeasurePart() { return QStringLiteral("no part is open in this session, so nothing was measured"); }

@@ -31,6 +31,7 @@ void Explain::For(QWidget* control, QLabel* info, const QString& reason) {
     if (auto* explain = dynamic_cast<Explain*>(child)) {
       explain->reason = reason;
       control->setToolTip(PlainTip(reason));
+      if (explain->showing && explain->label) explain->label->setText(reason);
       return;
     }
   }
@@ -48,11 +49,13 @@ bool Explain::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::Enter:
+      showing = true;
       label->setText(reason);
       label->setStyleSheet(QStringLiteral("color: %1;").arg(kReasonInk.name()));
       break;
     case QEvent::FocusOut:
     case QEvent::Leave:
+      showing = false;
       label->setText(label->property("idle").toString());
       label->setStyleSheet(QStringLiteral("color: %1;").arg(kIdleInk.name()));
       break;

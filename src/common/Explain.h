@@ -25,6 +25,9 @@ class Explain : public QObject {
 
   QPointer<QLabel> label;
   QString reason;
+  // True while the pointer or the focus is on the control, so that its reason is the
+  // text of the info line: a new reason then takes the old one's place at once.
+  bool showing = false;
 
  private:
   explicit Explain(QWidget* control);

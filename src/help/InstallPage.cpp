@@ -524,7 +524,8 @@ void InstallPage::DrawDoctor() {
               WHY_SEVERITY, d.alerts > 0 ? kInstallAlarm : d.warns > 0 ? kInstallDim : kInstallBright);
   Row(QStringLiteral("machine"),
       QStringLiteral("%1 %2   %3   %4 cores   %5")
-          .arg(d.platform, d.arch, d.cpu, QString::number(d.cores), Gigabytes(d.memoryBytes)),
+          .arg(d.platform, d.arch, d.cpu, QString::number(d.cores),
+               d.hasMemory ? Gigabytes(d.memoryBytes) : QStringLiteral("memory not measured")),
       kInstallBright);
   ReasonedRow(QStringLiteral("DoctorDisk"), QStringLiteral("disk"),
               d.hasFreeDisk ? QStringLiteral("%1 free").arg(Gigabytes(d.freeDiskBytes)) : QStringLiteral("-"),
@@ -542,7 +543,7 @@ void InstallPage::DrawDoctor() {
     ReasonedRow(QStringLiteral("DoctorEngineArch_%1").arg(engine.envVar), engine.name, DoctorArchsText(engine),
                 WHY_ARCHS, arch);
     ReasonedRow(QStringLiteral("DoctorEnginePath_%1").arg(engine.envVar), QString(),
-                engine.hasPath ? engine.path : QStringLiteral("%1 (%2)").arg(QStringLiteral("-"), engine.envVar),
+                engine.Found() ? engine.path : QStringLiteral("%1 (%2)").arg(QStringLiteral("-"), engine.envVar),
                 WHY_ENGINE_PATH, kInstallDim);
   }
 

@@ -92,6 +92,7 @@ bool ReadDoctorReport(const QJsonObject& reply, DoctorReport& report, QString& r
   report.cores = RecordFields::Int(machine, "cores");
   bool told = false;
   report.memoryBytes = InstallWholeBytes(machine.value(QStringLiteral("memoryBytes")), told);
+  report.hasMemory = told && report.memoryBytes > 0;
   report.freeDiskBytes = InstallWholeBytes(machine.value(QStringLiteral("freeDiskBytes")), report.hasFreeDisk);
   for (const QJsonValue& element : machine.value(QStringLiteral("engines")).toArray()) {
     const QJsonObject object = element.toObject();

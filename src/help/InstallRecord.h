@@ -29,6 +29,8 @@ struct DoctorEngine {
   QStringList archs;
   QString carries;
   QString envVar;
+  // Installed: the doctor named where the program is, not merely that it looked.
+  bool Found() const { return hasPath && !path.isEmpty(); }
 };
 
 struct DoctorReport {
@@ -38,6 +40,8 @@ struct DoctorReport {
   QString cpu;
   int cores = 0;
   qint64 memoryBytes = 0;
+  // False when the doctor did not measure the memory: a machine never has none.
+  bool hasMemory = false;
   bool hasFreeDisk = false;
   qint64 freeDiskBytes = 0;
   QList<DoctorEngine> engines;

@@ -131,7 +131,7 @@ QString ThermalPlan::WhyItCannotBeWritten() const {
     }
   } else if (fromCard) {
     if (card.trimmed().isEmpty())
-      return QStringLiteral("no card is chosen, so there is no name for the engine to read a conductivity off");
+      return QStringLiteral("no material is chosen, so the study has no conductivity to work with");
   } else if (!(conductivityWmK > 0)) {
     return QStringLiteral("no conductivity is stated; pick a card that carries one or type one by hand");
   }

@@ -146,16 +146,18 @@ bool RenderPanel::ComposeAsk(RenderAsk& ask, QString& why) const {
     }
     const QString front = view.frontPath.isEmpty() ? QString() : QFileInfo(view.frontPath).absoluteFilePath();
     if (front.isEmpty() || (front != shown.subject && RenderStepOfSpec(front) != shown.subject)) {
+      // The file names come last, after a break: the info line cuts a sentence at the
+      // first file name, and what is before it must still say what to do.
       why = QStringLiteral(
-                "the viewport shows %1 but the subject is %2, so its camera does not show what would render; choose a "
-                "named view or open the subject")
+                "the viewport does not show the subject, so its camera does not show what would render; choose a "
+                "named view or open the subject: the viewport shows %1 and the subject is %2")
                 .arg(front.isEmpty() ? QStringLiteral("nothing") : QFileInfo(front).fileName(), subjectName);
       return false;
     }
     if (view.triangles <= 0) {
       why = QStringLiteral(
-                "the viewport draws nothing of %1, so its camera frames nothing; a named view is fitted to the model's "
-                "box by the render itself")
+                "the viewport draws nothing of the subject, so its camera frames nothing; a named view is fitted to "
+                "the model's box by the render itself: the subject is %1")
                 .arg(subjectName);
       return false;
     }

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kEnginesMuted(0x8a, 0x8f, 0x98);
@@ -163,7 +165,13 @@ void PreferencesWindow::DoctorAnswered(QWidget* page, qint32 ask, const EngineRe
                                            : QStringLiteral("No answer: %1").arg(reason));
     return;
   }
-  doctorStatus->setText(QStringLiteral("Found: %1").arg(Count(report.engines.size(), QStringLiteral("tool"), QString())));
+  // The count says what the rows below say: a program the doctor looked for and did not
+  // find is not among those found.
+  const qsizetype installed =
+      std::count_if(report.engines.cbegin(), report.engines.cend(), [](const DoctorEngine& e) { return e.Found(); });
+  doctorStatus->setText(QStringLiteral("Installed: %1 of %2")
+                            .arg(QString::number(installed),
+                                 Count(report.engines.size(), QStringLiteral("program"), QString())));
 
   int at = 0;
   for (const DoctorEngine& engine : report.engines) {
@@ -205,7 +213,7 @@ void PreferencesWindow::DoctorAnswered(QWidget* page, qint32 ask, const EngineRe
     note->setContentsMargins(0, 0, 0, 4);
     note->setStyleSheet(Style::Ink(kEnginesMuted, false));
     note->setProperty("doctorRow", true);
-    if (engine.hasPath) {
+    if (engine.Found()) {
       note->setText(QStringLiteral("Installed"));
       note->setToolTip(PlainTip(PreferencesWindowKit::Tilde(engine.path)));
     } else {

@@ -80,6 +80,8 @@ SettingsTree::SettingsTree(QWidget* parent) : QWidget(parent) {
   column->addWidget(titleLabel);
   blurbLabel = new QLabel(right);
   blurbLabel->setWordWrap(true);
+  // The doctor's paths and sentences are shown as written.
+  blurbLabel->setTextFormat(Qt::PlainText);
   blurbLabel->setStyleSheet(QStringLiteral("color: %1;").arg(QStringLiteral("#808080")));
   column->addWidget(blurbLabel);
 
@@ -295,7 +297,8 @@ void SettingsTree::ShowSection(const QString& id) {
   const Section* section = Current();
   if (!section) return;
   titleLabel->setText(QStringLiteral("%1 > %2 > %3").arg(section->group, section->area, section->title));
-  blurbLabel->setText(section->blurb);
+  if (section->area == QLatin1String("Engines") && !section->tool.isEmpty()) AskDoctor();
+  blurbLabel->setText(BlurbOf(*section));
 
   rowWidgets.clear();
   rowTexts.clear();

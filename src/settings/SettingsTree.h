@@ -7,6 +7,8 @@
 // row's pick button calls so that a face or edge picked in a main window's view fills
 // the row's field; the window that set it last answers.
 
+#include "help/InstallRecord.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
@@ -107,6 +109,14 @@ class SettingsTree : public QWidget {
   void AddFact(QVBoxLayout* layout, const QString& label, const QString& value, bool flagged);
   static QString Provenance(const Section& section, const Row& row);
 
+  // What the engine's doctor says of an Engines page's program on this machine: the
+  // page's one source for that fact, as for Preferences > Simulation. answered is false
+  // while the doctor has not answered; unread holds why an answer could not be read.
+  static QString ToolFact(const QString& tool, bool answered, const DoctorReport& report, const QString& unread);
+  // The page's blurb: an Engines page adds the doctor's word on its program.
+  QString BlurbOf(const Section& section) const;
+  void AskDoctor();
+
   static void SetPicker(const PickerFn& picker);
   static const PickerFn& Picker();
 
@@ -145,6 +155,11 @@ class SettingsTree : public QWidget {
   // The latest run: an answer of an earlier run, still out when Run was pressed again,
   // is dropped, so the ticker, Run and the answer follow the latest run only.
   int runTurn = 0;
+  // The doctor's answer, asked once when an Engines page is first shown.
+  bool doctorAsked = false;
+  bool doctorAnswered = false;
+  DoctorReport doctorReport;
+  QString doctorUnread;
 
  private:
   // Appends the whole table, in order, to sections.

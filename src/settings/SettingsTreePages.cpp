@@ -61,8 +61,8 @@ void SettingsTree::AddAboutPage(QVBoxLayout* layout) {
             root.isEmpty() ? QStringLiteral("%1  (no project opened)").arg(QDir::currentPath()) : root, false);
   }
   const QString n = QStringLiteral("%1");
-  AddFact(layout, QStringLiteral("Seam options"),
-          QStringLiteral("%1  (%2 on an *Options interface, %3 read from a spec document)")
+  AddFact(layout, QStringLiteral("Tool settings"),
+          QStringLiteral("%1  (%2 taken by the tools, %3 read from a spec document)")
               .arg(n.arg(seamCount + specCount), n.arg(seamCount), n.arg(specCount)),
           false);
   AddFact(layout, QStringLiteral("Reachable"), QStringLiteral("%1  (set by a command line flag)").arg(reachableCount),
@@ -73,7 +73,7 @@ void SettingsTree::AddAboutPage(QVBoxLayout* layout) {
   AddFact(layout, QStringLiteral("Verb-only flags"), QStringLiteral("%1  (only at the command line)").arg(verbOnlyCount),
           false);
   AddFact(layout, QStringLiteral("Engine constants"),
-          QStringLiteral("%1  (a constant the seam pins into the engine's own call)").arg(constantCount),
+          QStringLiteral("%1  (fixed values Kesk hands to the tools)").arg(constantCount),
           constantCount > 0);
 }
 

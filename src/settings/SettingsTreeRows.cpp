@@ -35,18 +35,18 @@ QString SettingsTree::Provenance(const Section& section, const Row& row) {
   switch (row.origin) {
     case RowOrigin::SeamOption:
       return command.isEmpty()
-                 ? QStringLiteral("A setting the %1 seam takes; no verb reaches that seam.").arg(section.title)
-                 : QStringLiteral("A setting the seam behind %1 takes.").arg(command);
+                 ? QStringLiteral("A setting of %1 that no command of this window reaches.").arg(section.title)
+                 : QStringLiteral("A setting %1 takes.").arg(command);
     case RowOrigin::SpecField:
-      return command.isEmpty() ? QStringLiteral("A field of the document the %1 seam reads.").arg(section.title)
+      return command.isEmpty() ? QStringLiteral("A field of the document %1 reads.").arg(section.title)
                                : QStringLiteral("A field of the document %1 reads.").arg(command);
     case RowOrigin::VerbOnlyFlag:
-      return QStringLiteral("A flag of %1's own command line, with no seam field behind it.")
+      return QStringLiteral("A flag of %1's own command line, with no setting behind it.")
           .arg(command.isEmpty() ? section.title : command);
     case RowOrigin::EngineConstant:
       return command.isEmpty()
-                 ? QStringLiteral("A constant this product writes into %1's own call; not a setting.").arg(tool)
-                 : QStringLiteral("A constant the seam behind %1 writes into %2's own call; not a setting.")
+                 ? QStringLiteral("A fixed value Kesk hands to %1; not a setting.").arg(tool)
+                 : QStringLiteral("A fixed value %1 hands to %2; not a setting.")
                        .arg(command, tool);
   }
   return QString();

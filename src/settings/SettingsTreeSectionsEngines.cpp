@@ -12,7 +12,7 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
       .group = "Kesk",
       .area = "Engines",
       .title = "FreeCAD",
-      .blurb = "FreeCAD 1.1.3 with OpenCASCADE 7.8.1, measured on this machine.",
+      .blurb = "Builds, measures and exports the parts.",
       .tool = "FreeCAD",
       .rows = {
           {.key = "eng.freecad/makers",
@@ -42,9 +42,8 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
            .defaultValue = "none",
-           .note = "Checked rather than assumed, and the assumption was wrong: FreeCAD's "
-                   "exportStl is documented as exportStl(filename) and takes no tolerance, so "
-                   "there is no option for a seam to miss."},
+           .note = "Checked rather than assumed: FreeCAD's STL export takes no tolerance, so "
+                   "there is none to set."},
       }};
 
   table << Section{
@@ -52,7 +51,7 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
       .group = "Kesk",
       .area = "Engines",
       .title = "gmsh",
-      .blurb = "gmsh 4.15.0, bundled with FreeCAD.",
+      .blurb = "Meshes the parts of stress and heat studies.",
       .tool = "gmsh",
       .rows = {
           {.key = "eng.gmsh/options",
@@ -60,32 +59,23 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
            .defaultValue = "5 of 80",
-           .note = "gmsh 4.15.0's own -help lists 80 distinct flags, 37 of them under Mesh. The "
-                   "seam's command line now drives five: -clmax, -order, -clmin, -clcurv and "
-                   "-algo, the last four added today and all four reachable from the Strength "
-                   "page above. -clscale, -optimize and -smooth are documented but unreachable. "
-                   "cadstress:186-195 says why the last two were left: -optimize gave a "
-                   "byte-identical mesh. -smooth 10 moved tip deflection 0.001 percent for 30 "
-                   "percent more meshing time."
-                   "\n\n"
-                   "This row read 1 of 83 until today. The 83 is not a rounding of the 80: the "
-                   "same grep over the same binary's -help now finds 80, so the count was "
-                   "re-measured rather than adjusted."},
+           .note = "gmsh has 80 command line options, 37 of them for meshing. Kesk sets five: "
+                   "-clmax, -order, -clmin, -clcurv and -algo, the last four from the Strength "
+                   "page. -clscale, -optimize and -smooth are not offered: -optimize gave the "
+                   "same mesh, and -smooth 10 changed the tip deflection by 0.001 percent for 30 "
+                   "percent more meshing time."},
           {.key = "eng.gmsh/algo",
            .label = "Meshing algorithm",
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
            .defaultValue = "10 of 12",
-           .note = "gmsh -algo names twelve: auto, meshadapt, del2d, front2d, delquad, quadqs, "
-                   "initial2d, del3d, front3d, mmg3d, hxt, initial3d. The seam runs ten of them "
-                   "and the Strength page offers those ten. delquad and quadqs are the two it "
-                   "will not run, and not for tidiness: quadqs meshed the test cantilever into "
-                   "2872 nine-node quads and 2872 fourteen-node pyramids beside the tetrahedra. "
-                   "The deck writer would drop them silently, leaving CalculiX a mesh with holes."
+           .note = "gmsh has twelve meshing algorithms: auto, meshadapt, del2d, front2d, delquad, "
+                   "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Strength page "
+                   "offers ten of them. delquad and quadqs are left out: they make quads and "
+                   "pyramids beside the tetrahedra, and the solver would be left a mesh with holes."
                    "\n\n"
-                   "What is still not reachable is which algorithm ran when none was asked for: "
-                   "with no -algo, gmsh uses Mesh.Algorithm 6 (front2d), measured on this "
-                   "machine. The study records the algorithm as null, not the one that ran."},
+                   "When no algorithm is chosen, gmsh uses front2d, and the study then records no "
+                   "algorithm rather than that one."},
       }};
 
   table << Section{
@@ -93,7 +83,7 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
       .group = "Kesk",
       .area = "Engines",
       .title = "CalculiX",
-      .blurb = "CalculiX 2.23, bundled with FreeCAD.",
+      .blurb = "Solves stress and heat studies.",
       .tool = "CalculiX",
       .rows = {
           {.key = "eng.ccx/analysis",
@@ -139,7 +129,7 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
       .group = "Kesk",
       .area = "Engines",
       .title = "MuJoCo",
-      .blurb = "MuJoCo is not installed on this machine.",
+      .blurb = "Runs the rig and mechanism simulations.",
       .tool = "MuJoCo",
       .rows = {
           {.key = "eng.mujoco/option",
@@ -161,15 +151,15 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
            .defaultValue = "50 50 0.1",
-           .note = "A fixed 100 by 100 metre plate. A run that walks off it is not a run this "
-                   "seam can be asked to make larger."},
+           .note = "A fixed 100 by 100 metre plate. A rig that runs off it cannot be given a "
+                   "larger one."},
       }};
 
   table << Section{.id = "eng.ffmpeg",
                    .group = "Kesk",
                    .area = "Engines",
                    .title = "ffmpeg",
-                   .blurb = "ffmpeg is not on this machine's PATH.",
+                   .blurb = "Encodes films and viewport videos.",
                    .tool = "ffmpeg",
                    .rows = {
                        {.key = "eng.ffmpeg/encode",

@@ -182,8 +182,8 @@ void SettingsTreeSections::AppendPartBomToMaterials(QList<Section>& table) {
                         .kind = Kind::Switch,
                         .origin = Origin::SeamOption,
                         .defaultValue = "false",
-                        .note = "cadKernelWhenAsked is gated on the KESK_CAD_KERNEL environment variable, "
-                                "not an option or flag. Set it before this window starts."},
+                        .note = "Whether sources are measured on read is decided when the engine starts, "
+                                "not by an option or flag, so it cannot be set from this window."},
                    }};
 
   table << Section{.id = "cad.stress",

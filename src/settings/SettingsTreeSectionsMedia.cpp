@@ -33,8 +33,8 @@ void SettingsTreeSections::AppendMediaAndLine(QList<Section>& table) {
            .label = "ffmpeg executable",
            .kind = Kind::Text,
            .origin = Origin::SeamOption,
-           .note = n.notSettable + " Unlike the CAD binaries there is no environment variable "
-                                   "for it either: the seam looks on PATH and nowhere else."},
+           .note = n.notSettable + " Kesk uses the ffmpeg it finds on this machine's program "
+                                   "path (PATH), and no other."},
           {.key = "media.video/ffprobe",
            .label = "ffprobe executable",
            .kind = Kind::Text,
@@ -51,9 +51,8 @@ void SettingsTreeSections::AppendMediaAndLine(QList<Section>& table) {
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
            .defaultValue = "copy",
-           .note = "The cut is spawned with -map 0 -c copy written as literals, so it is always "
-                   "a lossless stream copy. Re-encoding, and every codec, rate and preset behind "
-                   "it, is an ffmpeg option with no seam field at all."},
+           .note = "A cut always copies the picture and sound as they are, so it loses nothing. "
+                   "Re-encoding, with a codec, rate or preset of your choice, is not offered."},
       }};
 
   table << Section{.id = "media.still",
@@ -293,8 +292,8 @@ void SettingsTreeSections::AppendMediaAndLine(QList<Section>& table) {
                         .origin = Origin::EngineConstant,
                         .defaultValue = "yuv420p",
                         .note = "-pix_fmt yuv420p and -vsync vfr are fixed. No codec, rate or preset is "
-                                "named, so the container's default encoder decides. None of it has a seam "
-                                "field."},
+                                "named, so the container's default encoder decides. None of it can be "
+                                "set."},
                    }};
 
   table << Section{.id = "rec.line",

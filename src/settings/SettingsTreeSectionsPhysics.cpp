@@ -90,8 +90,7 @@ void SettingsTreeSections::AppendPhysics(QList<Section>& table) {
            .origin = Origin::EngineConstant,
            .note = "The model writer emits only <option timestep gravity/>. MuJoCo's defaults "
                    "decide the integrator, constraint solver, iteration count and friction cone. "
-                   "There is no seam field for any of them, so there is nothing here to grey out "
-                   "one by one."},
+                   "None of them can be set, so they are not listed here one by one."},
           {.key = "phys.simulate/friction",
            .label = "Friction",
            .kind = Kind::Text,

@@ -190,7 +190,7 @@ void NameRows(const QJsonObject& m, const QString& prefix, const QString& base, 
   const QString name = RecordFields::Text(m, "name");
   const QString source = RecordFields::Text(m, "source");
   Add(section, prefix + QStringLiteral("Material"),
-      name.isEmpty() ? QStringLiteral("typed in the spec, no card") : name, base + QStringLiteral(".name"));
+      name.isEmpty() ? QStringLiteral("typed in by hand, no material card") : name, base + QStringLiteral(".name"));
   Add(section, prefix + QStringLiteral("Material source"), source.isEmpty() ? noSource : source,
       base + QStringLiteral(".source"));
 }
@@ -206,7 +206,7 @@ void NumberRow(const QJsonObject& m, const char* key, const QString& label, cons
 
 void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
                         ReportSection& section) {
-  NameRows(m, prefix, base, QStringLiteral("not in the record: a stress record carries no material.source"),
+  NameRows(m, prefix, base, QStringLiteral("not stated: a stress study does not say where its material came from"),
            section);
   Add(section, prefix + QStringLiteral("Young's modulus"),
       QStringLiteral("%1 MPa").arg(Shortest(RecordFields::Num(m, "youngsModulusMPa"))),
@@ -223,7 +223,7 @@ void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QStri
 
 void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
                          ReportSection& section) {
-  NameRows(m, prefix, base, QStringLiteral("not in the record: no card was read"), section);
+  NameRows(m, prefix, base, QStringLiteral("not stated: no material card was read"), section);
   NumberRow(m, "conductivityWmK", prefix + QStringLiteral("Conductivity"), QStringLiteral("W/m/K"), base,
             section);
   NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);
@@ -382,7 +382,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
                   record.stress.governedBy.isEmpty()
                       ? QString()
                       : QStringLiteral(", governed by %1").arg(record.stress.governedBy))
-            : QStringLiteral("-   the record carries no factorOfSafety"),
+            : QStringLiteral("-   the study worked out no safety factor"),
         QStringLiteral("stress.factorOfSafety"));
   } else {
     Add(results, QStringLiteral("Peak stress"), QStringLiteral("-   nothing pushes this part"),
@@ -392,7 +392,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   Add(results, QStringLiteral("Peak displacement"),
       shift.hasPeak ? QStringLiteral("%1 mm%2").arg(Four(shift.peakMagnitudeMm),
                                                     WithPlace(shift.hasPeakAtMm, shift.peakAtMm))
-                    : QStringLiteral("-   the record carries no displacement.peakMagnitudeMm"),
+                    : QStringLiteral("-   the study worked out no peak displacement"),
       QStringLiteral("displacement.peakMagnitudeMm"));
   if (record.hasReactionForceN)
     Add(results, QStringLiteral("Reaction force"),
@@ -541,7 +541,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
       QStringLiteral("temperature.minC"));
   Add(results, QStringLiteral("Mean temperature"),
       record.temperature.hasMeanC ? QStringLiteral("%1 %2").arg(Four(record.temperature.meanC), kDegrees)
-                                  : QStringLiteral("-   temperature.meanC is null in the record"),
+                                  : QStringLiteral("-   the study worked out no mean temperature"),
       QStringLiteral("temperature.meanC"));
   Add(results, QStringLiteral("Heat balance off"), QStringLiteral("%1 W").arg(Four(record.balanceOffW)),
       QStringLiteral("balanceOffW"));
@@ -551,16 +551,16 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("stress.factorOfSafetyAtTemperature"));
   else
     Add(results, QStringLiteral("Safety factor"),
-        record.hasStress ? QStringLiteral("-   no material typed a yield table, so nothing was divided")
-                         : QStringLiteral("-   a conduction study solves no stress (stress is null)"),
+        record.hasStress ? QStringLiteral("-   no material states its yield strength when hot")
+                         : QStringLiteral("-   a heat-only study works out no stress"),
         QStringLiteral("stress"));
   double displacement = 0;
   const QString displacementText =
       RecordFields::MaybeNumber(ObjectAt(ObjectAt(json, "stress"), "displacement"), "peakMagnitudeMm",
                                 displacement)
           ? QStringLiteral("%1 mm").arg(Four(displacement))
-      : record.hasStress ? QStringLiteral("-   the stress step carries no displacement.peakMagnitudeMm")
-                         : QStringLiteral("-   a conduction study solves no displacement (stress is null)");
+      : record.hasStress ? QStringLiteral("-   the stress step worked out no peak displacement")
+                         : QStringLiteral("-   a heat-only study works out no displacement");
   Add(results, QStringLiteral("Displacement"), displacementText, QStringLiteral("stress.displacement"));
   filled.sections << results;
 

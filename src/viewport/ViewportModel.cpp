@@ -73,7 +73,7 @@ void PushPullSegment(std::vector<GridVertex>& out, const Vec3& a, const Vec3& b,
 
 bool ViewportWidget::ArmPushPull(const PartSubshape& face, const QList<PartSubshape>& subshapes, QString& reason) {
   if (parts.size() != 1 || faceRuns.empty()) {
-    reason = QStringLiteral("no part on a kernel session is on screen, so there is no face to push or pull");
+    reason = QStringLiteral("no part open for editing is on screen, so there is no face to push or pull");
     return false;
   }
   const Pick::FaceRun* found = nullptr;

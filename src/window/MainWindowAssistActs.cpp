@@ -23,7 +23,7 @@
 namespace {
 
 const QString kAssistNoPart =
-    QStringLiteral("no part is open on a kernel session in this window, so no step was applied");
+    QStringLiteral("no part is open for editing in this window, so no step was applied");
 
 constexpr QFileDevice::Permissions kAssistShared = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                     QFileDevice::ExeGroup | QFileDevice::ReadOther |

@@ -50,7 +50,7 @@ namespace {
 constexpr const char* kBodiesNoProject = "No project open. Use File > Open Project.";
 constexpr const char* kBodiesNoGraphics = "Graphics unavailable.";
 constexpr const char* kBodiesNoPart = "No part open.";
-constexpr const char* kBodiesNoKernel = "no part is open on a kernel session in this window";
+constexpr const char* kBodiesNoKernel = "no part is open for editing in this window";
 
 QString BodiesLength(double mm, Figures::Zeros zeros) {
   return FigureAt(mm, QStringLiteral("mm"), 2, zeros);

@@ -92,7 +92,7 @@ QList<PartSubshape> MainWindow::EdgesInPlane(const QList<PartSubshape>& subshape
 }
 
 bool MainWindow::PartInHandEditable(QString& reason) const {
-  const QString noSession = QStringLiteral("no part is open on a kernel session in this window");
+  const QString noSession = QStringLiteral("no part is open for editing in this window");
   if (!session) {
     reason = noSession;
     return false;

@@ -108,7 +108,7 @@ QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by)
   const int all = history ? int(history->acts.size()) : 0;
   const int undoable = history ? history->UndoableCount() : 0;
   auto* counts =
-      new QLabel(QStringLiteral("acts this session  %1        undoable here  %2").arg(all).arg(undoable), window);
+      new QLabel(QStringLiteral("Actions this session  %1        can be undone  %2").arg(all).arg(undoable), window);
   counts->setObjectName(QStringLiteral("HistoryCounts"));
   counts->setWordWrap(true);
   counts->setTextFormat(Qt::PlainText);

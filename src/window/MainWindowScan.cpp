@@ -178,6 +178,9 @@ void MainWindow::TakeScanCurve(const QJsonObject& answer, const QString& madeBy)
   curve.kernelGapMm = ScanModel::CurveKernelGapMm(curve.nurbs, answer.value(QLatin1String("samples")).toObject());
   doc->curves.append(curve);
   viewport->ScanChanged();
+  // The made curve takes the info line from whatever was said before it, a refused
+  // section among them, which no longer holds.
+  SayEngine(QStringLiteral("%1 made (%2)").arg(curve.name, madeBy), false);
   if (scanPanel) {
     scanPanel->Fill(doc, viewport->ScanCurrent());
     scanPanel->Say(QStringLiteral("%1  %2  %3 control points  %4  max %5  tol %6 %7")

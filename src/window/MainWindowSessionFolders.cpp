@@ -49,7 +49,9 @@ void MainWindow::ReadProjectFolders(const std::function<void()>& then) {
         w->SayReady(QStringLiteral("Ready  -  %1").arg(Count(parts, QStringLiteral("part"), QString())));
         // With no part files, a part open on its session keeps the info line.
         if (parts > 0 || !(w->session && w->session->alive))
-          w->SayEngine(QStringLiteral("Part files: %1").arg(Figures::Grouped(QString::number(parts))), false);
+          w->SayEngine(parts == 0 ? QStringLiteral("No parts in this project")
+                                  : QStringLiteral("%1 in this project").arg(Count(parts, QStringLiteral("part"), QString())),
+                       false);
         if (w->infoLine)
           w->infoLine->setToolTip(QStringLiteral("%1 part%2, a solid or a mesh each, among the %3 files listed in "
                                                  "this project")

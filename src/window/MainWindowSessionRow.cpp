@@ -88,7 +88,7 @@ void MainWindow::NoteKernelRow() {
       exportStepAction->setToolTip(QStringLiteral("Export %1 as STEP and STL.").arg(partInHand.name));
       exportStepAction->setStatusTip(QString());
     } else {
-      QString reason = QStringLiteral("no part is open on a kernel session in this window");
+      QString reason = QStringLiteral("no part is open for editing in this window");
       if (exportBusy)
         reason = QStringLiteral("an export of this part is running");
       else if (live)
@@ -104,10 +104,10 @@ void MainWindow::NoteKernelRow() {
     switch (state) {
       case KernelRowState::Starting:
       case KernelRowState::Ready:
-        reason = QStringLiteral("this window's kernel session is still up");
+        reason = QStringLiteral("this window's geometry service is still running");
         break;
       case KernelRowState::None:
-        reason = QStringLiteral("no kernel session has been opened in this window");
+        reason = QStringLiteral("the geometry service has not been started in this window");
         break;
       case KernelRowState::Ended:
         if (partInHand.specFile.isEmpty())

@@ -28,7 +28,7 @@ namespace {
 
 QString SketchLifePlural(qsizetype n) { return n == 1 ? QString() : QStringLiteral("s"); }
 
-const char* const kSketchLifeNoKernel = "no part is open on a kernel session in this window";
+const char* const kSketchLifeNoKernel = "no part is open for editing in this window";
 const char* const kSketchLifeNoPart = "No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch.";
 const char* const kSketchLifeEmpty = "The sketch is empty. Draw a closed profile first.";
 
@@ -151,7 +151,7 @@ bool MainWindow::SketchOnPickedFace(QString& reason) {
     for (const PartSubshape& s : subshapes)
       if (s.kind == QLatin1String("vertex") && s.index == pickedVertex) token = s.token;
   if (token.isEmpty()) {
-    reason = QStringLiteral("the session has not named this part's faces yet, so face %1 has no token to sketch on")
+    reason = QStringLiteral("the session has not named this part's faces yet, so face %1 cannot be sketched on yet")
                  .arg(face);
     return false;
   }

@@ -36,11 +36,13 @@ QStringList SystemInfoEngineLinesOf(const DoctorReport& report, const QString& h
   QStringList lines;
   lines << QStringLiteral("Platform  %1 %2").arg(report.platform, report.arch);
   lines << QStringLiteral("CPU  %1, %2 cores").arg(report.cpu, QString::number(report.cores));
-  lines << QStringLiteral("Memory  %1 GB").arg(QString::number(double(report.memoryBytes) / 1073741824.0, 'f', 1));
+  lines << (report.hasMemory ? QStringLiteral("Memory  %1 GB")
+                                  .arg(QString::number(double(report.memoryBytes) / 1073741824.0, 'f', 1))
+                            : QStringLiteral("Memory  not measured"));
   const QString inHome = home + QLatin1Char('/');
   for (const DoctorEngine& engine : report.engines) {
     QString where = QStringLiteral("not found");
-    if (engine.hasPath && !engine.path.isEmpty()) {
+    if (engine.Found()) {
       where = engine.path;
       if (!home.isEmpty() && home != QLatin1String("/") && where.startsWith(inHome))
         where = QLatin1Char('~') + where.mid(home.size());

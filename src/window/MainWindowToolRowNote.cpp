@@ -20,13 +20,13 @@
 namespace {
 
 const QString& ToolRowNoteNoPart() {
-  static const QString text = QStringLiteral("no part is open on a kernel session in this window");
+  static const QString text = QStringLiteral("no part is open for editing in this window");
   return text;
 }
 
 const QString& ToolRowNoteNoProject() {
   static const QString text = QStringLiteral(
-      "no project is open, and the first body goes on a kernel session started in the project's folder; File > Open "
+      "no project is open, and the first body is made in the project's folder; File > Open "
       "Project");
   return text;
 }

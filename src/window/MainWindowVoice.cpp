@@ -35,11 +35,14 @@ void SetStyleIfNew(QLabel* label, const QString& sheet) {
   if (label && label->styleSheet() != sheet) label->setStyleSheet(sheet);
 }
 
+// The Properties row that holds the reason an act was not done, in a designer's words.
+const QString kVoiceRefusedRow = QStringLiteral("Not done");
+
 QTreeWidgetItem* RefusedRow(QTreeWidget* tree) {
   for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
-    if (tree->topLevelItem(i)->text(0) == QLatin1String("refused")) return tree->topLevelItem(i);
+    if (tree->topLevelItem(i)->text(0) == kVoiceRefusedRow) return tree->topLevelItem(i);
   }
-  auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("refused")});
+  auto* row = new QTreeWidgetItem(QStringList{kVoiceRefusedRow});
   tree->insertTopLevelItem(0, row);
   return row;
 }
@@ -153,7 +156,7 @@ void MainWindow::DropRefusedRow() {
   bool dropped = false;
   for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
     const QTreeWidgetItem* row = tree->topLevelItem(i);
-    if (row->text(0) != QLatin1String("refused") || row->text(1) != refusalRowText) continue;
+    if (row->text(0) != kVoiceRefusedRow || row->text(1) != refusalRowText) continue;
     delete tree->takeTopLevelItem(i);
     dropped = true;
   }
@@ -169,7 +172,7 @@ void MainWindow::SayImportRefused(const QString& what, const QString& reason) {
   QTreeWidget* properties = PropertiesTree();
   if (properties) {
     properties->clear();
-    auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("refused")});
+    auto* row = new QTreeWidgetItem(QStringList{kVoiceRefusedRow});
     SayOnRow(row, reason);
     properties->addTopLevelItem(row);
   }

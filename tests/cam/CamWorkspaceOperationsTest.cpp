@@ -29,7 +29,7 @@ Q_DECLARE_METATYPE(Cam::OpKind)
 namespace {
 
 const QString kOpsNoSeam = QStringLiteral(
-    "the engine has no seam for this operation; kesk cad mill runs Profile, Pocket Shape, Face and Drilling");
+    "this operation cannot be run yet; the milling runs Profile, Pocket Shape, Face and Drilling");
 
 // The rows of the form, in its order, as one letter each: shown (1) or hidden (0).
 QString OpsRowsShown(const CamWorkspace& w) {
@@ -129,7 +129,7 @@ class CamWorkspaceOperationsTest : public QObject {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = tree->topLevelItem(i);
       const bool enabled = item->flags() & Qt::ItemIsEnabled;
-      QCOMPARE(item->text(1), enabled ? QString("Runs") : QString("No seam"));
+      QCOMPARE(item->text(1), enabled ? QString("Runs") : QString("Not available"));
       if (enabled) {
         running << item->text(0);
         continue;

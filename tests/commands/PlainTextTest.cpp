@@ -25,6 +25,10 @@ class PlainTextTest : public QObject {
     QTest::newRow("two words, not said") << "Bad input: part.json" << false << "";
     QTest::newRow("starts technical") << "kesk build failed with code 3" << true << standard;
     QTest::newRow("any case") << "The KERNEL said no" << false << "";
+    QTest::newRow("the product named, not a command") << "the Kesk command line is not beside this window" << true
+                                                      << "the Kesk command line is not beside this window";
+    QTest::newRow("a command after plain words") << "Nothing was built: kesk build stopped" << true
+                                                 << "Nothing was built.";
     QTest::newRow("whole words only") << "The kernelling went well" << false << "The kernelling went well";
     QTest::newRow("home path") << "Could not open the folder /home/ana/x" << true << "Could not open the folder.";
     QTest::newRow("drive path") << "Could not open the folder C:\\x" << false << "Could not open the folder";

@@ -89,6 +89,21 @@ class ExplainTest : public QObject {
     QCOMPARE(other.text(), QString());
   }
 
+  // A reason that changes while it is on the info line takes the old one's place there:
+  // the line never keeps saying what no longer holds. Once the pointer has left, a new
+  // reason waits for the next visit.
+  void aNewReasonReplacesTheOneShown() {
+    Page page;
+    Explain::For(page.button, page.info, QStringLiteral("no film has been assembled in this window yet"));
+    Send(page.button, QEvent::Enter);
+    Explain::For(page.button, page.info, QStringLiteral("12 frames, 0.5 s played"));
+    QCOMPARE(page.info->text(), QStringLiteral("12 frames, 0.5 s played"));
+    Send(page.button, QEvent::Leave);
+    const QString idle = page.info->text();
+    Explain::For(page.button, page.info, QStringLiteral("24 frames, 1 s played"));
+    QCOMPARE(page.info->text(), idle);
+  }
+
   // A reason that carries an engine's or a person's words shows them as written.
   void markupInAReasonStaysText() {
     Page page;

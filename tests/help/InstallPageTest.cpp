@@ -296,6 +296,10 @@ class InstallPageTest : public QObject {
                                       << "gpu" << alarm;
     QTest::newRow("machine figures") << "doctor" << InstallDoctor("[]") << 0 << "=machine"
                                      << "linux arm64   c   4 cores   16 GB" << bright;
+    QByteArray unmeasured = InstallDoctor("[]");
+    unmeasured.replace("17179869184", "0");
+    QTest::newRow("memory not measured") << "doctor" << unmeasured << 0 << "=machine"
+                                         << "linux arm64   c   4 cores   memory not measured" << bright;
     QTest::newRow("disk figures") << "doctor" << InstallDoctor("[]") << 0 << "DoctorDisk" << "1.5 GB free"
                                   << bright;
     QTest::newRow("no engines") << "doctor" << InstallDoctor("[]") << 0 << "DoctorEngines" << "-" << dim;

@@ -50,7 +50,31 @@ class InstallVerbsTest : public QObject {
   }
   void cleanupTestCase() { Engine::Internal::SetProgramFolder(QString()); }
 
+  // The doctor states this machine as it is: its memory as the system counts it, and
+  // Blender only where Blender is, never the stand-in in its place.
+  void theDoctorStatesThisMachine() {
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    QVERIFY(meminfo.open(QIODevice::ReadOnly));
+    const QByteArray total = meminfo.readAll().split('\n').value(0);
+    QVERIFY2(total.startsWith("MemTotal:"), total.constData());
+    const qint64 bytes = total.mid(9).simplified().split(' ').value(0).toLongLong() * 1024;
+    qunsetenv("KESK_STANDIN_BLENDER");
+    KeskTest::Env named("KESK_BLENDER", QTemporaryDir().path().toUtf8() + "/no-blender");
+    const EngineReply doctor = Engine::RunJson({"doctor"}, 30000);
+    DoctorReport report;
+    QString why;
+    QVERIFY2(ReadDoctorReport(doctor.json.object(), report, why), qPrintable(why));
+    QVERIFY(report.hasMemory);
+    QCOMPARE(report.memoryBytes, bytes);
+    QCOMPARE(report.engines.value(0).name, QStringLiteral("Blender"));
+    QVERIFY(!report.engines.value(0).Found());
+    QCOMPARE(report.checks.value(1).id, QStringLiteral("blender"));
+    QCOMPARE(report.checks.value(1).severity, QStringLiteral("warn"));
+  }
+
   void doctorAndSelfCheckAreRead() {
+    // The stand-in plays Blender only when asked to.
+    KeskTest::Env blender("KESK_STANDIN_BLENDER", "standin");
     const EngineReply doctor = Engine::RunJson({"doctor"}, 30000);
     QCOMPARE(doctor.exitCode, 0);
     DoctorReport report;
@@ -67,6 +91,7 @@ class InstallVerbsTest : public QObject {
     QCOMPARE(report.engines.value(0).envVar, QStringLiteral("KESK_BLENDER"));
     QVERIFY(!report.engines.value(0).carries.isEmpty());
     QVERIFY(report.engines.value(0).hasArchs);
+    QVERIFY(report.engines.value(0).Found());
 
     const EngineReply selfcheck = Engine::RunJson({"selfcheck"}, 30000);
     QCOMPARE(selfcheck.exitCode, 0);

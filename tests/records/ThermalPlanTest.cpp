@@ -104,7 +104,7 @@ class ThermalPlanTest : public QObject {
     plan.fromCard = true;
     plan.card = QStringLiteral("   ");
     QTest::newRow("a card of blanks")
-        << plan << "no card is chosen, so there is no name for the engine to read a conductivity off";
+        << plan << "no material is chosen, so the study has no conductivity to work with";
     plan = ThermalHeld();
     plan.conductivityWmK = 0;
     QTest::newRow("no conductivity")

@@ -13,8 +13,15 @@ class BlenderStateTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
-  void cleanup() { Engine::Internal::SetProgramFolder(QString()); }
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    // The stand-in plays Blender only when asked to, and these tests render on it.
+    qputenv("KESK_STANDIN_BLENDER", "standin");
+  }
+  void cleanup() {
+    Engine::Internal::SetProgramFolder(QString());
+    qunsetenv("KESK_STANDIN_BLENDER");
+  }
 
   void TheDoctorsWordOnBlender_data() {
     QTest::addColumn<QByteArray>("answer");

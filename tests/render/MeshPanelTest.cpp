@@ -58,7 +58,8 @@ class MeshPanelTest : public QObject {
  private slots:
   void init() {
     Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
-    qunsetenv("KESK_STANDIN_BLENDER");
+    // The stand-in plays Blender only when asked to, and these tests edit meshes on it.
+    qputenv("KESK_STANDIN_BLENDER", "standin");
   }
 
   void AFreshPanelSaysWhyItCannotEdit() {
@@ -504,7 +505,7 @@ class MeshPanelTest : public QObject {
     QCOMPARE(ready.panel.cannotNote->text(), sentence);
     QCOMPARE(BlenderDoor::ReasonOf(&ready.panel, "MeshGo"), sentence);
     QCOMPARE(ready.panel.blenderValue->text(), QString("Not installed"));
-    qunsetenv("KESK_STANDIN_BLENDER");
+    qputenv("KESK_STANDIN_BLENDER", "standin");
     BlenderState::The()->Ask();
     QTRY_VERIFY(ready.panel.goButton->isEnabled());
   }

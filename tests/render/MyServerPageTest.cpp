@@ -110,6 +110,8 @@ class MyServerPageTest : public QObject {
 
  private slots:
   void init() {
+    // The stand-in plays Blender only when asked to, and these tests render on it.
+    qputenv("KESK_STANDIN_BLENDER", "standin");
     Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
     qputenv("KESK_STANDIN_RUN_LOG", "runs.jsonl");
     QFile::remove(MyServerData("runs.jsonl"));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "commands/PlainText.h"
 
 #include "engine/EngineInternal.h"
 #include "render/BlenderDoor.h"
@@ -166,15 +167,16 @@ class RenderPanelTest : public QObject {
     const QString notOf = "The view is not of the subject.";
     QTest::newRow("viewport shows another file")
         << "other.step" << qint64(10) << 0 << "p" << false << notOf
-        << "the viewport shows other.step but the subject is p.step, so its camera does not show what would render; "
-           "choose a named view or open the subject";
+        << "the viewport does not show the subject, so its camera does not show what would render; choose a named "
+           "view or open the subject: the viewport shows other.step and the subject is p.step";
     QTest::newRow("nothing in front") << "" << qint64(10) << 0 << "p" << false << notOf
-                                      << "the viewport shows nothing but the subject is p.step, so its camera does "
-                                         "not show what would render; choose a named view or open the subject";
+                                      << "the viewport does not show the subject, so its camera does not show what "
+                                         "would render; choose a named view or open the subject: the viewport shows "
+                                         "nothing and the subject is p.step";
     QTest::newRow("viewport draws nothing")
         << "p.step" << qint64(0) << 0 << "p" << false << notOf
-        << "the viewport draws nothing of p.step, so its camera frames nothing; a named view is fitted to the "
-           "model's box by the render itself";
+        << "the viewport draws nothing of the subject, so its camera frames nothing; a named view is fitted to the "
+           "model's box by the render itself: the subject is p.step";
     QTest::newRow("named view of another file") << "other.step" << qint64(0) << 1 << "p" << false << "" << "";
     QTest::newRow("current view of the subject") << "p.step" << qint64(10) << 0 << "p" << false << "" << "";
     // A spec and the STEP exported from it are one part.
@@ -221,6 +223,11 @@ class RenderPanelTest : public QObject {
     QCOMPARE(saidTitle, title);
     QCOMPARE(saidWhy, why);
     QCOMPARE(panel.renderButton->isEnabled(), title.isEmpty());
+    // The info line cuts a sentence at its first file name: what is left must be the
+    // whole of the sentence before it, never a clause cut off in its middle.
+    const QString person = PlainText::ForPerson(why, true);
+    const qsizetype names = why.indexOf(QLatin1String(": the "));
+    QCOMPARE(person, names < 0 ? why : why.left(names) + QLatin1Char('.'));
   }
 
   void BlenderMattersOnlyOnThisMachine() {

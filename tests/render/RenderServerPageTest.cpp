@@ -137,6 +137,8 @@ class RenderServerPageTest : public QObject {
 
  private slots:
   void init() {
+    // The stand-in plays Blender only when asked to, and these tests render on it.
+    qputenv("KESK_STANDIN_BLENDER", "standin");
     Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
     qputenv("KESK_STANDIN_RUN_LOG", "runs.jsonl");
     QFile::remove(ServerPageData("runs.jsonl"));

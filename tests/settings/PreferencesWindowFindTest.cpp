@@ -162,7 +162,7 @@ class PreferencesWindowFindTest : public QObject {
     window.ShowPage("simulation");
     QTRY_VERIFY(window.doctorDone);
     QCOMPARE(window.PageSaid().split('\n'),
-             (QStringList{"page  simulation", "status  Found: 1 tool", "gmsh  Auto  Path to the program  [Browse...]",
+             (QStringList{"page  simulation", "status  Installed: 0 of 1 program", "gmsh  Auto  Path to the program  [Browse...]",
                           "  note  Not installed. Needed for meshing.", "Solver time limit  900 s",
                           "  note  One study stops after this. Meshing and solving each also stop at 300 s.",
                           "Programs  [Check Again]", "button  Reset to Defaults"}));

@@ -112,7 +112,7 @@ class PreferencesWindowSimulationTest : public QObject {
     QCOMPARE(window.doctorAsks, 0);
     QCOMPARE(SimulationStatus(window), QStringLiteral("Checking..."));
     SimulationShown(window);
-    QCOMPARE(SimulationStatus(window), QStringLiteral("Found: 1 tool"));
+    QCOMPARE(SimulationStatus(window), QStringLiteral("Installed: 0 of 1 program"));
     QCOMPARE(SimulationRows(window),
              (QStringList{"gmsh", "| Not installed. Needed for meshing.", "Solver time limit",
                           "| One study stops after this. Meshing and solving each also stop at 300 s.", "Programs"}));
@@ -122,6 +122,23 @@ class PreferencesWindowSimulationTest : public QObject {
     window.ShowPage(QStringLiteral("units"));
     window.ShowPage(QStringLiteral("simulation"));
     QCOMPARE(window.doctorAsks, 1);
+  }
+
+  // The count above the rows and each row's note read the same fact: a program is
+  // installed when the doctor names where it is, not when it merely has a row.
+  void theCountSaysWhatTheRowsSay() {
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT",
+                      R"({"checks":[],"machine":{"engines":[)"
+                      R"({"name":"gmsh","envVar":"KESK_GMSH","carries":"meshing","path":"/opt/gmsh/bin/gmsh"},)"
+                      R"({"name":"Blender","envVar":"KESK_BLENDER","carries":"renders","path":""},)"
+                      R"({"name":"CalculiX","envVar":"KESK_CCX","carries":"solves"}]}})");
+    PreferencesWindow window(nullptr);
+    SimulationShown(window);
+    QCOMPARE(SimulationStatus(window), QStringLiteral("Installed: 1 of 3 programs"));
+    QCOMPARE(SimulationRows(window).mid(0, 6),
+             (QStringList{"gmsh", "| Installed", "Blender", "| Not installed. Needed for renders.", "CalculiX",
+                          "| Not installed. Needed for solves."}));
   }
 
   void theStatusSaysWhyThereAreNoRows_data() {
@@ -147,9 +164,10 @@ class PreferencesWindowSimulationTest : public QObject {
   }
 
   void theStandInsProgramsHaveTheirHandIds() {
+    KeskTest::Env blender("KESK_STANDIN_BLENDER", "standin");
     PreferencesWindow window(nullptr);
     SimulationShown(window);
-    QVERIFY2(SimulationStatus(window).startsWith("Found: "), qPrintable(SimulationStatus(window)));
+    QVERIFY2(SimulationStatus(window).startsWith("Installed: "), qPrintable(SimulationStatus(window)));
     for (const char* id : {"preferences.engines.freecad.how", "preferences.engines.freecad.path",
                            "preferences.engines.freecad.browse", "preferences.engines.blender.how"})
       QVERIFY2(SimulationControl<QWidget>(window, id), id);

@@ -181,8 +181,8 @@ class SettingsTreeTableTest : public QObject {
          .kind = TableKind::Switch,
          .origin = TableOrigin::SeamOption,
          .defaultValue = "false",
-         .note = "cadKernelWhenAsked is gated on the KESK_CAD_KERNEL environment variable, not "
-                 "an option or flag. Set it before this window starts."});
+         .note = "Whether sources are measured on read is decided when the engine starts, not "
+                 "by an option or flag, so it cannot be set from this window."});
     add({.key = "cad.stress/mesh",
          .label = "Mesh element size, mm",
          .kind = TableKind::Decimal,
@@ -271,8 +271,8 @@ class SettingsTreeTableTest : public QObject {
          .label = "ffmpeg executable",
          .kind = TableKind::Text,
          .origin = TableOrigin::SeamOption,
-         .note = "Not settable from this window. Unlike the CAD binaries there is no environment "
-                 "variable for it either: the seam looks on PATH and nowhere else."});
+         .note = "Not settable from this window. Kesk uses the ffmpeg it finds on this machine's "
+                 "program path (PATH), and no other."});
     add({.key = "media.speech/swvers",
          .label = "sw_vers executable",
          .kind = TableKind::Text,
@@ -289,15 +289,12 @@ class SettingsTreeTableTest : public QObject {
          .kind = TableKind::Text,
          .origin = TableOrigin::EngineConstant,
          .defaultValue = "10 of 12",
-         .note = "gmsh -algo names twelve: auto, meshadapt, del2d, front2d, delquad, quadqs, "
-                 "initial2d, del3d, front3d, mmg3d, hxt, initial3d. The seam runs ten of them and "
-                 "the Strength page offers those ten. delquad and quadqs are the two it will not "
-                 "run, and not for tidiness: quadqs meshed the test cantilever into 2872 "
-                 "nine-node quads and 2872 fourteen-node pyramids beside the tetrahedra. The deck "
-                 "writer would drop them silently, leaving CalculiX a mesh with holes.\n\nWhat is "
-                 "still not reachable is which algorithm ran when none was asked for: with no "
-                 "-algo, gmsh uses Mesh.Algorithm 6 (front2d), measured on this machine. The "
-                 "study records the algorithm as null, not the one that ran."});
+         .note = "gmsh has twelve meshing algorithms: auto, meshadapt, del2d, front2d, delquad, "
+                 "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Strength page "
+                 "offers ten of them. delquad and quadqs are left out: they make quads and "
+                 "pyramids beside the tetrahedra, and the solver would be left a mesh with holes."
+                 "\n\nWhen no algorithm is chosen, gmsh uses front2d, and the study then records "
+                 "no algorithm rather than that one."});
     add({.key = "eng.ccx/nlgeom",
          .label = "Geometric nonlinearity",
          .kind = TableKind::Switch,
@@ -417,7 +414,7 @@ class SettingsTreeTableTest : public QObject {
          .group = "Kesk",
          .area = "Engines",
          .title = "CalculiX",
-         .blurb = "CalculiX 2.23, bundled with FreeCAD.",
+         .blurb = "Solves stress and heat studies.",
          .tool = "CalculiX"},
         4);
     add({.id = "about",

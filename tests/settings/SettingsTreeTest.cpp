@@ -196,30 +196,30 @@ class SettingsTreeTest : public QObject {
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("placeholder");
     QTest::newRow("a text flag") << "cad.build/out" << "QLineEdit" << true << "" << "sent with each run"
-                                 << "A setting the seam behind kesk cad build takes." << "" << "";
+                                 << "A setting kesk cad build takes." << "" << "";
     QTest::newRow("read-only integer with a default")
         << "cad.build/timeout" << "QSpinBox" << false << "120000" << ""
-        << "A setting the seam behind kesk cad build takes."
+        << "A setting kesk cad build takes."
         << "Not settable from this window. The engine's own default is 120000 ms." << "";
     QTest::newRow("read-only decimal without a default")
         << "cad.stress/mesh" << "QLineEdit" << false << "" << "" << "A field of the document kesk cad stress reads."
         << "Set in the study spec. Required." << "required";
     QTest::newRow("a face to pick") << "cad.measure/a" << "QLineEdit" << true << "" << "sent with each run"
-                                    << "A flag of kesk cad measure's own command line, with no seam field behind it."
+                                    << "A flag of kesk cad measure's own command line, with no setting behind it."
                                     << ""
                                     << "Select in the view";
     QTest::newRow("positional without a flag")
         << "cad.compare/b" << "QLineEdit" << true << "" << "sent with each run"
-        << "A flag of kesk cad compare's own command line, with no seam field behind it." << "" << "";
+        << "A flag of kesk cad compare's own command line, with no setting behind it." << "" << "";
     QTest::newRow("an engine constant without a verb")
         << "eng.gmsh/options" << "QLineEdit" << false << "*" << ""
-        << "A constant this product writes into gmsh's own call; not a setting." << "*" << "*";
-    QTest::newRow("a seam no verb reaches") << "media.timelapse/fps" << "*" << false << "*" << ""
-                                            << "A setting the Timelapse seam takes; no verb reaches that seam." << "*"
+        << "A fixed value Kesk hands to gmsh; not a setting." << "*" << "*";
+    QTest::newRow("a setting no command reaches") << "media.timelapse/fps" << "*" << false << "*" << ""
+                                            << "A setting of Timelapse that no command of this window reaches." << "*"
                                             << "*";
     QTest::newRow("a constant behind a verb")
         << "cad.section/deflection" << "QDoubleSpinBox" << false << "0.01" << ""
-        << "A constant the seam behind kesk cad section writes into FreeCAD's own call; not a setting." << "*" << "";
+        << "A fixed value kesk cad section hands to FreeCAD; not a setting." << "*" << "";
   }
 
   void Rows() {
@@ -392,6 +392,40 @@ class SettingsTreeTest : public QObject {
     QVERIFY(window.findChild<RenderServerPage*>());
   }
 
+  // An Engines page says what the engine's doctor found of its program on this
+  // machine, as Preferences > Simulation does, never a fact of its own.
+  void EnginesPagesSayWhatTheDoctorFound_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QByteArray>("ffmpeg");  // KESK_STANDIN_FFMPEG; "path" for a path in the test's folder
+    QTest::addColumn<QString>("said");       // the blurb; "%1" for that path
+    QTest::newRow("ffmpeg installed") << "eng.ffmpeg" << QByteArray("path")
+                                      << "Encodes films and viewport videos.\nffmpeg is installed on this machine: %1";
+    QTest::newRow("ffmpeg missing") << "eng.ffmpeg" << QByteArray("missing")
+                                    << "Encodes films and viewport videos.\nffmpeg not found. Unavailable: viewport "
+                                       "videos.";
+    QTest::newRow("gmsh not installed")
+        << "eng.gmsh" << QByteArray("missing")
+        << "Meshes the parts of stress and heat studies.\ngmsh is not installed on this machine. Needed for meshing "
+           "for stress and heat.";
+    QTest::newRow("a program the doctor does not name")
+        << "eng.mujoco" << QByteArray("missing")
+        << "Runs the rig and mechanism simulations.\nThe check of this machine does not name MuJoCo, so whether it is "
+           "installed is not known.";
+  }
+  void EnginesPagesSayWhatTheDoctorFound() {
+    QFETCH(QString, section);
+    QFETCH(QByteArray, ffmpeg);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ffmpeg"));
+    KeskTest::Env named("KESK_STANDIN_FFMPEG", ffmpeg == "path" ? path.toUtf8() : ffmpeg);
+    SettingsTree window(nullptr);
+    window.ShowSection(section);
+    QCOMPARE(window.blurbLabel->text().section(u'\n', 1),
+             QStringLiteral("Checking whether %1 is on this machine...").arg(window.Current()->tool));
+    QTRY_COMPARE(window.blurbLabel->text(), said.contains(QLatin1String("%1")) ? said.arg(path) : said);
+  }
+
   void About_data() {
     QTest::addColumn<bool>("developer");
     QTest::addColumn<bool>("writable");
@@ -419,11 +453,11 @@ class SettingsTreeTest : public QObject {
     window.ShowSection(QStringLiteral("about"));
     if (!writable) QVERIFY(QDir().rmdir(file));
     QStringList facts = SettingsFacts(window);
-    const QStringList counts{"Seam options=99  (66 on an *Options interface, 33 read from a spec document)",
+    const QStringList counts{"Tool settings=99  (66 taken by the tools, 33 read from a spec document)",
                              "Reachable=52  (set by a command line flag)",
                              "Not reachable=!47  (greyed above, each saying which field and which verb)",
                              "Verb-only flags=43  (only at the command line)",
-                             "Engine constants=!19  (a constant the seam pins into the engine's own call)"};
+                             "Engine constants=!19  (fixed values Kesk hands to the tools)"};
     QCOMPARE(facts.mid(facts.size() - 5), counts);
     QStringList head = facts.mid(0, facts.size() - 5);
     if (developer) {

@@ -166,7 +166,7 @@ class StudyPanelMeshTest : public QObject {
     QString why;
     // The plan's own refusal: nothing written, nothing run.
     QVERIFY(!panel.StartMesh(why));
-    QCOMPARE(why, QString("no card is chosen, so there is no name for the engine to read a conductivity off"));
+    QCOMPARE(why, QString("no material is chosen, so the study has no conductivity to work with"));
     QVERIFY(!QFile::exists(folder.filePath("plate.thermalstudy.json")));
     StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(45);

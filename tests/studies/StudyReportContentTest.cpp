@@ -149,8 +149,8 @@ class StudyReportContentTest : public QObject {
                  "Body 1 Poisson's ratio | 0.3 | materials[0].material.poissonsRatio",
                  "Body 1 Yield strength | 235 MPa | materials[0].material.yieldMPa",
                  "Body 1 Density | 7850 kg/m3 | materials[0].material.densityKgM3",
-                 "Body 2 Material | typed in the spec, no card | materials[1].material.name",
-                 "Body 2 Material source | not in the record: a stress record carries no material.source | "
+                 "Body 2 Material | typed in by hand, no material card | materials[1].material.name",
+                 "Body 2 Material source | not stated: a stress study does not say where its material came from | "
                  "materials[1].material.source",
                  "Body 2 Young's modulus | 69000 MPa | materials[1].material.youngsModulusMPa",
                  "Body 2 Poisson's ratio | 0.33 | materials[1].material.poissonsRatio",
@@ -297,10 +297,10 @@ class StudyReportContentTest : public QObject {
         << "static, elastic-plastic";
     QTest::newRow("no safety factor") << Without(b, "stress.factorOfSafety") << "Results"
                                       << "Safety factor"
-                                      << "-   the record carries no factorOfSafety";
+                                      << "-   the study worked out no safety factor";
     QTest::newRow("no peak displacement") << Without(b, "displacement.peakMagnitudeMm") << "Results"
                                           << "Peak displacement"
-                                          << "-   the record carries no displacement.peakMagnitudeMm";
+                                          << "-   the study worked out no peak displacement";
   }
 
   void StressEdges() {
@@ -406,7 +406,7 @@ class StudyReportContentTest : public QObject {
                  "Body 1 Density | 2700 kg/m3 | bodies[0].material.densityKgM3",
                  "Body 1 Specific heat | 896 J/kg/K | bodies[0].material.specificHeatJkgK",
                  "Body 2 Material | Copper | bodies[1].material.name",
-                 "Body 2 Material source | not in the record: no card was read | bodies[1].material.source",
+                 "Body 2 Material source | not stated: no material card was read | bodies[1].material.source",
                  "Body 2 Conductivity | 390 W/m/K | bodies[1].material.conductivityWmK",
              }));
     QCOMPARE(Said(sheet.sections[1]), QStringList({
@@ -475,16 +475,16 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[0]), QStringList({
                                           "Part | parts/plate.step | of.path",
                                           "Body 1 Material | Brass | bodies[0].material.name",
-                                          "Body 1 Material source | not in the record: no card was read | "
+                                          "Body 1 Material source | not stated: no material card was read | "
                                           "bodies[0].material.source",
                                       }));
     QCOMPARE(Said(sheet.sections[1]),
              QStringList({"Boundaries | none in the record | ", "As run | a steady solve | askedFor"}));
     QCOMPARE(Value(sheet, "Results", "Mean temperature"),
-             QStringLiteral("-   temperature.meanC is null in the record"));
+             QStringLiteral("-   the study worked out no mean temperature"));
     QCOMPARE(Said(Titled(sheet, "Results")).mid(4),
-             QStringList({"Safety factor | -   a conduction study solves no stress (stress is null) | stress",
-                          "Displacement | -   a conduction study solves no displacement (stress is null) | "
+             QStringList({"Safety factor | -   a heat-only study works out no stress | stress",
+                          "Displacement | -   a heat-only study works out no displacement | "
                           "stress.displacement"}));
     for (const QString& line : sheet.limits)
       QVERIFY2(!line.startsWith("material: ") && !line.startsWith("yield: "), qPrintable(line));
@@ -513,9 +513,9 @@ class StudyReportContentTest : public QObject {
              QStringList({"Time | 60 s in steps of 0.5 s from 20 \u00B0C | transient"}));
     QCOMPARE(Value(sheet, "Solver", "Analysis"), QStringLiteral("transient conduction"));
     QCOMPARE(Value(sheet, "Results", "Safety factor"),
-             QStringLiteral("-   no material typed a yield table, so nothing was divided"));
+             QStringLiteral("-   no material states its yield strength when hot"));
     QCOMPARE(Value(sheet, "Results", "Displacement"),
-             QStringLiteral("-   the stress step carries no displacement.peakMagnitudeMm"));
+             QStringLiteral("-   the stress step worked out no peak displacement"));
     QVERIFY(sheet.limits.contains("yield: " +
                                   QStringLiteral("not compared; no material typed a yieldByC, and a "
                                                  "restrained study then reports the stress and nothing "

@@ -240,9 +240,9 @@ class ThermalPanelFormTest : public QObject {
                                      << false;
     // A typed conductivity alone is no choice: with no item chosen the study asks for a
     // card, as its Material step does.
-    QTest::newRow("nothing chosen") << "unchosen" << "Cannot solve: no card is chosen"
-                                    << "Cannot solve: no card is chosen, so there is no name for the engine to read a "
-                                       "conductivity off."
+    QTest::newRow("nothing chosen") << "unchosen" << "Cannot solve: no material is chosen"
+                                    << "Cannot solve: no material is chosen, so the study has no conductivity to "
+                                       "work with."
                                     << false;
     QTest::newRow("ready") << "typed" << "Ready to solve" << "writes the study beside the part and solves it" << true;
   }
@@ -434,7 +434,7 @@ class ThermalPanelFormTest : public QObject {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("cannot");
     QTest::newRow("named sides") << "plate.step" << "the -x side, 1 face at x = 0 mm" << true
-                                 << "Cannot solve: no card is chosen";
+                                 << "Cannot solve: no material is chosen";
     QTest::newRow("an empty -x side")
         << "plate-empty-x.step" << "the -x side, no face" << false << "Cannot solve: a side with no face";
     QTest::newRow("no sides named") << "plate-no-sides.step" << "the -x side" << false

@@ -66,7 +66,7 @@ class ViewportModelTest : public QObject {
     ViewportWidget view;
     QString reason;
     QVERIFY(!view.ArmPushPull(PushPullTopFace(), {}, reason));
-    QCOMPARE(reason, QString("no part on a kernel session is on screen, so there is no face to push or pull"));
+    QCOMPARE(reason, QString("no part open for editing is on screen, so there is no face to push or pull"));
     ShowCube(view);
     PartSubshape missing = PushPullTopFace();
     missing.index = 9;

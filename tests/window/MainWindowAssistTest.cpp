@@ -213,7 +213,7 @@ class MainWindowAssistTest : public QObject {
     emit page->ApplyWanted("make it longer", "k1", {AssistStep(1, "lengthen", {})});
     QCOMPARE(applied.count(), 1);
     QCOMPARE(applied.at(0), (QVariantList{"k1", false,
-                                          "no part is open on a kernel session in this window, so no step was applied"}));
+                                          "no part is open for editing in this window, so no step was applied"}));
     QVERIFY(window.WriteAssistPart().isEmpty());
 
     QTemporaryDir folder;

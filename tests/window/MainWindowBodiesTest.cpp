@@ -276,7 +276,7 @@ class MainWindowBodiesTest : public QObject {
   void SketchRefusalsWithoutSession() {
     MainWindow window;
     QCOMPARE(window.WhySketchCannotMake("sweep"),
-             QString("no part is open on a kernel session in this window"));
+             QString("no part is open for editing in this window"));
     BodiesKit::ChildlessSession(window);
     QCOMPARE(window.WhySketchCannotMake("sweep"), QString("needs  a sketch open"));
   }

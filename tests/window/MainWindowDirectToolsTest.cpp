@@ -75,7 +75,7 @@ class MainWindowDirectToolsTest : public QObject {
     QVERIFY(!w.OpenDirectTool(longKind, why));
     QCOMPARE(why, QString("there is no direct edit called %1").arg(QString(32, QChar('k'))));
     QVERIFY(!w.OpenDirectTool("moveface", why));
-    QCOMPARE(why, QString("no part is open on a kernel session in this window"));
+    QCOMPARE(why, QString("no part is open for editing in this window"));
 
     QTemporaryDir folder;
     QVERIFY(DirectTestKit::OpenBox(w, folder));

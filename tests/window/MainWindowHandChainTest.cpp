@@ -498,8 +498,8 @@ class MainWindowHandChainTest : public QObject {
                          window.restartAction->isEnabled() ? "restart" : window.restartAction->toolTip()};
     };
     window.NoteKernelRow();
-    QCOMPARE(row(), (QStringList{"", "No part open.", "no part is open on a kernel session in this window",
-                                 "no kernel session has been opened in this window"}));
+    QCOMPARE(row(), (QStringList{"", "No part open.", "no part is open for editing in this window",
+                                 "the geometry service has not been started in this window"}));
     QVERIFY(window.openForEditingAction->isEnabled());
     QCOMPARE(window.openForEditingAction->text(), QString("Open..."));
 
@@ -509,14 +509,14 @@ class MainWindowHandChainTest : public QObject {
     }
     window.NoteKernelRow();
     QCOMPARE(row(), (QStringList{"Geometry  starting", "No part open.", "the session has not handed back a spec yet",
-                                 "this window's kernel session is still up"}));
+                                 "this window's geometry service is still running"}));
     QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 20000);
     window.session->ready.insert("startedMs", 812.5);
     window.partInHand.lastAnswer = QJsonObject{{"parameters", QJsonArray()}};
     window.partInHand.spec = kChainSpec;
     window.NoteKernelRow();
     QCOMPARE(row(), (QStringList{QString("Geometry  pid %1  ready 812.50 ms").arg(window.session->KernelPid()),
-                                 "Preview alpha", "Export STEP of alpha", "this window's kernel session is still up"}));
+                                 "Preview alpha", "Export STEP of alpha", "this window's geometry service is still running"}));
     QCOMPARE(window.kernelRow->toolTip(),
              QString("Kesk stand-in engine\nKept running: heartbeat every 100 s while idle, 0 sent"));
     QCOMPARE(window.exportStepAction->toolTip(), QString("Export alpha as STEP and STL."));
@@ -530,7 +530,7 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(window.kernelRow->text(), QString("Geometry  stopped"));
     QCOMPARE(window.kernelRow->toolTip(), QString("the kernel\n  went   away"));
     QCOMPARE(window.kernelRow->styleSheet(), QString("color: #8a8f98;"));
-    QCOMPARE(row().mid(1), (QStringList{"the kernel went away", "no part is open on a kernel session in this window",
+    QCOMPARE(row().mid(1), (QStringList{"the kernel went away", "no part is open for editing in this window",
                                         "the part in this window was never saved to a file, so there is no file to reopen"}));
     window.partInHand.specFile = folder.filePath("alpha.cadspec.json");
     window.NoteKernelRow();

@@ -356,9 +356,9 @@ class MainWindowHandPanelsTest : public QObject {
     QTest::addColumn<bool>("named");
     QTest::addColumn<QString>("id");
     QTest::addColumn<HandPanelsButton>("noted");
-    const QString noPart = "no part is open on a kernel session in this window";
+    const QString noPart = "no part is open for editing in this window";
     const QString noProject =
-        "no project is open, and the first body goes on a kernel session started in the project's folder; File > "
+        "no project is open, and the first body is made in the project's folder; File > "
         "Open Project";
     const QString ended = "the kernel stopped";
     QTest::newRow("no session: Preview") << 0 << false << false << "" << false << "Preview" << HandPanelsButton{false, noPart};

@@ -143,7 +143,7 @@ class MainWindowPartHistoryTest : public QObject {
     QCOMPARE(shown->windowTitle(), QString("Kesk  -  History"));
     QVERIFY(shown->isWindow());
     auto* counts = shown->findChild<QLabel*>();
-    QCOMPARE(counts->text(), QString("acts this session  3        undoable here  2"));
+    QCOMPARE(counts->text(), QString("Actions this session  3        can be undone  2"));
     auto* list = shown->findChild<QTreeWidget*>("HistoryList");
     QCOMPARE(list->topLevelItemCount(), 3);
     const auto row = [list](int i) {
@@ -161,7 +161,7 @@ class MainWindowPartHistoryTest : public QObject {
     // The filter keeps the count of all acts but lists only the doer's.
     QWidget* filtered = ShowHistoryWindow(&parent, &history, "model");
     QCOMPARE(filtered->findChild<QTreeWidget*>("HistoryList")->topLevelItemCount(), 1);
-    QCOMPARE(filtered->findChild<QLabel*>()->text(), QString("acts this session  3        undoable here  2"));
+    QCOMPARE(filtered->findChild<QLabel*>()->text(), QString("Actions this session  3        can be undone  2"));
   }
 
   void HistoryWindowWithNothingShown() {

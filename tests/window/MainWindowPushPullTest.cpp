@@ -37,7 +37,7 @@ class MainWindowPushPullTest : public QObject {
     MainWindow w;
     QString why;
     QVERIFY(!w.CanPushPull(why));
-    QCOMPARE(why, QString("no part is open on a kernel session in this window"));
+    QCOMPARE(why, QString("no part is open for editing in this window"));
     QTemporaryDir folder;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     QVERIFY(!w.CanPushPull(why));

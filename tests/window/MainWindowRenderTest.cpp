@@ -40,7 +40,11 @@ class MainWindowRenderTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    // The stand-in plays Blender only when asked to, and these tests render on it.
+    qputenv("KESK_STANDIN_BLENDER", "standin");
+  }
 
   void TheDockAndThePageAreBuiltHidden() {
     MainWindow w;
@@ -224,7 +228,11 @@ class MainWindowRenderDockTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    // The stand-in plays Blender only when asked to, and these tests render on it.
+    qputenv("KESK_STANDIN_BLENDER", "standin");
+  }
 
   void TheDockTabsIntoTheTreeColumnOnlyOnTheLeft() {
     MainWindow w;

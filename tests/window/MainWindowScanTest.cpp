@@ -362,6 +362,27 @@ class MainWindowScanTest : public QObject {
 
   // A section through the scan sends its longest polyline; one that misses is refused
   // with the axis in lower case.
+  // A section that misses, then one that cuts: the curve made takes the info line, so
+  // the miss is no longer said once a curve stands on the scan.
+  void ACurveMadeTakesTheMissesPlace() {
+    ScanVerbWindow s;
+    auto* axis = s.w.scanPanel->findChild<QComboBox*>();
+    QVERIFY(axis);
+    axis->setCurrentText("X");
+    QDoubleSpinBox* offset = nullptr;
+    for (QDoubleSpinBox* box : s.w.scanPanel->findChildren<QDoubleSpinBox*>())
+      if (box->suffix() == QLatin1String(" mm") && box->decimals() == 2) offset = box;
+    QVERIFY(offset);
+    offset->setValue(100);
+    s.w.SectionCurveNow();
+    QVERIFY(s.w.lastMessage.endsWith(QLatin1String("does not cut the scan")));
+    offset->setValue(20);
+    s.w.SectionCurveNow();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.Doc()->curves.size(), 1);
+    QCOMPARE(s.w.lastMessage, QStringLiteral("Curve 1 made (Section Curve)"));
+  }
+
   void SectionCurveCutsTheScanOrSaysItMisses_data() {
     QTest::addColumn<bool>("strips");  // the three strips in place of the square
     QTest::addColumn<double>("offset");

@@ -46,10 +46,10 @@ class MainWindowSessionFoldersTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("tip");
     QTest::newRow("one part in two files")
-        << QStringList{"a.step", "a.stl"} << false << "Ready  -  1 part" << "Part files: 1"
+        << QStringList{"a.step", "a.stl"} << false << "Ready  -  1 part" << "1 part in this project"
         << "1 part, a solid or a mesh each, among the 2 files listed in this project";
     QTest::newRow("two parts") << QStringList{"a.step", "b.stl", "c.txt"} << false << "Ready  -  2 parts"
-                               << "Part files: 2"
+                               << "2 parts in this project"
                                << "2 parts, a solid or a mesh each, among the 2 files listed in this project";
     QTest::newRow("none while a part is open")
         << QStringList{} << true << "Ready  -  0 parts" << "Loading project"

@@ -139,6 +139,10 @@ class MainWindowSystemInfoTest : public QObject {
     alert.exitCode = 2;  // a doctor that finds an alert still answers its report
     QTest::newRow("an alert's exit") << alert
                                      << QStringList{"Platform  linux x86_64", "CPU  Ryzen 7, 8 cores", "Memory  1.5 GB"};
+    // A doctor that did not measure the memory answers 0: the file says so, not 0 GB.
+    QTest::newRow("memory not measured")
+        << DoctorReplyOf(DoctorMachineReply(0, {}))
+        << QStringList{"Platform  linux x86_64", "CPU  Ryzen 7, 8 cores", "Memory  not measured"};
     QTest::newRow("a refused report") << DoctorReplyOf(QJsonObject{{"machine", QJsonObject{}}})
                                       << QStringList{"not read: Doctor answered without a list of checks"};
     EngineReply notRun;

@@ -137,7 +137,7 @@ class MainWindowToolHubTest : public QObject {
     QAction* onFace = HubEntry(w, QStringLiteral("hub.sketch.on-face"));
     QVERIFY(onFace);
     QVERIFY(!onFace->isEnabled());
-    QCOMPARE(onFace->statusTip(), QStringLiteral("no part is open on a kernel session in this window"));
+    QCOMPARE(onFace->statusTip(), QStringLiteral("no part is open for editing in this window"));
     QCOMPARE(w.toolHub->Said().first(), QStringLiteral("Box  greyed: No project open. Use File > Open Project."));
   }
 
@@ -146,7 +146,7 @@ class MainWindowToolHubTest : public QObject {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("said");
     QTest::newRow("a direct edit") << "hub.direct.moveface" << "Editing the picked face"
-                                   << "no part is open on a kernel session in this window";
+                                   << "no part is open for editing in this window";
     QTest::newRow("a swatch") << "hub.colour.red" << "Colouring the selection" << "Select a body first.";
     QTest::newRow("no colour") << "hub.colour.none" << "Colouring the selection" << "Select a body first.";
   }

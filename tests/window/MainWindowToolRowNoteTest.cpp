@@ -133,7 +133,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QTest::addColumn<int>("state");  // 0 none, 1 alive with an answer, 2 ended
     QTest::addColumn<bool>("ready");
     QTest::addColumn<QString>("why");
-    QTest::newRow("no session") << 0 << false << "no part is open on a kernel session in this window";
+    QTest::newRow("no session") << 0 << false << "no part is open for editing in this window";
     QTest::newRow("alive with an answer") << 1 << true << "";
     QTest::newRow("ended") << 2 << false << "the kernel stopped";
   }
@@ -189,7 +189,7 @@ class MainWindowToolRowNoteTest : public QObject {
   void theFaceToSketchOnAndTheBodiesOfASketch() {
     MainWindow window;
     ToolRow* row = window.toolRow;
-    const QString noPart = QStringLiteral("no part is open on a kernel session in this window");
+    const QString noPart = QStringLiteral("no part is open for editing in this window");
     window.NoteToolRow();
     QVERIFY(!row->sketchOnFace->isEnabled());
     QVERIFY(row->sketchOnFaceWhy->isVisible());

@@ -21,7 +21,7 @@ QStringList ToolRowReadoutsGreyed(const QStringList& labels, const QString& why)
   return lines;
 }
 
-const QString kToolRowReadoutsNoPart = QStringLiteral("no part is open on a kernel session in this window");
+const QString kToolRowReadoutsNoPart = QStringLiteral("no part is open for editing in this window");
 
 }  // namespace
 
@@ -39,8 +39,8 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QTest::newRow("a face")
         << "Face"
         << QStringList{ToolRowReadoutsAble("Extrude"),
-                       ToolRowReadoutsGreyed("New Body", "no project is open, and the first body goes on a kernel "
-                                                         "session started in the project's folder; File > Open Project"),
+                       ToolRowReadoutsGreyed("New Body", "no project is open, and the first body is made in the project's "
+                                                         "folder; File > Open Project"),
                        ToolRowReadoutsAble("Create Sketch")} +
                ToolRowReadoutsGreyed({"On Face", "Fixed", "Pin", "Frictionless", "Force", "Pressure", "Temperature",
                                       "Convection", "Heat Source", "Heat Flux", "Radiation"},

@@ -115,7 +115,7 @@ class MainWindowVoiceTest : public QObject {
     tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
     window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The record is empty"));
     window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The mesh could not be read: bracket.stl"));
-    QCOMPARE(window.PropertiesSaid(), (QStringList{"refused\tThe mesh could not be read.", "Part\tbracket"}));
+    QCOMPARE(window.PropertiesSaid(), (QStringList{"Not done\tThe mesh could not be read.", "Part\tbracket"}));
     QCOMPARE(tree->topLevelItem(0)->foreground(1).color(), QColor(138, 143, 152));
     // The row may shorten the reason; the log keeps it whole.
     const Feedback* log = Feedback::For(&window);
@@ -140,7 +140,7 @@ class MainWindowVoiceTest : public QObject {
     window.SayRefused(QStringLiteral("Closing the document"), QStringLiteral("The document is busy"));
     window.RefreshStatus();
     window.RefreshStatus();
-    QCOMPARE(window.PropertiesSaid(), (QStringList{"refused\tThe document is busy", "Part\tbracket"}));
+    QCOMPARE(window.PropertiesSaid(), (QStringList{"Not done\tThe document is busy", "Part\tbracket"}));
     if (next == "said") window.SayEngine(QStringLiteral("Saved bracket"), false);
     if (next == "warned") window.SayEngine(QStringLiteral("Graphics unavailable."), true);
     if (next == "held") window.HoldOnInfoLine(QStringLiteral("Pad: 6 faces"));
@@ -153,7 +153,7 @@ class MainWindowVoiceTest : public QObject {
 
     // A refusal that emptied the panel leaves it saying why it is empty.
     window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file is empty"));
-    QCOMPARE(window.PropertiesSaid(), QStringList{"refused\tThe file is empty"});
+    QCOMPARE(window.PropertiesSaid(), QStringList{"Not done\tThe file is empty"});
     window.SayEngine(QStringLiteral("Opened bracket"), false);
     QCOMPARE(window.PropertiesSaid(), QStringList{"No selection.\t"});
   }
@@ -167,7 +167,7 @@ class MainWindowVoiceTest : public QObject {
     outliner->addTopLevelItem(new QTreeWidgetItem(QStringList{"bracket"}));
     window.ShowStartPage(true);
     window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));
-    QCOMPARE(window.PropertiesSaid(), QStringList{"refused\tThe file <b>x</b> is empty"});
+    QCOMPARE(window.PropertiesSaid(), QStringList{"Not done\tThe file <b>x</b> is empty"});
     QVERIFY(details->topLevelItem(0)->toolTip(1).contains(QStringLiteral("&lt;b&gt;")));
     QCOMPARE(outliner->topLevelItemCount(), 0);
     // The import sheet comes to the front with the refusal, the Home page left behind.

@@ -176,7 +176,7 @@ class RunAnswersTest : public QObject {
     QTRY_VERIFY(RowLabelled(w.details, "Technical"));
     // The refusal heads the panel, above the assembly's rows.
     const QStringList rows = RowsOf(w.details);
-    QCOMPARE(rows.value(0), QStringLiteral("refused\tNo rig in the results."));
+    QCOMPARE(rows.value(0), QStringLiteral("Not done\tNo rig in the results."));
     QCOMPARE(rows.mid(1, 11),
              (QStringList{"name\ttop", "parts\t2", "joints\t1", "solids\t2", "volume\t1500.00 mm3",
                           "area\t900.50 mm2", "overlap allowed\t0.001 mm3", "overlap\ta and b share 2.5 mm3",

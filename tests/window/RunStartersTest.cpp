@@ -100,7 +100,7 @@ class RunStartersTest : public QObject {
                                                                 ".",     "--name", "cap-screw", "--json"}
                                    << "Building M6x20"
                                    << "cap-screw\tpart\tbusy: building"
-                                   << "Part files: 0"
+                                   << "No parts in this project"
                                    << "cap-screw.partbuild.json";
     QTest::newRow("section of a part named like an option")
         << "section"

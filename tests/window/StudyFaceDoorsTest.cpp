@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
 
+#include "commands/PlainText.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/StudyFaceDoors.h"
@@ -43,11 +44,11 @@ class StudyFaceDoorsTest : public QObject {
     QTest::newRow("open") << "" << "";
     QTest::newRow("no engine") << "engine" << "the Kesk command line is not beside this window";
     QTest::newRow("no panel") << "panel" << "this window has no Strength panel";
-    QTest::newRow("no session") << "session" << "no part is open on a kernel session in this window";
+    QTest::newRow("no session") << "session" << "no part is open for editing in this window";
     QTest::newRow("ended session") << "ended" << "the kernel stopped: out of memory";
     QTest::newRow("export running") << "export" << "an export of this part is running";
     QTest::newRow("unnamed face")
-        << "token" << "the session has not named the faces of this part yet, so face 3 has no token";
+        << "token" << "the session has not named the faces of this part yet, so face 3 cannot be chosen yet";
     QTest::newRow("solve running") << "solving" << "a study is running, and its setup is not changed under it";
     QTest::newRow("no face picked") << "unpicked" << "Select a face first.";
   }
@@ -64,6 +65,10 @@ class StudyFaceDoorsTest : public QObject {
     if (change == "solving") facts.solveRunning = true;
     if (change == "unpicked") facts.pickedFace = 0;
     QCOMPARE(FaceDoorSaid(facts), said);
+    // The info line words every sentence for a person and cuts it at the first
+    // technical word: the window's own sentences must reach the person whole. The
+    // ended session's sentence is the engine's, which the cut is for.
+    if (change != "ended") QCOMPARE(PlainText::ForPerson(said, true), said);
   }
 
   // Only the first face kept is checked against the kind; faces the session gave no
