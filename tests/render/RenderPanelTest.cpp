@@ -184,8 +184,8 @@ class RenderPanelTest : public QObject {
     QTest::newRow("current view of its part spec") << "p.cadspec.json" << qint64(10) << 0 << "p" << false << "" << "";
     QTest::newRow("viewport shows another part's spec")
         << "q.json" << qint64(10) << 0 << "p" << false << notOf
-        << "the viewport shows q.json but the subject is p.step, so its camera does not show what would render; "
-           "choose a named view or open the subject";
+        << "the viewport does not show the subject, so its camera does not show what would render; choose a named "
+           "view or open the subject: the viewport shows q.json and the subject is p.step";
     QTest::newRow("bad name") << "p.step" << qint64(10) << 0 << "-p" << false
                               << "The name is not one the engine takes."
                               << "The render name is 1 to 32 letters, digits, dashes and underscores, starting with "
