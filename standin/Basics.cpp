@@ -44,16 +44,20 @@ int Notices(const QStringList&) {
 }
 
 // mesh family: the doctor's Blender row names the Blender of this machine (KESK_BLENDER,
-// else the one on PATH), and no path when there is none. Test behaviour:
-// KESK_STANDIN_BLENDER "standin" has the stand-in play Blender (it writes the mesh
-// unchanged), and "missing" names no Blender even where one is installed.
+// else the one on PATH), and no path when KESK_BLENDER names nothing that runs. On a
+// machine with no Blender at all the stand-in stands in for it, its own path and a
+// version marked "(stand-in)" in the row, so that a first render and mesh edit work on a
+// fresh machine. Test
+// behaviour: KESK_STANDIN_BLENDER "standin" has the stand-in play Blender (it writes
+// the mesh unchanged), and "missing" names no Blender even where one is installed.
 QString StandinBlender() {
   const QByteArray asked = qgetenv("KESK_STANDIN_BLENDER");
   if (asked == "missing") return QString();
   if (asked == "standin") return QCoreApplication::applicationFilePath();
   const QFileInfo named(qEnvironmentVariable("KESK_BLENDER"));
   if (!named.filePath().isEmpty()) return named.isFile() && named.isExecutable() ? named.absoluteFilePath() : QString();
-  return QStandardPaths::findExecutable("blender");
+  const QString installed = QStandardPaths::findExecutable("blender");
+  return installed.isEmpty() ? QCoreApplication::applicationFilePath() : installed;
 }
 
 bool StandinBlenderMissing() { return StandinBlender().isEmpty(); }
