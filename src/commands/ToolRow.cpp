@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -714,6 +715,46 @@ void ToolRow::ShowFor(const Subject& next) {
   }
   NotePanels();
   setVisible(anyDrawn && !pageInMiddle);
+  QueueFitFaces();
+}
+
+void ToolRow::resizeEvent(QResizeEvent* event) {
+  QToolBar::resizeEvent(event);
+  QueueFitFaces();
+}
+
+void ToolRow::QueueFitFaces() {
+  if (fitPending) return;
+  fitPending = true;
+  // Once the panels have laid out what is drawn now, so that the row's wanted width is
+  // read afresh.
+  QTimer::singleShot(0, this, [this] {
+    fitPending = false;
+    FitFaces();
+  });
+}
+
+void ToolRow::FitFaces() {
+  if (!isVisible()) return;
+  QList<const ToolRowButton*> sized;
+  int spare = 0;
+  for (const ToolRowButton& entry : std::as_const(buttons)) {
+    if (!entry.box || !entry.button || entry.panel < 0 || !entry.box->property("toolRowFullWidth").isValid()) continue;
+    sized << &entry;
+    if (entry.box->isVisibleTo(this))
+      spare += entry.box->property("toolRowFullWidth").toInt() - entry.box->property("toolRowTightWidth").toInt();
+  }
+  // The width the row would want with every face at its full width.
+  const int wanted = sizeHint().width() + (tightFaces ? spare : 0);
+  tightFaces = wanted > width();
+  // Faces sized since, when first drawn, come at their full width: all are set.
+  const char* key = tightFaces ? "toolRowTightWidth" : "toolRowFullWidth";
+  for (const ToolRowButton* entry : std::as_const(sized)) {
+    const int width = entry->box->property(key).toInt();
+    if (entry->box->maximumWidth() == width) continue;
+    entry->button->setFixedWidth(width);
+    entry->box->setFixedWidth(width);
+  }
 }
 
 void ToolRow::SetSpace(const QString& next) {
@@ -1081,6 +1122,10 @@ void ToolRow::SizeFace(QWidget* box, QToolButton* face, const QString& shown, bo
   font.setPixelSize(11);
   const int advance = QFontMetrics(font).horizontalAdvance(shown);
   const int width = std::max(advance + 14, face->sizeHint().width()) + (withMenu ? 16 : 0);
+  // The label and its side paddings alone, for a row that has to be tight.
+  const int tight = std::min(width, std::max(advance, face->iconSize().width()) + 14 + (withMenu ? 16 : 0));
+  box->setProperty("toolRowFullWidth", width);
+  box->setProperty("toolRowTightWidth", tight);
   face->setFixedWidth(width);
   box->setFixedWidth(width);
 }

@@ -223,6 +223,9 @@ class ToolRow : public QToolBar {
   void FillPanelList(int index);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Where the faces at their full width would not all fit, the faces of the panels are
+  // narrowed to their labels, so that a laptop's screen still shows the whole row.
+  bool TightFaces() const { return tightFaces; }
 
   QLabel* info = nullptr;
   // "ViewButtons"; in the view home given, or no parent until its owner places it, and
@@ -279,6 +282,11 @@ class ToolRow : public QToolBar {
   void GroupClicked(const QString& groupId);
   void MemberChosen(const QString& groupId, const QString& memberId);
   void QueueMirrorRefresh();
+  void resizeEvent(QResizeEvent* event) override;
+  void QueueFitFaces();
+  void FitFaces();
+  bool tightFaces = false;
+  bool fitPending = false;
   static void SizeFace(QWidget* box, QToolButton* face, const QString& shown, bool withMenu);
   static void SizeWhenDrawn(const ToolRowButton& entry);
   void NotePlace(const QString& id);

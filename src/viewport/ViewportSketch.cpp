@@ -657,6 +657,19 @@ void ViewportWidget::DrawSnapGlyph(QPainter& painter) {
   painter.restore();
 }
 
+QRectF ViewportWidget::ClearOfSketchMarks(QRectF box, QPointF away) const {
+  const double length = std::hypot(away.x(), away.y());
+  const QPointF step = length > 1e-9 ? away * (2.0 / length) : QPointF(0, -2);
+  // Far enough to clear a badge and a figure or two; a crowd beyond that stays as it is.
+  for (int tries = 0; tries < 60; ++tries) {
+    const bool covers = std::any_of(sketchMarks.cbegin(), sketchMarks.cend(),
+                                    [&box](const SketchMark& mark) { return mark.rect.intersects(box); });
+    if (!covers) return box;
+    box.translate(step);
+  }
+  return box;
+}
+
 void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
   if (!sketching) return;
   const Mat4 viewProjection = ViewProjectionNow();
@@ -741,7 +754,8 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
     if (!c.name.empty() && troubleNames.contains(QString::fromStdString(c.name))) colour = QColor(239, 53, 53);
     const int w = metrics.horizontalAdvance(text);
     const int h = metrics.height();
-    const QRectF rect(pixel.x() + offset.x() - w / 2.0 - 2, pixel.y() + offset.y() - h / 2.0, w + 4, h);
+    const QRectF rect = ClearOfSketchMarks(
+        QRectF(pixel.x() + offset.x() - w / 2.0 - 2, pixel.y() + offset.y() - h / 2.0, w + 4, h), offset);
     HaloText(painter, rect, Qt::AlignCenter, text, colour);
     SketchMark mark;
     mark.rect = rect;

@@ -196,7 +196,8 @@ void ViewportWidget::DrawAngleArcs(QPainter& painter) {
     const QPointF centre = pointAt(start + sweep / 2, 1.55 * r);
     const int advance = metrics.horizontalAdvance(text);
     const int height = metrics.height();
-    const QRectF box(centre.x() - advance / 2.0 - 2, centre.y() - height / 2.0, advance + 4, height);
+    const QRectF box = ClearOfSketchMarks(
+        QRectF(centre.x() - advance / 2.0 - 2, centre.y() - height / 2.0, advance + 4, height), centre - at);
     HaloText(painter, box, Qt::AlignCenter, text, colour);
     SketchMark mark;
     mark.rect = box;

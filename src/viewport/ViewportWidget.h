@@ -786,6 +786,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetStroke(const SketchPointMm& from, const SketchPointMm& to, const SketchRef& startRef);
   void DrawSnapGlyph(QPainter& painter);
   void DrawSketchDimensions(QPainter& painter);
+  // A figure's box moved along `away` until it covers no badge or figure already drawn
+  // in this frame, so that neither hides the other.
+  QRectF ClearOfSketchMarks(QRectF box, QPointF away) const;
   // The sketch's line lists as DrawSketch draws them: grid and axes, entities, crosses.
   void SketchLines(std::vector<GridVertex>& grid, std::vector<GridVertex>& entities,
                    std::vector<GridVertex>& crosses) const;

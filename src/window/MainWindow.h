@@ -1476,8 +1476,8 @@ class MainWindow : public QMainWindow {
   QString unnamedEdgeKind;  // the kind of a drawn edge that is no edge of the part, "-" unknown
   bool measureOn = false;
   QString measureWhat;  // "distance", "angle", "radius", "diameter"; empty: the picks decide
-  bool measureFirstHeld = false;
-  bool measureSecondHeld = false;
+  bool measureFirstHeld = false, measureSecondHeld = false;
+  QString measurePairSaid;  // two plane faces: their distance, said again with their angle
   PartSubshape measureFirst;
   PartSubshape measureSecond;
   bool measuredOk = false;

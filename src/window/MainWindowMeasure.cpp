@@ -33,6 +33,28 @@ int MeasurePickIndexOf(bool held, const PartSubshape& pick, const QString& kind)
   return held && pick.kind == kind ? pick.index : -1;
 }
 
+bool MeasurePickIsPlane(const PartSubshape& pick) {
+  return pick.kind == QLatin1String("face") && pick.geometry.compare(QLatin1String("Plane"), Qt::CaseInsensitive) == 0;
+}
+
+// "Face 3", "Edge 6", "Vertex 2", "Solid1": what a person picked, by the name the part
+// gives it.
+QString MeasurePickNamed(const PartSubshape& pick) {
+  if (pick.kind == QLatin1String("solid")) return pick.token;
+  const QString kind = pick.kind.left(1).toUpper() + pick.kind.mid(1);
+  return pick.index > 0 ? QStringLiteral("%1 %2").arg(kind, QString::number(pick.index)) : QStringLiteral("the pick");
+}
+
+// What was measured, as a sentence: "Length of Edge 6: 30.000 mm", "Distance from Face 1
+// to Face 3: 10.000 mm".
+QString MeasureSentence(const PartMeasured& measured, const PartSubshape& first, bool pair, const PartSubshape& second) {
+  const QString what = measured.what.left(1).toUpper() + measured.what.mid(1);
+  if (pair)
+    return QStringLiteral("%1 from %2 to %3: %4")
+        .arg(what, MeasurePickNamed(first), MeasurePickNamed(second), MeasuredValueText(measured));
+  return QStringLiteral("%1 of %2: %3").arg(what, MeasurePickNamed(first), MeasuredValueText(measured));
+}
+
 }  // namespace
 
 QString EdgeCount(int n) {
@@ -119,6 +141,7 @@ void MainWindow::ForgetEdgePick() {
 
 bool MainWindow::TookMeasurePick(const PartSubshape& picked, bool asAngle) {
   if (picked.token.isEmpty()) return false;
+  measurePairSaid.clear();
   if (measureFirstHeld && !measureSecondHeld) {
     measureSecond = picked;
     measureSecondHeld = true;
@@ -169,6 +192,20 @@ void MainWindow::AskPartMeasure(const QString& what, const QString& a, const QSt
 }
 
 void MainWindow::TookMeasureAnswer(const QString& what, bool done, const QJsonObject& answer, const QString& reason) {
+  if (what == QLatin1String("angle") && !measurePairSaid.isEmpty()) {
+    // The angle between two plane faces whose distance is drawn: the distance stays in
+    // view and the sentence gains the angle.
+    PartMeasured angle;
+    const QString distance = measurePairSaid;
+    measurePairSaid.clear();
+    if (!done || !ReadPartMeasured(answer, angle)) return;
+    lastMessage = QStringLiteral("%1; angle between them: %2").arg(distance, MeasuredValueText(angle));
+    if (infoLine) {
+      ShowOnInfoLine(lastMessage);
+      infoLine->setToolTip(lastMessage);
+    }
+    return;
+  }
   if (!done) {
     measureNote = reason;
     measuredOk = false;
@@ -186,17 +223,28 @@ void MainWindow::TookMeasureAnswer(const QString& what, bool done, const QJsonOb
       viewport->ClearMeasurement();
   }
   if (measuredOk) {
-    lastMessage = QStringLiteral("measure  %1  %2  basis  %3%4")
-                      .arg(measured.what, MeasuredValueText(measured), measured.basis,
-                           measureSecondHeld ? QString() : QStringLiteral("  b  -"));
+    const bool pair = measureSecondHeld;
+    QString said = MeasureSentence(measured, measureFirst, pair, measureSecond);
+    if (!pair && what != QLatin1String("radius") && what != QLatin1String("diameter")) {
+      said += QStringLiteral("; pick a second face, edge or point to measure from it");
+    }
+    lastMessage = said;
     if (infoLine) {
       ShowOnInfoLine(lastMessage);
       infoLine->setToolTip(lastMessage);
     }
+    // Two plane faces are measured apart and across: their angle is asked next, and
+    // said with the distance.
+    const bool planes = pair && what == QLatin1String("distance") && MeasurePickIsPlane(measureFirst) &&
+                        MeasurePickIsPlane(measureSecond);
     // A pair, a radius or a diameter is a finished measurement; a single length or
     // area keeps the tool armed for the second pick.
-    if (measureSecondHeld || what == QLatin1String("radius") || what == QLatin1String("diameter"))
+    if (pair || what == QLatin1String("radius") || what == QLatin1String("diameter"))
       StandDownMeasure();
+    if (planes) {
+      measurePairSaid = said;
+      AskPartMeasure(QStringLiteral("angle"), measureFirst.token, measureSecond.token);
+    }
   } else {
     measureNote = QStringLiteral("the part session answered the %1 without the figure a measurement is, so nothing "
                                  "was measured")
@@ -281,7 +329,9 @@ void MainWindow::ArmMeasure(bool on) {
   if (toolRow) toolRow->SetChecked(QStringLiteral("Measure"), on);
   if (viewport) viewport->measureArmed = on;
   ForgetMeasurePicks();
-  lastMessage = on ? QStringLiteral("measure  armed  a  -  b  -") : QString();
+  lastMessage = on ? QStringLiteral("Measure: pick a face, an edge or a point of the part, then a second one to "
+                                    "measure between them (hold Alt on it for the angle)")
+                   : QString();
   if (infoLine && !lastMessage.isEmpty()) {
     ShowOnInfoLine(lastMessage);
     infoLine->setToolTip(lastMessage);

@@ -646,7 +646,6 @@ void MainWindow::BuildSketchToolRow() {
   toolRow->MadeNow(QStringLiteral("sketch"));
   using K = SubjectKind;
   const QList<K> sketch{K::SketchOpen, K::SketchEntities};
-  const QList<K> entities{K::SketchEntities};
   ToolRow* row = toolRow;
   auto control = [panel](const QString& name, QWidget** holder) {
     QWidget* box = nullptr;
@@ -752,13 +751,16 @@ void MainWindow::BuildSketchToolRow() {
   row->MirrorAction(QStringLiteral("Sketch/Sweep"), QStringLiteral("Sweep"), row->BodyPlaceItem(QStringLiteral("Sweep")),
                     sketch, QString());
 
+  // The edits stand on the row while a sketch is open, greyed with their reason until
+  // something is picked: appearing only with a pick, they would push the entries after
+  // them along under the pointer.
   row->BeginPanel(QStringLiteral("MODIFY"));
-  mirror(QStringLiteral("Sketch/Delete"), QStringLiteral("Delete"), QStringLiteral("Delete"), entities);
+  mirror(QStringLiteral("Sketch/Delete"), QStringLiteral("Delete"), QStringLiteral("Delete"), sketch);
   for (const char* edit : {"mirror", "fillet"}) {
     const QString word = QString::fromLatin1(edit);
     const QString label = word.left(1).toUpper() + word.mid(1);
     row->MirrorAction(QStringLiteral("Sketch/%1").arg(label), label, Command(QStringLiteral("sketch.modify.%1").arg(word)),
-                      entities, QString());
+                      sketch, QString());
   }
   row->BeginPanel(QStringLiteral("FINISH"));
   row->MirrorAction(QStringLiteral("Sketch/Finish"), QStringLiteral("Finish"), MenuItem(QStringLiteral("Close Sketch")),

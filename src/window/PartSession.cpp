@@ -654,7 +654,14 @@ bool ReadPartMeasured(const QJsonObject& answer, PartMeasured& out) {
 }
 
 QString MeasuredValueText(const PartMeasured& measured) {
-  return FigureAt(measured.value, measured.unit, 6, Figures::Zeros::Keep);
+  // Each unit to the places a designer reads it in: a micrometre of a length, a
+  // hundredth of a square millimetre or of a degree; the person's chosen decimals and
+  // unit system win as everywhere.
+  const QString& unit = measured.unit;
+  const int places = unit == QLatin1String("mm2") || unit == QLatin1String("deg") ? 2
+                     : unit == QLatin1String("mm3")                              ? 1
+                                                                                 : 3;
+  return Figures::InPrint(FigureAt(measured.value, unit, places, Figures::Zeros::Keep));
 }
 
 QStringList MeasuredRows(const PartMeasured& measured) {

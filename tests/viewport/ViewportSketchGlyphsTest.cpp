@@ -258,6 +258,51 @@ class ViewportSketchGlyphsTest : public QObject {
             1.5 * std::hypot(toward.x(), toward.y()));
   }
 
+  // A hole's diameter and the badge of its fix, a line's length and its badge, and an
+  // angle's figure: none covers another, however small the hole is drawn.
+  void figuresAndBadgesDoNotCoverEachOther_data() {
+    QTest::addColumn<double>("radius");
+    QTest::newRow("a pin hole") << 1.0;
+    QTest::newRow("a small hole") << 3.0;
+    QTest::newRow("a hole") << 8.0;
+  }
+  void figuresAndBadgesDoNotCoverEachOther() {
+    QFETCH(double, radius);
+    ViewportWidget view;
+    OpenGlyphSketch(view);
+    SketchDoc& sketch = view.SketchNow();
+    const int hole = sketch.AddCircle({0, 0}, radius, false);
+    sketch.AddConstraint(GlyphTie("Block", {{hole, SketchAt::Whole}}));
+    SketchConstraint across = GlyphTie("Diameter", {{hole, SketchAt::Whole}});
+    across.hasValue = true;
+    across.value = 2 * radius;
+    sketch.AddConstraint(across);
+    const int edge = sketch.AddLine({-30, -25}, {30, -25});
+    const int side = sketch.AddLine({-30, -25}, {-26, -21});
+    sketch.AddConstraint(GlyphTie("Horizontal", {{edge, SketchAt::Whole}}));
+    SketchConstraint length = GlyphTie("Distance", {{edge, SketchAt::Whole}});
+    length.hasValue = true;
+    length.value = 60;
+    sketch.AddConstraint(length);
+    SketchConstraint angle = GlyphTie("Angle", {{edge, SketchAt::Whole}, {side, SketchAt::Whole}});
+    angle.hasValue = true;
+    angle.value = 45;
+    angle.degrees = true;
+    sketch.AddConstraint(angle);
+    PaintGlyphMarks(view);
+    const QList<ViewportWidget::SketchMark>& marks = view.SketchMarks();
+    QCOMPARE(marks.size(), 5);
+    for (int i = 0; i < marks.size(); ++i)
+      for (int j = i + 1; j < marks.size(); ++j)
+        QVERIFY2(!marks[i].rect.intersects(marks[j].rect),
+                 qPrintable(QString("%1 covers %2").arg(marks[i].kind, marks[j].kind)));
+    // The diameter still stands by its hole, up and to the right of it.
+    const QPointF centre = GlyphPixelOf(view, {0, 0});
+    const ViewportWidget::SketchMark& figure = marks[2];
+    QCOMPARE(figure.kind, QString("Diameter"));
+    QVERIFY(figure.rect.center().x() > centre.x() && figure.rect.center().y() < centre.y());
+  }
+
   void arcSteps_data() {
     QTest::addColumn<double>("sweep");
     QTest::addColumn<int>("steps");

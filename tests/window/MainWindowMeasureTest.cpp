@@ -213,16 +213,25 @@ class MainWindowMeasureTest : public QObject {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("asked");  // with a, b standing for the first and second tokens
     QTest::addColumn<bool>("armedAfter");
+    QTest::addColumn<QString>("said");  // the sentence the info line ends with
     QTest::newRow("area, then distance to an edge")
-        << QStringList{"face 0", "edge 0"} << false << "" << QStringList{"area a", "distance a b"} << false;
+        << QStringList{"face 0", "edge 0"} << false << "" << QStringList{"area a", "distance a b"} << false
+        << "Distance from Face 1 to Edge 1: 0.000 mm";
     QTest::newRow("Alt makes the pair an angle")
-        << QStringList{"face 0", "face 2"} << true << "" << QStringList{"area a", "angle a b"} << false;
+        << QStringList{"face 0", "face 2"} << true << "" << QStringList{"area a", "angle a b"} << false
+        << "Angle from Face 1 to Face 3: 90.00\u00B0";
     QTest::newRow("the menu's angle") << QStringList{"face 0", "face 2"} << false << "angle"
-                                      << QStringList{"area a", "angle a b"} << false;
+                                      << QStringList{"area a", "angle a b"} << false
+                                      << "Angle from Face 1 to Face 3: 90.00\u00B0";
+    QTest::newRow("two plane faces: the distance and the angle")
+        << QStringList{"face 0", "face 2"} << false << "" << QStringList{"area a", "distance a b", "angle a b"} << false
+        << "Distance from Face 1 to Face 3: 0.000 mm; angle between them: 90.00\u00B0";
     QTest::newRow("a vertex first asks nothing")
-        << QStringList{"vertex 0", "face 1"} << false << "" << QStringList{"distance a b"} << false;
+        << QStringList{"vertex 0", "face 1"} << false << "" << QStringList{"distance a b"} << false
+        << "Distance from Vertex 1 to Face 2: 20.000 mm";
     QTest::newRow("a single length stays armed")
-        << QStringList{"edge 0"} << false << "" << QStringList{"length a"} << true;
+        << QStringList{"edge 0"} << false << "" << QStringList{"length a"} << true
+        << "Length of Edge 1: 20.000 mm; pick a second face, edge or point to measure from it";
   }
   void MeasureFlows() {
     QFETCH(QStringList, picks);
@@ -230,6 +239,7 @@ class MainWindowMeasureTest : public QObject {
     QFETCH(QString, menu);
     QFETCH(QStringList, asked);
     QFETCH(bool, armedAfter);
+    QFETCH(QString, said);
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     MeasureEnv logged("KESK_STANDIN_LOG", log.toUtf8());
@@ -250,13 +260,12 @@ class MainWindowMeasureTest : public QObject {
       for (int w = 1; w < words.size(); ++w) words[w] = tokens.value(words[w] == "a" ? 0 : 1);
       expected << words.join(' ');
     }
-    const QString last = asked.last().section(' ', 0, 0);
     QTRY_VERIFY(window.measuredOk);
-    QCOMPARE(window.measured.what, last);
-    QCOMPARE(MeasureAsks(log), expected);
+    QTRY_COMPARE(MeasureAsks(log), expected);
     QCOMPARE(window.measureOn, armedAfter);
-    QVERIFY(window.lastMessage.startsWith(QString("measure  %1  ").arg(last)));
-    QCOMPARE(window.lastMessage.endsWith("  b  -"), picks.size() == 1);
+    QTRY_COMPARE(window.lastMessage, said);
+    // The measurement drawn is the one the sentence begins with.
+    QCOMPARE(window.measured.what, said.section(' ', 0, 0).toLower());
     QVERIFY(window.measureNote.isEmpty());
   }
 
@@ -543,8 +552,10 @@ class MainWindowMeasureTest : public QObject {
     QVERIFY(window.viewport->measureArmed);
     QVERIFY(MeasureButtonDown(window));
     QVERIFY(!window.measureFirstHeld);
-    QCOMPARE(window.lastMessage, QString("measure  armed  a  -  b  -"));
-    QCOMPARE(window.infoLine->toolTip(), QString("measure  armed  a  -  b  -"));
+    const QString armed("Measure: pick a face, an edge or a point of the part, then a second one to measure between "
+                        "them (hold Alt on it for the angle)");
+    QCOMPARE(window.lastMessage, armed);
+    QCOMPARE(window.infoLine->toolTip(), armed);
     window.lastMessage = "something else";
     window.ArmMeasure(true);  // already armed: nothing is said again
     QCOMPARE(window.lastMessage, QString("something else"));

@@ -69,7 +69,7 @@ class MainWindowMenusMeasureTest : public QObject {
     for (QAction* action : menu->actions()) QVERIFY2(action->isEnabled(), qPrintable(action->text()));
     copy->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), MeasuredValueText(window.measured));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("12.500000 mm"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("12.500 mm"));
     QCOMPARE(window.lastMessage, QString("Measurement copied."));
   }
 

@@ -1,16 +1,20 @@
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
 
+#include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
+#include <QAbstractButton>
 #include <QDockWidget>
 #include <QJsonArray>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -41,6 +45,36 @@ QString ScreenFitFault(MainWindow& window) {
   QStatusBar* bar = window.statusBar();
   const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
   if (!bar->isVisible() || !available.contains(barOnScreen)) return QStringLiteral("status bar off the screen");
+  return QString();
+}
+
+// Why a dock in front does not show its buttons whole on the screen, empty when it
+// does. A button inside a scroll area may lie out of sight, as long as the area itself
+// is on the screen: the person scrolls to it.
+QString ScreenFitDockFault(MainWindow& window, QDockWidget* dock, const QStringList& others) {
+  const QRect available = window.screen()->availableGeometry();
+  auto onScreen = [&](const QWidget* widget) {
+    const QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QRect inDock(widget->mapTo(dock, QPoint(0, 0)), widget->size());
+    return available.contains(shown) && dock->rect().contains(inDock);
+  };
+  auto scrolled = [dock](const QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up && up != dock; up = up->parentWidget())
+      if (qobject_cast<QScrollArea*>(up)) return true;
+    return false;
+  };
+  for (QScrollArea* area : dock->findChildren<QScrollArea*>()) {
+    if (!area->isVisibleTo(dock) || scrolled(area) || onScreen(area->viewport())) continue;
+    return QStringLiteral("%1: the rows it scrolls reach off the screen").arg(dock->windowTitle());
+  }
+  for (QAbstractButton* button : dock->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(dock) || others.contains(KeskTest::HandIdOf(button))) continue;
+    if (scrolled(button) || onScreen(button)) continue;
+    const QPoint at = button->mapToGlobal(QPoint(0, 0));
+    return QStringLiteral("%1: \"%2\" (%3) at %4, %5 to %6, %7")
+        .arg(dock->windowTitle(), button->text(), KeskTest::HandIdOf(button), QString::number(at.x()),
+             QString::number(at.y()), QString::number(at.x() + button->width()), QString::number(at.y() + button->height()));
+  }
   return QString();
 }
 
@@ -250,5 +284,60 @@ class MainWindowScreenFitTest : public QObject {
   }
 };
 
+// On a laptop's 1366 by 768 screen: every workspace, with each of its panels brought to
+// the front in turn, keeps the window, its status bar, the whole tool row and the
+// panels' buttons on the screen.
+class MainWindowLaptopFitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void EveryWorkspaceAndItsPanelsFit_data() {
+    QTest::addColumn<QString>("open");
+    QTest::newRow("nothing open") << "";
+    QTest::newRow("a sketch open") << "sketch";
+    QTest::newRow("a part open") << "part";
+  }
+  void EveryWorkspaceAndItsPanelsFit() {
+    QFETCH(QString, open);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    QCOMPARE(window.screen()->geometry().size(), QSize(1366, 768));
+    QString why;
+    if (open == "sketch") {
+      // A hole drawn and picked: the sketch row shows its edits too.
+      QVERIFY2(window.NewSketch("XY", why), qPrintable(why));
+      window.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
+      window.viewport->SetSketchPicks({1});
+      window.NoteSketch();
+    }
+    if (open == "part")
+      QVERIFY(BodiesKit::OpenPart(window, folder,
+                                  QJsonObject{{"name", "plate"},
+                                              {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    // The stress study's own Solve is held by the study panel's own test.
+    const QStringList others{QStringLiteral("study.run")};
+    for (const QString& name : window.workspaces->Names()) {
+      window.workspaces->SwitchTo(name);
+      QTRY_COMPARE(ScreenFitFault(window) + " on " + name, " on " + name);
+      // The tool row shows all of itself: nothing waits behind its overflow button. In
+      // the Assist workspace the assistant's column leaves the view too narrow for it.
+      if (name != "Assist") QTRY_VERIFY2(!window.toolRow->Overflowing(), qPrintable(name));
+      QList<QDockWidget*> shown;
+      for (QDockWidget* dock : window.Panels())
+        if (dock->isVisible() && !dock->isFloating()) shown << dock;
+      for (QDockWidget* dock : shown) {
+        dock->raise();
+        QTRY_VERIFY(!dock->visibleRegion().isEmpty());
+        QTRY_COMPARE(ScreenFitFault(window) + " on " + name, " on " + name);
+        QTRY_COMPARE(ScreenFitDockFault(window, dock, others) + " on " + name, " on " + name);
+      }
+    }
+  }
+};
+
 KESK_GL_TEST(MainWindowScreenFitTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
 #include "MainWindowScreenFitTest.moc"

@@ -438,6 +438,31 @@ class MainWindowToolRowsTest : public QObject {
     QCOMPARE(services.calls, QStringList{"SetSketchSnap(Grid,false)"});
   }
 
+  // A pick in the sketch adds no entry to the row: Delete, Mirror and Fillet stand there
+  // greyed with their reasons from the moment the sketch opens, so no face moves from
+  // under the pointer when something is picked.
+  void theSketchRowDrawsTheSameFacesWhateverIsPicked() {
+    MainWindow w;
+    QString why;
+    QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+    w.NoteSketch();
+    w.BuildSketchToolRow();
+    ToolRow* row = w.toolRow;
+    const QStringList open = row->FacesFor("SketchOpen");
+    QCOMPARE(row->FacesFor("SketchEntities"), open);
+    for (const char* label : {"Delete", "Mirror", "Fillet"}) QVERIFY2(open.contains(label), label);
+    w.NoteSubjectNow();
+    for (const char* id : {"Sketch/Delete", "Sketch/Mirror", "Sketch/Fillet"}) {
+      QVERIFY2(!row->CanAct(id, why), id);
+      QVERIFY2(!why.isEmpty(), id);
+    }
+    w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
+    w.viewport->SetSketchPicks({1});
+    w.NoteSketch();
+    w.NoteSubjectNow();
+    QTRY_VERIFY(row->CanAct("Sketch/Delete", why));
+  }
+
   void theDimensionReasonRule() {
     MainWindow w;
     // The window's own panel, on a sketch with one circle picked.

@@ -55,9 +55,9 @@ class PartMeasuredTest : public QObject {
     QCOMPARE(out.subshapes.at(0).index, 4);
     QVERIFY(!out.hasNearest);
     QCOMPARE(out.ms, 3.5);
-    QCOMPARE(MeasuredValueText(out), QStringLiteral("12.000000 mm"));
+    QCOMPARE(MeasuredValueText(out), QStringLiteral("12.000 mm"));
     QCOMPARE(MeasuredRows(out), (QStringList{"what\tlength", "a\tedge:Line:12:0,0,0:1,0,0:-:4", "b\t-",
-                                             "value\t12.000000 mm", "basis\t-"}));
+                                             "value\t12.000 mm", "basis\t-"}));
   }
 
   void ReadsAPair() {
@@ -73,7 +73,7 @@ class PartMeasuredTest : public QObject {
     QCOMPARE(out.nearestMm[1], (std::array<double, 3>{1, 0, 3}));
     QCOMPARE(out.ms, -1.0);
     QCOMPARE(out.method, QStringLiteral("normals"));
-    QCOMPARE(MeasuredRows(out), (QStringList{"what\tangle", "a\tf1", "b\tf2", "value\t90.000000 deg",
+    QCOMPARE(MeasuredRows(out), (QStringList{"what\tangle", "a\tf1", "b\tf2", "value\t90.00\u00B0",
                                              "basis\tfaces"}));
     QVERIFY(ReadPartMeasured(AnswerJson(R"({"what":"d","unit":"mm","value":1,"subshapes":[{"token":"a"}],
         "nearestMm":[[0,0,0],[1,2,3],[4,5,6]]})"), out));
