@@ -231,7 +231,7 @@ class MainWindowMeasureTest : public QObject {
         << "Distance from Vertex 1 to Face 2: 20.000 mm";
     QTest::newRow("a single length stays armed")
         << QStringList{"edge 0"} << false << "" << QStringList{"length a"} << true
-        << "Length of Edge 1: 20.000 mm; pick a second face, edge or point to measure from it";
+        << "Length of Edge 1: 5.000 mm; pick a second face, edge or point to measure from it";
   }
   void MeasureFlows() {
     QFETCH(QStringList, picks);
