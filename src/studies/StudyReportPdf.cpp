@@ -376,9 +376,18 @@ QList<QImage> PageImages(const StudyReportSheet& sheet, const QImage& image, int
 QString StudyReportPathFor(const QString& recordPath) {
   const QFileInfo info(recordPath);
   QString name = info.fileName();
-  if (name.endsWith(QLatin1String(".cadthermal.json"))) name.chop(int(qstrlen(".cadthermal.json")));
-  if (name.endsWith(QLatin1String(".cadstress.json"))) name.chop(int(qstrlen(".cadstress.json")));
-  return QDir(info.absolutePath()).filePath(name + QStringLiteral(".report.pdf"));
+  // The stress and the thermal study of one part each keep a report of their own, so
+  // writing one never replaces the other's.
+  QString kind;
+  if (name.endsWith(QLatin1String(".cadthermal.json"))) {
+    name.chop(int(qstrlen(".cadthermal.json")));
+    kind = QStringLiteral(".thermal");
+  }
+  if (name.endsWith(QLatin1String(".cadstress.json"))) {
+    name.chop(int(qstrlen(".cadstress.json")));
+    if (kind.isEmpty()) kind = QStringLiteral(".stress");
+  }
+  return QDir(info.absolutePath()).filePath(name + kind + QStringLiteral(".report.pdf"));
 }
 
 bool WriteStudyReportPdf(const StudyReportSheet& sheet, const QImage& image, const QString& path, int& pages,

@@ -13,7 +13,8 @@
 class QPaintDevice;
 
 // The record's file name with its ".cadthermal.json" or ".cadstress.json" ending
-// (case-sensitive, thermal first) replaced by ".report.pdf", in the record's folder.
+// (case-sensitive, thermal first) replaced by ".thermal.report.pdf" or
+// ".stress.report.pdf" (a name with neither gains ".report.pdf"), in the record's folder.
 QString StudyReportPathFor(const QString& recordPath);
 
 // Writes the report through a save file: a failed write leaves an earlier report

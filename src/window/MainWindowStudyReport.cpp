@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "common/HandId.h"
 #include "engine/Engine.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyReportContent.h"
@@ -15,6 +16,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 // The PDF report of the stress or thermal study whose record the window holds: which
@@ -78,6 +81,37 @@ void StudyReportStressFront(StudyReportSheet& sheet, const QString& context, con
   }
 }
 
+// A report already beside the record is the person's to keep: it is replaced only when
+// they say so. With nobody at the window to ask, it is kept and why says so; a person
+// who keeps it leaves why empty.
+bool StudyReportMayReplace(MainWindow* window, const QString& pdf, QString& why) {
+  why.clear();
+  const QString title = QStringLiteral("Replace Report");
+  const QString label =
+      QStringLiteral("%1 is there already, from an earlier report of this study. Replace it with a new report?")
+          .arg(QFileInfo(pdf).fileName());
+  const QString replace = QStringLiteral("Replace");
+  if (window->menuAsk.item) {
+    QString chosen;
+    return window->menuAsk.item(title, label, {replace, QStringLiteral("Keep It")}, chosen) && chosen == replace;
+  }
+  if (window->nobodyHere) {
+    why = QStringLiteral("%1 is there already and nobody is at the window to say it may be replaced, so it was kept")
+              .arg(QFileInfo(pdf).fileName());
+    return false;
+  }
+  QMessageBox box(QMessageBox::Question, title, label, QMessageBox::NoButton, window);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* yes = box.addButton(replace, QMessageBox::AcceptRole);
+  QPushButton* keep = box.addButton(QStringLiteral("Keep It"), QMessageBox::RejectRole);
+  HandId(yes, QStringLiteral("report-replace.replace"));
+  HandId(keep, QStringLiteral("report-replace.keep"));
+  box.setDefaultButton(keep);
+  box.setEscapeButton(keep);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 }  // namespace
 
 QString MainWindow::StudyReportRecord(QString& reason) const {
@@ -127,7 +161,9 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
       [this](QString& why) {
         const QString record = StudyReportRecord(why);
         if (record.isEmpty()) return false;
-        WriteStudyReport(StudyReportPathFor(record));
+        const QString pdf = StudyReportPathFor(record);
+        if (QFileInfo::exists(pdf) && !StudyReportMayReplace(this, pdf, why)) return why.isEmpty();
+        WriteStudyReport(pdf);
         return true;
       },
       whyNot);

@@ -141,8 +141,10 @@ class StudyPanelFormTest : public QObject {
     FormControlSaid(control, shownValue, shownRange);
     QCOMPARE(shownValue, value);
     QCOMPARE(shownRange, range);
-    // A number box takes the focus by a click or Tab, never by a wheel scrolling the form.
-    if (const auto* box = qobject_cast<const QAbstractSpinBox*>(control)) QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
+    // A number box or a chooser takes the focus by a click or Tab, never by a wheel
+    // scrolling the form.
+    if (qobject_cast<const QAbstractSpinBox*>(control) || qobject_cast<const QComboBox*>(control))
+      QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
   }
 
   void theFrameAndMoreSettings() {

@@ -96,13 +96,16 @@ class StudyReportPdfTest : public QObject {
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("report");
     QTest::newRow("stress") << "/p/bracket.cadstress.json"
-                            << "/p/bracket.report.pdf";
+                            << "/p/bracket.stress.report.pdf";
     QTest::newRow("thermal") << "/p/plate.cadthermal.json"
-                             << "/p/plate.report.pdf";
+                             << "/p/plate.thermal.report.pdf";
+    // The two studies of one part never share a report.
+    QTest::newRow("stress of a part with a thermal study") << "/p/plate.cadstress.json"
+                                                           << "/p/plate.stress.report.pdf";
     QTest::newRow("capital stress") << "/p/bracket.CADSTRESS.json"
                                     << "/p/bracket.CADSTRESS.json.report.pdf";
     QTest::newRow("thermal first") << "/p/a.cadstress.json.cadthermal.json"
-                                   << "/p/a.report.pdf";
+                                   << "/p/a.thermal.report.pdf";
     QTest::newRow("other") << "/p/notes.json"
                            << "/p/notes.json.report.pdf";
   }
@@ -112,7 +115,7 @@ class StudyReportPdfTest : public QObject {
     QFETCH(QString, report);
     QCOMPARE(StudyReportPathFor(record), report);
     QCOMPARE(StudyReportPathFor(QStringLiteral("bracket.cadstress.json")),
-             QDir::current().absoluteFilePath(QStringLiteral("bracket.report.pdf")));
+             QDir::current().absoluteFilePath(QStringLiteral("bracket.stress.report.pdf")));
   }
 
   void PlacesThePicture_data() {

@@ -131,13 +131,13 @@ class MainWindowStudyReportTest : public QObject {
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
                               30000);
     QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
-    const QString pdf = folder.filePath("bracket.report.pdf");
+    const QString pdf = folder.filePath("bracket.stress.report.pdf");
     QCOMPARE(window.lastReportPath, pdf);
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");
     const QRegularExpressionMatch said =
-        QRegularExpression("^Report saved: bracket\\.report\\.pdf, (\\d+) page(s?)$")
+        QRegularExpression("^Report saved: bracket\\.stress\\.report\\.pdf, (\\d+) page(s?)$")
             .match(window.lastMessage);
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
     QCOMPARE(said.captured(2).isEmpty(), said.captured(1) == "1");
@@ -159,6 +159,67 @@ class MainWindowStudyReportTest : public QObject {
       const QString said = QString::fromUtf8(text.readAllStandardOutput());
       QVERIFY2(said.contains("2 materials, see section 2") && !said.contains("see section 1"), qPrintable(said));
     }
+  }
+
+  // The stress and the thermal report of one part are two files, and a report already
+  // there is replaced only when the person says so; with nobody to ask it is kept.
+  void eachStudyKeepsItsReportAndAReplaceIsAsked() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    const QString thermalPath = folder.filePath("bracket.cadthermal.json");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), thermalPath));
+    MainWindow window;
+    window.NobodyIsHere();
+    QStringList asked;
+    QString answer;
+    window.menuAsk.item = [&asked, &answer](const QString& title, const QString& label, const QStringList& items,
+                                            QString& chosen) {
+      asked << QStringList{title, label, items.join(',')}.join('|');
+      chosen = answer;
+      return !answer.isEmpty();
+    };
+    const auto report = [&window](int kind, const QString& record) {
+      window.NoteStudyRecordOpen(kind, record);
+      window.reportWritten = false;
+      window.lastMessage = "before";
+      window.studyReportAction->trigger();
+      if (window.lastMessage == "before") return;
+      QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage != "Writing report...", 30000);
+    };
+    report(0, stressPath);
+    report(1, thermalPath);
+    const QString stressPdf = folder.filePath("bracket.stress.report.pdf");
+    const QString thermalPdf = folder.filePath("bracket.thermal.report.pdf");
+    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QCOMPARE(QDir(folder.path()).entryList({"*.pdf"}),
+             (QStringList{"bracket.stress.report.pdf", "bracket.thermal.report.pdf"}));
+    QVERIFY(asked.isEmpty());
+    QFile thermal(thermalPdf);
+    QVERIFY(thermal.open(QIODevice::ReadOnly));
+    const QByteArray first = thermal.readAll();
+    thermal.close();
+    QVERIFY(first.startsWith("%PDF-"));
+    // Kept: nothing is written or said.
+    QVERIFY(QFile::resize(stressPdf, 7));
+    answer = "Keep It";
+    report(0, stressPath);
+    QCOMPARE(asked, QStringList{"Replace Report|bracket.stress.report.pdf is there already, from an earlier report of "
+                                "this study. Replace it with a new report?|Replace,Keep It"});
+    QCOMPARE(window.lastMessage, QString("before"));
+    QCOMPARE(QFileInfo(stressPdf).size(), 7);
+    // Replaced.
+    answer = "Replace";
+    report(0, stressPath);
+    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QVERIFY(QFileInfo(stressPdf).size() > 7);
+    // Nobody to ask: kept, and said why.
+    window.menuAsk.item = nullptr;
+    QVERIFY(QFile::resize(thermalPdf, 7));
+    report(1, thermalPath);
+    QVERIFY(!window.reportWritten);
+    QCOMPARE(QFileInfo(thermalPdf).size(), 7);
+    QCOMPARE(window.lastMessage, QString("bracket.thermal.report.pdf is there already and nobody is at the window to "
+                                         "say it may be replaced, so it was kept"));
   }
 
   // With someone at the window the report is opened in the desktop's viewer; when no
@@ -231,7 +292,7 @@ class MainWindowStudyReportTest : public QObject {
     };
     const QString before = window.lastMessage;
     window.studyReportPdfAction->trigger();
-    QCOMPARE(asked, QString("Export Study Report|%1|PDF (*.pdf)").arg(folder.filePath("bracket.report.pdf")));
+    QCOMPARE(asked, QString("Export Study Report|%1|PDF (*.pdf)").arg(folder.filePath("bracket.stress.report.pdf")));
     QCOMPARE(window.lastMessage, before);
     QVERIFY(QDir(folder.path()).entryList({"*.pdf"}).isEmpty());
   }
