@@ -303,6 +303,9 @@ class StudyPanel : public QWidget {
   void CarryAcrossTheRevision(const QString& path);
   void FacesListed(int asked, const QString& path, bool ok, const QJsonArray& listed, const QString& sentence);
   void SayWhatWasCarried();
+  // The faces of the roles' lists taken again on the revised part: those the listing
+  // still has, or all when the file did not change; a face not found holds Solve.
+  void TakeTheStoodFaces(const QJsonArray& listed, bool unchanged);
   // Runs (StudyPanelMesh.cpp, StudyPanelSolve.cpp).
   void SayProgress(const QString& line);
   void ReadTheMesh(const EngineReply& reply, const QString& folder);
@@ -367,6 +370,9 @@ class StudyPanel : public QWidget {
   // Carrying across a revision.
   Stood stoodFixed;
   Stood stoodLoad;
+  // The faces of the three roles' lists before the file was revised, found again once
+  // the revised part's faces are listed.
+  QList<PickedFace> stoodFaces[3];
   QString stoodPath;
   QString stoodStamp;
   QStringList carriedSentences;

@@ -56,7 +56,13 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
   if (SameSubjectStill(path, note, subjectPath, subjectNote, measured || measuring, subjectStamp)) return;
   RememberWhereTheyStood();
   if (!restraintFaces.isEmpty() || !forceFaces.isEmpty() || !pressureFaces.isEmpty()) {
-    // Faces taken from the viewport belong to the part as it was; they are not carried.
+    // Faces taken from the viewport belong to the part as it was: on a revision of the
+    // same file (a new material rebuilds it) those still on the revised part are taken
+    // again once its faces are listed; another part starts with none.
+    const bool revised = !carrying && measured && !path.isEmpty() && path == subjectPath && stoodPath == path;
+    stoodFaces[0] = revised ? restraintFaces : QList<PickedFace>();
+    stoodFaces[1] = revised ? forceFaces : QList<PickedFace>();
+    stoodFaces[2] = revised ? pressureFaces : QList<PickedFace>();
     restraintFaces.clear();
     forceFaces.clear();
     pressureFaces.clear();
@@ -81,6 +87,7 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
     loadChosen = false;
     stoodFixed = Stood();
     stoodLoad = Stood();
+    for (QList<PickedFace>& faces : stoodFaces) faces.clear();
     notKept[0] = notKept[1] = false;
     stoodPath.clear();
     carriedSentences.clear();
