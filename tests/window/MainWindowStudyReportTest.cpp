@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
@@ -220,6 +223,50 @@ class MainWindowStudyReportTest : public QObject {
     QCOMPARE(QFileInfo(thermalPdf).size(), 7);
     QCOMPARE(window.lastMessage, QString("bracket.thermal.report.pdf is there already and nobody is at the window to "
                                          "say it may be replaced, so it was kept"));
+  }
+
+  // A thermal record that names no material is reported with the material of the spec
+  // it was solved from, in its section and the title block, or says it names none.
+  void aThermalReportSaysItsMaterial_data() {
+    QTest::addColumn<QByteArray>("spec");  // beside the record; empty: none
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("a card") << QByteArray(R"({"name": "plate", "material": {"name": "Aluminium-6061-T6"}})")
+                            << QStringList{"Material\tAluminium-6061-T6",
+                                           "Material source\tthe study's spec, plate.thermalstudy.json; the record "
+                                           "names no material"};
+    QTest::newRow("a card per body")
+        << QByteArray(R"({"name": "plate", "materials": [{"insideMm": [1, 1, 1], "material": {"name": "Copper"}},
+                       {"insideMm": [9, 1, 1], "material": {"name": "Al-6061"}}]})")
+        << QStringList{"Body 1 Material\tCopper", "Body 2 Material\tAl-6061", "Material\t2 bodies, see section 1"};
+    QTest::newRow("no spec") << QByteArray() << QStringList{"Material\tnot in the record: it names no material"};
+  }
+  void aThermalReportSaysItsMaterial() {
+    QFETCH(QByteArray, spec);
+    QFETCH(QStringList, rows);
+    QTemporaryDir folder;
+    QFile fixture(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QJsonObject record = QJsonDocument::fromJson(fixture.readAll()).object();
+    // As the stand-in writes it: no bodies and no material.
+    record["bodies"] = QJsonArray();
+    const QString recordPath = folder.filePath("plate.cadthermal.json");
+    QFile written(recordPath);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(QJsonDocument(record).toJson());
+    written.close();
+    if (!spec.isEmpty()) {
+      QFile specFile(folder.filePath("plate.thermalstudy.json"));
+      QVERIFY(specFile.open(QIODevice::WriteOnly));
+      specFile.write(spec);
+    }
+    MainWindow window;
+    window.NobodyIsHere();
+    window.NoteStudyRecordOpen(1, recordPath);
+    window.WriteStudyReport(folder.filePath("out.pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    const QString lines = window.lastReportLines.join('\n');
+    for (const QString& row : rows) QVERIFY2(window.lastReportLines.contains(row), qPrintable(row + "\n" + lines));
   }
 
   // With someone at the window the report is opened in the desktop's viewer; when no
