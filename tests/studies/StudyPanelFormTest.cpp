@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -145,6 +146,15 @@ class StudyPanelFormTest : public QObject {
     // scrolling the form.
     if (qobject_cast<const QAbstractSpinBox*>(control) || qobject_cast<const QComboBox*>(control))
       QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
+  }
+
+  // The steps tree's root row names the study as the person named it.
+  void theStepsTreeNamesTheStudy() {
+    StudyPanel panel;
+    auto* named = StudiesKit::ByHand<QLineEdit>(panel, "study.named");
+    QVERIFY(named);
+    named->setText("bracket-load-2");
+    QCOMPARE(panel.StepsView()->Tree()->topLevelItem(0)->text(0), QString("bracket-load-2 (Static Stress)"));
   }
 
   void theFrameAndMoreSettings() {

@@ -172,6 +172,17 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(value(), turned);
   }
 
+  // The steps tree's root row names the study as the person named it.
+  void theStepsTreeNamesTheStudy() {
+    ThermalPanel panel;
+    auto* named = StudiesKit::ByHand<QLineEdit>(panel, "thermal.named");
+    QVERIFY(named);
+    named->setText("plate-heat");
+    auto* tree = StudiesKit::ByHand<QTreeWidget>(panel, "thermal.tree");
+    QVERIFY(tree);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QString("plate-heat (Thermal)"));
+  }
+
   // The choosers and the other controls: their items, first choice and row.
   void theChoosersAndTheRest() {
     ThermalPanel panel;
