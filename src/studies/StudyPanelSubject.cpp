@@ -13,6 +13,7 @@
 #include "studies/MaterialShelf.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -172,8 +173,21 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
     FillFaceChoosers(QString());
     if (path == stoodPath) CarryAcrossTheRevision(path);
   } else {
-    measuringFailure = QStringLiteral(
-        "the part was measured without a size, so there are no faces of this part to hold and push on");
+    // The engine's own words on why it found no size are what the person reads.
+    QStringList said;
+    const QJsonObject answer = reply.json.object();
+    // Its cautions on the reading, else what it says it did not tell.
+    for (const char* key : {"cautions", "notTold"}) {
+      for (const QJsonValue& line : answer.value(QLatin1String(key)).toArray())
+        if (line.isString() && !line.toString().trimmed().isEmpty() && !said.contains(line.toString().trimmed()))
+          said << line.toString().trimmed();
+      if (!said.isEmpty()) break;
+    }
+    measuringFailure =
+        said.isEmpty()
+            ? QStringLiteral("the part was measured without a size, so there are no faces of this part to hold and push on")
+            : QStringLiteral("the engine could not measure %1, so it has no faces to hold and push on: %2")
+                  .arg(QFileInfo(path).fileName(), said.join(QStringLiteral("; ")));
   }
   if (!measuringFailure.isEmpty() && measuredLine) {
     measuredLine->setText(measuringFailure);

@@ -21,7 +21,8 @@ QStringList ToolRowReadoutsGreyed(const QStringList& labels, const QString& why)
   return lines;
 }
 
-const QString kToolRowReadoutsNoPart = QStringLiteral("no part is open on a kernel session in this window");
+const QString kToolRowReadoutsNoPart =
+    QStringLiteral("no part is open for editing in this window, so there are no faces to pick for the study");
 
 }  // namespace
 
@@ -41,8 +42,9 @@ class MainWindowToolRowReadoutsTest : public QObject {
         << QStringList{ToolRowReadoutsAble("Extrude"),
                        ToolRowReadoutsGreyed("New Body", "no project is open, and the first body goes on a kernel "
                                                          "session started in the project's folder; File > Open Project"),
-                       ToolRowReadoutsAble("Create Sketch")} +
-               ToolRowReadoutsGreyed({"On Face", "Fixed", "Pin", "Frictionless", "Force", "Pressure", "Temperature",
+                       ToolRowReadoutsAble("Create Sketch"),
+                       ToolRowReadoutsGreyed("On Face", "no part is open on a kernel session in this window")} +
+               ToolRowReadoutsGreyed({"Fixed", "Pin", "Frictionless", "Force", "Pressure", "Temperature",
                                       "Convection", "Heat Source", "Heat Flux", "Radiation"},
                                      kToolRowReadoutsNoPart) +
                ToolRowReadoutsGreyed({"Fuse", "Cut", "Common", "Compound", "XOR", "Slice", "Hole", "Boss", "Dome",

@@ -3,6 +3,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "commands/PlainText.h"
 #include "window/StudyFaceDoors.h"
 
 #include <QTemporaryDir>
@@ -43,11 +44,15 @@ class StudyFaceDoorsTest : public QObject {
     QTest::newRow("open") << "" << "";
     QTest::newRow("no engine") << "engine" << "the Kesk command line is not beside this window";
     QTest::newRow("no panel") << "panel" << "this window has no Strength panel";
-    QTest::newRow("no session") << "session" << "no part is open on a kernel session in this window";
+    QTest::newRow("no session") << "session"
+                                << "no part is open for editing in this window, so there are no faces to pick for the "
+                                   "study";
     QTest::newRow("ended session") << "ended" << "the kernel stopped: out of memory";
     QTest::newRow("export running") << "export" << "an export of this part is running";
     QTest::newRow("unnamed face")
-        << "token" << "the session has not named the faces of this part yet, so face 3 has no token";
+        << "token"
+        << "the faces of this part are still being read, so face 3 cannot be given to the study yet; pick it again in "
+           "a moment";
     QTest::newRow("solve running") << "solving" << "a study is running, and its setup is not changed under it";
     QTest::newRow("no face picked") << "unpicked" << "Select a face first.";
   }
@@ -64,6 +69,9 @@ class StudyFaceDoorsTest : public QObject {
     if (change == "solving") facts.solveRunning = true;
     if (change == "unpicked") facts.pickedFace = 0;
     QCOMPARE(FaceDoorSaid(facts), said);
+    // The info line says the doors' own sentences whole, never cut at an inner word (the
+    // engine's sentence and the window's shared one on the command line are not theirs).
+    if (change != "ended" && change != "engine") QCOMPARE(PlainText::ForPerson(said, false), said);
   }
 
   // Only the first face kept is checked against the kind; faces the session gave no
