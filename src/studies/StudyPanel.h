@@ -41,6 +41,7 @@ class QCheckBox;
 class QElapsedTimer;
 class QObject;
 class QScrollArea;
+class QResizeEvent;
 class QShowEvent;
 class QSpinBox;
 class QTimer;
@@ -268,6 +269,13 @@ class StudyPanel : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The least height at a width: the setup area and the form scroll themselves, so a
+  // scroll area round the panel shortens them first and keeps the bar with Solve in
+  // view, with no second scroll bar of its own.
+  int heightForWidth(int width) const override;
+  // In a scroll area too short for the setup and the bar both, the bar is scrolled into
+  // view whenever the panel is resized.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Frame and form (StudyPanel.cpp).
@@ -410,6 +418,8 @@ class StudyPanel : public QWidget {
   // Layout.
   int stretchIndex = -1;
   QScrollArea* formScroll = nullptr;
+  QScrollArea* setupScroll = nullptr;
+  QWidget* barBox = nullptr;
   QWidget* infoStrip = nullptr;
   QLabel* info = nullptr;
   StudyStepsView* steps = nullptr;

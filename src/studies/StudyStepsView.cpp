@@ -168,6 +168,9 @@ void StudyStepsView::Draw() {
       tree, QStringList{QStringLiteral("%1 (%2)").arg(named, thermal ? QStringLiteral("Thermal")
                                                                      : QStringLiteral("Static Stress"))});
   root->setData(0, Qt::UserRole, QStringLiteral("Study"));
+  // The study's name runs across both columns: however long the person made it, the
+  // rows' titles keep their width and their values do not wrap for it.
+  root->setFirstColumnSpanned(true);
   QFont bold = root->font(0);
   bold.setWeight(QFont::DemiBold);
   root->setFont(0, bold);

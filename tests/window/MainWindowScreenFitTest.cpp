@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
@@ -183,6 +185,32 @@ class MainWindowScreenFitTest : public QObject {
                                 .arg(solve->mapTo(window.thermalDock, QPoint(0, 0)).y())
                                 .arg(window.thermalDock->height())));
     QVERIFY(!solve->visibleRegion().isEmpty());
+  }
+
+  // In a window of 1366 x 768 the Simulation panel keeps Solve inside the visible dock,
+  // with More Settings shown or not: the setup and the form scroll inside the panel.
+  void SimulationSolveStaysInViewOnALaptop() {
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    window.setGeometry(0, 0, 1366, 728);
+    window.workspaces->SwitchTo("Strength");
+    QTRY_VERIFY(window.studyDock->isVisible());
+    QPushButton* solve = nullptr;
+    for (QPushButton* each : window.studyPanel->findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(each) == "study.run") solve = each;
+    QVERIFY(solve);
+    for (const bool more : {false, true}) {
+      window.studyPanel->ShowMoreSettings(more);
+      auto* around = window.studyDock->findChild<QScrollArea*>("StudyScroll");
+      QVERIFY(around);
+      const QRect seen = around->viewport()->rect();
+      QTRY_VERIFY2(seen.contains(QRect(solve->mapTo(around->viewport(), QPoint(0, 0)), solve->size())),
+                   qPrintable(QString("Solve at %1 in a dock %2 high, more settings %3")
+                                  .arg(solve->mapTo(around->viewport(), QPoint(0, 0)).y())
+                                  .arg(seen.height())
+                                  .arg(more)));
+      QVERIFY(!solve->visibleRegion().isEmpty());
+    }
   }
 
   // Solving shows the results pages and the answer under the study panel.
