@@ -37,8 +37,9 @@ struct FigurePlace {
   bool newPage = false;  // the picture does not fit above the body's end at y
 };
 
-// Where a picture of the given pixel size goes when the cursor stands at y.
-FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y);
+// Where a picture of the given pixel size goes when the cursor stands at y, at most
+// the given height in mm.
+FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y, double most = 92);
 
 // The height of a label and value row measured against the device, in mm.
 double RowHeight(QPaintDevice& device, const QString& label, const QString& value);

@@ -162,7 +162,8 @@ class StudyPanelFormTest : public QObject {
     panel.resize(360, 900);
     panel.show();
     QVERIFY(QTest::qWaitForWindowActive(&panel));
-    QCOMPARE(panel.minimumWidth(), 272);
+    // At least what a dock gives it, and as much as its widest row asks.
+    QVERIFY(panel.minimumWidth() >= 272);
     QCOMPARE(KeskTest::HandIdOf(&panel), QString("study"));
     // From the top: the setup area, the form (hidden), the bottom bar, a stretch, the
     // info strip (hidden).
@@ -192,6 +193,17 @@ class StudyPanelFormTest : public QObject {
     QCOMPARE(more->text(), QString("Fewer Settings"));
     QVERIFY(form->isVisible());
     QCOMPARE(outer->stretch(2), 0);
+    // At its least width a card's whole name fits its chooser, and no caption takes
+    // more than two lines.
+    panel.resize(panel.minimumWidth(), 900);
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.material");
+    QTRY_COMPARE(panel.width(), panel.minimumWidth());
+    QTRY_VERIFY2(chooser->width() >= chooser->fontMetrics().horizontalAdvance("Aluminium-6061-T6") + 24,
+                 qPrintable(QString::number(chooser->width())));
+    auto* youngs = StudiesKit::ByHand<QWidget>(panel, "study.youngs");
+    QVERIFY(youngs);
+    for (QLabel* caption : youngs->parentWidget()->findChildren<QLabel*>())
+      QVERIFY2(caption->height() <= 2 * caption->fontMetrics().lineSpacing() + 4, qPrintable(caption->text()));
     QVERIFY2(panel.FocusControl("StudyMeshSize", answer), qPrintable(answer));
     QCOMPARE(answer, QString("the mesher's element size, required and never guessed; elements go as its cube"));
     QCOMPARE(panel.InfoLine(), answer);
