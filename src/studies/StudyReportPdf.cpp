@@ -33,13 +33,13 @@ const QColor kLabelInk(64, 64, 64);
 // How tightly one layout pass sets the body: the tallest the figure may be, and
 // whether rows and sections stand closer than usual. A report whose last page would
 // hold only a few lines is set tighter so that they fit on the page before.
-struct Fit {
+struct ReportFit {
   double figureMost = 92;
   bool compact = false;
 };
 
 // A last page with less of the body than this is a stub worth pulling back.
-constexpr double kShortLastPage = 45;
+constexpr double kReportShortLastPage = 45;
 
 // What one layout pass draws on. Without a painter nothing is drawn, but text is
 // still measured against the device, so the dry pass breaks pages where the
@@ -209,7 +209,7 @@ struct Cursor {
   Paper& paper;
   const StudyReportSheet& sheet;
   int pageCount;
-  Fit fit;
+  ReportFit fit;
   double y = 26;
   int pages = 1;
   int section = 0;
@@ -271,7 +271,7 @@ void Figure(Cursor& at, const QImage& image) {
 
 // Lays the report out; the pages it takes, and in lastUsed how much of the last
 // page's body it fills, in mm.
-int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pageCount, const Fit& fit,
+int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pageCount, const ReportFit& fit,
         double* lastUsed = nullptr) {
   Frame(paper, sheet, 1, pageCount);
   const QFont heading = Type(14, true);
@@ -321,14 +321,14 @@ int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pa
 // The fit of a report: as laid out usually, unless its last page would hold only a
 // few lines; then the figure is made smaller, and the rows set closer, as far as it
 // takes to draw those lines back onto the page before.
-Fit ChooseFit(Paper& dry, const StudyReportSheet& sheet, const QImage& image) {
-  const Fit usual;
+ReportFit ChooseReportFit(Paper& dry, const StudyReportSheet& sheet, const QImage& image) {
+  const ReportFit usual;
   double used = 0;
   const int pages = Lay(dry, sheet, image, 0, usual, &used);
-  if (pages < 2 || used >= kShortLastPage) return usual;
+  if (pages < 2 || used >= kReportShortLastPage) return usual;
   for (const bool compact : {false, true}) {
     for (double most = 92; most >= 56; most -= 4) {
-      const Fit tighter{most, compact};
+      const ReportFit tighter{most, compact};
       if (Lay(dry, sheet, image, 0, tighter) < pages) return tighter;
     }
   }
@@ -387,7 +387,7 @@ QList<QImage> PageImages(const StudyReportSheet& sheet, const QImage& image, int
   };
   QImage current = blank();
   Paper dry{nullptr, &current, double(dotsPerInch), {}};
-  const Fit fit = ChooseFit(dry, sheet, image);
+  const ReportFit fit = ChooseReportFit(dry, sheet, image);
   const int count = Lay(dry, sheet, image, 0, fit);
 
   QList<QImage> pages;
@@ -449,7 +449,7 @@ bool WriteStudyReportPdf(const StudyReportSheet& sheet, const QImage& image, con
     writer.setDocumentXmpMetadata(XmpPacket(sheet.title));
 
     Paper dry{nullptr, &writer, kPdfDpi, {}};
-    const Fit fit = ChooseFit(dry, sheet, image);
+    const ReportFit fit = ChooseReportFit(dry, sheet, image);
     count = Lay(dry, sheet, image, 0, fit);
 
     QPainter painter;
