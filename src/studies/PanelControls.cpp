@@ -6,6 +6,9 @@
 #include "engine/Engine.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QChildEvent>
+#include <QScrollBar>
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -23,19 +26,47 @@
 
 namespace {
 
-// Hands a wheel turned over an unfocused number box to the scroll area around it.
+// A control of a study panel that a wheel would change: a number box, a chooser, a
+// slider. A scroll bar is what the wheel is meant to move.
+bool PanelWheelControl(const QObject* watched) {
+  return qobject_cast<const QAbstractSpinBox*>(watched) || qobject_cast<const QComboBox*>(watched) ||
+         (qobject_cast<const QAbstractSlider*>(watched) && !qobject_cast<const QScrollBar*>(watched));
+}
+
+// Hands a wheel turned over an unfocused control to the scroll area around it, and
+// watches the controls made later under the panel as well.
 class WheelPassesUnfocused final : public QObject {
  public:
   using QObject::QObject;
 
+  void Watch(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QWidget* below : widget->findChildren<QWidget*>()) below->installEventFilter(this);
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Wheel) return false;
-    const auto* box = qobject_cast<QAbstractSpinBox*>(watched);
-    if (!box || box->hasFocus()) return false;
+    if (event->type() == QEvent::ChildAdded) {
+      // A child is told to its parent before it is whole, so only its QObject part is
+      // used here; what it is, is asked when it is polished or wheeled.
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (child && child->isWidgetType()) Watch(static_cast<QWidget*>(child));
+      return false;
+    }
+    if (event->type() == QEvent::Polish) {
+      // The wheel gives the focus before any filter sees it, so the controls take it by
+      // a click or Tab only.
+      auto* control = static_cast<QWidget*>(watched);
+      if (PanelWheelControl(watched) && control->focusPolicy() == Qt::WheelFocus)
+        control->setFocusPolicy(Qt::StrongFocus);
+      return false;
+    }
+    if (event->type() != QEvent::Wheel || !PanelWheelControl(watched)) return false;
+    auto* control = static_cast<QWidget*>(watched);
+    if (control->hasFocus()) return false;
     // Straight to the nearest scroll area, so the form scrolls however the wheel came
     // (a wheel sent by a program does not travel up to the parents by itself).
-    for (QWidget* up = box->parentWidget(); up; up = up->parentWidget()) {
+    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
       if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
         QCoreApplication::sendEvent(area->viewport(), event);
         break;
@@ -112,10 +143,9 @@ namespace PanelControls {
 void HoldWheelUntilFocused(QWidget* panel) {
   if (!panel) return;
   auto* filter = new WheelPassesUnfocused(panel);
-  for (QAbstractSpinBox* box : panel->findChildren<QAbstractSpinBox*>()) {
-    box->setFocusPolicy(Qt::StrongFocus);
-    box->installEventFilter(filter);
-  }
+  for (QWidget* control : panel->findChildren<QWidget*>())
+    if (PanelWheelControl(control) && control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
+  filter->Watch(panel);
 }
 
 bool Set(QWidget* panel, const QString& name, const QString& value, QString& reason, const Way& way) {

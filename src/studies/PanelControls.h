@@ -52,9 +52,9 @@ bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const M
 // A number box of a study panel with its hand id, range, decimals and first value.
 QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value);
 
-// Every number box under panel takes the focus by a click or Tab only, and lets a wheel
-// turned over it scroll the form until it has the focus, so scrolling past a box never
-// changes its value. Boxes made later are not covered.
+// Every number box, chooser and slider under panel, those made later included, takes
+// the focus by a click or Tab only, and lets a wheel turned over it scroll the form
+// until it has the focus, so scrolling past a control never changes its value.
 void HoldWheelUntilFocused(QWidget* panel);
 
 // Fills a material chooser with "Custom" and the cards, keeping the card chosen before

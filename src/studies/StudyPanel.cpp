@@ -18,10 +18,14 @@
 #include "studies/StudyStageBox.h"
 #include "studies/StudyStepsView.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QResizeEvent>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
@@ -48,7 +52,9 @@ void PanelGround(QWidget* widget, const QColor& colour) {
 
 QLabel* PanelCaption(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
-  label->setMinimumWidth(48);
+  // As wide as its words up to 112 px, so a caption wraps only past that, onto a
+  // second line, never a word a line.
+  label->setMinimumWidth(std::clamp(label->fontMetrics().horizontalAdvance(text) + 2, 48, 112));
   label->setMaximumWidth(112);
   label->setWordWrap(true);
   label->setStyleSheet(Style::Ink(kPanelLight, false));
@@ -96,6 +102,9 @@ QCheckBox* PanelCheck(QWidget* parent, const QString& text, const QString& id) {
   HandId(box, id);
   return box;
 }
+
+// The characters a material chooser shows at the least: the longest card names read whole.
+constexpr int kStudyCardNameLength = 18;
 
 // A group of controls side by side, no margins.
 QWidget* PanelGroup(QWidget* parent, int spacing, const QList<QWidget*>& controls, const QList<int>& stretches = {}) {
@@ -160,6 +169,7 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   barLayout->setContentsMargins(10, 6, 10, 6);
   barLayout->setSpacing(3);
   outer->addWidget(bar, 0);
+  barBox = bar;
 
   infoStrip = new QWidget(this);
   PanelGround(infoStrip, kPanelStrip);
@@ -193,7 +203,7 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   if (steps) {
     barLayout->removeWidget(steps);
     steps->setContentsMargins(6, 6, 6, 4);
-    auto* setupScroll = new QScrollArea(this);
+    setupScroll = new QScrollArea(this);
     setupScroll->setObjectName(QStringLiteral("StudySetupArea"));
     setupScroll->setWidgetResizable(true);
     setupScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -243,10 +253,14 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     chooser->setMinimumContentsLength(6);
   }
+  // A card's name is read whole in its chooser ("Aluminium-6061-T6").
+  if (material) material->setMinimumContentsLength(kStudyCardNameLength);
   PanelControls::HoldWheelUntilFocused(this);
   setMinimumHeight(0);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  setMinimumWidth(272);
+  // The form never scrolls sideways, so the panel is as wide as its widest row asks
+  // (a caption beside a card's whole name); 272 is the least a dock gives it.
+  setMinimumWidth(std::max(272, SheetRows::RowsWidth(formScroll)));
   MakeElapsedClock(this, elapsed, ticking, elapsedLine);
   SetSubject(QString(), QStringLiteral("No part open"));
 }
@@ -803,6 +817,40 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   carriedRow->hide();
   form->removeWidget(carriedRow);
   form->insertWidget(form->indexOf(measuredLine) + 1, carriedRow);
+}
+
+int StudyPanel::heightForWidth(int width) const {
+  const QLayout* outer = layout();
+  if (!outer) return QWidget::heightForWidth(width);
+  const QMargins margins = outer->contentsMargins();
+  const int inside = width - margins.left() - margins.right();
+  int height = margins.top() + margins.bottom();
+  int shown = 0;
+  for (int i = 0; i < outer->count(); ++i) {
+    QLayoutItem* item = outer->itemAt(i);
+    if (item->isEmpty()) continue;
+    if (shown++ > 0) height += std::max(0, outer->spacing());
+    QWidget* widget = item->widget();
+    if (widget == formScroll)
+      height += formScroll->minimumSizeHint().height();
+    else if (widget && widget == setupScroll)
+      // The steps stay whole above a setup that scrolls below them.
+      height += std::max(setupScroll->minimumSizeHint().height(), steps ? steps->sizeHint().height() : 0);
+    else
+      height += item->hasHeightForWidth() ? item->heightForWidth(inside) : item->minimumSize().height();
+  }
+  return height;
+}
+
+void StudyPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  QScrollArea* around = nullptr;
+  for (QWidget* up = parentWidget(); up && !around; up = up->parentWidget()) around = qobject_cast<QScrollArea*>(up);
+  if (!around || !barBox || height() <= around->viewport()->height()) return;
+  // After the scroll area has set its ranges for the new size.
+  QTimer::singleShot(0, this, [this, around = QPointer<QScrollArea>(around)] {
+    if (around && barBox) around->ensureWidgetVisible(barBox, 0, 0);
+  });
 }
 
 void StudyPanel::showEvent(QShowEvent* event) {

@@ -41,6 +41,7 @@ class QCheckBox;
 class QElapsedTimer;
 class QObject;
 class QScrollArea;
+class QResizeEvent;
 class QShowEvent;
 class QSpinBox;
 class QTimer;
@@ -268,6 +269,13 @@ class StudyPanel : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The least height at a width: the setup area and the form scroll themselves, so a
+  // scroll area round the panel shortens them first and keeps the bar with Solve in
+  // view, with no second scroll bar of its own.
+  int heightForWidth(int width) const override;
+  // In a scroll area too short for the setup and the bar both, the bar is scrolled into
+  // view whenever the panel is resized.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Frame and form (StudyPanel.cpp).
@@ -303,6 +311,9 @@ class StudyPanel : public QWidget {
   void CarryAcrossTheRevision(const QString& path);
   void FacesListed(int asked, const QString& path, bool ok, const QJsonArray& listed, const QString& sentence);
   void SayWhatWasCarried();
+  // The faces of the roles' lists taken again on the revised part: those the listing
+  // still has, or all when the file did not change; a face not found holds Solve.
+  void TakeTheStoodFaces(const QJsonArray& listed, bool unchanged);
   // Runs (StudyPanelMesh.cpp, StudyPanelSolve.cpp).
   void SayProgress(const QString& line);
   void ReadTheMesh(const EngineReply& reply, const QString& folder);
@@ -367,6 +378,9 @@ class StudyPanel : public QWidget {
   // Carrying across a revision.
   Stood stoodFixed;
   Stood stoodLoad;
+  // The faces of the three roles' lists before the file was revised, found again once
+  // the revised part's faces are listed.
+  QList<PickedFace> stoodFaces[3];
   QString stoodPath;
   QString stoodStamp;
   QStringList carriedSentences;
@@ -404,6 +418,8 @@ class StudyPanel : public QWidget {
   // Layout.
   int stretchIndex = -1;
   QScrollArea* formScroll = nullptr;
+  QScrollArea* setupScroll = nullptr;
+  QWidget* barBox = nullptr;
   QWidget* infoStrip = nullptr;
   QLabel* info = nullptr;
   StudyStepsView* steps = nullptr;

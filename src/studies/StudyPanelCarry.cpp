@@ -10,6 +10,7 @@
 #include "studies/ConditionCarry.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QScrollArea>
 #include <QSignalBlocker>
 
@@ -47,12 +48,13 @@ void StudyPanel::CarryAcrossTheRevision(const QString& path) {
       chooser->setCurrentIndex(stood[role]->index);
     }
     NoteTheFaces();
+    TakeTheStoodFaces(QJsonArray(), true);
     return;
   }
 
   carriedSentences.clear();
   notKept[0] = notKept[1] = false;
-  bool picked = false;
+  bool picked = !stoodFaces[0].isEmpty() || !stoodFaces[1].isEmpty() || !stoodFaces[2].isEmpty();
   for (int role = 0; role < 2; ++role) {
     const int index = stood[role]->index;
     if (index < 0) continue;
@@ -128,11 +130,52 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
   if (!loadTokens.isEmpty() && pushedOn && pushedOn->currentIndex() == 6)
     for (int i = 0; i < 3; ++i)
       if (couplingAt[i]) couplingAt[i]->setValue(loadPoint[size_t(i)]);
+  if (ok) {
+    TakeTheStoodFaces(listed, false);
+  } else {
+    for (int list = 0; list < 3; ++list) {
+      if (stoodFaces[list].isEmpty()) continue;
+      notKept[list == 0 ? 0 : 1] = true;
+      carriedSentences << QStringLiteral("%1: could not be found again, the engine said: %2")
+                              .arg(QString::fromLatin1(StudyRoles()[list].label), sentence);
+      stoodFaces[list].clear();
+    }
+  }
   carryNote = notKept[0] || notKept[1] ? CarryNoteOf(carriedSentences, QStringLiteral("could not be")) : QString();
   SayWhatWasCarried();
   NoteTheFaces();
   NoteTheCases();
   NoteWhatCanBeRun();
+}
+
+void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
+  QList<PickedFace>* lists[3] = {&restraintFaces, &forceFaces, &pressureFaces};
+  bool lost[2] = {false, false};
+  for (int list = 0; list < 3; ++list) {
+    const QString label = QString::fromLatin1(StudyRoles()[list].label);
+    for (PickedFace face : stoodFaces[list]) {
+      if (!unchanged) {
+        // Only the same face still there is taken: a support or a load moved to another
+        // face is not the one the person chose.
+        const FaceCarried carried = CarryFace(face.token, listed);
+        if (carried.state != FaceCarried::Kept) {
+          lost[list == 0 ? 0 : 1] = true;
+          carriedSentences << QStringLiteral("%1: could not be kept, the revised part no longer has %2; pick its face "
+                                             "again")
+                                  .arg(label, face.name);
+          continue;
+        }
+        face.token = carried.token;
+        carriedSentences << QStringLiteral("%1: kept on %2").arg(label, face.name);
+      }
+      lists[list]->append(face);
+    }
+    stoodFaces[list].clear();
+  }
+  // The lists as a person's adding of them leaves the choosers, the load and the notes.
+  if (!restraintFaces.isEmpty()) SyncRole(0);
+  if (!forceFaces.isEmpty() || !pressureFaces.isEmpty()) SyncRole(1);
+  for (int role = 0; role < 2; ++role) notKept[role] = notKept[role] || lost[role];
 }
 
 void StudyPanel::SayWhatWasCarried() {

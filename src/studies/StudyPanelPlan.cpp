@@ -276,6 +276,7 @@ void StudyPanel::NoteWhatCanBeRun() {
                                                                  "solving. Solve reuses this mesh.")
                                                 : QStringLiteral("Cannot mesh: %1").arg(meshReason));
   }
+  if (steps) steps->SetStudyName(StudyName());
   if (steps) steps->Show(StrengthSteps(StepFactsNow(solving ? QString() : clause, solving)));
   RefreshSetup();
   UpdateStage();

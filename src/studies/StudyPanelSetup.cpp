@@ -23,6 +23,9 @@ QStringList SetupRowsOf(const QList<StudyPanel::PickedFace>& faces) {
 void StudyPanel::RefreshSetup() {
   if (!setup) return;
   StudySetup::Snapshot snapshot;
+  // One verdict with Solve: a part that could not be measured has no faces to hold or
+  // push on, so no role is ready, and each says why as Solve does.
+  const QString unmeasured = !subjectPath.isEmpty() && !measuring && !measured ? cannotWhy : QString();
   if (material) {
     for (int i = 1; i < material->count(); ++i) {
       const QString id = material->itemData(i, Qt::UserRole).toString();
@@ -62,8 +65,13 @@ void StudyPanel::RefreshSetup() {
     return made;
   };
   snapshot.fixed = group(restraintFaces);
-  snapshot.fixed.ready = !restraintFaces.isEmpty();
-  snapshot.fixed.missing = QStringLiteral("Face");
+  // A support chosen on the panel's own chooser (a side or a face given there) is as
+  // ready as faces added from the view.
+  snapshot.fixed.ready = fixedChosen && !notKept[0];
+  snapshot.fixed.missing = notKept[0] && !carryNote.isEmpty() ? carryNote : QStringLiteral("Face");
+  const bool listed = !forceFaces.isEmpty() || !pressureFaces.isEmpty();
+  const bool pressing = loadKind && loadKind->currentIndex() == 1;
+  const bool chooserLoad = !listed && loadChosen && !notKept[1];
 
   std::array<double, 3> direction{};
   QString directionWhy;
@@ -76,11 +84,17 @@ void StudyPanel::RefreshSetup() {
     snapshot.force.missing = QStringLiteral("Value");
   else if (alongNormal && !directionWhy.isEmpty())
     snapshot.force.missing = directionWhy;
-  snapshot.force.ready = !forceFaces.isEmpty() && forceValue > 0 && (!alongNormal || directionWhy.isEmpty());
+  snapshot.force.ready = (!forceFaces.isEmpty() && forceValue > 0 && (!alongNormal || directionWhy.isEmpty())) ||
+                         (chooserLoad && !pressing);
 
   snapshot.pressure = group(pressureFaces);
   snapshot.pressure.missing = pressureFaces.isEmpty() ? QStringLiteral("Face") : QStringLiteral("Value");
-  snapshot.pressure.ready = !pressureFaces.isEmpty() && pressureValue > 0;
+  snapshot.pressure.ready = (!pressureFaces.isEmpty() && pressureValue > 0) || (chooserLoad && pressing);
+  if (!unmeasured.isEmpty()) {
+    snapshot.materialReady = false;
+    for (StudySetup::Group* each : {&snapshot.fixed, &snapshot.force, &snapshot.pressure}) each->ready = false;
+    snapshot.materialMissing = snapshot.fixed.missing = snapshot.force.missing = snapshot.pressure.missing = unmeasured;
+  }
 
   // A study pushes with a force or with a pressure, never both.
   if (!pressureFaces.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "studies/MaterialShelf.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -56,7 +57,13 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
   if (SameSubjectStill(path, note, subjectPath, subjectNote, measured || measuring, subjectStamp)) return;
   RememberWhereTheyStood();
   if (!restraintFaces.isEmpty() || !forceFaces.isEmpty() || !pressureFaces.isEmpty()) {
-    // Faces taken from the viewport belong to the part as it was; they are not carried.
+    // Faces taken from the viewport belong to the part as it was: on a revision of the
+    // same file (a new material rebuilds it) those still on the revised part are taken
+    // again once its faces are listed; another part starts with none.
+    const bool revised = !carrying && measured && !path.isEmpty() && path == subjectPath && stoodPath == path;
+    stoodFaces[0] = revised ? restraintFaces : QList<PickedFace>();
+    stoodFaces[1] = revised ? forceFaces : QList<PickedFace>();
+    stoodFaces[2] = revised ? pressureFaces : QList<PickedFace>();
     restraintFaces.clear();
     forceFaces.clear();
     pressureFaces.clear();
@@ -81,6 +88,7 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
     loadChosen = false;
     stoodFixed = Stood();
     stoodLoad = Stood();
+    for (QList<PickedFace>& faces : stoodFaces) faces.clear();
     notKept[0] = notKept[1] = false;
     stoodPath.clear();
     carriedSentences.clear();
@@ -165,8 +173,21 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
     FillFaceChoosers(QString());
     if (path == stoodPath) CarryAcrossTheRevision(path);
   } else {
-    measuringFailure = QStringLiteral(
-        "the part was measured without a size, so there are no faces of this part to hold and push on");
+    // The engine's own words on why it found no size are what the person reads.
+    QStringList said;
+    const QJsonObject answer = reply.json.object();
+    // Its cautions on the reading, else what it says it did not tell.
+    for (const char* key : {"cautions", "notTold"}) {
+      for (const QJsonValue& line : answer.value(QLatin1String(key)).toArray())
+        if (line.isString() && !line.toString().trimmed().isEmpty() && !said.contains(line.toString().trimmed()))
+          said << line.toString().trimmed();
+      if (!said.isEmpty()) break;
+    }
+    measuringFailure =
+        said.isEmpty()
+            ? QStringLiteral("the part was measured without a size, so there are no faces of this part to hold and push on")
+            : QStringLiteral("the engine could not measure %1, so it has no faces to hold and push on: %2")
+                  .arg(QFileInfo(path).fileName(), said.join(QStringLiteral("; ")));
   }
   if (!measuringFailure.isEmpty() && measuredLine) {
     measuredLine->setText(measuringFailure);

@@ -457,6 +457,11 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     for (qsizetype i = 0; i < bodies.size(); ++i)
       ThermalMaterialRows(ObjectAt(ObjectOf(bodies.at(i)), "material"), QStringLiteral("Body %1 ").arg(i + 1),
                           QStringLiteral("bodies[%1].material").arg(i), part);
+    // A record that names no material still says so: a report without its material
+    // row reads as a study without one.
+    if (bodies.isEmpty())
+      Add(part, QStringLiteral("Material"), QStringLiteral("not in the record: it names no material"),
+          QStringLiteral("material"));
     filled.material = bodies.isEmpty() ? QString()
                       : bodies.size() < 2
                           ? RecordFields::Text(ObjectAt(ObjectOf(bodies.first()), "material"), "name")

@@ -30,6 +30,17 @@ constexpr int kPdfDpi = 600;
 
 const QColor kLabelInk(64, 64, 64);
 
+// How tightly one layout pass sets the body: the tallest the figure may be, and
+// whether rows and sections stand closer than usual. A report whose last page would
+// hold only a few lines is set tighter so that they fit on the page before.
+struct ReportFit {
+  double figureMost = 92;
+  bool compact = false;
+};
+
+// A last page with less of the body than this is a stub worth pulling back.
+constexpr double kReportShortLastPage = 45;
+
 // What one layout pass draws on. Without a painter nothing is drawn, but text is
 // still measured against the device, so the dry pass breaks pages where the
 // drawing pass will.
@@ -111,12 +122,13 @@ void Box(Paper& paper, double x, double y, double w, double h, double penMm) {
   paper.painter->drawRect(Rect(paper, x, y, w, h));
 }
 
-double RowHeightOn(QPaintDevice& device, double dpi, const QString& label, const QString& value) {
+double RowHeightOn(QPaintDevice& device, double dpi, const QString& label, const QString& value,
+                   bool compact = false) {
   Paper measuring{nullptr, &device, dpi, {}};
   const QFont font = Type(8, false);
   return std::max(Measure(measuring, font, value, kValueWidth),
                   Measure(measuring, font, label, kLabelWidth)) +
-         0.9;
+         (compact ? 0.4 : 0.9);
 }
 
 struct Cell {
@@ -197,6 +209,7 @@ struct Cursor {
   Paper& paper;
   const StudyReportSheet& sheet;
   int pageCount;
+  ReportFit fit;
   double y = 26;
   int pages = 1;
   int section = 0;
@@ -215,11 +228,14 @@ struct Cursor {
           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
           QStringLiteral("%1  %2").arg(QString::number(section), text));
     Line(paper, kLeft, y + 5, kRight, y + 5, 0.2);
-    y += 5 + 1.5;
+    y += 5 + (fit.compact ? 1 : 1.5);
   }
 
+  // The room left between sections.
+  void Gap(double mm) { y += fit.compact ? mm / 2 : mm; }
+
   void Row(const QString& label, const QString& value) {
-    const double h = RowHeightOn(*paper.device, paper.dpi, label, value);
+    const double h = RowHeightOn(*paper.device, paper.dpi, label, value, fit.compact);
     if (y + h > kBodyEnd) Break();
     if (paper.painter) {
       paper.painter->setPen(kLabelInk);
@@ -238,7 +254,7 @@ void Figure(Cursor& at, const QImage& image) {
     return;
   }
   const StudyReportLayout::FigurePlace place =
-      StudyReportLayout::PlaceFigure(image.width(), image.height(), at.y);
+      StudyReportLayout::PlaceFigure(image.width(), image.height(), at.y, at.fit.figureMost);
   if (place.newPage) at.Break();
   Paper& paper = at.paper;
   if (paper.painter) {
@@ -253,7 +269,10 @@ void Figure(Cursor& at, const QImage& image) {
     at.Row(QStringLiteral("Legend"), line.replace(u'\t', QStringLiteral("  ")));
 }
 
-int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pageCount) {
+// Lays the report out; the pages it takes, and in lastUsed how much of the last
+// page's body it fills, in mm.
+int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pageCount, const ReportFit& fit,
+        double* lastUsed = nullptr) {
   Frame(paper, sheet, 1, pageCount);
   const QFont heading = Type(14, true);
   const QString reportWord = QStringLiteral("Study Report");
@@ -270,7 +289,7 @@ int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pa
         studyLine);
   Line(paper, kLeft, 23, kRight, 23, 0.35);
 
-  Cursor at{paper, sheet, pageCount};
+  Cursor at{paper, sheet, pageCount, fit};
   const QFont value = Type(8, false);
   for (const ReportSection& section : sheet.sections) {
     if (section.title == QLatin1String("Record")) {
@@ -285,17 +304,35 @@ int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pa
         }
         at.y += h;
       }
-      at.y += 2;
+      at.Gap(2);
     }
     at.Heading(section.title);
     for (const ReportRow& row : section.rows) at.Row(row.label, row.value);
     if (section.title == QLatin1String("Results")) {
-      at.y += 1.5;
+      at.Gap(1.5);
       Figure(at, image);
     }
-    at.y += 2;
+    at.Gap(2);
   }
+  if (lastUsed) *lastUsed = at.y - (at.pages == 1 ? 26 : StudyReportLayout::kTopAfterBreak);
   return at.pages;
+}
+
+// The fit of a report: as laid out usually, unless its last page would hold only a
+// few lines; then the figure is made smaller, and the rows set closer, as far as it
+// takes to draw those lines back onto the page before.
+ReportFit ChooseReportFit(Paper& dry, const StudyReportSheet& sheet, const QImage& image) {
+  const ReportFit usual;
+  double used = 0;
+  const int pages = Lay(dry, sheet, image, 0, usual, &used);
+  if (pages < 2 || used >= kReportShortLastPage) return usual;
+  for (const bool compact : {false, true}) {
+    for (double most = 92; most >= 56; most -= 4) {
+      const ReportFit tighter{most, compact};
+      if (Lay(dry, sheet, image, 0, tighter) < pages) return tighter;
+    }
+  }
+  return usual;
 }
 
 QByteArray XmpPacket(const QString& title) {
@@ -321,11 +358,11 @@ double RowHeight(QPaintDevice& device, const QString& label, const QString& valu
   return RowHeightOn(device, device.logicalDpiY(), label, value);
 }
 
-FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y) {
+FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y, double most) {
   FigurePlace place;
   const double g = imageHeight * kWidth / std::max(imageWidth, 1);
   const double room = kBodyEnd - y - 5;
-  const double cap = room >= 55 ? std::min(room, 92.0) : 92.0;
+  const double cap = room >= 55 ? std::min(room, most) : most;
   if (g > cap) {
     place.height = cap;
     place.width = imageWidth * cap / std::max(imageHeight, 1);
@@ -350,7 +387,8 @@ QList<QImage> PageImages(const StudyReportSheet& sheet, const QImage& image, int
   };
   QImage current = blank();
   Paper dry{nullptr, &current, double(dotsPerInch), {}};
-  const int count = Lay(dry, sheet, image, 0);
+  const ReportFit fit = ChooseReportFit(dry, sheet, image);
+  const int count = Lay(dry, sheet, image, 0, fit);
 
   QList<QImage> pages;
   QPainter painter(&current);
@@ -365,7 +403,7 @@ QList<QImage> PageImages(const StudyReportSheet& sheet, const QImage& image, int
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
   };
-  Lay(paper, sheet, image, count);
+  Lay(paper, sheet, image, count, fit);
   painter.end();
   pages << current;
   return pages;
@@ -376,9 +414,18 @@ QList<QImage> PageImages(const StudyReportSheet& sheet, const QImage& image, int
 QString StudyReportPathFor(const QString& recordPath) {
   const QFileInfo info(recordPath);
   QString name = info.fileName();
-  if (name.endsWith(QLatin1String(".cadthermal.json"))) name.chop(int(qstrlen(".cadthermal.json")));
-  if (name.endsWith(QLatin1String(".cadstress.json"))) name.chop(int(qstrlen(".cadstress.json")));
-  return QDir(info.absolutePath()).filePath(name + QStringLiteral(".report.pdf"));
+  // The stress and the thermal study of one part each keep a report of their own, so
+  // writing one never replaces the other's.
+  QString kind;
+  if (name.endsWith(QLatin1String(".cadthermal.json"))) {
+    name.chop(int(qstrlen(".cadthermal.json")));
+    kind = QStringLiteral(".thermal");
+  }
+  if (name.endsWith(QLatin1String(".cadstress.json"))) {
+    name.chop(int(qstrlen(".cadstress.json")));
+    if (kind.isEmpty()) kind = QStringLiteral(".stress");
+  }
+  return QDir(info.absolutePath()).filePath(name + kind + QStringLiteral(".report.pdf"));
 }
 
 bool WriteStudyReportPdf(const StudyReportSheet& sheet, const QImage& image, const QString& path, int& pages,
@@ -402,7 +449,8 @@ bool WriteStudyReportPdf(const StudyReportSheet& sheet, const QImage& image, con
     writer.setDocumentXmpMetadata(XmpPacket(sheet.title));
 
     Paper dry{nullptr, &writer, kPdfDpi, {}};
-    count = Lay(dry, sheet, image, 0);
+    const ReportFit fit = ChooseReportFit(dry, sheet, image);
+    count = Lay(dry, sheet, image, 0, fit);
 
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -412,7 +460,7 @@ bool WriteStudyReportPdf(const StudyReportSheet& sheet, const QImage& image, con
     }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     Paper paper{&painter, &writer, kPdfDpi, [&writer] { writer.newPage(); }};
-    count = Lay(paper, sheet, image, count);
+    count = Lay(paper, sheet, image, count, fit);
     if (!painter.end()) {
       file.cancelWriting();
       error = QStringLiteral("Cannot write %1.").arg(path);

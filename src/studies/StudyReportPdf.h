@@ -13,7 +13,8 @@
 class QPaintDevice;
 
 // The record's file name with its ".cadthermal.json" or ".cadstress.json" ending
-// (case-sensitive, thermal first) replaced by ".report.pdf", in the record's folder.
+// (case-sensitive, thermal first) replaced by ".thermal.report.pdf" or
+// ".stress.report.pdf" (a name with neither gains ".report.pdf"), in the record's folder.
 QString StudyReportPathFor(const QString& recordPath);
 
 // Writes the report through a save file: a failed write leaves an earlier report
@@ -36,8 +37,9 @@ struct FigurePlace {
   bool newPage = false;  // the picture does not fit above the body's end at y
 };
 
-// Where a picture of the given pixel size goes when the cursor stands at y.
-FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y);
+// Where a picture of the given pixel size goes when the cursor stands at y, at most
+// the given height in mm.
+FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y, double most = 92);
 
 // The height of a label and value row measured against the device, in mm.
 double RowHeight(QPaintDevice& device, const QString& label, const QString& value);

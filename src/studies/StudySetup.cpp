@@ -191,7 +191,8 @@ void StudySetup::Show(const Snapshot& snapshot) {
     line->addWidget(name);
     auto* chooser = new QComboBox(row);
     chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    chooser->setMinimumContentsLength(12);
+    // A card's name is read whole ("Aluminium-6061-T6").
+    chooser->setMinimumContentsLength(18);
     chooser->setPlaceholderText(QStringLiteral("Select material..."));
     HandId(chooser, QStringLiteral("study.body-%1.material").arg(i + 1));
     {

@@ -153,12 +153,24 @@ void StudyStepsView::SetOutOfDate(bool stale) {
   Draw();
 }
 
+void StudyStepsView::SetStudyName(const QString& name) {
+  const QString trimmed = name.trimmed();
+  if (trimmed == studyName) return;
+  studyName = trimmed;
+  Draw();
+}
+
 void StudyStepsView::Draw() {
   tree->clear();
   const bool thermal = kind == QLatin1String("thermal");
-  auto* root = new QTreeWidgetItem(tree, QStringList{thermal ? QStringLiteral("Study1 (Thermal)")
-                                                             : QStringLiteral("Study1 (Static Stress)")});
+  const QString named = studyName.isEmpty() ? QStringLiteral("Study1") : studyName;
+  auto* root = new QTreeWidgetItem(
+      tree, QStringList{QStringLiteral("%1 (%2)").arg(named, thermal ? QStringLiteral("Thermal")
+                                                                     : QStringLiteral("Static Stress"))});
   root->setData(0, Qt::UserRole, QStringLiteral("Study"));
+  // The study's name runs across both columns: however long the person made it, the
+  // rows' titles keep their width and their values do not wrap for it.
+  root->setFirstColumnSpanned(true);
   QFont bold = root->font(0);
   bold.setWeight(QFont::DemiBold);
   root->setFont(0, bold);

@@ -44,6 +44,8 @@ class StudyStepsView : public QWidget {
   void SetResults(const QStringList& lines);
   // Marks the result rows as made on an older setup; the same value again draws nothing.
   void SetOutOfDate(bool outOfDate);
+  // The name the person gave the study, shown on the root row; "Study1" while empty.
+  void SetStudyName(const QString& name);
   void Draw();
   // Sets the tree's fixed height to its rows.
   void FitHeight();
@@ -69,5 +71,6 @@ class StudyStepsView : public QWidget {
   QList<StudyStep> steps;
   QStringList results;
   bool outOfDate = false;
+  QString studyName;
   QTreeWidget* tree = nullptr;
 };

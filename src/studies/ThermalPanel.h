@@ -303,6 +303,8 @@ class ThermalPanel : public QWidget {
   QComboBox* material = nullptr;
   QStandardItemModel* materialModel = nullptr;
   QLabel* materialLine = nullptr;
+  QWidget* materialStatus = nullptr;
+  QPushButton* askLibraryAgain = nullptr;
   QLineEdit* materialName = nullptr;
   QDoubleSpinBox* conductivity = nullptr;
   QDoubleSpinBox* density = nullptr;

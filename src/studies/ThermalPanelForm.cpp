@@ -251,9 +251,28 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   partLine->setObjectName(QStringLiteral("ThermalPartLine"));
   measuredLine = FormLine(form, kThermalSlate);
   measuredLine->setObjectName(QStringLiteral("ThermalMeasuredLine"));
-  materialLine = FormLine(form, kThermalSlate);
+  // The library's state, with Ask Again beside a refusal so it is asked again from
+  // here, not only on the next show.
+  materialStatus = new QWidget(page);
+  materialStatus->setObjectName(QStringLiteral("ThermalMaterialStatus"));
+  auto* statusLayout = new QHBoxLayout(materialStatus);
+  statusLayout->setContentsMargins(0, 0, 0, 0);
+  statusLayout->setSpacing(4);
+  materialLine = new QLabel(materialStatus);
+  materialLine->setTextFormat(Qt::PlainText);
+  materialLine->setWordWrap(true);
+  materialLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::MinimumExpanding);
+  materialLine->setStyleSheet(Style::Ink(kThermalSlate, false));
   materialLine->setObjectName(QStringLiteral("ThermalMaterialLine"));
   materialLine->setFocusPolicy(Qt::TabFocus);
+  statusLayout->addWidget(materialLine, 1);
+  askLibraryAgain = new QPushButton(QStringLiteral("Ask Again"), materialStatus);
+  HandId(askLibraryAgain, QStringLiteral("thermal.material-ask-again"));
+  askLibraryAgain->setToolTip(QStringLiteral("asks the engine for its material library again"));
+  askLibraryAgain->hide();
+  connect(askLibraryAgain, &QPushButton::clicked, this, &ThermalPanel::AskTheMaterialLibrary);
+  statusLayout->addWidget(askLibraryAgain, 0);
+  form->addWidget(materialStatus);
   material = ThermalChooser(page, QStringLiteral("thermal.material"));
   materialModel = qobject_cast<QStandardItemModel*>(material->model());
   bodies = new BodyMaterials(page, info, material, QStringLiteral("thermal"), this);

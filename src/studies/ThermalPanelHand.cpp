@@ -305,11 +305,12 @@ void ThermalPanel::MeasureSubject() {
 
 void ThermalPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!libraryAsked) {
+  // A library that could not be read is asked again each time the panel comes forward.
+  if (!libraryAsked || (libraryAnswered && !libraryRefusal.isEmpty())) {
     AskTheMaterialLibrary();
     return;
   }
-  if (!libraryAnswered || !libraryRefusal.isEmpty()) return;
+  if (!libraryAnswered) return;
   // A later show reads the library again, so that a card added meanwhile is offered;
   // a read that fails leaves the library as it was.
   const int number = ++libraryAsk;
@@ -396,6 +397,9 @@ void ThermalPanel::NoteMaterialChoice() {
                                                    : QString();
   materialLine->setText(line);
   materialLine->setVisible(!line.isEmpty());
+  const bool refused = libraryAnswered && !libraryRefusal.isEmpty();
+  if (askLibraryAgain) askLibraryAgain->setVisible(refused);
+  if (materialStatus) materialStatus->setVisible(!line.isEmpty() || refused);
   Explain::For(materialLine, info, line);
 }
 

@@ -101,6 +101,7 @@ void ThermalPanel::NoteWhatCanBeRun() {
                                            : QStringLiteral("Cannot solve: %1.").arg(longReason));
   solveButton->setText(QStringLiteral("Solve"));
   ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading, longReason, shortReason);
+  if (stepsView && named) stepsView->SetStudyName(named->text());
   if (stepsView) stepsView->Show(ThermalSteps(StepFactsNow(running ? QString() : shortReason, running)));
   UpdateStage();
 }

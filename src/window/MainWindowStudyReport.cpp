@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "common/HandId.h"
 #include "engine/Engine.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyReportContent.h"
@@ -11,10 +12,16 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 // The PDF report of the stress or thermal study whose record the window holds: which
@@ -78,6 +85,98 @@ void StudyReportStressFront(StudyReportSheet& sheet, const QString& context, con
   }
 }
 
+// A thermal record that names no material is reported with the material of the spec
+// it was solved from, "<name>.thermalstudy.json" beside it, and says where that came
+// from; a spec that is not there or does not read leaves the record's own words.
+void StudyReportThermalMaterial(StudyReportSheet& sheet, const QString& recordPath) {
+  ReportSection* part = nullptr;
+  qsizetype at = -1;
+  for (ReportSection& section : sheet.sections) {
+    for (qsizetype i = 0; i < section.rows.size(); ++i) {
+      if (section.rows[i].label != QLatin1String("Material") ||
+          !section.rows[i].value.startsWith(QLatin1String("not in the record")))
+        continue;
+      part = &section;
+      at = i;
+    }
+  }
+  if (!part) return;
+  QString base = QFileInfo(recordPath).fileName();
+  base.chop(int(qstrlen(".cadthermal.json")));
+  const QFileInfo specFile(QFileInfo(recordPath).dir().filePath(base + QStringLiteral(".thermalstudy.json")));
+  // A spec is a small file; anything else is not read.
+  if (!specFile.isFile() || specFile.size() > 16 * 1024 * 1024) return;
+  QFile file(specFile.filePath());
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QJsonObject spec = QJsonDocument::fromJson(file.readAll()).object();
+  const QString source =
+      QStringLiteral("the study's spec, %1; the record names no material").arg(specFile.fileName());
+  QList<ReportRow> rows;
+  const QJsonObject material = spec.value(QLatin1String("material")).toObject();
+  const QJsonArray bodies = spec.value(QLatin1String("materials")).toArray();
+  if (!material.isEmpty()) {
+    const QString card = material.value(QLatin1String("name")).toString();
+    const double conductivity = material.value(QLatin1String("conductivityWmK")).toDouble();
+    if (!card.isEmpty()) {
+      sheet.material = card;
+      rows << ReportRow{QStringLiteral("Material"), card, QStringLiteral("material.name")};
+    } else if (conductivity > 0) {
+      sheet.material = QStringLiteral("typed");
+      rows << ReportRow{QStringLiteral("Material"), QStringLiteral("typed in the spec, no card"),
+                        QStringLiteral("material")}
+           << ReportRow{QStringLiteral("Conductivity"),
+                        QStringLiteral("%1 W/m/K").arg(QString::number(conductivity, 'g', QLocale::FloatingPointShortest)),
+                        QStringLiteral("material.conductivityWmK")};
+    }
+  } else {
+    for (qsizetype i = 0; i < bodies.size(); ++i) {
+      const QString card =
+          bodies.at(i).toObject().value(QLatin1String("material")).toObject().value(QLatin1String("name")).toString();
+      if (card.isEmpty()) continue;
+      rows << ReportRow{QStringLiteral("Body %1 Material").arg(i + 1), card,
+                        QStringLiteral("materials[%1].material.name").arg(i)};
+    }
+    if (!rows.isEmpty())
+      sheet.material = rows.size() == 1 ? rows.first().value
+                                        : QStringLiteral("%1 bodies, see section 1").arg(rows.size());
+  }
+  if (rows.isEmpty()) return;
+  rows << ReportRow{QStringLiteral("Material source"), source, QString()};
+  part->rows.removeAt(at);
+  for (qsizetype i = 0; i < rows.size(); ++i) part->rows.insert(at + i, rows[i]);
+}
+
+// A report already beside the record is the person's to keep: it is replaced only when
+// they say so. With nobody at the window to ask, it is kept and why says so; a person
+// who keeps it leaves why empty.
+bool StudyReportMayReplace(MainWindow* window, const QString& pdf, QString& why) {
+  why.clear();
+  const QString title = QStringLiteral("Replace Report");
+  const QString label =
+      QStringLiteral("%1 is there already, from an earlier report of this study. Replace it with a new report?")
+          .arg(QFileInfo(pdf).fileName());
+  const QString replace = QStringLiteral("Replace");
+  if (window->menuAsk.item) {
+    QString chosen;
+    return window->menuAsk.item(title, label, {replace, QStringLiteral("Keep It")}, chosen) && chosen == replace;
+  }
+  if (window->nobodyHere) {
+    why = QStringLiteral("%1 is there already and nobody is at the window to say it may be replaced, so it was kept")
+              .arg(QFileInfo(pdf).fileName());
+    return false;
+  }
+  QMessageBox box(QMessageBox::Question, title, label, QMessageBox::NoButton, window);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* yes = box.addButton(replace, QMessageBox::AcceptRole);
+  QPushButton* keep = box.addButton(QStringLiteral("Keep It"), QMessageBox::RejectRole);
+  HandId(yes, QStringLiteral("report-replace.replace"));
+  HandId(keep, QStringLiteral("report-replace.keep"));
+  box.setDefaultButton(keep);
+  box.setEscapeButton(keep);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 }  // namespace
 
 QString MainWindow::StudyReportRecord(QString& reason) const {
@@ -127,7 +226,9 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
       [this](QString& why) {
         const QString record = StudyReportRecord(why);
         if (record.isEmpty()) return false;
-        WriteStudyReport(StudyReportPathFor(record));
+        const QString pdf = StudyReportPathFor(record);
+        if (QFileInfo::exists(pdf) && !StudyReportMayReplace(this, pdf, why)) return why.isEmpty();
+        WriteStudyReport(pdf);
         return true;
       },
       whyNot);
@@ -203,7 +304,10 @@ void MainWindow::WriteStudyReport(const QString& path) {
           SayRefused(act, why);
           return;
         }
-        if (run.stress) StudyReportStressFront(sheet, run.context, run.materialSource);
+        if (run.stress)
+          StudyReportStressFront(sheet, run.context, run.materialSource);
+        else
+          StudyReportThermalMaterial(sheet, run.record);
         ReportPicture(sheet, !run.picture.isNull(), StudyReportPictureLines(run.legend), run.pictureNote);
         int pages = 0;
         if (!WriteStudyReportPdf(sheet, run.picture, run.pdf, pages, why)) {

@@ -6,13 +6,17 @@ QString FaceDoorSaid(const FaceDoorFacts& facts) {
   if (!facts.engineFound) return QStringLiteral("the Kesk command line is not beside this window");
   if (!facts.panel) return facts.panelMissing;
   if (!facts.sessionAlive) {
-    return facts.sessionEnded.isEmpty() ? QStringLiteral("no part is open for editing in this window")
-                                        : facts.sessionEnded;
+    // Said on the info line whole: no word of the window's inner workings in it.
+    return facts.sessionEnded.isEmpty()
+               ? QStringLiteral("no part is open for editing in this window, so there are no faces to pick for the study")
+               : facts.sessionEnded;
   }
   if (facts.exportRunning) return QStringLiteral("an export of this part is running");
   if (facts.pickedFace >= 1) {
     if (facts.faceToken.isEmpty()) {
-      return QStringLiteral("the session has not named the faces of this part yet, so face %1 cannot be chosen yet")
+      return QStringLiteral(
+                 "the faces of this part are still being read, so face %1 cannot be given to the study yet; pick it "
+                 "again in a moment")
           .arg(facts.pickedFace);
     }
     if (facts.solveRunning) return QStringLiteral("a study is running, and its setup is not changed under it");

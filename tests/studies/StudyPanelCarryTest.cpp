@@ -267,6 +267,53 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.CarryNote().isEmpty());
   }
 
+  // Faces taken into the roles' lists from the viewport: a revision that keeps them (a
+  // new material rebuilds the part as it was) keeps the support and the load on them; a
+  // face the revised part no longer has is said and holds Solve until it is picked again.
+  void listedFacesKeptOrLost() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    const auto face = [](const QString& token, const QString& name, double z, double nz) {
+      StudyPanel::PickedFace picked;
+      picked.token = token;
+      picked.name = name;
+      picked.geometry = "Plane";
+      picked.size = 200;
+      picked.centre = {10, 5, z};
+      picked.planar = true;
+      picked.normal = {0, 0, nz};
+      return picked;
+    };
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {face(kCarryBottom, "Face1 Plane 200 mm2", 0, -1)}, reason));
+    QVERIFY(panel.AddFaces("load", {face(kCarryTop, "Face2 Plane 200 mm2", 5, 1)}, reason));
+    QVERIFY2(panel.SetForceValue(100, 0, false, reason), qPrintable(reason));
+    QVERIFY(panel.FixedChosen() && panel.LoadChosen());
+    // The same box written again, as a new material leaves it.
+    QVERIFY(CarryRevised(panel, part, "20 x 10 x 5.0"));
+    QCOMPARE(panel.CarriedSentences(),
+             (QStringList{"Fixed Support: kept on Face1 Plane 200 mm2", "Force: kept on Face2 Plane 200 mm2"}));
+    QCOMPARE(panel.FacesOf("restraint").size(), 1);
+    QCOMPARE(panel.FacesOf("load").size(), 1);
+    QVERIFY(panel.FixedChosen() && panel.LoadChosen());
+    QVERIFY(panel.CarryNote().isEmpty());
+    QCOMPARE(CarryChooser(panel, "study.pushed-on")->currentData().toString(), kCarryTop);
+    // A taller box has no top face where the load was.
+    QVERIFY(CarryRevised(panel, part, "20 x 10 x 7.5"));
+    const QString lost = "Force: could not be kept, the revised part no longer has Face2 Plane 200 mm2; pick its face "
+                         "again";
+    QCOMPARE(panel.CarriedSentences(), (QStringList{"Fixed Support: kept on Face1 Plane 200 mm2", lost}));
+    QVERIFY(panel.FacesOf("load").isEmpty());
+    QCOMPARE(panel.FacesOf("restraint").size(), 1);
+    QCOMPARE(panel.CarryNote(), lost);
+    QString why;
+    QVERIFY(!panel.Begin(why));
+    QCOMPARE(why, lost);
+  }
+
   void aRefusedListing() {
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");

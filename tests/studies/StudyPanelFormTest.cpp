@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,8 +142,19 @@ class StudyPanelFormTest : public QObject {
     FormControlSaid(control, shownValue, shownRange);
     QCOMPARE(shownValue, value);
     QCOMPARE(shownRange, range);
-    // A number box takes the focus by a click or Tab, never by a wheel scrolling the form.
-    if (const auto* box = qobject_cast<const QAbstractSpinBox*>(control)) QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
+    // A number box or a chooser takes the focus by a click or Tab, never by a wheel
+    // scrolling the form.
+    if (qobject_cast<const QAbstractSpinBox*>(control) || qobject_cast<const QComboBox*>(control))
+      QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
+  }
+
+  // The steps tree's root row names the study as the person named it.
+  void theStepsTreeNamesTheStudy() {
+    StudyPanel panel;
+    auto* named = StudiesKit::ByHand<QLineEdit>(panel, "study.named");
+    QVERIFY(named);
+    named->setText("bracket-load-2");
+    QCOMPARE(panel.StepsView()->Tree()->topLevelItem(0)->text(0), QString("bracket-load-2 (Static Stress)"));
   }
 
   void theFrameAndMoreSettings() {
@@ -150,7 +162,8 @@ class StudyPanelFormTest : public QObject {
     panel.resize(360, 900);
     panel.show();
     QVERIFY(QTest::qWaitForWindowActive(&panel));
-    QCOMPARE(panel.minimumWidth(), 272);
+    // At least what a dock gives it, and as much as its widest row asks.
+    QVERIFY(panel.minimumWidth() >= 272);
     QCOMPARE(KeskTest::HandIdOf(&panel), QString("study"));
     // From the top: the setup area, the form (hidden), the bottom bar, a stretch, the
     // info strip (hidden).
@@ -180,6 +193,17 @@ class StudyPanelFormTest : public QObject {
     QCOMPARE(more->text(), QString("Fewer Settings"));
     QVERIFY(form->isVisible());
     QCOMPARE(outer->stretch(2), 0);
+    // At its least width a card's whole name fits its chooser, and no caption takes
+    // more than two lines.
+    panel.resize(panel.minimumWidth(), 900);
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.material");
+    QTRY_COMPARE(panel.width(), panel.minimumWidth());
+    QTRY_VERIFY2(chooser->width() >= chooser->fontMetrics().horizontalAdvance("Aluminium-6061-T6") + 24,
+                 qPrintable(QString::number(chooser->width())));
+    auto* youngs = StudiesKit::ByHand<QWidget>(panel, "study.youngs");
+    QVERIFY(youngs);
+    for (QLabel* caption : youngs->parentWidget()->findChildren<QLabel*>())
+      QVERIFY2(caption->height() <= 2 * caption->fontMetrics().lineSpacing() + 4, qPrintable(caption->text()));
     QVERIFY2(panel.FocusControl("StudyMeshSize", answer), qPrintable(answer));
     QCOMPARE(answer, QString("the mesher's element size, required and never guessed; elements go as its cube"));
     QCOMPARE(panel.InfoLine(), answer);

@@ -143,29 +143,50 @@ class StudyPanelSubjectTest : public QObject {
     QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), QString("30 x 10 x 5 mm, 1 solid"));
   }
 
+  // A part that is not measured: the engine's own reason is what Solve and every role of
+  // the setup summary say, and no role reads ready on faces the part does not have.
   void aPartThatIsNotMeasured_data() {
-    QTest::addColumn<bool>("sizeless");
+    QTest::addColumn<QString>("part");  // "sizeless box", "drawn" or "missing"
     QTest::addColumn<QString>("failure");
+    const QString noUnit = "the file declares no unit of length, so its lengths were taken as millimetres";
     QTest::newRow("an answer without a size")
-        << true << "the part was measured without a size, so there are no faces of this part to hold and push on";
-    QTest::newRow("a refusal") << false << "the part could not be measured: cad import cannot open %1: there is no such file";
+        << "sizeless box"
+        << "the engine could not measure plate.step, so it has no faces to hold and push on: " + noUnit;
+    QTest::newRow("a drawn part the engine reads no solid of")
+        << "drawn"
+        << "the engine could not measure plate.step, so it has no faces to hold and push on: " + noUnit +
+               "; no solid was read: the stand-in engine has no B-rep kernel";
+    QTest::newRow("a refusal") << "missing" << "the part could not be measured: cad import cannot open %1: there is no such file";
   }
   void aPartThatIsNotMeasured() {
-    QFETCH(bool, sizeless);
+    QFETCH(QString, part);
     QFETCH(QString, failure);
     QTemporaryDir folder;
-    const QString part = folder.filePath("plate.step");
-    if (sizeless) QVERIFY(StudiesKit::WriteBoxPart(part));
+    const QString path = folder.filePath("plate.step");
+    if (part == "sizeless box") QVERIFY(StudiesKit::WriteBoxPart(path));
+    if (part == "drawn") {
+      QFile drawn(path);
+      QVERIFY(drawn.open(QIODevice::WriteOnly));
+      drawn.write("ISO-10303-21;\nDATA;\n{\"solid\": {\"kind\": \"extrude\"}}\nENDSEC;\n");
+    }
     failure = failure.arg("plate.step");
-    const KeskTest::Env env("KESK_STANDIN_IMPORT_NO_SIZE", sizeless ? "1" : "0");
+    const KeskTest::Env env("KESK_STANDIN_IMPORT_NO_SIZE", part == "sizeless box" ? "1" : "0");
     StudyPanel panel;
-    panel.SetSubject(part, QString());
+    panel.SetSubject(path, QString());
     QTRY_VERIFY(!panel.ReadingSubject());
     QVERIFY(!panel.Measured());
     QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), failure);
     QCOMPARE(panel.CannotShort(), QString("the part was not measured"));
     QCOMPARE(panel.CannotWhy(), failure);
     QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "study.held-on")->count(), 0);
+    // Faces added from the view do not make a role ready on a part with no faces.
+    StudyPanel::PickedFace face;
+    face.token = "face:f1";
+    face.name = "Face1";
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {face}, reason));
+    for (const QString& role : panel.SetupSaid().mid(panel.SetupSaid().size() - 4))
+      QCOMPARE(role.section('\t', 1), "needs input: " + failure);
   }
 
   // A part of two solids lists its bodies; each is chosen and given its card.

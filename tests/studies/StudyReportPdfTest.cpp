@@ -96,13 +96,16 @@ class StudyReportPdfTest : public QObject {
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("report");
     QTest::newRow("stress") << "/p/bracket.cadstress.json"
-                            << "/p/bracket.report.pdf";
+                            << "/p/bracket.stress.report.pdf";
     QTest::newRow("thermal") << "/p/plate.cadthermal.json"
-                             << "/p/plate.report.pdf";
+                             << "/p/plate.thermal.report.pdf";
+    // The two studies of one part never share a report.
+    QTest::newRow("stress of a part with a thermal study") << "/p/plate.cadstress.json"
+                                                           << "/p/plate.stress.report.pdf";
     QTest::newRow("capital stress") << "/p/bracket.CADSTRESS.json"
                                     << "/p/bracket.CADSTRESS.json.report.pdf";
     QTest::newRow("thermal first") << "/p/a.cadstress.json.cadthermal.json"
-                                   << "/p/a.report.pdf";
+                                   << "/p/a.thermal.report.pdf";
     QTest::newRow("other") << "/p/notes.json"
                            << "/p/notes.json.report.pdf";
   }
@@ -112,7 +115,7 @@ class StudyReportPdfTest : public QObject {
     QFETCH(QString, report);
     QCOMPARE(StudyReportPathFor(record), report);
     QCOMPARE(StudyReportPathFor(QStringLiteral("bracket.cadstress.json")),
-             QDir::current().absoluteFilePath(QStringLiteral("bracket.report.pdf")));
+             QDir::current().absoluteFilePath(QStringLiteral("bracket.stress.report.pdf")));
   }
 
   void PlacesThePicture_data() {
@@ -209,6 +212,41 @@ class StudyReportPdfTest : public QObject {
       QVERIFY2(check.contains(QStringLiteral("No syntax or stream encoding errors")), qPrintable(check));
     if (info.isEmpty() || text.isEmpty() || check.isEmpty())
       qInfo("pdfinfo, pdftotext or qpdf is not installed: the PDF was checked by its own bytes only");
+  }
+
+  // A report a few lines longer than a page is set tighter onto one rather than
+  // leaving those lines alone on a second page: however many rows it has, a later page
+  // holds a good part of a page's body or there is none.
+  void LeavesNoStubOnTheLastPage() {
+    const QImage image = Picture(1920, 1080);
+    const auto inkDownTo = [](const QImage& page) {
+      // The lowest drawn line of the body, in mm from the top, between the frame's sides.
+      const double mm = page.height() / 297.0;
+      for (int y = int(244 * mm); y > int(14 * mm); --y)
+        for (int x = int(26 * mm); x < int(190 * mm); ++x)
+          if (qGray(page.pixel(x, y)) < 160) return y / mm;
+      return 14.0;
+    };
+    int seenTwo = 0;
+    for (int extra = 0; extra <= 40; extra += 2) {
+      StudyReportSheet sheet;
+      sheet.title = QStringLiteral("Strength study plate");
+      ReportSection part{QStringLiteral("Part and material"), {}};
+      for (int i = 0; i < 12 + extra; ++i)
+        part.rows << ReportRow{QStringLiteral("Row %1").arg(i), QStringLiteral("value %1").arg(i), QString()};
+      sheet.sections << part << ReportSection{QStringLiteral("Results"), {{"Peak", "120 MPa", "stress"}}}
+                     << ReportSection{QStringLiteral("Record"), {{"Solved", "yes", "solved"}}};
+      ReportPicture(sheet, true, {"Result\tVon Mises", "Max\t120 MPa"}, QString());
+      const QList<QImage> pages = StudyReportLayout::PageImages(sheet, image, 60);
+      QVERIFY(!pages.isEmpty());
+      if (pages.size() < 2) continue;
+      ++seenTwo;
+      const double down = inkDownTo(pages.last());
+      QVERIFY2(down - 14 >= 30, qPrintable(QStringLiteral("%1 extra rows: the last page's body ends %2 mm down")
+                                               .arg(extra)
+                                               .arg(down)));
+    }
+    QVERIFY(seenTwo > 0);
   }
 
   void WritesAShortReport() {

@@ -153,6 +153,24 @@ class StudySetupTest : public QObject {
              at == SetupForceAskew ? QString("The faces are not parallel. Choose an axis.") : QString());
   }
 
+  // A support and a load set on the form's own choosers (More Settings, the Analysis
+  // menu's rows) make their roles ready as faces added from the view do.
+  void theChoosersMakeTheRolesReady() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    QString reason;
+    QVERIFY2(panel.SetControl("StudyRestraintFace", "the -z side", reason), qPrintable(reason));
+    QCOMPARE(panel.SetupSaid().at(2), QString("Fixed Support\tready"));
+    QVERIFY2(panel.SetControl("StudyLoadFace", "the +z side", reason), qPrintable(reason));
+    QCOMPARE(panel.SetupSaid().mid(3), (QStringList{"Force\tready", "Pressure\tneeds input: Face"}));
+    QVERIFY2(panel.SetControl("StudyLoadKind", "a pressure", reason), qPrintable(reason));
+    QCOMPARE(panel.SetupSaid().mid(3), (QStringList{"Force\tneeds input: Face", "Pressure\tready"}));
+  }
+
   // The face rows of a group, with their remove buttons, and the requests they send.
   void faceRowsAndTheirRequests() {
     QTemporaryDir folder;

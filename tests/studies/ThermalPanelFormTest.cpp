@@ -119,34 +119,68 @@ class ThermalPanelFormTest : public QObject {
     if (!reason.isEmpty()) QCOMPARE(holder->toolTip(), reason);
   }
 
-  // A wheel turned over a number box scrolls the form past it and leaves its value
-  // alone, until the box has the focus.
-  void theWheelOverANumberBox() {
+  // A wheel turned over a number box or a chooser scrolls the form past it and leaves
+  // its value alone, until the control has the focus; a chooser made later as well.
+  void theWheelOverAControl_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<double>("turned");  // the value after a turn with the focus
+    QTest::newRow("number box") << "thermal.power" << -1.0;
+    QTest::newRow("chooser") << "thermal.boundary-1.kind" << 1.0;
+    QTest::newRow("chooser made later") << "later" << 1.0;
+  }
+  void theWheelOverAControl() {
+    QFETCH(QString, id);
+    QFETCH(double, turned);
     ThermalPanel panel;
     panel.resize(320, 420);
+    auto* holder = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->parentWidget();
+    if (id == "later") {
+      auto* later = new QComboBox(holder);
+      later->addItems({"one", "two"});
+      later->setObjectName("later");
+      holder->layout()->addWidget(later);
+    }
     panel.show();
     panel.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&panel));
-    auto* power = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power");
-    QCOMPARE(power->focusPolicy(), Qt::StrongFocus);
+    QWidget* control = id == "later" ? panel.findChild<QWidget*>("later") : StudiesKit::ByHand<QWidget>(panel, id);
+    QVERIFY(control);
+    QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
+    const auto value = [control] {
+      if (const auto* box = qobject_cast<QDoubleSpinBox*>(control)) return box->value();
+      return double(qobject_cast<QComboBox*>(control)->currentIndex());
+    };
+    const double before = value();
     QScrollArea* form = nullptr;
-    for (QWidget* up = power->parentWidget(); up && !form; up = up->parentWidget()) form = qobject_cast<QScrollArea*>(up);
+    for (QWidget* up = control->parentWidget(); up && !form; up = up->parentWidget())
+      form = qobject_cast<QScrollArea*>(up);
     QVERIFY(form);
-    form->ensureWidgetVisible(power);
+    form->ensureWidgetVisible(control);
     const int scrolled = form->verticalScrollBar()->value();
-    const auto turn = [power] {
-      const QPointF at(power->width() / 2.0, power->height() / 2.0);
-      QWheelEvent wheel(at, power->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+    const auto turn = [control] {
+      const QPointF at(control->width() / 2.0, control->height() / 2.0);
+      QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                         Qt::NoScrollPhase, false);
-      QCoreApplication::sendEvent(power, &wheel);
+      QCoreApplication::sendEvent(control, &wheel);
     };
     turn();
-    QCOMPARE(power->value(), 0.0);
+    QCOMPARE(value(), before);
     QVERIFY(form->verticalScrollBar()->value() > scrolled);
-    power->setFocus();
-    QTRY_VERIFY(power->hasFocus());
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
     turn();
-    QCOMPARE(power->value(), -1.0);
+    QCOMPARE(value(), turned);
+  }
+
+  // The steps tree's root row names the study as the person named it.
+  void theStepsTreeNamesTheStudy() {
+    ThermalPanel panel;
+    auto* named = StudiesKit::ByHand<QLineEdit>(panel, "thermal.named");
+    QVERIFY(named);
+    named->setText("plate-heat");
+    auto* tree = StudiesKit::ByHand<QTreeWidget>(panel, "thermal.tree");
+    QVERIFY(tree);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QString("plate-heat (Thermal)"));
   }
 
   // The choosers and the other controls: their items, first choice and row.

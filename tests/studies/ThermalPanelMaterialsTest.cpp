@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -70,6 +71,37 @@ class ThermalPanelMaterialsTest : public QObject {
     QCOMPARE(MaterialsItems(panel), QString("Custom, (no material library: the shelf is locked) (off) @ "));
     QCOMPARE(panel.findChild<QLabel*>("ThermalMaterialLine")->text(), QString("Materials not read: the shelf is locked"));
     QVERIFY(panel.UsableMaterials().isEmpty());
+  }
+
+  // A refused library is asked again on the next show, and by Ask Again beside its
+  // sentence; read, the sentence and the button go.
+  void aRefusedLibraryIsAskedAgain() {
+    ThermalPanel panel;
+    auto* line = panel.findChild<QLabel*>("ThermalMaterialLine");
+    auto* again = StudiesKit::ByHand<QPushButton>(panel, "thermal.material-ask-again");
+    QWidget* status = panel.findChild<QWidget*>("ThermalMaterialStatus");
+    QVERIFY(line && again && status);
+    const auto shown = [line, again, status] {
+      return QString("%1 %2").arg(status->isHidden() || line->isHidden() ? "-" : line->text(),
+                                  status->isHidden() || again->isHidden() ? "-" : again->text());
+    };
+    {
+      const KeskTest::Env fail("KESK_STANDIN_MATERIALS_LIST_FAIL", "the shelf is locked");
+      panel.show();
+      QTRY_VERIFY(panel.LibraryAnswered());
+      QCOMPARE(shown(), QString("Materials not read: the shelf is locked Ask Again"));
+      panel.hide();
+      panel.show();
+      QVERIFY(!panel.LibraryAnswered());
+      QCOMPARE(shown(), QString("Reading materials... -"));
+      QTRY_VERIFY(panel.LibraryAnswered());
+      QCOMPARE(shown(), QString("Materials not read: the shelf is locked Ask Again"));
+    }
+    again->click();
+    QVERIFY(!panel.LibraryAnswered());
+    QTRY_VERIFY(panel.LibraryAnswered());
+    QCOMPARE(shown(), QString("- -"));
+    QVERIFY(!panel.UsableMaterials().isEmpty());
   }
 
   // A card's conductivity read for the preview, a late answer for a card given up

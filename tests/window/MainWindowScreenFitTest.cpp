@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
@@ -281,6 +283,36 @@ class MainWindowScreenFitTest : public QObject {
     // The study panel scrolls inside its dock rather than lengthening it.
     QDockWidget* dock = workspace == "Strength" ? window.studyDock : window.thermalDock;
     QVERIFY(dock->minimumSizeHint().height() < 200);
+  }
+
+  // In a window of 1366 x 768 the Simulation panel keeps Solve inside the visible dock,
+  // with More Settings shown or not: the setup and the form scroll inside the panel.
+  // Last of all: a Strength workspace shown without a part leaves the next window's own
+  // export for its study waiting.
+  void SimulationSolveStaysInViewOnALaptop() {
+    MainWindow window;
+    // The laptop's layout is not kept for the windows of the tests after this one.
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    window.setGeometry(0, 0, 1366, 728);
+    window.workspaces->SwitchTo("Strength");
+    QTRY_VERIFY(window.studyDock->isVisible());
+    QPushButton* solve = nullptr;
+    for (QPushButton* each : window.studyPanel->findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(each) == "study.run") solve = each;
+    QVERIFY(solve);
+    for (const bool more : {false, true}) {
+      window.studyPanel->ShowMoreSettings(more);
+      auto* around = window.studyDock->findChild<QScrollArea*>("StudyScroll");
+      QVERIFY(around);
+      const QRect seen = around->viewport()->rect();
+      QTRY_VERIFY2(seen.contains(QRect(solve->mapTo(around->viewport(), QPoint(0, 0)), solve->size())),
+                   qPrintable(QString("Solve at %1 in a dock %2 high, more settings %3")
+                                  .arg(solve->mapTo(around->viewport(), QPoint(0, 0)).y())
+                                  .arg(seen.height())
+                                  .arg(more)));
+      QVERIFY(!solve->visibleRegion().isEmpty());
+    }
   }
 };
 

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
@@ -131,13 +134,13 @@ class MainWindowStudyReportTest : public QObject {
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
                               30000);
     QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
-    const QString pdf = folder.filePath("bracket.report.pdf");
+    const QString pdf = folder.filePath("bracket.stress.report.pdf");
     QCOMPARE(window.lastReportPath, pdf);
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");
     const QRegularExpressionMatch said =
-        QRegularExpression("^Report saved: bracket\\.report\\.pdf, (\\d+) page(s?)$")
+        QRegularExpression("^Report saved: bracket\\.stress\\.report\\.pdf, (\\d+) page(s?)$")
             .match(window.lastMessage);
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
     QCOMPARE(said.captured(2).isEmpty(), said.captured(1) == "1");
@@ -159,6 +162,111 @@ class MainWindowStudyReportTest : public QObject {
       const QString said = QString::fromUtf8(text.readAllStandardOutput());
       QVERIFY2(said.contains("2 materials, see section 2") && !said.contains("see section 1"), qPrintable(said));
     }
+  }
+
+  // The stress and the thermal report of one part are two files, and a report already
+  // there is replaced only when the person says so; with nobody to ask it is kept.
+  void eachStudyKeepsItsReportAndAReplaceIsAsked() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    const QString thermalPath = folder.filePath("bracket.cadthermal.json");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), thermalPath));
+    MainWindow window;
+    window.NobodyIsHere();
+    QStringList asked;
+    QString answer;
+    window.menuAsk.item = [&asked, &answer](const QString& title, const QString& label, const QStringList& items,
+                                            QString& chosen) {
+      asked << QStringList{title, label, items.join(',')}.join('|');
+      chosen = answer;
+      return !answer.isEmpty();
+    };
+    const auto report = [&window](int kind, const QString& record) {
+      window.NoteStudyRecordOpen(kind, record);
+      window.reportWritten = false;
+      window.lastMessage = "before";
+      window.studyReportAction->trigger();
+      if (window.lastMessage == "before") return;
+      QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage != "Writing report...", 30000);
+    };
+    report(0, stressPath);
+    report(1, thermalPath);
+    const QString stressPdf = folder.filePath("bracket.stress.report.pdf");
+    const QString thermalPdf = folder.filePath("bracket.thermal.report.pdf");
+    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QCOMPARE(QDir(folder.path()).entryList({"*.pdf"}),
+             (QStringList{"bracket.stress.report.pdf", "bracket.thermal.report.pdf"}));
+    QVERIFY(asked.isEmpty());
+    QFile thermal(thermalPdf);
+    QVERIFY(thermal.open(QIODevice::ReadOnly));
+    const QByteArray first = thermal.readAll();
+    thermal.close();
+    QVERIFY(first.startsWith("%PDF-"));
+    // Kept: nothing is written or said.
+    QVERIFY(QFile::resize(stressPdf, 7));
+    answer = "Keep It";
+    report(0, stressPath);
+    QCOMPARE(asked, QStringList{"Replace Report|bracket.stress.report.pdf is there already, from an earlier report of "
+                                "this study. Replace it with a new report?|Replace,Keep It"});
+    QCOMPARE(window.lastMessage, QString("before"));
+    QCOMPARE(QFileInfo(stressPdf).size(), 7);
+    // Replaced.
+    answer = "Replace";
+    report(0, stressPath);
+    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QVERIFY(QFileInfo(stressPdf).size() > 7);
+    // Nobody to ask: kept, and said why.
+    window.menuAsk.item = nullptr;
+    QVERIFY(QFile::resize(thermalPdf, 7));
+    report(1, thermalPath);
+    QVERIFY(!window.reportWritten);
+    QCOMPARE(QFileInfo(thermalPdf).size(), 7);
+    QCOMPARE(window.lastMessage, QString("bracket.thermal.report.pdf is there already and nobody is at the window to "
+                                         "say it may be replaced, so it was kept"));
+  }
+
+  // A thermal record that names no material is reported with the material of the spec
+  // it was solved from, in its section and the title block, or says it names none.
+  void aThermalReportSaysItsMaterial_data() {
+    QTest::addColumn<QByteArray>("spec");  // beside the record; empty: none
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("a card") << QByteArray(R"({"name": "plate", "material": {"name": "Aluminium-6061-T6"}})")
+                            << QStringList{"Material\tAluminium-6061-T6",
+                                           "Material source\tthe study's spec, plate.thermalstudy.json; the record "
+                                           "names no material"};
+    QTest::newRow("a card per body")
+        << QByteArray(R"({"name": "plate", "materials": [{"insideMm": [1, 1, 1], "material": {"name": "Copper"}},
+                       {"insideMm": [9, 1, 1], "material": {"name": "Al-6061"}}]})")
+        << QStringList{"Body 1 Material\tCopper", "Body 2 Material\tAl-6061", "Material\t2 bodies, see section 1"};
+    QTest::newRow("no spec") << QByteArray() << QStringList{"Material\tnot in the record: it names no material"};
+  }
+  void aThermalReportSaysItsMaterial() {
+    QFETCH(QByteArray, spec);
+    QFETCH(QStringList, rows);
+    QTemporaryDir folder;
+    QFile fixture(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QJsonObject record = QJsonDocument::fromJson(fixture.readAll()).object();
+    // As the stand-in writes it: no bodies and no material.
+    record["bodies"] = QJsonArray();
+    const QString recordPath = folder.filePath("plate.cadthermal.json");
+    QFile written(recordPath);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(QJsonDocument(record).toJson());
+    written.close();
+    if (!spec.isEmpty()) {
+      QFile specFile(folder.filePath("plate.thermalstudy.json"));
+      QVERIFY(specFile.open(QIODevice::WriteOnly));
+      specFile.write(spec);
+    }
+    MainWindow window;
+    window.NobodyIsHere();
+    window.NoteStudyRecordOpen(1, recordPath);
+    window.WriteStudyReport(folder.filePath("out.pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    const QString lines = window.lastReportLines.join('\n');
+    for (const QString& row : rows) QVERIFY2(window.lastReportLines.contains(row), qPrintable(row + "\n" + lines));
   }
 
   // With someone at the window the report is opened in the desktop's viewer; when no
@@ -231,7 +339,7 @@ class MainWindowStudyReportTest : public QObject {
     };
     const QString before = window.lastMessage;
     window.studyReportPdfAction->trigger();
-    QCOMPARE(asked, QString("Export Study Report|%1|PDF (*.pdf)").arg(folder.filePath("bracket.report.pdf")));
+    QCOMPARE(asked, QString("Export Study Report|%1|PDF (*.pdf)").arg(folder.filePath("bracket.stress.report.pdf")));
     QCOMPARE(window.lastMessage, before);
     QVERIFY(QDir(folder.path()).entryList({"*.pdf"}).isEmpty());
   }

@@ -294,8 +294,9 @@ class MainWindowStudySettleTest : public QObject {
   void doorsWithThePanels() {
     MainWindow window;
     window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
-    QCOMPARE(window.WhyNoFaceDoor("load"), QString("no part is open for editing in this window"));
-    QCOMPARE(window.WhyNoThermalFaceDoor("hold"), QString("no part is open for editing in this window"));
+    const QString noPart = "no part is open for editing in this window, so there are no faces to pick for the study";
+    QCOMPARE(window.WhyNoFaceDoor("load"), noPart);
+    QCOMPARE(window.WhyNoThermalFaceDoor("hold"), noPart);
   }
 };
 

@@ -21,7 +21,8 @@ QStringList ToolRowReadoutsGreyed(const QStringList& labels, const QString& why)
   return lines;
 }
 
-const QString kToolRowReadoutsNoPart = QStringLiteral("no part is open for editing in this window");
+const QString kToolRowReadoutsNoPart =
+    QStringLiteral("no part is open for editing in this window, so there are no faces to pick for the study");
 
 }  // namespace
 

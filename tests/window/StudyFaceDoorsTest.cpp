@@ -4,6 +4,7 @@
 #include "commands/PlainText.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "commands/PlainText.h"
 #include "window/StudyFaceDoors.h"
 
 #include <QTemporaryDir>
@@ -44,11 +45,15 @@ class StudyFaceDoorsTest : public QObject {
     QTest::newRow("open") << "" << "";
     QTest::newRow("no engine") << "engine" << "the Kesk command line is not beside this window";
     QTest::newRow("no panel") << "panel" << "this window has no Strength panel";
-    QTest::newRow("no session") << "session" << "no part is open for editing in this window";
+    QTest::newRow("no session") << "session"
+                                << "no part is open for editing in this window, so there are no faces to pick for the "
+                                   "study";
     QTest::newRow("ended session") << "ended" << "the kernel stopped: out of memory";
     QTest::newRow("export running") << "export" << "an export of this part is running";
     QTest::newRow("unnamed face")
-        << "token" << "the session has not named the faces of this part yet, so face 3 cannot be chosen yet";
+        << "token"
+        << "the faces of this part are still being read, so face 3 cannot be given to the study yet; pick it again in "
+           "a moment";
     QTest::newRow("solve running") << "solving" << "a study is running, and its setup is not changed under it";
     QTest::newRow("no face picked") << "unpicked" << "Select a face first.";
   }
