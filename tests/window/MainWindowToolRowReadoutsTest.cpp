@@ -42,8 +42,9 @@ class MainWindowToolRowReadoutsTest : public QObject {
         << QStringList{ToolRowReadoutsAble("Extrude"),
                        ToolRowReadoutsGreyed("New Body", "no project is open, and the first body is made in the project's "
                                                          "folder; File > Open Project"),
-                       ToolRowReadoutsAble("Create Sketch")} +
-               ToolRowReadoutsGreyed({"On Face", "Fixed", "Pin", "Frictionless", "Force", "Pressure", "Temperature",
+                       ToolRowReadoutsAble("Create Sketch"),
+                       ToolRowReadoutsGreyed("On Face", "no part is open for editing in this window")} +
+               ToolRowReadoutsGreyed({"Fixed", "Pin", "Frictionless", "Force", "Pressure", "Temperature",
                                       "Convection", "Heat Source", "Heat Flux", "Radiation"},
                                      kToolRowReadoutsNoPart) +
                ToolRowReadoutsGreyed({"Fuse", "Cut", "Common", "Compound", "XOR", "Slice", "Hole", "Boss", "Dome",
