@@ -354,9 +354,11 @@ class MainWindowLaptopFitTest : public QObject {
     for (const QString& name : window.workspaces->Names()) {
       window.workspaces->SwitchTo(name);
       QTRY_COMPARE(ScreenFitFault(window) + " on " + name, " on " + name);
-      // The tool row shows all of itself: nothing waits behind its overflow button. In
-      // the Assist workspace the assistant's column leaves the view too narrow for it.
-      if (name != "Assist") QTRY_VERIFY2(!window.toolRow->Overflowing(), qPrintable(name));
+      // The modelling row shows all of itself, a sketch's edits too: nothing waits behind
+      // its overflow button. (Where a workspace brings a wide panel of its own, the
+      // assistant's column or a study or media panel, the view is narrower than any row
+      // of full buttons, and the row's overflow holds the rest.)
+      if (name == "Model") QTRY_VERIFY2(!window.toolRow->Overflowing(), qPrintable(name));
       QList<QDockWidget*> shown;
       for (QDockWidget* dock : window.Panels())
         if (dock->isVisible() && !dock->isFloating()) shown << dock;
