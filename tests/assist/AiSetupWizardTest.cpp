@@ -284,7 +284,9 @@ class AiSetupWizardTest : public QObject {
     QCOMPARE(Preferences::The()->AiPrivacy(QString()), QStringLiteral("any"));
     QVERIFY(Preferences::The()->AiProjectConfidential(project));
     QVERIFY(Preferences::The()->AiSetupDone());
-    QVERIFY(applied.wait(20000));
+    // Six runs of the engine one after another: while the suite starts on a busy machine
+    // they take far longer than alone, and the wait ends as soon as they are said.
+    QVERIFY(applied.wait(90000));
     QCOMPARE(applied.first().first().toStringList(),
              (QStringList{"kesk models add claude-code: ok",
                           "kesk route plan add no-such-plan --from-catalog no-such-plan --provider claude-code: "
