@@ -39,8 +39,13 @@ VideoRunOutcome VideoRunStarted(const QString& folder, const QStringList& args, 
   child.setWorkingDirectory(folder);
   child.start(QDir(KESK_BIN_DIR).filePath("dazovived"), QStringList{"--video"} + args);
   VideoRunOutcome outcome;
-  if (!child.waitForFinished(180000)) return outcome;
+  if (!child.waitForFinished(180000)) {
+    // A run that never started or never ended says so, so that a failure names it.
+    outcome.err = QStringLiteral("the run did not end: %1").arg(child.errorString());
+    return outcome;
+  }
   outcome.code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
+  if (outcome.code == -2) outcome.err = QStringLiteral("the run crashed: %1\n").arg(child.errorString());
   outcome.out = QString::fromUtf8(child.readAllStandardOutput());
   // Qt's own start-up warnings are not the run's words.
   for (const QString& line : QString::fromUtf8(child.readAllStandardError()).split('\n', Qt::SkipEmptyParts))
