@@ -66,6 +66,10 @@ QJsonObject ModelsKept() {
 std::unique_ptr<QLockFile> ModelsHold() {
   QDir().mkpath(Verbs::DataFolder());
   auto lock = std::make_unique<QLockFile>(ModelsKeptPath() + ".lock");
+  // A verb holds the lock for the moment from its read to its write: one held for
+  // seconds was left by a run that was stopped (a window that went took its runs with
+  // it), and waiting the default half minute for it would outlast the window's wait.
+  lock->setStaleLockTime(5000);
   lock->lock();
   return lock;
 }

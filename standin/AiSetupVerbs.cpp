@@ -43,6 +43,10 @@ QJsonObject AiSetupKept() {
 std::unique_ptr<QLockFile> AiSetupHold() {
   QDir().mkpath(Verbs::DataFolder());
   auto lock = std::make_unique<QLockFile>(AiSetupPath() + ".lock");
+  // A verb holds the lock for the moment from its read to its write: one held for
+  // seconds was left by a run that was stopped (a window that went took its runs with
+  // it), and waiting the default half minute for it would outlast the window's wait.
+  lock->setStaleLockTime(5000);
   lock->lock();
   return lock;
 }
