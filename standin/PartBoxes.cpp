@@ -74,6 +74,10 @@ void PutFloat(QByteArray& out, double v) {
   out.append(bytes, 4);
 }
 
+}  // namespace
+
+namespace PartBoxes {
+
 QString FileStem(const QJsonObject& spec) {
   QString name = spec.value("name").toString();
   name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
@@ -81,7 +85,7 @@ QString FileStem(const QJsonObject& spec) {
 }
 
 // The reports a preview carries for the spec's rounded edges and its booleans, found
-// anywhere in the spec's tree. The stand-in cuts nothing, so no small solid is left.
+// anywhere in the spec's tree. The booleans report no slivers.
 void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJsonArray& direct) {
   if (node.isArray()) {
     for (const QJsonValue& v : node.toArray()) Reports(v, edges, booleans, direct);
@@ -115,10 +119,6 @@ void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJ
   }
   for (auto it = object.begin(); it != object.end(); ++it) Reports(it.value(), edges, booleans, direct);
 }
-
-}  // namespace
-
-namespace PartBoxes {
 
 QByteArray Stl(const QJsonObject& spec) {
   const auto faces = Faces(PreviewBoxOf(spec));

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 // The stand-in's placeholder part, a box, kept for tests that pin the window's handling
@@ -11,6 +12,12 @@ namespace PartBoxes {
 
 // True when KESK_STANDIN_MODEL is "boxes".
 bool On();
+// The part's file stem: its name with every character but letters, digits, "_" and "-"
+// made "_", or "part".
+QString FileStem(const QJsonObject& spec);
+// The reports a preview carries for the spec's rounded edges, booleans and direct face
+// edits, found anywhere in the spec's tree; the real solid and the placeholder box alike.
+void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJsonArray& direct);
 QByteArray Stl(const QJsonObject& spec);
 bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why);
 QJsonObject Subshapes(const QJsonObject& spec);

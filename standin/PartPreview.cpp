@@ -7,7 +7,6 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <array>
@@ -53,47 +52,8 @@ P PreviewCorner(const PreviewBox& box, int i) {
            box.low.z + ((i & 4) ? box.size.z : 0)};
 }
 
-QString FileStem(const QJsonObject& spec) {
-  QString name = spec.value("name").toString();
-  name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-  return name.isEmpty() ? QStringLiteral("part") : name;
-}
-
-// The reports a preview carries for the spec's rounded edges and its booleans, found
-// anywhere in the spec's tree. The booleans report no slivers.
-void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJsonArray& direct) {
-  if (node.isArray()) {
-    for (const QJsonValue& v : node.toArray()) Reports(v, edges, booleans, direct);
-    return;
-  }
-  if (!node.isObject()) return;
-  const QJsonObject object = node.toObject();
-  const QString kind = object.value("kind").toString();
-  if (kind == "moveface" || kind == "offsetface" || kind == "deleteface") {
-    // The stand-in reshapes nothing: it reports the edit asked for on an unchanged box.
-    QJsonObject report{{"operation", kind}, {"faces", object.value("faces").toArray()}};
-    if (object.contains("turnDeg")) {
-      report.insert("how", "turn");
-      report.insert("turnDeg", object.value("turnDeg"));
-    } else if (object.contains("moveMm")) {
-      const QJsonArray move = object.value("moveMm").toArray();
-      double length = 0;
-      for (const QJsonValue& v : move) length += v.toDouble() * v.toDouble();
-      report.insert("alongNormalMm", QJsonArray{std::sqrt(length)});
-    } else if (object.contains("distanceMm")) {
-      report.insert("distanceMm", object.value("distanceMm"));
-    }
-    direct.append(report);
-  } else if (kind == "fillet" || kind == "chamfer") {
-    edges.append(QJsonObject{{"operation", kind}, {"edges", object.value("edges").toArray()}});
-  } else if (kind == "fuse" || kind == "cut" || kind == "common") {
-    booleans.append(QJsonObject{{"operation", kind},
-                                {"toleranceMm", 1e-7},
-                                {"sliverThresholdMm3", 0.001},
-                                {"slivers", QJsonArray()}});
-  }
-  for (auto it = object.begin(); it != object.end(); ++it) Reports(it.value(), edges, booleans, direct);
-}
+using PartBoxes::FileStem;
+using PartBoxes::Reports;
 
 }  // namespace
 
