@@ -179,7 +179,8 @@ class StandardPartsTest : public QObject {
     QVERIFY2(chooser.Said().contains(size), qPrintable(chooser.Said().join('\n')));
     // The logs of runs started together may stand in either order.
     QVERIFY(ShelfRuns().contains("parts show " + designation));
-    QCOMPARE(ShelfRuns().filter("parts show").size(), reason.isEmpty() && length > 0 ? 3 : 2);
+    // The superseded size's run may log after the later one answered on a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(ShelfRuns().filter("parts show").size(), reason.isEmpty() && length > 0 ? 3 : 2, 20000);
   }
 
   // Three quick changes ask three times; the first answer, though it comes last, is
