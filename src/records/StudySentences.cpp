@@ -158,7 +158,7 @@ QStringList WindowQualifications(const StudyRecord& record) {
     lines << QStringLiteral(
                  "convergence\tsingle mesh at %1, not checked for convergence\tconvergence\nnothing finer "
                  "than that mesh "
-                 "was solved, and the block that would carry it is a field written as null")
+                 "was solved, so nothing shows that this result holds as the mesh gets finer")
                  .arg(Millimetres(record.mesh.sizeMm));
   } else if (record.convergence.singular) {
     lines << QStringLiteral(

@@ -52,7 +52,7 @@ StudyRecord InContact(int pairs) {
 const QString kSingleMesh = QStringLiteral(
     "convergence\tsingle mesh at %1, not checked for convergence\tconvergence\nnothing finer than that mesh "
     "was solved, "
-    "and the block that would carry it is a field written as null");
+    "so nothing shows that this result holds as the mesh gets finer");
 const QString kNoYield = QStringLiteral(
     "factor of safety\tnone computed\tmaterials[].material.yieldMPa\nno material in this study stated a "
     "yield, so none "
