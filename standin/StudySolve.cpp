@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <limits>
 
@@ -82,6 +83,24 @@ bool StudySolvePlaces(const QString& of, const QJsonObject& block, QList<FeMesh:
   return true;
 }
 
+// The faces a block names, as the report writes where a support or pressure sits:
+// a part session's token carries the face's kind, area and number.
+QJsonArray StudySolveNamed(const QJsonObject& block) {
+  QStringList tokens;
+  if (!block.value(QLatin1String("face")).toString().isEmpty()) tokens << block.value(QLatin1String("face")).toString();
+  for (const QJsonValue& value : block.value(QLatin1String("faces")).toArray()) tokens << value.toString();
+  QJsonArray named;
+  for (const QString& token : tokens) {
+    const QStringList fields = token.split(QLatin1Char(':'));
+    bool number = false, area = false;
+    const int n = fields.size() >= 4 ? fields.last().toInt(&number) : 0;
+    const double mm2 = fields.size() >= 4 ? fields.at(2).toDouble(&area) : 0;
+    if (fields.first() != QLatin1String("face") || !number || !area) continue;
+    named.append(QJsonObject{{"ref", QStringLiteral("Face %1").arg(n)}, {"geometry", fields.at(1)}, {"areaMm2", mm2}});
+  }
+  return named;
+}
+
 bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, QString& why) {
   const QString of = spec.value(QLatin1String("of")).toString();
   const int order = spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
@@ -114,6 +133,9 @@ struct StressAnswer {
   int loadFaces = 0;
   double loadAreaMm2 = 0;
   Point askedN{};
+  // The part of the load that sits on held nodes: CalculiX leaves it out of the
+  // reaction it prints, though the support carries it.
+  Point onHeldN{};
   std::vector<double> vonMises;  // per node
   std::vector<std::vector<double>> displacement;
 };
@@ -188,6 +210,10 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material
     for (const auto& entry : nodal)
       for (int i = 0; i < 3; ++i) asked[size_t(i)] += entry.second[size_t(i)];
     answer.askedN = one.pressure ? asked : one.forceN;
+    const std::set<int> heldSet(heldNodes.begin(), heldNodes.end());
+    for (const auto& entry : nodal)
+      if (heldSet.count(entry.first))
+        for (int i = 0; i < 3; ++i) answer.onHeldN[size_t(i)] += entry.second[size_t(i)];
     answers << answer;
     out << "*STEP\n*STATIC\n";
     if (c == 0) out << "*BOUNDARY\nNFIX, 1, 3\n";
@@ -244,10 +270,18 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material
     answer.alongMaxMm = high;
     if (size_t(c) < reactions.size()) {
       answer.hasReaction = true;
-      answer.reactionN = {reactions[size_t(c)][0], reactions[size_t(c)][1], reactions[size_t(c)][2]};
+      for (int i = 0; i < 3; ++i)
+        answer.reactionN[size_t(i)] = reactions[size_t(c)][size_t(i)] - answer.onHeldN[size_t(i)];
     }
   }
   return true;
+}
+
+QJsonObject HeldRegion(const QJsonObject& spec, qint64 nodes) {
+  QJsonObject region{{"nodeCount", nodes}, {"holds", QJsonArray{"x", "y", "z"}}, {"kind", "fixed"}};
+  const QJsonArray named = StudySolveNamed(spec.value(QLatin1String("restraint")).toObject());
+  if (!named.isEmpty()) region.insert("named", named);
+  return region;
 }
 
 }  // namespace
@@ -317,7 +351,8 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   if (!cases.isEmpty() && cases.first().pressure)
     load.insert("pressure", QJsonObject{{"pressureMPa", cases.first().pressureMPa},
                                         {"faces", top.loadFaces},
-                                        {"areaMm2", top.loadAreaMm2}});
+                                        {"areaMm2", top.loadAreaMm2},
+                                        {"named", StudySolveNamed(spec.value(QLatin1String("load")).toObject())}});
   QJsonArray caseRows;
   for (qsizetype c = 0; c < cases.size(); ++c) {
     const StressAnswer answer = c < answers.size() ? answers[c] : StressAnswer();
@@ -333,9 +368,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
       {"materials", QJsonArray{row}},
       {"mesh", StudySolveMeshBlock(mesh)},
       {"restraint", QJsonObject{{"nodeCount", qint64(heldNodes.size())},
-                                {"regions", QJsonArray{QJsonObject{{"nodeCount", qint64(heldNodes.size())},
-                                                                   {"holds", QJsonArray{"x", "y", "z"}},
-                                                                   {"kind", "fixed"}}}}}},
+                                {"regions", QJsonArray{HeldRegion(spec, qint64(heldNodes.size()))}}}},
       {"load", load},
       {"solved", solved},
       {"displacement", QJsonObject{{"alongLoadMeanMm", top.alongMeanMm},

@@ -123,6 +123,35 @@ class StandinStudyTest : public QObject {
     }
   }
 
+  // Held at its end and pushed down over its whole top, the beam's top edge at the
+  // support carries load on held nodes: the reaction still balances the whole load, and
+  // the record names the faces as the part session gave them.
+  void ReactionCarriesTheLoadOnHeldNodes() {
+    QTemporaryDir folder;
+    const QJsonObject part{{"name", "beam"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{100, 10, 10}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("beam.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "beam.json", "--json"}).isEmpty());
+    const QJsonObject spec{
+        {"name", "beam"},
+        {"of", "beam.step"},
+        {"material", QJsonObject{{"name", "Steel-S235"}}},
+        {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:Plane:100:0,5,5:-1,0,0:-:1"}}}},
+        {"load", QJsonObject{{"kind", "face"},
+                             {"faces", QJsonArray{"face:Plane:1000:50,5,10:0,0,1:-:6"}},
+                             {"forceN", QJsonArray{0, 0, -100}}}},
+        {"meshSizeMm", 5}};
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "beam.study.json", "--json"});
+    QVERIFY2(answer.value("solved").toBool(), QJsonDocument(answer).toJson().constData());
+    const QJsonArray reaction = answer.value("reactionForceN").toArray();
+    QVERIFY2(std::abs(reaction.at(2).toDouble() - 100) < 1e-3, qPrintable(QString::number(reaction.at(2).toDouble())));
+    QVERIFY(answer.value("equilibriumOffN").toDouble() < 1e-3);
+    const QJsonObject region = answer.value("restraint").toObject().value("regions").toArray().first().toObject();
+    QCOMPARE(region.value("named").toArray(),
+             (QJsonArray{QJsonObject{{"ref", "Face 1"}, {"geometry", "Plane"}, {"areaMm2", 100}}}));
+  }
+
   // A bar 100 x 10 x 10 mm held at one end and pulled at the other by 1000 N, as a force
   // or as a pressure pulling out of the face: F/A = 10 MPa along its middle.
   void BarInTensionCarriesForceOverArea_data() {
