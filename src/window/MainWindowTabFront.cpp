@@ -5,6 +5,7 @@
 
 #include "window/MainWindowTabFront.h"
 
+#include "common/Sidecar.h"
 #include "render/MeshPanel.h"
 #include "render/RenderPanel.h"
 #include "scan/ScanPanel.h"
@@ -13,6 +14,9 @@
 #include "window/MainWindow.h"
 
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -39,11 +43,35 @@ void TabFrontScanModes(ScanPanel& panel, const ViewportWidget& view) {
   }
 }
 
+// A study's result tab shows the part the study was solved on, named by its record
+// beside it; only a part inside the record's folder counts.
+QString TabFrontStudiedPart(const QString& recordPath) {
+  if (!recordPath.endsWith(QLatin1String(".cadstress.json")) &&
+      !recordPath.endsWith(QLatin1String(".cadthermal.json")))
+    return QString();
+  QByteArray bytes;
+  QString why;
+  if (!Sidecar::ReadCapped(recordPath, bytes, why)) return QString();
+  const QString of = QJsonDocument::fromJson(bytes)
+                         .object()
+                         .value(QLatin1String("of"))
+                         .toObject()
+                         .value(QLatin1String("path"))
+                         .toString();
+  QString path;
+  if (of.isEmpty() || !Sidecar::Inside(QFileInfo(recordPath).absolutePath(), of, path, why) ||
+      !QFileInfo(path).isFile())
+    return QString();
+  return path;
+}
+
 }  // namespace
 
 QString FileOfThePartInFront(const MainWindow& window) {
   if (!window.openPath.isEmpty() && !RenderPanel::Kind(window.openPath).isEmpty()) return window.openPath;
-  return window.FrontDocumentPath();
+  const QString front = window.FrontDocumentPath();
+  const QString studied = TabFrontStudiedPart(front);
+  return studied.isEmpty() ? front : studied;
 }
 
 void FollowTheTabInFront(MainWindow& window) {

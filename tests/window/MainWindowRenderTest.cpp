@@ -170,6 +170,7 @@ class MainWindowRenderTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a part built from its spec") << "part";
     QTest::newRow("a part open to edit") << "part on the kernel";
+    QTest::newRow("a study's result") << "study";
   }
   void ThePartInFrontIsTheDefaultSubject() {
     QFETCH(QString, kind);
@@ -180,12 +181,16 @@ class MainWindowRenderTest : public QObject {
     MainWindowRenderWrite(dir.filePath("scan.stl"), mesh);
     MainWindowRenderWrite(dir.filePath("plate.json"), R"({"name": "plate"})");
     MainWindowRenderWrite(dir.filePath("plate.step"), "ISO-10303-21;\n");
+    MainWindowRenderWrite(dir.filePath("pull.cadstress.json"), R"({"of": {"path": "plate.step"}})");
     MainWindow w;
     w.nobodyHere = true;
     QString why;
-    QVERIFY(w.BeginDocument(kind, "plate", kind == "part" ? dir.filePath("plate.json") : dir.path(), why));
+    const QString opened = kind == "part"    ? dir.filePath("plate.json")
+                           : kind == "study" ? dir.filePath("pull.cadstress.json")
+                                             : dir.path();
+    QVERIFY(w.BeginDocument(kind, "plate", opened, why));
     QVERIFY(w.viewport->OpenPart(dir.filePath("plate.stl"), why));
-    if (kind != "part") w.NoteWhatIsOpen(dir.filePath("plate.step"), QString());
+    if (kind == "part on the kernel") w.NoteWhatIsOpen(dir.filePath("plate.step"), QString());
     QVERIFY2(w.ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
     w.ShowRenderPanel();
     QCOMPARE(w.renderPanel->shown.subject, dir.filePath("scan.stl"));
