@@ -1654,7 +1654,7 @@ class MainWindow : public QMainWindow {
   void ConstructDialog(const QString& kind);
   void SheetMetalNewDialog();
   bool ExtrudeFromSketch(bool cut, QString& why);
-  QString WhyNoExtrudeFromSketch() const;
+  QString WhyNoExtrudeFromSketch(bool cut = false) const;
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
   bool PressScan(const QString& name, QString& why);

@@ -31,11 +31,11 @@ QAction* PartEntry(QMenu* menu, MainWindow* window, const QString& label, const 
 }  // namespace
 
 void MainWindow::BuildPartDesignMenu(QMenu* menu) {
-  const auto extrudeWhy = [this] { return WhyNoExtrudeFromSketch(); };
   for (const bool cut : {false, true}) {
     const QString label = cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude");
     MenuTry(menu, label, cut ? QStringLiteral("part-design.pocket") : QStringLiteral("part-design.pad"), label,
-            [this, cut](QString& why) { return ExtrudeFromSketch(cut, why); }, extrudeWhy);
+            [this, cut](QString& why) { return ExtrudeFromSketch(cut, why); },
+            [this, cut] { return WhyNoExtrudeFromSketch(cut); });
   }
   MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
           QStringLiteral("Not available: use Part > Extrude with a taper, then Part > Booleans > Cut."));

@@ -340,9 +340,9 @@ void MainWindow::NoteSketch() {
   sketchPanel->Show(s);
   sketchPanel->SetGridSnapShown(viewport && viewport->SketchSnapOn(QStringLiteral("Grid")));
   NoteSketchClose(open);
-  const QString whyNoExtrude = WhyNoExtrudeFromSketch();
   for (QAction* action : {extrudeAction, extrudeCutAction}) {
     if (!action) continue;
+    const QString whyNoExtrude = WhyNoExtrudeFromSketch(action == extrudeCutAction);
     action->setEnabled(whyNoExtrude.isEmpty());
     action->setStatusTip(whyNoExtrude);
     action->setToolTip(whyNoExtrude.isEmpty() ? action->text() : whyNoExtrude);

@@ -276,12 +276,28 @@ QString MainWindow::KeptSketchListed() const {
   return keptProfile.isEmpty() || KeptProfileInHand() ? QString() : keptProfileName;
 }
 
+namespace {
+
+// A sketch begun with no part, from the start page, becomes the part when it is
+// extruded, as its Save Sketch makes it; there is nothing yet to cut from.
+bool SketchLifeMakesThePart(const MainWindow& w) {
+  return (!w.session || !w.session->alive) && w.SketchOpen() && !w.viewport->SketchNow().onFace &&
+         !w.viewport->SketchNow().entities.empty();
+}
+
+}  // namespace
+
 bool MainWindow::ExtrudeFromSketch(bool cut, QString& why) {
+  if (!cut && SketchLifeMakesThePart(*this)) {
+    if (sketchPanel) sketchPanel->SetPadForSave(true);
+    return SaveSketch(why);
+  }
   if (SketchOpen() && !KeepSketchAsProfile(why)) return false;
   return ExtrudeSketch(why, cut, QString(), QString());
 }
 
-QString MainWindow::WhyNoExtrudeFromSketch() const {
+QString MainWindow::WhyNoExtrudeFromSketch(bool cut) const {
+  if (!cut && SketchLifeMakesThePart(*this)) return QString();
   if (!session || !session->alive) return QString::fromLatin1(kSketchLifeNoPart);
   if (SketchOpen() && viewport->SketchNow().entities.empty()) return QString::fromLatin1(kSketchLifeEmpty);
   if (!SketchOpen() && keptProfile.isEmpty())

@@ -380,6 +380,30 @@ class MainWindowSketchRunsTest : public QObject {
     QVERIFY(recorded);
   }
 
+  // A sketch begun with no part, as the start page begins one: its Extrude is offered
+  // and makes the part from the sketch, while Extruded Cut has nothing to cut from.
+  void ExtrudeOfASketchWithNoPartMakesThePart() {
+    QTemporaryDir dir;
+    MainWindow w;
+    SketchRunsOpen(w, dir.path(), "Plate");
+    QVERIFY(!w.session);
+    QVERIFY(!w.extrudeAction->isEnabled());
+    SketchDrawLine(w, 0, 0, 30, 0);
+    SketchDrawLine(w, 30, 0, 30, 20);
+    SketchDrawLine(w, 30, 20, 0, 20);
+    SketchDrawLine(w, 0, 20, 0, 0);
+    QVERIFY(w.extrudeAction->isEnabled());
+    QVERIFY(!w.extrudeCutAction->isEnabled());
+    QCOMPARE(w.WhyNoExtrudeFromSketch(true),
+             QString("No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch."));
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.extrudeAction->trigger();
+    QVERIFY(loaded.wait(20000));
+    QTRY_COMPARE(w.partInHand.paddedSketch, QStringLiteral("Plate"));
+    QVERIFY(!w.SketchOpen());
+    QVERIFY(QFileInfo::exists(dir.filePath("Plate.sketch.step")));
+  }
+
   // After a save, Finish leaves without asking; after one more edit it asks again.
   void FinishAfterASaveAndAnEdit() {
     QTemporaryDir dir;
