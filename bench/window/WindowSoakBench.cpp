@@ -197,6 +197,18 @@ void WindowSoak(benchmark::State& state) {
     state.counters["last_mb"] = resident.back();
     state.counters["growth_last_half_pct"] = 100 * growth / resident[tenth];
     state.counters["per_round_kb"] = 1024 * growth / double(std::max<size_t>(1, resident.size() - 1 - std::max(half, tenth)));
+    // Single rounds swing by tens of megabytes (what a round holds until the next one
+    // lets go of it), so the growth over a long day compares the
+    // median of ten rounds after the warm-up with the median of the last ten.
+    if (resident.size() >= 20) {
+      const auto median = [](std::vector<double> ten) {
+        std::nth_element(ten.begin(), ten.begin() + 5, ten.end());
+        return ten[5];
+      };
+      const double early = median({resident.begin() + long(tenth), resident.begin() + long(tenth) + 10});
+      const double late = median({resident.end() - 10, resident.end()});
+      state.counters["median_growth_pct"] = 100 * (late - early) / early;
+    }
   }
 }
 
