@@ -2,9 +2,9 @@
 // operation on the part the spec names (a part spec or a STEP file beside it, built as
 // a solid) and writes the milling record "<name>.cadcam.json" beside it. A profile runs
 // round the solid's outline at each pass, a tool's radius off it (an inside profile
-// round its holes); a pocket clears the holes the named faces bound, ring by ring from
-// the middle out, the outer ring a tool's radius inside the wall; a hole the tool does
-// not fit is refused, never passed over. A facing of zig-zag rows and a drilling with
+// round its holes); a pocket clears the holes the named faces bound down to their
+// floor, ring by ring from the middle out, the outer ring a tool's radius inside the
+// wall; a hole the tool does not fit is refused, never passed over. A facing of zig-zag rows and a drilling with
 // G81 (G83 with "peckMm") work on the solid's box. The record's lengths, times, move
 // counts and digest are those a reading of the written file gives, moves measured from
 // the written figures, and its clearance is the path's measured against the solid's cut.
@@ -322,7 +322,7 @@ struct MillPasses {
 // A profile or pocket at each level round the real part's cut there. False with the
 // sentence when the operation cannot be run on this part.
 bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& kind, const QJsonObject& operation,
-                    const QList<double>& levels, double diameter, double feed, double plunge, double clear,
+                    double top, double bottom, double stepDown, double diameter, double feed, double plunge, double clear,
                     MillPasses& passes, QString& why) {
   const double radius = diameter / 2;
   const bool pocket = kind == QLatin1String("pocket");
@@ -342,6 +342,22 @@ bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& 
     OcctPart::Bounds(model, low, size);
     for (double d = radius + over; d < std::max(size[0], size[1]) && ask.distancesMm.size() < 1000; d += over)
       ask.distancesMm << d;
+  }
+  // A pocket also cuts at the height of each floor between its levels, so that a
+  // blind one is cleared down to its floor and not a step short of it.
+  QList<double> levels = MillLevels(top, bottom, stepDown);
+  if (pocket) {
+    OcctPart::PathAsk floors = ask;
+    floors.zMm = top;
+    floors.distancesMm.clear();
+    OcctPart::PathLevel found;
+    if (!OcctPart::Paths(model, floors, found, why)) {
+      why = QStringLiteral("cad mill cannot run the %1: %2").arg(kind, why);
+      return false;
+    }
+    for (const double floor : found.floorsMm)
+      if (floor < top - 1e-6 && floor > bottom + 1e-6 && !levels.contains(floor)) levels.append(floor);
+    std::sort(levels.begin(), levels.end(), std::greater<double>());
   }
   const auto planned = [&passes](const MillPoint& from, const MillPoint& to) {
     passes.plannedMm += std::sqrt(std::pow(to[0] - from[0], 2) + std::pow(to[1] - from[1], 2) + std::pow(to[2] - from[2], 2));
@@ -409,6 +425,12 @@ bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& 
       }
       MillUv from = ring.start;
       for (const OcctPart::PathStep& step : ring.steps) {
+        // A step shorter than the figures' last place would be written as no move, and
+        // an arc as a whole circle.
+        if (MillPoster::Printed(step.to[0]) == p.at[0] && MillPoster::Printed(step.to[1]) == p.at[1]) {
+          from = step.to;
+          continue;
+        }
         if (step.arc) {
           const double r = std::hypot(from[0] - step.centre[0], from[1] - step.centre[1]);
           double sweep = std::atan2(step.to[1] - step.centre[1], step.to[0] - step.centre[0]) -
@@ -530,8 +552,7 @@ int MillVerb(const QStringList& args) {
   const bool round = !boxes && (kind == QLatin1String("profile") || kind == QLatin1String("pocket"));
   if (round) {
     QString why;
-    if (!MillRealPasses(p, model, kind, operation, MillLevels(top, bottom, step), diameter, feed, plunge, clear, real,
-                        why)) {
+    if (!MillRealPasses(p, model, kind, operation, top, bottom, step, diameter, feed, plunge, clear, real, why)) {
       Verbs::Say(why);
       return 1;
     }

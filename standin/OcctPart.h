@@ -114,6 +114,7 @@ struct PathLevel {
   QList<double> acrossMm;                     // per loop: the narrower side of the box round it
   QList<QList<std::array<double, 2>>> loops;  // per loop: its outline to within a micrometre
   QList<Contour> contours;
+  QList<double> floorsMm;  // the heights of the model's flat faces across z, highest first
 };
 // False with why only when a named face is not one of the model's.
 bool Paths(const Model& model, const PathAsk& ask, PathLevel& level, QString& why);

@@ -20,6 +20,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
@@ -181,15 +182,24 @@ bool ToolpathFace(const OcctPart::Model::Held& held, const QString& name, TopoDS
   return false;
 }
 
-// A loop runs along a face when a point of it lies on the face; it is over a floor
-// (a face across z) when that point, let down to the floor, lies on it.
+// A loop runs along a wall when a point of it lies on the face; it rises from a floor
+// (a face across z) when that point, let down to the floor, lies on the floor's edge:
+// the floor of a pocket, or the top face round a hole, never the bottom face under it.
 bool ToolpathOnFace(const Uv& point, double z, const TopoDS_Face& face) {
   const BRepAdaptor_Surface surface(face);
-  double height = z;
-  if (surface.GetType() == GeomAbs_Plane && std::fabs(surface.Plane().Axis().Direction().Z()) > 1 - 1e-9)
-    height = surface.Plane().Location().Z();
-  BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(gp_Pnt(point[0], point[1], height)).Vertex(), face);
-  return gap.IsDone() && gap.Value() < 1e-4;
+  const bool across =
+      surface.GetType() == GeomAbs_Plane && std::fabs(surface.Plane().Axis().Direction().Z()) > 1 - 1e-9;
+  const TopoDS_Vertex at =
+      BRepBuilderAPI_MakeVertex(gp_Pnt(point[0], point[1], across ? surface.Plane().Location().Z() : z)).Vertex();
+  if (!across) {
+    BRepExtrema_DistShapeShape gap(at, face);
+    return gap.IsDone() && gap.Value() < 1e-4;
+  }
+  for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+    BRepExtrema_DistShapeShape gap(at, edges.Current());
+    if (gap.IsDone() && gap.Value() < 1e-4) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -208,6 +218,13 @@ bool Paths(const Model& model, const PathAsk& ask, PathLevel& level, QString& wh
     }
     named.append(face);
   }
+  for (int i = 1; i <= model.held->faces.Extent(); ++i) {
+    const BRepAdaptor_Surface surface(TopoDS::Face(model.held->faces(i)));
+    if (surface.GetType() != GeomAbs_Plane || std::fabs(surface.Plane().Axis().Direction().Z()) < 1 - 1e-9) continue;
+    const double height = OcctShapes::Figure(surface.Plane().Location().Z());
+    if (!level.floorsMm.contains(height)) level.floorsMm.append(height);
+  }
+  std::sort(level.floorsMm.begin(), level.floorsMm.end(), std::greater<double>());
   OcctShapes::Quiet();
   // Just above the pass: a pass at the height of a floor cuts round the walls above it.
   const double z = ask.zMm + 1e-3;

@@ -306,6 +306,59 @@ class MainWindowCamTest : public QObject {
              (QList<double>{0, 0, 0, 70, 28, 15}));
   }
 
+  // A blind pocket 30 x 20 mm and 6 mm deep in a 60 x 40 x 10 mm block, named by its
+  // floor, a wall or the top face round it, is cleared down to its floor at 4 mm, a
+  // tool's radius inside its walls; the bottom face bounds no pocket.
+  void ABlindPocketIsClearedDownToItsFloor_data() {
+    QTest::addColumn<QString>("face");  // as the stand-in lists the block's faces
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("floor") << "Face11" << "";
+    QTest::newRow("wall") << "Face8" << "";
+    QTest::newRow("top face") << "Face3" << "";
+    QTest::newRow("bottom face") << "Face5"
+                                 << "the pocket's faces Face5 bound no hole of the part, so there is nothing to clear";
+  }
+  void ABlindPocketIsClearedDownToItsFloor() {
+    QFETCH(QString, face);
+    QFETCH(QString, refusal);
+    CamProject p;
+    const QString block = QDir(p.folder).filePath("block.cadspec.json");
+    WriteFileForRun(block, R"({"name": "block", "solid": {"kind": "cut",
+        "a": {"kind": "box", "sizeMm": [60, 40, 10]},
+        "b": {"kind": "box", "sizeMm": [30, 20, 10], "atMm": [15, 10, 4]}}})");
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("block1");
+    ask.of = QStringLiteral("block.cadspec.json");
+    ask.op = Cam::OpKind::PocketShape;
+    ask.faces = {face};
+    QString why;
+    w.RunCamSpec(block, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    const Cam::Program& program = w.camWorkspace->program;
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QVERIFY(!program.read);
+      return;
+    }
+    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    QCOMPARE(program.record.levelsMm, (QList<double>{7.5, 5, 4}));
+    QCOMPARE(program.record.deepestCutMm, 4.0);
+    double innermost = 1e9;
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid || move.from[2] != move.to[2]) continue;
+      const std::array<double, 3>& at = move.to;
+      QVERIFY2(at[0] >= 18 - 1e-6 && at[0] <= 42 + 1e-6 && at[1] >= 13 - 1e-6 && at[1] <= 27 + 1e-6,
+               qPrintable(QStringLiteral("%1, %2 at Z%3").arg(at[0]).arg(at[1]).arg(at[2])));
+      innermost = std::min(innermost, std::fabs(at[1] - 20));
+    }
+    // The ring nearest the middle leaves nothing the tool's radius does not reach.
+    QVERIFY2(innermost <= 3, qPrintable(QString::number(innermost)));
+  }
+
   // Exit code 2 carries an answer as well as 0 does; every other code, and an answer
   // without a program, is a failure said on the status line and as a warning.
   void OnlyAnAnswerWithAProgramUnderZeroOrTwoIsTaken_data() {
