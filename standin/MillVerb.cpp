@@ -1,20 +1,29 @@
 // "cad mill <name>.mill.json --json": posts a real program "<name>.nc" for the spec's
-// operation on the stand-in's box part (the first box the part's file describes, else
-// one of 100 x 50 x 10 mm at the origin) and writes the milling record
-// "<name>.cadcam.json" beside it. The program is a profile of rectangular passes round
-// the part, a pocket of full G2 circles, a facing of zig-zag rows or a drilling with
-// G81 (G83 with "peckMm"); the record's lengths, times, move counts and digest are
-// those a reading of the written file gives, moves measured from the written figures.
+// operation on the part the spec names (a part spec or a STEP file beside it, built as
+// a solid) and writes the milling record "<name>.cadcam.json" beside it. A profile runs
+// round the solid's outline at each pass, a tool's radius off it (an inside profile
+// round its holes); a pocket clears the holes the named faces bound down to their
+// floor, ring by ring from the middle out, the outer ring a tool's radius inside the
+// wall; a hole the tool does not fit is refused, never passed over. A facing of zig-zag rows and a drilling with
+// G81 (G83 with "peckMm") work on the solid's box. The record's lengths, times, move
+// counts and digest are those a reading of the written file gives, moves measured from
+// the written figures, and its clearance is the path's measured against the solid's cut.
 //
+//   KESK_STANDIN_MODEL              "boxes": the part is the first box its file describes
+//                                   (else 100 x 50 x 10 mm at the origin), profiled by
+//                                   rectangular passes and pocketed by full circles
 //   KESK_STANDIN_SPEC_NO_RECORD     set: answers with exit 0 and writes nothing
 //   KESK_STANDIN_SPEC_EXIT          a number: writes both and exits with it
 //   KESK_STANDIN_MILL_NO_GCODE      set: the answer leaves out "gcode"
 //   KESK_STANDIN_MILL_DIGEST_OFF    set: the program gets one byte more after its digest
 
 #include "DescribedBoxes.h"
+#include "OcctPart.h"
+#include "PartBoxes.h"
 #include "Verbs.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -44,6 +53,7 @@ struct MillPoster {
   int cutMoves = 0;
   int arcMoves = 0;
   int cycles = 0;
+  double arcDriftMm = 0;
 
   static QString Fig(double v) { return QString::number(v, 'f', 4); }
   static double Printed(double v) { return Fig(v).toDouble(); }
@@ -104,6 +114,47 @@ struct MillPoster {
     cutSeconds += length / feed * 60.0;
     ++cutMoves;
     ++arcMoves;
+  }
+  // A cutting step in the plane, the feed said only when it changes.
+  QString FeedWord(double withFeed) {
+    if (Printed(withFeed) == feed) return QString();
+    feed = Printed(withFeed);
+    return QStringLiteral(" F") + Fig(withFeed);
+  }
+  void LineTo(double x, double y, double withFeed) {
+    const MillPoint to{Printed(x), Printed(y), at[2]};
+    Line(QStringLiteral("G1 X%1 Y%2").arg(Fig(x), Fig(y)) + FeedWord(withFeed));
+    Straight(to, false);
+  }
+  // An arc round the centre, measured as a reader of the figures does: its centre where
+  // the written offsets put it, its sweep from the start to the end the way it turns.
+  void ArcTo(double x, double y, double cx, double cy, bool clockwise, double withFeed) {
+    const MillPoint to{Printed(x), Printed(y), at[2]};
+    const double i = Printed(Printed(cx) - at[0]);
+    const double j = Printed(Printed(cy) - at[1]);
+    Line(QStringLiteral("%1 X%2 Y%3 I%4 J%5")
+             .arg(clockwise ? QStringLiteral("G2") : QStringLiteral("G3"), Fig(x), Fig(y), Fig(i), Fig(j)) +
+         FeedWord(withFeed));
+    const double ox = at[0] + i;
+    const double oy = at[1] + j;
+    const double r0 = std::hypot(at[0] - ox, at[1] - oy);
+    const double r1 = std::hypot(to[0] - ox, to[1] - oy);
+    arcDriftMm = std::max(arcDriftMm, std::fabs(r1 - r0));
+    double sweep = std::atan2(to[1] - oy, to[0] - ox) - std::atan2(at[1] - oy, at[0] - ox);
+    if (std::fabs(to[0] - at[0]) < 1e-9 && std::fabs(to[1] - at[1]) < 1e-9) {
+      sweep = 2 * M_PI;
+    } else if (clockwise) {
+      while (sweep > 0) sweep -= 2 * M_PI;
+    } else {
+      while (sweep < 0) sweep += 2 * M_PI;
+    }
+    const double length = std::fabs(sweep) * (r0 + r1) / 2;
+    cutMm += length;
+    arcMm += length;
+    cutSeconds += length / feed * 60.0;
+    ++cutMoves;
+    ++arcMoves;
+    at = to;
   }
   void CycleMove(double x, double y, double z, bool rapid) {
     const MillPoint to{x, y, z};
@@ -166,6 +217,251 @@ QJsonArray MillBox(const MillPoint& lo, const MillPoint& hi) {
   return QJsonArray{lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
 }
 
+// The part the spec names, built as a solid: a part spec, or a STEP file.
+bool MillModel(const QString& of, OcctPart::Model& model, QString& why) {
+  const QFileInfo file(of);
+  if (of.isEmpty() || of.contains(QLatin1Char('/')) || !file.isFile()) {
+    why = QStringLiteral("cad mill finds no part %1 beside the spec").arg(of);
+    return false;
+  }
+  QJsonObject spec;
+  if (file.suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
+    QFile read(of);
+    if (!read.open(QIODevice::ReadOnly) || file.size() > (4 << 20)) {
+      why = QStringLiteral("cad mill could not read the part %1").arg(of);
+      return false;
+    }
+    spec = QJsonDocument::fromJson(read.readAll()).object();
+  } else {
+    spec = QJsonObject{{"solid", QJsonObject{{"kind", "step"}, {"file", file.fileName()}}}};
+  }
+  if (!OcctPart::Build(spec, QDir(file.absolutePath()), model, why)) {
+    why = QStringLiteral("cad mill cannot build the part %1: %2").arg(of, why);
+    return false;
+  }
+  if (model.IsNull()) {
+    why = QStringLiteral("cad mill finds no solid in %1").arg(of);
+    return false;
+  }
+  return true;
+}
+
+using MillUv = std::array<double, 2>;
+
+// The points a contour passes: each step's end, and the middle of each arc.
+QList<MillUv> MillContourPoints(const OcctPart::Contour& contour) {
+  QList<MillUv> points;
+  MillUv from = contour.start;
+  for (const OcctPart::PathStep& step : contour.steps) {
+    if (step.arc) {
+      const double a0 = std::atan2(from[1] - step.centre[1], from[0] - step.centre[0]);
+      double sweep = std::atan2(step.to[1] - step.centre[1], step.to[0] - step.centre[0]) - a0;
+      if (std::hypot(step.to[0] - from[0], step.to[1] - from[1]) < 1e-9) sweep = step.clockwise ? -2 * M_PI : 2 * M_PI;
+      while (step.clockwise && sweep > 0) sweep -= 2 * M_PI;
+      while (!step.clockwise && sweep < 0) sweep += 2 * M_PI;
+      const double r = std::hypot(from[0] - step.centre[0], from[1] - step.centre[1]);
+      points.append(MillUv{step.centre[0] + r * std::cos(a0 + sweep / 2), step.centre[1] + r * std::sin(a0 + sweep / 2)});
+    }
+    points.append(step.to);
+    from = step.to;
+  }
+  return points;
+}
+
+// Above zero for a contour that turns anticlockwise seen from above.
+double MillTurn(const QList<MillUv>& points) {
+  double twice = 0;
+  for (qsizetype i = 0; i < points.size(); ++i) {
+    const MillUv& a = points[i];
+    const MillUv& b = points[(i + 1) % points.size()];
+    twice += a[0] * b[1] - b[0] * a[1];
+  }
+  return twice;
+}
+
+OcctPart::Contour MillReversed(const OcctPart::Contour& contour) {
+  QList<MillUv> ends{contour.start};
+  for (const OcctPart::PathStep& step : contour.steps) ends.append(step.to);
+  OcctPart::Contour back = contour;
+  back.steps.clear();
+  back.start = ends.last();
+  for (qsizetype i = contour.steps.size() - 1; i >= 0; --i) {
+    OcctPart::PathStep step = contour.steps[i];
+    step.to = ends[i];
+    step.clockwise = !step.clockwise;
+    back.steps.append(step);
+  }
+  return back;
+}
+
+double MillGap(const MillUv& p, const QList<QList<MillUv>>& loops) {
+  double nearest = 1e300;
+  for (const QList<MillUv>& loop : loops) {
+    for (qsizetype i = 0; i < loop.size(); ++i) {
+      const MillUv& a = loop[i];
+      const MillUv& b = loop[(i + 1) % loop.size()];
+      const double dx = b[0] - a[0], dy = b[1] - a[1];
+      const double along = dx * dx + dy * dy;
+      const double t = along > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / along, 0.0, 1.0) : 0.0;
+      nearest = std::min(nearest, std::hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy));
+    }
+  }
+  return nearest;
+}
+
+QString MillMm(double mm) { return QString::number(mm, 'g', 6); }
+
+// What the passes round the real part gave besides the program.
+struct MillPasses {
+  QList<double> levels;      // the heights cut at, in order
+  QList<double> clearances;  // of each point of the paths that keep a tool's radius off the part
+  int unsliced = 0;
+  double plannedMm = 0;  // the cutting travel as planned, before the figures were written
+};
+
+// A profile or pocket at each level round the real part's cut there. False with the
+// sentence when the operation cannot be run on this part.
+bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& kind, const QJsonObject& operation,
+                    double top, double bottom, double stepDown, double diameter, double feed, double plunge, double clear,
+                    MillPasses& passes, QString& why) {
+  const double radius = diameter / 2;
+  const bool pocket = kind == QLatin1String("pocket");
+  const bool inside = !pocket && operation.value(QStringLiteral("side")).toString() == QLatin1String("inside");
+  const bool climb = operation.value(QStringLiteral("direction")).toString() != QLatin1String("conventional");
+  OcctPart::PathAsk ask;
+  ask.outlines = !pocket && !inside;
+  ask.holes = !ask.outlines;
+  if (pocket)
+    for (const QJsonValue& face : operation.value(QStringLiteral("faces")).toArray()) ask.faces << face.toString();
+  ask.distancesMm << radius;
+  // A pocket's rings, a step over apart, inwards until the hole has no room for another.
+  const double over =
+      std::max(diameter * operation.value(QStringLiteral("stepOverPercent")).toDouble(50) / 100, diameter / 100);
+  if (pocket) {
+    std::array<double, 3> low{}, size{};
+    OcctPart::Bounds(model, low, size);
+    for (double d = radius + over; d < std::max(size[0], size[1]) && ask.distancesMm.size() < 1000; d += over)
+      ask.distancesMm << d;
+  }
+  // A pocket also cuts at the height of each floor between its levels, so that a
+  // blind one is cleared down to its floor and not a step short of it.
+  QList<double> levels = MillLevels(top, bottom, stepDown);
+  if (pocket) {
+    OcctPart::PathAsk floors = ask;
+    floors.zMm = top;
+    floors.distancesMm.clear();
+    OcctPart::PathLevel found;
+    if (!OcctPart::Paths(model, floors, found, why)) {
+      why = QStringLiteral("cad mill cannot run the %1: %2").arg(kind, why);
+      return false;
+    }
+    for (const double floor : found.floorsMm)
+      if (floor < top - 1e-6 && floor > bottom + 1e-6 && !levels.contains(floor)) levels.append(floor);
+    std::sort(levels.begin(), levels.end(), std::greater<double>());
+  }
+  const auto planned = [&passes](const MillPoint& from, const MillPoint& to) {
+    passes.plannedMm += std::sqrt(std::pow(to[0] - from[0], 2) + std::pow(to[1] - from[1], 2) + std::pow(to[2] - from[2], 2));
+  };
+  bool picked = false;
+  for (const double z : levels) {
+    ask.zMm = z;
+    OcctPart::PathLevel level;
+    if (!OcctPart::Paths(model, ask, level, why)) {
+      why = QStringLiteral("cad mill cannot run the %1: %2").arg(kind, why);
+      return false;
+    }
+    if (!level.cut) {
+      ++passes.unsliced;
+      continue;
+    }
+    QList<OcctPart::Contour> rings;
+    for (qsizetype loop = 0; loop < level.loops.size(); ++loop) {
+      if (level.holes[loop] != ask.holes) continue;
+      if (!ask.faces.isEmpty() && !level.onFaces[loop]) continue;
+      picked = true;
+      QList<OcctPart::Contour> round;
+      for (const OcctPart::Contour& contour : level.contours)
+        if (contour.loop == loop) round.append(contour);
+      if (round.isEmpty()) {
+        why = level.holes[loop]
+                  ? QStringLiteral("the %1 mm tool does not fit the hole %2 mm across at Z%3, so the %4 cannot cut it")
+                        .arg(MillMm(diameter), MillMm(level.acrossMm[loop]), MillMm(z), kind)
+                  : QStringLiteral("the part's outline at Z%1 cannot be kept a tool's radius off").arg(MillMm(z));
+        return false;
+      }
+      // From the middle out, so that each ring widens what the last one cleared.
+      std::stable_sort(round.begin(), round.end(), [](const OcctPart::Contour& a, const OcctPart::Contour& b) {
+        return a.distanceMm > b.distanceMm;
+      });
+      for (OcctPart::Contour& ring : round) {
+        // Climbing with a spindle turning clockwise: round an outline clockwise, round
+        // the inside of a hole anticlockwise.
+        const bool clockwise = level.holes[loop] ? !climb : climb;
+        if ((MillTurn(MillContourPoints(ring)) < 0) != clockwise) ring = MillReversed(ring);
+        rings.append(ring);
+      }
+    }
+    if (rings.isEmpty()) continue;
+    passes.levels << z;
+    for (qsizetype k = 0; k < rings.size(); ++k) {
+      const OcctPart::Contour& ring = rings[k];
+      const MillPoint start{MillPoster::Printed(ring.start[0]), MillPoster::Printed(ring.start[1]), z};
+      const bool there = p.at[0] == start[0] && p.at[1] == start[1];
+      const bool next = k > 0 && rings[k - 1].loop == ring.loop && p.at[2] == MillPoster::Printed(z) &&
+                        std::hypot(start[0] - p.at[0], start[1] - p.at[1]) <= over * 1.5 + 1e-6;
+      if (there) {
+        if (p.at[2] != MillPoster::Printed(z)) {
+          planned(p.at, start);
+          p.Plunge(z, plunge);
+        }
+      } else if (next) {
+        planned(p.at, start);
+        p.LineTo(start[0], start[1], feed);
+      } else {
+        if (p.at[2] < clear) p.RapidZ(clear);
+        p.Rapid(start[0], start[1]);
+        planned(p.at, start);
+        p.Plunge(z, plunge);
+      }
+      MillUv from = ring.start;
+      for (const OcctPart::PathStep& step : ring.steps) {
+        // A step shorter than the figures' last place would be written as no move, and
+        // an arc as a whole circle.
+        if (MillPoster::Printed(step.to[0]) == p.at[0] && MillPoster::Printed(step.to[1]) == p.at[1]) {
+          from = step.to;
+          continue;
+        }
+        if (step.arc) {
+          const double r = std::hypot(from[0] - step.centre[0], from[1] - step.centre[1]);
+          double sweep = std::atan2(step.to[1] - step.centre[1], step.to[0] - step.centre[0]) -
+                         std::atan2(from[1] - step.centre[1], from[0] - step.centre[0]);
+          if (std::hypot(step.to[0] - from[0], step.to[1] - from[1]) < 1e-9) sweep = 2 * M_PI;
+          while (step.clockwise && sweep > 0) sweep -= 2 * M_PI;
+          while (!step.clockwise && sweep < 0) sweep += 2 * M_PI;
+          passes.plannedMm += r * std::fabs(sweep);
+          p.ArcTo(step.to[0], step.to[1], step.centre[0], step.centre[1], step.clockwise, feed);
+        } else {
+          passes.plannedMm += std::hypot(step.to[0] - from[0], step.to[1] - from[1]);
+          p.LineTo(step.to[0], step.to[1], feed);
+        }
+        from = step.to;
+      }
+      if (std::fabs(ring.distanceMm - radius) < 1e-12)
+        for (const MillUv& point : MillContourPoints(ring)) passes.clearances << MillGap(point, level.loops);
+    }
+  }
+  if (!picked) {
+    why = pocket   ? QStringLiteral("the pocket's faces %1 bound no hole of the part, so there is nothing to clear")
+                         .arg(ask.faces.join(QStringLiteral(", ")))
+          : inside ? QStringLiteral("an inside profile runs round the part's holes, and the part has none")
+                   : QStringLiteral("the part has no outline between Z%1 and Z%2 to profile")
+                         .arg(MillMm(levels.first()), MillMm(levels.last()));
+    return false;
+  }
+  p.RapidZ(clear);
+  return true;
+}
+
 int MillVerb(const QStringList& args) {
   QStringList operands = Verbs::Operands(args, 2);
   operands.removeAll(QStringLiteral("--json"));
@@ -197,22 +493,33 @@ int MillVerb(const QStringList& args) {
     return 0;
   }
 
-  // The part: the first box its file describes, else the stand-in's plain box.
+  // The part: the solid it builds, or, with the placeholder boxes, the first box its
+  // file describes, else the stand-in's plain box.
   const QString of = spec.value(QStringLiteral("of")).toString();
   MillPoint lo{0, 0, 0};
   MillPoint size{100, 50, 10};
   QString ofSha256;
+  const bool boxes = PartBoxes::On();
   if (!of.isEmpty() && !of.contains('/')) {
     QFile part(of);
     if (part.open(QIODevice::ReadOnly)) {
       const QByteArray bytes = part.read(64 << 20);
       ofSha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-      const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
-      if (!boxes.isEmpty()) {
-        lo = boxes.first().lo;
-        size = boxes.first().size;
+      const QList<DescribedBoxes::Box> described = DescribedBoxes::Of(bytes.left(4096));
+      if (boxes && !described.isEmpty()) {
+        lo = described.first().lo;
+        size = described.first().size;
       }
     }
+  }
+  OcctPart::Model model;
+  if (!boxes) {
+    QString why;
+    if (!MillModel(of, model, why)) {
+      Verbs::Say(why);
+      return 1;
+    }
+    OcctPart::Bounds(model, lo, size);
   }
   const MillPoint hi{lo[0] + size[0], lo[1] + size[1], lo[2] + size[2]};
 
@@ -229,7 +536,7 @@ int MillVerb(const QStringList& args) {
   const double top = hi[2];
   const double bottom =
       cut.contains(QStringLiteral("finalDepthMm")) ? cut.value(QStringLiteral("finalDepthMm")).toDouble() : lo[2];
-  const double clear = top + 5;
+  const double clear = MillPoster::Printed(top + 5);
   const QString post = spec.value(QStringLiteral("post")).toString(QStringLiteral("linuxcnc"));
 
   MillPoster p;
@@ -241,7 +548,16 @@ int MillVerb(const QStringList& args) {
 
   QList<double> levels;
   QJsonObject drill;
-  if (kind == QLatin1String("drill")) {
+  MillPasses real;
+  const bool round = !boxes && (kind == QLatin1String("profile") || kind == QLatin1String("pocket"));
+  if (round) {
+    QString why;
+    if (!MillRealPasses(p, model, kind, operation, top, bottom, step, diameter, feed, plunge, clear, real, why)) {
+      Verbs::Say(why);
+      return 1;
+    }
+    levels = real.levels;
+  } else if (kind == QLatin1String("drill")) {
     const double peck = operation.value(QStringLiteral("peckMm")).toDouble(0);
     const double inset = std::min({10.0, size[0] / 4, size[1] / 4});
     const QList<std::array<double, 2>> holes{{lo[0] + inset, lo[1] + inset},
@@ -313,6 +629,36 @@ int MillVerb(const QStringList& args) {
   const double rapidSeconds = rapidRate > 0 ? p.rapidMm / rapidRate * 60.0 : 0;
   QJsonArray levelItems;
   for (const double z : levels) levelItems.append(z);
+  // The clearance of a path round the real part is measured; the box's keeps its radius.
+  QJsonObject clearance{{"wantedMm", radius},
+                        {"minMm", radius},
+                        {"medianMm", radius},
+                        {"maxMm", radius},
+                        {"worstErrorMm", 0},
+                        {"toleranceMm", 0.01},
+                        {"checkedPoints", p.rapidMoves + p.cutMoves},
+                        {"unslicedLevels", 0}};
+  double descent = step;
+  double planned = p.cutMm;
+  double margin = 1;
+  if (!boxes) margin = spec.value(QStringLiteral("job")).toObject().value(QStringLiteral("stockMarginMm")).toDouble(1);
+  if (round) {
+    QList<double> gaps = real.clearances;
+    std::sort(gaps.begin(), gaps.end());
+    double worst = 0;
+    for (const double gap : gaps) worst = std::max(worst, std::fabs(gap - radius));
+    clearance = QJsonObject{{"wantedMm", radius},
+                            {"minMm", gaps.isEmpty() ? 0.0 : gaps.first()},
+                            {"medianMm", gaps.isEmpty() ? 0.0 : gaps[gaps.size() / 2]},
+                            {"maxMm", gaps.isEmpty() ? 0.0 : gaps.last()},
+                            {"worstErrorMm", worst},
+                            {"toleranceMm", 0.01},
+                            {"checkedPoints", int(gaps.size())},
+                            {"unslicedLevels", real.unsliced}};
+    descent = 0;
+    for (qsizetype i = 0; i < levels.size(); ++i) descent = std::max(descent, (i ? levels[i - 1] : top) - levels[i]);
+    planned = real.plannedMm;
+  }
   QJsonObject record{
       {"name", name},
       {"specSha256", QString::fromLatin1(QCryptographicHash::hash(QJsonDocument(spec).toJson(QJsonDocument::Compact),
@@ -324,23 +670,23 @@ int MillVerb(const QStringList& args) {
       {"of", QJsonObject{{"path", of}, {"sha256", ofSha256}}},
       {"gcode", QJsonObject{{"path", programName}, {"sha256", digest}, {"lines", int(p.lines.size())}, {"post", post}}},
       {"tool", QJsonObject{{"diameterMm", diameter}, {"radiusMm", radius}}},
-      {"stockMm", MillBox({lo[0] - 1, lo[1] - 1, lo[2]}, {hi[0] + 1, hi[1] + 1, hi[2]})},
+      {"stockMm", MillBox({lo[0] - margin, lo[1] - margin, lo[2]}, {hi[0] + margin, hi[1] + margin, hi[2]})},
       {"partMm", MillBox(lo, hi)},
       {"depths", QJsonObject{{"startMm", top},
                              {"finalMm", bottom},
                              {"stepDownAskedMm", step},
                              {"stepDownUsedMm", step},
-                             {"maxDescentMm", step},
+                             {"maxDescentMm", descent},
                              {"deepestCutMm", *std::min_element(levels.begin(), levels.end())},
                              {"passes", int(levels.size())},
                              {"levelsMm", levelItems}}},
       {"lengths", QJsonObject{{"cutMm", p.cutMm},
                               {"rapidMm", p.rapidMm},
                               {"arcMm", p.arcMm},
-                              {"plannedByKernelMm", p.cutMm},
+                              {"plannedByKernelMm", planned},
                               {"readBackByKernelMm", p.cutMm},
-                              {"postDriftMm", 0},
-                              {"arcRadiusDriftMm", 0}}},
+                              {"postDriftMm", std::fabs(p.cutMm - planned)},
+                              {"arcRadiusDriftMm", p.arcDriftMm}}},
       {"time", QJsonObject{{"feedMmPerMin", feed},
                            {"plungeMmPerMin", plunge},
                            {"rapidMmPerMin", rapidRate},
@@ -350,14 +696,7 @@ int MillVerb(const QStringList& args) {
                            {"kernelSeconds", p.cutSeconds + rapidSeconds},
                            {"toolChanges", 0}}},
       {"spindle", QJsonObject{{"rpm", rpm}, {"surfaceSpeedMPerMin", M_PI * diameter * rpm / 1000}}},
-      {"clearance", QJsonObject{{"wantedMm", radius},
-                                {"minMm", radius},
-                                {"medianMm", radius},
-                                {"maxMm", radius},
-                                {"worstErrorMm", 0},
-                                {"toleranceMm", 0.01},
-                                {"checkedPoints", p.rapidMoves + p.cutMoves},
-                                {"unslicedLevels", 0}}},
+      {"clearance", clearance},
       {"moves", QJsonObject{{"total", p.rapidMoves + p.cutMoves},
                             {"rapid", p.rapidMoves},
                             {"cut", p.cutMoves},

@@ -75,6 +75,11 @@ const OcctTable kOcctMissing{
       why = OcctRefusal();
       return false;
     },
+    [](const OcctPart::Model&, const OcctPart::PathAsk&, OcctPart::PathLevel& level, QString& why) {
+      level = OcctPart::PathLevel();
+      why = OcctRefusal();
+      return false;
+    },
 };
 
 // The module stays loaded for the life of the program: models it made hold its code.
@@ -144,6 +149,9 @@ bool WriteStep(const Model& model, const QString& path, QString& why) {
 }
 bool WriteAs(const Model& model, const QString& format, const QString& path, QString& why) {
   return Occt().writeAs(model, format, path, why);
+}
+bool Paths(const Model& model, const PathAsk& ask, PathLevel& level, QString& why) {
+  return Occt().paths(model, ask, level, why);
 }
 
 }  // namespace OcctPart

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -80,6 +81,43 @@ struct Section {
 // The plane is at atMm with normal; false with why when it misses the model.
 bool Cut(const Model& model, const std::array<double, 3>& atMm, const std::array<double, 3>& normal,
          Section& section, QString& why);
+
+// The paths a tool's centre takes round the model at one height: the model cut across
+// just above zMm, and each loop of the cut offset away from the material by each of
+// distancesMm (outward round an outline, into a hole), the loops asked for only. A
+// distance the loop cannot take (a hole narrower than that) gives no path for it, and
+// the larger distances for that loop are not tried.
+struct PathStep {
+  std::array<double, 2> to{};
+  bool arc = false;  // a circular arc round centre, else a straight line
+  bool clockwise = false;
+  std::array<double, 2> centre{};
+};
+struct Contour {
+  int loop = 0;  // the cut's loop it runs round, from 0
+  double distanceMm = 0;
+  std::array<double, 2> start{};
+  QList<PathStep> steps;  // the last one ends at start
+};
+struct PathAsk {
+  double zMm = 0;
+  QList<double> distancesMm;
+  bool outlines = true;
+  bool holes = true;
+  double chordMm = 0.005;  // how far a straight step may leave a curve
+  QStringList faces;       // named faces ("Face3" or a listing's token) the loops are tried on
+};
+struct PathLevel {
+  bool cut = false;  // the model reaches the height
+  QList<bool> holes;                          // per loop: an inner loop of the cut
+  QList<bool> onFaces;                        // per loop: it runs along a named face or over a named floor
+  QList<double> acrossMm;                     // per loop: the narrower side of the box round it
+  QList<QList<std::array<double, 2>>> loops;  // per loop: its outline to within a micrometre
+  QList<Contour> contours;
+  QList<double> floorsMm;  // the heights of the model's flat faces across z, highest first
+};
+// False with why only when a named face is not one of the model's.
+bool Paths(const Model& model, const PathAsk& ask, PathLevel& level, QString& why);
 
 // Writes the model as a STEP file at path (replacing it whole). False with why.
 bool WriteStep(const Model& model, const QString& path, QString& why);

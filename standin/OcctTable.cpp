@@ -7,6 +7,7 @@ extern "C" __attribute__((visibility("default"))) const OcctTable* KeskOcctTable
                                &OcctPart::Bounds,        &OcctPart::Mass,      &OcctPart::FaceCount,
                                &OcctPart::EdgeCount,     &OcctPart::Listed,    &OcctPart::Distance,
                                &OcctPart::Stl,           &OcctPart::Cut,       &OcctPart::WriteStep,
-                               &OcctPart::WriteAs};
+                               &OcctPart::WriteAs,
+                               &OcctPart::Paths};
   return &table;
 }

@@ -24,6 +24,9 @@ struct OcctTable {
               OcctPart::Section& section, QString& why);
   bool (*writeStep)(const OcctPart::Model& model, const QString& path, QString& why);
   bool (*writeAs)(const OcctPart::Model& model, const QString& format, const QString& path, QString& why);
+
+  // The milling's toolpaths round the real part.
+  bool (*paths)(const OcctPart::Model& model, const OcctPart::PathAsk& ask, OcctPart::PathLevel& level, QString& why);
 };
 
 // The module's one entry point, looked up by name.

@@ -1,4 +1,5 @@
 #include "RunAnswersTestKit.h"
+#include "StandinBoxes.h"
 
 #include "cam/CamJob.h"
 #include "cam/CamWorkspace.h"
@@ -21,6 +22,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
+#include <optional>
 
 using namespace RunAnswersKit;
 
@@ -73,6 +77,43 @@ QJsonObject CamSpecFor(const QString& name, Cam::OpKind op, bool peck = false) {
   return spec;
 }
 
+// The 70 x 28 x 15 mm plate with a 20 mm hole through it at (35, 14), padded from its
+// sketch, beside the box.
+QString WritePlate(const CamProject& p) {
+  QJsonArray entities;
+  const QList<std::array<double, 2>> corners{{0, 0}, {70, 0}, {70, 28}, {0, 28}};
+  for (int i = 0; i < 4; ++i)
+    entities.append(QJsonObject{{"id", i + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{corners[i][0], corners[i][1]}},
+                                {"toMm", QJsonArray{corners[(i + 1) % 4][0], corners[(i + 1) % 4][1]}}});
+  entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+  WriteFileForRun(QDir(p.folder).filePath("plate.sketch.json"),
+                  QJsonDocument(QJsonObject{{"name", "profile"}, {"plane", "XY"}, {"entities", entities},
+                                            {"constraints", QJsonArray()}})
+                      .toJson());
+  const QString part = QDir(p.folder).filePath("plate.cadspec.json");
+  WriteFileForRun(part, QJsonDocument(QJsonObject{{"name", "plate"},
+                                                  {"solid", QJsonObject{{"kind", "pad"},
+                                                                        {"sketch", "plate.sketch.json"},
+                                                                        {"heightMm", 15}}}})
+                            .toJson());
+  return part;
+}
+
+// The points a move passes, an arc's every half degree.
+QList<std::array<double, 3>> MovePoints(const Gcode::Move& move) {
+  QList<std::array<double, 3>> points{move.to};
+  if (!move.arc) return points;
+  const double from = std::atan2(move.from[1] - move.centreY, move.from[0] - move.centreX);
+  const int steps = std::max(2, int(std::fabs(move.sweepRad) / (M_PI / 360)));
+  for (int i = 1; i < steps; ++i) {
+    const double a = from + move.sweepRad * i / steps;
+    points.append({move.centreX + move.radiusMm * std::cos(a), move.centreY + move.radiusMm * std::sin(a), move.to[2]});
+  }
+  return points;
+}
+
 // A window with the box part open and the CAM job opened, shown at a known size.
 void OpenCamWindow(MainWindow& w, const CamProject& p) {
   w.nobodyHere = true;
@@ -107,7 +148,7 @@ class MainWindowCamTest : public QObject {
     QTest::addColumn<int>("op");
     QTest::addColumn<bool>("peck");
     QTest::addColumn<QString>("word");  // a word the program must hold
-    QTest::newRow("profile") << int(Cam::OpKind::Profile) << false << "G1 X83.0000 Y-3.0000 F600.0000";
+    QTest::newRow("profile") << int(Cam::OpKind::Profile) << false << "G1 X83.0000 Y0.0000";
     QTest::newRow("pocket") << int(Cam::OpKind::PocketShape) << false << "G2 ";
     QTest::newRow("face") << int(Cam::OpKind::Face) << false << "G1 X83.0000";
     QTest::newRow("drilling") << int(Cam::OpKind::Drilling) << false << "G81 ";
@@ -117,6 +158,10 @@ class MainWindowCamTest : public QObject {
     QFETCH(int, op);
     QFETCH(bool, peck);
     QFETCH(QString, word);
+    // The box's top face bounds no hole to pocket: the window's reading of a pocket is
+    // pinned on the placeholder's full circles.
+    std::optional<StandinBoxes> boxes;
+    if (Cam::OpKind(op) == Cam::OpKind::PocketShape) boxes.emplace();
     CamProject p;
     MainWindow w;
     OpenCamWindow(w, p);
@@ -161,6 +206,157 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(act.detail, QStringLiteral("cad mill wrote b1.nc and b1.cadcam.json"));
     QVERIFY(!act.undoable);
     QCOMPARE(p.Files(), (QStringList{"b1.cadcam.json", "b1.mill.json", "b1.nc", "box.step"}));
+  }
+
+  // The plate with the hole milled with a 6 mm end mill: the profile runs 3 mm off the
+  // plate's outline all the way round at every pass, an inside profile 3 mm inside the
+  // hole, a pocket clears the hole from its middle out and keeps 3 mm inside its wall,
+  // and a tool wider than the hole is refused.
+  void ThePlateIsMilledRoundItsOutlineAndItsHole_data() {
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<QString>("refusal");  // empty: the run posts a program
+    QTest::newRow("profile") << int(Cam::OpKind::Profile) << "outside" << 6.0 << "";
+    QTest::newRow("inside profile") << int(Cam::OpKind::Profile) << "inside" << 6.0 << "";
+    QTest::newRow("pocket") << int(Cam::OpKind::PocketShape) << "outside" << 6.0 << "";
+    QTest::newRow("pocket, tool wider than the hole")
+        << int(Cam::OpKind::PocketShape) << "outside" << 22.0
+        << "the 22 mm tool does not fit the hole 20 mm across at Z12.5, so the pocket cannot cut it";
+    QTest::newRow("inside profile, tool wider than the hole")
+        << int(Cam::OpKind::Profile) << "inside" << 20.5
+        << "the 20.5 mm tool does not fit the hole 20 mm across at Z12.5, so the profile cannot cut it";
+  }
+  void ThePlateIsMilledRoundItsOutlineAndItsHole() {
+    QFETCH(int, op);
+    QFETCH(QString, side);
+    QFETCH(double, diameter);
+    QFETCH(QString, refusal);
+    CamProject p;
+    const QString plate = WritePlate(p);
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("plate1");
+    ask.of = QStringLiteral("plate.cadspec.json");
+    ask.op = Cam::OpKind(op);
+    ask.side = side;
+    ask.tool.diameterMm = diameter;
+    if (ask.op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face7")};  // the hole's wall
+    QString why;
+    w.RunCamSpec(plate, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    const Cam::Program& program = w.camWorkspace->program;
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QVERIFY(w.lastWarning);
+      QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("plate1.nc")));
+      QCOMPARE(w.workingSet.items.size(), 0);
+      return;
+    }
+    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+
+    // Each cutting move at a level, point by point, against the plate's outline and hole.
+    const double r = diameter / 2;
+    QMap<double, double> lengthAt;  // the travel at each level
+    QMap<double, double> nearestAt, furthestAt;  // from the hole's centre
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid || move.from[2] != move.to[2]) continue;
+      const double z = move.to[2];
+      lengthAt[z] += move.lengthMm;
+      for (const std::array<double, 3>& at : MovePoints(move)) {
+        const double fromHole = std::hypot(at[0] - 35, at[1] - 14);
+        nearestAt[z] = nearestAt.contains(z) ? std::min(nearestAt[z], fromHole) : fromHole;
+        furthestAt[z] = std::max(furthestAt.value(z), fromHole);
+        if (ask.op == Cam::OpKind::Profile && side == QLatin1String("outside")) {
+          const double dx = std::max({0.0 - at[0], 0.0, at[0] - 70});
+          const double dy = std::max({0.0 - at[1], 0.0, at[1] - 28});
+          QVERIFY2(std::fabs(std::hypot(dx, dy) - r) < 1e-3,
+                   qPrintable(QStringLiteral("%1, %2 at Z%3, line %4").arg(at[0]).arg(at[1]).arg(z).arg(move.line)));
+        } else {
+          QVERIFY2(fromHole < 10 - r + 1e-3, qPrintable(QStringLiteral("%1, %2 at Z%3").arg(at[0]).arg(at[1]).arg(z)));
+        }
+      }
+    }
+    // Six passes of 2.5 mm down to the bottom.
+    QCOMPARE(lengthAt.keys(), (QList<double>{0, 2.5, 5, 7.5, 10, 12.5}));
+    QCOMPARE(program.record.levelsMm, (QList<double>{12.5, 10, 7.5, 5, 2.5, 0}));
+    for (const double z : lengthAt.keys()) {
+      if (ask.op == Cam::OpKind::Profile && side == QLatin1String("outside")) {
+        // Once round: the sides and a quarter circle at each corner.
+        QVERIFY2(std::fabs(lengthAt[z] - (2 * (70 + 28) + 2 * M_PI * r)) < 1e-3, qPrintable(QString::number(lengthAt[z])));
+      } else {
+        // The outer ring keeps the tool's radius inside the wall; a pocket reaches the
+        // middle, an inside profile is that one ring.
+        QVERIFY(std::fabs(furthestAt[z] - (10 - r)) < 1e-3);
+        if (ask.op == Cam::OpKind::PocketShape)
+          QVERIFY2(nearestAt[z] <= r, qPrintable(QString::number(nearestAt[z])));
+        else
+          QVERIFY(std::fabs(nearestAt[z] - (10 - r)) < 1e-3);
+      }
+    }
+    QVERIFY(program.record.hasClearance);
+    QCOMPARE(program.record.wantedMm, r);
+    QVERIFY(program.record.worstErrorMm < 1e-3);
+    QVERIFY(program.record.checkedPoints > 0);
+    QCOMPARE((QList<double>(std::begin(program.record.partMm), std::end(program.record.partMm))),
+             (QList<double>{0, 0, 0, 70, 28, 15}));
+  }
+
+  // A blind pocket 30 x 20 mm and 6 mm deep in a 60 x 40 x 10 mm block, named by its
+  // floor, a wall or the top face round it, is cleared down to its floor at 4 mm, a
+  // tool's radius inside its walls; the bottom face bounds no pocket.
+  void ABlindPocketIsClearedDownToItsFloor_data() {
+    QTest::addColumn<QString>("face");  // as the stand-in lists the block's faces
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("floor") << "Face11" << "";
+    QTest::newRow("wall") << "Face8" << "";
+    QTest::newRow("top face") << "Face3" << "";
+    QTest::newRow("bottom face") << "Face5"
+                                 << "the pocket's faces Face5 bound no hole of the part, so there is nothing to clear";
+  }
+  void ABlindPocketIsClearedDownToItsFloor() {
+    QFETCH(QString, face);
+    QFETCH(QString, refusal);
+    CamProject p;
+    const QString block = QDir(p.folder).filePath("block.cadspec.json");
+    WriteFileForRun(block, R"({"name": "block", "solid": {"kind": "cut",
+        "a": {"kind": "box", "sizeMm": [60, 40, 10]},
+        "b": {"kind": "box", "sizeMm": [30, 20, 10], "atMm": [15, 10, 4]}}})");
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("block1");
+    ask.of = QStringLiteral("block.cadspec.json");
+    ask.op = Cam::OpKind::PocketShape;
+    ask.faces = {face};
+    QString why;
+    w.RunCamSpec(block, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    const Cam::Program& program = w.camWorkspace->program;
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QVERIFY(!program.read);
+      return;
+    }
+    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    QCOMPARE(program.record.levelsMm, (QList<double>{7.5, 5, 4}));
+    QCOMPARE(program.record.deepestCutMm, 4.0);
+    double innermost = 1e9;
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid || move.from[2] != move.to[2]) continue;
+      const std::array<double, 3>& at = move.to;
+      QVERIFY2(at[0] >= 18 - 1e-6 && at[0] <= 42 + 1e-6 && at[1] >= 13 - 1e-6 && at[1] <= 27 + 1e-6,
+               qPrintable(QStringLiteral("%1, %2 at Z%3").arg(at[0]).arg(at[1]).arg(at[2])));
+      innermost = std::min(innermost, std::fabs(at[1] - 20));
+    }
+    // The ring nearest the middle leaves nothing the tool's radius does not reach.
+    QVERIFY2(innermost <= 3, qPrintable(QString::number(innermost)));
   }
 
   // Exit code 2 carries an answer as well as 0 does; every other code, and an answer

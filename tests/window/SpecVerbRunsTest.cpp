@@ -5,11 +5,14 @@
 #include "forms/SurfaceForm.h"
 #include "project/History.h"
 #include "sheets/SectionView.h"
+#include "StandinBoxes.h"
 #include "window/MainWindow.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace RunAnswersKit;
 
@@ -63,6 +66,9 @@ class SpecVerbRunsTest : public QObject {
     QFETCH(QString, verb);
     QFETCH(QString, kind);
     QFETCH(QString, title);
+    // The spec names no part: the milling's record is pinned on the placeholder box.
+    std::optional<StandinBoxes> boxes;
+    if (verb == QLatin1String("mill")) boxes.emplace();
     QTemporaryDir root;
     QTemporaryDir elsewhere;
     const QString folder = root.filePath("p");
