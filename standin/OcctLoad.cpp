@@ -75,6 +75,13 @@ const OcctTable kOcctMissing{
       why = OcctRefusal();
       return false;
     },
+    // The drawing views.
+    [](const OcctPart::Model&, const std::array<double, 3>&, const std::array<double, 3>&,
+       OcctPart::Projection& projection, QString& why) {
+      projection = OcctPart::Projection();
+      why = OcctRefusal();
+      return false;
+    },
 };
 
 // The module stays loaded for the life of the program: models it made hold its code.
@@ -144,6 +151,12 @@ bool WriteStep(const Model& model, const QString& path, QString& why) {
 }
 bool WriteAs(const Model& model, const QString& format, const QString& path, QString& why) {
   return Occt().writeAs(model, format, path, why);
+}
+
+// The drawing views.
+bool Project(const Model& model, const std::array<double, 3>& direction, const std::array<double, 3>& xDirection,
+             Projection& projection, QString& why) {
+  return Occt().project(model, direction, xDirection, projection, why);
 }
 
 }  // namespace OcctPart

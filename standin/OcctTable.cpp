@@ -7,6 +7,8 @@ extern "C" __attribute__((visibility("default"))) const OcctTable* KeskOcctTable
                                &OcctPart::Bounds,        &OcctPart::Mass,      &OcctPart::FaceCount,
                                &OcctPart::EdgeCount,     &OcctPart::Listed,    &OcctPart::Distance,
                                &OcctPart::Stl,           &OcctPart::Cut,       &OcctPart::WriteStep,
-                               &OcctPart::WriteAs};
+                               &OcctPart::WriteAs,
+                               // The drawing views.
+                               &OcctPart::Project};
   return &table;
 }

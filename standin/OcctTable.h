@@ -24,6 +24,10 @@ struct OcctTable {
               OcctPart::Section& section, QString& why);
   bool (*writeStep)(const OcctPart::Model& model, const QString& path, QString& why);
   bool (*writeAs)(const OcctPart::Model& model, const QString& format, const QString& path, QString& why);
+
+  // The drawing views.
+  bool (*project)(const OcctPart::Model& model, const std::array<double, 3>& direction,
+                  const std::array<double, 3>& xDirection, OcctPart::Projection& projection, QString& why);
 };
 
 // The module's one entry point, looked up by name.
