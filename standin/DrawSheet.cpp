@@ -384,8 +384,9 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const double blockWidth = std::accumulate(widths.begin(), widths.end(), 0.0) + kViewGapMm * double(widths.size() - 1);
   const double blockHeight =
       std::accumulate(heights.begin(), heights.end(), 0.0) + kViewGapMm * double(heights.size() - 1);
-  const double blockLeft = roomLeft + (roomWidth - blockWidth) / 2;
-  const double blockTop = roomTop + (roomHeight - blockHeight) / 2;
+  // On whole millimetres, so that the places read as a person would set them.
+  const double blockLeft = std::floor(roomLeft + (roomWidth - blockWidth) / 2);
+  const double blockTop = std::floor(roomTop + (roomHeight - blockHeight) / 2);
   for (SheetDrawn& view : views) {
     double x = blockLeft, y = blockTop;
     for (int c = 0; c < view.col; ++c) x += widths[c] + kViewGapMm;

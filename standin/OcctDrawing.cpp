@@ -28,6 +28,8 @@ constexpr double kDrawingChordMm = 0.01;
 constexpr double kDrawingTurnRad = 0.05;
 // Directions this close to parallel make no view.
 constexpr double kDrawingParallel = 1e-9;
+// A hidden line that runs this close along a seen one is the same line on the page.
+constexpr double kDrawingSameMm = 1e-3;
 
 struct DrawingBox {
   double low[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
@@ -73,6 +75,33 @@ int DrawingLines(const TopoDS_Shape& compound, bool hidden, OcctPart::Projection
   return edges;
 }
 
+// The distance from p to the segment from a to b.
+double DrawingToSegment(const std::array<double, 2>& p, const std::array<double, 2>& a, const std::array<double, 2>& b) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy);
+}
+
+// True when every point of the line, and the middle of each of its runs, lies on one
+// of the seen lines.
+bool DrawingCovered(const OcctPart::Projection::Line& hidden, const QList<OcctPart::Projection::Line>& seen) {
+  const auto onSeen = [&seen](const std::array<double, 2>& p) {
+    for (const OcctPart::Projection::Line& line : seen)
+      for (qsizetype i = 1; i < line.points.size(); ++i)
+        if (DrawingToSegment(p, line.points[i - 1], line.points[i]) < kDrawingSameMm) return true;
+    return false;
+  };
+  for (qsizetype i = 0; i < hidden.points.size(); ++i) {
+    if (!onSeen(hidden.points[i])) return false;
+    if (i > 0 && !onSeen({(hidden.points[i - 1][0] + hidden.points[i][0]) / 2,
+                          (hidden.points[i - 1][1] + hidden.points[i][1]) / 2}))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace OcctPart {
@@ -107,8 +136,16 @@ bool Project(const Model& model, const std::array<double, 3>& direction, const s
     // between faces are not lines a drawing shows.
     projection.edgesVisible = DrawingLines(shapes.VCompound(), false, projection, &box) +
                               DrawingLines(shapes.OutLineVCompound(), false, projection, &box);
-    projection.edgesHidden = DrawingLines(shapes.HCompound(), true, projection, nullptr) +
-                             DrawingLines(shapes.OutLineHCompound(), true, projection, nullptr);
+    Projection hidden;
+    DrawingLines(shapes.HCompound(), true, hidden, nullptr);
+    DrawingLines(shapes.OutLineHCompound(), true, hidden, nullptr);
+    // A seen line covers a hidden one where both run: it is drawn once, as seen.
+    const QList<Projection::Line> seen = projection.lines;
+    for (const Projection::Line& line : hidden.lines) {
+      if (DrawingCovered(line, seen)) continue;
+      projection.lines.append(line);
+      ++projection.edgesHidden;
+    }
     if (!box.Empty()) {
       projection.lowMm = {OcctShapes::Figure(box.low[0]), OcctShapes::Figure(box.low[1])};
       projection.sizeMm = {OcctShapes::Figure(box.high[0] - box.low[0]), OcctShapes::Figure(box.high[1] - box.low[1])};
