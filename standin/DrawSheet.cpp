@@ -32,6 +32,8 @@ struct SheetViewKind {
   // The view's place about the front view (column, row; rows run down the page) in
   // first angle and in third.
   int firstCol, firstRow, thirdCol, thirdRow;
+  // A pictorial view shows what is seen; hidden lines are for the views square to the part.
+  bool pictorial = false;
 };
 
 const double kIsoN = 1 / std::sqrt(3.0);
@@ -44,7 +46,7 @@ const SheetViewKind kSheetViews[] = {
     {"bottom", {0, 0, -1}, {1, 0, 0}, 1, 0, 1, 2},
     {"left", {-1, 0, 0}, {0, -1, 0}, 2, 1, 0, 1},
     {"right", {1, 0, 0}, {0, 1, 0}, 0, 1, 2, 1},
-    {"iso", {kIsoN, -kIsoN, kIsoN}, {kIsoX, kIsoX, 0}, 2, 0, 2, 0},
+    {"iso", {kIsoN, -kIsoN, kIsoN}, {kIsoX, kIsoX, 0}, 2, 0, 2, 0, true},
 };
 
 struct SheetPaper {
@@ -430,9 +432,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
              .arg(SheetNumber(kFrameLeftMm), SheetNumber(kFrameMm), SheetNumber(roomWidth),
                   SheetNumber(pageHeight - 2 * kFrameMm)) +
          QLatin1Char('\n');
-  // A pictorial view shows what is seen; hidden lines are for the views square to the part.
-  for (const SheetDrawn& view : views)
-    svg += SheetViewSvg(view, scale, hiddenLines && view.kind != &kSheetViews[std::size(kSheetViews) - 1]);
+  for (const SheetDrawn& view : views) svg += SheetViewSvg(view, scale, hiddenLines && !view.kind->pictorial);
   svg += SheetTitleSvg(title, arrangement, pageWidth, pageHeight);
   svg += QStringLiteral("</svg>\n");
   const QByteArray svgBytes = svg.toUtf8();
