@@ -80,6 +80,13 @@ const OcctTable kOcctMissing{
       why = OcctRefusal();
       return false;
     },
+    // The drawing views.
+    [](const OcctPart::Model&, const std::array<double, 3>&, const std::array<double, 3>&,
+       OcctPart::Projection& projection, QString& why) {
+      projection = OcctPart::Projection();
+      why = OcctRefusal();
+      return false;
+    },
 };
 
 // The module stays loaded for the life of the program: models it made hold its code.
@@ -152,6 +159,12 @@ bool WriteAs(const Model& model, const QString& format, const QString& path, QSt
 }
 bool Paths(const Model& model, const PathAsk& ask, PathLevel& level, QString& why) {
   return Occt().paths(model, ask, level, why);
+}
+
+// The drawing views.
+bool Project(const Model& model, const std::array<double, 3>& direction, const std::array<double, 3>& xDirection,
+             Projection& projection, QString& why) {
+  return Occt().project(model, direction, xDirection, projection, why);
 }
 
 }  // namespace OcctPart

@@ -125,4 +125,23 @@ bool WriteStep(const Model& model, const QString& path, QString& why);
 // (replacing it whole). False with why.
 bool WriteAs(const Model& model, const QString& format, const QString& path, QString& why);
 
+// The model seen along a view: the edges a drawing of it shows, each as a polyline in
+// the view's own plane (x along the view's x direction, y up the page, in model mm),
+// found by hidden-line removal. direction points from the part toward the one who
+// looks, xDirection runs across the page to the right.
+struct Projection {
+  struct Line {
+    bool hidden = false;
+    QList<std::array<double, 2>> points;
+  };
+  QList<Line> lines;
+  int edgesVisible = 0;
+  int edgesHidden = 0;
+  // The box round the visible lines, in the view's plane.
+  std::array<double, 2> lowMm{}, sizeMm{};
+};
+// False with why when the directions do not make a view or the model holds nothing.
+bool Project(const Model& model, const std::array<double, 3>& direction, const std::array<double, 3>& xDirection,
+             Projection& projection, QString& why);
+
 }  // namespace OcctPart

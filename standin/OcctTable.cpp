@@ -8,6 +8,8 @@ extern "C" __attribute__((visibility("default"))) const OcctTable* KeskOcctTable
                                &OcctPart::EdgeCount,     &OcctPart::Listed,    &OcctPart::Distance,
                                &OcctPart::Stl,           &OcctPart::Cut,       &OcctPart::WriteStep,
                                &OcctPart::WriteAs,
-                               &OcctPart::Paths};
+                               &OcctPart::Paths,
+                               // The drawing views.
+                               &OcctPart::Project};
   return &table;
 }

@@ -27,6 +27,9 @@ struct OcctTable {
 
   // The milling's toolpaths round the real part.
   bool (*paths)(const OcctPart::Model& model, const OcctPart::PathAsk& ask, OcctPart::PathLevel& level, QString& why);
+  // The drawing views.
+  bool (*project)(const OcctPart::Model& model, const std::array<double, 3>& direction,
+                  const std::array<double, 3>& xDirection, OcctPart::Projection& projection, QString& why);
 };
 
 // The module's one entry point, looked up by name.

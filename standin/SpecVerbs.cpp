@@ -1,11 +1,13 @@
 // The verbs that take one spec file and write one record beside it:
 // "cad sheet|sensitivity|sheetmetal|surface|draft <name>.<word>.json". Each reads
 // the spec's "name" and writes "<name>.<kind>.json" in the folder it runs in, in the
-// form the window's strict readers take; the drawing sheet also writes its SVG.
+// form the window's strict readers take; the drawing sheet is drawn of the part the spec
+// names, with its SVG beside the record.
 //
 //   KESK_STANDIN_SPEC_NO_RECORD  set: answers with exit 0 and writes no record
 //   KESK_STANDIN_SPEC_EXIT       a number: writes the record and exits with it
 
+#include "DrawSheet.h"
 #include "Verbs.h"
 
 #include <QDir>
@@ -20,13 +22,13 @@ namespace {
 struct SpecVerbKind {
   const char* word;    // the verb's second word
   const char* kind;    // the record's kind word
-  const char* record;  // a record of that kind, its name set from the spec
+  const char* record;  // a record of that kind, its name set from the spec; null when drawn
 };
 
 // Records of each kind as the engine writes them; the name is the spec's.
 const SpecVerbKind kSpecVerbKinds[] = {
-    {"sheet", "caddrawsheet",
-     R"json({"name":"","specSha256":"d0","engine":"stand-in drawsheet","techDraw":"stand-in TechDraw","recordedAt":"2026-12-01T10:00:00Z","of":{"path":"part.step","sha256":"01"},"svg":{"path":"","sha256":"02"},"document":{"path":"sheet.FCStd","sha256":"03"},"documentByteStable":false,"sheet":"A4","pageMm":[297,210],"scale":0.5,"scaleLabel":"1:2","scaleRule":"the largest standard scale that fits","arrangement":"first angle","titleBlock":{"drawing":"sheet","sheet":"1 of 1","scale":"1:2","units":"mm","of":"part.step","ofSha256":"01","drawnAt":"2026-12-01","drawnWith":"stand-in","part":"part","number":"B-1","material":"steel"},"views":[{"name":"front","direction":[0,-1,0],"xDirection":[1,0,0],"atMm":[80,120],"cellMm":[140,100],"edgesVisible":12,"widthMm":50,"heightMm":20,"expectedMm":[50,20]}],"dimensions":[],"dimensionsAbsent":[],"measured":{"engine":"stand-in","solids":1,"closed":true,"volumeMm3":15000,"areaMm2":5400,"sizeMm":[100,30,20],"centreOfMassMm":[50,15,10]},"relations":[],"askedFor":["a front view"],"mismatches":[]})json"},
+    // The drawing sheet is drawn of the part itself (DrawSheet).
+    {"sheet", "caddrawsheet", nullptr},
     {"sensitivity", "cadsensitivity",
      R"json({"name":"","engine":"stand-in sensitivity over 412 design nodes","recordedAt":"2026-12-17T18:02:11Z","specSha256":"5f1c0a","of":{"path":"part.step","sha256":"9ab3"},"objective":"compliance","objectiveFrom":"the strain energy of the load case","objectiveUnit":"N mm","objectiveValue":12.5,"gradientLength":0.25,"mesh":{"nodes":5120,"elements":2650,"elementType":"C3D10","sizeMm":2.5,"order":2,"volumeMm3":18000},"designNodes":412,"surfaceNodes":1800,"filterRadiusMm":3,"filterCard":"*FILTER, LINEAR","lowest":{"perMm":-0.0125,"atMm":[10,0,5.5],"node":311},"highest":{"perMm":0.004,"atMm":[0,20,0],"node":12},"trial":{"stepMm":0.05,"movedNodes":412,"largestMoveMm":0.05,"before":12.5,"after":12.47,"predicted":-0.031,"measured":-0.03,"measuredOverPredicted":0.967742,"lowered":true,"agrees":true,"agreesWithin":[0.8,1.2]},"iterations":0,"solves":2,"solved":true,"cannot":["it does not change the shape"]})json"},
     {"sheetmetal", "cadsheetmetal",
@@ -36,11 +38,6 @@ const SpecVerbKind kSpecVerbKinds[] = {
     {"draft", "caddraft",
      R"json({"name":"","specSha256":"d1","engine":"stand-in draft","recordedAt":"2026-12-01T10:00:00Z","plane":"XY","svg":{"path":"draft.svg","sha256":"aa"},"dxf":{"path":"draft.dxf","sha256":"bb"},"shapes":[{"name":"outline","kind":"polyline","closed":true,"edges":4,"lengthMm":300,"areaMm2":5000,"fromMm":[0,0,0],"toMm":[100,50,0]}],"dimensions":[],"notes":0,"totals":{"shapes":1,"closed":1,"lengthMm":300,"areaMm2":5000},"extentsMm":[100,50],"outlineDeflectionMm":0.01,"dxfHolds":"the outlines and the dimensions, no notes","askedFor":["a plate of 100 by 50"],"mismatches":[]})json"},
 };
-
-const char kSpecVerbSvg[] =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="297mm" height="210mm" viewBox="0 0 297 210">)"
-    R"(<rect x="55" y="110" width="50" height="20" fill="none" stroke="black"/></svg>)"
-    "\n";
 
 bool WriteSpecVerbFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
@@ -59,7 +56,8 @@ int RunSpecVerbKind(const SpecVerbKind& kind, const QStringList& args) {
     Verbs::Say(QStringLiteral("%1 could not read %2: %3").arg(verb, operands.first(), specFile.errorString()));
     return 2;
   }
-  const QJsonDocument spec = QJsonDocument::fromJson(specFile.readAll());
+  const QByteArray specBytes = specFile.readAll();
+  const QJsonDocument spec = QJsonDocument::fromJson(specBytes);
   if (!spec.isObject()) {
     Verbs::Say(QStringLiteral("%1: %2 holds no JSON object").arg(verb, operands.first()));
     return 2;
@@ -75,15 +73,14 @@ int RunSpecVerbKind(const SpecVerbKind& kind, const QStringList& args) {
     Verbs::PrintJson(QJsonObject{{"engine", QStringLiteral("stand-in %1").arg(verb)}, {"wrote", QJsonValue()}});
     return 0;
   }
-  QJsonObject record = QJsonDocument::fromJson(QByteArray(kind.record)).object();
-  record.insert(QStringLiteral("name"), name);
-  if (QLatin1String(kind.word) == QLatin1String("sheet")) {
-    const QString svg = name + QStringLiteral("-sheet.svg");
-    QJsonObject drawn = record.value(QStringLiteral("svg")).toObject();
-    drawn.insert(QStringLiteral("path"), svg);
-    record.insert(QStringLiteral("svg"), drawn);
-    if (!WriteSpecVerbFile(svg, QByteArray(kSpecVerbSvg))) {
-      Verbs::Say(QStringLiteral("%1 could not write %2").arg(verb, svg));
+  QJsonObject record;
+  if (kind.record) {
+    record = QJsonDocument::fromJson(QByteArray(kind.record)).object();
+    record.insert(QStringLiteral("name"), name);
+  } else {
+    QString why;
+    if (!DrawSheet::Draw(operands.first(), specBytes, spec.object(), name, record, why)) {
+      Verbs::Say(QStringLiteral("%1: %2").arg(verb, why));
       return 1;
     }
   }

@@ -2,14 +2,19 @@
 
 #include "engine/EngineSession.h"
 #include "forms/SpecActions.h"
+#include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace RunAnswersKit;
 
@@ -54,6 +59,59 @@ QList<SheetEdge> DrawSheetEdgesOf(const MainWindow& window) {
   stray.centreMm = {500, 500, 500};
   edges << stray;
   return edges;
+}
+
+// A 70 x 28 mm plate with a 20 mm hole in its middle, as a sketch file on XY.
+QByteArray DrawSheetPlateSketch() {
+  const QList<QPointF> corners{{0, 0}, {70, 0}, {70, 28}, {0, 28}};
+  QJsonArray entities;
+  for (int i = 0; i < 4; ++i)
+    entities.append(QJsonObject{{"id", i + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
+                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
+  entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+  return QJsonDocument(QJsonObject{{"name", "plate"}, {"plane", "XY"}, {"entities", entities},
+                                   {"constraints", QJsonArray()}})
+      .toJson();
+}
+
+// The lines of one view of a drawing, seen ("visible") or hidden, each as its points.
+QList<QList<QPointF>> DrawSheetLines(const QByteArray& svg, const QString& view, const QString& kind) {
+  QList<QList<QPointF>> lines;
+  QXmlStreamReader xml(svg);
+  QString inView, inKind;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    const QString id = xml.attributes().value("id").toString();
+    const QString group = xml.attributes().value("class").toString();
+    if (xml.name() == QLatin1String("g") && id.startsWith("view-")) inView = id.mid(5);
+    if (xml.name() == QLatin1String("g") && !group.isEmpty()) inKind = group;
+    if (xml.name() != QLatin1String("path") || inView != view || inKind != kind) continue;
+    QList<QPointF> points;
+    const QStringList words = xml.attributes().value("d").toString().split(' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < words.size(); i += 2) points << QPointF(words[i].mid(1).toDouble(), words[i + 1].toDouble());
+    lines << points;
+  }
+  return lines;
+}
+
+const DrawingSheetView* DrawSheetView(const DrawingSheetRecord& record, const QString& name) {
+  for (const DrawingSheetView& view : record.views)
+    if (view.name == name) return &view;
+  return nullptr;
+}
+
+// The straight lines of a view that run up the page at x, from its bottom edge to its top.
+int DrawSheetUprights(const QList<QList<QPointF>>& lines, const DrawingSheetView& view, double x) {
+  int count = 0;
+  for (const QList<QPointF>& line : lines) {
+    if (line.size() != 2) continue;
+    const bool upright = std::fabs(line[0].x() - x) < 1e-3 && std::fabs(line[1].x() - x) < 1e-3;
+    if (upright && std::fabs(std::fabs(line[0].y() - line[1].y()) - view.heightMm) < 1e-3) ++count;
+  }
+  return count;
 }
 
 }  // namespace
@@ -223,6 +281,115 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(litElsewhere, -1);
     QCOMPARE(spec.value("of").toString(), QString("plate.step"));
     QCOMPARE(spec.value("template").toBool(), true);
+  }
+
+  // The plate with its hole, padded in the window and drawn from the Drawing menu: each
+  // view is the plate's own size at the sheet's scale, placed as the projection method
+  // puts it, the top view carries the hole's circle and the front and side views carry
+  // the hole as hidden lines when they are asked for.
+  void PlateIsDrawnWithItsHole_data() {
+    QTest::addColumn<QString>("projection");
+    QTest::addColumn<bool>("hiddenLines");
+    QTest::addColumn<QJsonValue>("scale");
+    QTest::addColumn<double>("drawnAt");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("mismatches");
+    // On A4 the three views need 98 by 43 mm and five gaps of 12 mm at 1:1; the room
+    // above the title block is 267 by 158 mm, so 2:1 is the largest standard scale.
+    QTest::newRow("first angle, fit") << "first-angle" << true << QJsonValue("fit") << 2.0 << "2:1" << 0;
+    QTest::newRow("third angle at 1:1, no hidden lines") << "third-angle" << false << QJsonValue(1) << 1.0 << "1:1" << 0;
+    QTest::newRow("a scale the sheet cannot hold") << "first-angle" << true << QJsonValue(5) << 5.0 << "5:1" << 1;
+  }
+  void PlateIsDrawnWithItsHole() {
+    QFETCH(QString, projection);
+    QFETCH(bool, hiddenLines);
+    QFETCH(QJsonValue, scale);
+    QFETCH(double, drawnAt);
+    QFETCH(QString, label);
+    QFETCH(int, mismatches);
+    QTemporaryDir folder;
+    WriteFileForRun(folder.filePath("plate.sketch.json"), DrawSheetPlateSketch());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectRoot = folder.path();
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.OpenPaddedSketchOnKernel("plate", 15);
+    QVERIFY(loaded.wait(20000));
+    w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>&,
+                               const QString&) {
+      spec = QJsonObject{{"name", "plate sheet"},
+                         {"of", QFileInfo(part).fileName()},
+                         {"sheet", "A4"},
+                         {"scale", scale},
+                         {"views", QJsonArray{"front", "top", "right"}},
+                         {"projection", projection},
+                         {"hiddenLines", hiddenLines},
+                         {"title", QJsonObject{{"title", "Plate"}, {"material", "S355"}}}};
+      return true;
+    };
+    w.Command(QStringLiteral("part.drawing-sheet"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.DrawingSheetPageShowing(), 30000);
+    SheetPlanView* plan = w.drawingSheet->DrawingView();
+    QVERIFY(plan && plan->DrawingLoaded());
+    const DrawingSheetRecord& record = plan->Record();
+    QCOMPARE(record.scale, drawnAt);
+    QCOMPARE(record.scaleLabel, label);
+    QCOMPARE(record.scaleRule, scale.isString() ? QString("fit") : QString("as the spec asked"));
+    QCOMPARE(record.pageMm, (std::array<double, 2>{297, 210}));
+    QCOMPARE(record.arrangement, projection == "first-angle" ? QString("first angle") : QString("third angle"));
+    QCOMPARE(record.mismatches.size(), qsizetype(mismatches));
+    QCOMPARE(record.sizeMm, (std::array<double, 3>{70, 28, 15}));
+    QVERIFY(record.part == "Plate" && record.material == "S355" && !record.hasNumber);
+    QFile drawn(folder.filePath(record.svgPath));
+    QVERIFY(drawn.open(QIODevice::ReadOnly));
+    const QByteArray svg = drawn.readAll();
+    QCOMPARE(record.svgSha256, QString(QCryptographicHash::hash(svg, QCryptographicHash::Sha256).toHex()));
+
+    // Each view the plate's own size at the scale, and the measured box's.
+    const QMap<QString, QSizeF> plate{{"front", {70, 15}}, {"top", {70, 28}}, {"right", {28, 15}}};
+    for (auto it = plate.cbegin(); it != plate.cend(); ++it) {
+      const DrawingSheetView* view = DrawSheetView(record, it.key());
+      QVERIFY2(view, qPrintable(it.key()));
+      QCOMPARE(view->widthMm, it.value().width() * drawnAt);
+      QCOMPARE(view->heightMm, it.value().height() * drawnAt);
+      QCOMPARE(view->expectedMm, (std::array<double, 2>{it.value().width() * drawnAt, it.value().height() * drawnAt}));
+    }
+    const DrawingSheetView& front = *DrawSheetView(record, "front");
+    const DrawingSheetView& top = *DrawSheetView(record, "top");
+    const DrawingSheetView& right = *DrawSheetView(record, "right");
+    QCOMPARE(front.direction, (std::array<double, 3>{0, -1, 0}));
+    // First angle puts the top view below the front and the right view on its left;
+    // third angle puts them above and on the right.
+    const double side = projection == "first-angle" ? 1 : -1;
+    QCOMPARE(top.atMm[0], front.atMm[0]);
+    QVERIFY(side * (top.atMm[1] - front.atMm[1]) > 0);
+    QCOMPARE(right.atMm[1], front.atMm[1]);
+    QVERIFY(side * (front.atMm[0] - right.atMm[0]) > 0);
+
+    // The top view sees the hole as its circle, 20 mm across at the scale, about the
+    // middle of the plate; its outline is the plate's four sides.
+    QList<QPointF> rim;
+    for (const QList<QPointF>& line : DrawSheetLines(svg, "top", "visible"))
+      if (line.size() > 2) rim << line;
+    QVERIFY(rim.size() > 16);
+    double low = 1e9, high = 0;
+    for (const QPointF& at : rim) {
+      const double r = std::hypot(at.x() - top.atMm[0], at.y() - top.atMm[1]);
+      low = std::min(low, r);
+      high = std::max(high, r);
+    }
+    QVERIFY2(std::fabs(low - 10 * drawnAt) < 0.02 && std::fabs(high - 10 * drawnAt) < 1e-3,
+             qPrintable(QString("%1 to %2").arg(low).arg(high)));
+    QCOMPARE(top.edgesVisible, 5);
+    // The front and side views see the hole's sides as hidden lines, 10 mm either side
+    // of the middle, the plate's thickness high; none when they are not asked for.
+    for (const DrawingSheetView* view : {&front, &right}) {
+      const QList<QList<QPointF>> hidden = DrawSheetLines(svg, view->name, "hidden");
+      for (double off : {-10.0, 10.0})
+        QCOMPARE(DrawSheetUprights(hidden, *view, view->atMm[0] + off * drawnAt), hiddenLines ? 1 : 0);
+      QCOMPARE(DrawSheetUprights(DrawSheetLines(svg, view->name, "visible"), *view, view->atMm[0]), 0);
+      QCOMPARE(view->edgesVisible, 4);
+    }
   }
 };
 

@@ -29,6 +29,11 @@ void StartSpecVerb(MainWindow& w, const QString& verb, const QString& folder, co
   if (verb == "mill") w.MillProfile(part, spec);
 }
 
+// A box as the stand-in writes it: the part every verb here is run on.
+const QByteArray kSpecVerbBox =
+    "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 10 x 20 x 30 mm'),'2;1');\n"
+    "ENDSEC;\nEND-ISO-10303-21;\n";
+
 bool SpecVerbPageShowing(const MainWindow& w, const QString& verb) {
   if (verb == "sheet") return w.DrawingSheetPageShowing();
   if (verb == "sheetmetal") return w.SheetMetalPageShowing();
@@ -72,12 +77,14 @@ class SpecVerbRunsTest : public QObject {
     QTemporaryDir root;
     QTemporaryDir elsewhere;
     const QString folder = root.filePath("p");
-    WriteFileForRun(QDir(folder).filePath("bracket.step"), "ISO-10303-21;\n");
+    WriteFileForRun(QDir(folder).filePath("bracket.step"), kSpecVerbBox);
     Engine::SetProjectRoot(elsewhere.path());
     MainWindow w;
     w.nobodyHere = true;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    const QJsonObject spec{{"name", "b1"}, {"size", 2.5}};
+    QJsonObject spec{{"name", "b1"}, {"size", 2.5}};
+    // The drawing is drawn of the part its spec names.
+    if (verb == "sheet") spec.insert("of", "bracket.step");
     StartSpecVerb(w, verb, folder, spec);
     const QString specFile = QStringLiteral("b1.%1.json").arg(verb);
     QCOMPARE(w.lastMessage, QStringLiteral("Running cad %1 %2").arg(verb, specFile));
@@ -108,17 +115,35 @@ class SpecVerbRunsTest : public QObject {
     QTest::addColumn<bool>("oldRecord");    // a record of that name left by an earlier run
     QTest::addColumn<QString>("said");      // empty: the file-name rule's own sentence
     QTest::addColumn<int>("runs");
+    QTest::addColumn<QJsonObject>("asks");  // what the spec asks beyond its name
+    const QJsonObject bracket{{"of", "bracket.step"}};
     QTest::newRow("exit 0 and no record")
         << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << false << R"({"engine":"stand-in cad sheet","wrote":null})"
-        << 1;
+        << 1 << bracket;
     QTest::newRow("a record and exit 3") << "b1"
                                          << "KESK_STANDIN_SPEC_EXIT=3" << false
-                                         << R"({"engine":"stand-in drawsheet","wrote":"b1.caddrawsheet.json"})" << 1;
+                                         << R"({"engine":"stand-in drawsheet","wrote":"b1.caddrawsheet.json"})" << 1
+                                         << bracket;
     QTest::newRow("only an older record")
-        << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << true << R"({"engine":"stand-in cad sheet","wrote":null})" << 1;
-    QTest::newRow("name climbs out") << "../up" << QString() << false << QString() << 0;
-    QTest::newRow("name holds a folder") << "a/b" << QString() << false << QString() << 0;
-    QTest::newRow("no name") << "" << QString() << false << QString() << 0;
+        << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << true << R"({"engine":"stand-in cad sheet","wrote":null})" << 1
+        << bracket;
+    QTest::newRow("name climbs out") << "../up" << QString() << false << QString() << 0 << bracket;
+    QTest::newRow("name holds a folder") << "a/b" << QString() << false << QString() << 0 << bracket;
+    QTest::newRow("no name") << "" << QString() << false << QString() << 0 << bracket;
+    // The engine judges what the spec asks and says why it draws nothing.
+    QTest::newRow("a part that is not there")
+        << "b1" << QString() << false << "cad sheet: the part gone.step is not beside the sheet spec" << 1
+        << QJsonObject{{"of", "gone.step"}};
+    QTest::newRow("no view asked")
+        << "b1" << QString() << false << "cad sheet: the sheet spec asks for no view, so there is nothing to draw" << 1
+        << QJsonObject{{"of", "bracket.step"}, {"views", QJsonArray()}};
+    QTest::newRow("a view there is none of")
+        << "b1" << QString() << false
+        << "cad sheet: there is no view named \"aft\"; a sheet draws front, back, top, bottom, left, right and iso"
+        << 1 << QJsonObject{{"of", "bracket.step"}, {"views", QJsonArray{"front", "aft"}}};
+    QTest::newRow("a paper there is none of")
+        << "b1" << QString() << false << "cad sheet: there is no sheet B5; a drawing goes on A4, A3, A2, A1 or A0" << 1
+        << QJsonObject{{"of", "bracket.step"}, {"sheet", "B5"}};
   }
   void FailedRunsOpenAndRememberNothing() {
     QFETCH(QString, name);
@@ -126,9 +151,10 @@ class SpecVerbRunsTest : public QObject {
     QFETCH(bool, oldRecord);
     QFETCH(QString, said);
     QFETCH(int, runs);
+    QFETCH(QJsonObject, asks);
     QTemporaryDir root;
     const QString folder = root.filePath("p");
-    WriteFileForRun(QDir(folder).filePath("bracket.step"), "ISO-10303-21;\n");
+    WriteFileForRun(QDir(folder).filePath("bracket.step"), kSpecVerbBox);
     const QString old = QDir(folder).filePath("b1.caddrawsheet.json");
     if (oldRecord) {
       WriteFileForRun(old, "{}");
@@ -142,7 +168,9 @@ class SpecVerbRunsTest : public QObject {
     w.nobodyHere = true;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     const int actsBefore = int(w.history->acts.size());
-    w.DrawSheetOfPart(QDir(folder).filePath("bracket.step"), QJsonObject{{"name", name}});
+    QJsonObject spec = asks;
+    spec.insert("name", name);
+    w.DrawSheetOfPart(QDir(folder).filePath("bracket.step"), spec);
     if (runs > 0) QVERIFY(loaded.wait(30000));
     QCOMPARE(w.lastMessage, said);
     QVERIFY(w.lastWarning);
@@ -159,6 +187,10 @@ class SpecVerbRunsTest : public QObject {
     if (runs == 0)
       QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                QStringList{"bracket.step"});
+    // A spec the engine would not draw left no drawing and no record.
+    if (runs > 0 && variable.isEmpty())
+      QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+               (QStringList{"b1.sheet.json", "bracket.step"}));
   }
 
   void ASpecThatCannotBeSavedKeepsWhatStoodThere() {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// The drawing sheet "cad sheet" draws: the part the spec names ("of", a part spec or a
+// STEP file beside the spec) built on Open CASCADE and seen along each view the spec
+// asks, its hidden lines removed, laid out in first or third angle at the largest
+// standard scale that fits the sheet (or the scale the spec names), and written as an
+// SVG page with its frame and title block.
+namespace DrawSheet {
+
+// Draws the sheet of spec (read from the file at specPath, whose bytes are specBytes)
+// as "<name>-sheet.svg" in the current folder and fills record with what was drawn.
+// False with the engine's sentence when the spec or its part cannot be drawn.
+bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObject& spec, const QString& name,
+          QJsonObject& record, QString& why);
+
+}  // namespace DrawSheet
