@@ -96,8 +96,17 @@ bool Flag(const QObject* object, const char* name) {
   return object->property(name).toBool();
 }
 
+// A child waiting for the keyring is a run under way, though nothing is started yet.
 bool Busy(const QProcess* child) {
-  return child->state() != QProcess::NotRunning;
+  return child->state() != QProcess::NotRunning || Flag(child, Internal::kAwaitingKeys);
+}
+
+// Takes a child off the wait for the keyring: it will not be started. True when it
+// was waiting.
+bool CancelStart(QProcess* child) {
+  if (!Flag(child, Internal::kAwaitingKeys)) return false;
+  child->setProperty(Internal::kAwaitingKeys, QVariant());
+  return true;
 }
 
 QString NoVerbRan() {
@@ -156,7 +165,7 @@ EngineReply ParseJson(EngineReply reply, const QString& who) {
 QProcess* NewChild(QObject* owner) {
   auto* child = new QProcess;
   QObject::connect(owner, &QObject::destroyed, child, [child] {
-    if (!Busy(child)) {
+    if (CancelStart(child) || !Busy(child)) {
       child->deleteLater();
       return;
     }
@@ -289,14 +298,22 @@ bool Refused(QObject* owner, const QString& engine, const QList<QString>& args, 
 }
 
 // Hooks up the answers that every run shares (failed start, time-out, stop by
-// StopAll), then starts the child.
+// StopAll), then starts the child in the verb environment, with extra on top, once
+// the keyring is read.
 void StartAnswered(QObject* owner, QProcess* child, const std::shared_ptr<Ask>& ask, const Done& answer,
                    const QString& engine, const QString& verb, int timeoutMs, const QString& ranOutWhy,
-                   const QList<QString>& args) {
-  AnswerFailedStart(owner, child, answer, engine);
-  StartClock(owner, child, ask, timeoutMs, answer, ranOutWhy);
+                   const QList<QString>& args, const QMap<QString, QString>& extra = {}) {
   AnswerWhenStopped(child, owner, answer, verb);
-  Internal::Launch(child, engine, args);
+  // Known before the start, so that a run waiting for the keyring shows its stage.
+  child->setArguments(args);
+  Internal::WhenKeysRead(child, [owner, child, ask, answer, engine, timeoutMs, ranOutWhy, args, extra] {
+    QProcessEnvironment environment = VerbEnvironment();
+    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it) environment.insert(it.key(), it.value());
+    child->setProcessEnvironment(environment);
+    AnswerFailedStart(owner, child, answer, engine);
+    StartClock(owner, child, ask, timeoutMs, answer, ranOutWhy);
+    Internal::Launch(child, engine, args);
+  });
 }
 
 void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int timeoutMs,
@@ -308,9 +325,6 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
 
   QProcess* child = NewChild(owner);
   if (!dir.isEmpty()) child->setWorkingDirectory(dir);
-  QProcessEnvironment environment = VerbEnvironment();
-  for (auto it = extra.constBegin(); it != extra.constEnd(); ++it) environment.insert(it.key(), it.value());
-  child->setProcessEnvironment(environment);
   QList<QString> childArgs = args;
   // A caller that passes "--json" itself is not given it twice.
   if (json && (childArgs.isEmpty() || childArgs.last() != QLatin1String("--json"))) childArgs.append("--json");
@@ -348,7 +362,7 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
                      answer(reply);
                      if (weak) weak->deleteLater();
                    });
-  StartAnswered(owner, child, ask, answer, engine, verb, timeoutMs, RanOutWhy(verb, timeoutMs), childArgs);
+  StartAnswered(owner, child, ask, answer, engine, verb, timeoutMs, RanOutWhy(verb, timeoutMs), childArgs, extra);
 }
 
 Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs,
@@ -360,7 +374,6 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
 
   QProcess* child = NewChild(owner);
   if (!root.isEmpty()) child->setWorkingDirectory(root);
-  child->setProcessEnvironment(VerbEnvironment());
 
   // Bytes, so that a character split between two reads is decoded whole; `scanned`
   // of them are known to hold no line feed, so that a long line is searched once.
@@ -533,6 +546,18 @@ void Launch(QProcess* child, const QString& enginePath, const QList<QString>& ar
     child->start("node", QList<QString>{enginePath} + args, QIODevice::ReadWrite);
   else
     child->start(enginePath, args, QIODevice::ReadWrite);
+}
+
+void WhenKeysRead(QProcess* child, std::function<void()> start) {
+  if (!KeyStore::MustRead()) {
+    start();
+    return;
+  }
+  child->setProperty(kAwaitingKeys, true);
+  QPointer<QProcess> weak(child);
+  KeyStore::ReadThen(child, [weak, start] {
+    if (weak && CancelStart(weak)) start();
+  });
 }
 
 void AddLiving(QProcess* child) {
@@ -760,14 +785,25 @@ bool Running::Alive() const {
   return child && Busy(child);
 }
 
+// A run still waiting for the keyring is answered as stopped at once: it has no child
+// to end.
+bool StopBeforeStart(QProcess* child) {
+  if (!CancelStart(child)) return false;
+  child->setProperty(kStopped, true);
+  if (const auto answer = S().answerStopped.value(child)) answer(child);
+  return true;
+}
+
 void Running::Stop() {
   if (!Alive()) return;
+  if (StopBeforeStart(child)) return;
   child->setProperty(kStopped, true);
   KillRun(child);
 }
 
 void Running::Interrupt() {
   if (!Alive()) return;
+  if (StopBeforeStart(child)) return;
   const qint64 pid = child->processId();
   if (pid <= 1) return;
   child->setProperty(kInterrupted, true);
@@ -789,10 +825,13 @@ void StopAll() {
     QObject::disconnect(child, &QProcess::errorOccurred, nullptr, nullptr);
     QObject::disconnect(child, &QProcess::readyReadStandardOutput, nullptr, nullptr);
     QObject::disconnect(child, &QProcess::readyReadStandardError, nullptr, nullptr);
-    if (!Busy(child)) continue;
-    Internal::KillGroup(child->processId());
-    child->kill();
-    child->waitForFinished(S().waits.stopWaitMs);
+    const bool unstarted = CancelStart(child);
+    if (!unstarted && !Busy(child)) continue;
+    if (!unstarted) {
+      Internal::KillGroup(child->processId());
+      child->kill();
+      child->waitForFinished(S().waits.stopWaitMs);
+    }
     if (Flag(child, kOrphan)) child->deleteLater();
     const auto answer = S().answerStopped.value(child);
     if (answer) toAnswer.append({child, answer});
