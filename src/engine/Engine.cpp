@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -98,14 +99,14 @@ bool Flag(const QObject* object, const char* name) {
 
 // A child waiting for the keyring is a run under way, though nothing is started yet.
 bool Busy(const QProcess* child) {
-  return child->state() != QProcess::NotRunning || Flag(child, Internal::kAwaitingKeys);
+  return child->state() != QProcess::NotRunning || Flag(child, Internal::kAwaitingStart);
 }
 
 // Takes a child off the wait for the keyring: it will not be started. True when it
 // was waiting.
 bool CancelStart(QProcess* child) {
-  if (!Flag(child, Internal::kAwaitingKeys)) return false;
-  child->setProperty(Internal::kAwaitingKeys, QVariant());
+  if (!Flag(child, Internal::kAwaitingStart)) return false;
+  child->setProperty(Internal::kAwaitingStart, QVariant());
   return true;
 }
 
@@ -304,15 +305,19 @@ void StartAnswered(QObject* owner, QProcess* child, const std::shared_ptr<Ask>& 
                    const QString& engine, const QString& verb, int timeoutMs, const QString& ranOutWhy,
                    const QList<QString>& args, const QMap<QString, QString>& extra = {}) {
   AnswerWhenStopped(child, owner, answer, verb);
-  // Known before the start, so that a run waiting for the keyring shows its stage.
+  // Known before the start, so that a run waiting to start shows its stage.
   child->setArguments(args);
-  Internal::WhenKeysRead(child, [owner, child, ask, answer, engine, timeoutMs, ranOutWhy, args, extra] {
-    QProcessEnvironment environment = VerbEnvironment();
-    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it) environment.insert(it.key(), it.value());
-    child->setProcessEnvironment(environment);
+  // The time-out counts from the engine's start, not from the wait before it.
+  auto launch = [owner, child, ask, answer, engine, timeoutMs, ranOutWhy, args] {
     AnswerFailedStart(owner, child, answer, engine);
     StartClock(owner, child, ask, timeoutMs, answer, ranOutWhy);
     Internal::Launch(child, engine, args);
+  };
+  Internal::WhenKeysRead(child, [child, extra, launch] {
+    QProcessEnvironment environment = VerbEnvironment();
+    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it) environment.insert(it.key(), it.value());
+    child->setProcessEnvironment(environment);
+    Internal::LaunchInTurn(child, launch);
   });
 }
 
@@ -553,11 +558,70 @@ void WhenKeysRead(QProcess* child, std::function<void()> start) {
     start();
     return;
   }
-  child->setProperty(kAwaitingKeys, true);
+  child->setProperty(kAwaitingStart, true);
   QPointer<QProcess> weak(child);
   KeyStore::ReadThen(child, [weak, start] {
     if (weak && CancelStart(weak)) start();
   });
+}
+
+namespace {
+
+// How long starting children may hold up one turn of the event loop: each start forks
+// the window, and hundreds asked at once would otherwise freeze it for seconds.
+constexpr qint64 kStartsPerTurnNs = 8 * 1000 * 1000;
+
+struct Launches {
+  QElapsedTimer turn;  // since the first start of this turn
+  bool turnOpen = false;
+  bool drainPosted = false;
+  QList<QPair<QPointer<QProcess>, std::function<void()>>> queue;
+};
+
+Launches& L() {
+  static Launches* launches = new Launches;
+  return *launches;
+}
+
+void OpenTurn() {
+  Launches& l = L();
+  if (l.turnOpen) return;
+  l.turnOpen = true;
+  l.turn.start();
+  QTimer::singleShot(0, [] { L().turnOpen = false; });
+}
+
+void Drain() {
+  Launches& l = L();
+  l.drainPosted = false;
+  l.turnOpen = false;
+  OpenTurn();
+  while (!l.queue.isEmpty() && l.turn.nsecsElapsed() < kStartsPerTurnNs) {
+    const auto [child, launch] = l.queue.takeFirst();
+    if (child && CancelStart(child)) launch();
+  }
+  if (!l.queue.isEmpty() && !l.drainPosted) {
+    l.drainPosted = true;
+    // A timer rather than a posted call, so that input and paints come in between.
+    QTimer::singleShot(1, [] { Drain(); });
+  }
+}
+
+}  // namespace
+
+void LaunchInTurn(QProcess* child, std::function<void()> launch) {
+  Launches& l = L();
+  OpenTurn();
+  if (l.queue.isEmpty() && l.turn.nsecsElapsed() < kStartsPerTurnNs) {
+    launch();
+    return;
+  }
+  child->setProperty(kAwaitingStart, true);
+  l.queue.append({QPointer<QProcess>(child), std::move(launch)});
+  if (!l.drainPosted) {
+    l.drainPosted = true;
+    QTimer::singleShot(1, [] { Drain(); });
+  }
 }
 
 void AddLiving(QProcess* child) {

@@ -468,7 +468,7 @@ void EngineSession::Stop() {
     return;
   }
   if (!child) return;
-  if (child->property(Engine::Internal::kAwaitingKeys).toBool()) {
+  if (child->property(Engine::Internal::kAwaitingStart).toBool()) {
     End("this session was closed before its process started", false);
     return;
   }
