@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -527,6 +528,38 @@ class KeyStoreToolTest : public QObject {
       QCOMPARE(replies.got[0].reason, "cad was stopped by this window before it finished");
     }
     QVERIFY(!running.Alive());
+  }
+
+  // A session opened while the keyring is read starts its engine, with the key, once
+  // the keyring has answered, and answers what was asked meanwhile; one closed before
+  // then ends without starting.
+  void sessionsWaitForTheKeys() {
+    QVERIFY(SaveKept());
+    KeyStore::ResetLoaded();
+    UseTool("#!/bin/sh\nsleep 0.3\nprintf 'slow-0123456789'\n");
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, EngineTestSupport::kPart);
+    QVERIFY(session->alive);
+    QVERIFY(KeyStore::MustRead());
+    EngineTestSupport::Heard spec;
+    session->Ask(EngineTestSupport::Op("part.spec"), spec.Callback());
+    QTRY_COMPARE(spec.answers.size(), 1);
+    QVERIFY2(spec.answers[0].done, qPrintable(spec.answers[0].reason));
+    QFile environ(QString("/proc/%1/environ").arg(session->child->processId()));
+    QVERIFY(environ.open(QIODevice::ReadOnly));
+    QVERIFY(environ.readAll().split('\0').contains("KEPT_API_KEY=slow-0123456789"));
+
+    KeyStore::ResetLoaded();
+    UseTool("#!/bin/sh\nexec sleep 60\n");
+    KeyStore::SetFinishWaitMs(300);
+    EngineSession* closed = Engine::OpenSession(&owner, EngineTestSupport::kPart);
+    QSignalSpy ended(closed, &EngineSession::Ended);
+    closed->Stop();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(closed->reason, "this session was closed before its process started");
+    QTRY_VERIFY(!KeyStore::MustRead());
+    QVERIFY(!closed->child);
+    session->Abandon("the test is over");
   }
 };
 
