@@ -128,7 +128,10 @@ void EngineStartBurst(benchmark::State& state) {
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] { longest = qMax(longest, sinceTurn.nsecsElapsed()); sinceTurn.restart(); });
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+      longest = qMax(longest, sinceTurn.nsecsElapsed());
+      sinceTurn.restart();
+    });
     qint64 startNs = 0;
     QTimer::singleShot(0, &owner, [&] {
       QElapsedTimer starting;
@@ -171,6 +174,11 @@ void EngineStartBurst(benchmark::State& state) {
 BENCHMARK(SessionAnswerLine)->Unit(benchmark::kMillisecond)->Arg(10 * 1000 * 1000)->Iterations(5);
 BENCHMARK(SessionAnswerLine)->Unit(benchmark::kMillisecond)->Arg(50 * 1000 * 1000)->Iterations(2);
 BENCHMARK(StreamOfAMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(EngineStartBurst)->Name("engine_start_burst")->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(EngineStartBurst)
+    ->Name("engine_start_burst")
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

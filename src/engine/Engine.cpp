@@ -7,13 +7,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QJsonParseError>
 #include <QRegularExpression>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>

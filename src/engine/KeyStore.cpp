@@ -119,9 +119,9 @@ bool RunTool(const QStringList& args, const QByteArray& input, QByteArray* outpu
 // that the window goes on answering while the keyring is slow or silent.
 struct Reading {
   bool active = false;
-  QStringList queue;       // the names still to look up
+  QStringList queue;        // the names still to look up
   QPointer<QProcess> tool;  // the lookup under way
-  QString name;            // the name it looks up
+  QString name;             // the name it looks up
   QDeadlineTimer deadline;
   QTimer* clock = nullptr;
   QList<QPair<QPointer<QObject>, std::function<void()>>> waiting;
@@ -299,7 +299,8 @@ void SayRunsGoWithout() {
   if (!refusal.refused || refusal.said) return;
   refusal.said = true;
   const QString sentence =
-      QStringLiteral("Engine runs go ahead without the saved API keys until Kesk is started again: %1").arg(refusal.why);
+      QStringLiteral("Engine runs go ahead without the saved API keys until Kesk is started again: %1")
+          .arg(refusal.why);
   if (notice)
     notice(sentence);
   else

@@ -361,8 +361,7 @@ class KeyStoreToolTest : public QObject {
   void refusalHoldsOffLookups_data() {
     QTest::addColumn<QByteArray>("behaviour");
     QTest::addColumn<QString>("told");
-    QTest::newRow("hanging") << QByteArray("exec sleep 60\n")
-                             << kWithout + kUnlock;
+    QTest::newRow("hanging") << QByteArray("exec sleep 60\n") << kWithout + kUnlock;
     QTest::newRow("refusing") << QByteArray("echo 'Cannot get secret of a locked object' >&2\nexit 1\n")
                               << kWithout + "secret-tool refused it: Cannot get secret of a locked object";
   }
@@ -426,9 +425,7 @@ class KeyStoreToolTest : public QObject {
     qint64 longestMs = 0;
     QTimer heartbeat;
     heartbeat.setInterval(10);
-    connect(&heartbeat, &QTimer::timeout, this, [&] {
-      longestMs = qMax(longestMs, sinceTurn.restart());
-    });
+    connect(&heartbeat, &QTimer::timeout, this, [&] { longestMs = qMax(longestMs, sinceTurn.restart()); });
     QObject owner;
     EngineTestSupport::Replies replies;
     QStringList lines;
@@ -437,8 +434,8 @@ class KeyStoreToolTest : public QObject {
     sinceTurn.start();
     heartbeat.start();
     for (int run = 0; run < 3; ++run) Engine::RunReadableAsync(&owner, {"ask"}, replies.Catch(), 30000);
-    Engine::RunStreamingOut(&owner, {"chat"}, [&lines](const QString& line) { lines << line; }, replies.Catch(),
-                            30000);
+    Engine::RunStreamingOut(
+        &owner, {"chat"}, [&lines](const QString& line) { lines << line; }, replies.Catch(), 30000);
     longestMs = qMax(longestMs, sinceTurn.restart());
     QCOMPARE(Engine::VerbsRunning(), 4);
     QTRY_COMPARE(replies.got.size(), 4);
@@ -465,8 +462,8 @@ class KeyStoreToolTest : public QObject {
   void runsWaitForTheKeys() {
     QVERIFY(SaveKept());
     KeyStore::ResetLoaded();
-    const QString tool = UseTool(
-        "#!/bin/sh\necho \"$1\" >> \"$0.runs\"\nsleep 0.3\nprintf 'slow-0123456789'\n");
+    const QString tool =
+        UseTool("#!/bin/sh\necho \"$1\" >> \"$0.runs\"\nsleep 0.3\nprintf 'slow-0123456789'\n");
     QTemporaryDir engineFolder;
     QVERIFY(EngineTestSupport::ScriptEngine(engineFolder.path(),
                                             "#!/bin/sh\nprintf 'key=%s' \"$KEPT_API_KEY\"\n"));
@@ -506,8 +503,7 @@ class KeyStoreToolTest : public QObject {
     EngineTestSupport::ProgramFolder located(engineFolder.path());
     auto owner = std::make_unique<QObject>();
     EngineTestSupport::Replies replies;
-    Engine::Running running =
-        Engine::RunStreaming(owner.get(), {"cad", "build"}, {}, replies.Catch(), 30000);
+    Engine::Running running = Engine::RunStreaming(owner.get(), {"cad", "build"}, {}, replies.Catch(), 30000);
     QVERIFY(running.Alive());
     QCOMPARE(Engine::BusyStage(0), "Rebuilding");
     if (how == "stop")
