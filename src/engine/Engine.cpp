@@ -97,13 +97,14 @@ bool Flag(const QObject* object, const char* name) {
   return object->property(name).toBool();
 }
 
-// A child waiting for the keyring is a run under way, though nothing is started yet.
+// A child waiting for the keyring or for its turn to start is a run under way, though
+// nothing is started yet.
 bool Busy(const QProcess* child) {
   return child->state() != QProcess::NotRunning || Flag(child, Internal::kAwaitingStart);
 }
 
-// Takes a child off the wait for the keyring: it will not be started. True when it
-// was waiting.
+// Takes a child off its wait to start: it will not be started. True when it was
+// waiting.
 bool CancelStart(QProcess* child) {
   if (!Flag(child, Internal::kAwaitingStart)) return false;
   child->setProperty(Internal::kAwaitingStart, QVariant());
@@ -849,8 +850,7 @@ bool Running::Alive() const {
   return child && Busy(child);
 }
 
-// A run still waiting for the keyring is answered as stopped at once: it has no child
-// to end.
+// A run still waiting to start is answered as stopped at once: it has no child to end.
 bool StopBeforeStart(QProcess* child) {
   if (!CancelStart(child)) return false;
   child->setProperty(kStopped, true);

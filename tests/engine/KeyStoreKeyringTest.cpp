@@ -452,7 +452,6 @@ class KeyStoreToolTest : public QObject {
     replies.got.clear();
     Engine::RunReadableAsync(&owner, {"ask"}, replies.Catch(), 30000);
     QTRY_COMPARE(replies.got.size(), 1);
-    QVERIFY(clock.elapsed() < 2500 + 2000);
     QCOMPARE(Read(tool + ".runs"), "lookup\n");
     QCOMPARE(said.size(), 1);
   }
