@@ -323,7 +323,7 @@ class KeyStoreToolTest : public QObject {
 
   // Only a load that could not ask at all is tried again at the next run: a keyring
   // that refused or kept silent is asked once while the window runs.
-  void failedLoadsAreRetried_data() {
+  void whichFailedLoadsAreRetried_data() {
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<bool>("retried");
     QTest::newRow("missing") << QByteArray() << true;
@@ -336,7 +336,7 @@ class KeyStoreToolTest : public QObject {
     QTest::newRow("found nothing") << QByteArray("#!/bin/sh\nexit 1\n") << false;
   }
 
-  void failedLoadsAreRetried() {
+  void whichFailedLoadsAreRetried() {
     QFETCH(QByteArray, script);
     QFETCH(bool, retried);
     QVERIFY(SaveKept());
