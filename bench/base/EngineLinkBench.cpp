@@ -2,16 +2,25 @@
 // where a reader that searches its whole buffer again at every read shows), and a
 // streamed run of a million short lines, each against the stand-in engine. Besides the
 // time, each reports the peak resident memory of this process while it ran.
+//
+//   engine_start_burst  the longest the event loop stands still while 500 stand-in runs
+//                       are started at once and answered, each exactly once (stall_ms;
+//                       the time is the same figure); start_us is what one start costs
+//                       the calling thread.
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -103,8 +112,73 @@ void StreamOfAMillionLines(benchmark::State& state) {
   state.counters["peakMiB"] = peak;
 }
 
+void EngineStartBurst(benchmark::State& state) {
+  App();
+  const int runs = int(state.range(0));
+  const QByteArray exitWas = qgetenv("KESK_STANDIN_RUN_EXIT");
+  qputenv("KESK_STANDIN_RUN_EXIT", "0");
+  double stallMs = 0;
+  double startUs = 0;
+  for (auto _ : state) {
+    QObject owner;
+    std::vector<int> answers(size_t(runs), 0);
+    bool allRan = true;
+    qint64 longest = 0;
+    QElapsedTimer sinceTurn;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+      longest = qMax(longest, sinceTurn.nsecsElapsed());
+      sinceTurn.restart();
+    });
+    qint64 startNs = 0;
+    QTimer::singleShot(0, &owner, [&] {
+      QElapsedTimer starting;
+      starting.start();
+      for (int run = 0; run < runs; ++run) {
+        Engine::RunReadableAsync(
+            &owner, {"standin", "x"},
+            [&answers, &allRan, run](const EngineReply& reply) {
+              ++answers[size_t(run)];
+              if (!reply.ran || reply.exitCode != 0) allRan = false;
+            },
+            120000);
+      }
+      startNs = starting.nsecsElapsed();
+    });
+    sinceTurn.start();
+    heartbeat.start();
+    Spin([&] { return std::all_of(answers.begin(), answers.end(), [](int n) { return n > 0; }); });
+    // Late second answers would show here.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    heartbeat.stop();
+    if (!std::all_of(answers.begin(), answers.end(), [](int n) { return n == 1; }))
+      state.SkipWithError("a run was not answered exactly once");
+    else if (!allRan)
+      state.SkipWithError("a stand-in run did not run to its end");
+    stallMs = double(longest) / 1e6;
+    startUs = double(startNs) / 1e3 / runs;
+    state.SetIterationTime(stallMs / 1000);
+  }
+  state.counters["stall_ms"] = stallMs;
+  state.counters["start_us"] = startUs;
+  if (exitWas.isNull())
+    qunsetenv("KESK_STANDIN_RUN_EXIT");
+  else
+    qputenv("KESK_STANDIN_RUN_EXIT", exitWas);
+}
+
 BENCHMARK(SessionAnswerLine)->Unit(benchmark::kMillisecond)->Arg(10 * 1000 * 1000)->Iterations(5);
 BENCHMARK(SessionAnswerLine)->Unit(benchmark::kMillisecond)->Arg(50 * 1000 * 1000)->Iterations(2);
 BENCHMARK(StreamOfAMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EngineStartBurst)
+    ->Name("engine_start_burst")
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -96,8 +97,18 @@ bool Flag(const QObject* object, const char* name) {
   return object->property(name).toBool();
 }
 
+// A child waiting for the keyring or for its turn to start is a run under way, though
+// nothing is started yet.
 bool Busy(const QProcess* child) {
-  return child->state() != QProcess::NotRunning;
+  return child->state() != QProcess::NotRunning || Flag(child, Internal::kAwaitingStart);
+}
+
+// Takes a child off its wait to start: it will not be started. True when it was
+// waiting.
+bool CancelStart(QProcess* child) {
+  if (!Flag(child, Internal::kAwaitingStart)) return false;
+  child->setProperty(Internal::kAwaitingStart, QVariant());
+  return true;
 }
 
 QString NoVerbRan() {
@@ -156,7 +167,7 @@ EngineReply ParseJson(EngineReply reply, const QString& who) {
 QProcess* NewChild(QObject* owner) {
   auto* child = new QProcess;
   QObject::connect(owner, &QObject::destroyed, child, [child] {
-    if (!Busy(child)) {
+    if (CancelStart(child) || !Busy(child)) {
       child->deleteLater();
       return;
     }
@@ -289,14 +300,26 @@ bool Refused(QObject* owner, const QString& engine, const QList<QString>& args, 
 }
 
 // Hooks up the answers that every run shares (failed start, time-out, stop by
-// StopAll), then starts the child.
+// StopAll), then starts the child in the verb environment, with extra on top, once
+// the keyring is read.
 void StartAnswered(QObject* owner, QProcess* child, const std::shared_ptr<Ask>& ask, const Done& answer,
                    const QString& engine, const QString& verb, int timeoutMs, const QString& ranOutWhy,
-                   const QList<QString>& args) {
-  AnswerFailedStart(owner, child, answer, engine);
-  StartClock(owner, child, ask, timeoutMs, answer, ranOutWhy);
+                   const QList<QString>& args, const QMap<QString, QString>& extra = {}) {
   AnswerWhenStopped(child, owner, answer, verb);
-  Internal::Launch(child, engine, args);
+  // Known before the start, so that a run waiting to start shows its stage.
+  child->setArguments(args);
+  // The time-out counts from the engine's start, not from the wait before it.
+  auto launch = [owner, child, ask, answer, engine, timeoutMs, ranOutWhy, args] {
+    AnswerFailedStart(owner, child, answer, engine);
+    StartClock(owner, child, ask, timeoutMs, answer, ranOutWhy);
+    Internal::Launch(child, engine, args);
+  };
+  Internal::WhenKeysRead(child, [child, extra, launch] {
+    QProcessEnvironment environment = VerbEnvironment();
+    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it) environment.insert(it.key(), it.value());
+    child->setProcessEnvironment(environment);
+    Internal::LaunchInTurn(child, launch);
+  });
 }
 
 void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int timeoutMs,
@@ -308,9 +331,6 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
 
   QProcess* child = NewChild(owner);
   if (!dir.isEmpty()) child->setWorkingDirectory(dir);
-  QProcessEnvironment environment = VerbEnvironment();
-  for (auto it = extra.constBegin(); it != extra.constEnd(); ++it) environment.insert(it.key(), it.value());
-  child->setProcessEnvironment(environment);
   QList<QString> childArgs = args;
   // A caller that passes "--json" itself is not given it twice.
   if (json && (childArgs.isEmpty() || childArgs.last() != QLatin1String("--json"))) childArgs.append("--json");
@@ -348,7 +368,7 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
                      answer(reply);
                      if (weak) weak->deleteLater();
                    });
-  StartAnswered(owner, child, ask, answer, engine, verb, timeoutMs, RanOutWhy(verb, timeoutMs), childArgs);
+  StartAnswered(owner, child, ask, answer, engine, verb, timeoutMs, RanOutWhy(verb, timeoutMs), childArgs, extra);
 }
 
 Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs,
@@ -360,7 +380,6 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
 
   QProcess* child = NewChild(owner);
   if (!root.isEmpty()) child->setWorkingDirectory(root);
-  child->setProcessEnvironment(VerbEnvironment());
 
   // Bytes, so that a character split between two reads is decoded whole; `scanned`
   // of them are known to hold no line feed, so that a long line is searched once.
@@ -533,6 +552,77 @@ void Launch(QProcess* child, const QString& enginePath, const QList<QString>& ar
     child->start("node", QList<QString>{enginePath} + args, QIODevice::ReadWrite);
   else
     child->start(enginePath, args, QIODevice::ReadWrite);
+}
+
+void WhenKeysRead(QProcess* child, std::function<void()> start) {
+  if (!KeyStore::MustRead()) {
+    start();
+    return;
+  }
+  child->setProperty(kAwaitingStart, true);
+  QPointer<QProcess> weak(child);
+  KeyStore::ReadThen(child, [weak, start] {
+    if (weak && CancelStart(weak)) start();
+  });
+}
+
+namespace {
+
+// How long starting children may hold up one turn of the event loop: each start forks
+// the window, and hundreds asked at once would otherwise freeze it for seconds.
+constexpr qint64 kStartsPerTurnNs = 8 * 1000 * 1000;
+
+struct Launches {
+  QElapsedTimer turn;  // since the first start of this turn
+  bool turnOpen = false;
+  bool drainPosted = false;
+  QList<QPair<QPointer<QProcess>, std::function<void()>>> queue;
+};
+
+Launches& L() {
+  static Launches* launches = new Launches;
+  return *launches;
+}
+
+void OpenTurn() {
+  Launches& l = L();
+  if (l.turnOpen) return;
+  l.turnOpen = true;
+  l.turn.start();
+  QTimer::singleShot(0, [] { L().turnOpen = false; });
+}
+
+void Drain() {
+  Launches& l = L();
+  l.drainPosted = false;
+  l.turnOpen = false;
+  OpenTurn();
+  while (!l.queue.isEmpty() && l.turn.nsecsElapsed() < kStartsPerTurnNs) {
+    const auto [child, launch] = l.queue.takeFirst();
+    if (child && CancelStart(child)) launch();
+  }
+  if (!l.queue.isEmpty() && !l.drainPosted) {
+    l.drainPosted = true;
+    // A timer rather than a posted call, so that input and paints come in between.
+    QTimer::singleShot(1, [] { Drain(); });
+  }
+}
+
+}  // namespace
+
+void LaunchInTurn(QProcess* child, std::function<void()> launch) {
+  Launches& l = L();
+  OpenTurn();
+  if (l.queue.isEmpty() && l.turn.nsecsElapsed() < kStartsPerTurnNs) {
+    launch();
+    return;
+  }
+  child->setProperty(kAwaitingStart, true);
+  l.queue.append({QPointer<QProcess>(child), std::move(launch)});
+  if (!l.drainPosted) {
+    l.drainPosted = true;
+    QTimer::singleShot(1, [] { Drain(); });
+  }
 }
 
 void AddLiving(QProcess* child) {
@@ -760,14 +850,24 @@ bool Running::Alive() const {
   return child && Busy(child);
 }
 
+// A run still waiting to start is answered as stopped at once: it has no child to end.
+bool StopBeforeStart(QProcess* child) {
+  if (!CancelStart(child)) return false;
+  child->setProperty(kStopped, true);
+  if (const auto answer = S().answerStopped.value(child)) answer(child);
+  return true;
+}
+
 void Running::Stop() {
   if (!Alive()) return;
+  if (StopBeforeStart(child)) return;
   child->setProperty(kStopped, true);
   KillRun(child);
 }
 
 void Running::Interrupt() {
   if (!Alive()) return;
+  if (StopBeforeStart(child)) return;
   const qint64 pid = child->processId();
   if (pid <= 1) return;
   child->setProperty(kInterrupted, true);
@@ -789,10 +889,13 @@ void StopAll() {
     QObject::disconnect(child, &QProcess::errorOccurred, nullptr, nullptr);
     QObject::disconnect(child, &QProcess::readyReadStandardOutput, nullptr, nullptr);
     QObject::disconnect(child, &QProcess::readyReadStandardError, nullptr, nullptr);
-    if (!Busy(child)) continue;
-    Internal::KillGroup(child->processId());
-    child->kill();
-    child->waitForFinished(S().waits.stopWaitMs);
+    const bool unstarted = CancelStart(child);
+    if (!unstarted && !Busy(child)) continue;
+    if (!unstarted) {
+      Internal::KillGroup(child->processId());
+      child->kill();
+      child->waitForFinished(S().waits.stopWaitMs);
+    }
     if (Flag(child, kOrphan)) child->deleteLater();
     const auto answer = S().answerStopped.value(child);
     if (answer) toAnswer.append({child, answer});

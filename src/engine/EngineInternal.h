@@ -37,6 +37,20 @@ QString Size(qint64 bytes);
 // "the engine wrote a line longer than %1" with the size of the line limit.
 QString LineTooLong();
 
+// Set on a child while it waits for the keyring to be read or for its turn to start;
+// taken off when it starts or will never start.
+inline constexpr const char* kAwaitingStart = "keskAwaitingStart";
+
+// Calls start now when the keyring need not be read first; otherwise marks the child
+// as waiting for it and calls start once it has been read, unless the child is gone or
+// was taken off the wait meanwhile.
+void WhenKeysRead(QProcess* child, std::function<void()> start);
+
+// Calls launch now, unless starting children has already held up this turn of the
+// event loop for long; then marks the child as waiting and calls launch in a later
+// turn, in the order asked, unless the child is gone or was taken off the wait.
+void LaunchInTurn(QProcess* child, std::function<void()> launch);
+
 // Lists a child in `living` until it is destroyed.
 void AddLiving(QProcess* child);
 

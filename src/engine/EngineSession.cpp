@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -72,21 +73,10 @@ bool EngineSession::StartChild() {
     End(NoEngine(), false);
     return false;
   }
-  // Standard output comes through a pipe of the session's own rather than through the
-  // process object, which tells neither when the child closes it nor how to drop
-  // what comes after the end.
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0 || ::fcntl(fds[0], F_SETFL, O_NONBLOCK) != 0) {
-    End(QString("the session's process was not started: no pipe could be made for it (%1)")
-            .arg(QString::fromLocal8Bit(::strerror(errno))),
-        false);
-    return false;
-  }
   QProcess* process = new QProcess(this);
   process->setProperty("keskSession", true);
   process->setStandardOutputFile(QProcess::nullDevice());
   if (!folder.isEmpty()) process->setWorkingDirectory(folder);
-  process->setProcessEnvironment(Engine::VerbEnvironment());
   // Nothing the engine says on standard error reaches the session.
   process->setStandardErrorFile(QProcess::nullDevice());
   child = process;
@@ -101,6 +91,28 @@ bool EngineSession::StartChild() {
   scanned = 0;
   keepAliveOpenId = 0;
   CloseOutput();
+  // Requests are held until the ready line meanwhile, as for any child that starts.
+  // Told after this call returns when the child waits for the keyring first.
+  auto started = std::make_shared<bool>(true);
+  QPointer<EngineSession> self(this);
+  Engine::Internal::WhenKeysRead(process, [this, self, process, enginePath, started] {
+    if (self && process == child && alive) *started = LaunchChild(process, enginePath);
+  });
+  return self && *started;
+}
+
+bool EngineSession::LaunchChild(QProcess* process, const QString& enginePath) {
+  // Standard output comes through a pipe of the session's own rather than through the
+  // process object, which tells neither when the child closes it nor how to drop
+  // what comes after the end.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0 || ::fcntl(fds[0], F_SETFL, O_NONBLOCK) != 0) {
+    End(QString("the session's process was not started: no pipe could be made for it (%1)")
+            .arg(QString::fromLocal8Bit(::strerror(errno))),
+        false);
+    return false;
+  }
+  process->setProcessEnvironment(Engine::VerbEnvironment());
   const int writeEnd = fds[1];
   Engine::Internal::Launch(process, enginePath, args, [writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
   ::close(writeEnd);
@@ -456,6 +468,10 @@ void EngineSession::Stop() {
     return;
   }
   if (!child) return;
+  if (child->property(Engine::Internal::kAwaitingStart).toBool()) {
+    End("this session was closed before its process started", false);
+    return;
+  }
   Write(QJsonObject{{"op", "session.stop"}}, nextId++);
   child->closeWriteChannel();
 }

@@ -86,6 +86,7 @@ class EngineSession : public QObject {
   void Ended(const QString& sentence);
 
  private:
+  bool LaunchChild(QProcess* process, const QString& enginePath);
   void ReadOutput(QProcess* from, bool all);
   void CloseOutput();
   void TakeRemainder();

@@ -1,12 +1,17 @@
 #include "engine/KeyStore.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <utility>
 
 namespace KeyStore {
 namespace {
@@ -14,14 +19,12 @@ namespace {
 const char* const kNamesKey = "apiKeys/names";
 constexpr int kStartWaitMs = 5000;
 int finishWaitMs = 15000;
-int retryWaitMs = 60000;
 std::function<void(const QString&)> notice;
 
-// A keyring that refused or kept silent is not asked again before retryWaitMs
-// have passed, so that it does not hold up every engine run.
+// A keyring that refused or kept silent is not asked again while the window runs, so
+// that it holds up no later engine run.
 struct Refusal {
   bool refused = false;
-  QElapsedTimer since;
   QString why;
   bool said = false;  // the message log has been told that runs go without the keys
 };
@@ -112,52 +115,192 @@ bool RunTool(const QStringList& args, const QByteArray& input, QByteArray* outpu
   return false;
 }
 
-// A load whose lookups could not run (no tool, a locked keyring, no answer) is not
-// marked done, so the next engine run asks again; a lookup that ran and found
-// nothing counts as done. Names that are not valid names (an older or edited list)
-// are never read, so they can never reach an engine child.
+// The lookups of one load, one secret-tool at a time, told by the tool's signals so
+// that the window goes on answering while the keyring is slow or silent.
+struct Reading {
+  bool active = false;
+  QStringList queue;        // the names still to look up
+  QPointer<QProcess> tool;  // the lookup under way
+  QString name;             // the name it looks up
+  QDeadlineTimer deadline;
+  QTimer* clock = nullptr;
+  QList<QPair<QPointer<QObject>, std::function<void()>>> waiting;
+};
+
+Reading& Current() {
+  static Reading reading;
+  return reading;
+}
+
+// The listed names that a load would look up: neither held yet nor refused as names.
+QStringList Unread() {
+  QStringList unread;
+  for (const QString& name : Names()) {
+    if (!Held().contains(name) && NameIsValid(name)) unread << name;
+  }
+  return unread;
+}
+
+// Lets a tool that is no longer waited for end by itself and be deleted then.
+void LetGo(QProcess* tool, bool kill) {
+  if (!tool) return;
+  QObject::disconnect(tool, nullptr, nullptr, nullptr);
+  if (tool->state() == QProcess::NotRunning) {
+    tool->deleteLater();
+    return;
+  }
+  QObject::connect(tool, &QProcess::finished, tool, &QObject::deleteLater);
+  if (kill) tool->kill();
+}
+
+void SayRunsGoWithout();
+void LookUpNext();
+
+// Ends the load: complete when every lookup ran (a name found in no item counts);
+// otherwise why says what the keyring did, or is empty when no tool was found. The
+// runs that waited are started after the state is settled, since one may save a key.
+void Finish(bool complete, const QString& why) {
+  Reading& reading = Current();
+  if (reading.clock) {
+    reading.clock->stop();
+    reading.clock->deleteLater();
+    reading.clock = nullptr;
+  }
+  LetGo(reading.tool, true);
+  reading.tool = nullptr;
+  reading.active = false;
+  reading.queue.clear();
+  Loaded() = complete;
+  Refusal& refusal = LastRefusal();
+  if (complete) {
+    refusal = Refusal();
+  } else if (!why.isEmpty()) {
+    refusal.refused = true;
+    refusal.why = why;
+  }
+  SayRunsGoWithout();
+  const auto waiting = std::exchange(reading.waiting, {});
+  for (const auto& [context, then] : waiting) {
+    if (context && then) then();
+  }
+}
+
+// secret-tool ends with code 1 and says nothing when no item matches: the name is
+// simply not held. Any other failure is the keyring's for every name.
+void Answered(QProcess* tool, int exitCode, QProcess::ExitStatus status) {
+  Reading& reading = Current();
+  if (tool != reading.tool) return;
+  const QByteArray out = tool->readAllStandardOutput();
+  const QString said = QString::fromUtf8(tool->readAllStandardError()).trimmed();
+  reading.tool = nullptr;
+  LetGo(tool, false);
+  if (status == QProcess::NormalExit && exitCode == 0) {
+    const QString value = QString::fromUtf8(out).trimmed();
+    if (!value.isEmpty()) Held().insert(reading.name, value);
+  } else if (status != QProcess::NormalExit || !said.isEmpty()) {
+    Finish(false, QStringLiteral("secret-tool refused it: %1").arg(said));
+    return;
+  }
+  LookUpNext();
+}
+
+void NotStarted() {
+  Finish(false, QStringLiteral("secret-tool did not start."));
+}
+
+void Silent(QProcess* tool) {
+  if (tool != Current().tool) return;
+  Finish(false, QStringLiteral("secret-tool did not answer in 15 s. Unlock the keyring and try again."));
+}
+
+void LookUpNext() {
+  Reading& reading = Current();
+  if (reading.queue.isEmpty()) {
+    Finish(true, {});
+    return;
+  }
+  const QString program = SecretTool();
+  if (program.isEmpty()) {
+    Finish(false, {});
+    return;
+  }
+  reading.name = reading.queue.takeFirst();
+  // Owned by the application, so that a lookup still running at exit ends with it.
+  auto* tool = new QProcess(QCoreApplication::instance());
+  reading.tool = tool;
+  QObject::connect(tool, &QProcess::finished, tool,
+                   [tool](int exitCode, QProcess::ExitStatus status) { Answered(tool, exitCode, status); });
+  QObject::connect(tool, &QProcess::errorOccurred, tool, [tool](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart && tool == Current().tool) NotStarted();
+  });
+  tool->start(program, {"lookup", "service", "Kesk", "variable", reading.name}, QIODevice::ReadWrite);
+  if (reading.tool != tool) return;  // told already
+  if (tool->state() == QProcess::NotRunning) {
+    NotStarted();
+    return;
+  }
+  tool->closeWriteChannel();
+  reading.deadline = QDeadlineTimer(finishWaitMs);
+  if (!reading.clock) {
+    reading.clock = new QTimer(QCoreApplication::instance());
+    reading.clock->setSingleShot(true);
+  }
+  QObject::disconnect(reading.clock, nullptr, nullptr, nullptr);
+  QObject::connect(reading.clock, &QTimer::timeout, reading.clock, [tool] { Silent(tool); });
+  reading.clock->start(finishWaitMs);
+}
+
+// Whether a load has lookups to make: not for the in-memory store, not once the
+// keyring has been read or has refused, not when every listed name is held.
+bool MustLoad() {
+  if (Loaded() || InMemory() || LastRefusal().refused) return false;
+  return !Unread().isEmpty() && !SecretTool().isEmpty();
+}
+
+void BeginLoad() {
+  Reading& reading = Current();
+  if (reading.active) return;
+  reading.active = true;
+  reading.queue = Unread();
+  LookUpNext();
+}
+
+// A load whose lookups could not run (no tool) is not marked done, so the next engine
+// run asks again; a keyring that refused or kept silent is not asked again while the
+// window runs; a lookup that ran and found nothing counts as done. Names that are not
+// valid names (an older or edited list) are never read, so they can never reach an
+// engine child. Here the caller waits: a load under way is finished on this thread.
 void Load() {
-  if (Loaded()) return;
   if (InMemory()) {
     Loaded() = true;
     return;
   }
-  Refusal& refusal = LastRefusal();
-  if (refusal.refused && refusal.since.elapsed() < retryWaitMs) return;
-  bool complete = true;
-  for (const QString& name : Names()) {
-    if (Held().contains(name) || !NameIsValid(name)) continue;
-    if (SecretTool().isEmpty()) {
-      complete = false;
-      break;
-    }
-    QByteArray out;
-    QString why;
-    bool foundNothing = false;
-    if (RunTool({"lookup", "service", "Kesk", "variable", name}, {}, &out, why, &foundNothing)) {
-      const QString value = QString::fromUtf8(out).trimmed();
-      if (!value.isEmpty()) Held().insert(name, value);
-    } else if (!foundNothing) {
-      // The keyring that refused or kept silent for this name does so for the others.
-      complete = false;
-      refusal.refused = true;
-      refusal.since.start();
-      refusal.why = why;
-      break;
-    }
+  if (!Current().active) {
+    if (!MustLoad()) return;
+    BeginLoad();
   }
-  Loaded() = complete;
-  if (complete) refusal = Refusal();
+  Reading& reading = Current();
+  while (reading.active) {
+    const QPointer<QProcess> tool = reading.tool;
+    if (!tool) break;
+    if (tool->waitForFinished(int(qMax<qint64>(0, reading.deadline.remainingTime())))) continue;
+    if (tool != reading.tool) continue;
+    if (tool->state() == QProcess::NotRunning)
+      NotStarted();
+    else
+      Silent(tool);
+  }
 }
 
-// Tells the message log, once for as long as the keyring keeps refusing, that engine
-// runs go ahead without the keys it holds.
+// Tells the message log, once, that engine runs go ahead without the keys the keyring
+// holds, and what to do about it.
 void SayRunsGoWithout() {
   Refusal& refusal = LastRefusal();
   if (!refusal.refused || refusal.said) return;
   refusal.said = true;
   const QString sentence =
-      QStringLiteral("Engine runs go ahead without the saved API keys for now: %1").arg(refusal.why);
+      QStringLiteral("Engine runs go ahead without the saved API keys until Kesk is started again: %1")
+          .arg(refusal.why);
   if (notice)
     notice(sentence);
   else
@@ -206,6 +349,19 @@ bool Has(const QString& name) {
 
 bool Available(QString& reason) {
   return InMemory() || SystemAvailable(reason);
+}
+
+bool MustRead() {
+  return Current().active || MustLoad();
+}
+
+void ReadThen(QObject* context, std::function<void()> then) {
+  if (!MustRead()) {
+    if (then) then();
+    return;
+  }
+  Current().waiting.append({QPointer<QObject>(context), std::move(then)});
+  BeginLoad();
 }
 
 void AddTo(QProcessEnvironment& environment) {
@@ -272,15 +428,17 @@ void SetFinishWaitMs(int milliseconds) {
   finishWaitMs = milliseconds;
 }
 
-void SetRetryWaitMs(int milliseconds) {
-  retryWaitMs = milliseconds;
-}
-
 void SetNotice(std::function<void(const QString&)> sink) {
   notice = std::move(sink);
 }
 
 void ResetLoaded() {
+  Reading& reading = Current();
+  if (reading.clock) reading.clock->stop();
+  LetGo(std::exchange(reading.tool, nullptr), true);
+  reading.active = false;
+  reading.queue.clear();
+  reading.waiting.clear();
   Held().clear();
   Loaded() = false;
   LastRefusal() = Refusal();

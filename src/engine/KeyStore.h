@@ -17,7 +17,16 @@ QString ValueRefusal(const QString& value);
 QStringList Names();
 bool Has(const QString& name);
 bool Available(QString& reason);
+// Hands every held key to a child; reads the keyring first when it has not been read,
+// and the caller waits for that.
 void AddTo(QProcessEnvironment& environment);
+// Whether AddTo would have to ask the keyring first: some listed key is not held, and
+// the keyring has neither been read nor refused in this run of the window.
+bool MustRead();
+// Reads the keyring without holding up the event loop, then calls then, unless context
+// is gone by then; at once when nothing is to be read. Runs that ask meanwhile wait for
+// the same reading, which asks the keyring once.
+void ReadThen(QObject* context, std::function<void()> then);
 bool Save(const QString& name, const QString& value, QString& reason);
 bool Forget(const QString& name, QString& reason);
 
@@ -25,14 +34,12 @@ bool Forget(const QString& name, QString& reason);
 // sentence given when it runs out is unchanged.
 void SetFinishWaitMs(int milliseconds);
 // Where the one sentence goes that says engine runs go ahead without the saved keys
-// while the keyring refuses or keeps silent: the window's message log. Without a sink
+// since the keyring refused or kept silent: the window's message log. Without a sink
 // it goes to the program's log.
 void SetNotice(std::function<void(const QString&)> sink);
-// For tests: shortens the wait after a refused or silent lookup before the keyring is
-// asked again (60 s by default).
-void SetRetryWaitMs(int milliseconds);
 // For tests: drops the held values and the mark that the keyring was read, so the
-// next call reads it again as a fresh process would; forgets an earlier refusal.
+// next call reads it again as a fresh process would; forgets an earlier refusal and
+// drops a reading under way with the runs that wait for it.
 void ResetLoaded();
 
 }  // namespace KeyStore

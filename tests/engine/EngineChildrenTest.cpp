@@ -177,6 +177,57 @@ class EngineChildrenTest : public QObject {
     QVERIFY(replies.got.last().ran);
   }
 
+  // Hundreds of runs asked at once start a slice at a time, so that the window goes on
+  // answering meanwhile: each starts with its own arguments and is answered once, also
+  // when the runs are stopped or their owner goes while some have not started yet.
+  void burstOfRuns_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("run") << "run";
+    QTest::newRow("stop all") << "stop all";
+    QTest::newRow("owner gone") << "owner gone";
+  }
+  void burstOfRuns() {
+    QFETCH(QString, how);
+    QTemporaryDir folder;
+    QVERIFY(ScriptEngine(folder.path(), "#!/bin/sh\necho \"$1\"\n"));
+    ProgramFolder located(folder.path());
+    constexpr int kRuns = 200;
+    auto owner = std::make_unique<QObject>();
+    QList<int> answers(kRuns, 0);
+    QList<EngineReply> replies(kRuns);
+    for (int run = 0; run < kRuns; ++run) {
+      Engine::RunReadableAsync(
+          owner.get(), {QString::number(run)},
+          [&answers, &replies, run](const EngineReply& reply) {
+            ++answers[run];
+            replies[run] = reply;
+          },
+          30000);
+    }
+    QCOMPARE(Engine::VerbsRunning(), kRuns);
+    if (how == "stop all") {
+      Engine::StopAll();
+      QCOMPARE(answers, QList<int>(kRuns, 1));
+      for (const EngineReply& reply : replies) QVERIFY(reply.stopped && !reply.ran);
+    } else if (how == "owner gone") {
+      owner.reset();
+    }
+    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+    if (how == "run") {
+      QTRY_COMPARE(answers, QList<int>(kRuns, 1));
+      for (int run = 0; run < kRuns; ++run) {
+        QVERIFY2(replies[run].ran, qPrintable(replies[run].sentence()));
+        QCOMPARE(replies[run].out, QString::number(run) + '\n');
+      }
+    }
+    // A run asked after them is answered after anything they could still say.
+    QObject later;
+    Replies after;
+    Engine::RunReadableAsync(&later, {"after"}, after.Catch(), 30000);
+    QTRY_COMPARE(after.got.size(), 1);
+    QCOMPARE(answers, QList<int>(kRuns, how == "owner gone" ? 0 : 1));
+  }
+
   void busyStage_data() {
     QTest::addColumn<QList<QString>>("args");
     QTest::addColumn<QString>("stage");

@@ -1,12 +1,17 @@
 #include "engine/KeyStore.h"
 
+#include "EngineTestSupport.h"
 #include "KeskTest.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +26,8 @@ const QString kNoKeyStore = QStringLiteral(
     "Kesk.");
 const QString kUnlock =
     QStringLiteral("secret-tool did not answer in 15 s. Unlock the keyring and try again.");
+const QString kWithout =
+    QStringLiteral("Engine runs go ahead without the saved API keys until Kesk is started again: ");
 
 struct ToolAnswer {
   int code = -1;
@@ -222,7 +229,6 @@ class KeyStoreToolTest : public QObject {
   void cleanup() {
     qputenv("PATH", path_);
     KeyStore::SetFinishWaitMs(15000);
-    KeyStore::SetRetryWaitMs(60000);
     KeyStore::SetNotice({});
     KeyStore::ResetLoaded();
   }
@@ -315,19 +321,22 @@ class KeyStoreToolTest : public QObject {
     QCOMPARE(Lookup("KEPT_API_KEY").out, "kept-first-0123456789");
   }
 
-  void failedLoadsAreRetried_data() {
+  // Only a load that could not ask at all is tried again at the next run: a keyring
+  // that refused or kept silent is asked once while the window runs.
+  void whichFailedLoadsAreRetried_data() {
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<bool>("retried");
     QTest::newRow("missing") << QByteArray() << true;
-    QTest::newRow("hanging") << QByteArray("#!/bin/sh\nexec sleep 60\n") << true;
+    QTest::newRow("hanging") << QByteArray("#!/bin/sh\nexec sleep 60\n") << false;
     QTest::newRow("refusing") << QByteArray(
                                      "#!/bin/sh\necho 'Cannot get secret of a locked object' >&2\nexit 1\n")
-                              << true;
+                              << false;
+    QTest::newRow("cannot start") << QByteArray("#!/nonexistent/interpreter\n") << false;
     // A lookup that ran and found nothing is a finished load.
     QTest::newRow("found nothing") << QByteArray("#!/bin/sh\nexit 1\n") << false;
   }
 
-  void failedLoadsAreRetried() {
+  void whichFailedLoadsAreRetried() {
     QFETCH(QByteArray, script);
     QFETCH(bool, retried);
     QVERIFY(SaveKept());
@@ -335,7 +344,6 @@ class KeyStoreToolTest : public QObject {
 
     UseTool(script);
     KeyStore::SetFinishWaitMs(200);
-    KeyStore::SetRetryWaitMs(0);
     QProcessEnvironment first;
     KeyStore::AddTo(first);
     QVERIFY(!first.contains("KEPT_API_KEY"));
@@ -347,17 +355,15 @@ class KeyStoreToolTest : public QObject {
     QCOMPARE(next.value("KEPT_API_KEY"), retried ? QString("kept-first-0123456789") : QString());
   }
 
-  // A keyring that refused or kept silent is not asked again at every engine run for a
-  // while: runs go ahead without the keys, and the message log hears so once. A key
-  // saved or forgotten meanwhile takes effect at once.
+  // A keyring that refused or kept silent is not asked again while the window runs:
+  // runs go ahead without the keys, and the message log hears so once. A key saved or
+  // forgotten meanwhile takes effect at once.
   void refusalHoldsOffLookups_data() {
     QTest::addColumn<QByteArray>("behaviour");
     QTest::addColumn<QString>("told");
-    QTest::newRow("hanging") << QByteArray("exec sleep 60\n")
-                             << "Engine runs go ahead without the saved API keys for now: " + kUnlock;
+    QTest::newRow("hanging") << QByteArray("exec sleep 60\n") << kWithout + kUnlock;
     QTest::newRow("refusing") << QByteArray("echo 'Cannot get secret of a locked object' >&2\nexit 1\n")
-                              << "Engine runs go ahead without the saved API keys for now: secret-tool refused "
-                                 "it: Cannot get secret of a locked object";
+                              << kWithout + "secret-tool refused it: Cannot get secret of a locked object";
   }
   void refusalHoldsOffLookups() {
     QFETCH(QByteArray, behaviour);
@@ -391,11 +397,164 @@ class KeyStoreToolTest : public QObject {
     QVERIFY(!forgotten.contains("NEW_API_KEY"));
     QCOMPARE(said.size(), 1);
 
-    // Once the wait is over the keyring is asked again.
-    KeyStore::SetRetryWaitMs(0);
+    // A fresh start asks the keyring again.
+    KeyStore::ResetLoaded();
     QProcessEnvironment later;
     KeyStore::AddTo(later);
     QCOMPARE(later.value("KEPT_API_KEY"), "kept-first-0123456789");
+  }
+
+  // The longest time between two turns of the event loop while engine runs wait for a
+  // keyring that never answers: no run holds the loop for the keyring. The link is
+  // asked once; every run is answered once, without the key; the log hears it once,
+  // and later runs start at once.
+  void silentKeyringHoldsUpNoRun() {
+    QVERIFY(SaveKept());
+    KeyStore::ResetLoaded();
+    QStringList said;
+    KeyStore::SetNotice([&said](const QString& sentence) { said << sentence; });
+    const QString tool = UseTool("#!/bin/sh\necho \"$1\" >> \"$0.runs\"\nexec sleep 60\n");
+    // Longer than the bound below, so that a run that waited on this thread shows.
+    KeyStore::SetFinishWaitMs(2500);
+    QTemporaryDir engineFolder;
+    QVERIFY(EngineTestSupport::ScriptEngine(engineFolder.path(),
+                                            "#!/bin/sh\nprintf 'key=%s' \"$KEPT_API_KEY\"\n"));
+    EngineTestSupport::ProgramFolder located(engineFolder.path());
+
+    QElapsedTimer sinceTurn;
+    qint64 longestMs = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(10);
+    connect(&heartbeat, &QTimer::timeout, this, [&] { longestMs = qMax(longestMs, sinceTurn.restart()); });
+    QObject owner;
+    EngineTestSupport::Replies replies;
+    QStringList lines;
+    QElapsedTimer clock;
+    clock.start();
+    sinceTurn.start();
+    heartbeat.start();
+    for (int run = 0; run < 3; ++run) Engine::RunReadableAsync(&owner, {"ask"}, replies.Catch(), 30000);
+    Engine::RunStreamingOut(
+        &owner, {"chat"}, [&lines](const QString& line) { lines << line; }, replies.Catch(), 30000);
+    longestMs = qMax(longestMs, sinceTurn.restart());
+    QCOMPARE(Engine::VerbsRunning(), 4);
+    QTRY_COMPARE(replies.got.size(), 4);
+    QVERIFY2(clock.elapsed() >= 2000, "the runs did not wait for the keyring");
+    QVERIFY2(longestMs < 1000, qPrintable(QString("the event loop stood still for %1 ms").arg(longestMs)));
+    for (const EngineReply& reply : replies.got) {
+      QVERIFY2(reply.ran && reply.exitCode == 0, qPrintable(reply.sentence()));
+    }
+    QCOMPARE(replies.got[0].out, "key=");
+    QCOMPARE(lines, QStringList{"key="});
+    QCOMPARE(Read(tool + ".runs"), "lookup\n");
+    QCOMPARE(said, QStringList{kWithout + kUnlock});
+
+    replies.got.clear();
+    Engine::RunReadableAsync(&owner, {"ask"}, replies.Catch(), 30000);
+    QTRY_COMPARE(replies.got.size(), 1);
+    QCOMPARE(Read(tool + ".runs"), "lookup\n");
+    QCOMPARE(said.size(), 1);
+  }
+
+  // Runs started while the keyring is being read all get the key it gives, from one
+  // lookup; once read, a run asks nothing.
+  void runsWaitForTheKeys() {
+    QVERIFY(SaveKept());
+    KeyStore::ResetLoaded();
+    const QString tool =
+        UseTool("#!/bin/sh\necho \"$1\" >> \"$0.runs\"\nsleep 0.3\nprintf 'slow-0123456789'\n");
+    QTemporaryDir engineFolder;
+    QVERIFY(EngineTestSupport::ScriptEngine(engineFolder.path(),
+                                            "#!/bin/sh\nprintf 'key=%s' \"$KEPT_API_KEY\"\n"));
+    EngineTestSupport::ProgramFolder located(engineFolder.path());
+    QObject owner;
+    EngineTestSupport::Replies replies;
+    for (int run = 0; run < 3; ++run) Engine::RunReadableAsync(&owner, {"ask"}, replies.Catch(), 30000);
+    QVERIFY(KeyStore::MustRead());
+    QTRY_COMPARE(replies.got.size(), 3);
+    for (const EngineReply& reply : replies.got) QCOMPARE(reply.out, "key=slow-0123456789");
+    QVERIFY(!KeyStore::MustRead());
+    Engine::RunReadableAsync(&owner, {"ask"}, replies.Catch(), 30000);
+    QTRY_COMPARE(replies.got.size(), 4);
+    QCOMPARE(replies.got[3].out, "key=slow-0123456789");
+    QCOMPARE(Read(tool + ".runs"), "lookup\n");
+  }
+
+  // A run stopped, stopped with all others, or left by its owner while it waits for the
+  // keyring never starts, and is answered as stopped at most once.
+  void runsEndedWhileWaiting_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("stop") << "stop" << true;
+    QTest::newRow("interrupt") << "interrupt" << true;
+    QTest::newRow("stop all") << "stop all" << true;
+    QTest::newRow("owner gone") << "owner gone" << false;
+  }
+  void runsEndedWhileWaiting() {
+    QFETCH(QString, how);
+    QFETCH(bool, answered);
+    QVERIFY(SaveKept());
+    KeyStore::ResetLoaded();
+    UseTool("#!/bin/sh\nexec sleep 60\n");
+    KeyStore::SetFinishWaitMs(300);
+    QTemporaryDir engineFolder;
+    QVERIFY(EngineTestSupport::ScriptEngine(engineFolder.path(), "#!/bin/sh\ntouch \"$0.started\"\n"));
+    EngineTestSupport::ProgramFolder located(engineFolder.path());
+    auto owner = std::make_unique<QObject>();
+    EngineTestSupport::Replies replies;
+    Engine::Running running = Engine::RunStreaming(owner.get(), {"cad", "build"}, {}, replies.Catch(), 30000);
+    QVERIFY(running.Alive());
+    QCOMPARE(Engine::BusyStage(0), "Rebuilding");
+    if (how == "stop")
+      running.Stop();
+    else if (how == "interrupt")
+      running.Interrupt();
+    else if (how == "stop all")
+      Engine::StopAll();
+    else
+      owner.reset();
+    // Once the keyring has answered, a run that was still waiting would have started.
+    QTRY_VERIFY(!KeyStore::MustRead());
+    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+    QVERIFY(!QFile::exists(engineFolder.filePath("kesk.started")));
+    QCOMPARE(replies.got.size(), answered ? 1 : 0);
+    if (answered) {
+      QVERIFY(replies.got[0].stopped);
+      QCOMPARE(replies.got[0].reason, "cad was stopped by this window before it finished");
+    }
+    QVERIFY(!running.Alive());
+  }
+
+  // A session opened while the keyring is read starts its engine, with the key, once
+  // the keyring has answered, and answers what was asked meanwhile; one closed before
+  // then ends without starting.
+  void sessionsWaitForTheKeys() {
+    QVERIFY(SaveKept());
+    KeyStore::ResetLoaded();
+    UseTool("#!/bin/sh\nsleep 0.3\nprintf 'slow-0123456789'\n");
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, EngineTestSupport::kPart);
+    QVERIFY(session->alive);
+    QVERIFY(KeyStore::MustRead());
+    EngineTestSupport::Heard spec;
+    session->Ask(EngineTestSupport::Op("part.spec"), spec.Callback());
+    QTRY_COMPARE(spec.answers.size(), 1);
+    QVERIFY2(spec.answers[0].done, qPrintable(spec.answers[0].reason));
+    QFile environ(QString("/proc/%1/environ").arg(session->child->processId()));
+    QVERIFY(environ.open(QIODevice::ReadOnly));
+    QVERIFY(environ.readAll().split('\0').contains("KEPT_API_KEY=slow-0123456789"));
+
+    KeyStore::ResetLoaded();
+    UseTool("#!/bin/sh\nexec sleep 60\n");
+    KeyStore::SetFinishWaitMs(300);
+    EngineSession* closed = Engine::OpenSession(&owner, EngineTestSupport::kPart);
+    QSignalSpy ended(closed, &EngineSession::Ended);
+    closed->Stop();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(closed->reason, "this session was closed before its process started");
+    QTRY_VERIFY(!KeyStore::MustRead());
+    QVERIFY(!closed->child);
+    session->Abandon("the test is over");
   }
 };
 
