@@ -1,7 +1,9 @@
 #include "FeMesh.h"
 
 #include "DescribedBoxes.h"
+#include "OcctPart.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,11 +47,6 @@ QString FeMeshVersionOf(const QString& program, const QStringList& args, const Q
   return match.hasMatch() ? match.captured(1) : QStringLiteral("(version unknown)");
 }
 
-// A STEP file with solid data, as opposed to a stand-in's described boxes.
-bool FeMeshRealGeometry(const QByteArray& bytes) {
-  return bytes.contains("CLOSED_SHELL") || bytes.contains("MANIFOLD_SOLID_BREP");
-}
-
 // The part's geometry as gmsh's own script: real STEP geometry merged as it is, the
 // boxes a stand-in STEP describes built where they stand.
 bool FeMeshScript(const QString& partPath, QString& script, QString& why) {
@@ -60,7 +57,7 @@ bool FeMeshScript(const QString& partPath, QString& script, QString& why) {
   }
   const QByteArray bytes = file.readAll();
   script = QStringLiteral("SetFactory(\"OpenCASCADE\");\n");
-  if (FeMeshRealGeometry(bytes)) {
+  if (DescribedBoxes::HoldsSolid(bytes)) {
     const QString absolute = QFileInfo(partPath).absoluteFilePath();
     if (absolute.contains(QLatin1Char('"')) || absolute.contains(QLatin1Char('\\'))) {
       why = QStringLiteral("the part's path %1 holds a quote or a backslash, which gmsh cannot be handed").arg(absolute);
@@ -248,6 +245,23 @@ bool FeMeshPlaceOfToken(const QString& token, const QList<DescribedBoxes::Box>& 
   return false;
 }
 
+// The number of faces of the solid in a STEP file, as the kernel reads it; kept per
+// file, as a study asks it for its support and each of its loads.
+int FeMeshFaceCount(const QString& partPath) {
+  static std::map<QString, int> counted;
+  const QFileInfo info(partPath);
+  const QString key = info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) +
+                      QLatin1Char('\n') + QString::number(info.lastModified().toMSecsSinceEpoch());
+  const auto kept = counted.find(key);
+  if (kept != counted.end()) return kept->second;
+  OcctPart::Model model;
+  QString why;
+  const QJsonObject spec{{"solid", QJsonObject{{"kind", "step"}, {"file", info.fileName()}}}};
+  const int count = OcctPart::Build(spec, info.absoluteDir(), model, why) ? OcctPart::FaceCount(model) : 0;
+  counted[key] = count;
+  return count;
+}
+
 }  // namespace
 
 QString GmshVersion() {
@@ -332,19 +346,21 @@ bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& p
   if (!tokens.isEmpty()) {
     QFile file(partPath);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const bool real = FeMeshRealGeometry(bytes);
+    const bool real = DescribedBoxes::HoldsSolid(bytes);
     const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
     // On real geometry a face is named by its number in the part ("Face7", or the last
-    // figure of a token in the part session's form), and the face listing's "face:f1" ..
-    // "face:f6" are the sides of the box around it, as that listing says.
+    // figure of a token in the part session's form), as the face listing and the part
+    // session number it, and "face:f1" .. "face:f6" are the sides of the box around it,
+    // as the measuring names them for a side chosen whole.
     static const QRegularExpression numbered(QStringLiteral("^(?:Face|face:.*:)([0-9]+)$"));
     static const QRegularExpression side(QStringLiteral("^face:f[0-9]+$"));
+    const int faceCount = real ? FeMeshFaceCount(partPath) : 0;
     for (const QString& token : tokens) {
       Place place;
       const QRegularExpressionMatch match = numbered.match(token);
       if (real && side.match(token).hasMatch() && FeMeshPlaceOfToken(token, boxes, place)) {
         place.surface = 0;
-      } else if (real && match.hasMatch()) {
+      } else if (real && match.hasMatch() && match.captured(1).toInt() >= 1 && match.captured(1).toInt() <= faceCount) {
         place.onFace = true;
         place.surface = match.captured(1).toInt();
       } else if (real || !FeMeshPlaceOfToken(token, boxes, place)) {

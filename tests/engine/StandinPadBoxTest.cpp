@@ -345,6 +345,49 @@ class StandinPadBoxTest : public QObject {
     QVERIFY(step.readAll().contains("CYLINDRICAL_SURFACE"));
   }
 
+  // cad faces of the plate's STEP lists the plate's own seven faces, the hole's a
+  // cylinder of radius 10, with the tokens the part session gives the same faces, so
+  // that a face picked on the part is found in the listing by its token.
+  void FacesOfAPlateAreItsOwn() {
+    QTemporaryDir folder;
+    PadBoxRoot root(folder.path());
+    QJsonArray entities = PadBoxRectangle(0, 0, 70, 28);
+    entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+    QVERIFY(PadBoxWrite(folder.filePath("Plate.sketch.json"),
+                        QJsonObject{{"name", "Plate"}, {"plane", "XY"}, {"entities", entities}}));
+    const QJsonObject spec{{"name", "plate"},
+                           {"solid", QJsonObject{{"kind", "pad"}, {"sketch", "Plate.sketch.json"}, {"heightMm", 15}}}};
+    QVERIFY(PadBoxWrite(folder.filePath("plate.cadspec.json"), spec));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "build", "plate.cadspec.json"}, replies.Catch(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 20000);
+    QVERIFY2(replies.got.first().exitCode == 0, qPrintable(replies.got.first().sentence()));
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "faces", "--of", "plate.step"}, replies.Catch(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 2, 20000);
+    QVERIFY2(replies.got.last().exitCode == 0, qPrintable(replies.got.last().sentence()));
+    QStringList listed;
+    int round = 0;
+    for (const QJsonValue& value : replies.got.last().json.object().value("listed").toArray()) {
+      const QJsonObject face = value.toObject();
+      if (face.value("kind") != "face") continue;
+      listed << face.value("token").toString();
+      QCOMPARE(face.value("ref").toString(), QStringLiteral("Face%1").arg(listed.size()));
+      if (face.value("geometry") != "Cylinder") continue;
+      ++round;
+      QCOMPARE(face.value("radiusMm").toDouble(), 10.0);
+      QVERIFY(std::fabs(face.value("sizeMm").toDouble() - 2 * M_PI * 10 * 15) < 1e-6);
+    }
+    QCOMPARE(listed.size(), 7);
+    QCOMPARE(round, 1);
+    EngineSession* session = Engine::OpenSession(&owner, kPart);
+    QVERIFY(AskAndWait(session, QJsonObject{{"op", "part.load"}, {"spec", spec}}).done);
+    QStringList own;
+    for (const QJsonValue& shape : AskAndWait(session, Op("part.subshapes")).answer.value("listed").toArray())
+      if (shape.toObject().value("kind") == "face") own << shape.toObject().value("token").toString();
+    QCOMPARE(listed, own);
+  }
+
   // cad build of a part whose pad names its sketch file records the box of that sketch,
   // where it lies.
   void BuildOfAPadOnASketchFile() {

@@ -123,6 +123,66 @@ class StandinStudyTest : public QObject {
     }
   }
 
+  // The plate of 70 x 28 x 15 mm with a 20 mm hole, held on its -x face and pressed in
+  // its hole, both faces taken from the face listing: the pressure stands on the hole's
+  // own cylinder (its area, not a side of the box round the plate), and a face number
+  // the plate does not have is said and loads nothing.
+  void ListedFacesOfAPlateAreLoaded_data() {
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("the listed hole") << false;
+    QTest::newRow("a face the plate does not have") << true;
+  }
+  void ListedFacesOfAPlateAreLoaded() {
+    QFETCH(bool, stale);
+    QTemporaryDir folder;
+    QJsonArray entities;
+    const double corners[5][2] = {{0, 0}, {70, 0}, {70, 28}, {0, 28}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+      entities.append(QJsonObject{{"id", i + 1},
+                                  {"kind", "line"},
+                                  {"fromMm", QJsonArray{corners[i][0], corners[i][1]}},
+                                  {"toMm", QJsonArray{corners[i + 1][0], corners[i + 1][1]}}});
+    entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+    const QJsonObject part{{"name", "plate"},
+                           {"solid", QJsonObject{{"kind", "pad"},
+                                                 {"heightMm", 15},
+                                                 {"sketch", QJsonObject{{"plane", "XY"}, {"entities", entities}}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("plate.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "plate.json", "--json"}).isEmpty());
+    QString held, hole;
+    for (const QJsonValue& value :
+         StudyTestRun(folder.path(), {"cad", "faces", "--of", "plate.step", "--json"}).value("listed").toArray()) {
+      const QJsonObject face = value.toObject();
+      if (face.value("kind") != "face") continue;
+      if (face.value("geometry") == "Cylinder") hole = face.value("token").toString();
+      if (face.value("axis").toArray() == QJsonArray{-1, 0, 0}) held = face.value("token").toString();
+    }
+    QVERIFY(!held.isEmpty() && !hole.isEmpty());
+    if (stale) hole = hole.left(hole.lastIndexOf(':') + 1) + "8";
+    const QJsonObject spec{
+        {"name", "plate"},
+        {"of", "plate.step"},
+        {"material", QJsonObject{{"name", "Steel-S235"}}},
+        {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{held}}}},
+        {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{hole}}, {"pressureMPa", 1}}},
+        {"meshSizeMm", 6},
+        {"elementOrder", 1}};
+    QVERIFY(StudyTestWrite(folder.filePath("plate.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "plate.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QCOMPARE(record.solved, !stale);
+    if (stale) {
+      QVERIFY2(record.mismatches.first().startsWith("the face " + hole + " is not a face of plate.step"),
+               qPrintable(record.mismatches.join('\n')));
+      return;
+    }
+    const double area = answer.value("load").toObject().value("pressure").toObject().value("areaMm2").toDouble();
+    QVERIFY2(std::abs(area - 2 * M_PI * 10 * 15) < 0.02 * 2 * M_PI * 10 * 15, qPrintable(QString::number(area)));
+    QVERIFY(record.restraint.nodeCount > 0);
+  }
+
   // A bar 100 x 10 x 10 mm held at one end and pulled at the other by 1000 N, as a force
   // or as a pressure pulling out of the face: F/A = 10 MPa along its middle.
   void BarInTensionCarriesForceOverArea_data() {
