@@ -192,6 +192,46 @@ class StandinPadBoxTest : public QObject {
     QCOMPARE(load.reason, said);
   }
 
+  // An edit that leaves a part that does not build is refused with the kernel's reason,
+  // and the part in hand and its history stay as they were.
+  void UnbuiltEditIsRefused_data() {
+    QTest::addColumn<QJsonObject>("edit");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a size set below 0")
+        << QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm[1]"}, {"value", "-5"}}
+        << "a box needs three sizes above 0 mm";
+    QTest::newRow("a node wrapped in a kind not built")
+        << QJsonObject{{"op", "part.node"},
+                       {"how", "wrap"},
+                       {"address", "solid"},
+                       {"node", QJsonObject{{"kind", "wrap"}, {"of", QJsonObject{{"kind", "$here"}}}}}}
+        << "the stand-in does not build the kind \"wrap\"";
+    QTest::newRow("a parameter set below 0")
+        << QJsonObject{{"op", "part.param"}, {"how", "set"}, {"name", "width"}, {"value", -5}}
+        << "a box needs three sizes above 0 mm";
+  }
+  void UnbuiltEditIsRefused() {
+    QFETCH(QJsonObject, edit);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    PadBoxRoot root(folder.path());
+    const QJsonObject spec{{"name", "b"},
+                           {"parameters", QJsonObject{{"width", 20}}},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{"$width", 10, 5}}}}};
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, kPart);
+    QVERIFY(AskAndWait(session, QJsonObject{{"op", "part.load"}, {"spec", spec}}).done);
+    const EngineSession::Answer refused = AskAndWait(session, edit);
+    QVERIFY(!refused.done);
+    QCOMPARE(refused.reason, said);
+    QCOMPARE(AskAndWait(session, Op("part.spec")).answer.value("spec").toObject(), spec);
+    QVERIFY(!AskAndWait(session, Op("part.undo")).done);
+    const EngineSession::Answer kept =
+        AskAndWait(session, QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", "b"}});
+    QVERIFY2(kept.done, qPrintable(kept.reason));
+    QCOMPARE(kept.answer.value("measured").toObject().value("volumeMm3").toDouble(), 1000.0);
+  }
+
   // The hole of a plate, picked on the part session, measures as its circle: its radius,
   // and its distance to the long side it stands 14 mm from.
   void HoleOfAPlateMeasures() {
