@@ -69,7 +69,46 @@ QJsonObject StudySolveMeshBlock(const FeMesh::Mesh& mesh) {
                      {"elementType", mesh.order == 2 ? "C3D10" : "C3D4"},
                      {"sizeMm", mesh.sizeMm},
                      {"order", mesh.order},
-                     {"bodies", 1}};
+                     {"bodies", mesh.bodies},
+                     {"fragmented", mesh.bonded}};
+}
+
+// The study's materials and the one each body of the mesh takes.
+struct StudyBodies {
+  QList<FeSolve::BodyMaterial> materials;
+  std::vector<int> taken;  // by body
+  const FeSolve::Material& Of(int body) const { return materials[taken[size_t(body)]].material; }
+};
+
+// The nodes of each body's elements, each once.
+std::vector<std::vector<int>> StudySolveNodesOfBodies(const FeMesh::Mesh& mesh) {
+  std::vector<std::vector<char>> in(size_t(mesh.bodies), std::vector<char>(mesh.nodes.size(), 0));
+  for (size_t e = 0; e < mesh.elements.size(); ++e)
+    for (int node : mesh.elements[e])
+      if (node >= 0) in[size_t(mesh.bodyOf[e])][size_t(node)] = 1;
+  std::vector<std::vector<int>> nodes(size_t(mesh.bodies));
+  for (size_t b = 0; b < nodes.size(); ++b)
+    for (size_t n = 0; n < mesh.nodes.size(); ++n)
+      if (in[b][n]) nodes[b].push_back(int(n));
+  return nodes;
+}
+
+// Each body's elements, its section and its material in the deck: one for a single
+// body, as the whole part.
+template <typename Constants>
+void StudySolveSections(QTextStream& out, const FeMesh::Mesh& mesh, const StudyBodies& bodies, Constants constants) {
+  if (mesh.bodies == 1) {
+    out << "*MATERIAL, NAME=PART\n";
+    constants(bodies.Of(0));
+    out << "*SOLID SECTION, ELSET=EALL, MATERIAL=PART\n";
+    return;
+  }
+  for (int b = 0; b < mesh.bodies; ++b) {
+    out << FeSolve::BodySet(QStringLiteral("BODY%1").arg(b + 1), mesh, b);
+    out << "*MATERIAL, NAME=BODY" << b + 1 << "\n";
+    constants(bodies.Of(b));
+    out << "*SOLID SECTION, ELSET=BODY" << b + 1 << ", MATERIAL=BODY" << b + 1 << "\n";
+  }
 }
 
 // The places of a block; each face it names that the part does not have is said.
@@ -144,7 +183,7 @@ bool StressCasesOf(const QJsonObject& spec, const QString& of, QList<StressCase>
 }
 
 // Solves every case on one mesh. An empty mismatch and true: solved.
-bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material, const QList<FeMesh::Place>& held,
+bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const QList<FeMesh::Place>& held,
                      const QList<StressCase>& cases, std::vector<int>& heldNodes, QList<StressAnswer>& answers,
                      QString& mismatch, QString& why) {
   heldNodes = FeMesh::NodesOf(mesh, FeMesh::SkinOn(mesh, held));
@@ -156,8 +195,9 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material
   QTextStream out(&deck);
   out.setRealNumberPrecision(12);
   out << FeSolve::NodeSet(QStringLiteral("NFIX"), heldNodes);
-  out << "*MATERIAL, NAME=PART\n*ELASTIC\n" << material.youngsModulusMPa << ", " << material.poissonsRatio << "\n";
-  out << "*SOLID SECTION, ELSET=EALL, MATERIAL=PART\n";
+  StudySolveSections(out, mesh, bodies, [&out](const FeSolve::Material& material) {
+    out << "*ELASTIC\n" << material.youngsModulusMPa << ", " << material.poissonsRatio << "\n";
+  });
   answers.clear();
   for (qsizetype c = 0; c < cases.size(); ++c) {
     const StressCase& one = cases[c];
@@ -255,13 +295,14 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material
 bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const QString name = spec.value(QLatin1String("name")).toString();
   const QString of = spec.value(QLatin1String("of")).toString();
-  FeSolve::Material material;
-  if (!FeSolve::MaterialOf(spec, material, why)) return false;
-  if (!(material.youngsModulusMPa > 0) || !std::isfinite(material.poissonsRatio)) {
-    why = QStringLiteral("the material %1 states no Young's modulus and Poisson's ratio, so nothing can be solved")
-              .arg(material.name);
-    return false;
-  }
+  StudyBodies bodies;
+  if (!FeSolve::MaterialsOf(spec, bodies.materials, why)) return false;
+  for (const FeSolve::BodyMaterial& body : bodies.materials)
+    if (!(body.material.youngsModulusMPa > 0) || !std::isfinite(body.material.poissonsRatio)) {
+      why = QStringLiteral("the material %1 states no Young's modulus and Poisson's ratio, so nothing can be solved")
+                .arg(body.material.name);
+      return false;
+    }
   QList<FeMesh::Place> held;
   QStringList said;
   // What the study asks beyond a linear static solve is said, never drawn as solved.
@@ -286,32 +327,75 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  if (!FeSolve::MaterialOfEachBody(mesh, bodies.materials, bodies.taken, why)) return false;
   std::vector<int> heldNodes;
   QList<StressAnswer> answers;
   QString mismatch;
-  if (!StressSolveMesh(mesh, material, held, cases, heldNodes, answers, mismatch, why)) return false;
+  if (!StressSolveMesh(mesh, bodies, held, cases, heldNodes, answers, mismatch, why)) return false;
   const bool solved = mismatch.isEmpty();
-  const bool hasYield = std::isfinite(material.yieldMPa) && material.yieldMPa > 0;
+  const auto yieldOf = [](const FeSolve::Material& material) {
+    return std::isfinite(material.yieldMPa) && material.yieldMPa > 0 ? material.yieldMPa : 0.0;
+  };
   // The worst case gives the peak, and the displacement and reaction beside it.
   qsizetype worst = 0;
   for (qsizetype c = 1; c < answers.size(); ++c)
     if (answers[c].peakMPa > answers[worst].peakMPa) worst = c;
   const StressAnswer top = answers.isEmpty() ? StressAnswer() : answers[worst];
-  QJsonObject shownMaterial{{"name", material.name},
-                            {"youngsModulusMPa", material.youngsModulusMPa},
-                            {"poissonsRatio", material.poissonsRatio}};
-  if (hasYield) shownMaterial.insert("yieldMPa", material.yieldMPa);
-  QJsonObject row{{"material", shownMaterial},
-                  {"elements", qint64(mesh.elements.size())},
-                  {"volumeMm3", FeMesh::VolumeOf(mesh)},
-                  {"vonMisesMaxMPa", top.peakMPa},
-                  {"vonMisesMeanMPa", top.meanMPa}};
+  const auto shown = [&yieldOf](const FeSolve::Material& material) {
+    QJsonObject out{{"name", material.name},
+                    {"youngsModulusMPa", material.youngsModulusMPa},
+                    {"poissonsRatio", material.poissonsRatio}};
+    if (yieldOf(material) > 0) out.insert("yieldMPa", material.yieldMPa);
+    return out;
+  };
+  const QJsonObject shownMaterial = shown(bodies.Of(0));
+  // Each body's own figures, from the nodes of its own elements.
+  const std::vector<std::vector<int>> bodyNodes = StudySolveNodesOfBodies(mesh);
+  std::vector<double> bodyVolume(size_t(mesh.bodies), 0.0);
+  std::vector<qint64> bodyElements(size_t(mesh.bodies), 0);
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    bodyVolume[size_t(mesh.bodyOf[e])] += FeMesh::VolumeOfElement(mesh, e);
+    ++bodyElements[size_t(mesh.bodyOf[e])];
+  }
+  QJsonArray rows;
   QJsonObject stress{{"vonMisesMaxMPa", top.peakMPa}};
   if (solved) stress.insert("peakAtMm", StudySolveTriple(top.peakAtMm));
-  if (hasYield && top.peakMPa > 0) {
-    row.insert("factorOfSafety", material.yieldMPa / top.peakMPa);
-    stress.insert("factorOfSafety", material.yieldMPa / top.peakMPa);
-    stress.insert("governedBy", QStringLiteral("the yield of %1").arg(material.name));
+  double leastFactor = std::numeric_limits<double>::infinity();
+  for (int b = 0; b < mesh.bodies; ++b) {
+    const FeSolve::Material& material = bodies.Of(b);
+    double peak = 0, sum = 0;
+    for (int node : bodyNodes[size_t(b)]) {
+      const double value = top.vonMises.empty() ? 0.0 : top.vonMises[size_t(node)];
+      peak = std::max(peak, value);
+      sum += value;
+    }
+    QJsonObject row{{"material", shown(material)},
+                    {"elements", bodyElements[size_t(b)]},
+                    {"volumeMm3", bodyVolume[size_t(b)]},
+                    {"vonMisesMaxMPa", mesh.bodies == 1 ? top.peakMPa : peak},
+                    {"vonMisesMeanMPa",
+                     mesh.bodies == 1 ? top.meanMPa : sum / double(std::max<size_t>(1, bodyNodes[size_t(b)].size()))}};
+    const FeSolve::BodyMaterial& named = bodies.materials[bodies.taken[size_t(b)]];
+    if (named.hasInside) row.insert("insideMm", StudySolveTriple(named.insideMm));
+    const double bodyPeak = row.value("vonMisesMaxMPa").toDouble();
+    if (yieldOf(material) > 0 && bodyPeak > 0) {
+      const double factor = material.yieldMPa / bodyPeak;
+      row.insert("factorOfSafety", factor);
+      if (factor < leastFactor) {
+        leastFactor = factor;
+        stress.insert("factorOfSafety", factor);
+        stress.insert("governedBy", QStringLiteral("the yield of %1").arg(material.name));
+      }
+    }
+    rows.append(row);
+  }
+  // The factor of safety drawn on the part: each node against the weakest body it is in.
+  std::vector<double> nodeYield(mesh.nodes.size(), std::numeric_limits<double>::infinity());
+  bool hasYield = true;
+  for (int b = 0; b < mesh.bodies; ++b) {
+    const double yield = yieldOf(bodies.Of(b));
+    if (!(yield > 0)) hasYield = false;
+    for (int node : bodyNodes[size_t(b)]) nodeYield[size_t(node)] = std::min(nodeYield[size_t(node)], yield);
   }
   QJsonObject load{{"askedForceN", StudySolveTriple(top.askedN)}, {"nodeCount", top.loadNodes}};
   if (!cases.isEmpty() && cases.first().pressure)
@@ -330,7 +414,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
       {"engine", "kesk stress (stand-in)"},
       {"of", QJsonObject{{"path", of}}},
       {"material", shownMaterial},
-      {"materials", QJsonArray{row}},
+      {"materials", rows},
       {"mesh", StudySolveMeshBlock(mesh)},
       {"restraint", QJsonObject{{"nodeCount", qint64(heldNodes.size())},
                                 {"regions", QJsonArray{QJsonObject{{"nodeCount", qint64(heldNodes.size())},
@@ -370,7 +454,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
       x.push_back(u[0]);
       y.push_back(u[1]);
       z.push_back(u[2]);
-      if (hasYield) safety.push_back(material.yieldMPa / std::max(answer.vonMises[size_t(node)], 1e-9));
+      if (hasYield) safety.push_back(nodeYield[size_t(node)] / std::max(answer.vonMises[size_t(node)], 1e-9));
     }
     fields.append(StudySolveColumn(QStringLiteral("vonMisesMPa"), QStringLiteral("MPa"), vm, caseName));
     fields.append(StudySolveColumn(QStringLiteral("displacementMm"), QStringLiteral("mm"), magnitude, caseName));
@@ -390,8 +474,8 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
 bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, double& peak, QString& why) {
   QElapsedTimer clock;
   clock.start();
-  FeSolve::Material material;
-  if (!FeSolve::MaterialOf(spec, material, why)) return false;
+  StudyBodies bodies;
+  if (!FeSolve::MaterialsOf(spec, bodies.materials, why)) return false;
   const QString of = spec.value(QLatin1String("of")).toString();
   QList<FeMesh::Place> held;
   QList<StressCase> cases;
@@ -401,10 +485,11 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
     return false;
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  if (!FeSolve::MaterialOfEachBody(mesh, bodies.materials, bodies.taken, why)) return false;
   std::vector<int> heldNodes;
   QList<StressAnswer> answers;
   QString mismatch;
-  if (!StressSolveMesh(mesh, material, held, cases.mid(0, 1), heldNodes, answers, mismatch, why)) return false;
+  if (!StressSolveMesh(mesh, bodies, held, cases.mid(0, 1), heldNodes, answers, mismatch, why)) return false;
   if (!mismatch.isEmpty()) {
     why = mismatch;
     return false;
@@ -427,18 +512,21 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
 bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const QString name = spec.value(QLatin1String("name")).toString();
   const QString of = spec.value(QLatin1String("of")).toString();
-  FeSolve::Material material;
-  if (!FeSolve::MaterialOf(spec, material, why)) return false;
-  if (!(material.conductivityWmK > 0)) {
-    why = QStringLiteral("the material %1 states no conductivity, so no heat can flow in it").arg(material.name);
-    return false;
-  }
+  StudyBodies bodies;
+  if (!FeSolve::MaterialsOf(spec, bodies.materials, why)) return false;
   const QJsonObject transient = spec.value(QLatin1String("transient")).toObject();
   const bool inTime = !transient.isEmpty();
-  if (inTime && !(material.densityKgM3 > 0 && material.specificHeatJkgK > 0)) {
-    why = QStringLiteral("the material %1 states no density and specific heat, so it cannot be solved in time")
-              .arg(material.name);
-    return false;
+  for (const FeSolve::BodyMaterial& body : bodies.materials) {
+    const FeSolve::Material& material = body.material;
+    if (!(material.conductivityWmK > 0)) {
+      why = QStringLiteral("the material %1 states no conductivity, so no heat can flow in it").arg(material.name);
+      return false;
+    }
+    if (inTime && !(material.densityKgM3 > 0 && material.specificHeatJkgK > 0)) {
+      why = QStringLiteral("the material %1 states no density and specific heat, so it cannot be solved in time")
+                .arg(material.name);
+      return false;
+    }
   }
   struct Condition {
     QJsonObject block;
@@ -466,6 +554,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  if (!FeSolve::MaterialOfEachBody(mesh, bodies.materials, bodies.taken, why)) return false;
   QString mismatch;
   for (QList<Condition>* list : {&holds, &films, &fluxes, &radiations, &power})
     for (Condition& one : *list) {
@@ -481,10 +570,12 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   out << FeSolve::NodeSet(QStringLiteral("NALL"), all);
   for (qsizetype h = 0; h < holds.size(); ++h)
     out << FeSolve::NodeSet(QStringLiteral("HELD%1").arg(h + 1), FeMesh::NodesOf(mesh, holds[h].faces));
-  out << "*MATERIAL, NAME=PART\n*CONDUCTIVITY\n" << material.conductivityWmK << "\n";
-  if (inTime)
-    out << "*DENSITY\n" << material.densityKgM3 * 1e-12 << "\n*SPECIFIC HEAT\n" << material.specificHeatJkgK * 1e6 << "\n";
-  out << "*SOLID SECTION, ELSET=EALL, MATERIAL=PART\n";
+  StudySolveSections(out, mesh, bodies, [&out, inTime](const FeSolve::Material& material) {
+    out << "*CONDUCTIVITY\n" << material.conductivityWmK << "\n";
+    if (inTime)
+      out << "*DENSITY\n" << material.densityKgM3 * 1e-12 << "\n*SPECIFIC HEAT\n" << material.specificHeatJkgK * 1e6
+          << "\n";
+  });
   if (!radiations.isEmpty()) out << "*PHYSICAL CONSTANTS, ABSOLUTE ZERO=-273.15, STEFAN BOLTZMANN=5.670374e-11\n";
   const double initialC = transient.value(QLatin1String("initialC")).toDouble(20);
   out << "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, " << initialC << "\n*STEP";
@@ -577,17 +668,45 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   for (const Condition& one : radiations)
     radiationsOut.append(placed(one, QJsonObject{{"emissivity", one.block.value(QLatin1String("emissivity")).toDouble()},
                                                  {"surroundC", one.block.value(QLatin1String("surroundC")).toDouble(20)}}));
-  QJsonObject shownMaterial{{"name", material.name}, {"conductivityWmK", material.conductivityWmK}};
-  if (std::isfinite(material.specificHeatJkgK)) shownMaterial.insert("specificHeatJkgK", material.specificHeatJkgK);
+  // Each body's own figures, from the nodes of its own elements.
+  const std::vector<std::vector<int>> bodyNodes = StudySolveNodesOfBodies(mesh);
+  std::vector<double> bodyVolume(size_t(mesh.bodies), 0.0);
+  std::vector<qint64> bodyElements(size_t(mesh.bodies), 0);
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    bodyVolume[size_t(mesh.bodyOf[e])] += FeMesh::VolumeOfElement(mesh, e);
+    ++bodyElements[size_t(mesh.bodyOf[e])];
+  }
+  QJsonArray bodiesOut;
+  for (int b = 0; b < mesh.bodies; ++b) {
+    const FeSolve::Material& material = bodies.Of(b);
+    QJsonObject shownMaterial{{"name", material.name}, {"conductivityWmK", material.conductivityWmK}};
+    if (std::isfinite(material.specificHeatJkgK)) shownMaterial.insert("specificHeatJkgK", material.specificHeatJkgK);
+    double least = low, most = high, average = mean;
+    if (solved && mesh.bodies > 1) {
+      least = std::numeric_limits<double>::infinity();
+      most = -least;
+      average = 0;
+      for (int node : bodyNodes[size_t(b)]) {
+        least = std::min(least, results.temperature[size_t(node)]);
+        most = std::max(most, results.temperature[size_t(node)]);
+        average += results.temperature[size_t(node)] / double(bodyNodes[size_t(b)].size());
+      }
+    }
+    QJsonObject body{{"material", shownMaterial},
+                     {"elements", bodyElements[size_t(b)]},
+                     {"nodes", qint64(bodyNodes[size_t(b)].size())},
+                     {"minC", least},
+                     {"maxC", most},
+                     {"meanC", average}};
+    if (mesh.bodies > 1) body.insert("volumeMm3", bodyVolume[size_t(b)]);
+    const FeSolve::BodyMaterial& named = bodies.materials[bodies.taken[size_t(b)]];
+    if (named.hasInside) body.insert("insideMm", StudySolveTriple(named.insideMm));
+    bodiesOut.append(body);
+  }
   record = QJsonObject{{"name", name},
                        {"engine", "kesk thermal (stand-in)"},
                        {"of", QJsonObject{{"path", of}}},
-                       {"bodies", QJsonArray{QJsonObject{{"material", shownMaterial},
-                                                         {"elements", qint64(mesh.elements.size())},
-                                                         {"nodes", qint64(mesh.nodes.size())},
-                                                         {"minC", low},
-                                                         {"maxC", high},
-                                                         {"meanC", mean}}}},
+                       {"bodies", bodiesOut},
                        {"mesh", StudySolveMeshBlock(mesh)},
                        {"holds", holdsOut},
                        {"solved", solved},

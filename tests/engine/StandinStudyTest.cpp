@@ -50,6 +50,20 @@ double StudyTestTriangleArea(const FieldRecord& surface, int t) {
   return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
 }
 
+// A part of two boxes kept apart as two bodies, built by cad build into name.step.
+bool StudyTestTwoBodies(const QString& folder, const QString& name, const QJsonArray& size, const QJsonArray& secondAt) {
+  const QJsonObject part{{"name", name},
+                         {"solid", QJsonObject{{"kind", "compound"},
+                                               {"a", QJsonObject{{"kind", "box"}, {"sizeMm", size}}},
+                                               {"b", QJsonObject{{"kind", "box"}, {"sizeMm", size}, {"atMm", secondAt}}}}}};
+  return StudyTestWrite(QDir(folder).filePath(name + ".json"), QJsonDocument(part).toJson()) &&
+         !StudyTestRun(folder, {"cad", "build", name + ".json", "--json"}).isEmpty();
+}
+
+QJsonObject StudyTestBody(double x, double y, double z, const QString& card) {
+  return QJsonObject{{"insideMm", QJsonArray{x, y, z}}, {"material", QJsonObject{{"name", card}}}};
+}
+
 }  // namespace
 
 // The stand-in's studies are meshed by gmsh and solved by CalculiX: their figures are
@@ -181,6 +195,101 @@ class StandinStudyTest : public QObject {
     const double area = answer.value("load").toObject().value("pressure").toObject().value("areaMm2").toDouble();
     QVERIFY2(std::abs(area - 2 * M_PI * 10 * 15) < 0.02 * 2 * M_PI * 10 * 15, qPrintable(QString::number(area)));
     QVERIFY(record.restraint.nodeCount > 0);
+  }
+
+  // Two cantilevers 100 x 10 x 10 mm side by side, one steel and one aluminium, each held
+  // at x = 0 and pushed down at x = 100 with half of 100 N: each body takes the card its
+  // point names, and each tip deflects FL^3/(3EI) with its own modulus.
+  void BodiesTakeTheirOwnMaterials() {
+    QTemporaryDir folder;
+    QVERIFY(StudyTestTwoBodies(folder.path(), "pair", QJsonArray{100, 10, 10}, QJsonArray{0, 20, 0}));
+    // The second body's faces are numbered on from the first's six: -x, +x first.
+    const QJsonObject spec{
+        {"name", "pair"},
+        {"of", "pair.step"},
+        {"materials", QJsonArray{StudyTestBody(50, 25, 5, "Aluminium-6061-T6"), StudyTestBody(50, 5, 5, "Steel-S235")}},
+        {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face1", "Face7"}}}},
+        {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face2", "Face8"}}, {"forceN", QJsonArray{0, 0, -100}}}},
+        {"meshSizeMm", 4},
+        {"elementOrder", 2}};
+    QVERIFY(StudyTestWrite(folder.filePath("pair.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "pair.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QCOMPARE(record.mesh.bodies, 2);
+    QCOMPARE(record.materials.size(), 2);
+    const double inertia = 10.0 * 10 * 10 * 10 / 12;
+    FieldRecord field;
+    QVERIFY2(ReadFieldRecordFile(folder.filePath(record.field), field, why), qPrintable(why));
+    const int column = field.ColumnNamed("displacementZMm");
+    QVERIFY(column >= 0);
+    for (const auto& row : record.materials) {
+      QVERIFY(row.hasInsideMm);
+      const bool steel = row.insideMm[1] < 10;
+      QCOMPARE(row.material.name, QString(steel ? "Steel-S235" : "Aluminium-6061-T6"));
+      const double modulus = steel ? 210000 : 68900;
+      QCOMPARE(row.material.youngsModulusMPa, modulus);
+      double tip = 0;
+      int at = 0;
+      for (qsizetype v = 0; v < field.columns[column].values.size(); ++v)
+        if (std::abs(field.vertices[3 * v] - 100) < 1e-4f && (field.vertices[3 * v + 1] < 15) == steel) {
+          tip += field.columns[column].values[v];
+          ++at;
+        }
+      QVERIFY(at > 0);
+      const double deflection = 50.0 * 1e6 / (3 * modulus * inertia);
+      QVERIFY2(std::abs(-tip / at - deflection) < 0.1 * deflection, qPrintable(QString::number(-tip / at)));
+    }
+  }
+
+  // Two slabs 40 x 40 x 5 mm, aluminium under steel, held at 20 °C below and 100 °C above:
+  // touching, they are meshed together and the heat crosses where they meet, so the
+  // face between them stands where the two conductances put it; overlapping, no body
+  // could say whose the shared volume is, and the study is refused.
+  void TouchingBodiesAreBonded_data() {
+    QTest::addColumn<double>("secondAtMm");
+    QTest::newRow("touching") << 5.0;
+    QTest::newRow("overlapping") << 3.0;
+  }
+  void TouchingBodiesAreBonded() {
+    QFETCH(double, secondAtMm);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestTwoBodies(folder.path(), "stack", QJsonArray{40, 40, 5}, QJsonArray{0, 0, secondAtMm}));
+    // Face 5 is the first body's -z, face 12 the second's +z.
+    const QJsonObject spec{
+        {"name", "stack"},
+        {"of", "stack.step"},
+        {"materials",
+         QJsonArray{StudyTestBody(20, 20, 1, "Aluminium-6061-T6"), StudyTestBody(20, 20, secondAtMm + 4, "Steel-S235")}},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"Face5"}}, {"temperatureC", 20}},
+                             QJsonObject{{"faces", QJsonArray{"Face12"}}, {"temperatureC", 100}}}},
+        {"meshSizeMm", 5},
+        {"elementOrder", 1}};
+    QVERIFY(StudyTestWrite(folder.filePath("stack.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "thermal", "stack.thermalstudy.json"}, replies.Catch(),
+                           120000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 120000);
+    if (secondAtMm < 5) {
+      QCOMPARE(replies.got.first().exitCode, 1);
+      QVERIFY2(replies.got.first().sentence().contains("the 2 bodies of stack.step overlap"),
+               qPrintable(replies.got.first().sentence()));
+      return;
+    }
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(replies.got.first().json.object(), record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QVERIFY(record.fragmented);
+    QCOMPARE(record.bodies.size(), 2);
+    const double aluminium = 5 / 167.0, steel = 5 / 50.0;
+    const double between = 20 + 80 * aluminium / (aluminium + steel);
+    QCOMPARE(record.bodies[0].materialName, QString("Aluminium-6061-T6"));
+    QVERIFY2(std::abs(record.bodies[0].maxC - between) < 0.01 * between, qPrintable(QString::number(record.bodies[0].maxC)));
+    QVERIFY2(std::abs(record.bodies[1].minC - between) < 0.01 * between, qPrintable(QString::number(record.bodies[1].minC)));
   }
 
   // A bar 100 x 10 x 10 mm held at one end and pulled at the other by 1000 N, as a force
