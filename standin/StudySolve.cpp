@@ -20,6 +20,7 @@ namespace {
 using FeMesh::Point;
 
 QJsonArray StudySolveTriple(const Point& p) { return QJsonArray{p[0], p[1], p[2]}; }
+double StudySolveDot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // One column of the field sidecar, its figures taken from its own values.
 QJsonObject StudySolveColumn(const QString& name, const QString& unit, const std::vector<double>& values,
@@ -182,8 +183,64 @@ bool StressCasesOf(const QJsonObject& spec, const QString& of, QList<StressCase>
   return true;
 }
 
+// What a support holds: all three translations (fixed), some of x, y and z, or a pin's
+// radial and axial translations about its axis, the turn about it left free.
+struct StressSupport {
+  QStringList holds{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+  std::vector<int> freedoms{1, 2, 3};  // in the global axes, or a pin's radial 1 and axial 3
+  bool pin = false;
+  Point axisAtMm{}, axis{0, 0, 1};
+  QString Kind() const {
+    if (pin) return QStringLiteral("pin");
+    if (freedoms.size() == 3) return QStringLiteral("fixed");
+    return freedoms.size() == 1 ? QStringLiteral("frictionless") : QStringLiteral("partial");
+  }
+};
+
+bool StressSupportOf(const QJsonObject& restraint, StressSupport& support, QString& why) {
+  support = StressSupport();
+  if (!restraint.contains(QLatin1String("holds"))) return true;
+  QStringList holds;
+  for (const QJsonValue& value : restraint.value(QLatin1String("holds")).toArray()) holds << value.toString();
+  if (holds.isEmpty()) return true;
+  const QStringList pin{QStringLiteral("radial"), QStringLiteral("axial")};
+  if (holds.contains(pin.first()) || holds.contains(pin.last())) {
+    const QJsonObject about = restraint.value(QLatin1String("about")).toObject();
+    const QJsonArray at = about.value(QLatin1String("atMm")).toArray(), axis = about.value(QLatin1String("axis")).toArray();
+    double length = 0;
+    for (int i = 0; i < 3; ++i) {
+      support.axisAtMm[size_t(i)] = at.at(i).toDouble();
+      support.axis[size_t(i)] = axis.at(i).toDouble();
+      length += support.axis[size_t(i)] * support.axis[size_t(i)];
+    }
+    if (holds != pin || at.size() != 3 || axis.size() != 3 || !(length > 0)) {
+      why = QStringLiteral("a support that holds %1 is a pin only with radial and axial held about an axis (its point "
+                           "and direction), which the study does not give")
+                .arg(holds.join(QStringLiteral(", ")));
+      return false;
+    }
+    support.pin = true;
+    support.holds = holds;
+    support.freedoms = {1, 3};
+    return true;
+  }
+  support.freedoms.clear();
+  for (int i = 0; i < 3; ++i)
+    if (holds.contains(QString(QLatin1Char(char('x' + i))))) support.freedoms.push_back(i + 1);
+  for (const QString& each : holds)
+    if (each.size() != 1 || each.at(0) < QLatin1Char('x') || each.at(0) > QLatin1Char('z')) {
+      why = QStringLiteral("a support cannot hold \"%1\"; it holds x, y and z, or radial and axial about an axis")
+                .arg(each);
+      return false;
+    }
+  support.holds.clear();
+  for (int freedom : support.freedoms) support.holds << QString(QLatin1Char(char('x' + freedom - 1)));
+  return true;
+}
+
 // Solves every case on one mesh. An empty mismatch and true: solved.
 bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const QList<FeMesh::Place>& held,
+                     const StressSupport& support,
                      const QList<StressCase>& cases, std::vector<int>& heldNodes, QList<StressAnswer>& answers,
                      QString& mismatch, QString& why) {
   heldNodes = FeMesh::NodesOf(mesh, FeMesh::SkinOn(mesh, held));
@@ -195,6 +252,14 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
   QTextStream out(&deck);
   out.setRealNumberPrecision(12);
   out << FeSolve::NodeSet(QStringLiteral("NFIX"), heldNodes);
+  // A pin holds its nodes in the cylindrical axes of its axis: radial, turning, axial.
+  if (support.pin) {
+    const Point& a = support.axisAtMm;
+    const double length = std::sqrt(StudySolveDot(support.axis, support.axis));
+    out << "*TRANSFORM, NSET=NFIX, TYPE=C\n"
+        << a[0] << ", " << a[1] << ", " << a[2] << ", " << a[0] + 10 * support.axis[0] / length << ", "
+        << a[1] + 10 * support.axis[1] / length << ", " << a[2] + 10 * support.axis[2] / length << "\n";
+  }
   StudySolveSections(out, mesh, bodies, [&out](const FeSolve::Material& material) {
     out << "*ELASTIC\n" << material.youngsModulusMPa << ", " << material.poissonsRatio << "\n";
   });
@@ -230,7 +295,10 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
     answer.askedN = one.pressure ? asked : one.forceN;
     answers << answer;
     out << "*STEP\n*STATIC\n";
-    if (c == 0) out << "*BOUNDARY\nNFIX, 1, 3\n";
+    if (c == 0) {
+      out << "*BOUNDARY\n";
+      for (int freedom : support.freedoms) out << "NFIX, " << freedom << ", " << freedom << "\n";
+    }
     out << (c == 0 ? "*CLOAD\n" : "*CLOAD, OP=NEW\n");
     for (const auto& entry : nodal)
       for (int i = 0; i < 3; ++i)
@@ -314,9 +382,8 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
     if (spec.contains(QLatin1String(key)))
       said << QStringLiteral("the stand-in solves linear statics only, so the %1 the study asks for was not solved")
                   .arg(QLatin1String(what));
-  if (spec.value(QLatin1String("restraint")).toObject().contains(QLatin1String("holds")) ||
-      spec.value(QLatin1String("restraint")).toObject().contains(QLatin1String("about")))
-    said << QStringLiteral("the stand-in holds every direction of a support, so the restraint was solved as fixed");
+  StressSupport support;
+  if (!StressSupportOf(spec.value(QLatin1String("restraint")).toObject(), support, why)) return false;
   if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why)) return false;
   QList<StressCase> cases;
   if (!StressCasesOf(spec, of, cases, said, why)) return false;
@@ -331,7 +398,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   std::vector<int> heldNodes;
   QList<StressAnswer> answers;
   QString mismatch;
-  if (!StressSolveMesh(mesh, bodies, held, cases, heldNodes, answers, mismatch, why)) return false;
+  if (!StressSolveMesh(mesh, bodies, held, support, cases, heldNodes, answers, mismatch, why)) return false;
   const bool solved = mismatch.isEmpty();
   const auto yieldOf = [](const FeSolve::Material& material) {
     return std::isfinite(material.yieldMPa) && material.yieldMPa > 0 ? material.yieldMPa : 0.0;
@@ -418,8 +485,8 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
       {"mesh", StudySolveMeshBlock(mesh)},
       {"restraint", QJsonObject{{"nodeCount", qint64(heldNodes.size())},
                                 {"regions", QJsonArray{QJsonObject{{"nodeCount", qint64(heldNodes.size())},
-                                                                   {"holds", QJsonArray{"x", "y", "z"}},
-                                                                   {"kind", "fixed"}}}}}},
+                                                                   {"holds", QJsonArray::fromStringList(support.holds)},
+                                                                   {"kind", support.Kind()}}}}}},
       {"load", load},
       {"solved", solved},
       {"displacement", QJsonObject{{"alongLoadMeanMm", top.alongMeanMm},
@@ -480,8 +547,10 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
   QList<FeMesh::Place> held;
   QList<StressCase> cases;
   QStringList said;
+  StressSupport support;
   if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why) ||
-      !StressCasesOf(spec, of, cases, said, why))
+      !StressCasesOf(spec, of, cases, said, why) ||
+      !StressSupportOf(spec.value(QLatin1String("restraint")).toObject(), support, why))
     return false;
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
@@ -489,7 +558,7 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
   std::vector<int> heldNodes;
   QList<StressAnswer> answers;
   QString mismatch;
-  if (!StressSolveMesh(mesh, bodies, held, cases.mid(0, 1), heldNodes, answers, mismatch, why)) return false;
+  if (!StressSolveMesh(mesh, bodies, held, support, cases.mid(0, 1), heldNodes, answers, mismatch, why)) return false;
   if (!mismatch.isEmpty()) {
     why = mismatch;
     return false;

@@ -331,6 +331,65 @@ class StandinStudyTest : public QObject {
     QVERIFY(middle > 0);
   }
 
+  // The bar pulled by 1000 N on a support that holds only what it names: held in x
+  // alone its end may narrow as it stretches, so the stress is F/A right up to the
+  // support and it lengthens FL/(EA); held in all three the end cannot narrow and the
+  // stress rises there. A pin needs the axis it turns about.
+  void SupportHoldsOnlyItsDirections_data() {
+    QTest::addColumn<QJsonArray>("holds");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("all three") << QJsonArray() << "fixed" << QString();
+    QTest::newRow("x alone") << QJsonArray{"x"} << "frictionless" << QString();
+    QTest::newRow("a pin without its axis")
+        << QJsonArray{"radial", "axial"} << "pin"
+        << "a support that holds radial, axial is a pin only with radial and axial held about an axis (its point and "
+           "direction), which the study does not give";
+  }
+  void SupportHoldsOnlyItsDirections() {
+    QFETCH(QJsonArray, holds);
+    QFETCH(QString, kind);
+    QFETCH(QString, refused);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("bar.step"), StudyTestBox(100, 10, 10)));
+    QJsonObject restraint{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}};
+    if (!holds.isEmpty()) restraint.insert("holds", holds);
+    const QJsonObject spec{{"name", "bar"},
+                           {"of", "bar.step"},
+                           {"material", QJsonObject{{"youngsModulusMPa", 200000}, {"poissonsRatio", 0.3}}},
+                           {"restraint", restraint},
+                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f6"}},
+                                                {"forceN", QJsonArray{1000, 0, 0}}}},
+                           {"meshSizeMm", 5},
+                           {"elementOrder", 2}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.study.json"), QJsonDocument(spec).toJson()));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "stress", "bar.study.json"}, replies.Catch(), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 120000);
+    if (!refused.isEmpty()) {
+      QCOMPARE(replies.got.first().exitCode, 1);
+      QVERIFY2(replies.got.first().sentence().contains(refused), qPrintable(replies.got.first().sentence()));
+      return;
+    }
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(replies.got.first().json.object(), record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join('\n')));
+    QCOMPARE(record.restraint.regions.size(), 1);
+    QCOMPARE(record.restraint.regions.first().kind, kind);
+    QCOMPARE(record.restraint.regions.first().holds.size(), holds.isEmpty() ? 3 : holds.size());
+    if (holds.isEmpty()) {
+      QVERIFY2(record.stress.vonMisesMaxMPa > 10.3, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
+      return;
+    }
+    QVERIFY2(std::abs(record.stress.vonMisesMaxMPa - 10) < 0.05, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
+    const double stretch = 1000.0 * 100 / (200000 * 100);
+    QVERIFY2(std::abs(record.displacement.alongLoadMeanMm - stretch) < 0.01 * stretch,
+             qPrintable(QString::number(record.displacement.alongLoadMeanMm)));
+  }
+
   // A convergence run solves each of its meshes: finer meshes have more nodes, and each
   // peak is the beam's.
   void ConvergenceSolvesEachMesh() {
