@@ -387,7 +387,8 @@ class StandinPadBoxTest : public QObject {
 
   // cad faces of the plate's STEP lists the plate's own seven faces, the hole's a
   // cylinder of radius 10, with the tokens the part session gives the same faces, so
-  // that a face picked on the part is found in the listing by its token.
+  // that a face picked on the part is found in the listing by its token; cad import
+  // measures the same faces.
   void FacesOfAPlateAreItsOwn() {
     QTemporaryDir folder;
     PadBoxRoot root(folder.path());
@@ -420,6 +421,17 @@ class StandinPadBoxTest : public QObject {
     }
     QCOMPARE(listed.size(), 7);
     QCOMPARE(round, 1);
+    // The measuring reads the same solid: its faces, its volume, and on its -x side the
+    // one listed face that lies there.
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "import", "plate.step"}, replies.Catch(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 3, 20000);
+    const QJsonObject measured = replies.got.last().json.object();
+    QCOMPARE(measured.value("solids").toInt(), 1);
+    QCOMPARE(measured.value("faces").toInt(), 7);
+    QVERIFY(std::fabs(measured.value("volumeMm3").toDouble() - (70 * 28 - M_PI * 100) * 15) < 1e-6);
+    const QJsonObject low = measured.value("sides").toArray().at(0).toObject();
+    QCOMPARE(low.value("side").toString(), QString("-x"));
+    QCOMPARE(low.value("faces").toArray(), QJsonArray{listed.at(1)});
     EngineSession* session = Engine::OpenSession(&owner, kPart);
     QVERIFY(AskAndWait(session, QJsonObject{{"op", "part.load"}, {"spec", spec}}).done);
     QStringList own;

@@ -203,6 +203,8 @@ class StandinStudyTest : public QObject {
   void BodiesTakeTheirOwnMaterials() {
     QTemporaryDir folder;
     QVERIFY(StudyTestTwoBodies(folder.path(), "pair", QJsonArray{100, 10, 10}, QJsonArray{0, 20, 0}));
+    // The measuring the study panel asks first says there are two bodies to give materials.
+    QCOMPARE(StudyTestRun(folder.path(), {"cad", "import", "pair.step", "--json"}).value("solids").toInt(), 2);
     // The second body's faces are numbered on from the first's six: -x, +x first.
     const QJsonObject spec{
         {"name", "pair"},
