@@ -336,26 +336,33 @@ class StandinStudyTest : public QObject {
   // The bar pulled by 1000 N on a support that holds only what it names: held in x
   // alone its end may narrow as it stretches, so the stress is F/A right up to the
   // support and it lengthens FL/(EA); held in all three the end cannot narrow and the
-  // stress rises there. A pin needs the axis it turns about.
+  // stress rises there. A pin about the bar's own axis holds its end along that axis,
+  // so the bar stretches as much; a pin needs the axis it turns about.
   void SupportHoldsOnlyItsDirections_data() {
     QTest::addColumn<QJsonArray>("holds");
+    QTest::addColumn<QJsonObject>("about");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("all three") << QJsonArray() << "fixed" << QString();
-    QTest::newRow("x alone") << QJsonArray{"x"} << "frictionless" << QString();
+    const QJsonArray pin{"radial", "axial"};
+    QTest::newRow("all three") << QJsonArray() << QJsonObject() << "fixed" << QString();
+    QTest::newRow("x alone") << QJsonArray{"x"} << QJsonObject() << "frictionless" << QString();
+    QTest::newRow("a pin about the bar's axis")
+        << pin << QJsonObject{{"atMm", QJsonArray{0, 5, 5}}, {"axis", QJsonArray{1, 0, 0}}} << "pin" << QString();
     QTest::newRow("a pin without its axis")
-        << QJsonArray{"radial", "axial"} << "pin"
+        << pin << QJsonObject() << "pin"
         << "a support that holds radial, axial is a pin only with radial and axial held about an axis (its point and "
            "direction), which the study does not give";
   }
   void SupportHoldsOnlyItsDirections() {
     QFETCH(QJsonArray, holds);
+    QFETCH(QJsonObject, about);
     QFETCH(QString, kind);
     QFETCH(QString, refused);
     QTemporaryDir folder;
     QVERIFY(StudyTestWrite(folder.filePath("bar.step"), StudyTestBox(100, 10, 10)));
     QJsonObject restraint{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}};
     if (!holds.isEmpty()) restraint.insert("holds", holds);
+    if (!about.isEmpty()) restraint.insert("about", about);
     const QJsonObject spec{{"name", "bar"},
                            {"of", "bar.step"},
                            {"material", QJsonObject{{"youngsModulusMPa", 200000}, {"poissonsRatio", 0.3}}},
@@ -382,14 +389,13 @@ class StandinStudyTest : public QObject {
     QCOMPARE(record.restraint.regions.size(), 1);
     QCOMPARE(record.restraint.regions.first().kind, kind);
     QCOMPARE(record.restraint.regions.first().holds.size(), holds.isEmpty() ? 3 : holds.size());
-    if (holds.isEmpty()) {
-      QVERIFY2(record.stress.vonMisesMaxMPa > 10.3, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
-      return;
-    }
-    QVERIFY2(std::abs(record.stress.vonMisesMaxMPa - 10) < 0.05, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
     const double stretch = 1000.0 * 100 / (200000 * 100);
     QVERIFY2(std::abs(record.displacement.alongLoadMeanMm - stretch) < 0.01 * stretch,
              qPrintable(QString::number(record.displacement.alongLoadMeanMm)));
+    if (holds.size() == 1)
+      QVERIFY2(std::abs(record.stress.vonMisesMaxMPa - 10) < 0.05, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
+    else
+      QVERIFY2(record.stress.vonMisesMaxMPa > 10.3, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
   }
 
   // A convergence run solves each of its meshes: finer meshes have more nodes, and each
