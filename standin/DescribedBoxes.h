@@ -64,6 +64,11 @@ inline QList<Box> Of(const QByteArray& head) {
   return boxes;
 }
 
+// A STEP file that holds solid data, as opposed to one that only describes boxes.
+inline bool HoldsSolid(const QByteArray& bytes) {
+  return bytes.contains("CLOSED_SHELL") || bytes.contains("MANIFOLD_SOLID_BREP");
+}
+
 inline QList<Box> OfFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -1,9 +1,15 @@
-// "cad faces --of <STEP> [--limit N]": the subshapes of a STEP file the stand-in wrote
-// (a box of sizes read from its description, or several side by side), in the form the
-// New Joint dialog and the study panels read: six flat faces per box with "token",
+// "cad faces --of <STEP> [--limit N]": the subshapes of a part file. A STEP file that
+// holds solid data, or a part spec, is read by the kernel and its own faces and edges
+// are listed as the part session lists them ("kind", "token", "index", "solidIndex",
+// "geometry", "sizeMm", "centreMm", "axis", "radiusMm"), each with "ref" (Face3, Edge5)
+// and each edge with "lengthMm", so that a face picked on the part and a face listed
+// here are one face with one number. A STEP file the stand-in wrote that only
+// describes boxes (and every file with KESK_STANDIN_MODEL "boxes") is listed in the
+// form the New Joint dialog and the study panels read: six flat faces per box with "token",
 // "ref", "solidIndex", "sizeMm", "axis" and "centreMm", then the first box's twelve
 // edges with "kind" "edge", "token", "ref", "geometry" "Line", "lengthMm" and "sizeMm"
-// (the same length) and "centreMm" (the midpoint).
+// (the same length) and "centreMm" (the midpoint). The first three variables below
+// change the described boxes' listing only.
 //
 //   KESK_STANDIN_FACES_CURVED  a count: adds that many curved faces and two "Circle" edges
 //                              (with "radiusMm" and "centreMm") after the box's faces and
@@ -24,7 +30,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <array>
@@ -46,6 +54,46 @@ QString FacesFigureToken(const QJsonObject& face, int index) {
            QString::number(index));
 }
 
+// The part file's own solid, when the kernel can read one from it: a STEP file with
+// solid data, or a part spec (built in the spec's folder). False when the file holds
+// neither; built false with why when it holds one that does not build.
+bool FacesOwnSolid(const QString& path, const QByteArray& bytes, OcctPart::Model& model, bool& built, QString& why) {
+  if (PartBoxes::On()) return false;
+  const QFileInfo info(path);
+  QJsonObject spec;
+  if (DescribedBoxes::HoldsSolid(bytes)) {
+    spec = QJsonObject{{"solid", QJsonObject{{"kind", "step"}, {"file", info.fileName()}}}};
+  } else {
+    spec = QJsonDocument::fromJson(bytes).object();
+    if (!spec.value(QLatin1String("solid")).isObject()) return false;
+  }
+  built = OcctPart::Build(spec, info.absoluteDir(), model, why);
+  if (built && model.IsNull()) {
+    built = false;
+    why = QStringLiteral("%1 holds no solid the stand-in can read").arg(path);
+  }
+  return true;
+}
+
+QJsonArray FacesListedOf(const OcctPart::Model& model) {
+  QJsonArray listed;
+  for (const QJsonValue& value : OcctPart::Listed(model)) {
+    QJsonObject shape = value.toObject();
+    const QString kind = shape.value(QLatin1String("kind")).toString();
+    const int index = shape.value(QLatin1String("index")).toInt();
+    if (kind == QLatin1String("face")) {
+      shape.insert("ref", QStringLiteral("Face%1").arg(index));
+    } else if (kind == QLatin1String("edge")) {
+      shape.insert("ref", QStringLiteral("Edge%1").arg(index));
+      shape.insert("lengthMm", shape.value(QLatin1String("sizeMm")));
+    } else {
+      continue;
+    }
+    listed.append(shape);
+  }
+  return listed;
+}
+
 int CadFaces(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 2);
   if (operands.contains(QLatin1String("--by-node"))) return PartNodes::FacesByNode(operands);
@@ -65,7 +113,22 @@ int CadFaces(const QStringList& args) {
     Verbs::Say(QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
     return 1;
   }
-  const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(file.read(4096));
+  const QByteArray bytes = file.readAll();
+  const int sleepMs = qEnvironmentVariableIntValue("KESK_STANDIN_FACES_SLEEP_MS");
+  OcctPart::Model own;
+  bool built = false;
+  QString unbuilt;
+  if (FacesOwnSolid(path, bytes, own, built, unbuilt)) {
+    if (!built) {
+      Verbs::Say(unbuilt);
+      return 1;
+    }
+    const QJsonArray listed = FacesListedOf(own);
+    if (sleepMs > 0 && !Verbs::Pause(sleepMs)) return 130;
+    Verbs::PrintJson(QJsonObject{{"of", path}, {"listed", listed}});
+    return 0;
+  }
+  const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
   if (boxes.isEmpty()) {
     Verbs::Say(QStringLiteral("%1 holds no solid the stand-in can read").arg(path));
     return 1;
@@ -139,7 +202,6 @@ int CadFaces(const QStringList& args) {
           {"radiusMm", radius},
           {"centreMm", QJsonArray{first.size[0] / 2, first.size[1] / 2, i == 0 ? first.size[2] : 0.0}}});
     }
-  const int sleepMs = qEnvironmentVariableIntValue("KESK_STANDIN_FACES_SLEEP_MS");
   if (sleepMs > 0 && !Verbs::Pause(sleepMs)) return 130;
   Verbs::PrintJson(QJsonObject{{"of", path}, {"listed", listed}});
   return 0;

@@ -1,7 +1,9 @@
 #include "FeMesh.h"
 
 #include "DescribedBoxes.h"
+#include "OcctPart.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,10 +16,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
 
 namespace FeMesh {
 namespace {
+
+// The solid of a STEP file as the kernel reads it, with its count of solids and faces;
+// kept per file, as a study asks for it for its support, each of its loads and its mesh.
+struct FeMeshSolid {
+  OcctPart::Model model;
+  int solids = 0;
+  int faces = 0;
+};
+
+const FeMeshSolid& FeMeshSolidOf(const QString& partPath) {
+  static std::map<QString, FeMeshSolid> kept;
+  const QFileInfo info(partPath);
+  const QString key = info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) +
+                      QLatin1Char('\n') + QString::number(info.lastModified().toMSecsSinceEpoch());
+  const auto found = kept.find(key);
+  if (found != kept.end()) return found->second;
+  FeMeshSolid solid;
+  QString why;
+  const QJsonObject spec{{"solid", QJsonObject{{"kind", "step"}, {"file", info.fileName()}}}};
+  if (OcctPart::Build(spec, info.absoluteDir(), solid.model, why) && !solid.model.IsNull()) {
+    solid.faces = OcctPart::FaceCount(solid.model);
+    solid.solids = OcctPart::Measured(solid.model).value(QLatin1String("solids")).toInt();
+  }
+  return kept.emplace(key, solid).first->second;
+}
 
 // Local corners of a tetrahedron's four faces, in CalculiX's face numbering.
 constexpr int kFeMeshFaceCorners[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {2, 3, 0}};
@@ -45,14 +74,9 @@ QString FeMeshVersionOf(const QString& program, const QStringList& args, const Q
   return match.hasMatch() ? match.captured(1) : QStringLiteral("(version unknown)");
 }
 
-// A STEP file with solid data, as opposed to a stand-in's described boxes.
-bool FeMeshRealGeometry(const QByteArray& bytes) {
-  return bytes.contains("CLOSED_SHELL") || bytes.contains("MANIFOLD_SOLID_BREP");
-}
-
 // The part's geometry as gmsh's own script: real STEP geometry merged as it is, the
 // boxes a stand-in STEP describes built where they stand.
-bool FeMeshScript(const QString& partPath, QString& script, QString& why) {
+bool FeMeshScript(const QString& partPath, QString& script, int& bodies, QString& why) {
   QFile file(partPath);
   if (!file.open(QIODevice::ReadOnly)) {
     why = QStringLiteral("%1 could not be read: %2").arg(partPath, file.errorString());
@@ -60,20 +84,23 @@ bool FeMeshScript(const QString& partPath, QString& script, QString& why) {
   }
   const QByteArray bytes = file.readAll();
   script = QStringLiteral("SetFactory(\"OpenCASCADE\");\n");
-  if (FeMeshRealGeometry(bytes)) {
+  if (DescribedBoxes::HoldsSolid(bytes)) {
     const QString absolute = QFileInfo(partPath).absoluteFilePath();
     if (absolute.contains(QLatin1Char('"')) || absolute.contains(QLatin1Char('\\'))) {
       why = QStringLiteral("the part's path %1 holds a quote or a backslash, which gmsh cannot be handed").arg(absolute);
       return false;
     }
+    bodies = std::max(1, FeMeshSolidOf(partPath).solids);
+    script += QStringLiteral("Merge \"%1\";\n").arg(absolute);
+    // Bodies meshed together share their nodes where they touch.
+    if (bodies > 1) script += QStringLiteral("BooleanFragments{ Volume{:}; Delete; }{}\n");
     // Each face of the part its own group, numbered as the part numbers its faces, so
-    // that the mesh's skin knows the face it lies on.
-    script += QStringLiteral("Merge \"%1\";\n"
-                             "keskFaces() = Surface{:};\n"
+    // that the mesh's skin knows the face it lies on (of a single body; the faces of
+    // several are found again by where they lie, as joining them numbers them anew).
+    script += QStringLiteral("keskFaces() = Surface{:};\n"
                              "For keskFace In {0:#keskFaces()-1}\n"
                              "  Physical Surface(keskFaces(keskFace)) = {keskFaces(keskFace)};\n"
-                             "EndFor\n")
-                  .arg(absolute);
+                             "EndFor\n");
   } else {
     QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
     if (boxes.isEmpty()) {
@@ -92,8 +119,14 @@ bool FeMeshScript(const QString& partPath, QString& script, QString& why) {
                     .arg(box.size[1], 0, 'g', 17)
                     .arg(box.size[2], 0, 'g', 17);
     }
+    bodies = int(boxes.size());
+    if (bodies > 1) script += QStringLiteral("BooleanFragments{ Volume{:}; Delete; }{}\n");
   }
-  script += QStringLiteral("Physical Volume(1) = Volume{:};\n");
+  // Each body its own group, so that each element knows its body.
+  script += QStringLiteral("keskVolumes() = Volume{:};\n"
+                           "For keskVolume In {0:#keskVolumes()-1}\n"
+                           "  Physical Volume(keskVolumes(keskVolume)) = {keskVolumes(keskVolume)};\n"
+                           "EndFor\n");
   return true;
 }
 
@@ -108,7 +141,10 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
   enum { kNone, kNodes, kElements, kSurface } section = kNone;
   int perElement = 0;
   int surface = 0;
+  int volume = 0;
+  std::vector<int> volumeOf;  // of each raw element
   static const QRegularExpression surfaceSet(QStringLiteral("^\\*ELEMENT,TYPE=CPS[36],ELSET=SURFACE([0-9]+)"));
+  static const QRegularExpression volumeSet(QStringLiteral(",ELSET=VOLUME([0-9]+)"));
   QTextStream in(&file);
   QString line;
   while (in.readLineInto(&line)) {
@@ -120,9 +156,11 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
       } else if (upper.startsWith(QLatin1String("*ELEMENT,TYPE=C3D4"))) {
         section = kElements;
         perElement = 4;
+        volume = volumeSet.match(upper).captured(1).toInt();
       } else if (upper.startsWith(QLatin1String("*ELEMENT,TYPE=C3D10"))) {
         section = kElements;
         perElement = 10;
+        volume = volumeSet.match(upper).captured(1).toInt();
       } else if (const QRegularExpressionMatch match = surfaceSet.match(upper); match.hasMatch()) {
         section = kSurface;
         surface = match.captured(1).toInt();
@@ -143,11 +181,21 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
       surfaces[key] = surface;
     } else if (section == kElements && !parts.isEmpty()) {
       // An element's numbers may run on over several lines.
-      if (raw.empty() || int(raw.back().size()) == perElement + 1) raw.emplace_back();
+      if (raw.empty() || int(raw.back().size()) == perElement + 1) {
+        raw.emplace_back();
+        volumeOf.push_back(volume);
+      }
       for (const QString& part : parts) raw.back().push_back(part.trimmed().toLong());
     }
   }
-  for (const std::vector<long>& numbers : raw) {
+  std::map<int, int> bodyOfVolume;
+  for (int each : volumeOf) bodyOfVolume.emplace(each, 0);
+  int body = 0;
+  for (auto& entry : bodyOfVolume) entry.second = body++;
+  mesh.bodies = std::max(1, body);
+  for (size_t r = 0; r < raw.size(); ++r) {
+    const std::vector<long>& numbers = raw[r];
+    mesh.bodyOf.push_back(bodyOfVolume[volumeOf[r]]);
     if (int(numbers.size()) != perElement + 1) {
       why = QStringLiteral("gmsh's mesh holds an element of %1 numbers, not %2").arg(numbers.size()).arg(perElement + 1);
       return false;
@@ -210,6 +258,73 @@ void FeMeshSkin(Mesh& mesh, const std::map<std::array<int, 3>, int>& surfaces) {
     const auto on = surfaces.find(entry.first);
     if (on != surfaces.end()) face.surface = on->second;
     mesh.skin.push_back(face);
+  }
+}
+
+// The squared distance from p to the triangle a, b, c.
+double FeMeshToTriangle(const Point& p, const Point& a, const Point& b, const Point& c) {
+  const Point ab = FeMeshMinus(b, a), ac = FeMeshMinus(c, a), ap = FeMeshMinus(p, a);
+  const auto away = [&p](const Point& q) {
+    const Point d = FeMeshMinus(p, q);
+    return FeMeshDot(d, d);
+  };
+  const auto along = [](const Point& o, const Point& d, double t) {
+    return Point{o[0] + d[0] * t, o[1] + d[1] * t, o[2] + d[2] * t};
+  };
+  const double d1 = FeMeshDot(ab, ap), d2 = FeMeshDot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return away(a);
+  const Point bp = FeMeshMinus(p, b);
+  const double d3 = FeMeshDot(ab, bp), d4 = FeMeshDot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return away(b);
+  const double vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return away(along(a, ab, d1 / (d1 - d3)));
+  const Point cp = FeMeshMinus(p, c);
+  const double d5 = FeMeshDot(ab, cp), d6 = FeMeshDot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return away(c);
+  const double vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return away(along(a, ac, d2 / (d2 - d6)));
+  const double va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0)
+    return away(along(b, FeMeshMinus(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6))));
+  const double whole = 1 / (va + vb + vc);
+  const Point q = along(along(a, ab, vb * whole), ac, vc * whole);
+  return away(q);
+}
+
+// Each skin face's part face found by where it lies: the face of the part's own
+// tessellation nearest the skin face's centre among those facing the same way.
+void FeMeshFacesByPlace(Mesh& mesh, const OcctPart::Model& model) {
+  QJsonArray byFace;
+  int count = 0;
+  const QByteArray stl = OcctPart::Stl(model, byFace, count);
+  struct Facet {
+    Point n, a, b, c;
+    int face;
+  };
+  std::vector<Facet> facets;
+  for (const QJsonValue& value : byFace) {
+    const QJsonArray entry = value.toArray();
+    const int face = entry.at(0).toInt(), first = entry.at(1).toInt(), many = entry.at(2).toInt();
+    for (int t = first; t < first + many && t < count; ++t) {
+      float f[12];
+      std::memcpy(f, stl.constData() + 84 + 50 * qsizetype(t), sizeof f);
+      facets.push_back(Facet{{f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7], f[8]}, {f[9], f[10], f[11]}, face});
+    }
+  }
+  for (SkinFace& skin : mesh.skin) {
+    Point centre{};
+    for (int corner : skin.corners)
+      for (int i = 0; i < 3; ++i) centre[size_t(i)] += mesh.nodes[size_t(corner)][size_t(i)] / 3;
+    double best = std::numeric_limits<double>::infinity();
+    skin.surface = 0;
+    for (const Facet& facet : facets) {
+      if (FeMeshDot(facet.n, skin.normal) < 0.5) continue;
+      const double d = FeMeshToTriangle(centre, facet.a, facet.b, facet.c);
+      if (d < best) {
+        best = d;
+        skin.surface = facet.face;
+      }
+    }
   }
 }
 
@@ -281,7 +396,8 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
     return false;
   }
   QString script;
-  if (!FeMeshScript(partPath, script, why)) return false;
+  int bodies = 1;
+  if (!FeMeshScript(partPath, script, bodies, why)) return false;
   QTemporaryDir scratch;
   if (!scratch.isValid()) {
     why = QStringLiteral("no scratch folder for the mesh: %1").arg(scratch.errorString());
@@ -317,7 +433,28 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
   std::map<std::array<int, 3>, int> surfaces;
   if (!FeMeshRead(scratch.filePath(QStringLiteral("part.inp")), mesh, surfaces, why)) return false;
   mesh.sizeMm = sizeMm;
+  // Joining bodies that overlap leaves a volume of its own where they overlap.
+  if (mesh.bodies > bodies) {
+    why = QStringLiteral("the %1 bodies of %2 overlap, and the stand-in meshes bodies together only where they "
+                         "touch, so it cannot say which body the shared volume is; move them apart, make them meet "
+                         "face to face, or join them into one solid")
+              .arg(bodies)
+              .arg(QFileInfo(partPath).fileName());
+    return false;
+  }
   FeMeshSkin(mesh, surfaces);
+  if (mesh.bodies > 1) {
+    std::vector<int> bodyOfNode(mesh.nodes.size(), -1);
+    for (size_t e = 0; e < mesh.elements.size() && !mesh.bonded; ++e)
+      for (int node : mesh.elements[e]) {
+        if (node < 0) continue;
+        int& seen = bodyOfNode[size_t(node)];
+        if (seen >= 0 && seen != mesh.bodyOf[e]) mesh.bonded = true;
+        seen = mesh.bodyOf[e];
+      }
+    const FeMeshSolid& solid = FeMeshSolidOf(partPath);
+    if (solid.solids > 1) FeMeshFacesByPlace(mesh, solid.model);
+  }
   return true;
 }
 
@@ -332,19 +469,21 @@ bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& p
   if (!tokens.isEmpty()) {
     QFile file(partPath);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const bool real = FeMeshRealGeometry(bytes);
+    const bool real = DescribedBoxes::HoldsSolid(bytes);
     const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
     // On real geometry a face is named by its number in the part ("Face7", or the last
-    // figure of a token in the part session's form), and the face listing's "face:f1" ..
-    // "face:f6" are the sides of the box around it, as that listing says.
+    // figure of a token in the part session's form), as the face listing and the part
+    // session number it, and "face:f1" .. "face:f6" are the sides of the box around it,
+    // as the measuring names them for a side chosen whole.
     static const QRegularExpression numbered(QStringLiteral("^(?:Face|face:.*:)([0-9]+)$"));
     static const QRegularExpression side(QStringLiteral("^face:f[0-9]+$"));
+    const int faceCount = real ? FeMeshSolidOf(partPath).faces : 0;
     for (const QString& token : tokens) {
       Place place;
       const QRegularExpressionMatch match = numbered.match(token);
       if (real && side.match(token).hasMatch() && FeMeshPlaceOfToken(token, boxes, place)) {
         place.surface = 0;
-      } else if (real && match.hasMatch()) {
+      } else if (real && match.hasMatch() && match.captured(1).toInt() >= 1 && match.captured(1).toInt() <= faceCount) {
         place.onFace = true;
         place.surface = match.captured(1).toInt();
       } else if (real || !FeMeshPlaceOfToken(token, boxes, place)) {
@@ -484,16 +623,47 @@ void EdgesAndQuality(const Mesh& mesh, double& shortest, double& longest, double
   if (mesh.elements.empty()) shortest = 0;
 }
 
+double VolumeOfElement(const Mesh& mesh, size_t e) {
+  const std::array<int, 10>& element = mesh.elements[e];
+  const Point& o = mesh.nodes[size_t(element[0])];
+  return std::abs(FeMeshDot(FeMeshMinus(mesh.nodes[size_t(element[1])], o),
+                            FeMeshCross(FeMeshMinus(mesh.nodes[size_t(element[2])], o),
+                                        FeMeshMinus(mesh.nodes[size_t(element[3])], o)))) /
+         6;
+}
+
 double VolumeOf(const Mesh& mesh) {
   double volume = 0;
-  for (const std::array<int, 10>& element : mesh.elements) {
-    const Point& o = mesh.nodes[size_t(element[0])];
-    volume += std::abs(FeMeshDot(FeMeshMinus(mesh.nodes[size_t(element[1])], o),
-                                 FeMeshCross(FeMeshMinus(mesh.nodes[size_t(element[2])], o),
-                                             FeMeshMinus(mesh.nodes[size_t(element[3])], o)))) /
-              6;
-  }
+  for (size_t e = 0; e < mesh.elements.size(); ++e) volume += VolumeOfElement(mesh, e);
   return volume;
+}
+
+int BodyAt(const Mesh& mesh, const Point& atMm) {
+  double nearest = std::numeric_limits<double>::infinity();
+  int body = 0;
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    const std::array<int, 10>& element = mesh.elements[e];
+    const Point& o = mesh.nodes[size_t(element[0])];
+    const Point a = FeMeshMinus(mesh.nodes[size_t(element[1])], o), b = FeMeshMinus(mesh.nodes[size_t(element[2])], o),
+                c = FeMeshMinus(mesh.nodes[size_t(element[3])], o), p = FeMeshMinus(atMm, o);
+    // The point's share of each corner, from the volumes it cuts the element into.
+    const double whole = FeMeshDot(a, FeMeshCross(b, c));
+    if (whole != 0) {
+      const double u = FeMeshDot(p, FeMeshCross(b, c)) / whole, v = FeMeshDot(a, FeMeshCross(p, c)) / whole,
+                   w = FeMeshDot(a, FeMeshCross(b, p)) / whole;
+      const double slack = -1e-9;
+      if (u >= slack && v >= slack && w >= slack && u + v + w <= 1 - slack) return mesh.bodyOf[e];
+    }
+    Point centre{};
+    for (int i = 0; i < 4; ++i)
+      for (int k = 0; k < 3; ++k) centre[size_t(k)] += mesh.nodes[size_t(element[size_t(i)])][size_t(k)] / 4;
+    const Point d = FeMeshMinus(atMm, centre);
+    if (FeMeshDot(d, d) < nearest) {
+      nearest = FeMeshDot(d, d);
+      body = mesh.bodyOf[e];
+    }
+  }
+  return body;
 }
 
 }  // namespace FeMesh

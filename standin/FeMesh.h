@@ -35,6 +35,9 @@ struct SkinFace {
 struct Mesh {
   std::vector<Point> nodes;                 // node i has the number i + 1 in the decks
   std::vector<std::array<int, 10>> elements;  // node indexes; the first four are corners
+  std::vector<int> bodyOf;                  // each element's body, from 0
+  int bodies = 1;
+  bool bonded = false;  // bodies that touch were meshed together and share nodes there
   int order = 1;
   double sizeMm = 0;
   std::vector<SkinFace> skin;
@@ -61,7 +64,9 @@ QString MissingTools();
 
 // Meshes the part file with tetrahedra of about sizeMm, of order 1 or 2. A STEP file
 // that holds real geometry is meshed as it is; a stand-in STEP that describes boxes is
-// meshed as those boxes where they stand. False with the reason.
+// meshed as those boxes where they stand. Several bodies are meshed together, so that
+// bodies that touch share their nodes where they meet; bodies that overlap are refused,
+// as no body could say which of them the shared volume is. False with the reason.
 bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why);
 
 // The places a spec block names: each face of "faces" (or "face"), or its plane. A
@@ -87,5 +92,10 @@ void SkinSurface(const Mesh& mesh, QJsonArray& vertices, QJsonArray& triangles, 
 // regular tetrahedron, towards 0 for a flat one).
 void EdgesAndQuality(const Mesh& mesh, double& shortest, double& longest, double& worst);
 double VolumeOf(const Mesh& mesh);
+// The volume of one element.
+double VolumeOfElement(const Mesh& mesh, size_t element);
+// The body a point lies in: the body of the element that holds it, else of the element
+// whose centre is nearest.
+int BodyAt(const Mesh& mesh, const Point& atMm);
 
 }  // namespace FeMesh

@@ -101,12 +101,8 @@ void FeSolveReadDat(const QString& path, Results& results) {
   }
 }
 
-}  // namespace
-
-bool MaterialOf(const QJsonObject& spec, Material& material, QString& why) {
+bool MaterialFrom(const QJsonObject& given, Material& material, QString& why) {
   material = Material();
-  QJsonObject given = spec.value(QLatin1String("material")).toObject();
-  if (given.isEmpty()) given = spec.value(QLatin1String("materials")).toArray().at(0).toObject().value(QLatin1String("material")).toObject();
   material.name = given.value(QLatin1String("name")).toString();
   const bool typed = given.contains(QLatin1String("youngsModulusMPa")) || given.contains(QLatin1String("conductivityWmK"));
   if (!typed && !material.name.isEmpty()) {
@@ -130,6 +126,62 @@ bool MaterialOf(const QJsonObject& spec, Material& material, QString& why) {
   material.conductivityWmK = FeSolveFigure(given, "conductivityWmK");
   material.densityKgM3 = FeSolveFigure(given, "densityKgM3");
   material.specificHeatJkgK = FeSolveFigure(given, "specificHeatJkgK");
+  return true;
+}
+
+}  // namespace
+
+bool MaterialOf(const QJsonObject& spec, Material& material, QString& why) {
+  QJsonObject given = spec.value(QLatin1String("material")).toObject();
+  if (given.isEmpty()) given = spec.value(QLatin1String("materials")).toArray().at(0).toObject().value(QLatin1String("material")).toObject();
+  return MaterialFrom(given, material, why);
+}
+
+bool MaterialsOf(const QJsonObject& spec, QList<BodyMaterial>& materials, QString& why) {
+  materials.clear();
+  const QJsonArray bodies = spec.value(QLatin1String("materials")).toArray();
+  if (spec.value(QLatin1String("material")).toObject().isEmpty() && !bodies.isEmpty()) {
+    for (const QJsonValue& value : bodies) {
+      BodyMaterial body;
+      const QJsonObject entry = value.toObject();
+      if (!MaterialFrom(entry.value(QLatin1String("material")).toObject(), body.material, why)) return false;
+      const QJsonArray inside = entry.value(QLatin1String("insideMm")).toArray();
+      body.hasInside = inside.size() == 3 && inside.at(0).isDouble() && inside.at(1).isDouble() && inside.at(2).isDouble();
+      for (int i = 0; i < 3 && body.hasInside; ++i) body.insideMm[size_t(i)] = inside.at(i).toDouble();
+      materials << body;
+    }
+    return true;
+  }
+  BodyMaterial whole;
+  if (!MaterialFrom(spec.value(QLatin1String("material")).toObject(), whole.material, why)) return false;
+  materials << whole;
+  return true;
+}
+
+bool MaterialOfEachBody(const FeMesh::Mesh& mesh, const QList<BodyMaterial>& materials, std::vector<int>& taken,
+                        QString& why) {
+  taken.assign(size_t(mesh.bodies), -1);
+  if (materials.size() == 1 && !materials.first().hasInside) {
+    taken.assign(size_t(mesh.bodies), 0);
+    return true;
+  }
+  for (qsizetype m = 0; m < materials.size(); ++m) {
+    if (!materials[m].hasInside) continue;
+    int& body = taken[size_t(FeMesh::BodyAt(mesh, materials[m].insideMm))];
+    if (body < 0) body = int(m);
+  }
+  for (size_t b = 0; b < taken.size(); ++b) {
+    if (taken[b] >= 0) continue;
+    // A part the study names by one body is that body all through.
+    if (mesh.bodies == 1 && !materials.isEmpty()) {
+      taken[b] = 0;
+      continue;
+    }
+    why = QStringLiteral("no material of the study has its point inside Solid%1, so that body has no material to be "
+                         "solved with")
+              .arg(b + 1);
+    return false;
+  }
   return true;
 }
 
@@ -157,6 +209,18 @@ QString NodeSet(const QString& name, const std::vector<int>& nodes) {
     deck += (i % 10 == 9 || i + 1 == nodes.size()) ? QLatin1String("\n") : QLatin1String(", ");
   }
   return deck;
+}
+
+QString BodySet(const QString& name, const FeMesh::Mesh& mesh, int body) {
+  QString deck = QStringLiteral("*ELSET, ELSET=%1\n").arg(name);
+  int written = 0;
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    if (mesh.bodyOf[e] != body) continue;
+    if (written > 0) deck += written % 10 == 0 ? QLatin1String("\n") : QLatin1String(", ");
+    deck += QString::number(e + 1);
+    ++written;
+  }
+  return deck + QLatin1String("\n");
 }
 
 double VonMises(const std::vector<double>& s) {

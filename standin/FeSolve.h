@@ -6,6 +6,7 @@
 #include "FeMesh.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -28,6 +29,21 @@ struct Material {
 // when a card is named that the library does not hold.
 bool MaterialOf(const QJsonObject& spec, Material& material, QString& why);
 
+// One body's material as the spec names it: by a point inside the body, or, for the
+// spec's one "material", for every body.
+struct BodyMaterial {
+  Material material;
+  bool hasInside = false;
+  FeMesh::Point insideMm{};
+};
+// The spec's "materials", one a body, or its one "material". False with the reason when
+// a card is named that the library does not hold.
+bool MaterialsOf(const QJsonObject& spec, QList<BodyMaterial>& materials, QString& why);
+// Which of the materials each body of the mesh takes (by index): the one whose point
+// lies in it, or the one material for all. False with the reason when a body has none.
+bool MaterialOfEachBody(const FeMesh::Mesh& mesh, const QList<BodyMaterial>& materials, std::vector<int>& taken,
+                        QString& why);
+
 // What ccx computed, each output in order (one a step for a static solve): nodal
 // displacement (3 values) and stress (6), by node index; the temperature of the last
 // output; and the totals ccx printed of each node set, in order (reaction forces, or
@@ -48,6 +64,8 @@ bool Run(const FeMesh::Mesh& mesh, const QString& deck, Results& results, QStrin
 QString MeshBlock(const FeMesh::Mesh& mesh);
 // A node set of the given node indexes.
 QString NodeSet(const QString& name, const std::vector<int>& nodes);
+// The element set of one body's elements.
+QString BodySet(const QString& name, const FeMesh::Mesh& mesh, int body);
 
 double VonMises(const std::vector<double>& s);
 

@@ -151,7 +151,7 @@ class Builder {
     if (kind == QLatin1String("pocket")) return Pocket(node, depth, out, why);
     if (kind == QLatin1String("revolve")) return Revolve(node, out, why);
     if (kind == QLatin1String("fuse") || kind == QLatin1String("union") || kind == QLatin1String("cut") ||
-        kind == QLatin1String("common"))
+        kind == QLatin1String("common") || kind == QLatin1String("xor") || kind == QLatin1String("compound"))
       return Boolean(kind, node, depth, out, why);
     if (kind == QLatin1String("fillet") || kind == QLatin1String("chamfer")) return Rounding(kind, node, depth, out, why);
     if (kind == QLatin1String("mirror")) return Mirror(node, depth, out, why);
@@ -537,6 +537,19 @@ class Builder {
       } else if (kind == QLatin1String("common")) {
         BRepAlgoAPI_Common common(out, shapes[i]);
         out = common.Shape();
+      } else if (kind == QLatin1String("xor")) {
+        // Where one is and the other is not: each less the other, joined.
+        const TopoDS_Shape first = BRepAlgoAPI_Cut(out, shapes[i]).Shape();
+        const TopoDS_Shape second = BRepAlgoAPI_Cut(shapes[i], out).Shape();
+        out = BRepAlgoAPI_Fuse(first, second).Shape();
+      } else if (kind == QLatin1String("compound")) {
+        // The bodies kept apart, each its own solid.
+        TopoDS_Compound both;
+        BRep_Builder builder;
+        builder.MakeCompound(both);
+        builder.Add(both, out);
+        builder.Add(both, shapes[i]);
+        out = both;
       } else {
         BRepAlgoAPI_Fuse fuse(out, shapes[i]);
         out = fuse.Shape();
@@ -546,7 +559,7 @@ class Builder {
       why = QStringLiteral("the %1 leaves no solid").arg(kind);
       return false;
     }
-    Unify(out);
+    if (kind != QLatin1String("compound")) Unify(out);
     return true;
   }
 

@@ -1,9 +1,12 @@
 // `cad import`: the stand-in reads STL, OBJ and OFF meshes for real (counts, volume,
-// area, box, closedness, pieces) and names what it cannot measure; it has no B-rep
-// kernel, so STEP, IGES and BREP files are scanned for what they declare and no
-// solid is read, except the boxes that a STEP file of the stand-in's own describes
-// ("a box of X x Y x Z mm"), which are measured with their solids, faces and the faces
-// on each side of the part. Its cautions follow the conditions the window maps to rows.
+// area, box, closedness, pieces) and names what it cannot measure. A STEP file that
+// holds solid data is read by the kernel and measured with its solids, faces and the
+// part's own faces on each side of its box. Other STEP, IGES and BREP files are
+// scanned for what they declare and no solid is read, except the boxes that a STEP
+// file of the stand-in's own describes ("a box of X x Y x Z mm"), which are measured
+// with their solids, faces and the faces on each side of the part (and so is every
+// STEP file with KESK_STANDIN_MODEL "boxes"). Its cautions follow the conditions the
+// window maps to rows.
 //
 //   KESK_STANDIN_IMPORT_NO_SIZE  "1": the answer carries no "sizeMm" and no "atMm"
 //   KESK_STANDIN_IMPORT_MS       waits this many ms after reading the file (answers late)
@@ -12,9 +15,12 @@
 // name holds "empty-x" with no face on its -x side, as an engine that names fewer faces
 // would answer.
 #include "DescribedBoxes.h"
+#include "OcctPart.h"
+#include "PartBoxes.h"
 #include "Verbs.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -23,6 +29,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -422,6 +429,70 @@ QJsonObject BrepAnswer(const QByteArray& bytes, const QString& suffix, QJsonObje
   return answer;
 }
 
+// A STEP file that holds solid data, read by the kernel: its solids, faces, edges and
+// vertices, volume, area and box, and per side of the box the part's own flat faces
+// that lie on it and face out of it, by the tokens the face listing and the part
+// session give them. False when the kernel does not read a solid from it.
+bool KernelAnswer(const QFileInfo& info, const QByteArray& bytes, QJsonObject& answer) {
+  if (PartBoxes::On() || !DescribedBoxes::HoldsSolid(bytes)) return false;
+  OcctPart::Model model;
+  QString why;
+  const QJsonObject spec{{"solid", QJsonObject{{"kind", "step"}, {"file", info.fileName()}}}};
+  if (!OcctPart::Build(spec, info.absoluteDir(), model, why) || model.IsNull()) return false;
+  const QJsonObject measured = OcctPart::Measured(model);
+  const int solids = measured.value(QLatin1String("solids")).toInt();
+  std::array<double, 3> low{}, size{};
+  OcctPart::Bounds(model, low, size);
+  const QJsonArray listed = OcctPart::Listed(model);
+  int counts[3] = {0, 0, 0};
+  static const char* const kKinds[3] = {"face", "edge", "vertex"};
+  for (const QJsonValue& value : listed)
+    for (int k = 0; k < 3; ++k)
+      if (value.toObject().value(QLatin1String("kind")).toString() == QLatin1String(kKinds[k])) ++counts[k];
+  static const char* const kSides[6] = {"-x", "+x", "-y", "+y", "-z", "+z"};
+  const double reach = std::max({size[0], size[1], size[2], 1.0});
+  QJsonArray sides;
+  for (int side = 0; side < 6; ++side) {
+    const int axis = side / 2;
+    const double outward = side % 2 == 0 ? -1 : 1;
+    const double at = low[size_t(axis)] + (side % 2 == 0 ? 0 : size[size_t(axis)]);
+    QJsonArray faces;
+    for (const QJsonValue& value : listed) {
+      const QJsonObject face = value.toObject();
+      if (face.value(QLatin1String("kind")).toString() != QLatin1String("face") ||
+          face.value(QLatin1String("geometry")).toString() != QLatin1String("Plane"))
+        continue;
+      const QJsonArray normal = face.value(QLatin1String("axis")).toArray();
+      const QJsonArray centre = face.value(QLatin1String("centreMm")).toArray();
+      if (std::abs(normal.at(axis).toDouble() - outward) > 1e-9 ||
+          std::abs(centre.at(axis).toDouble() - at) > 1e-9 * reach)
+        continue;
+      faces.append(face.value(QLatin1String("token")));
+    }
+    sides.append(QJsonObject{{"side", kSides[side]}, {"atMm", at}, {"faces", faces}});
+  }
+  answer.insert("shapeType", solids > 1 ? "compound" : "solid");
+  answer.insert("solids", solids);
+  answer.insert("closedSolids", measured.value(QLatin1String("closed")).toBool() ? solids : 0);
+  answer.insert("faces", counts[0]);
+  answer.insert("edges", counts[1]);
+  answer.insert("vertices", counts[2]);
+  answer.insert("volumeMm3", measured.value(QLatin1String("volumeMm3")));
+  answer.insert("areaMm2", measured.value(QLatin1String("areaMm2")));
+  answer.insert("sizeMm", QJsonArray{size[0], size[1], size[2]});
+  answer.insert("atMm", QJsonArray{low[0], low[1], low[2]});
+  answer.insert("sides", sides);
+  // What a reading without the kernel would say of the file no longer holds.
+  QJsonArray cautions;
+  for (const QJsonValue& caution : answer.value(QLatin1String("cautions")).toArray())
+    if (!caution.toString().contains(QLatin1String("none was read")) &&
+        !caution.toString().contains(QLatin1String("no solid was read")))
+      cautions.append(caution);
+  answer.insert("cautions", cautions);
+  answer.insert("notTold", QJsonArray{QStringLiteral("the stand-in does not measure the shape's tolerances or heal it")});
+  return true;
+}
+
 int Import(const QStringList& args) {
   const QString named = args.size() > 2 && args[2] != QLatin1String("--json") ? args[2] : QString();
   if (named.isEmpty()) {
@@ -492,6 +563,7 @@ int Import(const QStringList& args) {
                                  .arg(suffix.toUpper())});
   } else {
     answer = BrepAnswer(bytes, suffix, answer);
+    if (suffix == QLatin1String("step") || suffix == QLatin1String("stp")) KernelAnswer(info, bytes, answer);
   }
   if (info.fileName().contains(QLatin1String("no-sides"))) answer.remove(QStringLiteral("sides"));
   if (info.fileName().contains(QLatin1String("empty-x"))) {

@@ -243,13 +243,30 @@ class Session {
     if (requests == 1 && b.firstAnswerSet) {
       answer = b.firstAnswer;
     } else {
-      QJsonObject reply = document.isObject() ? Answer(request) : Refusal("the request is not a JSON object");
+      QJsonObject reply = document.isObject() ? Edit(request) : Refusal("the request is not a JSON object");
       if (document.isObject()) AddHandFacts(request, reply);
       if (!id.isUndefined()) reply.insert("id", id);
       answer = Compact(reply);
     }
     Queue(answer, b.exportMs > 0 && request.value("op").toString() == "part.export" ? b.exportMs : 0);
     return false;
+  }
+
+  // An edit that leaves a part that does not build is refused with the kernel's
+  // sentence, and the part and its history stay as they were, as after a failed load.
+  QJsonObject Edit(const QJsonObject& request) {
+    static const QStringList kEdits{"part.set", "part.node", "part.param"};
+    if (kind != "part" || !kEdits.contains(request.value("op").toString())) return Answer(request);
+    const QJsonObject before = spec;
+    const QList<QJsonObject> editsBefore = edits;
+    const int atBefore = editAt;
+    const QJsonObject reply = Answer(request);
+    QString unbuilt;
+    if (!reply.value("done").isObject() || spec == before || PartPreview::Builds(spec, unbuilt)) return reply;
+    spec = before;
+    edits = editsBefore;
+    editAt = atBefore;
+    return Refusal(unbuilt);
   }
 
   QJsonObject Answer(const QJsonObject& request) {

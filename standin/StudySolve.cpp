@@ -21,6 +21,7 @@ namespace {
 using FeMesh::Point;
 
 QJsonArray StudySolveTriple(const Point& p) { return QJsonArray{p[0], p[1], p[2]}; }
+double StudySolveDot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // One column of the field sidecar, its figures taken from its own values.
 QJsonObject StudySolveColumn(const QString& name, const QString& unit, const std::vector<double>& values,
@@ -70,7 +71,46 @@ QJsonObject StudySolveMeshBlock(const FeMesh::Mesh& mesh) {
                      {"elementType", mesh.order == 2 ? "C3D10" : "C3D4"},
                      {"sizeMm", mesh.sizeMm},
                      {"order", mesh.order},
-                     {"bodies", 1}};
+                     {"bodies", mesh.bodies},
+                     {"fragmented", mesh.bonded}};
+}
+
+// The study's materials and the one each body of the mesh takes.
+struct StudyBodies {
+  QList<FeSolve::BodyMaterial> materials;
+  std::vector<int> taken;  // by body
+  const FeSolve::Material& Of(int body) const { return materials[taken[size_t(body)]].material; }
+};
+
+// The nodes of each body's elements, each once.
+std::vector<std::vector<int>> StudySolveNodesOfBodies(const FeMesh::Mesh& mesh) {
+  std::vector<std::vector<char>> in(size_t(mesh.bodies), std::vector<char>(mesh.nodes.size(), 0));
+  for (size_t e = 0; e < mesh.elements.size(); ++e)
+    for (int node : mesh.elements[e])
+      if (node >= 0) in[size_t(mesh.bodyOf[e])][size_t(node)] = 1;
+  std::vector<std::vector<int>> nodes(size_t(mesh.bodies));
+  for (size_t b = 0; b < nodes.size(); ++b)
+    for (size_t n = 0; n < mesh.nodes.size(); ++n)
+      if (in[b][n]) nodes[b].push_back(int(n));
+  return nodes;
+}
+
+// Each body's elements, its section and its material in the deck: one for a single
+// body, as the whole part.
+template <typename Constants>
+void StudySolveSections(QTextStream& out, const FeMesh::Mesh& mesh, const StudyBodies& bodies, Constants constants) {
+  if (mesh.bodies == 1) {
+    out << "*MATERIAL, NAME=PART\n";
+    constants(bodies.Of(0));
+    out << "*SOLID SECTION, ELSET=EALL, MATERIAL=PART\n";
+    return;
+  }
+  for (int b = 0; b < mesh.bodies; ++b) {
+    out << FeSolve::BodySet(QStringLiteral("BODY%1").arg(b + 1), mesh, b);
+    out << "*MATERIAL, NAME=BODY" << b + 1 << "\n";
+    constants(bodies.Of(b));
+    out << "*SOLID SECTION, ELSET=BODY" << b + 1 << ", MATERIAL=BODY" << b + 1 << "\n";
+  }
 }
 
 // The places of a block; each face it names that the part does not have is said.
@@ -165,8 +205,64 @@ bool StressCasesOf(const QJsonObject& spec, const QString& of, QList<StressCase>
   return true;
 }
 
+// What a support holds: all three translations (fixed), some of x, y and z, or a pin's
+// radial and axial translations about its axis, the turn about it left free.
+struct StressSupport {
+  QStringList holds{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+  std::vector<int> freedoms{1, 2, 3};  // in the global axes, or a pin's radial 1 and axial 3
+  bool pin = false;
+  Point axisAtMm{}, axis{0, 0, 1};
+  QString Kind() const {
+    if (pin) return QStringLiteral("pin");
+    if (freedoms.size() == 3) return QStringLiteral("fixed");
+    return freedoms.size() == 1 ? QStringLiteral("frictionless") : QStringLiteral("partial");
+  }
+};
+
+bool StressSupportOf(const QJsonObject& restraint, StressSupport& support, QString& why) {
+  support = StressSupport();
+  if (!restraint.contains(QLatin1String("holds"))) return true;
+  QStringList holds;
+  for (const QJsonValue& value : restraint.value(QLatin1String("holds")).toArray()) holds << value.toString();
+  if (holds.isEmpty()) return true;
+  const QStringList pin{QStringLiteral("radial"), QStringLiteral("axial")};
+  if (holds.contains(pin.first()) || holds.contains(pin.last())) {
+    const QJsonObject about = restraint.value(QLatin1String("about")).toObject();
+    const QJsonArray at = about.value(QLatin1String("atMm")).toArray(), axis = about.value(QLatin1String("axis")).toArray();
+    double length = 0;
+    for (int i = 0; i < 3; ++i) {
+      support.axisAtMm[size_t(i)] = at.at(i).toDouble();
+      support.axis[size_t(i)] = axis.at(i).toDouble();
+      length += support.axis[size_t(i)] * support.axis[size_t(i)];
+    }
+    if (holds != pin || at.size() != 3 || axis.size() != 3 || !(length > 0)) {
+      why = QStringLiteral("a support that holds %1 is a pin only with radial and axial held about an axis (its point "
+                           "and direction), which the study does not give")
+                .arg(holds.join(QStringLiteral(", ")));
+      return false;
+    }
+    support.pin = true;
+    support.holds = holds;
+    support.freedoms = {1, 3};
+    return true;
+  }
+  support.freedoms.clear();
+  for (int i = 0; i < 3; ++i)
+    if (holds.contains(QString(QLatin1Char(char('x' + i))))) support.freedoms.push_back(i + 1);
+  for (const QString& each : holds)
+    if (each.size() != 1 || each.at(0) < QLatin1Char('x') || each.at(0) > QLatin1Char('z')) {
+      why = QStringLiteral("a support cannot hold \"%1\"; it holds x, y and z, or radial and axial about an axis")
+                .arg(each);
+      return false;
+    }
+  support.holds.clear();
+  for (int freedom : support.freedoms) support.holds << QString(QLatin1Char(char('x' + freedom - 1)));
+  return true;
+}
+
 // Solves every case on one mesh. An empty mismatch and true: solved.
-bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material, const QList<FeMesh::Place>& held,
+bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const QList<FeMesh::Place>& held,
+                     const StressSupport& support,
                      const QList<StressCase>& cases, std::vector<int>& heldNodes, QList<StressAnswer>& answers,
                      QString& mismatch, QString& why) {
   heldNodes = FeMesh::NodesOf(mesh, FeMesh::SkinOn(mesh, held));
@@ -178,8 +274,17 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material
   QTextStream out(&deck);
   out.setRealNumberPrecision(12);
   out << FeSolve::NodeSet(QStringLiteral("NFIX"), heldNodes);
-  out << "*MATERIAL, NAME=PART\n*ELASTIC\n" << material.youngsModulusMPa << ", " << material.poissonsRatio << "\n";
-  out << "*SOLID SECTION, ELSET=EALL, MATERIAL=PART\n";
+  // A pin holds its nodes in the cylindrical axes of its axis: radial, turning, axial.
+  if (support.pin) {
+    const Point& a = support.axisAtMm;
+    const double length = std::sqrt(StudySolveDot(support.axis, support.axis));
+    out << "*TRANSFORM, NSET=NFIX, TYPE=C\n"
+        << a[0] << ", " << a[1] << ", " << a[2] << ", " << a[0] + 10 * support.axis[0] / length << ", "
+        << a[1] + 10 * support.axis[1] / length << ", " << a[2] + 10 * support.axis[2] / length << "\n";
+  }
+  StudySolveSections(out, mesh, bodies, [&out](const FeSolve::Material& material) {
+    out << "*ELASTIC\n" << material.youngsModulusMPa << ", " << material.poissonsRatio << "\n";
+  });
   answers.clear();
   for (qsizetype c = 0; c < cases.size(); ++c) {
     const StressCase& one = cases[c];
@@ -210,13 +315,18 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material
     for (const auto& entry : nodal)
       for (int i = 0; i < 3; ++i) asked[size_t(i)] += entry.second[size_t(i)];
     answer.askedN = one.pressure ? asked : one.forceN;
+    // Only along the directions held in the global axes: a pin's are its own.
     const std::set<int> heldSet(heldNodes.begin(), heldNodes.end());
     for (const auto& entry : nodal)
-      if (heldSet.count(entry.first))
-        for (int i = 0; i < 3; ++i) answer.onHeldN[size_t(i)] += entry.second[size_t(i)];
+      if (!support.pin && heldSet.count(entry.first))
+        for (int freedom : support.freedoms)
+          answer.onHeldN[size_t(freedom - 1)] += entry.second[size_t(freedom - 1)];
     answers << answer;
     out << "*STEP\n*STATIC\n";
-    if (c == 0) out << "*BOUNDARY\nNFIX, 1, 3\n";
+    if (c == 0) {
+      out << "*BOUNDARY\n";
+      for (int freedom : support.freedoms) out << "NFIX, " << freedom << ", " << freedom << "\n";
+    }
     out << (c == 0 ? "*CLOAD\n" : "*CLOAD, OP=NEW\n");
     for (const auto& entry : nodal)
       for (int i = 0; i < 3; ++i)
@@ -277,8 +387,9 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const FeSolve::Material& material
   return true;
 }
 
-QJsonObject HeldRegion(const QJsonObject& spec, qint64 nodes) {
-  QJsonObject region{{"nodeCount", nodes}, {"holds", QJsonArray{"x", "y", "z"}}, {"kind", "fixed"}};
+QJsonObject HeldRegion(const QJsonObject& spec, qint64 nodes, const StressSupport& support) {
+  QJsonObject region{
+      {"nodeCount", nodes}, {"holds", QJsonArray::fromStringList(support.holds)}, {"kind", support.Kind()}};
   const QJsonArray named = StudySolveNamed(spec.value(QLatin1String("restraint")).toObject());
   if (!named.isEmpty()) region.insert("named", named);
   return region;
@@ -289,13 +400,14 @@ QJsonObject HeldRegion(const QJsonObject& spec, qint64 nodes) {
 bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const QString name = spec.value(QLatin1String("name")).toString();
   const QString of = spec.value(QLatin1String("of")).toString();
-  FeSolve::Material material;
-  if (!FeSolve::MaterialOf(spec, material, why)) return false;
-  if (!(material.youngsModulusMPa > 0) || !std::isfinite(material.poissonsRatio)) {
-    why = QStringLiteral("the material %1 states no Young's modulus and Poisson's ratio, so nothing can be solved")
-              .arg(material.name);
-    return false;
-  }
+  StudyBodies bodies;
+  if (!FeSolve::MaterialsOf(spec, bodies.materials, why)) return false;
+  for (const FeSolve::BodyMaterial& body : bodies.materials)
+    if (!(body.material.youngsModulusMPa > 0) || !std::isfinite(body.material.poissonsRatio)) {
+      why = QStringLiteral("the material %1 states no Young's modulus and Poisson's ratio, so nothing can be solved")
+                .arg(body.material.name);
+      return false;
+    }
   QList<FeMesh::Place> held;
   QStringList said;
   // What the study asks beyond a linear static solve is said, never drawn as solved.
@@ -307,9 +419,8 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
     if (spec.contains(QLatin1String(key)))
       said << QStringLiteral("the stand-in solves linear statics only, so the %1 the study asks for was not solved")
                   .arg(QLatin1String(what));
-  if (spec.value(QLatin1String("restraint")).toObject().contains(QLatin1String("holds")) ||
-      spec.value(QLatin1String("restraint")).toObject().contains(QLatin1String("about")))
-    said << QStringLiteral("the stand-in holds every direction of a support, so the restraint was solved as fixed");
+  StressSupport support;
+  if (!StressSupportOf(spec.value(QLatin1String("restraint")).toObject(), support, why)) return false;
   if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why)) return false;
   QList<StressCase> cases;
   if (!StressCasesOf(spec, of, cases, said, why)) return false;
@@ -320,32 +431,75 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  if (!FeSolve::MaterialOfEachBody(mesh, bodies.materials, bodies.taken, why)) return false;
   std::vector<int> heldNodes;
   QList<StressAnswer> answers;
   QString mismatch;
-  if (!StressSolveMesh(mesh, material, held, cases, heldNodes, answers, mismatch, why)) return false;
+  if (!StressSolveMesh(mesh, bodies, held, support, cases, heldNodes, answers, mismatch, why)) return false;
   const bool solved = mismatch.isEmpty();
-  const bool hasYield = std::isfinite(material.yieldMPa) && material.yieldMPa > 0;
+  const auto yieldOf = [](const FeSolve::Material& material) {
+    return std::isfinite(material.yieldMPa) && material.yieldMPa > 0 ? material.yieldMPa : 0.0;
+  };
   // The worst case gives the peak, and the displacement and reaction beside it.
   qsizetype worst = 0;
   for (qsizetype c = 1; c < answers.size(); ++c)
     if (answers[c].peakMPa > answers[worst].peakMPa) worst = c;
   const StressAnswer top = answers.isEmpty() ? StressAnswer() : answers[worst];
-  QJsonObject shownMaterial{{"name", material.name},
-                            {"youngsModulusMPa", material.youngsModulusMPa},
-                            {"poissonsRatio", material.poissonsRatio}};
-  if (hasYield) shownMaterial.insert("yieldMPa", material.yieldMPa);
-  QJsonObject row{{"material", shownMaterial},
-                  {"elements", qint64(mesh.elements.size())},
-                  {"volumeMm3", FeMesh::VolumeOf(mesh)},
-                  {"vonMisesMaxMPa", top.peakMPa},
-                  {"vonMisesMeanMPa", top.meanMPa}};
+  const auto shown = [&yieldOf](const FeSolve::Material& material) {
+    QJsonObject out{{"name", material.name},
+                    {"youngsModulusMPa", material.youngsModulusMPa},
+                    {"poissonsRatio", material.poissonsRatio}};
+    if (yieldOf(material) > 0) out.insert("yieldMPa", material.yieldMPa);
+    return out;
+  };
+  const QJsonObject shownMaterial = shown(bodies.Of(0));
+  // Each body's own figures, from the nodes of its own elements.
+  const std::vector<std::vector<int>> bodyNodes = StudySolveNodesOfBodies(mesh);
+  std::vector<double> bodyVolume(size_t(mesh.bodies), 0.0);
+  std::vector<qint64> bodyElements(size_t(mesh.bodies), 0);
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    bodyVolume[size_t(mesh.bodyOf[e])] += FeMesh::VolumeOfElement(mesh, e);
+    ++bodyElements[size_t(mesh.bodyOf[e])];
+  }
+  QJsonArray rows;
   QJsonObject stress{{"vonMisesMaxMPa", top.peakMPa}};
   if (solved) stress.insert("peakAtMm", StudySolveTriple(top.peakAtMm));
-  if (hasYield && top.peakMPa > 0) {
-    row.insert("factorOfSafety", material.yieldMPa / top.peakMPa);
-    stress.insert("factorOfSafety", material.yieldMPa / top.peakMPa);
-    stress.insert("governedBy", QStringLiteral("the yield of %1").arg(material.name));
+  double leastFactor = std::numeric_limits<double>::infinity();
+  for (int b = 0; b < mesh.bodies; ++b) {
+    const FeSolve::Material& material = bodies.Of(b);
+    double peak = 0, sum = 0;
+    for (int node : bodyNodes[size_t(b)]) {
+      const double value = top.vonMises.empty() ? 0.0 : top.vonMises[size_t(node)];
+      peak = std::max(peak, value);
+      sum += value;
+    }
+    QJsonObject row{{"material", shown(material)},
+                    {"elements", bodyElements[size_t(b)]},
+                    {"volumeMm3", bodyVolume[size_t(b)]},
+                    {"vonMisesMaxMPa", mesh.bodies == 1 ? top.peakMPa : peak},
+                    {"vonMisesMeanMPa",
+                     mesh.bodies == 1 ? top.meanMPa : sum / double(std::max<size_t>(1, bodyNodes[size_t(b)].size()))}};
+    const FeSolve::BodyMaterial& named = bodies.materials[bodies.taken[size_t(b)]];
+    if (named.hasInside) row.insert("insideMm", StudySolveTriple(named.insideMm));
+    const double bodyPeak = row.value("vonMisesMaxMPa").toDouble();
+    if (yieldOf(material) > 0 && bodyPeak > 0) {
+      const double factor = material.yieldMPa / bodyPeak;
+      row.insert("factorOfSafety", factor);
+      if (factor < leastFactor) {
+        leastFactor = factor;
+        stress.insert("factorOfSafety", factor);
+        stress.insert("governedBy", QStringLiteral("the yield of %1").arg(material.name));
+      }
+    }
+    rows.append(row);
+  }
+  // The factor of safety drawn on the part: each node against the weakest body it is in.
+  std::vector<double> nodeYield(mesh.nodes.size(), std::numeric_limits<double>::infinity());
+  bool hasYield = true;
+  for (int b = 0; b < mesh.bodies; ++b) {
+    const double yield = yieldOf(bodies.Of(b));
+    if (!(yield > 0)) hasYield = false;
+    for (int node : bodyNodes[size_t(b)]) nodeYield[size_t(node)] = std::min(nodeYield[size_t(node)], yield);
   }
   QJsonObject load{{"askedForceN", StudySolveTriple(top.askedN)}, {"nodeCount", top.loadNodes}};
   if (!cases.isEmpty() && cases.first().pressure)
@@ -365,10 +519,10 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
       {"engine", "kesk stress (stand-in)"},
       {"of", QJsonObject{{"path", of}}},
       {"material", shownMaterial},
-      {"materials", QJsonArray{row}},
+      {"materials", rows},
       {"mesh", StudySolveMeshBlock(mesh)},
       {"restraint", QJsonObject{{"nodeCount", qint64(heldNodes.size())},
-                                {"regions", QJsonArray{HeldRegion(spec, qint64(heldNodes.size()))}}}},
+                                {"regions", QJsonArray{HeldRegion(spec, qint64(heldNodes.size()), support)}}}},
       {"load", load},
       {"solved", solved},
       {"displacement", QJsonObject{{"alongLoadMeanMm", top.alongMeanMm},
@@ -403,7 +557,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
       x.push_back(u[0]);
       y.push_back(u[1]);
       z.push_back(u[2]);
-      if (hasYield) safety.push_back(material.yieldMPa / std::max(answer.vonMises[size_t(node)], 1e-9));
+      if (hasYield) safety.push_back(nodeYield[size_t(node)] / std::max(answer.vonMises[size_t(node)], 1e-9));
     }
     fields.append(StudySolveColumn(QStringLiteral("vonMisesMPa"), QStringLiteral("MPa"), vm, caseName));
     fields.append(StudySolveColumn(QStringLiteral("displacementMm"), QStringLiteral("mm"), magnitude, caseName));
@@ -423,21 +577,24 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
 bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, double& peak, QString& why) {
   QElapsedTimer clock;
   clock.start();
-  FeSolve::Material material;
-  if (!FeSolve::MaterialOf(spec, material, why)) return false;
+  StudyBodies bodies;
+  if (!FeSolve::MaterialsOf(spec, bodies.materials, why)) return false;
   const QString of = spec.value(QLatin1String("of")).toString();
   QList<FeMesh::Place> held;
   QList<StressCase> cases;
   QStringList said;
+  StressSupport support;
   if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why) ||
-      !StressCasesOf(spec, of, cases, said, why))
+      !StressCasesOf(spec, of, cases, said, why) ||
+      !StressSupportOf(spec.value(QLatin1String("restraint")).toObject(), support, why))
     return false;
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  if (!FeSolve::MaterialOfEachBody(mesh, bodies.materials, bodies.taken, why)) return false;
   std::vector<int> heldNodes;
   QList<StressAnswer> answers;
   QString mismatch;
-  if (!StressSolveMesh(mesh, material, held, cases.mid(0, 1), heldNodes, answers, mismatch, why)) return false;
+  if (!StressSolveMesh(mesh, bodies, held, support, cases.mid(0, 1), heldNodes, answers, mismatch, why)) return false;
   if (!mismatch.isEmpty()) {
     why = mismatch;
     return false;
@@ -460,18 +617,21 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
 bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const QString name = spec.value(QLatin1String("name")).toString();
   const QString of = spec.value(QLatin1String("of")).toString();
-  FeSolve::Material material;
-  if (!FeSolve::MaterialOf(spec, material, why)) return false;
-  if (!(material.conductivityWmK > 0)) {
-    why = QStringLiteral("the material %1 states no conductivity, so no heat can flow in it").arg(material.name);
-    return false;
-  }
+  StudyBodies bodies;
+  if (!FeSolve::MaterialsOf(spec, bodies.materials, why)) return false;
   const QJsonObject transient = spec.value(QLatin1String("transient")).toObject();
   const bool inTime = !transient.isEmpty();
-  if (inTime && !(material.densityKgM3 > 0 && material.specificHeatJkgK > 0)) {
-    why = QStringLiteral("the material %1 states no density and specific heat, so it cannot be solved in time")
-              .arg(material.name);
-    return false;
+  for (const FeSolve::BodyMaterial& body : bodies.materials) {
+    const FeSolve::Material& material = body.material;
+    if (!(material.conductivityWmK > 0)) {
+      why = QStringLiteral("the material %1 states no conductivity, so no heat can flow in it").arg(material.name);
+      return false;
+    }
+    if (inTime && !(material.densityKgM3 > 0 && material.specificHeatJkgK > 0)) {
+      why = QStringLiteral("the material %1 states no density and specific heat, so it cannot be solved in time")
+                .arg(material.name);
+      return false;
+    }
   }
   struct Condition {
     QJsonObject block;
@@ -499,6 +659,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  if (!FeSolve::MaterialOfEachBody(mesh, bodies.materials, bodies.taken, why)) return false;
   QString mismatch;
   for (QList<Condition>* list : {&holds, &films, &fluxes, &radiations, &power})
     for (Condition& one : *list) {
@@ -514,10 +675,12 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   out << FeSolve::NodeSet(QStringLiteral("NALL"), all);
   for (qsizetype h = 0; h < holds.size(); ++h)
     out << FeSolve::NodeSet(QStringLiteral("HELD%1").arg(h + 1), FeMesh::NodesOf(mesh, holds[h].faces));
-  out << "*MATERIAL, NAME=PART\n*CONDUCTIVITY\n" << material.conductivityWmK << "\n";
-  if (inTime)
-    out << "*DENSITY\n" << material.densityKgM3 * 1e-12 << "\n*SPECIFIC HEAT\n" << material.specificHeatJkgK * 1e6 << "\n";
-  out << "*SOLID SECTION, ELSET=EALL, MATERIAL=PART\n";
+  StudySolveSections(out, mesh, bodies, [&out, inTime](const FeSolve::Material& material) {
+    out << "*CONDUCTIVITY\n" << material.conductivityWmK << "\n";
+    if (inTime)
+      out << "*DENSITY\n" << material.densityKgM3 * 1e-12 << "\n*SPECIFIC HEAT\n" << material.specificHeatJkgK * 1e6
+          << "\n";
+  });
   if (!radiations.isEmpty()) out << "*PHYSICAL CONSTANTS, ABSOLUTE ZERO=-273.15, STEFAN BOLTZMANN=5.670374e-11\n";
   const double initialC = transient.value(QLatin1String("initialC")).toDouble(20);
   out << "*INITIAL CONDITIONS, TYPE=TEMPERATURE\nNALL, " << initialC << "\n*STEP";
@@ -610,17 +773,45 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   for (const Condition& one : radiations)
     radiationsOut.append(placed(one, QJsonObject{{"emissivity", one.block.value(QLatin1String("emissivity")).toDouble()},
                                                  {"surroundC", one.block.value(QLatin1String("surroundC")).toDouble(20)}}));
-  QJsonObject shownMaterial{{"name", material.name}, {"conductivityWmK", material.conductivityWmK}};
-  if (std::isfinite(material.specificHeatJkgK)) shownMaterial.insert("specificHeatJkgK", material.specificHeatJkgK);
+  // Each body's own figures, from the nodes of its own elements.
+  const std::vector<std::vector<int>> bodyNodes = StudySolveNodesOfBodies(mesh);
+  std::vector<double> bodyVolume(size_t(mesh.bodies), 0.0);
+  std::vector<qint64> bodyElements(size_t(mesh.bodies), 0);
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    bodyVolume[size_t(mesh.bodyOf[e])] += FeMesh::VolumeOfElement(mesh, e);
+    ++bodyElements[size_t(mesh.bodyOf[e])];
+  }
+  QJsonArray bodiesOut;
+  for (int b = 0; b < mesh.bodies; ++b) {
+    const FeSolve::Material& material = bodies.Of(b);
+    QJsonObject shownMaterial{{"name", material.name}, {"conductivityWmK", material.conductivityWmK}};
+    if (std::isfinite(material.specificHeatJkgK)) shownMaterial.insert("specificHeatJkgK", material.specificHeatJkgK);
+    double least = low, most = high, average = mean;
+    if (solved && mesh.bodies > 1) {
+      least = std::numeric_limits<double>::infinity();
+      most = -least;
+      average = 0;
+      for (int node : bodyNodes[size_t(b)]) {
+        least = std::min(least, results.temperature[size_t(node)]);
+        most = std::max(most, results.temperature[size_t(node)]);
+        average += results.temperature[size_t(node)] / double(bodyNodes[size_t(b)].size());
+      }
+    }
+    QJsonObject body{{"material", shownMaterial},
+                     {"elements", bodyElements[size_t(b)]},
+                     {"nodes", qint64(bodyNodes[size_t(b)].size())},
+                     {"minC", least},
+                     {"maxC", most},
+                     {"meanC", average}};
+    if (mesh.bodies > 1) body.insert("volumeMm3", bodyVolume[size_t(b)]);
+    const FeSolve::BodyMaterial& named = bodies.materials[bodies.taken[size_t(b)]];
+    if (named.hasInside) body.insert("insideMm", StudySolveTriple(named.insideMm));
+    bodiesOut.append(body);
+  }
   record = QJsonObject{{"name", name},
                        {"engine", "kesk thermal (stand-in)"},
                        {"of", QJsonObject{{"path", of}}},
-                       {"bodies", QJsonArray{QJsonObject{{"material", shownMaterial},
-                                                         {"elements", qint64(mesh.elements.size())},
-                                                         {"nodes", qint64(mesh.nodes.size())},
-                                                         {"minC", low},
-                                                         {"maxC", high},
-                                                         {"meanC", mean}}}},
+                       {"bodies", bodiesOut},
                        {"mesh", StudySolveMeshBlock(mesh)},
                        {"holds", holdsOut},
                        {"solved", solved},

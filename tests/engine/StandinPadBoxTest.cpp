@@ -192,6 +192,46 @@ class StandinPadBoxTest : public QObject {
     QCOMPARE(load.reason, said);
   }
 
+  // An edit that leaves a part that does not build is refused with the kernel's reason,
+  // and the part in hand and its history stay as they were.
+  void UnbuiltEditIsRefused_data() {
+    QTest::addColumn<QJsonObject>("edit");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a size set below 0")
+        << QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm[1]"}, {"value", "-5"}}
+        << "a box needs three sizes above 0 mm";
+    QTest::newRow("a node wrapped in a kind not built")
+        << QJsonObject{{"op", "part.node"},
+                       {"how", "wrap"},
+                       {"address", "solid"},
+                       {"node", QJsonObject{{"kind", "wrap"}, {"of", QJsonObject{{"kind", "$here"}}}}}}
+        << "the stand-in does not build the kind \"wrap\"";
+    QTest::newRow("a parameter set below 0")
+        << QJsonObject{{"op", "part.param"}, {"how", "set"}, {"name", "width"}, {"value", -5}}
+        << "a box needs three sizes above 0 mm";
+  }
+  void UnbuiltEditIsRefused() {
+    QFETCH(QJsonObject, edit);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    PadBoxRoot root(folder.path());
+    const QJsonObject spec{{"name", "b"},
+                           {"parameters", QJsonObject{{"width", 20}}},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{"$width", 10, 5}}}}};
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, kPart);
+    QVERIFY(AskAndWait(session, QJsonObject{{"op", "part.load"}, {"spec", spec}}).done);
+    const EngineSession::Answer refused = AskAndWait(session, edit);
+    QVERIFY(!refused.done);
+    QCOMPARE(refused.reason, said);
+    QCOMPARE(AskAndWait(session, Op("part.spec")).answer.value("spec").toObject(), spec);
+    QVERIFY(!AskAndWait(session, Op("part.undo")).done);
+    const EngineSession::Answer kept =
+        AskAndWait(session, QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", "b"}});
+    QVERIFY2(kept.done, qPrintable(kept.reason));
+    QCOMPARE(kept.answer.value("measured").toObject().value("volumeMm3").toDouble(), 1000.0);
+  }
+
   // The hole of a plate, picked on the part session, measures as its circle: its radius,
   // and its distance to the long side it stands 14 mm from.
   void HoleOfAPlateMeasures() {
@@ -343,6 +383,61 @@ class StandinPadBoxTest : public QObject {
     QFile step(folder.filePath("plate.step"));
     QVERIFY(step.open(QIODevice::ReadOnly));
     QVERIFY(step.readAll().contains("CYLINDRICAL_SURFACE"));
+  }
+
+  // cad faces of the plate's STEP lists the plate's own seven faces, the hole's a
+  // cylinder of radius 10, with the tokens the part session gives the same faces, so
+  // that a face picked on the part is found in the listing by its token; cad import
+  // measures the same faces.
+  void FacesOfAPlateAreItsOwn() {
+    QTemporaryDir folder;
+    PadBoxRoot root(folder.path());
+    QJsonArray entities = PadBoxRectangle(0, 0, 70, 28);
+    entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+    QVERIFY(PadBoxWrite(folder.filePath("Plate.sketch.json"),
+                        QJsonObject{{"name", "Plate"}, {"plane", "XY"}, {"entities", entities}}));
+    const QJsonObject spec{{"name", "plate"},
+                           {"solid", QJsonObject{{"kind", "pad"}, {"sketch", "Plate.sketch.json"}, {"heightMm", 15}}}};
+    QVERIFY(PadBoxWrite(folder.filePath("plate.cadspec.json"), spec));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "build", "plate.cadspec.json"}, replies.Catch(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 20000);
+    QVERIFY2(replies.got.first().exitCode == 0, qPrintable(replies.got.first().sentence()));
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "faces", "--of", "plate.step"}, replies.Catch(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 2, 20000);
+    QVERIFY2(replies.got.last().exitCode == 0, qPrintable(replies.got.last().sentence()));
+    QStringList listed;
+    int round = 0;
+    for (const QJsonValue& value : replies.got.last().json.object().value("listed").toArray()) {
+      const QJsonObject face = value.toObject();
+      if (face.value("kind") != "face") continue;
+      listed << face.value("token").toString();
+      QCOMPARE(face.value("ref").toString(), QStringLiteral("Face%1").arg(listed.size()));
+      if (face.value("geometry") != "Cylinder") continue;
+      ++round;
+      QCOMPARE(face.value("radiusMm").toDouble(), 10.0);
+      QVERIFY(std::fabs(face.value("sizeMm").toDouble() - 2 * M_PI * 10 * 15) < 1e-6);
+    }
+    QCOMPARE(listed.size(), 7);
+    QCOMPARE(round, 1);
+    // The measuring reads the same solid: its faces, its volume, and on its -x side the
+    // one listed face that lies there.
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "import", "plate.step"}, replies.Catch(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 3, 20000);
+    const QJsonObject measured = replies.got.last().json.object();
+    QCOMPARE(measured.value("solids").toInt(), 1);
+    QCOMPARE(measured.value("faces").toInt(), 7);
+    QVERIFY(std::fabs(measured.value("volumeMm3").toDouble() - (70 * 28 - M_PI * 100) * 15) < 1e-6);
+    const QJsonObject low = measured.value("sides").toArray().at(0).toObject();
+    QCOMPARE(low.value("side").toString(), QString("-x"));
+    QCOMPARE(low.value("faces").toArray(), QJsonArray{listed.at(1)});
+    EngineSession* session = Engine::OpenSession(&owner, kPart);
+    QVERIFY(AskAndWait(session, QJsonObject{{"op", "part.load"}, {"spec", spec}}).done);
+    QStringList own;
+    for (const QJsonValue& shape : AskAndWait(session, Op("part.subshapes")).answer.value("listed").toArray())
+      if (shape.toObject().value("kind") == "face") own << shape.toObject().value("token").toString();
+    QCOMPARE(listed, own);
   }
 
   // cad build of a part whose pad names its sketch file records the box of that sketch,

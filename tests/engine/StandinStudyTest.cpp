@@ -50,6 +50,20 @@ double StudyTestTriangleArea(const FieldRecord& surface, int t) {
   return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
 }
 
+// A part of two boxes kept apart as two bodies, built by cad build into name.step.
+bool StudyTestTwoBodies(const QString& folder, const QString& name, const QJsonArray& size, const QJsonArray& secondAt) {
+  const QJsonObject part{{"name", name},
+                         {"solid", QJsonObject{{"kind", "compound"},
+                                               {"a", QJsonObject{{"kind", "box"}, {"sizeMm", size}}},
+                                               {"b", QJsonObject{{"kind", "box"}, {"sizeMm", size}, {"atMm", secondAt}}}}}};
+  return StudyTestWrite(QDir(folder).filePath(name + ".json"), QJsonDocument(part).toJson()) &&
+         !StudyTestRun(folder, {"cad", "build", name + ".json", "--json"}).isEmpty();
+}
+
+QJsonObject StudyTestBody(double x, double y, double z, const QString& card) {
+  return QJsonObject{{"insideMm", QJsonArray{x, y, z}}, {"material", QJsonObject{{"name", card}}}};
+}
+
 }  // namespace
 
 // The stand-in's studies are meshed by gmsh and solved by CalculiX: their figures are
@@ -152,6 +166,163 @@ class StandinStudyTest : public QObject {
              (QJsonArray{QJsonObject{{"ref", "Face 1"}, {"geometry", "Plane"}, {"areaMm2", 100}}}));
   }
 
+  // The plate of 70 x 28 x 15 mm with a 20 mm hole, held on its -x face and pressed in
+  // its hole, both faces taken from the face listing: the pressure stands on the hole's
+  // own cylinder (its area, not a side of the box round the plate), and a face number
+  // the plate does not have is said and loads nothing.
+  void ListedFacesOfAPlateAreLoaded_data() {
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("the listed hole") << false;
+    QTest::newRow("a face the plate does not have") << true;
+  }
+  void ListedFacesOfAPlateAreLoaded() {
+    QFETCH(bool, stale);
+    QTemporaryDir folder;
+    QJsonArray entities;
+    const double corners[5][2] = {{0, 0}, {70, 0}, {70, 28}, {0, 28}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+      entities.append(QJsonObject{{"id", i + 1},
+                                  {"kind", "line"},
+                                  {"fromMm", QJsonArray{corners[i][0], corners[i][1]}},
+                                  {"toMm", QJsonArray{corners[i + 1][0], corners[i + 1][1]}}});
+    entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+    const QJsonObject part{{"name", "plate"},
+                           {"solid", QJsonObject{{"kind", "pad"},
+                                                 {"heightMm", 15},
+                                                 {"sketch", QJsonObject{{"plane", "XY"}, {"entities", entities}}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("plate.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "plate.json", "--json"}).isEmpty());
+    QString held, hole;
+    for (const QJsonValue& value :
+         StudyTestRun(folder.path(), {"cad", "faces", "--of", "plate.step", "--json"}).value("listed").toArray()) {
+      const QJsonObject face = value.toObject();
+      if (face.value("kind") != "face") continue;
+      if (face.value("geometry") == "Cylinder") hole = face.value("token").toString();
+      if (face.value("axis").toArray() == QJsonArray{-1, 0, 0}) held = face.value("token").toString();
+    }
+    QVERIFY(!held.isEmpty() && !hole.isEmpty());
+    if (stale) hole = hole.left(hole.lastIndexOf(':') + 1) + "8";
+    const QJsonObject spec{
+        {"name", "plate"},
+        {"of", "plate.step"},
+        {"material", QJsonObject{{"name", "Steel-S235"}}},
+        {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{held}}}},
+        {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{hole}}, {"pressureMPa", 1}}},
+        {"meshSizeMm", 6},
+        {"elementOrder", 1}};
+    QVERIFY(StudyTestWrite(folder.filePath("plate.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "plate.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QCOMPARE(record.solved, !stale);
+    if (stale) {
+      QVERIFY2(record.mismatches.first().startsWith("the face " + hole + " is not a face of plate.step"),
+               qPrintable(record.mismatches.join('\n')));
+      return;
+    }
+    const double area = answer.value("load").toObject().value("pressure").toObject().value("areaMm2").toDouble();
+    QVERIFY2(std::abs(area - 2 * M_PI * 10 * 15) < 0.02 * 2 * M_PI * 10 * 15, qPrintable(QString::number(area)));
+    QVERIFY(record.restraint.nodeCount > 0);
+  }
+
+  // Two cantilevers 100 x 10 x 10 mm side by side, one steel and one aluminium, each held
+  // at x = 0 and pushed down at x = 100 with half of 100 N: each body takes the card its
+  // point names, and each tip deflects FL^3/(3EI) with its own modulus.
+  void BodiesTakeTheirOwnMaterials() {
+    QTemporaryDir folder;
+    QVERIFY(StudyTestTwoBodies(folder.path(), "pair", QJsonArray{100, 10, 10}, QJsonArray{0, 20, 0}));
+    // The measuring the study panel asks first says there are two bodies to give materials.
+    QCOMPARE(StudyTestRun(folder.path(), {"cad", "import", "pair.step", "--json"}).value("solids").toInt(), 2);
+    // The second body's faces are numbered on from the first's six: -x, +x first.
+    const QJsonObject spec{
+        {"name", "pair"},
+        {"of", "pair.step"},
+        {"materials", QJsonArray{StudyTestBody(50, 25, 5, "Aluminium-6061-T6"), StudyTestBody(50, 5, 5, "Steel-S235")}},
+        {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face1", "Face7"}}}},
+        {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face2", "Face8"}}, {"forceN", QJsonArray{0, 0, -100}}}},
+        {"meshSizeMm", 4},
+        {"elementOrder", 2}};
+    QVERIFY(StudyTestWrite(folder.filePath("pair.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "pair.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QCOMPARE(record.mesh.bodies, 2);
+    QCOMPARE(record.materials.size(), 2);
+    const double inertia = 10.0 * 10 * 10 * 10 / 12;
+    FieldRecord field;
+    QVERIFY2(ReadFieldRecordFile(folder.filePath(record.field), field, why), qPrintable(why));
+    const int column = field.ColumnNamed("displacementZMm");
+    QVERIFY(column >= 0);
+    for (const auto& row : record.materials) {
+      QVERIFY(row.hasInsideMm);
+      const bool steel = row.insideMm[1] < 10;
+      QCOMPARE(row.material.name, QString(steel ? "Steel-S235" : "Aluminium-6061-T6"));
+      const double modulus = steel ? 210000 : 68900;
+      QCOMPARE(row.material.youngsModulusMPa, modulus);
+      double tip = 0;
+      int at = 0;
+      for (qsizetype v = 0; v < field.columns[column].values.size(); ++v)
+        if (std::abs(field.vertices[3 * v] - 100) < 1e-4f && (field.vertices[3 * v + 1] < 15) == steel) {
+          tip += field.columns[column].values[v];
+          ++at;
+        }
+      QVERIFY(at > 0);
+      const double deflection = 50.0 * 1e6 / (3 * modulus * inertia);
+      QVERIFY2(std::abs(-tip / at - deflection) < 0.1 * deflection, qPrintable(QString::number(-tip / at)));
+    }
+  }
+
+  // Two slabs 40 x 40 x 5 mm, aluminium under steel, held at 20 °C below and 100 °C above:
+  // touching, they are meshed together and the heat crosses where they meet, so the
+  // face between them stands where the two conductances put it; overlapping, no body
+  // could say whose the shared volume is, and the study is refused.
+  void TouchingBodiesAreBonded_data() {
+    QTest::addColumn<double>("secondAtMm");
+    QTest::newRow("touching") << 5.0;
+    QTest::newRow("overlapping") << 3.0;
+  }
+  void TouchingBodiesAreBonded() {
+    QFETCH(double, secondAtMm);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestTwoBodies(folder.path(), "stack", QJsonArray{40, 40, 5}, QJsonArray{0, 0, secondAtMm}));
+    // Face 5 is the first body's -z, face 12 the second's +z.
+    const QJsonObject spec{
+        {"name", "stack"},
+        {"of", "stack.step"},
+        {"materials",
+         QJsonArray{StudyTestBody(20, 20, 1, "Aluminium-6061-T6"), StudyTestBody(20, 20, secondAtMm + 4, "Steel-S235")}},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"Face5"}}, {"temperatureC", 20}},
+                             QJsonObject{{"faces", QJsonArray{"Face12"}}, {"temperatureC", 100}}}},
+        {"meshSizeMm", 5},
+        {"elementOrder", 1}};
+    QVERIFY(StudyTestWrite(folder.filePath("stack.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "thermal", "stack.thermalstudy.json"}, replies.Catch(),
+                           120000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 120000);
+    if (secondAtMm < 5) {
+      QCOMPARE(replies.got.first().exitCode, 1);
+      QVERIFY2(replies.got.first().sentence().contains("the 2 bodies of stack.step overlap"),
+               qPrintable(replies.got.first().sentence()));
+      return;
+    }
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(replies.got.first().json.object(), record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QVERIFY(record.fragmented);
+    QCOMPARE(record.bodies.size(), 2);
+    const double aluminium = 5 / 167.0, steel = 5 / 50.0;
+    const double between = 20 + 80 * aluminium / (aluminium + steel);
+    QCOMPARE(record.bodies[0].materialName, QString("Aluminium-6061-T6"));
+    QVERIFY2(std::abs(record.bodies[0].maxC - between) < 0.01 * between, qPrintable(QString::number(record.bodies[0].maxC)));
+    QVERIFY2(std::abs(record.bodies[1].minC - between) < 0.01 * between, qPrintable(QString::number(record.bodies[1].minC)));
+  }
+
   // A bar 100 x 10 x 10 mm held at one end and pulled at the other by 1000 N, as a force
   // or as a pressure pulling out of the face: F/A = 10 MPa along its middle.
   void BarInTensionCarriesForceOverArea_data() {
@@ -189,6 +360,71 @@ class StandinStudyTest : public QObject {
       QVERIFY2(std::abs(field.columns[column].values[v] - 10) < 0.2, qPrintable(QString::number(field.columns[column].values[v])));
     }
     QVERIFY(middle > 0);
+  }
+
+  // The bar pulled by 1000 N on a support that holds only what it names: held in x
+  // alone its end may narrow as it stretches, so the stress is F/A right up to the
+  // support and it lengthens FL/(EA); held in all three the end cannot narrow and the
+  // stress rises there. A pin about the bar's own axis holds its end along that axis,
+  // so the bar stretches as much; a pin needs the axis it turns about.
+  void SupportHoldsOnlyItsDirections_data() {
+    QTest::addColumn<QJsonArray>("holds");
+    QTest::addColumn<QJsonObject>("about");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refused");
+    const QJsonArray pin{"radial", "axial"};
+    QTest::newRow("all three") << QJsonArray() << QJsonObject() << "fixed" << QString();
+    QTest::newRow("x alone") << QJsonArray{"x"} << QJsonObject() << "frictionless" << QString();
+    QTest::newRow("a pin about the bar's axis")
+        << pin << QJsonObject{{"atMm", QJsonArray{0, 5, 5}}, {"axis", QJsonArray{1, 0, 0}}} << "pin" << QString();
+    QTest::newRow("a pin without its axis")
+        << pin << QJsonObject() << "pin"
+        << "a support that holds radial, axial is a pin only with radial and axial held about an axis (its point and "
+           "direction), which the study does not give";
+  }
+  void SupportHoldsOnlyItsDirections() {
+    QFETCH(QJsonArray, holds);
+    QFETCH(QJsonObject, about);
+    QFETCH(QString, kind);
+    QFETCH(QString, refused);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("bar.step"), StudyTestBox(100, 10, 10)));
+    QJsonObject restraint{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}};
+    if (!holds.isEmpty()) restraint.insert("holds", holds);
+    if (!about.isEmpty()) restraint.insert("about", about);
+    const QJsonObject spec{{"name", "bar"},
+                           {"of", "bar.step"},
+                           {"material", QJsonObject{{"youngsModulusMPa", 200000}, {"poissonsRatio", 0.3}}},
+                           {"restraint", restraint},
+                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f6"}},
+                                                {"forceN", QJsonArray{1000, 0, 0}}}},
+                           {"meshSizeMm", 5},
+                           {"elementOrder", 2}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.study.json"), QJsonDocument(spec).toJson()));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "stress", "bar.study.json"}, replies.Catch(), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 120000);
+    if (!refused.isEmpty()) {
+      QCOMPARE(replies.got.first().exitCode, 1);
+      QVERIFY2(replies.got.first().sentence().contains(refused), qPrintable(replies.got.first().sentence()));
+      return;
+    }
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(replies.got.first().json.object(), record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join('\n')));
+    QCOMPARE(record.restraint.regions.size(), 1);
+    QCOMPARE(record.restraint.regions.first().kind, kind);
+    QCOMPARE(record.restraint.regions.first().holds.size(), holds.isEmpty() ? 3 : holds.size());
+    const double stretch = 1000.0 * 100 / (200000 * 100);
+    QVERIFY2(std::abs(record.displacement.alongLoadMeanMm - stretch) < 0.01 * stretch,
+             qPrintable(QString::number(record.displacement.alongLoadMeanMm)));
+    if (holds.size() == 1)
+      QVERIFY2(std::abs(record.stress.vonMisesMaxMPa - 10) < 0.05, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
+    else
+      QVERIFY2(record.stress.vonMisesMaxMPa > 10.3, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
   }
 
   // A convergence run solves each of its meshes: finer meshes have more nodes, and each

@@ -202,10 +202,11 @@ class MainWindowAssistStudyTest : public QObject {
     const QJsonObject run{{"op", "study.run"},
                           {"spec", QJsonObject{{"material", QJsonObject{{"name", ""}}}, {"meshSizeMm", 2.5}}}};
     // Before any face is taken the choosers stand on the part's sides, the -x side held
-    // and the +x side loaded, so the study solves on them.
+    // and the +x side loaded, so the study solves on them: the -x side holds the block's
+    // own first face.
     QCOMPARE(StudyOpsTake(window, run, boundaries), QString());
     QCOMPARE(window.studyPanel->SpecNow().value("restraint").toObject().value("faces").toArray(),
-             QJsonArray{"face:f5"});
+             QJsonArray{StudyOpsToken(window, "face", 1)});
     QCOMPARE(window.studyPanel->findChild<QWidget*>("StudyMeshSize")->findChild<QDoubleSpinBox*>()->value(), 2.5);
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {StudyOpsToken(window, "face", 1)}), boundaries),
              QString());

@@ -344,7 +344,7 @@ class MainWindowUndoTest : public QObject {
     window.handStepTitle = "Round bracket";
     QPointer<MainWindow> guard(&window);
     bool answered = false;
-    const QJsonObject wrap{{"kind", "fillet"}, {"radiusMm", 1}, {"of", QJsonObject{{"kind", "$here"}}}};
+    const QJsonObject wrap{{"kind", "fillet"}, {"radiusMm", 1}, {"edges", QJsonArray{1}}, {"of", QJsonObject{{"kind", "$here"}}}};
     window.session->Ask(QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
                         [guard, &answered](const EngineSession::Answer& answer) {
                           if (guard && answer.done) guard->TookHandAnswer(answer.answer);
