@@ -124,8 +124,9 @@ bool StudySolvePlaces(const QString& of, const QJsonObject& block, QList<FeMesh:
 }
 
 // The faces a block names, as the report writes where a support or pressure sits:
-// a part session's token carries the face's kind, area and number.
-QJsonArray StudySolveNamed(const QJsonObject& block) {
+// a part session's token carries the face's kind, area and number, and the mesh gives
+// the nodes each face holds.
+QJsonArray StudySolveNamed(const QString& of, const QJsonObject& block, const FeMesh::Mesh& mesh) {
   QStringList tokens;
   if (!block.value(QLatin1String("face")).toString().isEmpty()) tokens << block.value(QLatin1String("face")).toString();
   for (const QJsonValue& value : block.value(QLatin1String("faces")).toArray()) tokens << value.toString();
@@ -136,7 +137,16 @@ QJsonArray StudySolveNamed(const QJsonObject& block) {
     const int n = fields.size() >= 4 ? fields.last().toInt(&number) : 0;
     const double mm2 = fields.size() >= 4 ? fields.at(2).toDouble(&area) : 0;
     if (fields.first() != QLatin1String("face") || !number || !area) continue;
-    named.append(QJsonObject{{"ref", QStringLiteral("Face %1").arg(n)}, {"geometry", fields.at(1)}, {"areaMm2", mm2}});
+    QList<FeMesh::Place> places;
+    QStringList unknown;
+    QString why;
+    if (!FeMesh::PlacesOf(of, QJsonObject{{"faces", QJsonArray{token}}}, places, unknown, why) || places.isEmpty())
+      continue;
+    const qint64 nodes = qint64(FeMesh::NodesOf(mesh, FeMesh::SkinOn(mesh, places)).size());
+    named.append(QJsonObject{{"ref", QStringLiteral("Face %1").arg(n)},
+                             {"geometry", fields.at(1)},
+                             {"areaMm2", mm2},
+                             {"nodes", nodes}});
   }
   return named;
 }
@@ -387,10 +397,12 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
   return true;
 }
 
-QJsonObject HeldRegion(const QJsonObject& spec, qint64 nodes, const StressSupport& support) {
+QJsonObject HeldRegion(const QJsonObject& spec, const FeMesh::Mesh& mesh, qint64 nodes,
+                       const StressSupport& support) {
   QJsonObject region{
       {"nodeCount", nodes}, {"holds", QJsonArray::fromStringList(support.holds)}, {"kind", support.Kind()}};
-  const QJsonArray named = StudySolveNamed(spec.value(QLatin1String("restraint")).toObject());
+  const QJsonArray named = StudySolveNamed(spec.value(QLatin1String("of")).toString(),
+                                           spec.value(QLatin1String("restraint")).toObject(), mesh);
   if (!named.isEmpty()) region.insert("named", named);
   return region;
 }
@@ -506,7 +518,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
     load.insert("pressure", QJsonObject{{"pressureMPa", cases.first().pressureMPa},
                                         {"faces", top.loadFaces},
                                         {"areaMm2", top.loadAreaMm2},
-                                        {"named", StudySolveNamed(spec.value(QLatin1String("load")).toObject())}});
+                                        {"named", StudySolveNamed(of, spec.value(QLatin1String("load")).toObject(), mesh)}});
   QJsonArray caseRows;
   for (qsizetype c = 0; c < cases.size(); ++c) {
     const StressAnswer answer = c < answers.size() ? answers[c] : StressAnswer();
@@ -522,7 +534,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
       {"materials", rows},
       {"mesh", StudySolveMeshBlock(mesh)},
       {"restraint", QJsonObject{{"nodeCount", qint64(heldNodes.size())},
-                                {"regions", QJsonArray{HeldRegion(spec, qint64(heldNodes.size()), support)}}}},
+                                {"regions", QJsonArray{HeldRegion(spec, mesh, qint64(heldNodes.size()), support)}}}},
       {"load", load},
       {"solved", solved},
       {"displacement", QJsonObject{{"alongLoadMeanMm", top.alongMeanMm},

@@ -163,7 +163,8 @@ class StandinStudyTest : public QObject {
     QVERIFY(answer.value("equilibriumOffN").toDouble() < 1e-3);
     const QJsonObject region = answer.value("restraint").toObject().value("regions").toArray().first().toObject();
     QCOMPARE(region.value("named").toArray(),
-             (QJsonArray{QJsonObject{{"ref", "Face 1"}, {"geometry", "Plane"}, {"areaMm2", 100}}}));
+             (QJsonArray{QJsonObject{{"ref", "Face 1"}, {"geometry", "Plane"}, {"areaMm2", 100},
+                                     {"nodes", answer.value("restraint").toObject().value("nodeCount")}}}));
   }
 
   // The plate of 70 x 28 x 15 mm with a 20 mm hole, held on its -x face and pressed in
