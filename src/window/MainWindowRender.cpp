@@ -83,7 +83,11 @@ RenderPanel* MainWindow::MadeRenderPanel() {
   connect(panel, &RenderPanel::Changed, this, [this] {
     if (renderSheet && renderPanel) renderSheet->Show(renderPanel->shown);
   });
-  connect(panel, &RenderPanel::Settled, this, [this] { ShowRenderSheet(true); });
+  connect(panel, &RenderPanel::Settled, this, [this] {
+    ShowRenderSheet(true);
+    // A refusal said before this render, such as Blender not yet answered, gives way.
+    if (renderPanel && renderPanel->lastOutcome == 2) ShowOnInfoLine(renderPanel->outcomeLine->text());
+  });
   // Made late, it takes up the document in front as it would have followed it.
   panel->FollowFront(FileOfThePartInFront(*this));
   return panel;

@@ -220,8 +220,11 @@ class MainWindowRenderTest : public QObject {
     w.renderPanel->widthBox->setValue(40);
     w.renderPanel->heightBox->setValue(30);
     QSignalSpy settled(w.renderPanel.data(), &RenderPanel::Settled);
+    // A refusal of an earlier press stays on the info line only until a render lands.
+    w.ShowOnInfoLine("The engine has not answered whether Blender is on this machine yet.");
     w.renderPanel->renderButton->click();
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QVERIFY2(w.infoLine->text().startsWith("rendered in "), qPrintable(w.infoLine->text()));
     QVERIFY(w.RenderSheetShowing());
     QCOMPARE(w.renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
     QVERIFY(w.renderPictureKnown());
