@@ -29,9 +29,12 @@ void Explain::For(QWidget* control, QLabel* info, const QString& reason) {
     if (child->objectName() != QLatin1String("Explain")) continue;
     // Another object may carry the same name; only an Explain is reused.
     if (auto* explain = dynamic_cast<Explain*>(child)) {
+      // Only a reason still on the info line is replaced there: a control shown under a
+      // still pointer gets no leave, and what the window said since stays.
+      if (explain->showing && explain->label && explain->label->text() == explain->reason)
+        explain->label->setText(reason);
       explain->reason = reason;
       control->setToolTip(PlainTip(reason));
-      if (explain->showing && explain->label) explain->label->setText(reason);
       return;
     }
   }

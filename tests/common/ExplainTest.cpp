@@ -102,6 +102,12 @@ class ExplainTest : public QObject {
     const QString idle = page.info->text();
     Explain::For(page.button, page.info, QStringLiteral("24 frames, 1 s played"));
     QCOMPARE(page.info->text(), idle);
+    // Entered with no leave, as a control shown under a still pointer is, and something
+    // else said on the line since: the new reason does not take the line back.
+    Send(page.button, QEvent::Enter);
+    page.info->setText(QStringLiteral("block rebuilt"));
+    Explain::For(page.button, page.info, QStringLiteral("Not for a study. Switch to the Model workspace first."));
+    QCOMPARE(page.info->text(), QStringLiteral("block rebuilt"));
   }
 
   // A reason that carries an engine's or a person's words shows them as written.
