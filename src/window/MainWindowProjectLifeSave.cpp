@@ -225,7 +225,7 @@ bool MainWindow::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setObjectName(QStringLiteral("UnsavedWorkBox"));
   box.setTextFormat(Qt::PlainText);
-  box.setInformativeText(QStringLiteral("%1 item%2 and %3 act%4 in this project.\n%5")
+  box.setInformativeText(QStringLiteral("%1 item%2 and %3 action%4 in this project.\n%5")
                              .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
                                   ProjectLifePlural(acts), where + editorLine + handLine + assistLine));
   box.setDefaultButton(QMessageBox::Save);
