@@ -2371,7 +2371,7 @@ class MainWindow : public QMainWindow {
   bool OpenSketchFile(const QString& path, QString& why);
   bool SketchOnPickedFace(QString& reason);
   void CloseSketch();
-  void FinishSketch();
+  void FinishSketch(bool keep = false);
   void CancelSketch();
   void EscapeSketch();
   bool KeepSketchAsProfile(QString& reason);
