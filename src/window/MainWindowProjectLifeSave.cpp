@@ -200,12 +200,16 @@ bool MainWindow::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
     std::fflush(stderr);
     return true;
   }
+  // A project folder with no file yet is saved into a file named after the folder
+  // without a question, as Save does there: the line says so rather than promise one.
+  const QString file = !workingSet.path.isEmpty() ? workingSet.path
+                       : !projectRoot.isEmpty()
+                           ? QDir(projectRoot).filePath(QDir(projectRoot).dirName() + QStringLiteral(".keskproj.json"))
+                           : QString();
   const QString where =
-      workingSet.path.isEmpty()
-          ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
-          : QStringLiteral("Saving writes %1, in %2.")
-                .arg(QFileInfo(workingSet.path).fileName(),
-                     QFileInfo(workingSet.path).absoluteDir().dirName());
+      file.isEmpty() ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
+                     : QStringLiteral("Saving writes %1, in %2.")
+                           .arg(QFileInfo(file).fileName(), QFileInfo(file).absoluteDir().dirName());
   const QString editorLine =
       editorDirty ? QStringLiteral(
                         "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")

@@ -525,8 +525,7 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::StandardButton(button), &informative);
     QCOMPARE(window.KeepWorkFirst(), answer);
     QCOMPARE(informative,
-             QStringLiteral("1 item and 1 action in this project.\nSaving will ask where to put a project file, "
-                            "because none has been chosen yet."));
+             QStringLiteral("1 item and 1 action in this project.\nSaving writes desk.keskproj.json, in desk."));
     QCOMPARE(window.unsaved, unsavedAfter);
     QCOMPARE(QFile::exists(folder + "/desk.keskproj.json"), written);
   }
