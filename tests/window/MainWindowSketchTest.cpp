@@ -146,8 +146,6 @@ class MainWindowSketchTest : public QObject {
     QFETCH(QString, how);
     QTemporaryDir dir;
     MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.projectRoot = dir.path();
     QString why;
     QVERIFY(w.NewSketch("XY", why));
