@@ -73,10 +73,12 @@ void ActsColumn::Redraw() {
         AssistCells::Pairs(this, layout, said, QStringLiteral("acts"), QString(), {QStringLiteral("No actions")},
                            {kActsGrey}, false);
     noneRow = none->parentWidget();
-    QString reason = QStringLiteral("hand -");
+    QString reason = QStringLiteral("No model can act in this window: it is not set up to take one.");
     if (hand)
-      reason = hand->socketPath.isEmpty() ? QStringLiteral("-")
-                                          : QStringLiteral("window.sock %1  acts 0").arg(hand->socketPath);
+      reason = hand->socketPath.isEmpty()
+                   ? QStringLiteral("No model has acted in this window yet, and none can reach it now.")
+                   : QStringLiteral("No model has acted in this window yet; a model reaches it through %1.")
+                         .arg(hand->socketPath);
     SheetRows::MarkReasoned(none, info, QStringLiteral("AssistActsNone"), reason);
   } else {
     for (int i = 0; i < rows.size(); ++i) AppendRow(i);

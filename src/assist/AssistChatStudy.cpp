@@ -8,6 +8,7 @@
 #include "assist/ModelHand.h"
 #include "engine/Engine.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyReportPdf.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
@@ -95,19 +96,32 @@ void ChatStudyEnd(AssistChatDock* dock, const std::shared_ptr<AssistChatDock::Bu
   ModelHand* hand = window ? window->hand : nullptr;
   QJsonObject result{{QStringLiteral("refused"), QStringLiteral("this window has no hand to press Report with")}};
   const QString folder = dock->ProjectFolder();
+  QString pdf;
+  bool there = false;
+  const QString saidBefore = window ? window->lastMessage : QString();
   if (hand && folder.isEmpty()) {
     // The report's chooser takes only a path inside the project: without one, a press
     // that opens it would wait for the person instead.
     result = QJsonObject{{QStringLiteral("refused"),
                           QStringLiteral("no project folder is open to keep the report in, so Report was not pressed")}};
   } else if (hand) {
-    const QString pdf = QDir(folder).filePath(forRun->name + QStringLiteral(".report.pdf"));
+    // The report goes where the window's own Report puts it, beside the stress record
+    // under the strength study's own name, so that it never takes the thermal report's
+    // place; a report there already is the window's to ask about.
+    const QString record = window && !window->stressRecordPath.isEmpty()
+                               ? window->stressRecordPath
+                               : QDir(folder).filePath(forRun->name + QStringLiteral(".cadstress.json"));
+    pdf = StudyReportPathFor(record);
+    there = QFileInfo::exists(pdf);
     result = ChatStudyPressReport(dock, hand, QStringLiteral("tool-row.strength.report"), pdf);
     if (!result.value(QStringLiteral("ok")).toBool()) {
       const QJsonObject list = hand->AnswerAs(QStringLiteral("assistant"), QJsonObject{{QStringLiteral("op"), QStringLiteral("list")}});
       for (const QJsonValue& entry : list.value(QStringLiteral("controls")).toArray()) {
         const QString id = entry.toObject().value(QStringLiteral("id")).toString();
         if (!id.endsWith(QLatin1String(".study-report"))) continue;
+        // An export chooser never saves over a report that is there: Report's own
+        // question, or its refusal, is the answer for that one.
+        if (there && id.startsWith(QLatin1String("file.export."))) continue;
         const QJsonObject pressed = ChatStudyPressReport(dock, hand, id, pdf);
         if (pressed.value(QStringLiteral("ok")).toBool()) {
           result = pressed;
@@ -116,8 +130,19 @@ void ChatStudyEnd(AssistChatDock* dock, const std::shared_ptr<AssistChatDock::Bu
       }
     }
   }
-  if (result.value(QStringLiteral("ok")).toBool()) {
-    if (chat) chat->NoteBuilt(QStringLiteral("Report"), QStringLiteral("Pressed Report; the window writes the PDF"), QString());
+  // A press over a report that is there wrote nothing unless the window began a new
+  // one, which it says: the person kept the old one, or the window said why it did.
+  const bool writing = window && window->lastMessage == QLatin1String("Writing report...");
+  if (result.value(QStringLiteral("ok")).toBool() && there && !writing) {
+    const QString kept = window && window->lastMessage != saidBefore
+                             ? window->lastMessage
+                             : QStringLiteral("%1 is there already and was kept, so no new report was written")
+                                   .arg(QFileInfo(pdf).fileName());
+    if (chat) chat->NoteBuilt(QStringLiteral("Report"), kept, QString());
+  } else if (result.value(QStringLiteral("ok")).toBool()) {
+    if (chat)
+      chat->NoteBuilt(QStringLiteral("Report"),
+                      QStringLiteral("Pressed Report; the window writes %1").arg(QFileInfo(pdf).fileName()), QString());
     forRun->landed.append(QStringLiteral("Report"));
   } else if (chat) {
     chat->NoteBuilt(QStringLiteral("Report"), result.value(QStringLiteral("refused")).toString(), QString());

@@ -134,7 +134,7 @@ SlmHub::SlmHub(SlmState* shown, QWidget* parent) : QWidget(parent), state(shown)
 
   auto* done = new QWidget(content);
   auto* doneColumn = HubSection(done);
-  doneColumn->addWidget(Titled(done, QStringLiteral("Acts"), QStringLiteral("Operations run by you or a model.")));
+  doneColumn->addWidget(Titled(done, QStringLiteral("Actions"), QStringLiteral("Operations run by you or a model.")));
   acts = new QTreeWidget(done);
   HandId(acts, QStringLiteral("slm-hub.what-it-did"));
   acts->setHeaderLabels({QStringLiteral("Ran"), QStringLiteral("Asked by"), QStringLiteral("Answer")});

@@ -193,6 +193,13 @@ QList<Sample> Shown() {
   return shown;
 }
 
+QList<Sample> Offered() {
+  QList<Sample> offered;
+  for (const Sample& s : kSamples)
+    if (!s.fixture && Shipped(s)) offered.append(s);
+  return offered;
+}
+
 const Sample* Find(const QString& id) {
   for (const Sample& s : kSamples)
     if (s.id == id) return &s;

@@ -26,6 +26,9 @@ namespace Samples {
 const QList<Sample>& Catalog();
 // The catalogue's samples that are offered to people, in catalogue order.
 QList<Sample> Shown();
+// The shown samples that ship beside this program, in catalogue order: only these are
+// offered, since any other could not be opened here.
+QList<Sample> Offered();
 // The catalogue entry with exactly this id, fixtures included; null when none.
 const Sample* Find(const QString& id);
 // Content/Samples beside the program's folder.

@@ -113,16 +113,20 @@ QString History::UndoLabel() const {
     if (past == 0) return QStringLiteral("Undo %1").arg(title);
     if (past == 1)
       return QStringLiteral("Undo %1  -  reaching past %2, which cannot be taken back").arg(title, first);
-    return QStringLiteral("Undo %1  -  reaching past %2 acts that cannot be taken back, the first of them %3")
+    return QStringLiteral("Undo %1  -  reaching past %2 actions that cannot be taken back, the first of them %3")
         .arg(title, QString::number(past), first);
   }
   for (qsizetype i = acts.size() - 1; i >= 0; --i) {
     if (acts[i].undone) continue;
+    if (acts.size() == 1)
+      return QStringLiteral("Undo  -  nothing here can be taken back; the only action so far was %1, and %2")
+          .arg(acts[i].title, acts[i].whyNot);
     return QStringLiteral(
-               "Undo  -  nothing here can be taken back; the last of the %1 acts so far was %2, and %3")
+               "Undo  -  nothing here can be taken back; the last of the %1 actions so far was %2, and %3")
         .arg(QString::number(acts.size()), acts[i].title, acts[i].whyNot);
   }
-  return QStringLiteral("Undo  -  all %1 acts have already been taken back")
+  if (acts.size() == 1) return QStringLiteral("Undo  -  the only action so far has already been taken back");
+  return QStringLiteral("Undo  -  all %1 actions have already been taken back")
       .arg(QString::number(acts.size()));
 }
 

@@ -299,19 +299,23 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   const std::array<double, 3> force =
       forceBoxes ? std::array<double, 3>{caseForces[0][0]->value(), caseForces[0][1]->value(), caseForces[0][2]->value()}
                  : std::array<double, 3>{0, 0, 0};
-  if (loadKind && pushedOn && !pushedOn->currentText().isEmpty()) {
+  // Faces added from the view are the support and the load whatever the choosers show:
+  // on a part whose sides are not measured the choosers stay empty.
+  const QString pushedName = pushedOn ? pushedOn->currentText() : QString();
+  const bool loadListed = !forceFaces.isEmpty() || !pressureFaces.isEmpty();
+  if (loadKind && (!pushedName.isEmpty() || loadListed)) {
     if (loadKind->currentIndex() == 1) {
       if (pressure && pressure->value() != 0)
         facts.load = QStringLiteral("%1 MPa on %2")
-                         .arg(Figures::Shortest(pressure->value()),
-                              loadFaceLabel.isEmpty() ? pushedOn->currentText() : loadFaceLabel);
+                         .arg(Figures::Shortest(pressure->value()), loadFaceLabel.isEmpty() ? pushedName : loadFaceLabel);
     } else if (forceBoxes && !(force[0] == 0 && force[1] == 0 && force[2] == 0)) {
       facts.load = QStringLiteral("%1, %2, %3 N on %4")
                        .arg(Figures::Shortest(force[0]), Figures::Shortest(force[1]), Figures::Shortest(force[2]),
-                            pushedOn->currentText());
+                            pushedName.isEmpty() ? loadFaceLabel : pushedName);
     }
   }
-  if (!fixedFaceLabel.isEmpty() && !facts.fixed.isEmpty()) facts.fixed = QStringLiteral("Fixed: %1").arg(fixedFaceLabel);
+  if (!fixedFaceLabel.isEmpty() && (!facts.fixed.isEmpty() || !restraintFaces.isEmpty()))
+    facts.fixed = QStringLiteral("Fixed: %1").arg(fixedFaceLabel);
   if (!loadFaceLabel.isEmpty() && !facts.load.isEmpty() && loadKind && loadKind->currentIndex() == 0 && forceBoxes) {
     const double length = std::sqrt(force[0] * force[0] + force[1] * force[1] + force[2] * force[2]);
     QString axis;

@@ -919,12 +919,12 @@ class MainWindow : public QMainWindow {
   void OpenPartDialog();
   bool SaveProject(QString& reason);
   bool SaveProjectAs(const QString& file, QString& reason);
-  void SaveProjectAt(const QString& target);
+  void SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved = {});
   void SaveProjectDialog();
   void SaveProjectAsDialog();
   void ForgetOwnAutosave();
   // True when the working set may be dropped: saved, discarded, or nothing unsaved.
-  bool KeepWorkFirst();
+  bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {});
   // The save wait's tick.
   void SaveWaitTick();
   // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
@@ -2371,7 +2371,7 @@ class MainWindow : public QMainWindow {
   bool OpenSketchFile(const QString& path, QString& why);
   bool SketchOnPickedFace(QString& reason);
   void CloseSketch();
-  void FinishSketch();
+  void FinishSketch(bool keep = false);
   void CancelSketch();
   void EscapeSketch();
   bool KeepSketchAsProfile(QString& reason);

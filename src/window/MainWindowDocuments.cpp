@@ -299,7 +299,9 @@ bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
     return false;
   }
   const PartOnSession& hand = front ? partInHand : document.partSession;
-  bool remove = withoutQuestion || !DocumentUnsaved(document, hand);
+  // A part drawn in the tab that no file holds yet is unsaved whatever its history says.
+  const bool drawnUnwritten = front && HandUnwritten() && HandSpecFile().isEmpty() && !hand.exported;
+  bool remove = withoutQuestion || !(DocumentUnsaved(document, hand) || drawnUnwritten);
 
   if (!remove) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
@@ -310,10 +312,14 @@ bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
     // when it was opened, whatever number the engine gave that state.
     const bool opened = document.savedAt <= 0 || !hand.exported;
     box.setInformativeText(
-        QStringLiteral("Edit %1 of %2. Last saved at %3. Save exports the part as STEP; Discard closes the tab "
-                       "without saving.")
-            .arg(QString::number(hand.historyAt), QString::number(hand.historyOf),
-                 opened ? QStringLiteral("it was opened") : QStringLiteral("the last export")));
+        drawnUnwritten
+            ? QStringLiteral("%1 is drawn in this window and no file holds it yet. Save writes the part and its "
+                             "spec into the project folder; Discard closes the tab without saving.")
+                  .arg(document.title)
+            : QStringLiteral("Edit %1 of %2. Last saved at %3. Save exports the part as STEP; Discard closes the "
+                             "tab without saving.")
+                  .arg(QString::number(hand.historyAt), QString::number(hand.historyOf),
+                       opened ? QStringLiteral("it was opened") : QStringLiteral("the last export")));
     QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);

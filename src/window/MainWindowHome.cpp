@@ -149,7 +149,10 @@ QWidget* MainWindow::BuildStartPage() {
   FillStartRecent();
   layout->addSpacing(28);
 
-  Heading(page, layout, QStringLiteral("SAMPLES"));
+  // Only a sample that ships beside the program gets a tile: one that is not there
+  // could not be opened. With none there, the section is left out.
+  const QList<Sample> offered = Samples::Offered();
+  if (!offered.isEmpty()) Heading(page, layout, QStringLiteral("SAMPLES"));
   // The sample tiles wrap onto more rows rather than run past the page's edge.
   row = new QWidget(page);
   row->setObjectName(QStringLiteral("StartSamples"));
@@ -157,7 +160,7 @@ QWidget* MainWindow::BuildStartPage() {
   layout->addWidget(row);
   const bool engineFound = !Engine::Locate().isEmpty();
   const qreal ratio = devicePixelRatioF();
-  for (const Sample& sample : Samples::Shown()) {
+  for (const Sample& sample : offered) {
     auto* tile = new QToolButton(row);
     tile->setCursor(Qt::PointingHandCursor);
     tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -181,19 +184,13 @@ QWidget* MainWindow::BuildStartPage() {
                             .arg(Hex(0x2f, 0x2f, 0x2f), Hex(0x38, 0x38, 0x38), Hex(0xff, 0xff, 0xff),
                                  Hex(0x57, 0x57, 0x57), Hex(0x6a, 0x6a, 0x6a)));
     HandId(tile, QStringLiteral("start.sample-%1").arg(sample.id));
-    const bool shipped = Samples::Shipped(sample);
-    const bool enabled = shipped && engineFound;
-    tile->setEnabled(enabled);
-    QString second = HomeSubtitle(sample.summary);
-    if (!shipped) {
-      second = QStringLiteral("Not installed");
-    } else if (!engineFound) {
-      second = QStringLiteral("Kesk command line not found");
-    }
+    tile->setEnabled(engineFound);
+    const QString second =
+        engineFound ? HomeSubtitle(sample.summary) : QStringLiteral("Kesk command line not found");
     const QString first = sample.id == TryIt::SampleId() ? TryIt::CardTitle() : sample.title;
     tile->setText(QStringLiteral("%1\n%2").arg(first, second));
     tile->setToolTip(second);
-    if (!enabled) tile->setProperty("handWhy", second);
+    if (!engineFound) tile->setProperty("handWhy", second);
     notYet(tile, QStringLiteral("Opening the %1 sample").arg(sample.title));
     samplesLayout->addWidget(tile);
   }

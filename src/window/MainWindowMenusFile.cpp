@@ -87,7 +87,9 @@ void MainWindow::BuildFileMenu() {
   PlainEntry(menu, this, QStringLiteral("Open Sample..."), QStringLiteral("file.open-sample"),
              [this] { OpenSampleDialog(); });
   QMenu* samples = menu->addMenu(QStringLiteral("Samples"));
-  for (const Sample& sample : Samples::Shown()) {
+  const QList<Sample> offered = Samples::Offered();
+  samples->menuAction()->setVisible(!offered.isEmpty());
+  for (const Sample& sample : offered) {
     const QString id = sample.id;
     MenuAct(samples, sample.title, QStringLiteral("file.samples.%1").arg(ModelHand::Slug(id)),
             [this, id] { OpenSample(id); }, {});

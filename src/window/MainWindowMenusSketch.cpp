@@ -128,7 +128,7 @@ void MainWindow::BuildSketchMenu() {
   closeSketchAction->setEnabled(false);
   closeSketchAction->setStatusTip(QStringLiteral("No sketch is open"));
   closeSketchAction->setToolTip(QStringLiteral("No sketch is open"));
-  connect(closeSketchAction, &QAction::triggered, this, [this] { FinishSketch(); });
+  connect(closeSketchAction, &QAction::triggered, this, [this] { FinishSketch(true); });
   menu->addSeparator();
 
   // 10. Geometry.

@@ -83,7 +83,7 @@ bool MainWindow::SaveProjectTo(const QString& file, bool evenWhileWriting, QStri
   return true;
 }
 
-void MainWindow::SaveProjectAt(const QString& target) {
+void MainWindow::SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved) {
   if (PartBeingWritten()) {
     if (!pendingSaveTarget.isEmpty()) return;
     QString chosen = !target.isEmpty() ? target : workingSet.path;
@@ -108,10 +108,22 @@ void MainWindow::SaveProjectAt(const QString& target) {
     if (chosen.isEmpty()) chosen = AskSaveProjectPath();
     if (chosen.isEmpty()) return;
     QPointer<MainWindow> window(this);
-    ExportHandPart([window, chosen](const QString&) {
+    ExportHandPart([window, chosen, whenSaved](const QString&) {
       if (!window) return;
       QString why;
-      if (!window->SaveProjectAs(chosen, why)) QMessageBox::warning(window, kSaveWarningTitle, why, QMessageBox::Ok);
+      if (!window->SaveProjectAs(chosen, why)) {
+        // A part kept as a solid only is not yet an item of the project, which then has
+        // nothing else to save: what waited hears that the part is not whole instead.
+        if (whenSaved && window->HandUnwritten()) {
+          whenSaved(false);
+          return;
+        }
+        QMessageBox::warning(window, kSaveWarningTitle, why, QMessageBox::Ok);
+        return;
+      }
+      // An export that kept the solid without its spec left the part's history in no
+      // file: what waited for the save is told the save was not whole.
+      if (whenSaved) whenSaved(!window->HandUnwritten());
     });
     return;
   }
@@ -124,7 +136,11 @@ void MainWindow::SaveProjectAt(const QString& target) {
     if (!SaveProject(reason)) QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
     return;
   }
-  if (!SaveProjectAs(target, reason)) QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
+  if (!SaveProjectAs(target, reason)) {
+    QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
+    return;
+  }
+  if (whenSaved) whenSaved(true);
 }
 
 void MainWindow::SaveWaitTick() {
@@ -166,10 +182,13 @@ void MainWindow::ForgetOwnAutosave() {
   Preferences::The()->ForgetAutosave(QCoreApplication::applicationPid());
 }
 
-bool MainWindow::KeepWorkFirst() {
+bool MainWindow::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
   // The spec editor's text is work no file holds as much as the project's.
   const bool editorDirty = specEditor && specEditor->dirty;
-  if (!unsaved && !editorDirty) return true;
+  // So is a part in hand whose file does not hold it as it stands, a part drawn here
+  // that no file holds yet above all.
+  const bool handUnwritten = HandUnwritten();
+  if (!unsaved && !editorDirty && !handUnwritten) return true;
   const qsizetype items = workingSet.items.size();
   const qsizetype acts = history ? history->acts.size() : 0;
   if (nobodyHere) {
@@ -181,17 +200,26 @@ bool MainWindow::KeepWorkFirst() {
     std::fflush(stderr);
     return true;
   }
+  // A project folder with no file yet is saved into a file named after the folder
+  // without a question, as Save does there: the line says so rather than promise one.
+  const QString file = !workingSet.path.isEmpty() ? workingSet.path
+                       : !projectRoot.isEmpty()
+                           ? QDir(projectRoot).filePath(QDir(projectRoot).dirName() + QStringLiteral(".keskproj.json"))
+                           : QString();
   const QString where =
-      workingSet.path.isEmpty()
-          ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
-          : QStringLiteral("Saving writes %1, in %2.")
-                .arg(QFileInfo(workingSet.path).fileName(),
-                     QFileInfo(workingSet.path).absoluteDir().dirName());
+      file.isEmpty() ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
+                     : QStringLiteral("Saving writes %1, in %2.")
+                           .arg(QFileInfo(file).fileName(), QFileInfo(file).absoluteDir().dirName());
   const QString editorLine =
       editorDirty ? QStringLiteral(
                         "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
                         .arg(QFileInfo(specEditor->path).fileName())
                   : QString();
+  const QString handLine =
+      handUnwritten && HandSpecFile().isEmpty() && !partInHand.exported
+          ? QStringLiteral("\n%1 is drawn in this window and no file holds it yet; Save writes it into the project.")
+                .arg(partInHand.name)
+          : QString();
   const AssistPage* assist = TheAssistPage();
   const QString assistLine = assist && assist->HasWork()
                                  ? QStringLiteral("\nThe Assist conversation and source choices will also be saved.")
@@ -201,9 +229,9 @@ bool MainWindow::KeepWorkFirst() {
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setObjectName(QStringLiteral("UnsavedWorkBox"));
   box.setTextFormat(Qt::PlainText);
-  box.setInformativeText(QStringLiteral("%1 item%2 and %3 act%4 in this project.\n%5")
+  box.setInformativeText(QStringLiteral("%1 item%2 and %3 action%4 in this project.\n%5")
                              .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
-                                  ProjectLifePlural(acts), where + editorLine + assistLine));
+                                  ProjectLifePlural(acts), where + editorLine + handLine + assistLine));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();
@@ -219,6 +247,16 @@ bool MainWindow::KeepWorkFirst() {
       return false;
     }
   }
+  if (handUnwritten) {
+    // The part is written first and the project naming it after, which takes the
+    // engine's answer: what was asked goes ahead only once both hold the part whole.
+    QString target = workingSet.path;
+    if (target.isEmpty() && !projectRoot.isEmpty())
+      target = QDir(projectRoot).filePath(QDir(projectRoot).dirName() + QStringLiteral(".keskproj.json"));
+    if (target.isEmpty()) target = AskSaveProjectPath();
+    if (!target.isEmpty()) SaveProjectAt(target, std::move(onceSaved));
+    return false;
+  }
   if (!unsaved) return true;
   if (!workingSet.path.isEmpty() || !projectRoot.isEmpty()) {
     QString reason;
@@ -231,7 +269,20 @@ bool MainWindow::KeepWorkFirst() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!KeepWorkFirst()) {
+  QPointer<MainWindow> window(this);
+  if (!KeepWorkFirst([window](bool whole) {
+        if (!window) return;
+        if (!whole) {
+          window->SayEngine(QStringLiteral("The window stays open: %1 was saved as a solid only, and its history "
+                                           "is in no file yet")
+                                .arg(window->partInHand.name),
+                            true);
+          return;
+        }
+        QTimer::singleShot(0, window, [window] {
+          if (window) window->close();
+        });
+      })) {
     event->ignore();
     return;
   }

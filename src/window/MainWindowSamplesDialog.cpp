@@ -18,8 +18,12 @@
 #include "window/MainWindow.h"
 
 void MainWindow::OpenSampleDialog() {
-  const QList<Sample> shown = Samples::Shown();
-  const QList<FirstRunRow> rows = SampleCardRows(!Engine::Locate().isEmpty(), Samples::CopyParent());
+  // Only the samples that ship beside the program are listed: one that is not there
+  // could not be opened, so it is not offered.
+  const QList<Sample> shown = Samples::Offered();
+  QList<FirstRunRow> rows;
+  const QList<FirstRunRow> cards = SampleCardRows(!Engine::Locate().isEmpty(), Samples::CopyParent());
+  for (const Sample& sample : shown) rows.append(FirstRunRowNamed(cards, QStringLiteral("Sample_") + sample.id));
 
   auto* dialog = new QDialog(this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -80,6 +84,14 @@ void MainWindow::OpenSampleDialog() {
     QTimer::singleShot(0, this, [this, id] { OpenSample(id); });
   });
 
+  if (shown.isEmpty()) {
+    const QString none =
+        QStringLiteral("No samples are installed beside this copy of Kesk, so there is none to open.");
+    readme->setPlainText(none);
+    card->setText(none);
+    open->setEnabled(false);
+    open->setProperty("handWhy", none);
+  }
   list->setCurrentRow(0);
   dialog->open();
 }

@@ -160,7 +160,7 @@ void MainWindow::BuildSketchDock() {
     QString reason;
     refuse(QStringLiteral("Save Sketch"), SaveSketch(reason), reason);
   });
-  connect(sketchPanel, &SketchPanel::CloseAsked, this, &MainWindow::FinishSketch);
+  connect(sketchPanel, &SketchPanel::CloseAsked, this, [this] { FinishSketch(true); });
   connect(sketchPanel, &SketchPanel::CancelAsked, this, &MainWindow::CancelSketch);
   if (viewport) connect(viewport, &ViewportWidget::SketchLeaveWanted, this, &MainWindow::EscapeSketch);
   BuildSketchCorner();
@@ -174,7 +174,7 @@ void MainWindow::BuildSketchDock() {
   });
   auto* finish = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
   finish->setContext(Qt::WindowShortcut);
-  connect(finish, &QShortcut::activated, this, &MainWindow::FinishSketch);
+  connect(finish, &QShortcut::activated, this, [this] { FinishSketch(true); });
   if (viewport) {
     connect(viewport, &ViewportWidget::SketchEdited, this, &MainWindow::TookSketchEdit);
     connect(viewport, &ViewportWidget::SketchPicked, this, &MainWindow::NoteSketch);
@@ -241,7 +241,7 @@ void MainWindow::BuildSketchCorner() {
   finish->setToolTip(QStringLiteral("Keep the sketch and return to the 3D view (Ctrl+Return)"));
   HandId(finish, QStringLiteral("sketch-corner.finish"));
   layout->addWidget(finish);
-  connect(finish, &QPushButton::clicked, this, &MainWindow::FinishSketch);
+  connect(finish, &QPushButton::clicked, this, [this] { FinishSketch(true); });
   auto* cancel = new QPushButton(QStringLiteral("Cancel Sketch"), sketchCorner);
   cancel->setObjectName(QStringLiteral("SketchCornerCancel"));
   cancel->setToolTip(QStringLiteral("Leave the sketch and drop what was drawn in it"));

@@ -18,6 +18,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -190,7 +191,7 @@ void MainWindow::CloseSketch() {
   HoldWindowSize(kept);
 }
 
-void MainWindow::FinishSketch() {
+void MainWindow::FinishSketch(bool keep) {
   if (!SketchOpen()) return;
   if (session && session->alive) {
     QString reason;
@@ -198,6 +199,25 @@ void MainWindow::FinishSketch() {
       CloseSketch();
       return;
     }
+  }
+  // Finish keeps what was drawn: work no save holds is saved as Save Sketch saves it,
+  // and the sketch closes once that save is written. The question is left for leaving
+  // a sketch some other way, and for a sketch that cannot be saved here.
+  if (keep && !viewport->SketchNow().entities.empty() && featureMade.isEmpty() && SketchUnsaved() &&
+      !projectRoot.isEmpty()) {
+    QString reason;
+    if (SaveSketch(reason)) {
+      const QPointer<MainWindow> self(this);
+      connect(
+          this, &MainWindow::ProjectLoaded, this,
+          [self] {
+            if (self && self->SketchOpen() && !self->SketchUnsaved() && !self->sketchWrotePath.isEmpty())
+              self->CloseSketch();
+          },
+          Qt::SingleShotConnection);
+      return;
+    }
+    SayRefused(QStringLiteral("Finish Sketch"), reason);
   }
   const int answer = AskUnsavedSketch();
   if (answer == 0 || answer == 2) return;

@@ -73,7 +73,7 @@ class ActsColumnTest : public QObject {
                                        "door\tOpen Log\tgreyed"}));
     QVERIFY(column.noneRow);
     QCOMPARE(column.noneRow->objectName(), QStringLiteral("AssistActsNone"));
-    QCOMPARE(column.noneRow->toolTip(), QStringLiteral("hand -"));
+    QCOMPARE(column.noneRow->toolTip(), QStringLiteral("No model can act in this window: it is not set up to take one."));
     QCOMPARE(column.headingTag->text(), QStringLiteral("This session"));
     QVERIFY(column.headingTag->styleSheet().contains(QStringLiteral("#8a8f98")));
     auto* openLog = column.findChild<QPushButton*>();
@@ -174,7 +174,9 @@ class ActsColumnTest : public QObject {
     QLabel info;
     ActsColumn column(&info, nullptr);
     column.Bind(s.w.hand.get(), nullptr);
-    QCOMPARE(column.noneRow->toolTip(), QStringLiteral("window.sock %1  acts 0").arg(s.w.hand->socketPath));
+    QCOMPARE(column.noneRow->toolTip(),
+             QStringLiteral("No model has acted in this window yet; a model reaches it through %1.")
+                 .arg(s.w.hand->socketPath));
     QVERIFY(s.w.hand->socketPath.endsWith(QStringLiteral("window.sock")));
     QList<bool> tags;
     connect(s.w.hand.get(), &ModelHand::Acting, this, [&column, &tags](bool) {
@@ -201,7 +203,7 @@ class ActsColumnTest : public QObject {
     s.w.hand.reset();
     column.rows.clear();
     column.Redraw();
-    QCOMPARE(column.noneRow->toolTip(), QStringLiteral("hand -"));
+    QCOMPARE(column.noneRow->toolTip(), QStringLiteral("No model can act in this window: it is not set up to take one."));
   }
 
   void aNewBindDropsTheOldHand() {
@@ -209,7 +211,8 @@ class ActsColumnTest : public QObject {
     QLabel info;
     ActsColumn column(&info, nullptr);
     column.Bind(w.hand.get(), nullptr);
-    QCOMPARE(column.noneRow->toolTip(), QStringLiteral("-"));  // not listening
+    QCOMPARE(column.noneRow->toolTip(),
+             QStringLiteral("No model has acted in this window yet, and none can reach it now."));  // not listening
     QVERIFY(w.hand->AnswerAs("plan", {{"op", "press"}, {"id", "test.poke"}}).value("ok").toBool());
     QCOMPARE(column.rows.size(), 1);
     QCOMPARE(column.said.at(1).section(u'\t', 2, 2), QStringLiteral("plan"));

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -264,6 +265,65 @@ class AssistChatStudyTest : public QObject {
     QCOMPARE(bench.message->stepLines.last(), "Report\t" + refusal + "\t");
     QVERIFY(bench.message->text->Shown().endsWith("\n\nSafety factor 2.4 at Face3"));
     QVERIFY(bench.message->refused->text().isEmpty());
+  }
+
+  // The report the build ends with takes the strength study's own name beside its
+  // record, and one there already is replaced only when the person says so; with
+  // nobody at the window it is kept and the window's refusal is what the row says.
+  void theReportTakesTheStudysOwnName_data() {
+    QTest::addColumn<bool>("before");   // a report of that name is there already
+    QTest::addColumn<QString>("answer");  // the person's answer to Replace Report; empty: nobody there
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a first report") << false << "" << "Pressed Report; the window writes plate.stress.report.pdf";
+    QTest::newRow("replaced") << true << "Replace" << "Pressed Report; the window writes plate.stress.report.pdf";
+    QTest::newRow("kept") << true << "Keep It"
+                          << "plate.stress.report.pdf is there already and was kept, so no new report was written";
+    QTest::newRow("nobody at the window")
+        << true << ""
+        << "plate.stress.report.pdf is there already and nobody is at the window to say it may be replaced, so it "
+           "was kept";
+  }
+  void theReportTakesTheStudysOwnName() {
+    QFETCH(bool, before);
+    QFETCH(QString, answer);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    ChatStudyBench bench(
+        ChatStudyWrite(folder.filePath("plate.json"), ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {0, 0, -5})));
+    bench.window.projectRoot = folder.path();
+    const QString record = ChatStudyWrite(folder.filePath("plate.cadstress.json"), QJsonObject{{"name", "plate"}});
+    QVERIFY(!record.isEmpty());
+    const QString old = folder.filePath("plate.stress.report.pdf");
+    if (before) {
+      QFile pdf(old);
+      QVERIFY(pdf.open(QIODevice::WriteOnly));
+      pdf.write("%PDF-1.4 the earlier report");
+    }
+    QStringList asked;
+    if (!answer.isEmpty()) {
+      bench.window.menuAsk.item = [&asked, answer](const QString& title, const QString&, const QStringList&,
+                                                   QString& chosen) {
+        asked << title;
+        chosen = answer;
+        return true;
+      };
+    }
+    bench.window.nobodyHere = before && answer.isEmpty();
+    QLabel* outcome = ChatStudyShowOutcome(bench.window);
+    QVERIFY(outcome);
+    bench.window.stressRecordPath = record;
+    bench.window.studyRecordOpenedLast = 0;
+    bench.window.NoteStudyReport();
+    outcome->setText("Safety factor 2.4 at Face3");
+    bench.dock->SetStudyTickMs(5);
+    bench.dock->BuildStudy();
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), true, QString());
+    QTRY_VERIFY(!bench.dock->run);
+    QCOMPARE(bench.message->stepLines.last(), "Report\t" + said + "\t");
+    QCOMPARE(asked, before && !answer.isEmpty() ? QStringList{"Replace Report"} : QStringList());
+    QVERIFY(!QFileInfo::exists(folder.filePath("plate.report.pdf")));
+    bench.window.nobodyHere = false;
   }
 
   // A wait that runs out of ticks ends with what it then reads. Without a project folder

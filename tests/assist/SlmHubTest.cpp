@@ -161,6 +161,11 @@ class SlmHubTest : public QObject {
     QCOMPARE(hub.subject->styleSheet(), QStringLiteral("color: #ffffff;"));
 
     QCOMPARE(hub.info->text(), QStringLiteral("Hover a heading for its meaning"));
+    // The column of what was run is headed in a designer's word.
+    QStringList headings;
+    for (QLabel* label : hub.findChildren<QLabel*>())
+      if (label->text() == QLatin1String("Actions") || label->text() == QLatin1String("Acts")) headings << label->text();
+    QCOMPARE(headings, QStringList{"Actions"});
     QWidget* heading = hub.Titled(&hub, QStringLiteral("Watching"), QStringLiteral("notes only"));
     Hover(heading, true);
     QCOMPARE(hub.info->text(), QStringLiteral("notes only"));

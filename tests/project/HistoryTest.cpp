@@ -85,16 +85,19 @@ struct HistoryModel {
         return title + QStringLiteral("  -  reaching past ") + first +
                QStringLiteral(", which cannot be taken back");
       return title + QStringLiteral("  -  reaching past ") + QString::number(count) +
-             QStringLiteral(" acts that cannot be taken back, the first of them ") + first;
+             QStringLiteral(" actions that cannot be taken back, the first of them ") + first;
     }
     for (qsizetype i = acts.size() - 1; i >= 0; --i) {
       if (!acts[i].forGood) continue;
-      return QStringLiteral("Undo  -  nothing here can be taken back; the last of the ") +
-             QString::number(acts.size()) + QStringLiteral(" acts so far was ") + acts[i].title +
+      const QString last = acts.size() == 1 ? QStringLiteral("the only action so far was ")
+                                            : QStringLiteral("the last of the ") + QString::number(acts.size()) +
+                                                  QStringLiteral(" actions so far was ");
+      return QStringLiteral("Undo  -  nothing here can be taken back; ") + last + acts[i].title +
              QStringLiteral(", and ") + acts[i].whyNot;
     }
+    if (acts.size() == 1) return QStringLiteral("Undo  -  the only action so far has already been taken back");
     return QStringLiteral("Undo  -  all ") + QString::number(acts.size()) +
-           QStringLiteral(" acts have already been taken back");
+           QStringLiteral(" actions have already been taken back");
   }
 
   QString RedoLabel() const {
@@ -126,20 +129,20 @@ class HistoryTest : public QObject {
                               << noRedo;
     QTest::newRow("A, P, Q")
         << "APQ"
-        << "Undo Move Gear  -  reaching past 2 acts that cannot be taken back, the first of "
+        << "Undo Move Gear  -  reaching past 2 actions that cannot be taken back, the first of "
            "them Plan lift-arm"
         << noRedo;
     QTest::newRow("P alone")
         << "P"
-        << "Undo  -  nothing here can be taken back; the last of the 1 acts so far was Plan "
+        << "Undo  -  nothing here can be taken back; the only action so far was Plan "
            "lift-arm, and the goal's log keeps every plan"
         << noRedo;
     QTest::newRow("A, Undo") << "Au"
-                             << "Undo  -  all 1 acts have already been taken back"
+                             << "Undo  -  the only action so far has already been taken back"
                              << "Redo Move Gear";
     QTest::newRow("A, Undo, P")
         << "AuP"
-        << "Undo  -  nothing here can be taken back; the last of the 2 acts so far was Plan "
+        << "Undo  -  nothing here can be taken back; the last of the 2 actions so far was Plan "
            "lift-arm, and the goal's log keeps every plan"
         << noRedo;
     // Only acts not taken back are reached past: B, undone, is not counted.
@@ -150,13 +153,13 @@ class HistoryTest : public QObject {
     // The first one named is the earliest with a title.
     QTest::newRow("A, untitled, Q")
         << "AEQ"
-        << "Undo Move Gear  -  reaching past 2 acts that cannot be taken back, the first "
+        << "Undo Move Gear  -  reaching past 2 actions that cannot be taken back, the first "
            "of them Approve lift-arm"
         << noRedo;
     // Undo reaches past P and takes back A; the newest act not taken back is then P.
     QTest::newRow("A, P, Undo")
         << "APu"
-        << "Undo  -  nothing here can be taken back; the last of the 2 acts so far was Plan "
+        << "Undo  -  nothing here can be taken back; the last of the 2 actions so far was Plan "
            "lift-arm, and the goal's log keeps every plan"
         << "Redo Move Gear";
     QTest::newRow("words holding %1")
@@ -164,8 +167,8 @@ class HistoryTest : public QObject {
         << "Undo Move Gear  -  reaching past Run %1, which cannot be taken back" << noRedo;
     QTest::newRow("words holding %1 and %2")
         << "R"
-        << "Undo  -  nothing here can be taken back; the last of the 1 acts so "
-           "far was Run %1, and the engine wrote %2 again"
+        << "Undo  -  nothing here can be taken back; the only action so far was Run %1, and the engine "
+           "wrote %2 again"
         << noRedo;
   }
 
@@ -264,7 +267,7 @@ class HistoryTest : public QObject {
     QCOMPARE(kept.use_count(), 3L);
     QVERIFY(history.Undo());
     QCOMPARE(*kept, 3);
-    QCOMPARE(history.UndoLabel(), QString("Undo  -  nothing here can be taken back; the last of the 4 acts so far "
+    QCOMPARE(history.UndoLabel(), QString("Undo  -  nothing here can be taken back; the last of the 4 actions so far "
                                           "was Plan lift-arm, and kept"));
   }
 

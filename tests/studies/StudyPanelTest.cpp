@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "project/NextStep.h"
 #include "studies/StudyPanel.h"
 
 #include <QComboBox>
@@ -61,6 +62,31 @@ class StudyPanelTest : public QObject {
     // The refusal leaves every list as it was.
     QCOMPARE(panel.FacesOf("restraint").size(), 1);
     QCOMPARE(panel.FacesOf("load").size() + panel.FacesOf("pressure").size(), 1);
+  }
+
+  // Faces added from the view make the support and the load steps done, on a part whose
+  // sides are not measured (its choosers stay empty) too, so the next-step sentence
+  // leaves each step once it is done.
+  void facesFromTheViewDoTheirSteps() {
+    StudyPanel panel;
+    panel.SetSubject("/p/bracket.step", QString());
+    auto next = [&panel] {
+      NextStepFacts facts;
+      facts.page = QStringLiteral("viewport");
+      facts.workspace = QStringLiteral("Strength");
+      facts.studySteps = panel.StepsSaid();
+      return NextStep::Line(facts);
+    };
+    QString reason;
+    QVERIFY2(panel.SetControl("StudyYoungs", "200000", reason), qPrintable(reason));
+    QCOMPARE(next(), QStringLiteral("Fixed Support: select faces"));
+    QVERIFY(panel.AddFaces("restraint", {Face(1, "t1")}, reason));
+    QCOMPARE(panel.StepsSaid().value(2), QStringLiteral("3  Fixed  done  Fixed: Face 1"));
+    QCOMPARE(next(), QStringLiteral("Force: select faces"));
+    QVERIFY(panel.AddFaces("load", {Face(2, "t2")}, reason));
+    QVERIFY2(panel.SetForceValue(100, 0, false, reason), qPrintable(reason));
+    QCOMPARE(panel.StepsSaid().value(3), QStringLiteral("4  Load  done  Force: 100 N -Z at Face 2"));
+    QCOMPARE(next(), QString());
   }
 
   void whatTheFacesShare_data() {

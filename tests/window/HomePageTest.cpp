@@ -46,6 +46,15 @@ void Touch(const QString& path) {
   file.write("{}");
 }
 
+// Ships a listed sample beside program: its main file and README, as the build lays it out.
+void ShipSample(const QString& program, const QString& id) {
+  const Sample* sample = Samples::Find(id);
+  QVERIFY(sample);
+  const QString folder = QDir(program).filePath("../Content/Samples/" + id);
+  Touch(folder + "/" + sample->mainFile);
+  Touch(folder + "/README.md");
+}
+
 }  // namespace
 
 class HomePageTest : public QObject {
@@ -106,28 +115,39 @@ class HomePageTest : public QObject {
     QVERIFY(w.SketchOpen());
   }
 
-  void SamplesNotInstalled() {
-    // No samples ship beside this program: each tile says so and cannot be pressed.
+  // Only the samples that ship beside the program get a tile: none shipped leaves the
+  // section out, one shipped is the one tile, ready to open.
+  void onlyTheShippedSamplesHaveTiles() {
     QTemporaryDir bare;
-    Samples::Internal::SetProgramFolder(bare.path());
-    MainWindow w;
-    QWidget* home = w.centreStack->widget(0);
-    const QStringList ids = {"v6", "cnc", "tokamak-coil", "con-rod"};
-    const QStringList firsts = {"V6 Engine", "CNC Machining Centre", "Tokamak Field Coil", "V6 Connecting Rod"};
-    for (int i = 0; i < ids.size(); ++i) {
-      QToolButton* tile = WithId<QToolButton>(home, QStringLiteral("start.sample-%1").arg(ids[i]));
-      QVERIFY(tile);
-      QVERIFY(!tile->isEnabled());
-      QCOMPARE(tile->text(), QStringLiteral("%1\nNot installed").arg(firsts[i]));
-      QCOMPARE(tile->toolTip(), QStringLiteral("Not installed"));
-      QCOMPARE(tile->property("handWhy").toString(), QStringLiteral("Not installed"));
-    }
+    const QString program = bare.filePath("bin");
+    QVERIFY(QDir().mkpath(program));
+    Samples::Internal::SetProgramFolder(program);
+    auto tilesAndHeadings = [] {
+      MainWindow w;
+      QWidget* home = w.centreStack->widget(0);
+      QStringList seen;
+      for (QToolButton* tile : home->findChildren<QToolButton*>())
+        if (HandIdOf(tile).startsWith(QLatin1String("start.sample-")))
+          seen << HandIdOf(tile) + " | " + tile->text() + " | " + (tile->isEnabled() ? "enabled" : "greyed");
+      for (QLabel* label : home->findChildren<QLabel*>())
+        if (label->text() == QLatin1String("SAMPLES")) seen << "heading";
+      return seen;
+    };
+    QCOMPARE(tilesAndHeadings(), QStringList());
+    ShipSample(program, "cnc");
+    QCOMPARE(tilesAndHeadings(),
+             (QStringList{"start.sample-cnc | CNC Machining Centre\nAssembly, 1016 parts | enabled", "heading"}));
     Samples::Internal::SetProgramFolder(QString());
   }
 
   // In a page narrower than a row of sample tiles the tiles wrap onto more rows: none
   // runs past the page's edge and the page never scrolls sideways.
   void SampleTilesWrapWithinThePage() {
+    QTemporaryDir shipped;
+    const QString program = shipped.filePath("bin");
+    QVERIFY(QDir().mkpath(program));
+    for (const char* id : {"v6", "cnc", "tokamak-coil", "con-rod"}) ShipSample(program, id);
+    Samples::Internal::SetProgramFolder(program);
     MainWindow w;
     w.resize(1000, 900);
     w.show();
@@ -149,6 +169,7 @@ class HomePageTest : public QObject {
       rows << placed.top();
     }
     QVERIFY(rows.size() >= 2);
+    Samples::Internal::SetProgramFolder(QString());
   }
 
   void RecentList() {

@@ -182,6 +182,25 @@ void LifeKeepBoxesSaid(QObject* owner, QStringList* said) {
   poll->start(10);
 }
 
+// Answers each message box that comes up while owner lives with the next of answers,
+// by its button's text, keeping what each asked; boxes past the answers are cancelled.
+void LifeAnswerBoxesInTurn(QObject* owner, const QStringList& answers, QStringList* asked) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [answers, asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    const QString answer = answers.value(asked->size(), QStringLiteral("Cancel"));
+    *asked << box->text();
+    for (QAbstractButton* button : box->buttons())
+      if (button->text().remove(QLatin1Char('&')) == answer) {
+        button->click();
+        return;
+      }
+    box->reject();
+  });
+  poll->start(10);
+}
+
 QStringList LifeTabTitles(MainWindow& window) {
   QStringList titles;
   for (int tab = 1; tab < window.DocumentCount(); ++tab) titles << window.documentTabs->Title(tab);
@@ -506,8 +525,7 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::StandardButton(button), &informative);
     QCOMPARE(window.KeepWorkFirst(), answer);
     QCOMPARE(informative,
-             QStringLiteral("1 item and 1 act in this project.\nSaving will ask where to put a project file, "
-                            "because none has been chosen yet."));
+             QStringLiteral("1 item and 1 action in this project.\nSaving writes desk.keskproj.json, in desk."));
     QCOMPARE(window.unsaved, unsavedAfter);
     QCOMPARE(QFile::exists(folder + "/desk.keskproj.json"), written);
   }
@@ -686,6 +704,77 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(reopened.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
     QCOMPARE(reopened.documentTabs->Kind(1), QStringLiteral("part on the kernel"));
+  }
+
+  // Closing the window or the part's tab with a part drawn in it that no file holds yet
+  // asks first, and Save writes the part, its spec with the sketch in it, before the
+  // window or the tab goes. A save that could keep only the solid (its spec's name is
+  // another part's file) keeps the window and the tab open.
+  void closingWithADrawnPartWritesItFirst_data() {
+    QTest::addColumn<bool>("tab");
+    QTest::addColumn<bool>("specTaken");
+    QTest::newRow("the window") << false << false;
+    QTest::newRow("the window, the spec's name taken") << false << true;
+    QTest::newRow("the tab") << true << false;
+    QTest::newRow("the tab, the spec's name taken") << true << true;
+  }
+  void closingWithADrawnPartWritesItFirst() {
+    QFETCH(bool, tab);
+    QFETCH(bool, specTaken);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString specPath = QDir(folder).filePath("Bracket.cadspec.json");
+    const QByteArray foreign = "{\"name\": \"plate\", \"kept\": \"by hand\"}\n";
+    if (specTaken) WriteLifeFile(specPath, foreign);
+    MainWindow window;
+    window.resize(1200, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    QStringList asked;
+    LifeAnswerBoxesInTurn(&window, {"Save", "Cancel"}, &asked);
+    const QString question = tab ? QStringLiteral("Unsaved edits on Bracket") : QStringLiteral("Unsaved work in this window");
+    if (tab) {
+      QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+    } else {
+      window.close();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 20000);
+    QCOMPARE(asked.first(), question);
+    if (specTaken) {
+      // The question comes again for the tab; the window stays and says why.
+      if (tab)
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 20000);
+      else
+        QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
+                                  QStringLiteral("The window stays open: Bracket was saved as a solid only, and its "
+                                                 "history is in no file yet"),
+                                  20000);
+      QCoreApplication::processEvents();
+      QVERIFY(window.isVisible());
+      QCOMPARE(LifeTabTitles(window), QStringList{"Bracket"});
+      QFile beside(specPath);
+      QVERIFY(beside.open(QIODevice::ReadOnly));
+      QCOMPARE(beside.readAll(), foreign);
+      return;
+    }
+    if (tab)
+      QTRY_COMPARE_WITH_TIMEOUT(LifeTabTitles(window), QStringList(), 20000);
+    else
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+    QCOMPARE(asked.size(), 1);
+    QFile spec(specPath);
+    QVERIFY2(spec.open(QIODevice::ReadOnly), qPrintable(window.lastMessage));
+    const QJsonObject pad = QJsonDocument::fromJson(spec.readAll()).object().value("solid").toObject();
+    QCOMPARE(pad.value("kind").toString(), QStringLiteral("pad"));
+    QCOMPARE(pad.value("sketch").toObject().value("entities").toArray().size(), 4);
+    if (tab) return;
+    Project saved;
+    QVERIFY2(saved.Read(QDir(folder).filePath("Untitled.keskproj.json"), why), qPrintable(why));
+    QCOMPARE(saved.items.size(), 1);
+    QCOMPARE(saved.Resolve(saved.items.first().spec), specPath);
   }
 
   // A save from the menu writes the part in hand first when its spec changed since its

@@ -287,7 +287,7 @@ class MainWindowSamplesTest : public QObject {
     auto* dialog = w.findChild<QDialog*>();
     QVERIFY(dialog);
     auto* list = dialog->findChild<QListWidget*>();
-    list->setCurrentRow(1);
+    list->setCurrentRow(0);
     auto* box = dialog->findChild<QDialogButtonBox*>();
     QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
     QVERIFY(!KeskTest::HandIdOf(cancel).isEmpty());
@@ -306,19 +306,36 @@ class MainWindowSamplesTest : public QObject {
     auto* dialog = w.findChild<QDialog*>();
     QVERIFY(dialog);
     auto* list = dialog->findChild<QListWidget*>();
-    QCOMPARE(list->count(), 4);
+    // Only the shipped sample is listed, so the first row can be opened at once.
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("CNC Machining Centre"));
+    QCOMPARE(list->item(0)->toolTip(), QStringLiteral("Assembly, 1016 parts. Copied into Kesk Samples/cnc and built."));
     QPushButton* open = nullptr;
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(button) == "samples.open") open = button;
     QVERIFY(open);
-    QVERIFY(!open->isEnabled());  // v6 is not shipped
-    QVERIFY(list->item(0)->toolTip().contains("V6 Engine sample not found. Reinstall Kesk."));
-    list->setCurrentRow(1);
     QVERIFY(open->isEnabled());
     open->click();
     QVERIFY(KeskTest::HandIdOf(list).isEmpty());
     QVERIFY(w.currentSampleId.isEmpty());
     QTRY_COMPARE(w.currentSampleId, QStringLiteral("cnc"));
+  }
+
+  // With no sample beside the program the dialog lists none and says why Open is greyed.
+  void theDialogOffersNoSampleThatIsNotThere() {
+    MainWindow w;
+    w.OpenSampleDialog();
+    auto* dialog = w.findChild<QDialog*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QListWidget*>()->count(), 0);
+    QPushButton* open = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(button) == "samples.open") open = button;
+    QVERIFY(open);
+    QVERIFY(!open->isEnabled());
+    QCOMPARE(open->property("handWhy").toString(),
+             QStringLiteral("No samples are installed beside this copy of Kesk, so there is none to open."));
+    dialog->reject();
   }
 };
 

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +129,49 @@ class MainWindowSketchTest : public QObject {
     if (answer == "sketch.finish.save")
       QCOMPARE(w.lastMessage, QStringLiteral("no project is open, so there is no directory to write into; this "
                                              "window does not ask for a file name"));
+  }
+
+  // Finish keeps what was drawn: with a project to write into, the corner's and the
+  // panel's Finish, Ctrl+Return and the Sketch menu's entry (the tool row's Finish)
+  // save the sketch as Save Sketch does and close it once saved, without a question.
+  // Closing the dock still asks.
+  void FinishKeepsTheSketch_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the corner's Finish") << "corner";
+    QTest::newRow("the panel's Finish") << "panel";
+    QTest::newRow("Ctrl+Return") << "keys";
+    QTest::newRow("the menu's entry") << "menu";
+  }
+  void FinishKeepsTheSketch() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    MainWindow w;
+    w.projectRoot = dir.path();
+    QString why;
+    QVERIFY(w.NewSketch("XY", why));
+    w.sketchPanel->SetName("Plate");
+    w.sketchPanel->SetPadForSave(false);
+    SketchDrawLine(w, 0, 0, 10, 0);
+    SketchBoxSeen seen;
+    AnswerSketchBox("sketch.finish.cancel", &seen);
+    if (how == "corner") {
+      w.sketchCorner->findChild<QPushButton*>("SketchCornerFinish")->click();
+    } else if (how == "panel") {
+      w.sketchPanel->findChild<QPushButton*>("SketchFinish")->click();
+    } else if (how == "keys") {
+      QShortcut* keys = nullptr;
+      for (QShortcut* each : w.findChildren<QShortcut*>())
+        if (each->key() == QKeySequence(Qt::CTRL | Qt::Key_Return)) keys = each;
+      QVERIFY(keys);
+      emit keys->activated();
+    } else {
+      w.closeSketchAction->setEnabled(true);
+      w.closeSketchAction->trigger();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w.SketchOpen(), 20000);
+    QVERIFY(!seen.seen);
+    QCOMPARE(w.sketchWrotePath, QStringLiteral("Plate.sketch.json"));
+    QVERIFY(QFileInfo::exists(dir.filePath("Plate.cadsketch.json")));
   }
 
   // A new sketch over unsaved work asks the same question; Cancel keeps the old one.
