@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "SketchTestKit.h"
+#include "commands/ToolRow.h"
 #include "forms/ExtrudeDialog.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudySheet.h"
@@ -374,13 +375,12 @@ class MainWindowStudyReportTest : public QObject {
     const double volume = w.partInHand.lastAnswer.value("measured").toObject().value("volumeMm3").toDouble();
     QVERIFY2(std::abs(volume - (70 * 28 - M_PI * 100) * 15) < 1e-3, qPrintable(QString::number(volume)));
 
-    // The Simulation workspace, by its button on the bar.
-    QAction* simulation = nullptr;
-    for (QAction* each : w.workspaceBar->actions())
-      if (each->text() == "Simulation") simulation = each;
-    QVERIFY(simulation);
-    simulation->trigger();
-    QCOMPARE(w.CurrentWorkspace(), QString("Strength"));
+    // The Simulation workspace, from the tool row's Study menu: the part as it stands is
+    // exported first, and the study measures it before anything else is set.
+    emit w.toolRow->Chose("Strength");
+    QTRY_COMPARE_WITH_TIMEOUT(w.CurrentWorkspace(), QString("Strength"), 30000);
+    QVERIFY(!w.exportedStep.isEmpty());
+    QCOMPARE(w.openPath, w.exportedStep);
     StudyPanel* panel = w.studyPanel;
     auto* material = ReportByHand<QComboBox>(*panel, "study.material");
     const auto* materialLine = panel->findChild<QLabel*>("StudyMaterialLine");
@@ -390,6 +390,8 @@ class MainWindowStudyReportTest : public QObject {
     const int aluminium = material->findText("Aluminium-6061-T6");
     material->setCurrentIndex(aluminium);
     emit material->activated(aluminium);
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),
+                              qPrintable(panel->StepsSaid().join('\n') + " / " + w.lastMessage), 30000);
     // The plate's two end faces: held at x = 0, pushed at x = 70.
     int left = -1;
     int right = -1;
@@ -410,9 +412,6 @@ class MainWindowStudyReportTest : public QObject {
       add->click();
     };
     give("Fixed Support", "fixed", left);
-    // The faces taken, the part exported for the study is measured.
-    QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),
-                              qPrintable(panel->StepsSaid().join('\n') + " / " + w.lastMessage), 30000);
     QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Fixed Support\tready"),
                               qPrintable(panel->SetupSaid().join('\n')), 30000);
     give("Force", "force", right);
