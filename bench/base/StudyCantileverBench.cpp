@@ -2,8 +2,9 @@
 // and pushed 100 N down at the other, at three element sizes: `cad stress` meshing with
 // gmsh and solving with CalculiX, against gmsh and ccx run directly, in the same run, on
 // the very input files the stand-in wrote (kept by KESK_STANDIN_KEEP_SCRATCH). The time
-// measured is the stand-in's; "tools_s" is the two tools' own, and "ratio" the one over
-// the other, so that what the stand-in adds of its own shows beside what the tools cost.
+// measured is the stand-in's; "tools_s" is the two tools' own, "ratio" the one over the
+// other and "ratio_best" the same of the quickest run of each, which a busy machine
+// disturbs least, so that what the stand-in adds of its own shows beside the tools' cost.
 // The peak von Mises stress and the tip's mean deflection are reported beside the hand
 // answers 6FL/(bh^2) = 60 MPa and FL^3/(3EI) = 0.1905 mm.
 #include "engine/Engine.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +101,8 @@ void engine_study_cantilever(benchmark::State& state) {
   tools.insert("CCX_NPROC_EQUATION_SOLVER", "1");
   double standinSeconds = 0;
   double toolsSeconds = 0;
+  double standinBest = 0;
+  double toolsBest = 0;
   QJsonObject record;
   for (auto _ : state) {
     QDir(kept).removeRecursively();
@@ -121,11 +126,14 @@ void engine_study_cantilever(benchmark::State& state) {
     state.SetIterationTime(ours);
     standinSeconds += ours;
     toolsSeconds += meshed + solved;
+    standinBest = standinBest > 0 ? std::min(standinBest, ours) : ours;
+    toolsBest = toolsBest > 0 ? std::min(toolsBest, meshed + solved) : meshed + solved;
     record = QJsonDocument::fromJson(out).object();
   }
   const double runs = double(state.iterations());
   state.counters["tools_s"] = toolsSeconds / runs;
   state.counters["ratio"] = toolsSeconds > 0 ? standinSeconds / toolsSeconds : 0;
+  state.counters["ratio_best"] = toolsBest > 0 ? standinBest / toolsBest : 0;
   state.counters["nodes"] = record.value("mesh").toObject().value("nodes").toDouble();
   state.counters["peakMPa"] = record.value("stress").toObject().value("vonMisesMaxMPa").toDouble();
   state.counters["tipMm"] = record.value("displacement").toObject().value("alongLoadMeanMm").toDouble();
@@ -138,6 +146,6 @@ BENCHMARK(engine_study_cantilever)
     ->Arg(25)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace
