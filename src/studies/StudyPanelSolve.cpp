@@ -355,14 +355,16 @@ QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, do
   if (nodes <= 0 || !(sizeMm > 0)) return sizes;
   QList<double> kept;
   for (double size : sizes) {
-    const double estimate = size > 0 ? double(nodes) * std::pow(sizeMm / size, 3) : HUGE_VAL;
-    if (estimate <= double(kConvergeNodeBound)) {
+    const double estimate = size > 0 ? double(nodes) * std::pow(sizeMm / size, 3) : 0;
+    if (size > 0 && estimate <= double(kConvergeNodeBound)) {
       kept << size;
       continue;
     }
-    const QString over = QStringLiteral("the %1 mm mesh would have about %2 nodes, more than the %3 a check runs on")
-                             .arg(Figures::Places(size, 2, Figures::Zeros::Trim), SolveAboutNodes(estimate),
-                                  Figures::Grouped(QString::number(kConvergeNodeBound)));
+    const QString sizeText = Figures::Places(size, 2, Figures::Zeros::Trim);
+    const QString over =
+        size > 0 ? QStringLiteral("the %1 mm mesh would have about %2 nodes, more than the %3 a check runs on")
+                       .arg(sizeText, SolveAboutNodes(estimate), Figures::Grouped(QString::number(kConvergeNodeBound)))
+                 : QStringLiteral("a %1 mm mesh has no size to mesh at").arg(sizeText);
     // One mesh alone shows nothing settling.
     if (kept.size() < 2) {
       said = QStringLiteral("Convergence not checked: %1.").arg(over);

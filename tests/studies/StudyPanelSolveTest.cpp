@@ -479,6 +479,9 @@ class StudyPanelSolveTest : public QObject {
     QString told;
     QCOMPARE(StudyPanel::BoundedSizes({1.5, 1.05, 0.75}, nodes, sizeMm, told), kept);
     QCOMPARE(told, said);
+    // A part too thin for a hundredth of a millimetre gives a size of none.
+    QVERIFY(StudyPanel::BoundedSizes({0, 0, 0}, 200, 4, told).isEmpty());
+    QCOMPARE(told, QString("Convergence not checked: a 0 mm mesh has no size to mesh at."));
   }
 
   // A quick first solve of a plate, meshed and solved by the tools, whose check would

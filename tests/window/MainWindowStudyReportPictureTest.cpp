@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "DirectTestKit.h"
 #include "ResultsTestKit.h"
 #include "SketchTestKit.h"
 
@@ -142,14 +143,15 @@ class MainWindowStudyReportPictureTest : public QObject {
     extrude->ok->click();
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.lastAnswer.value("measured").toObject().value("sizeMm").toArray(),
                               (QJsonArray{70, 28, 15}), 30000);
+    // The session done with the extrusion, as a person's next click finds it.
+    QVERIFY(DirectTestKit::Settled(w));
     const double volume = w.partInHand.lastAnswer.value("measured").toObject().value("volumeMm3").toDouble();
     QVERIFY2(std::abs(volume - (70 * 28 - M_PI * 100) * 15) < 1e-3, qPrintable(QString::number(volume)));
 
     // The Simulation workspace, from the tool row's Study menu: the part as it stands is
     // exported first, and the study measures it before anything else is set.
     emit w.toolRow->Chose("Strength");
-    QTRY_COMPARE_WITH_TIMEOUT(w.CurrentWorkspace(), QString("Strength"), 30000);
-    QVERIFY(!w.exportedStep.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.exportedStep.isEmpty() && w.CurrentWorkspace() == "Strength", 30000);
     QCOMPARE(w.openPath, w.exportedStep);
     StudyPanel* panel = w.studyPanel;
     QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),
