@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -170,7 +171,7 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
     const QStringList parts = line.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (section == kNodes && parts.size() >= 4) {
       index[parts[0].trimmed().toLong()] = int(mesh.nodes.size());
-      mesh.nodes.push_back({parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()});
+      mesh.nodes.push_back({ToolNumber(parts[1]), ToolNumber(parts[2]), ToolNumber(parts[3])});
     } else if (section == kSurface && parts.size() >= 4) {
       std::array<int, 3> key{};
       for (int c = 0; c < 3; ++c) {
@@ -371,10 +372,33 @@ QString GmshVersion() {
   return version.isEmpty() ? version : QStringLiteral("gmsh ") + version;
 }
 
+namespace {
+
+// The version CalculiX gave, from its banner on a solve or from "ccx -v", once per run.
+QString& FeMeshCalculixSeen() {
+  static QString seen;
+  return seen;
+}
+
+const QRegularExpression& FeMeshCalculixPattern() {
+  static const QRegularExpression pattern(QStringLiteral("Version ([0-9.]+)"));
+  return pattern;
+}
+
+}  // namespace
+
 QString CalculixVersion() {
-  static const QString version =
-      FeMeshVersionOf(QStringLiteral("ccx"), {QStringLiteral("-v")}, QStringLiteral("Version ([0-9.]+)"));
-  return version.isEmpty() ? version : QStringLiteral("CalculiX ") + version;
+  QString& seen = FeMeshCalculixSeen();
+  if (seen.isEmpty())
+    seen = FeMeshVersionOf(QStringLiteral("ccx"), {QStringLiteral("-v")}, FeMeshCalculixPattern().pattern());
+  return seen.isEmpty() ? seen : QStringLiteral("CalculiX ") + seen;
+}
+
+void NoteCalculixSaid(const QString& said) {
+  // A solve's banner names the version, which spares a second start of ccx to ask.
+  if (!FeMeshCalculixSeen().isEmpty()) return;
+  const QRegularExpressionMatch match = FeMeshCalculixPattern().match(said.left(2000));
+  if (match.hasMatch()) FeMeshCalculixSeen() = match.captured(1);
 }
 
 QString MissingTools() {
@@ -385,6 +409,41 @@ QString MissingTools() {
   return QStringLiteral("%1 is not installed here, so the part cannot be meshed and solved; install it with "
                         "sudo apt-get install %2")
       .arg(missing.join(QStringLiteral(" and ")), missing.join(QLatin1Char(' ')));
+}
+
+double ToolNumber(QStringView text, bool* ok) {
+  char digits[64];
+  qsizetype used = 0;
+  bool good = true;
+  for (const QChar c : text) {
+    if (c.isSpace()) {
+      if (used == 0) continue;
+      break;
+    }
+    if (used == 0 && c == u'+') continue;
+    if (used == qsizetype(sizeof(digits)) || c.unicode() > 127) {
+      good = false;
+      break;
+    }
+    digits[used++] = char(c.unicode());
+  }
+  double value = 0;
+  if (good && used > 0) {
+    const std::from_chars_result read = std::from_chars(digits, digits + used, value);
+    good = read.ec == std::errc() && read.ptr == digits + used;
+  } else {
+    good = false;
+  }
+  if (ok) *ok = good;
+  return good ? value : 0;
+}
+
+void KeepScratchFile(const QString& path) {
+  const QString keep = qEnvironmentVariable("KESK_STANDIN_KEEP_SCRATCH");
+  if (keep.isEmpty() || !QDir().mkpath(keep)) return;
+  const QString copy = QDir(keep).filePath(QFileInfo(path).fileName());
+  QFile::remove(copy);
+  QFile::copy(path, copy);
 }
 
 bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why) {
@@ -409,6 +468,7 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
     return false;
   }
   geo.close();
+  KeepScratchFile(geo.fileName());
   QProcess process;
   process.setWorkingDirectory(scratch.path());
   process.setProcessChannelMode(QProcess::MergedChannels);

@@ -59,8 +59,18 @@ struct Place {
 // "gmsh 4.8.4" and "CalculiX 2.20", or empty when the program is not installed here.
 QString GmshVersion();
 QString CalculixVersion();
+// Takes the version from what a ccx run said, so that CalculixVersion need not ask again.
+void NoteCalculixSaid(const QString& said);
 // The sentence a run needs when a tool is missing; empty when both are here.
 QString MissingTools();
+// A number as the tools write them in their files ("-1.23456E-02", " 3.5"), read without
+// QString::toDouble's locale checks, which took half the stand-in's own time on a mesh of
+// a few thousand nodes; 0 and ok false when the text is not a number.
+double ToolNumber(QStringView text, bool* ok = nullptr);
+// A copy of a tool's input file from the scratch folder into the folder that
+// KESK_STANDIN_KEEP_SCRATCH names, under the same name, so that the tool can be run on
+// it again by hand or by a benchmark; nothing when the variable is not set.
+void KeepScratchFile(const QString& path);
 
 // Meshes the part file with tetrahedra of about sizeMm, of order 1 or 2. A STEP file
 // that holds real geometry is meshed as it is; a stand-in STEP that describes boxes is

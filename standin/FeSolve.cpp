@@ -27,7 +27,7 @@ bool FeSolveFrdLine(const QString& line, long& node, std::vector<double>& values
   node = line.mid(3, 10).trimmed().toLong(&ok);
   if (!ok) return false;
   values.clear();
-  for (qsizetype at = 13; at + 12 <= line.size(); at += 12) values.push_back(line.mid(at, 12).trimmed().toDouble());
+  for (qsizetype at = 13; at + 12 <= line.size(); at += 12) values.push_back(FeMesh::ToolNumber(QStringView(line).mid(at, 12)));
   return true;
 }
 
@@ -248,6 +248,7 @@ bool Run(const FeMesh::Mesh& mesh, const QString& deck, Results& results, QStrin
     return false;
   }
   input.close();
+  FeMesh::KeepScratchFile(input.fileName());
   QProcess process;
   process.setWorkingDirectory(scratch.path());
   process.setProcessChannelMode(QProcess::MergedChannels);
@@ -266,6 +267,7 @@ bool Run(const FeMesh::Mesh& mesh, const QString& deck, Results& results, QStrin
   }
   results.seconds = double(clock.nsecsElapsed()) / 1e9;
   const QString said = QString::fromUtf8(process.readAll());
+  FeMesh::NoteCalculixSaid(said);
   const QStringList errors = said.split(QLatin1Char('\n')).filter(QStringLiteral("*ERROR"));
   if (!errors.isEmpty() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     why = QStringLiteral("CalculiX stopped: %1")

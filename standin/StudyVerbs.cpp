@@ -13,6 +13,8 @@
 //   KESK_STANDIN_STUDY_REFUSE  a sentence: the solve refuses with it and exit code 1
 //   KESK_STANDIN_RUNS_REFUSE   the same, shared with the other runs
 //   KESK_STANDIN_STUDY_LOG     a file: each run appends its arguments, one line
+//   KESK_STANDIN_KEEP_SCRATCH  a folder: gmsh's part.geo and ccx's study.inp are copied there
+//                              as each tool is started on them (FeMesh::KeepScratchFile)
 //   KESK_STANDIN_STUDY_ANSWER  how the stress or thermal solve answers in place of its record:
 //     "slow"         starts a grandchild in its process group, which writes its pid into
 //                    "<name>.grandchild" and lives 60 s, then works 60 s before answering

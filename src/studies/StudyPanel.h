@@ -242,6 +242,12 @@ class StudyPanel : public QWidget {
   // The three element sizes of a convergence run, from the part's smallest size alone;
   // none while the part is not measured.
   QList<double> ConvergeSizes() const;
+  // The sizes a check may run at: those whose mesh, estimated from a solved mesh's node
+  // count and size (nodes grow as the cube of the size ratio), stays within the node
+  // bound, stopping at the first that passes it; none when fewer than two are left or
+  // when none of them is left. `said` tells a person what was left out and why (empty
+  // when all are kept or nothing is known of the solved mesh). The bound is 60,000 nodes.
+  static QList<double> BoundedSizes(const QList<double>& sizes, int nodes, double sizeMm, QString& said);
   void ShowCheckDoor();
   bool Converging() const { return converging; }
   QList<double> SizesToCheck() const { return convergenceSizes; }
@@ -409,6 +415,7 @@ class StudyPanel : public QWidget {
   QList<double> convergenceSizes;  // the sizes to check of a convergence run under way
   bool converging = false;
   StudyRecord firstRecord;  // the result a convergence run checks
+  QString convergenceShort;  // why the check under way runs on fewer sizes than planned
   bool runningHere = false;
   QElapsedTimer* elapsed = nullptr;
   QTimer* ticking = nullptr;

@@ -2,8 +2,8 @@
 // verb streamed in the part's folder within the panel's time limit, the stage it is at,
 // the reply sorted into one outcome with its sentence, colour and clock, the convergence
 // series the record names, and the convergence check on three finer meshes that follows
-// a quick solve on its own or on the button and falls back to the first result when it
-// does not stand.
+// a quick solve on its own or on the button, stops short of meshes estimated past a node
+// bound, and falls back to the first result when it does not stand.
 
 #include "studies/StudyPanel.h"
 
@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,6 +33,17 @@ constexpr int kSolveLimitWithoutBoxMs = 900000;
 // A solve answered within this many milliseconds is quick enough to be checked on three
 // finer meshes without being asked.
 constexpr qint64 kSolveQuickMs = 9999;
+// The most nodes a check's mesh may be estimated to have: a plate's tenth-of-its-thinnest
+// side mesh runs into hundreds of thousands of nodes, minutes and gigabytes, which
+// nobody asked for when the check starts on its own.
+constexpr int kConvergeNodeBound = 60000;
+
+// An estimate of many thousands said to two significant figures.
+QString SolveAboutNodes(double nodes) {
+  if (!(nodes >= 1)) return QStringLiteral("0");
+  const double step = std::pow(10.0, std::max(0.0, std::floor(std::log10(nodes)) - 1));
+  return Figures::Grouped(QString::number(qint64(std::round(nodes / step) * step)));
+}
 
 QColor SolveOutcomeColour(int outcome) {
   switch (outcome) {
@@ -57,6 +69,7 @@ double SolveHundredths(double mm) {
 bool StudyPanel::Start(QString& why) {
   convergenceSizes.clear();
   converging = false;
+  convergenceShort.clear();
   return Begin(why);
 }
 
@@ -242,24 +255,36 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     settlement.converge = StudyConverge();
     convergenceSizes.clear();
     converging = false;
+    convergenceShort.clear();
   } else if (!checked) {
     const bool plain = !record.hasModal && !record.hasBuckling && !record.hasHarmonic;
     const bool namesSeries = record.hasConvergence && !record.convergence.record.isEmpty();
-    const QList<double> sizes = ConvergeSizes();
-    if (record.solved && !namesSeries && ms <= kSolveQuickMs && plain && !sizes.isEmpty()) {
-      firstRecord = record;
-      converging = true;
-      convergenceSizes = sizes;
-      QString refused;
-      if (Begin(refused)) return;
-      // A check that cannot start is not said: the first result settles as usual.
-      convergenceSizes.clear();
-      converging = false;
+    const QList<double> planned = ConvergeSizes();
+    if (record.solved && !namesSeries && ms <= kSolveQuickMs && plain && !planned.isEmpty()) {
+      QString bounded;
+      const QList<double> sizes = BoundedSizes(planned, record.mesh.nodes, record.mesh.sizeMm, bounded);
+      if (sizes.isEmpty()) {
+        // Left unrun, and said, so that nobody waits for a check that never comes.
+        convergenceShort = bounded;
+      } else {
+        firstRecord = record;
+        converging = true;
+        convergenceSizes = sizes;
+        convergenceShort = bounded;
+        QString refused;
+        if (Begin(refused)) return;
+        // A check that cannot start is not said: the first result settles as usual.
+        convergenceSizes.clear();
+        converging = false;
+        convergenceShort.clear();
+      }
     }
   } else {
     convergenceSizes.clear();
     converging = false;
   }
+  const QString shortSaid = convergenceShort.isEmpty() ? QString() : QLatin1Char(' ') + convergenceShort;
+  convergenceShort.clear();
 
   settlement.convergenceRun = false;
   settlement.convergenceWhy.clear();
@@ -272,8 +297,9 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     const StudyConverge& series = settlement.converge;
     if (settlement.convergenceRun && series.plan.solves > series.meshes.size()) {
       Settle(Solved, QStringLiteral("Solved in %1 s. %2 of %3 meshes solved; %4.")
-                         .arg(secondsText, QString::number(series.meshes.size()), QString::number(series.plan.solves),
-                              Count(notes, QStringLiteral("note"), QString())));
+                             .arg(secondsText, QString::number(series.meshes.size()),
+                                  QString::number(series.plan.solves), Count(notes, QStringLiteral("note"), QString())) +
+                         shortSaid);
       return;
     }
     QString extra;
@@ -284,7 +310,7 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
                   .arg(Figures::Places(frequencies.at(record.modal.rigidModes), 4, Figures::Zeros::Trim));
     if (!failure.isEmpty())
       Feedback::For(WindowHolding())->Note(Feedback::Warning, QStringLiteral("Convergence was not checked"), failure);
-    Settle(Solved, AnsweredSaid(secondsText, extra, notes));
+    Settle(Solved, AnsweredSaid(secondsText, extra, notes) + shortSaid);
     return;
   }
   Settle(Failed, QStringLiteral("Solve failed (code %1, %2 s). %3 mismatch(es) listed on the results page.")
@@ -323,6 +349,34 @@ QList<double> StudyPanel::ConvergeSizes() const {
   return {s1, SolveHundredths(s1 * 0.7), SolveHundredths(s1 * 0.5)};
 }
 
+QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, double sizeMm, QString& said) {
+  said.clear();
+  // A record that says nothing of its mesh gives nothing to estimate from.
+  if (nodes <= 0 || !(sizeMm > 0)) return sizes;
+  QList<double> kept;
+  for (double size : sizes) {
+    const double estimate = size > 0 ? double(nodes) * std::pow(sizeMm / size, 3) : 0;
+    if (size > 0 && estimate <= double(kConvergeNodeBound)) {
+      kept << size;
+      continue;
+    }
+    const QString sizeText = Figures::Places(size, 2, Figures::Zeros::Trim);
+    const QString over =
+        size > 0 ? QStringLiteral("the %1 mm mesh would have about %2 nodes, more than the %3 a check runs on")
+                       .arg(sizeText, SolveAboutNodes(estimate), Figures::Grouped(QString::number(kConvergeNodeBound)))
+                 : QStringLiteral("a %1 mm mesh has no size to mesh at").arg(sizeText);
+    // One mesh alone shows nothing settling.
+    if (kept.size() < 2) {
+      said = QStringLiteral("Convergence not checked: %1.").arg(over);
+      return {};
+    }
+    said = QStringLiteral("Convergence checked on %1 of %2 meshes: %3.")
+               .arg(QString::number(kept.size()), QString::number(sizes.size()), over);
+    return kept;
+  }
+  return kept;
+}
+
 bool StudyPanel::CheckConvergence(QString& why) {
   const StudyRecord& record = settlement.record;
   if (settlement.outcome != Solved || !record.solved ||
@@ -330,17 +384,25 @@ bool StudyPanel::CheckConvergence(QString& why) {
     why = QStringLiteral("No solved study to check.");
     return false;
   }
-  const QList<double> sizes = ConvergeSizes();
-  if (sizes.isEmpty()) {
+  const QList<double> planned = ConvergeSizes();
+  if (planned.isEmpty()) {
     why = QStringLiteral("Part not measured. No starting mesh size.");
+    return false;
+  }
+  QString bounded;
+  const QList<double> sizes = BoundedSizes(planned, record.mesh.nodes, record.mesh.sizeMm, bounded);
+  if (sizes.isEmpty()) {
+    why = bounded;
     return false;
   }
   firstRecord = record;
   converging = true;
   convergenceSizes = sizes;
+  convergenceShort = bounded;
   if (Begin(why)) return true;
   convergenceSizes.clear();
   converging = false;
+  convergenceShort.clear();
   return false;
 }
 
@@ -348,9 +410,12 @@ void StudyPanel::ShowCheckDoor() {
   if (!checkConvergence) return;
   const StudyRecord& record = settlement.record;
   const bool modalOnly = record.hasModal && !record.hasLoad && !record.hasBodyLoads;
+  // A check whose meshes all pass the node bound is not offered.
+  QString bounded;
+  const bool checkable = !BoundedSizes(ConvergeSizes(), record.mesh.nodes, record.mesh.sizeMm, bounded).isEmpty();
   checkConvergence->setVisible(settlement.outcome == Solved && record.solved &&
                                !(record.hasConvergence && !record.convergence.record.isEmpty()) && !modalOnly &&
-                               !record.hasBuckling && !studyRun.Alive() && !ConvergeSizes().isEmpty());
+                               !record.hasBuckling && !studyRun.Alive() && checkable);
 }
 
 bool StudyPanel::PressRunHere(QString& reason) {

@@ -10,6 +10,7 @@
 #include "common/RecordFields.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
+#include "window/HandExportServices.h"
 
 #include <QApplication>
 #include <QColor>
@@ -90,6 +91,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireBodyServices();
   WireFeatureServices();
   WireExtrude();
+  WireHandExportServices(*this);
   WireStudyMeshService();
   WireResults();
   WireProjectLife();

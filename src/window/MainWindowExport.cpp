@@ -6,6 +6,7 @@
 
 #include "common/FileNames.h"
 #include "common/HandId.h"
+#include "window/HandExportServices.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
 #include "window/RunReplies.h"
@@ -44,6 +45,27 @@ QString ExportSiblingPath(const QString& step, const QString& suffix) {
 }
 
 }  // namespace
+
+QString HandExportCurrent(const MainWindow& w) {
+  const PartOnSession& hand = w.partInHand;
+  const QByteArray specText = MainWindow::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+  const bool current = !w.exportedStep.isEmpty() && specText == w.exportedSpec && QFileInfo(w.exportedStep).isFile() &&
+                       StepStamp(w.exportedStep) == w.exportedStamp;
+  return current ? w.exportedStep : QString();
+}
+
+void WireHandExportServices(MainWindow& window) {
+  MainWindow* w = &window;
+  w->toolRowServices.insert(QStringLiteral("HandPartUnexported"), [w](const QStringList&, QString&) {
+    if (!w->session || !w->session->alive || w->partInHand.spec.isEmpty()) return false;
+    return HandExportCurrent(*w).isEmpty();
+  });
+  w->toolRowServices.insert(QStringLiteral("ExportHandPart"), [w](const QStringList&, QString&) {
+    // The export says its own refusals; the closure runs only once it reports its file.
+    w->ExportHandPart(w->afterHandExport);
+    return true;
+  });
+}
 
 QString MainWindow::SpecFileForStep(const QString& step) {
   return QFileInfo(step).completeBaseName() + QStringLiteral(".cadspec.json");

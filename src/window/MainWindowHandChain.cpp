@@ -10,6 +10,7 @@
 #include "geometry/Mesh.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
+#include "window/HandExportServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,8 +192,12 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                    w->viewport->PutEyeOn(Vec3{1, -1, 1});
                    w->viewport->FrameAll();
                  }
-                 // The part in hand is what is open only once it is a STEP file of its own.
-                 w->NoteWhatIsOpen(QString(), QStringLiteral("export the part first: File > Export > Export STEP"));
+                 // The part in hand is what is open only once it is a STEP file of its own:
+                 // the one exported, while it still holds the part as it stands.
+                 const QString exported = HandExportCurrent(*w);
+                 w->NoteWhatIsOpen(exported, exported.isEmpty()
+                                                 ? QStringLiteral("export the part first: File > Export > Export STEP")
+                                                 : QString());
                  w->AskPartSubshapes([window, then] {
                    if (!window) return;
                    window->PaintBodyColours();

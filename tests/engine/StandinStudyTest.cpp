@@ -8,8 +8,10 @@
 #include "records/StudyRecord.h"
 #include "records/ThermalRecord.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,7 +112,11 @@ class StandinStudyTest : public QObject {
                            {"meshSizeMm", 4},
                            {"elementOrder", order}};
     QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    // The tools' inputs kept, for running them again by hand or in a benchmark.
+    EngineTestSupport::Env keep{{"KESK_STANDIN_KEEP_SCRATCH", folder.filePath("kept").toUtf8()}};
     const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "beam.study.json", "--json"});
+    QVERIFY(QFileInfo(folder.filePath("kept/part.geo")).size() > 0);
+    QVERIFY(QFileInfo(folder.filePath("kept/study.inp")).size() > 0);
     StudyRecord record;
     QString why;
     QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
@@ -127,6 +133,8 @@ class StandinStudyTest : public QObject {
     FieldRecord field;
     QVERIFY2(ReadFieldRecordFile(folder.filePath(record.field), field, why), qPrintable(why));
     QCOMPARE(field.meshNodes, record.mesh.nodes);
+    // The solver named with its version, read off its own banner.
+    QVERIFY2(QRegularExpression("^CalculiX [0-9]+\\.[0-9]+").match(field.solver).hasMatch(), qPrintable(field.solver));
     QVERIFY(record.mesh.nodes > 100);
     const int column = field.ColumnNamed("vonMisesMPa");
     QVERIFY(column >= 0);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -450,6 +451,77 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(panel.OutcomeText(), QString("No solved study to check."));
   }
 
+  // The check's sizes stop at the first mesh estimated past the node bound, from the
+  // solved mesh's node count and size; a check left with fewer than two is not run.
+  void theCheckIsBoundedByNodes_data() {
+    QTest::addColumn<int>("nodes");
+    QTest::addColumn<double>("sizeMm");
+    QTest::addColumn<QList<double>>("kept");
+    QTest::addColumn<QString>("said");
+    const QString bound = ", more than the 60,000 a check runs on.";
+    QTest::newRow("nothing known of the mesh") << 0 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
+    QTest::newRow("all within") << 200 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
+    QTest::newRow("the finest left out")
+        << 1000 << 4.0 << QList<double>{1.5, 1.05}
+        << "Convergence checked on 2 of 3 meshes: the 0.75 mm mesh would have about 150,000 nodes" + bound;
+    QTest::newRow("one left is none")
+        << 2000 << 4.0 << QList<double>{}
+        << "Convergence not checked: the 1.05 mm mesh would have about 110,000 nodes" + bound;
+    QTest::newRow("the coarsest past it")
+        << 5000 << 4.0 << QList<double>{} << "Convergence not checked: the 1.5 mm mesh would have about 95,000 nodes" + bound;
+  }
+
+  void theCheckIsBoundedByNodes() {
+    QFETCH(int, nodes);
+    QFETCH(double, sizeMm);
+    QFETCH(QList<double>, kept);
+    QFETCH(QString, said);
+    QString told;
+    QCOMPARE(StudyPanel::BoundedSizes({1.5, 1.05, 0.75}, nodes, sizeMm, told), kept);
+    QCOMPARE(told, said);
+    // A part too thin for a hundredth of a millimetre gives a size of none.
+    QVERIFY(StudyPanel::BoundedSizes({0, 0, 0}, 200, 4, told).isEmpty());
+    QCOMPARE(told, QString("Convergence not checked: a 0 mm mesh has no size to mesh at."));
+  }
+
+  // A quick first solve of a plate, meshed and solved by the tools, whose check would
+  // run into hundreds of thousands of nodes: no check runs, the panel says why and
+  // offers none.
+  void aPlateIsNotCheckedPastTheBound() {
+    qputenv("KESK_STANDIN_STUDY_SOLVER", "gmsh and ccx");
+    const auto placeholderAgain = qScopeGuard([] { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); });
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part, "70 x 28 x 15"));
+    const QString log = folder.filePath("runs.log");
+    KeskTest::Env logged("KESK_STANDIN_STUDY_LOG", log.toUtf8());
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QVERIFY(QTest::qWaitFor([&panel] { return !panel.ReadingSubject(); }, 20000) && panel.Measured());
+    QString why;
+    // Held at its left end, pushed down at its right.
+    QVERIFY(panel.TakeFace("restraint", "face:f5", "Face5", {0, 14, 7.5}, why));
+    QVERIFY(panel.TakeFace("load", "face:f6", "Face6", {70, 14, 7.5}, why));
+    QVERIFY(panel.SetControl("StudyCase1Fz", "-300", why));
+    QVERIFY(panel.SetControl("StudyYoungs", "210000", why));
+    QCOMPARE(panel.ConvergeSizes(), (QList<double>{1.5, 1.05, 0.75}));
+    panel.ReadElapsedWith([] { return qint64(2000); });
+    QVERIFY(panel.Start(why));
+    QVERIFY(SolveSettles(panel, 120000));
+    QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.LastSettlement().record.mismatches.join(" / ")));
+    QVERIFY(panel.LastSettlement().record.mesh.nodes > 0);
+    QCOMPARE(SolveRunsLogged(log).size(), 1);
+    QVERIFY(!panel.Converging());
+    const QRegularExpression said(
+        "^Solved in 2 s\\..* Convergence not checked: the 1\\.5 mm mesh would have about [0-9,]+ nodes, more than the "
+        "60,000 a check runs on\\.$");
+    QVERIFY2(said.match(panel.OutcomeText()).hasMatch(), qPrintable(panel.OutcomeText()));
+    QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden());
+    QVERIFY(!panel.CheckConvergence(why));
+    QVERIFY(why.startsWith("Convergence not checked: the 1.5 mm mesh"));
+    QVERIFY(!panel.Converging());
+  }
+
   // A record of natural modes and no load settles with its lowest mode past the rigid
   // ones and is never checked for convergence.
   void aModalRecord() {
@@ -465,7 +537,7 @@ class StudyPanelSolveTest : public QObject {
       QVERIFY(panel.Start(why));
     }
     QVERIFY(SolveSettles(panel));
-    QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
+    QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.LastSettlement().record.mismatches.join(" / ")));
     QVERIFY2(panel.OutcomeText().startsWith("Solved in 1.2 s. Lowest mode: 812.5 Hz."), qPrintable(panel.OutcomeText()));
     QVERIFY(panel.SizesToCheck().isEmpty());
     QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden());

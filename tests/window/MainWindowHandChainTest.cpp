@@ -482,6 +482,35 @@ class MainWindowHandChainTest : public QObject {
     QVERIFY(hole->hasAxis && near(std::fabs(hole->axis[2]), 1));
   }
 
+  // A preview of the part as it was exported keeps that STEP file as what is open, so a
+  // study given it keeps its part; an edit since the export leaves nothing open.
+  void APreviewKeepsTheExportedPartOpen() {
+    QTemporaryDir folder;
+    WriteHandChainFile(folder.filePath("plate.sketch.json"), HandChainSketch({{0, 0}, {70, 0}, {70, 28}, {0, 28}}, {}));
+    MainWindow window;
+    window.projectRoot = folder.path();
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.OpenPaddedSketchOnKernel("plate", 15);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(window.openPath, QString());
+    QString exported;
+    window.ExportHandPart([&exported](const QString& step) { exported = step; });
+    QTRY_VERIFY_WITH_TIMEOUT(!exported.isEmpty(), 20000);
+    QCOMPARE(window.openPath, exported);
+    loaded.clear();
+    window.PreviewAgain();
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(window.openPath, exported);
+    QCOMPARE(window.openPathWhy, QString());
+    // The spec moved on from the file: the next preview has nothing open.
+    window.exportedSpec = "{}";
+    loaded.clear();
+    window.PreviewAgain();
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(window.openPath, QString());
+    QCOMPARE(window.openPathWhy, QString("export the part first: File > Export > Export STEP"));
+  }
+
   // The geometry row and the four actions in each state of the part session.
   void GeometryRowFollowsTheSession() {
     QTemporaryDir folder;

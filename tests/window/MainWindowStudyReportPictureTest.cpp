@@ -1,15 +1,45 @@
 #include "KeskTest.h"
+#include "DirectTestKit.h"
 #include "ResultsTestKit.h"
+#include "SketchTestKit.h"
 
+#include "commands/ToolRow.h"
+#include "forms/ExtrudeDialog.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
+namespace {
+
+template <typename Control>
+Control* ReportByHand(const QWidget& panel, const QString& id) {
+  for (Control* each : panel.findChildren<Control*>())
+    if (KeskTest::HandIdOf(each) == id) return each;
+  return nullptr;
+}
+
+}  // namespace
+
 // The picture of the part in a study report: taken from the viewport with the drawn
-// field's legend, or the reason there is none in the figure's place.
+// field's legend, or the reason there is none in the figure's place; and the whole road
+// to such a report from a sketch, on the real tools.
 class MainWindowStudyReportPictureTest : public QObject {
   Q_OBJECT
 
@@ -83,6 +113,126 @@ class MainWindowStudyReportPictureTest : public QObject {
     QCOMPARE(shownLegend,
              (QStringList{"Legend\tResult  Von Mises Stress (Nodal)", "Legend\tUnit  MPa",
                           "Legend\tMax  220.3 MPa", "Legend\tMin  -1.500 MPa", "Legend\tMean  80.00 MPa"}));
+  }
+
+  // A new user's road with the real tools: a plate sketched with a hole, extruded,
+  // studied in aluminium held at one end and pushed at the other, solved, drawn on the
+  // part and reported with the mesh's node count and the card's modulus.
+  void aSketchedPlateIsStudiedAndReported() {
+    // The workspaces' own layouts, not those the tests before left.
+    LayoutStore().clear();
+    QTemporaryDir folder;
+    MainWindow w;
+    w.NobodyIsHere();
+    w.show();
+    w.extrudePreviewWaitMs = 1;
+    w.OpenEmptySession(folder.path(), "Plate");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(w, 0, 0, 70, 0);
+    SketchDrawLine(w, 70, 0, 70, 28);
+    SketchDrawLine(w, 70, 28, 0, 28);
+    SketchDrawLine(w, 0, 28, 0, 0);
+    w.viewport->SketchNow().AddCircle(SketchPointMm{35, 14}, 10, false);
+    w.viewport->SketchTouched();
+    QVERIFY2(w.ExtrudeFromSketch(false, why), qPrintable(why));
+    auto* extrude = qobject_cast<ExtrudeDialog*>(w.taskPanel->widget());
+    QVERIFY(extrude);
+    extrude->distance->setValue(15);
+    extrude->ok->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.lastAnswer.value("measured").toObject().value("sizeMm").toArray(),
+                              (QJsonArray{70, 28, 15}), 30000);
+    // The session done with the extrusion, as a person's next click finds it.
+    QVERIFY(DirectTestKit::Settled(w));
+    const double volume = w.partInHand.lastAnswer.value("measured").toObject().value("volumeMm3").toDouble();
+    QVERIFY2(std::abs(volume - (70 * 28 - M_PI * 100) * 15) < 1e-3, qPrintable(QString::number(volume)));
+
+    // The Simulation workspace, from the tool row's Study menu: the part as it stands is
+    // exported first, and the study measures it before anything else is set.
+    emit w.toolRow->Chose("Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.exportedStep.isEmpty() && w.CurrentWorkspace() == "Strength", 30000);
+    QCOMPARE(w.openPath, w.exportedStep);
+    StudyPanel* panel = w.studyPanel;
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),
+                              qPrintable(panel->StepsSaid().join('\n') + " / " + w.lastMessage), 30000);
+    auto* material = ReportByHand<QComboBox>(*panel, "study.material");
+    const auto* materialLine = panel->findChild<QLabel*>("StudyMaterialLine");
+    QTRY_VERIFY2_WITH_TIMEOUT(material->findText("Aluminium-6061-T6") >= 0, qPrintable(materialLine->text()),
+                              30000);
+    // As a person picks it from the list.
+    const int aluminium = material->findText("Aluminium-6061-T6");
+    material->setCurrentIndex(aluminium);
+    emit material->activated(aluminium);
+    // The plate's two end faces: held at x = 0, pushed at x = 70.
+    int left = -1;
+    int right = -1;
+    const auto ends = [&w, &left, &right] {
+      for (const PartSubshape& face : w.subshapes) {
+        if (face.kind != "face" || face.geometry != "Plane" || !face.hasAxis) continue;
+        if (std::abs(face.centreMm[0]) < 1e-6 && std::abs(face.axis[0] + 1) < 1e-6) left = face.index;
+        if (std::abs(face.centreMm[0] - 70) < 1e-6 && std::abs(face.axis[0] - 1) < 1e-6) right = face.index;
+      }
+      return left >= 1 && right >= 1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ends(), 30000);
+    const auto give = [&w, panel](const QString& command, const QString& group, int face) {
+      w.ToolRowCommand(command);
+      w.viewport->SelectFaces({face});
+      auto* add = ReportByHand<QPushButton>(*panel, "study." + group + ".add");
+      QTRY_VERIFY_WITH_TIMEOUT(add && add->isEnabled(), 30000);
+      add->click();
+    };
+    give("Fixed Support", "fixed", left);
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Fixed Support\tready"),
+                              qPrintable(panel->SetupSaid().join('\n')), 30000);
+    give("Force", "force", right);
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Force\tneeds input"),
+                              qPrintable(panel->SetupSaid().join('\n')), 30000);
+    auto* force = ReportByHand<QDoubleSpinBox>(*panel, "study.force-value");
+    QVERIFY(force);
+    force->setValue(100);
+    auto* direction = ReportByHand<QComboBox>(*panel, "study.force-direction");
+    direction->setCurrentText("-Z");
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Force\tready"),
+                              qPrintable(panel->SetupSaid().join('\n')), 30000);
+
+    auto* solve = ReportByHand<QPushButton>(*panel, "study.run");
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(panel->StepsSaid().join('\n')), 30000);
+    solve->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        panel->OutcomeNow() != StudyPanel::Running && panel->OutcomeNow() != StudyPanel::NotRun, 120000);
+    QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+    const StudyRecord& record = panel->LastSettlement().record;
+    QVERIFY(record.mesh.nodes > 0);
+    QFile written(w.stressRecordPath);
+    QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(w.stressRecordPath));
+    QCOMPARE(
+        QJsonDocument::fromJson(written.readAll()).object().value("mesh").toObject().value("nodes").toInt(),
+        record.mesh.nodes);
+    // The colour map is on the part.
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QVERIFY(!w.viewport->FieldShown()->values.isEmpty());
+    // The results sheet states the mesh's own nodes.
+    const QString sheet = w.studySheet->WhatItSays();
+    QVERIFY2(
+        sheet.contains(QString("%1 nodes, %2 elements").arg(record.mesh.nodes).arg(record.mesh.elements)),
+        qPrintable(sheet));
+
+    w.reportWritten = false;
+    w.studyReportAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.reportWritten, 60000);
+    QVERIFY2(w.lastReportLines.contains(QString("Nodes\t%1").arg(record.mesh.nodes)),
+             qPrintable(w.lastReportLines.join('\n')));
+    QVERIFY2(w.lastReportLines.contains("Figure 1\tthe result as drawn in the viewport"),
+             qPrintable(w.lastReportLines.join('\n')));
+    QProcess text;
+    text.start("pdftotext", {"-layout", w.lastReportPath, "-"});
+    QVERIFY(text.waitForFinished(60000));
+    const QString said = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(said.contains(QString("Nodes %1").arg(record.mesh.nodes)), qPrintable(said));
+    QVERIFY2(said.contains("Aluminium-6061-T6") && said.contains("68900 MPa") && !said.contains("210000"),
+             qPrintable(said));
   }
 };
 
