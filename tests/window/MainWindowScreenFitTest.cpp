@@ -324,11 +324,12 @@ class MainWindowScreenFitTest : public QObject {
     window.NobodyIsHere();
     QVERIFY(ScreenFitShown(window));
     window.setGeometry(0, 0, 1366, 728);
+    window.workspaces->SwitchTo("Strength");
     // As shipped, whatever the tests before this one left of the layout.
-    for (QDockWidget* dock : window.Panels()) dock->hide();
+    QTRY_COMPARE(window.workspaces->current, QString("Strength"));
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>()) dock->hide();
     QString why;
     QVERIFY2(window.workspaces->ResetToBuiltIn("Strength", why), qPrintable(why));
-    window.workspaces->SwitchTo("Strength");
     QTRY_VERIFY(window.studyDock->isVisible());
     QPushButton* solve = nullptr;
     for (QPushButton* each : window.studyPanel->findChildren<QPushButton*>())
