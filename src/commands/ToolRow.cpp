@@ -777,7 +777,8 @@ void ToolRow::FitFaces() {
     if (!entry.box || !entry.button || entry.panel < 0 || !entry.box->property("toolRowFullWidth").isValid()) continue;
     const int tight = entry.box->property("toolRowTightWidth").toInt();
     const QVariant bare = entry.box->property("toolRowBareWidth");
-    const bool drawn = entry.box->isVisibleTo(this);
+    // Drawn by the row, whether or not its panel fits the row as laid out now.
+    const bool drawn = !entry.box->isHidden() && panels[entry.panel].action->isVisible();
     faces.append({&entry, entry.box->property("toolRowFullWidth").toInt(), tight, bare.isValid() ? bare.toInt() : tight,
                   drawn});
     if (drawn) rowNow[entry.panel] += entry.box->maximumWidth();
@@ -832,13 +833,21 @@ void ToolRow::FitFaces() {
       wanted -= bestGain;
     }
   }
+  bool changed = false;
   for (qsizetype i = 0; i < faces.size(); ++i) {
     const ToolRowButton& entry = *faces[i].entry;
     ShowBare(entry, bare[i]);
     if (entry.box->maximumWidth() == widths[i]) continue;
     entry.button->setFixedWidth(widths[i]);
     entry.box->setFixedWidth(widths[i]);
+    changed = true;
   }
+  // The row's wanted width was read before these faces changed; once it has laid them
+  // out, a row that still runs short is fitted again from what it wants then.
+  if (changed)
+    QTimer::singleShot(0, this, [this] {
+      if (Overflowing()) QueueFitFaces();
+    });
 }
 
 void ToolRow::ShowBare(const ToolRowButton& entry, bool bare) {

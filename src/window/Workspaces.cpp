@@ -114,8 +114,8 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
   };
   for (PanelPlace& place : list.last().panels) {
     place.shown = place.name == QLatin1String("PlanDock");
-    // A sketch begun here opens in the assistant's column, over its plan: a second
-    // column at the other side would leave the view too narrow for the sketch's row.
+    // A sketch's panel stands in the assistant's column here: a second column at the
+    // other side would leave the view too narrow for the sketch's row.
     if (place.name == QLatin1String("SketchDock")) {
       place.area = 2;
       place.tabWith = QStringLiteral("PlanDock");

@@ -368,6 +368,8 @@ class MainWindowLaptopFitTest : public QObject {
     QTest::addColumn<QString>("open");
     QTest::newRow("nothing open") << "";
     QTest::newRow("a sketch open") << "sketch";
+    // The assistant's column laid out before the sketch's panel joins it.
+    QTest::newRow("a sketch begun after Assist") << "sketch after Assist";
     QTest::newRow("a part open") << "part";
   }
   void EveryWorkspaceAndItsPanelsFit() {
@@ -377,7 +379,11 @@ class MainWindowLaptopFitTest : public QObject {
     QVERIFY(ScreenFitShown(window));
     QCOMPARE(window.screen()->geometry().size(), QSize(1366, 768));
     QString why;
-    if (open == "sketch") {
+    if (open == "sketch after Assist") {
+      window.workspaces->SwitchTo("Assist");
+      window.workspaces->SwitchTo("Model");
+    }
+    if (open.startsWith("sketch")) {
       // A hole drawn and picked: the sketch row shows its edits too.
       QVERIFY2(window.NewSketch("XY", why), qPrintable(why));
       window.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
