@@ -121,6 +121,35 @@ QIcon GlyphFor(const QString& label, const QString& id) {
   return ToolGlyphs::Blank(20);
 }
 
+// A face shown by its glyph alone names itself in its tooltip, followed by the reason
+// it is greyed, which the box around it carries and keeps up to date.
+class BareFaceTip : public QObject {
+ public:
+  BareFaceTip(QWidget* box, QToolButton* face, const QString& label) : QObject(box), face(face), label(label) {
+    setObjectName(QStringLiteral("BareFaceTip"));
+    box->installEventFilter(this);
+    Refresh(box);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ToolTipChange) Refresh(static_cast<QWidget*>(watched));
+    return false;
+  }
+
+ private:
+  void Refresh(const QWidget* box) {
+    if (!face) return;
+    const QString why = box->toolTip();
+    if (why.isEmpty())
+      face->setToolTip(label);
+    else if (Qt::mightBeRichText(why))
+      face->setToolTip(QStringLiteral("<p>%1</p>%2").arg(label.toHtmlEscaped(), why));
+    else
+      face->setToolTip(label + QLatin1Char('\n') + why);
+  }
+  QPointer<QToolButton> face;
+  QString label;
+};
+
 }  // namespace
 
 QString ToolRowHandId(const QString& id) {
@@ -736,25 +765,107 @@ void ToolRow::QueueFitFaces() {
 
 void ToolRow::FitFaces() {
   if (!isVisible()) return;
-  QList<const ToolRowButton*> sized;
-  int spare = 0;
+  // Every face that has its widths, and the panels drawn now with the width each has.
+  struct Face {
+    const ToolRowButton* entry;
+    int full, tight, bare;
+    bool drawn;
+  };
+  QList<Face> faces;
+  QHash<int, int> rowNow;
   for (const ToolRowButton& entry : std::as_const(buttons)) {
     if (!entry.box || !entry.button || entry.panel < 0 || !entry.box->property("toolRowFullWidth").isValid()) continue;
-    sized << &entry;
-    if (entry.box->isVisibleTo(this))
-      spare += entry.box->property("toolRowFullWidth").toInt() - entry.box->property("toolRowTightWidth").toInt();
+    const int tight = entry.box->property("toolRowTightWidth").toInt();
+    const QVariant bare = entry.box->property("toolRowBareWidth");
+    // Drawn by the row, whether or not its panel fits the row as laid out now.
+    const bool drawn = !entry.box->isHidden() && panels[entry.panel].action->isVisible();
+    faces.append({&entry, entry.box->property("toolRowFullWidth").toInt(), tight, bare.isValid() ? bare.toInt() : tight,
+                  drawn});
+    if (drawn) rowNow[entry.panel] += entry.box->maximumWidth();
   }
-  // The width the row would want with every face at its full width.
-  const int wanted = sizeHint().width() + (tightFaces ? spare : 0);
-  tightFaces = wanted > width();
-  // Faces sized since, when first drawn, come at their full width: all are set.
-  const char* key = tightFaces ? "toolRowTightWidth" : "toolRowFullWidth";
-  for (const ToolRowButton* entry : std::as_const(sized)) {
-    const int width = entry->box->property(key).toInt();
-    if (entry->box->maximumWidth() == width) continue;
-    entry->button->setFixedWidth(width);
-    entry->box->setFixedWidth(width);
+  // A panel is as wide as its faces or its title, whichever is wider.
+  QHash<int, int> titles;
+  for (auto it = rowNow.constBegin(); it != rowNow.constEnd(); ++it)
+    titles[it.key()] = panels[it.key()].title->sizeHint().width();
+  const int now = sizeHint().width();
+  auto wantedWith = [&](const QHash<int, int>& rows) {
+    int wanted = now;
+    for (auto it = rowNow.constBegin(); it != rowNow.constEnd(); ++it) {
+      const int title = titles.value(it.key());
+      wanted += std::max(title, rows.value(it.key())) - std::max(title, it.value());
+    }
+    return wanted;
+  };
+  auto rowsAt = [&](const QList<int>& widths) {
+    QHash<int, int> rows;
+    for (qsizetype i = 0; i < faces.size(); ++i)
+      if (faces[i].drawn) rows[faces[i].entry->panel] += widths[i];
+    return rows;
+  };
+  QList<int> widths;
+  for (const Face& face : std::as_const(faces)) widths << face.full;
+  tightFaces = wantedWith(rowsAt(widths)) > width();
+  QList<bool> bare(faces.size(), false);
+  if (tightFaces) {
+    for (qsizetype i = 0; i < faces.size(); ++i) widths[i] = faces[i].tight;
+    // Where even the labels do not fit, faces show their glyph alone, the label in their
+    // tooltip: the fewest that make the row fit, those whose label takes most room
+    // first, as a face narrower than its panel's title gains nothing.
+    QHash<int, int> rows = rowsAt(widths);
+    for (int wanted = wantedWith(rows); wanted > width();) {
+      qsizetype best = -1;
+      int bestGain = 0;
+      for (qsizetype i = 0; i < faces.size(); ++i) {
+        if (!faces[i].drawn || bare[i] || faces[i].bare >= widths[i]) continue;
+        const int panel = faces[i].entry->panel;
+        const int title = titles.value(panel);
+        const int row = rows.value(panel);
+        const int gain = std::max(title, row) - std::max(title, row - (widths[i] - faces[i].bare));
+        if (gain > 0 && gain >= bestGain) {
+          best = i;
+          bestGain = gain;
+        }
+      }
+      if (best < 0) break;
+      rows[faces[best].entry->panel] -= widths[best] - faces[best].bare;
+      widths[best] = faces[best].bare;
+      bare[best] = true;
+      wanted -= bestGain;
+    }
   }
+  bool changed = false;
+  for (qsizetype i = 0; i < faces.size(); ++i) {
+    const ToolRowButton& entry = *faces[i].entry;
+    ShowBare(entry, bare[i]);
+    if (entry.box->maximumWidth() == widths[i]) continue;
+    entry.button->setFixedWidth(widths[i]);
+    entry.box->setFixedWidth(widths[i]);
+    changed = true;
+  }
+  // The row's wanted width was read before these faces changed; once it has laid them
+  // out, a row that still runs short is fitted again from what it wants then.
+  if (changed)
+    QTimer::singleShot(0, this, [this] {
+      if (Overflowing()) QueueFitFaces();
+    });
+}
+
+void ToolRow::ShowBare(const ToolRowButton& entry, bool bare) {
+  QToolButton* face = entry.button;
+  if ((face->toolButtonStyle() == Qt::ToolButtonIconOnly) == bare) return;
+  face->setToolButtonStyle(bare ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+  // The glyph stays where the labelled faces beside it have theirs.
+  if (auto* around = entry.box->layout()) around->setAlignment(face, bare ? Qt::AlignTop : Qt::Alignment());
+  if (bare) {
+    face->setFixedHeight(34);
+    new BareFaceTip(entry.box, face, entry.label);
+    return;
+  }
+  face->setMinimumHeight(0);
+  face->setMaximumHeight(QWIDGETSIZE_MAX);
+  for (QObject* child : entry.box->children())
+    if (child->objectName() == QLatin1String("BareFaceTip")) delete child;
+  face->setToolTip(QString());
 }
 
 void ToolRow::SetSpace(const QString& next) {
@@ -775,6 +886,7 @@ void ToolRow::Draw(const ToolRowButton& entry, bool show) {
     if (show) SizeWhenDrawn(entry);
     entry.box->setVisible(show);
     NotePanels();
+    QueueFitFaces();
   }
 }
 
@@ -1081,6 +1193,7 @@ QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<S
   face->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   face->setIconSize(QSize(20, 20));
   face->setIcon(GlyphFor(shown, id));
+  box->setProperty("toolRowGlyph", ToolGlyphs::Has(shown) || ToolGlyphs::Has(id));
   connect(face, &QToolButton::pressed, this, [this, face] { emit FacePressed(face); });
 
   boxLayout->addWidget(face);
@@ -1126,6 +1239,9 @@ void ToolRow::SizeFace(QWidget* box, QToolButton* face, const QString& shown, bo
   const int tight = std::min(width, std::max(advance, face->iconSize().width()) + 14 + (withMenu ? 16 : 0));
   box->setProperty("toolRowFullWidth", width);
   box->setProperty("toolRowTightWidth", tight);
+  // The glyph and the paddings alone, for a face that has a glyph of its own.
+  if (box->property("toolRowGlyph").toBool())
+    box->setProperty("toolRowBareWidth", std::min(tight, face->iconSize().width() + 14 + (withMenu ? 16 : 0)));
   face->setFixedWidth(width);
   box->setFixedWidth(width);
 }

@@ -224,7 +224,8 @@ class ToolRow : public QToolBar {
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Where the faces at their full width would not all fit, the faces of the panels are
-  // narrowed to their labels, so that a laptop's screen still shows the whole row.
+  // narrowed to their labels, and where those do not fit either, the fewest faces that
+  // make room show their glyph alone, so that a laptop's screen still shows the whole row.
   bool TightFaces() const { return tightFaces; }
 
   QLabel* info = nullptr;
@@ -285,6 +286,8 @@ class ToolRow : public QToolBar {
   void resizeEvent(QResizeEvent* event) override;
   void QueueFitFaces();
   void FitFaces();
+  // A face shown by its glyph alone, its label in its tooltip, or with its label again.
+  static void ShowBare(const ToolRowButton& entry, bool bare);
   bool tightFaces = false;
   bool fitPending = false;
   static void SizeFace(QWidget* box, QToolButton* face, const QString& shown, bool withMenu);

@@ -70,6 +70,9 @@ void MainWindow::BuildDocks() {
   auto* tree = new OutlinerPanel(this);
   HandId(tree, QStringLiteral("outliner.rows"));
   tree->setAlternatingRowColors(true);
+  // Its header and a few rows at least: where a study's panel stands under it, the tree
+  // gives that panel the height, and the rest of it scrolls.
+  tree->setMinimumHeight(tree->header()->sizeHint().height() + 3 * tree->fontMetrics().height() + 12);
   outlinerDock = Dock(this, QStringLiteral("Model Tree"), QStringLiteral("OutlinerDock"));
   outlinerDock->setMinimumWidth(260);
   outlinerDock->setWidget(SidebarTools::Searchable(tree, QStringLiteral("Search parts and features"),

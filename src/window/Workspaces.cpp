@@ -105,12 +105,22 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
       MakeRecipe("Model", 0, 1, 0.45, nullptr),
       MakeRecipe("Assemble", 0, 5, 0.62, nullptr),
       MakeRecipe("Test", 0, 4, 0.3, nullptr),
-      MakeRecipe("Strength", 1, 1, 0.34, "StudyDock"),
-      MakeRecipe("Thermal", 1, 1, 0.34, "ThermalDock"),
-      MakeRecipe("Media", 0, 1, 0.34, "MediaDock"),
+      // A study's or a film's panel holds the steps and the form beside the view: the
+      // model tree leaves it most of the column, which on a laptop's screen is short.
+      MakeRecipe("Strength", 1, 1, 0.2, "StudyDock"),
+      MakeRecipe("Thermal", 1, 1, 0.2, "ThermalDock"),
+      MakeRecipe("Media", 0, 1, 0.2, "MediaDock"),
       MakeRecipe("Assist", 2, -1, 0.45, nullptr),
   };
-  for (PanelPlace& place : list.last().panels) place.shown = place.name == QLatin1String("PlanDock");
+  for (PanelPlace& place : list.last().panels) {
+    place.shown = place.name == QLatin1String("PlanDock");
+    // A sketch's panel stands in the assistant's column here: a second column at the
+    // other side would leave the view too narrow for the sketch's row.
+    if (place.name == QLatin1String("SketchDock")) {
+      place.area = 2;
+      place.tabWith = QStringLiteral("PlanDock");
+    }
+  }
   return list;
 }
 

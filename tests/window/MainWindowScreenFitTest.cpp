@@ -80,6 +80,24 @@ QString ScreenFitDockFault(MainWindow& window, QDockWidget* dock, const QStringL
   return QString();
 }
 
+// Why the tool row does not show all of itself, empty when it does: a face waits behind
+// the overflow button, or is shown by its glyph alone without its label in its tooltip,
+// or, where the screen is wide, is shown without its label at all.
+QString ToolRowFault(MainWindow& window, bool labelsAll) {
+  ToolRow* row = window.toolRow;
+  if (row->Overflowing())
+    return QStringLiteral("the row is %1 wide and wants %2").arg(row->width()).arg(row->sizeHint().width());
+  for (const ToolRowButton& entry : row->buttons) {
+    if (!entry.button || !entry.button->isVisibleTo(row)) continue;
+    if (entry.button->text() != entry.label) return QStringLiteral("%1 reads %2").arg(entry.label, entry.button->text());
+    if (entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly) continue;
+    if (labelsAll) return QStringLiteral("%1 without its label").arg(entry.label);
+    if (!entry.button->toolTip().startsWith(entry.label))
+      return QStringLiteral("%1 without its label, its tooltip \"%2\"").arg(entry.label, entry.button->toolTip());
+  }
+  return QString();
+}
+
 // The Window menu's panel entries as it shows them: those between its first two separators.
 QList<QAction*> ScreenFitPanelEntries(MainWindow& window) {
   emit window.windowMenu->aboutToShow();
@@ -131,15 +149,25 @@ class MainWindowScreenFitTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
+  void EveryWorkspaceFits_data() {
+    QTest::addColumn<bool>("sketch");
+    QTest::newRow("nothing open") << false;
+    QTest::newRow("a sketch open") << true;
+  }
   void EveryWorkspaceFits() {
+    QFETCH(bool, sketch);
     MainWindow window;
     QVERIFY(ScreenFitShown(window));
     QVERIFY(window.workspaces);
+    QString why;
+    if (sketch) QVERIFY2(window.NewSketch("XY", why), qPrintable(why));
     const QStringList names = window.workspaces->Names();
     QVERIFY(names.contains("Thermal"));
     for (const QString& name : names) {
       window.workspaces->SwitchTo(name);
       QTRY_COMPARE(ScreenFitFault(window) + " on " + name, " on " + name);
+      // The whole row, every face with its label.
+      if (window.toolRow->isVisible()) QTRY_COMPARE(ToolRowFault(window, true) + " on " + name, " on " + name);
     }
   }
 
@@ -285,8 +313,9 @@ class MainWindowScreenFitTest : public QObject {
     QVERIFY(dock->minimumSizeHint().height() < 200);
   }
 
-  // In a window of 1366 x 768 the Simulation panel keeps Solve inside the visible dock,
-  // with More Settings shown or not: the setup and the form scroll inside the panel.
+  // In a window of 1366 x 768 the Simulation panel takes most of the column under the
+  // model tree and keeps Solve inside the visible dock, with More Settings shown or not:
+  // the setup and the form scroll inside the panel.
   // Last of all: a Strength workspace shown without a part leaves the next window's own
   // export for its study waiting.
   void SimulationSolveStaysInViewOnALaptop() {
@@ -296,11 +325,21 @@ class MainWindowScreenFitTest : public QObject {
     QVERIFY(ScreenFitShown(window));
     window.setGeometry(0, 0, 1366, 728);
     window.workspaces->SwitchTo("Strength");
+    // As shipped, whatever the tests before this one left of the layout.
+    QTRY_COMPARE(window.workspaces->current, QString("Strength"));
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>()) dock->hide();
+    QString why;
+    QVERIFY2(window.workspaces->ResetToBuiltIn("Strength", why), qPrintable(why));
     QTRY_VERIFY(window.studyDock->isVisible());
     QPushButton* solve = nullptr;
     for (QPushButton* each : window.studyPanel->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(each) == "study.run") solve = each;
     QVERIFY(solve);
+    // The study's steps and setup take most of the column; the model tree keeps a strip.
+    QTRY_VERIFY2(window.studyDock->height() >= 3 * window.outlinerDock->height(),
+                 qPrintable(QString("the study panel %1 high under a model tree %2 high")
+                                .arg(window.studyDock->height())
+                                .arg(window.outlinerDock->height())));
     for (const bool more : {false, true}) {
       window.studyPanel->ShowMoreSettings(more);
       auto* around = window.studyDock->findChild<QScrollArea*>("StudyScroll");
@@ -329,6 +368,8 @@ class MainWindowLaptopFitTest : public QObject {
     QTest::addColumn<QString>("open");
     QTest::newRow("nothing open") << "";
     QTest::newRow("a sketch open") << "sketch";
+    // The assistant's column laid out before the sketch's panel joins it.
+    QTest::newRow("a sketch begun after Assist") << "sketch after Assist";
     QTest::newRow("a part open") << "part";
   }
   void EveryWorkspaceAndItsPanelsFit() {
@@ -338,7 +379,11 @@ class MainWindowLaptopFitTest : public QObject {
     QVERIFY(ScreenFitShown(window));
     QCOMPARE(window.screen()->geometry().size(), QSize(1366, 768));
     QString why;
-    if (open == "sketch") {
+    if (open == "sketch after Assist") {
+      window.workspaces->SwitchTo("Assist");
+      window.workspaces->SwitchTo("Model");
+    }
+    if (open.startsWith("sketch")) {
       // A hole drawn and picked: the sketch row shows its edits too.
       QVERIFY2(window.NewSketch("XY", why), qPrintable(why));
       window.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
@@ -354,11 +399,9 @@ class MainWindowLaptopFitTest : public QObject {
     for (const QString& name : window.workspaces->Names()) {
       window.workspaces->SwitchTo(name);
       QTRY_COMPARE(ScreenFitFault(window) + " on " + name, " on " + name);
-      // The modelling row shows all of itself, a sketch's edits too: nothing waits behind
-      // its overflow button. (Where a workspace brings a wide panel of its own, the
-      // assistant's column or a study or media panel, the view is narrower than any row
-      // of full buttons, and the row's overflow holds the rest.)
-      if (name == "Model") QTRY_VERIFY2(!window.toolRow->Overflowing(), qPrintable(name));
+      // The whole row shows, a sketch's edits too, beside whatever panels the workspace
+      // brings: nothing waits behind its overflow button.
+      QTRY_COMPARE(ToolRowFault(window, false) + " on " + name, " on " + name);
       QList<QDockWidget*> shown;
       for (QDockWidget* dock : window.Panels())
         if (dock->isVisible() && !dock->isFloating()) shown << dock;

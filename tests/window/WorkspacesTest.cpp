@@ -94,7 +94,7 @@ class WorkspacesTest : public QObject {
     QCOMPARE(spaces.current, QStringLiteral("Thermal"));
     QCOMPARE(changed.count(), 1);
     spaces.SwitchTo(QStringLiteral("Model"));
-    QCOMPARE(LayoutStore().value("Workspaces/revision").toInt(), 8);
+    QCOMPARE(LayoutStore().value("Workspaces/revision").toInt(), 9);
     QCOMPARE(LayoutStore().value("Workspaces/current").toString(), QStringLiteral("Model"));
     QCOMPARE(LayoutStore().value("Workspaces/offered").toStringList(), kSeven);
     // Thermal was captured on the way out.
@@ -139,11 +139,11 @@ class WorkspacesTest : public QObject {
                                          << QStringList{"Model", "Assemble", "Test", "Strength", "Thermal", "Media",
                                                         "Mine"}
                                          << false;
-    QTest::newRow("revision 7 drops built-in states") << 7
+    QTest::newRow("revision 8 drops built-in states") << 8
                                                       << QStringList{"Model", "Assemble", "Test", "Strength",
                                                                      "Thermal", "Media", "Mine"}
                                                       << false;
-    QTest::newRow("revision 8 keeps them") << 8
+    QTest::newRow("revision 9 keeps them") << 9
                                            << QStringList{"Model", "Assemble", "Test", "Strength", "Thermal", "Media",
                                                           "Mine"}
                                            << true;
@@ -154,7 +154,7 @@ class WorkspacesTest : public QObject {
     QFETCH(bool, modelKeepsItsState);
     Frame frame;
     const QByteArray state = frame.window->saveState(0);
-    WriteStore(revision, revision == 8 ? QStringList(kSeven) : QStringList(),
+    WriteStore(revision, revision == 9 ? QStringList(kSeven) : QStringList(),
                Kept({"Model", "Assemble", "Test", "Strength", "Thermal", "Media", "Mine"}, state),
                QStringLiteral("Gone"));
     Workspaces spaces(frame.window.get(), frame.docks, nullptr);
