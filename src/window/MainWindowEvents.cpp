@@ -60,6 +60,10 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   QElapsedTimer now;
   now.start();
   const qint64 reference = qApp ? qApp->property("startupReferenceMs").toLongLong() : 0;
+  // The event loop's share: laying out, polishing and drawing what the first frame shows.
+  if (const qint64 loop = qApp ? qApp->property("startupLoopMs").toLongLong() : 0; loop > 0)
+    std::fprintf(stderr, "KESK_TIMING event-loop-to-paint %lld ms\n",
+                 static_cast<long long>(now.msecsSinceReference() - loop));
   std::fprintf(stderr, "KESK_TIMING first-window-paint %lld ms\n",
                static_cast<long long>(now.msecsSinceReference() - reference));
   std::fflush(stderr);
