@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QOpenGLWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -74,7 +75,7 @@ std::unique_ptr<MainWindow> OpenPartWindow(const QString& path) {
 }
 
 // Open Part through the menu's own road, timed from the dialog's answer to the first
-// frame drawn with the part's triangles in it; a negative time where it never came.
+// frame with the part's triangles in it on screen; a negative time where it never came.
 double OpenPartMs(MainWindow& w, qint64 triangles) {
   // A second open starts from an empty view, so that no frame of the part before counts.
   if (w.viewport->TriangleCount() > 0) {
@@ -82,10 +83,14 @@ double OpenPartMs(MainWindow& w, qint64 triangles) {
     OpenPartWait([] { return false; }, 300);
   }
   QElapsedTimer clock;
-  bool drawn = false;
+  // Counted once the frame that drew the part is on screen: the window's picture put
+  // together with it, not only the view's buffer drawn.
+  bool partDrawn = false, drawn = false;
   const QMetaObject::Connection frames = QObject::connect(w.viewport, &ViewportWidget::FrameDrawn, [&] {
-    if (w.viewport->TriangleCount() == triangles) drawn = true;
+    if (w.viewport->TriangleCount() == triangles) partDrawn = true;
   });
+  const QMetaObject::Connection shown =
+      QObject::connect(w.viewport, &QOpenGLWidget::frameSwapped, [&] { drawn = drawn || partDrawn; });
   const auto answered = w.menuAsk.open;
   w.menuAsk.open = [&](const QString& title, const QString& start, const QString& filter) {
     const QString chosen = answered(title, start, filter);
@@ -96,6 +101,7 @@ double OpenPartMs(MainWindow& w, qint64 triangles) {
   const bool came = OpenPartWait([&] { return drawn; }, 60000);
   const double ms = double(clock.nsecsElapsed()) / 1e6;
   QObject::disconnect(frames);
+  QObject::disconnect(shown);
   w.menuAsk.open = answered;
   return came ? ms : -1;
 }
