@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "common/AfterFirstPaint.h"
 #include "viewport/ViewportWidget.h"
 #include "window/Workspaces.h"
 
@@ -73,6 +74,12 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The workspaces start at the first show, with the workspace asked for before.
   if (workspaces && !workspaces->started) workspaces->Start(pendingWorkspace);
+  // The view behind the start page sets up its drawing once the window is on screen,
+  // so that the first part opened does not wait for it.
+  if (viewport && !viewport->DrawingWasChecked())
+    AfterFirstPaint(viewport, [view = viewport] {
+      if (!view->DrawingWasChecked() && !view->isVisible()) view->grabFramebuffer();
+    });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
