@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QOpenGLBuffer>
 #include <QOpenGLFramebufferObject>
@@ -39,6 +41,7 @@
 #include <malloc.h>
 #include <unistd.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "BenchApp.h"
@@ -350,17 +353,22 @@ void ScaleOpenFloor(benchmark::State& state) {
   }
 }
 
-// The median of five first paints that the program says on stderr with KESK_TIMING.
-double ScaleMedianFirstPaintMs(const QString& program, const QStringList& arguments, const QString& home) {
-  std::vector<double> times;
+// The median of five first paints that the program says on stderr with KESK_TIMING;
+// phases, when given, gets the steps the median start said it took.
+double ScaleMedianFirstPaintMs(const QString& program, const QStringList& arguments, const QString& home,
+                               QStringList* phases = nullptr) {
+  std::vector<std::pair<double, QStringList>> times;
   for (int i = 0; i < 5; ++i) {
     QProcess start;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Each start in a home of its own, as fresh as a first start.
+    const QString fresh = QStringLiteral("%1/%2-%3").arg(home, QFileInfo(program).fileName()).arg(i);
+    QDir().mkpath(fresh);
     env.insert("KESK_TIMING", "1");
-    env.insert("HOME", home);
-    env.insert("KESK_HOME", home + "/kesk");
-    env.insert("KESK_SETTINGS_DIR", home + "/settings");
-    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("HOME", fresh);
+    env.insert("KESK_HOME", fresh + "/kesk");
+    env.insert("KESK_SETTINGS_DIR", fresh + "/settings");
+    env.insert("XDG_CONFIG_HOME", fresh + "/config");
     start.setProcessEnvironment(env);
     start.start(program, arguments);
     QElapsedTimer waited;
@@ -376,11 +384,15 @@ double ScaleMedianFirstPaintMs(const QString& program, const QStringList& argume
     }
     start.kill();
     start.waitForFinished(5000);
-    if (ms >= 0) times.push_back(ms);
+    QStringList steps;
+    for (const QString& line : QString::fromUtf8(err).split(QLatin1Char('\n')))
+      if (line.startsWith(QLatin1String("KESK_TIMING "))) steps << line.mid(12);
+    if (ms >= 0) times.emplace_back(ms, steps);
   }
   if (times.empty()) return -1;
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(times.begin(), times.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (phases) *phases = times[times.size() / 2].second;
+  return times[times.size() / 2].first;
 }
 
 void ScaleFirstPaint(benchmark::State& state) {
@@ -388,7 +400,8 @@ void ScaleFirstPaint(benchmark::State& state) {
   const QString program = QCoreApplication::applicationDirPath() + "/dazovived";
   QTemporaryDir home;
   for (auto _ : state) {
-    const double ours = ScaleMedianFirstPaintMs(program, {}, home.path());
+    QStringList phases;
+    const double ours = ScaleMedianFirstPaintMs(program, {}, home.path(), &phases);
     if (ours < 0) {
       state.SkipWithError("the workbench said no first paint");
       return;
@@ -403,6 +416,9 @@ void ScaleFirstPaint(benchmark::State& state) {
     state.counters["bare_ms"] = bare;
     state.counters["ours_ms"] = ours;
     state.counters["ratio"] = ours / std::max(1e-3, bare);
+    // Where the median start's time went, step by step.
+    std::fprintf(stderr, "first_paint: ours %.0f ms, the bare window %.0f ms, %.1fx; the median start's steps: %s\n",
+                 ours, bare, ours / std::max(1e-3, bare), qPrintable(phases.join(QStringLiteral(", "))));
   }
 }
 

@@ -24,10 +24,24 @@
 #include <clocale>
 #include <cstdio>
 
+namespace {
+
+// With KESK_TIMING set, says how long the start's step took since the step before, so
+// that the time to the first paint can be told step by step.
+void SayStartStep(QElapsedTimer& stepClock, const char* step) {
+  if (!qEnvironmentVariableIsSet("KESK_TIMING")) return;
+  std::fprintf(stderr, "KESK_TIMING %s %lld ms\n", step, static_cast<long long>(stepClock.restart()));
+  std::fflush(stderr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // 1. The start clock.
   QElapsedTimer startClock;
   startClock.start();
+  QElapsedTimer stepClock;
+  stepClock.start();
   KeepLargeBlocksMapped();
 
   // 2. One surface format for every OpenGL context. Without "--check" this is the
@@ -72,6 +86,7 @@ int main(int argc, char** argv) {
   // 12. Whether a project's prompts must stay on this machine is the person's choice,
   // kept per project.
   Engine::SetPrivateWhen([](const QString& folder) { return Preferences::The()->AiPromptsStayHere(folder); });
+  SayStartStep(stepClock, "application-and-style");
 
   // "--video <spec> [<output>]": the viewport video of a spec, made without the main
   // window; its result is the program's exit code.
@@ -105,7 +120,9 @@ int main(int argc, char** argv) {
 
   // 16. The one window, shown and fitted. Only from now on is a project opened worth
   // remembering as the last one.
+  SayStartStep(stepClock, "navigation-and-privacy");
   MainWindow window;
+  SayStartStep(stepClock, "window-built");
   // The window's own surface only shows what its widgets drew, the viewport drawing into
   // buffers of its own with the samples asked: asked without samples or depth, that
   // surface and the contexts that put it together cost the first paint far less. The
@@ -121,6 +138,7 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(programFormat);
   window.FitToScreen();
   window.remembersLast = true;
+  SayStartStep(stepClock, "window-shown");
 
   // 17 - 18. The path named on the command line, or else the project open last; a path
   // that cannot be opened is said, and the project open last is then not tried.
@@ -148,6 +166,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  SayStartStep(stepClock, "opened-and-offered");
+  if (qEnvironmentVariableIsSet("KESK_TIMING")) {
+    QElapsedTimer now;
+    now.start();
+    app.setProperty("startupLoopMs", now.msecsSinceReference());
+  }
   // 22. The event loop; the window goes first on the way out.
   return app.exec();
 }

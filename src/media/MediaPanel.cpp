@@ -1,5 +1,6 @@
 #include "media/MediaPanel.h"
 
+#include "common/AfterFirstPaint.h"
 #include "common/EngineWords.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
@@ -113,7 +114,9 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
     elapsedLine->setText(QStringLiteral("Elapsed: %1 s").arg(MediaSeconds(clock.isValid() ? clock.elapsed() : 0)));
   });
 
-  AskWhatItReads();
+  // The engine is asked once the window is on screen: its child would share the
+  // processor with the window's first frame.
+  AfterFirstPaint(this, [this] { AskWhatItReads(); });
   NoteTheFigures();
   NoteWhatCanBeRun();
 }

@@ -16,9 +16,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -170,6 +173,52 @@ QJsonObject PlacementJson(const PlacedPart& p) {
 
 constexpr qint64 kPiece = 1 << 20;
 
+// The last witnesses of large files, by the file's identity and times: opening a large
+// mesh hashes it aside while it is read, and the project's note of it a moment later
+// takes the hash from here instead of reading the whole file again on the interface
+// thread. A rewrite changes the change time, and entries go stale after a minute.
+struct KeptWitness {
+  QString path;
+  struct stat facts {};
+  qint64 takenMs = 0;
+  Witness witness;
+};
+constexpr qint64 kKeepFromBytes = 1 << 22;
+constexpr qint64 kKeepMs = 60000;
+std::mutex keptMutex;
+std::vector<KeptWitness> kept;
+
+qint64 NowMs() {
+  return QDateTime::currentMSecsSinceEpoch();
+}
+
+bool SameFacts(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool KeptWitnessOf(const QString& file, const struct stat& facts, Witness& out) {
+  if (facts.st_size < kKeepFromBytes) return false;
+  const std::lock_guard<std::mutex> lock(keptMutex);
+  for (const KeptWitness& k : kept) {
+    if (k.path == file && SameFacts(k.facts, facts) && NowMs() - k.takenMs < kKeepMs) {
+      out = k.witness;
+      return true;
+    }
+  }
+  return false;
+}
+
+void KeepWitness(const QString& file, const struct stat& facts, const Witness& w) {
+  if (facts.st_size < kKeepFromBytes || w.sha256.isEmpty()) return;
+  const std::lock_guard<std::mutex> lock(keptMutex);
+  kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const KeptWitness& k) { return k.path == file; }),
+             kept.end());
+  if (kept.size() >= 4) kept.erase(kept.begin());
+  kept.push_back({file, facts, NowMs(), w});
+}
+
 }  // namespace
 
 // Witness ---------------------------------------------------------------------------
@@ -179,6 +228,7 @@ Witness Witness::Of(const QString& file) {
   struct stat facts {};
   const QByteArray name = QFile::encodeName(file);
   if (file.isEmpty() || ::stat(name.constData(), &facts) != 0 || !S_ISREG(facts.st_mode)) return w;
+  if (KeptWitnessOf(file, facts, w)) return w;
   const QFileInfo info(file);
   w.bytes = info.size();
   w.modified = info.lastModified().toUTC().toString(Qt::ISODateWithMs);
@@ -228,6 +278,9 @@ Witness Witness::Of(const QString& file) {
     return w;
   }
   w.sha256 = QString::fromLatin1(hash.result().toHex());
+  // Kept only when the file is still as it was looked at before it was read.
+  struct stat after {};
+  if (::stat(name.constData(), &after) == 0 && SameFacts(after, facts)) KeepWitness(file, facts, w);
   return w;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
@@ -20,6 +22,26 @@ int patienceMs = 400;
 // GUI thread only: the wait below runs the event loop, through which engine answers,
 // timers and the model's hand can ask for another read.
 bool reading = false;
+
+const QString kAlreadyReading =
+    QStringLiteral("mesh files are already being read for this window; wait until that reading ends");
+
+struct OneRead {
+  ReadMesh mesh;
+  std::shared_ptr<const CornerWeld> weld;
+};
+
+// The reading, the edges and the weld the drawing uploads, all from the one mesh read.
+OneRead ReadAndWeld(const std::string& name) {
+  OneRead one;
+  const bool loaded = LoadMeshFromSTL(name, one.mesh.mesh, one.mesh.reason);
+  one.mesh.read = loaded && one.mesh.mesh.vertices.size() >= 3;
+  if (one.mesh.read) {
+    one.mesh.edges = SmoothAndEdge(one.mesh.mesh, 25, 1e-4f);
+    one.weld = std::make_shared<const CornerWeld>(WeldCorners(one.mesh.mesh.vertices));
+  }
+  return one;
+}
 
 struct Shared {
   std::atomic<size_t> next{0};
@@ -69,8 +91,7 @@ int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vecto
   results.assign(paths.size(), ReadMesh());
   for (ReadMesh& entry : results) entry.reason = kReadingStopped;
   if (reading) {
-    const QString sentence =
-        QStringLiteral("mesh files are already being read for this window; wait until that reading ends");
+    const QString sentence = kAlreadyReading;
     for (ReadMesh& entry : results) entry.reason = sentence.toStdString();
     if (refused) *refused = sentence;
     return 0;
@@ -126,4 +147,25 @@ int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vecto
   for (std::thread& worker : workers) worker.join();
   reading = false;
   return shared.done;
+}
+
+bool ReadOneMesh(const QString& path, ReadMesh& result, std::shared_ptr<const CornerWeld>& weld, QString& refused) {
+  if (reading) {
+    refused = kAlreadyReading;
+    return false;
+  }
+  const std::string name = QFile::encodeName(path).toStdString();
+  OneRead one;
+  if (QFileInfo(path).size() < kMeshReadAsideBytes) {
+    one = ReadAndWeld(name);
+  } else {
+    reading = true;
+    QFuture<OneRead> future = QtConcurrent::run([name] { return ReadAndWeld(name); });
+    WaitWhileAnswering(future);
+    reading = false;
+    one = future.takeResult();
+  }
+  result = std::move(one.mesh);
+  weld = std::move(one.weld);
+  return true;
 }

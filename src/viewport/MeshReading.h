@@ -1,9 +1,14 @@
 #pragma once
 
 #include "geometry/Mesh.h"
+#include "viewport/CornerWeld.h"
 
+#include <QEventLoop>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,3 +41,25 @@ void SetMeshReadingPatienceMs(int ms);
 // entry keeps read false, and refused (when given) gets the sentence.
 int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vector<ReadMesh>& results,
                   QString* refused = nullptr);
+
+// Waits for future while the event loop runs, so that the window keeps drawing and
+// answering input meanwhile.
+template <typename T>
+void WaitWhileAnswering(const QFuture<T>& future) {
+  if (future.isFinished()) return;
+  QFutureWatcher<T> watcher;
+  QEventLoop loop;
+  QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+  watcher.setFuture(future);
+  loop.exec();
+}
+
+// From this size on, one mesh file is read on a worker while the window answers; a
+// smaller one reads faster than a person could do anything meanwhile.
+inline constexpr qint64 kMeshReadAsideBytes = 4 * 1024 * 1024;
+
+// One STL file read with its edges and its drawing's weld made, on a worker while the
+// event loop runs when the file is large (on the calling thread otherwise). Refused,
+// as ReadMeshFiles is, while another read for the window is under way: false, with
+// refused said. Otherwise true, result telling whether the file read.
+bool ReadOneMesh(const QString& path, ReadMesh& result, std::shared_ptr<const CornerWeld>& weld, QString& refused);

@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -285,22 +287,48 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
                  .arg(path, QString::number(Sidecar::kMaxBytes / (1024 * 1024)));
     return false;
   }
-  Mesh mesh;
-  std::string why;
-  if (!LoadMeshFromSTL(QFile::encodeName(path).toStdString(), mesh, why)) {
-    reason = QString::fromUtf8(why.data(), qsizetype(why.size()));
+  // A large file is read aside while the view says so and the window answers; the view
+  // may be closed meanwhile, and then nothing of it may be touched.
+  QPointer<ViewportWidget> self(this);
+  QPointer<QLabel> busy;
+  if (info.size() >= kMeshReadAsideBytes) {
+    busy = new QLabel(QStringLiteral("Reading %1; it is drawn once it is read").arg(info.fileName()), this);
+    busy->setObjectName(QStringLiteral("ViewportReading"));
+    busy->setTextFormat(Qt::PlainText);
+    busy->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 150); color: white; padding: 6px 10px;"));
+    busy->adjustSize();
+    busy->move(std::max(0, (width() - busy->width()) / 2), std::max(0, (height() - busy->height()) / 2));
+    busy->show();
+  }
+  ReadMesh read;
+  std::shared_ptr<const CornerWeld> weld;
+  QString refused;
+  const bool asked = ReadOneMesh(path, read, weld, refused);
+  if (!self) {
+    reason = QStringLiteral("the view was closed while %1 was read").arg(path);
     return false;
   }
-  if (mesh.vertices.size() < 3) {
+  delete busy.data();
+  if (!asked) {
+    reason = refused;
+    return false;
+  }
+  if (!read.read && !read.reason.empty()) {
+    reason = QString::fromUtf8(read.reason.data(), qsizetype(read.reason.size()));
+    return false;
+  }
+  if (!read.read) {
     reason = QStringLiteral("%1 read as a mesh with no triangles in it, so there is nothing to draw").arg(path);
     return false;
   }
+  Mesh& mesh = read.mesh;
   const int before = selectedPart;
   const QString nameBefore = before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
   ViewportPart part;
   part.name = path;
   part.path = path;
-  part.edges = SmoothAndEdge(mesh, 25, 1e-4f);
+  part.edges = std::move(read.edges);
+  part.weld = std::move(weld);
   part.boxMin = mesh.boxMin;
   part.boxMax = mesh.boxMax;
   part.mesh = std::move(mesh);

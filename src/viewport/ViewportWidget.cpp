@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGenericMatrix>
+#include <QResizeEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
@@ -597,6 +598,17 @@ void ViewportWidget::resizeGL(int w, int h) {
   glViewport(0, 0, w, h);
 }
 
+void ViewportWidget::resizeEvent(QResizeEvent* e) {
+  // Each resize draws a frame at once, and a layout settling (a page brought forward, a
+  // tool row shown) resizes the view several times before anything reaches the screen:
+  // with a large part each such frame cost as much as a real one. They only clear now,
+  // and the next paint, before the screen is updated, draws the one frame that shows.
+  resizing = true;
+  QOpenGLWidget::resizeEvent(e);
+  resizing = false;
+  update();
+}
+
 GlVerdict ViewportWidget::BuildProgram(QOpenGLShaderProgram& program, const QString& label,
                                        const char* vertexSource, const char* fragmentSource) {
   const bool vertex = program.addShaderFromSourceCode(QOpenGLShader::Vertex, SourceWithFault(vertexSource, label));
@@ -1084,6 +1096,12 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
 }
 
 void ViewportWidget::paintGL() {
+  if (resizing && drawingChecked && verdict.canDraw) {
+    const Vec3 bottom = Ink().bottom;
+    glClearColor(bottom.x, bottom.y, bottom.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
   QElapsedTimer timer;
   timer.start();
   const float keptNear = camera.depthNear;

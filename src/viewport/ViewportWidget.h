@@ -404,6 +404,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void leaveEvent(QEvent* e) override;
   void initializeGL() override;
   void resizeGL(int w, int h) override;
+  void resizeEvent(QResizeEvent* e) override;
   void paintGL() override;
 
  private:
@@ -496,6 +497,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
 
   // drawing verdict
   bool drawingChecked = false;
+  // Inside a resize, whose frame is drawn by the next paint instead.
+  bool resizing = false;
 
   // deep depth target
   struct Attachment {

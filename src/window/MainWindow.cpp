@@ -143,6 +143,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireHomeChromeAndStudyView();
   // 40. The chrome fitted to the page in front.
   NoteHomeChrome();
+  Mark("NoteHomeChrome");
 }
 
 MainWindow::~MainWindow() {

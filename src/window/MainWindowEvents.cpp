@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "common/AfterFirstPaint.h"
 #include "viewport/ViewportWidget.h"
 #include "window/Workspaces.h"
 
@@ -60,6 +61,10 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   QElapsedTimer now;
   now.start();
   const qint64 reference = qApp ? qApp->property("startupReferenceMs").toLongLong() : 0;
+  // The event loop's share: laying out, polishing and drawing what the first frame shows.
+  if (const qint64 loop = qApp ? qApp->property("startupLoopMs").toLongLong() : 0; loop > 0)
+    std::fprintf(stderr, "KESK_TIMING event-loop-to-paint %lld ms\n",
+                 static_cast<long long>(now.msecsSinceReference() - loop));
   std::fprintf(stderr, "KESK_TIMING first-window-paint %lld ms\n",
                static_cast<long long>(now.msecsSinceReference() - reference));
   std::fflush(stderr);
@@ -69,6 +74,12 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The workspaces start at the first show, with the workspace asked for before.
   if (workspaces && !workspaces->started) workspaces->Start(pendingWorkspace);
+  // The view behind the start page sets up its drawing once the window is on screen,
+  // so that the first part opened does not wait for it.
+  if (viewport && !viewport->DrawingWasChecked())
+    AfterFirstPaint(viewport, [view = viewport] {
+      if (!view->DrawingWasChecked() && !view->isVisible()) view->grabFramebuffer();
+    });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #include <QStackedWidget>
 
+#include "common/AfterFirstPaint.h"
 #include "help/FirstRunPage.h"
 #include "window/MainWindow.h"
 
@@ -19,9 +20,10 @@ QWidget* MainWindow::BuildFirstRunPage(QWidget* parent) {
   connect(page, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);
   connect(page, &FirstRunPage::AiSetupWanted, this, [this] { OpenAiSetup(); });
   // The doctor runs once, the first time the page comes to the front, so a window that
-  // never shows the page never starts the child.
+  // never shows the page never starts the child; at the start, once the window is on
+  // screen, so that the child does not share the processor with its first frame.
   connect(centreStack, &QStackedWidget::currentChanged, page, [this, page] {
-    if (centreStack && centreStack->currentWidget() == page) page->Ask();
+    if (centreStack && centreStack->currentWidget() == page) AfterFirstPaint(page, [page] { page->Ask(); });
   });
   return page;
 }

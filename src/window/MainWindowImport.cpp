@@ -2,6 +2,7 @@
 // once per window, of which file suffixes the engine imports.
 #include "window/MainWindow.h"
 
+#include "common/AfterFirstPaint.h"
 #include "common/ImportRecord.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
@@ -168,14 +169,19 @@ void MainWindow::AskEngineWhatItOpens() {
     return;
   }
   question.close();
-  const QPointer<MainWindow> self(this);
-  Engine::RunJsonAsyncIn(
-      this, importQuestionFolder->path(),
-      {QStringLiteral("cad"), QStringLiteral("import"), QStringLiteral("ask.keskformats")},
-      [self](const EngineReply& reply) {
-        if (self) self->TookImportFormats(reply);
-      },
-      kFormatsQuestionTimeoutMs);
+  // Asked once the window is on screen, so that the child does not share the processor
+  // with its first frame; a question asked again meanwhile has a folder of its own.
+  const QString folder = importQuestionFolder->path();
+  AfterFirstPaint(this, [this, folder] {
+    if (!importQuestionFolder || importQuestionFolder->path() != folder) return;
+    const QPointer<MainWindow> self(this);
+    Engine::RunJsonAsyncIn(
+        this, folder, {QStringLiteral("cad"), QStringLiteral("import"), QStringLiteral("ask.keskformats")},
+        [self](const EngineReply& reply) {
+          if (self) self->TookImportFormats(reply);
+        },
+        kFormatsQuestionTimeoutMs);
+  });
 }
 
 void MainWindow::TookImportFormats(const EngineReply& reply) {

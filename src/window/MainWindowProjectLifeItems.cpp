@@ -7,6 +7,8 @@
 #include "assist/SlmState.h"
 #include "common/ImportRecord.h"
 #include "project/OutlinerPanel.h"
+#include "project/Project.h"
+#include "viewport/MeshReading.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindowTabFront.h"
 #include "records/RecordsOnDisk.h"
@@ -15,6 +17,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -211,7 +215,19 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
     reason = QStringLiteral("%1 cannot be drawn: this window has no viewport").arg(info.fileName());
     return false;
   }
-  if (!viewport->OpenPart(file, reason)) {
+  // The project's note of a large mesh hashes the whole file: that runs aside while the
+  // mesh is read, and the note below finds the hash made.
+  QFuture<Witness> witnessed;
+  if (!showingItem && info.size() >= kMeshReadAsideBytes)
+    witnessed = QtConcurrent::run([file] { return Witness::Of(file); });
+  // A large mesh is read aside: its tab shows the view meanwhile, which says what it
+  // reads, and the view's first drawing is made ready while the file is read.
+  if (info.size() >= kMeshReadAsideBytes) ShowStartPage(false);
+  const QPointer<MainWindow> self(this);
+  const bool opened = viewport->OpenPart(file, reason);
+  if (witnessed.isValid()) WaitWhileAnswering(witnessed);
+  if (!self) return false;
+  if (!opened) {
     // A file that does not read leaves no tab of its own behind: the one before it is
     // back in front.
     if (int(documents.size()) > documentsBefore && beganDocument == documents.constLast().id) {

@@ -86,12 +86,15 @@ class DazovivedTest : public QObject {
     QVERIFY2(said.match(err).hasMatch(), qPrintable(err));
   }
 
-  void NineTimingLinesAndTheFirstPaint() {
+  void TheStartsStepsAndTheFirstPaint() {
     QProcess child;
     const QStringList lines = StartUntilPainted(child, Program(), {});
-    const QStringList expected{"BuildViewport", "BuildDocks",       "BuildSketchDock", "BuildRenderDocks",
-                               "BuildSampleDocks", "BuildMenus",   "BuildMainToolbar", "BuildToolHub",
-                               "WirePreferences", "first-window-paint"};
+    const QStringList expected{"application-and-style", "navigation-and-privacy", "BuildViewport",
+                               "BuildDocks",            "BuildSketchDock",        "BuildRenderDocks",
+                               "BuildSampleDocks",      "BuildMenus",             "BuildMainToolbar",
+                               "BuildToolHub",          "WirePreferences",        "NoteHomeChrome",
+                               "window-built",          "window-shown",           "opened-and-offered",
+                               "event-loop-to-paint",   "first-window-paint"};
     QCOMPARE(Timings(lines), expected);
     Stop(child);
   }
@@ -228,7 +231,7 @@ class DazovivedTest : public QObject {
     QVERIFY(!QFile::exists(QDir(alone.path()).filePath(QStringLiteral("Engine/kesk"))));
     QProcess child;
     const QStringList lines = StartUntilPainted(child, copy, {});
-    QCOMPARE(Timings(lines).size(), 10);
+    QCOMPARE(Timings(lines).size(), 17);
     Stop(child);
   }
 };

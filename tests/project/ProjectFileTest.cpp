@@ -272,6 +272,24 @@ class ProjectFileTest : public QObject {
     QCOMPARE(Witness::Of(dir.filePath("missing")), Witness());
   }
 
+  void ALargeFileIsHashedOnceUntilItChanges() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.stl");
+    QByteArray bytes(16 * 1024 * 1024, 'a');
+    Put(path, bytes);
+    const Witness first = Witness::Of(path);
+    QCOMPARE(first.sha256, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(Witness::Of(path), first);
+    // Rewritten in place to the same size, it is read again.
+    bytes[0] = 'b';
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QCOMPARE(file.write(bytes.left(1)), qint64(1));
+    file.close();
+    QCOMPARE(Witness::Of(path).sha256,
+             QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+  }
+
   void AFailedWriteLeavesEverythingWhole() {
     QTemporaryDir dir;
     Put(dir.filePath("a.stl"), "a");

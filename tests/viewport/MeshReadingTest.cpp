@@ -1,7 +1,11 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
+#include "geometry/SmoothAndEdge.h"
 #include "viewport/MeshReading.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -79,6 +83,51 @@ class MeshReadingTest : public QObject {
     QCOMPARE(results[6].reason, std::string("STL parsed but contained no triangles"));
     QVERIFY(!results[7].read);
     QCOMPARE(QString::fromStdString(results[7].reason), "could not open " + paths[7]);
+  }
+
+  void aLargeFileIsReadWhileTheLoopRuns() {
+    QTemporaryDir dir;
+    const QString large = dir.filePath("large.stl");
+    QVERIFY(WriteStl(large, Plane(300, 0)));
+    QVERIFY(QFileInfo(large).size() >= kMeshReadAsideBytes);
+    // The loop runs while the file is read; a second read asked meanwhile is refused.
+    bool answered = false;
+    QString refused;
+    QTimer::singleShot(0, this, [&] {
+      answered = true;
+      ReadMesh inner;
+      std::shared_ptr<const CornerWeld> innerWeld;
+      QVERIFY(!ReadOneMesh(large, inner, innerWeld, refused));
+      QVERIFY(!inner.read);
+    });
+    ReadMesh read;
+    std::shared_ptr<const CornerWeld> weld;
+    QString none;
+    QVERIFY(ReadOneMesh(large, read, weld, none));
+    QVERIFY(answered);
+    QCOMPARE(refused, QString("mesh files are already being read for this window; wait until that reading ends"));
+    QVERIFY(read.read);
+    QCOMPARE(read.mesh.vertices.size(), size_t(6 * 300 * 300));
+    // The edges and the drawing's weld are those of the mesh as read.
+    Mesh again;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(QFile::encodeName(large).toStdString(), again, why));
+    QCOMPARE(read.edges.edges.size(), SmoothAndEdge(again, 25, 1e-4f).edges.size());
+    QVERIFY(weld && WeldStillHolds(*weld, read.mesh.vertices));
+
+    // A small file is read there and then, and a file that is no mesh says why.
+    const QString small = dir.filePath("small.stl");
+    QVERIFY(WriteStl(small, BoxTriangles({0, 0, 0}, {2, 1, 1})));
+    bool turned = false;
+    QTimer::singleShot(0, this, [&] { turned = true; });
+    QVERIFY(ReadOneMesh(small, read, weld, none));
+    QVERIFY(!turned);
+    QVERIFY(read.read);
+    QCOMPARE(read.mesh.vertices.size(), size_t(36));
+    QVERIFY(ReadOneMesh(dir.filePath("missing.stl"), read, weld, none));
+    QVERIFY(!read.read);
+    QCOMPARE(QString::fromStdString(read.reason), "could not open " + dir.filePath("missing.stl"));
+    QVERIFY(!weld);
   }
 
   void stopLeavesTheFilesNotTaken() {

@@ -6,6 +6,7 @@
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -191,6 +192,32 @@ class ViewportDrawTest : public QObject {
     QVERIFY2(Near(image.pixelColor(int(5 * ratio), 0), Colour(ViewportWidget::Ink().top), 3),
              qPrintable(image.pixelColor(5, 0).name()));
     QVERIFY(Near(image.pixelColor(int(5 * ratio), image.height() - 1), Colour(ViewportWidget::Ink().bottom), 3));
+  }
+
+  void aSettlingLayoutDrawsOneFrame() {
+    ViewportWidget view;
+    view.resize(200, 150);
+    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(checked.count(), 1);
+    std::vector<ViewportPart> parts;
+    parts.push_back(BoxPart("cube", {-10, -10, -10}, {10, 10, 10}, {0, 0, 0}));
+    view.TakeParts(std::move(parts));
+    view.showGrid = false;
+    view.PutEyeOn({0, -1, 0});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 150;
+    QVERIFY(!view.grabFramebuffer().isNull());
+    QSignalSpy drawn(&view, &ViewportWidget::FrameDrawn);
+    // Three resizes in one turn of the loop, as a page brought forward and a tool row
+    // shown give: none draws the scene there and then, the next paint draws it once.
+    for (const int width : {220, 240, 260}) view.resize(width, 150);
+    QCOMPARE(drawn.count(), 0);
+    QTRY_VERIFY(drawn.count() >= 1);
+    const QImage image = view.grabFramebuffer();
+    QCOMPARE(image.width(), int(260 * image.devicePixelRatio()));
+    QVERIFY(!Near(Pixel(image, view, {0, 0, 0}), Colour(ViewportWidget::Ink().bottom), 20));
   }
 
   void theNearerPartHidesTheFartherOne_data() {

@@ -2,6 +2,7 @@
 
 #include "engine/EngineInternal.h"
 #include "help/FirstRunPage.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -37,6 +38,10 @@ class MainWindowFirstRunTest : public QObject {
     QCOMPARE(stack->currentWidget(), page);
     QVERIFY(page->WhatItSays().startsWith(QStringLiteral("Set Up\nUnits  mm\n")));
     QTRY_VERIFY_WITH_TIMEOUT(page->Settled(), 30000);
+    // Behind the page, the view has set up its drawing for the first part opened.
+    QTRY_VERIFY(window.viewport->DrawingWasChecked());
+    QVERIFY(!window.viewport->isVisible());
+    QVERIFY2(window.viewport->verdict.canDraw, qPrintable(window.viewport->verdict.Say()));
   }
 
   // The page's own wish for a guided first part reaches the window's Getting Started.

@@ -1,0 +1,181 @@
+// window_open_part: the real window's Open Part on a binary STL of a million (and of a
+// thousand) triangles, from the moment the dialog hands back the file to the first frame
+// that draws the part, against reading and welding the same file (its edges found as the
+// view finds them) in the same run. The first open in a fresh window ("cold") carries
+// whatever the window does once; the second ("warm") is the open alone.
+// window_open_part_memory: what the window holds a triangle of the opened million.
+//
+// Run under an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window
+//   --benchmark_filter=window_open_part
+
+#include "geometry/Mesh.h"
+#include "geometry/SmoothAndEdge.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QOpenGLWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <malloc.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+#include "BenchApp.h"
+#include "BenchMeshes.h"
+
+namespace {
+
+// A wavy sheet of 2 x n x n triangles, written once a size.
+QString OpenPartFile(int n) {
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sheet-%1.stl").arg(n));
+  if (!QFileInfo::exists(path) &&
+      !BenchWriteSheetStl(path, n, [](float x, float y) { return 10 * std::sin(x / 17) * std::cos(y / 23); }))
+    std::abort();
+  return path;
+}
+
+double OpenPartResidentBytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() < 2 ? -1 : fields[1].toDouble() * double(sysconf(_SC_PAGESIZE));
+}
+
+bool OpenPartWait(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+// A fresh window shown and settled, its Open Part dialog answered with path. Its view
+// stays behind the start page until a part is opened, so that its first drawing is the
+// open's, as for a person.
+std::unique_ptr<MainWindow> OpenPartWindow(const QString& path) {
+  auto w = std::make_unique<MainWindow>();
+  w->resize(1600, 1000);
+  w->show();
+  w->menuAsk.open = [path](const QString&, const QString&, const QString&) { return path; };
+  // What the start left to do after the first paint is not the open's.
+  OpenPartWait([] { return false; }, 1500);
+  return w;
+}
+
+// Open Part through the menu's own road, timed from the dialog's answer to the first
+// frame with the part's triangles in it on screen; a negative time where it never came.
+double OpenPartMs(MainWindow& w, qint64 triangles) {
+  // A second open starts from an empty view, so that no frame of the part before counts.
+  if (w.viewport->TriangleCount() > 0) {
+    w.viewport->ClearParts();
+    OpenPartWait([] { return false; }, 300);
+  }
+  QElapsedTimer clock;
+  // Counted once the frame that drew the part is on screen: the window's picture put
+  // together with it, not only the view's buffer drawn.
+  bool partDrawn = false, drawn = false;
+  const QMetaObject::Connection frames = QObject::connect(w.viewport, &ViewportWidget::FrameDrawn, [&] {
+    if (w.viewport->TriangleCount() == triangles) partDrawn = true;
+  });
+  const QMetaObject::Connection shown =
+      QObject::connect(w.viewport, &QOpenGLWidget::frameSwapped, [&] { drawn = drawn || partDrawn; });
+  const auto answered = w.menuAsk.open;
+  w.menuAsk.open = [&](const QString& title, const QString& start, const QString& filter) {
+    const QString chosen = answered(title, start, filter);
+    clock.start();
+    return chosen;
+  };
+  w.OpenPartDialog();
+  const bool came = OpenPartWait([&] { return drawn; }, 60000);
+  const double ms = double(clock.nsecsElapsed()) / 1e6;
+  QObject::disconnect(frames);
+  QObject::disconnect(shown);
+  w.menuAsk.open = answered;
+  return came ? ms : -1;
+}
+
+double OpenPartFloorMs(const QString& path) {
+  QElapsedTimer clock;
+  clock.start();
+  Mesh mesh;
+  std::string why;
+  LoadMeshFromSTL(QFile::encodeName(path).toStdString(), mesh, why);
+  benchmark::DoNotOptimize(SmoothAndEdge(mesh, 25, 1e-4f));
+  return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double OpenPartMedian(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Medians of five: each round a fresh window, opened twice, beside a read and weld.
+void WindowOpenPart(benchmark::State& state) {
+  BenchApp();
+  const int n = int(state.range(0));
+  const qint64 triangles = qint64(2) * n * n;
+  const QString path = OpenPartFile(n);
+  for (auto _ : state) {
+    std::vector<double> colds, warms, floors;
+    for (int round = 0; round < 5; ++round) {
+      floors.push_back(OpenPartFloorMs(path));
+      std::unique_ptr<MainWindow> w = OpenPartWindow(path);
+      colds.push_back(OpenPartMs(*w, triangles));
+      warms.push_back(OpenPartMs(*w, triangles));
+      if (colds.back() < 0 || warms.back() < 0) {
+        state.SkipWithError(w->viewport && !w->viewport->verdict.canDraw ? "no OpenGL 3.3 core context here"
+                                                                         : "the part was never drawn");
+        return;
+      }
+    }
+    const double cold = OpenPartMedian(colds), warm = OpenPartMedian(warms), floor = OpenPartMedian(floors);
+    state.SetIterationTime(cold / 1000);
+    state.counters["cold_ms"] = cold;
+    state.counters["warm_ms"] = warm;
+    state.counters["floor_ms"] = floor;
+    state.counters["cold_ratio"] = cold / std::max(1e-3, floor);
+    state.counters["warm_ratio"] = warm / std::max(1e-3, floor);
+    state.counters["triangles"] = double(triangles);
+  }
+}
+
+void WindowOpenPartMemory(benchmark::State& state) {
+  BenchApp();
+  const int n = int(state.range(0));
+  const qint64 triangles = qint64(2) * n * n;
+  const QString path = OpenPartFile(n);
+  for (auto _ : state) {
+    std::unique_ptr<MainWindow> w = OpenPartWindow(path);
+    malloc_trim(0);
+    const double before = OpenPartResidentBytes();
+    const double ms = OpenPartMs(*w, triangles);
+    if (ms < 0) {
+      state.SkipWithError("the part was never drawn");
+      return;
+    }
+    // What is left once the open has settled, the drawing's buffers in Mesa's memory
+    // included.
+    OpenPartWait([] { return false; }, 1000);
+    malloc_trim(0);
+    state.SetIterationTime(ms / 1000);
+    state.counters["bytes_per_triangle"] = (OpenPartResidentBytes() - before) / double(triangles);
+    state.counters["triangles"] = double(triangles);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(WindowOpenPart)->Name("window_open_part")->Arg(707)->Arg(22)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(WindowOpenPartMemory)->Name("window_open_part_memory")->Arg(707)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Runs step once the window that holds widget has drawn its first frame, so that what a
+// person waits for at the start (the window) is not slowed by what it does not show yet
+// (engine questions, their children competing for the processor). It runs on the next
+// turn of the event loop instead when that window has drawn already, or when it is not
+// shown by then (a window built and never shown, as tests do); and at the latest after
+// two seconds. A step whose widget has gone meanwhile is dropped.
+void AfterFirstPaint(QWidget* widget, std::function<void()> step);

@@ -1,0 +1,67 @@
+#include "KeskTest.h"
+#include "common/AfterFirstPaint.h"
+
+#include <QEvent>
+#include <QTest>
+#include <QWidget>
+
+// A window that notes when it paints, so that a step can tell whether it came after.
+class AfterFirstPaintWindow : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// What waits for a window's first frame: after it when the window is shown, at the next
+// turn of the loop when it is not, and never for a widget gone meanwhile.
+class AfterFirstPaintTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aShownWindowPaintsFirst() {
+    AfterFirstPaintWindow window;
+    auto* inside = new QWidget(&window);
+    int paintsSeen = -1;
+    int steps = 0;
+    AfterFirstPaint(inside, [&] {
+      paintsSeen = window.paints;
+      ++steps;
+    });
+    window.resize(200, 100);
+    window.show();
+    QTRY_COMPARE(steps, 1);
+    QVERIFY2(paintsSeen >= 1, qPrintable(QString::number(paintsSeen)));
+    // Once the window has painted, a step waits only for the next turn of the loop.
+    bool later = false;
+    AfterFirstPaint(inside, [&] { later = true; });
+    QVERIFY(!later);
+    QTRY_VERIFY(later);
+    QCOMPARE(steps, 1);
+  }
+
+  void aHiddenWindowWaitsOneTurn() {
+    AfterFirstPaintWindow window;
+    bool ran = false;
+    AfterFirstPaint(&window, [&] { ran = true; });
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
+    QCOMPARE(window.paints, 0);
+  }
+
+  void aWidgetGoneMeanwhileIsDropped() {
+    AfterFirstPaintWindow window;
+    auto* inside = new QWidget(&window);
+    bool ran = false, other = false;
+    AfterFirstPaint(inside, [&] { ran = true; });
+    AfterFirstPaint(&window, [&] { other = true; });
+    delete inside;
+    QTRY_VERIFY(other);
+    QVERIFY(!ran);
+  }
+};
+
+KESK_TEST(AfterFirstPaintTest)
+
+#include "AfterFirstPaintTest.moc"
