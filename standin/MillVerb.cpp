@@ -277,6 +277,33 @@ QList<MillUv> MillContourPoints(const OcctPart::Contour& contour) {
   return points;
 }
 
+// Points along a contour no further apart than spacing, its ends and arcs included.
+QList<MillUv> MillContourSamples(const OcctPart::Contour& contour, double spacing) {
+  QList<MillUv> points{contour.start};
+  MillUv from = contour.start;
+  for (const OcctPart::PathStep& step : contour.steps) {
+    if (step.arc) {
+      const double a0 = std::atan2(from[1] - step.centre[1], from[0] - step.centre[0]);
+      double sweep = std::atan2(step.to[1] - step.centre[1], step.to[0] - step.centre[0]) - a0;
+      if (std::hypot(step.to[0] - from[0], step.to[1] - from[1]) < 1e-9) sweep = step.clockwise ? -2 * M_PI : 2 * M_PI;
+      while (step.clockwise && sweep > 0) sweep -= 2 * M_PI;
+      while (!step.clockwise && sweep < 0) sweep += 2 * M_PI;
+      const double r = std::hypot(from[0] - step.centre[0], from[1] - step.centre[1]);
+      const int pieces = std::clamp(int(std::ceil(std::fabs(sweep) * r / spacing)), 1, 100000);
+      for (int i = 1; i <= pieces; ++i)
+        points.append(MillUv{step.centre[0] + r * std::cos(a0 + sweep * i / pieces),
+                             step.centre[1] + r * std::sin(a0 + sweep * i / pieces)});
+    } else {
+      const int pieces =
+          std::clamp(int(std::ceil(std::hypot(step.to[0] - from[0], step.to[1] - from[1]) / spacing)), 1, 100000);
+      for (int i = 1; i <= pieces; ++i)
+        points.append(MillUv{from[0] + (step.to[0] - from[0]) * i / pieces, from[1] + (step.to[1] - from[1]) * i / pieces});
+    }
+    from = step.to;
+  }
+  return points;
+}
+
 // Above zero for a contour that turns anticlockwise seen from above.
 double MillTurn(const QList<MillUv>& points) {
   double twice = 0;
@@ -408,6 +435,19 @@ bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& 
         const bool clockwise = level.holes[loop] ? !climb : climb;
         if ((MillTurn(MillContourPoints(ring)) < 0) != clockwise) ring = MillReversed(ring);
         rings.append(ring);
+      }
+    }
+    // Each loop is offset on its own: a path round one that comes nearer another than
+    // the tool's radius (two outlines closer than the tool is wide, an island in a
+    // pocket) would cut into the part there.
+    for (const OcctPart::Contour& ring : rings) {
+      for (const MillUv& point : MillContourSamples(ring, std::min(0.5, radius / 4))) {
+        if (MillGap(point, level.loops) >= radius - 1e-3) continue;
+        why = QStringLiteral("at Z%1 the %2 mm tool's %3 round one outline of the part comes within a tool's radius "
+                             "of another near X%4 Y%5, and would cut into it")
+                  .arg(MillMm(z), MillMm(diameter), kind, MillMm(std::round(point[0] * 1000) / 1000),
+                       MillMm(std::round(point[1] * 1000) / 1000));
+        return false;
       }
     }
     if (rings.isEmpty()) continue;

@@ -433,6 +433,74 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(program.record.mismatches, mismatches);
   }
 
+  // Each outline is offset on its own, so a path that would come nearer a neighbouring
+  // outline than the tool's radius is refused: two blocks 4 mm apart profiled with a
+  // 6 mm tool, a pocket whose rings would run over a pin standing in it. A tool that
+  // passes between keeps its radius off both.
+  void APathIntoANeighbouringOutlineIsRefused_data() {
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<QString>("refusal");
+    const QString blocks = QStringLiteral(R"({"kind": "fuse", "a": {"kind": "box", "sizeMm": [20, 20, 10]},
+        "b": {"kind": "box", "sizeMm": [20, 20, 10], "atMm": [24, 0, 0]}})");
+    QTest::newRow("blocks 4 mm apart, a 6 mm tool")
+        << blocks << int(Cam::OpKind::Profile) << 6.0
+        << "at Z7.5 the 6 mm tool's profile round one outline of the part comes within a tool's radius of another "
+           "near X22.121 Y22.121, and would cut into it";
+    QTest::newRow("blocks 4 mm apart, a 3 mm tool") << blocks << int(Cam::OpKind::Profile) << 3.0 << "";
+    QTest::newRow("a pin in the pocket")
+        << QStringLiteral(R"({"kind": "fuse", "a": {"kind": "cut", "a": {"kind": "box", "sizeMm": [40, 40, 10]},
+               "b": {"kind": "cylinder", "radiusMm": 12, "heightMm": 10, "atMm": [20, 20, 4]}},
+               "b": {"kind": "cylinder", "radiusMm": 3, "heightMm": 6, "atMm": [20, 20, 4]}})")
+        << int(Cam::OpKind::PocketShape) << 6.0
+        << "at Z7.5 the 6 mm tool's pocket round one outline of the part comes within a tool's radius of another "
+           "near X23 Y20, and would cut into it";
+  }
+  void APathIntoANeighbouringOutlineIsRefused() {
+    QFETCH(QString, solid);
+    QFETCH(int, op);
+    QFETCH(double, diameter);
+    QFETCH(QString, refusal);
+    CamProject p;
+    const QString part = QDir(p.folder).filePath("near.cadspec.json");
+    WriteFileForRun(part, QStringLiteral(R"({"name": "near", "solid": %1})").arg(solid).toUtf8());
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("near1");
+    ask.of = QStringLiteral("near.cadspec.json");
+    ask.op = Cam::OpKind(op);
+    ask.tool.diameterMm = diameter;
+    if (ask.op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face3")};  // the pocket's wall
+    QString why;
+    w.RunCamSpec(part, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("near1.nc")));
+      return;
+    }
+    const Cam::Program& program = w.camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    // Every point cut keeps the tool's radius off both blocks.
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid || move.from[2] != move.to[2]) continue;
+      for (const std::array<double, 3>& at : MovePoints(move)) {
+        double nearest = 1e9;
+        for (const double x0 : {0.0, 24.0}) {
+          const double dx = std::max({x0 - at[0], 0.0, at[0] - x0 - 20});
+          const double dy = std::max({0.0 - at[1], 0.0, at[1] - 20});
+          nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+        QVERIFY2(nearest > diameter / 2 - 1e-3, qPrintable(QStringLiteral("%1, %2").arg(at[0]).arg(at[1])));
+      }
+    }
+    QVERIFY(program.record.minMm > diameter / 2 - 1e-3);
+  }
+
   // A blind pocket 30 x 20 mm and 6 mm deep in a 60 x 40 x 10 mm block, named by its
   // floor, a wall or the top face round it, is cleared down to its floor at 4 mm, a
   // tool's radius inside its walls; the bottom face bounds no pocket.
