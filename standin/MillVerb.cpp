@@ -690,6 +690,7 @@ int MillVerb(const QStringList& args) {
   QList<double> levels;
   QJsonObject drill;
   QStringList unmade;  // what was asked and the program does not do
+  QList<double> wallGaps;  // of each hole drilled, from the drill's axis to the hole's wall
   MillPasses real;
   const bool round = !boxes && (kind == QLatin1String("profile") || kind == QLatin1String("pocket"));
   if (round) {
@@ -729,6 +730,7 @@ int MillVerb(const QStringList& args) {
                                    {"diameterMm", hole.diameterMm},
                                    {"depthMm", MillPoster::Printed(hole.topMm - depth)}});
       if (!levels.contains(MillPoster::Printed(depth))) levels << MillPoster::Printed(depth);
+      wallGaps << hole.diameterMm / 2;
     }
     p.Line(QStringLiteral("G80"));
     drill = QJsonObject{{"holes", holeItems},
@@ -836,6 +838,21 @@ int MillVerb(const QStringList& args) {
     descent = 0;
     for (qsizetype i = 0; i < levels.size(); ++i) descent = std::max(descent, (i ? levels[i - 1] : top) - levels[i]);
     planned = real.plannedMm;
+  }
+  // A drill goes down a hole's axis: its clearance is each hole's wall off that axis,
+  // within the band a drill's hole may differ from the drill.
+  if (!wallGaps.isEmpty()) {
+    std::sort(wallGaps.begin(), wallGaps.end());
+    double worst = 0;
+    for (const double gap : wallGaps) worst = std::max(worst, std::fabs(gap - radius));
+    clearance = QJsonObject{{"wantedMm", radius},
+                            {"minMm", wallGaps.first()},
+                            {"medianMm", wallGaps[wallGaps.size() / 2]},
+                            {"maxMm", wallGaps.last()},
+                            {"worstErrorMm", worst},
+                            {"toleranceMm", kDrillFitMm / 2},
+                            {"checkedPoints", int(wallGaps.size())},
+                            {"unslicedLevels", 0}};
   }
   QJsonObject record{
       {"name", name},

@@ -431,6 +431,11 @@ class MainWindowCamTest : public QObject {
     // A peck of 4 mm comes back up between its pecks: more cutting moves than holes.
     QCOMPARE(program.scan.cutMoves > count, peck);
     QCOMPARE(program.record.mismatches, mismatches);
+    // Each hole's wall stands the drill's radius off its axis, within the fit.
+    QVERIFY(program.record.hasClearance);
+    QCOMPARE(program.record.checkedPoints, count);
+    QVERIFY(std::fabs(program.record.minMm - drill / 2) <= 0.025 + 1e-9);
+    QVERIFY(program.record.worstErrorMm <= program.record.toleranceMm);
   }
 
   // Each outline is offset on its own, so a path that would come nearer a neighbouring
