@@ -4,14 +4,19 @@
 // round the solid's outline at each pass, a tool's radius off it (an inside profile
 // round its holes); a pocket clears the holes the named faces bound down to their
 // floor, ring by ring from the middle out, the outer ring a tool's radius inside the
-// wall; a hole the tool does not fit is refused, never passed over. A facing of zig-zag rows and a drilling with
-// G81 (G83 with "peckMm") work on the solid's box. The record's lengths, times, move
+// wall; a hole the tool does not fit is refused, never passed over. A drilling with G81
+// (G83 with "peckMm") goes down the part's own round holes along Z to each one's depth:
+// those whose wall the operation names, or those of its "holeDiameterMm", or, naming
+// neither, each the drill fits, the others said among the record's mismatches; a hole
+// asked for that the drill does not fit is refused. A facing of zig-zag rows works on
+// the solid's box. The record's lengths, times, move
 // counts and digest are those a reading of the written file gives, moves measured from
 // the written figures, and its clearance is the path's measured against the solid's cut.
 //
 //   KESK_STANDIN_MODEL              "boxes": the part is the first box its file describes
 //                                   (else 100 x 50 x 10 mm at the origin), profiled by
-//                                   rectangular passes and pocketed by full circles
+//                                   rectangular passes, pocketed by full circles and
+//                                   drilled at four holes inset from its corners
 //   KESK_STANDIN_SPEC_NO_RECORD     set: answers with exit 0 and writes nothing
 //   KESK_STANDIN_SPEC_EXIT          a number: writes both and exits with it
 //   KESK_STANDIN_MILL_NO_GCODE      set: the answer leaves out "gcode"
@@ -53,6 +58,7 @@ struct MillPoster {
   int cutMoves = 0;
   int arcMoves = 0;
   int cycles = 0;
+  double cycleDepth = 0;  // the depth the running cycle drills to
   double arcDriftMm = 0;
 
   static QString Fig(double v) { return QString::number(v, 'f', 4); }
@@ -174,8 +180,11 @@ struct MillPoster {
                     : QStringLiteral("G98 G81 X%1 Y%2 Z%3 R%4 F%5")
                           .arg(Fig(x), Fig(y), Fig(depth), Fig(retract), Fig(withFeed)));
     } else {
-      Line(QStringLiteral("X%1 Y%2").arg(Fig(x), Fig(y)));
+      // The cycle keeps its depth from line to line: a hole of another depth says its own.
+      Line(QStringLiteral("X%1 Y%2").arg(Fig(x), Fig(y)) +
+           (depth == cycleDepth ? QString() : QStringLiteral(" Z") + Fig(depth)));
     }
+    cycleDepth = depth;
     peck = Printed(peck);
     const double back = std::max(at[2], retract);
     if (at[2] < retract) CycleMove(at[0], at[1], retract, true);
@@ -263,6 +272,33 @@ QList<MillUv> MillContourPoints(const OcctPart::Contour& contour) {
       points.append(MillUv{step.centre[0] + r * std::cos(a0 + sweep / 2), step.centre[1] + r * std::sin(a0 + sweep / 2)});
     }
     points.append(step.to);
+    from = step.to;
+  }
+  return points;
+}
+
+// Points along a contour no further apart than spacing, its ends and arcs included.
+QList<MillUv> MillContourSamples(const OcctPart::Contour& contour, double spacing) {
+  QList<MillUv> points{contour.start};
+  MillUv from = contour.start;
+  for (const OcctPart::PathStep& step : contour.steps) {
+    if (step.arc) {
+      const double a0 = std::atan2(from[1] - step.centre[1], from[0] - step.centre[0]);
+      double sweep = std::atan2(step.to[1] - step.centre[1], step.to[0] - step.centre[0]) - a0;
+      if (std::hypot(step.to[0] - from[0], step.to[1] - from[1]) < 1e-9) sweep = step.clockwise ? -2 * M_PI : 2 * M_PI;
+      while (step.clockwise && sweep > 0) sweep -= 2 * M_PI;
+      while (!step.clockwise && sweep < 0) sweep += 2 * M_PI;
+      const double r = std::hypot(from[0] - step.centre[0], from[1] - step.centre[1]);
+      const int pieces = std::clamp(int(std::ceil(std::fabs(sweep) * r / spacing)), 1, 100000);
+      for (int i = 1; i <= pieces; ++i)
+        points.append(MillUv{step.centre[0] + r * std::cos(a0 + sweep * i / pieces),
+                             step.centre[1] + r * std::sin(a0 + sweep * i / pieces)});
+    } else {
+      const int pieces =
+          std::clamp(int(std::ceil(std::hypot(step.to[0] - from[0], step.to[1] - from[1]) / spacing)), 1, 100000);
+      for (int i = 1; i <= pieces; ++i)
+        points.append(MillUv{from[0] + (step.to[0] - from[0]) * i / pieces, from[1] + (step.to[1] - from[1]) * i / pieces});
+    }
     from = step.to;
   }
   return points;
@@ -401,6 +437,19 @@ bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& 
         rings.append(ring);
       }
     }
+    // Each loop is offset on its own: a path round one that comes nearer another than
+    // the tool's radius (two outlines closer than the tool is wide, an island in a
+    // pocket) would cut into the part there.
+    for (const OcctPart::Contour& ring : rings) {
+      for (const MillUv& point : MillContourSamples(ring, std::min(0.5, radius / 4))) {
+        if (MillGap(point, level.loops) >= radius - 1e-3) continue;
+        why = QStringLiteral("at Z%1 the %2 mm tool's %3 round one outline of the part comes within a tool's radius "
+                             "of another near X%4 Y%5, and would cut into it")
+                  .arg(MillMm(z), MillMm(diameter), kind, MillMm(std::round(point[0] * 1000) / 1000),
+                       MillMm(std::round(point[1] * 1000) / 1000));
+        return false;
+      }
+    }
     if (rings.isEmpty()) continue;
     passes.levels << z;
     for (qsizetype k = 0; k < rings.size(); ++k) {
@@ -459,6 +508,98 @@ bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& 
     return false;
   }
   p.RapidZ(clear);
+  return true;
+}
+
+// A drill makes a hole this much wider or narrower than itself at most.
+constexpr double kDrillFitMm = 0.05;
+
+QString MillAt(const OcctPart::Hole& hole) {
+  return QStringLiteral("X%1 Y%2").arg(MillMm(hole.atMm[0]), MillMm(hole.atMm[1]));
+}
+
+// The part's own holes the drilling makes, in the order it drills them, each to its
+// depth. The operation names them by a wall's face, or by their diameter, or, naming
+// neither, asks for every hole the drill fits, the others said in unmade. False with
+// the sentence when there is no hole to drill or a hole asked for is not the drill's.
+bool MillRealHoles(const OcctPart::Model& model, const QJsonObject& operation, double diameter,
+                   QList<OcctPart::Hole>& drilled, QStringList& unmade, QString& why) {
+  QList<OcctPart::Hole> holes;
+  if (!OcctPart::Holes(model, holes, why)) {
+    why = QStringLiteral("cad mill cannot run the drill: %1").arg(why);
+    return false;
+  }
+  const auto fits = [diameter](double across) { return std::fabs(across - diameter) <= kDrillFitMm; };
+  const auto sizes = [&holes]() {
+    QStringList across;
+    for (const OcctPart::Hole& hole : holes)
+      if (!across.contains(MillMm(hole.diameterMm))) across << MillMm(hole.diameterMm);
+    return across.join(QStringLiteral(", "));
+  };
+  const QJsonArray faces = operation.value(QStringLiteral("faces")).toArray();
+  if (operation.contains(QStringLiteral("holeDiameterMm"))) {
+    const double asked = operation.value(QStringLiteral("holeDiameterMm")).toDouble();
+    if (!fits(asked)) {
+      why = QStringLiteral("the %1 mm drill cannot make holes %2 mm across").arg(MillMm(diameter), MillMm(asked));
+      return false;
+    }
+    for (const OcctPart::Hole& hole : holes)
+      if (std::fabs(hole.diameterMm - asked) <= kDrillFitMm) drilled << hole;
+    if (drilled.isEmpty()) {
+      why = holes.isEmpty() ? QStringLiteral("the part has no hole a drill can go down along Z")
+                            : QStringLiteral("the part has no hole %1 mm across to drill; its holes are %2 mm across")
+                                  .arg(MillMm(asked), sizes());
+      return false;
+    }
+  } else if (!faces.isEmpty()) {
+    QList<qsizetype> taken;
+    for (const QJsonValue& face : faces) {
+      const QString name = face.toString();
+      qsizetype found = -1;
+      for (qsizetype h = 0; h < holes.size() && found < 0; ++h)
+        if (holes[h].faces.contains(name)) found = h;
+      if (found < 0) {
+        why = QStringLiteral("the face %1 is not the wall of a round hole a drill can go down along Z").arg(name);
+        return false;
+      }
+      if (!fits(holes[found].diameterMm)) {
+        why = QStringLiteral("the %1 mm drill does not fit the hole %2 mm across at %3, so the drill cannot make it")
+                  .arg(MillMm(diameter), MillMm(holes[found].diameterMm), MillAt(holes[found]));
+        return false;
+      }
+      if (!taken.contains(found)) taken << found;
+    }
+    for (const qsizetype h : taken) drilled << holes[h];
+  } else {
+    for (const OcctPart::Hole& hole : holes) {
+      if (fits(hole.diameterMm))
+        drilled << hole;
+      else
+        unmade << QStringLiteral("the hole %1 mm across at %2 was not drilled: the %3 mm drill does not fit it")
+                      .arg(MillMm(hole.diameterMm), MillAt(hole), MillMm(diameter));
+    }
+    if (drilled.isEmpty()) {
+      why = holes.isEmpty() ? QStringLiteral("the part has no hole a drill can go down along Z")
+                            : QStringLiteral("the %1 mm drill fits none of the part's holes, which are %2 mm across")
+                                  .arg(MillMm(diameter), sizes());
+      return false;
+    }
+  }
+  // Each next the nearest to the last, from the one nearest the part's low corner.
+  std::array<double, 3> low{}, size{};
+  OcctPart::Bounds(model, low, size);
+  std::array<double, 2> from{low[0], low[1]};
+  QList<OcctPart::Hole> left = drilled;
+  drilled.clear();
+  while (!left.isEmpty()) {
+    qsizetype nearest = 0;
+    for (qsizetype h = 1; h < left.size(); ++h)
+      if (std::hypot(left[h].atMm[0] - from[0], left[h].atMm[1] - from[1]) <
+          std::hypot(left[nearest].atMm[0] - from[0], left[nearest].atMm[1] - from[1]) - 1e-9)
+        nearest = h;
+    from = left[nearest].atMm;
+    drilled << left.takeAt(nearest);
+  }
   return true;
 }
 
@@ -548,6 +689,8 @@ int MillVerb(const QStringList& args) {
 
   QList<double> levels;
   QJsonObject drill;
+  QStringList unmade;  // what was asked and the program does not do
+  QList<double> wallGaps;  // of each hole drilled, from the drill's axis to the hole's wall
   MillPasses real;
   const bool round = !boxes && (kind == QLatin1String("profile") || kind == QLatin1String("pocket"));
   if (round) {
@@ -557,6 +700,43 @@ int MillVerb(const QStringList& args) {
       return 1;
     }
     levels = real.levels;
+  } else if (kind == QLatin1String("drill") && !boxes) {
+    QList<OcctPart::Hole> holes;
+    QString why;
+    if (!MillRealHoles(model, operation, diameter, holes, unmade, why)) {
+      Verbs::Say(why);
+      return 1;
+    }
+    // A final depth above a hole's bottom stops the drill there; a hole under it is left.
+    for (qsizetype i = holes.size() - 1; i >= 0; --i) {
+      if (holes[i].topMm > bottom + 1e-9) continue;
+      unmade.prepend(QStringLiteral("the hole %1 mm across at %2 was not drilled: it lies under the final depth Z%3")
+                         .arg(MillMm(holes[i].diameterMm), MillAt(holes[i]), MillMm(bottom)));
+      holes.removeAt(i);
+    }
+    if (holes.isEmpty()) {
+      Verbs::Say(QStringLiteral("every hole to drill lies under the final depth Z%1").arg(MillMm(bottom)));
+      return 1;
+    }
+    const double peck = operation.value(QStringLiteral("peckMm")).toDouble(0);
+    QJsonArray points;
+    QJsonArray holeItems;
+    for (qsizetype i = 0; i < holes.size(); ++i) {
+      const OcctPart::Hole& hole = holes[i];
+      const double depth = std::max(hole.bottomMm, bottom);
+      p.Hole(hole.atMm[0], hole.atMm[1], depth, top + 2, peck, i == 0, plunge);
+      points.append(QJsonArray{hole.atMm[0], hole.atMm[1]});
+      holeItems.append(QJsonObject{{"atMm", QJsonArray{hole.atMm[0], hole.atMm[1]}},
+                                   {"diameterMm", hole.diameterMm},
+                                   {"depthMm", MillPoster::Printed(hole.topMm - depth)}});
+      if (!levels.contains(MillPoster::Printed(depth))) levels << MillPoster::Printed(depth);
+      wallGaps << hole.diameterMm / 2;
+    }
+    p.Line(QStringLiteral("G80"));
+    drill = QJsonObject{{"holes", holeItems},
+                        {"points", points},
+                        {"canned", QJsonObject{{"G81", peck > 0 ? 0 : int(holes.size())},
+                                               {"G83", peck > 0 ? int(holes.size()) : 0}}}};
   } else if (kind == QLatin1String("drill")) {
     const double peck = operation.value(QStringLiteral("peckMm")).toDouble(0);
     const double inset = std::min({10.0, size[0] / 4, size[1] / 4});
@@ -659,6 +839,21 @@ int MillVerb(const QStringList& args) {
     for (qsizetype i = 0; i < levels.size(); ++i) descent = std::max(descent, (i ? levels[i - 1] : top) - levels[i]);
     planned = real.plannedMm;
   }
+  // A drill goes down a hole's axis: its clearance is each hole's wall off that axis,
+  // within the band a drill's hole may differ from the drill.
+  if (!wallGaps.isEmpty()) {
+    std::sort(wallGaps.begin(), wallGaps.end());
+    double worst = 0;
+    for (const double gap : wallGaps) worst = std::max(worst, std::fabs(gap - radius));
+    clearance = QJsonObject{{"wantedMm", radius},
+                            {"minMm", wallGaps.first()},
+                            {"medianMm", wallGaps[wallGaps.size() / 2]},
+                            {"maxMm", wallGaps.last()},
+                            {"worstErrorMm", worst},
+                            {"toleranceMm", kDrillFitMm / 2},
+                            {"checkedPoints", int(wallGaps.size())},
+                            {"unslicedLevels", 0}};
+  }
   QJsonObject record{
       {"name", name},
       {"specSha256", QString::fromLatin1(QCryptographicHash::hash(QJsonDocument(spec).toJson(QJsonDocument::Compact),
@@ -704,7 +899,7 @@ int MillVerb(const QStringList& args) {
                             {"cycles", p.cycles}}},
       {"relations", QJsonArray{QJsonObject{{"from", of}, {"kind", "milled"}, {"to", programName}}}},
       {"askedFor", QJsonArray{QStringLiteral("a %1 of the part").arg(kind)}},
-      {"mismatches", QJsonArray{}}};
+      {"mismatches", QJsonArray::fromStringList(unmade)}};
   if (!drill.isEmpty()) record.insert("drill", drill);
 
   const QByteArray written =

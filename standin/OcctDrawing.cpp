@@ -15,6 +15,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,27 @@ int DrawingLines(const TopoDS_Shape& compound, bool hidden, OcctPart::Projection
       for (int i = 1; i <= runs.NbPoints(); ++i) {
         const gp_Pnt p = runs.Value(i);
         line.points.append({p.X(), p.Y()});
+      }
+    }
+    // A circle seen square on stays one on the page, so that a file of the view can
+    // say it as a circle and not as the runs it is drawn with.
+    if (curve.GetType() == GeomAbs_Circle && std::fabs(std::fabs(curve.Circle().Axis().Direction().Z()) - 1) < 1e-9) {
+      const gp_Circ circle = curve.Circle();
+      const gp_Pnt centre = circle.Location();
+      const auto angle = [&centre](const gp_Pnt& p) { return std::atan2(p.Y() - centre.Y(), p.X() - centre.X()); };
+      const double first = curve.FirstParameter(), last = curve.LastParameter();
+      line.round = true;
+      line.centreMm = {centre.X(), centre.Y()};
+      line.radiusMm = circle.Radius();
+      if (last - first > 2 * M_PI - 1e-9) {
+        line.toRad = 2 * M_PI;
+      } else {
+        // Along its parameter a circle turns anticlockwise about its own axis.
+        const bool up = circle.Axis().Direction().Z() > 0;
+        line.fromRad = angle(curve.Value(up ? first : last));
+        line.toRad = angle(curve.Value(up ? last : first));
+        if (line.fromRad < 0) line.fromRad += 2 * M_PI;
+        while (line.toRad <= line.fromRad) line.toRad += 2 * M_PI;
       }
     }
     if (line.points.size() < 2) continue;

@@ -87,6 +87,16 @@ const OcctTable kOcctMissing{
       why = OcctRefusal();
       return false;
     },
+    // The holes a drill makes, and the tessellation each corner once.
+    [](const OcctPart::Model&, QList<OcctPart::Hole>& holes, QString& why) {
+      holes.clear();
+      why = OcctRefusal();
+      return false;
+    },
+    [](const OcctPart::Model&, QList<std::array<double, 3>>& nodes, QList<std::array<int, 3>>& triangles) {
+      nodes.clear();
+      triangles.clear();
+    },
 };
 
 // The module stays loaded for the life of the program: models it made hold its code.
@@ -165,6 +175,12 @@ bool Paths(const Model& model, const PathAsk& ask, PathLevel& level, QString& wh
 bool Project(const Model& model, const std::array<double, 3>& direction, const std::array<double, 3>& xDirection,
              Projection& projection, QString& why) {
   return Occt().project(model, direction, xDirection, projection, why);
+}
+
+// The holes a drill makes, and the tessellation each corner once.
+bool Holes(const Model& model, QList<Hole>& holes, QString& why) { return Occt().holes(model, holes, why); }
+void Mesh(const Model& model, QList<std::array<double, 3>>& nodes, QList<std::array<int, 3>>& triangles) {
+  Occt().mesh(model, nodes, triangles);
 }
 
 }  // namespace OcctPart

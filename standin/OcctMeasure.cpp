@@ -53,6 +53,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -100,6 +101,17 @@ QString CurveName(GeomAbs_CurveType type) {
 
 bool MeasureSolid(const OcctPart::Model& model) {
   return !model.IsNull() && model.held->solids.Extent() > 0;
+}
+
+
+// The tessellation the STL and the mesh give, fine enough that a hole's rim reads round
+// at the size the part fills the view; a shape meshed so already is left as it is.
+void MeasureTessellate(const OcctPart::Model& model) {
+  std::array<double, 3> low{}, size{};
+  OcctPart::Bounds(model, low, size);
+  const double diagonal = std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]);
+  BRepMesh_IncrementalMesh mesh(model.held->shape, std::max(0.001, diagonal * 0.0005), Standard_False, 0.2,
+                                Standard_False);
 }
 
 }  // namespace
@@ -365,6 +377,48 @@ bool Distance(const Model& model, const QString& kindA, int indexA, const QStrin
   return true;
 }
 
+void Mesh(const Model& model, QList<std::array<double, 3>>& nodes, QList<std::array<int, 3>>& triangles) {
+  nodes.clear();
+  triangles.clear();
+  if (model.IsNull()) return;
+  MeasureTessellate(model);
+  // The faces meet at the nodes of their shared edges, each face holding its own copy:
+  // a corner is the node already seen within a hair of it, found by its cell.
+  constexpr double kHair = 1e-7;
+  constexpr double kCell = 1e-5;
+  std::map<std::array<qint64, 3>, QList<int>> cells;
+  const auto node = [&](const gp_Pnt& p) {
+    const std::array<qint64, 3> cell{qint64(std::floor(p.X() / kCell)), qint64(std::floor(p.Y() / kCell)),
+                                     qint64(std::floor(p.Z() / kCell))};
+    for (qint64 dx = -1; dx <= 1; ++dx)
+      for (qint64 dy = -1; dy <= 1; ++dy)
+        for (qint64 dz = -1; dz <= 1; ++dz)
+          for (const int n : cells[{cell[0] + dx, cell[1] + dy, cell[2] + dz}])
+            if (std::fabs(nodes[n][0] - p.X()) < kHair && std::fabs(nodes[n][1] - p.Y()) < kHair &&
+                std::fabs(nodes[n][2] - p.Z()) < kHair)
+              return n;
+    nodes.append({p.X(), p.Y(), p.Z()});
+    cells[cell].append(int(nodes.size() - 1));
+    return int(nodes.size() - 1);
+  };
+  for (int f = 1; f <= model.held->faces.Extent(); ++f) {
+    const TopoDS_Face& face = TopoDS::Face(model.held->faces(f));
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+    if (triangulation.IsNull()) continue;
+    const gp_Trsf place = location.Transformation();
+    QList<int> own;
+    for (int n = 1; n <= triangulation->NbNodes(); ++n) own.append(node(triangulation->Node(n).Transformed(place)));
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
+      int n1, n2, n3;
+      triangulation->Triangle(t).Get(n1, n2, n3);
+      if (reversed) std::swap(n2, n3);
+      triangles.append({own[n1 - 1], own[n2 - 1], own[n3 - 1]});
+    }
+  }
+}
+
 QByteArray Stl(const Model& model, QJsonArray& byFace, int& triangles) {
   byFace = QJsonArray();
   triangles = 0;
@@ -372,12 +426,7 @@ QByteArray Stl(const Model& model, QJsonArray& byFace, int& triangles) {
   quint32 count = 0;
   stl.append(reinterpret_cast<const char*>(&count), 4);
   if (model.IsNull()) return stl;
-  std::array<double, 3> low{}, size{};
-  Bounds(model, low, size);
-  const double diagonal = std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]);
-  // Fine enough that a hole's rim reads round at the size the part fills the view.
-  BRepMesh_IncrementalMesh mesh(model.held->shape, std::max(0.001, diagonal * 0.0005), Standard_False, 0.2,
-                                Standard_False);
+  MeasureTessellate(model);
   const auto put = [&stl](double v) {
     const float f = float(v);
     char bytes[4];

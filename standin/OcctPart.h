@@ -119,6 +119,24 @@ struct PathLevel {
 // False with why only when a named face is not one of the model's.
 bool Paths(const Model& model, const PathAsk& ask, PathLevel& level, QString& why);
 
+// The round holes a drill going down along z makes: each a whole cylinder of the
+// model's wall round an upright axis, the material outside it and nothing of the part
+// over it, in the order the model's faces come. Walls on one axis with one radius are
+// one hole, from the highest of them to the lowest.
+struct Hole {
+  std::array<double, 2> atMm{};
+  double diameterMm = 0;
+  double topMm = 0;
+  double bottomMm = 0;
+  QStringList faces;  // its wall's faces, each as "Face3" and as the listing's token
+};
+// False with why only when the model cannot be looked through.
+bool Holes(const Model& model, QList<Hole>& holes, QString& why);
+
+// The tessellation the STL holds, each corner once: the nodes in mm, and each
+// triangle's three node numbers from 0, turning anticlockwise seen from outside.
+void Mesh(const Model& model, QList<std::array<double, 3>>& nodes, QList<std::array<int, 3>>& triangles);
+
 // Writes the model as a STEP file at path (replacing it whole). False with why.
 bool WriteStep(const Model& model, const QString& path, QString& why);
 // Writes the model at path in one of the formats "step", "iges", "brep", "stl" and "obj"
@@ -133,6 +151,13 @@ struct Projection {
   struct Line {
     bool hidden = false;
     QList<std::array<double, 2>> points;
+    // A line that is an arc of a circle on the page: its centre and radius, and the
+    // angles it runs between anticlockwise (a whole circle from 0 to 2 pi).
+    bool round = false;
+    std::array<double, 2> centreMm{};
+    double radiusMm = 0;
+    double fromRad = 0;
+    double toRad = 0;
   };
   QList<Line> lines;
   int edgesVisible = 0;

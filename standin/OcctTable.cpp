@@ -10,6 +10,8 @@ extern "C" __attribute__((visibility("default"))) const OcctTable* KeskOcctTable
                                &OcctPart::WriteAs,
                                &OcctPart::Paths,
                                // The drawing views.
-                               &OcctPart::Project};
+                               &OcctPart::Project,
+                               // The holes a drill makes, and the tessellation each corner once.
+                               &OcctPart::Holes,         &OcctPart::Mesh};
   return &table;
 }

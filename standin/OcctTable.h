@@ -30,6 +30,10 @@ struct OcctTable {
   // The drawing views.
   bool (*project)(const OcctPart::Model& model, const std::array<double, 3>& direction,
                   const std::array<double, 3>& xDirection, OcctPart::Projection& projection, QString& why);
+  // The holes a drill makes, and the tessellation each corner once.
+  bool (*holes)(const OcctPart::Model& model, QList<OcctPart::Hole>& holes, QString& why);
+  void (*mesh)(const OcctPart::Model& model, QList<std::array<double, 3>>& nodes,
+               QList<std::array<int, 3>>& triangles);
 };
 
 // The module's one entry point, looked up by name.

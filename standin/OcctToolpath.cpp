@@ -8,6 +8,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -22,6 +23,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Cylinder.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
@@ -202,9 +204,100 @@ bool ToolpathOnFace(const Uv& point, double z, const TopoDS_Face& face) {
   return false;
 }
 
+// A wall's angle round its axis, seen from above: the face's own span of the cylinder.
+double ToolpathSweep(const TopoDS_Face& face) {
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  return u1 - u0;
+}
+
+// True when the face's outward normal, out of the material, points at its axis: the
+// wall of a hole, not the side of a boss.
+bool ToolpathFacesItsAxis(const TopoDS_Face& face) {
+  const BRepAdaptor_Surface surface(face);
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  gp_Pnt at;
+  gp_Vec du, dv;
+  surface.D1((u0 + u1) / 2, (v0 + v1) / 2, at, du, dv);
+  gp_Vec normal = du.Crossed(dv);
+  if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
+  const gp_Ax1 axis = surface.Cylinder().Axis();
+  const gp_Vec out(axis.Location(), at);
+  const gp_Vec radial = out - gp_Vec(axis.Direction()) * out.Dot(gp_Vec(axis.Direction()));
+  return normal.Dot(radial) < 0;
+}
+
 }  // namespace
 
 namespace OcctPart {
+
+bool Holes(const Model& model, QList<Hole>& holes, QString& why) {
+  holes.clear();
+  if (model.IsNull()) return true;
+  OcctShapes::Quiet();
+  // Walls this close on one axis with one radius are one hole.
+  constexpr double kSame = 1e-6;
+  QList<double> sweeps;
+  try {
+    for (int i = 1; i <= model.held->faces.Extent(); ++i) {
+      const TopoDS_Face face = TopoDS::Face(model.held->faces(i));
+      const BRepAdaptor_Surface surface(face);
+      if (surface.GetType() != GeomAbs_Cylinder) continue;
+      const gp_Cylinder cylinder = surface.Cylinder();
+      if (std::fabs(cylinder.Axis().Direction().Z()) < 1 - 1e-9 || !ToolpathFacesItsAxis(face)) continue;
+      Bnd_Box box;
+      BRepBndLib::AddOptimal(face, box, false, false);
+      double lowX = 0, lowY = 0, lowZ = 0, highX = 0, highY = 0, highZ = 0;
+      box.Get(lowX, lowY, lowZ, highX, highY, highZ);
+      const std::array<double, 2> at{OcctShapes::Figure(cylinder.Location().X()),
+                                     OcctShapes::Figure(cylinder.Location().Y())};
+      const double diameter = OcctShapes::Figure(2 * cylinder.Radius());
+      qsizetype found = -1;
+      for (qsizetype h = 0; h < holes.size() && found < 0; ++h)
+        if (std::hypot(holes[h].atMm[0] - at[0], holes[h].atMm[1] - at[1]) < kSame &&
+            std::fabs(holes[h].diameterMm - diameter) < kSame)
+          found = h;
+      if (found < 0) {
+        Hole hole;
+        hole.atMm = at;
+        hole.diameterMm = diameter;
+        hole.topMm = OcctShapes::Figure(highZ);
+        hole.bottomMm = OcctShapes::Figure(lowZ);
+        holes.append(hole);
+        sweeps.append(0);
+        found = holes.size() - 1;
+      }
+      Hole& hole = holes[found];
+      hole.topMm = std::max(hole.topMm, OcctShapes::Figure(highZ));
+      hole.bottomMm = std::min(hole.bottomMm, OcctShapes::Figure(lowZ));
+      hole.faces << QStringLiteral("Face%1").arg(i)
+                 << OcctShapes::Described(face, QStringLiteral("face"), i).value("token").toString();
+      sweeps[found] += ToolpathSweep(face);
+    }
+    // A wall round only part of its axis is a rounded corner or a hole broken open at
+    // the side; a hole with the part over it is one a drill from above cannot reach.
+    std::array<double, 3> low{}, size{};
+    Bounds(model, low, size);
+    for (qsizetype h = holes.size() - 1; h >= 0; --h) {
+      bool open = sweeps[h] > 2 * M_PI - 1e-6;
+      if (open) {
+        const Hole& hole = holes[h];
+        const TopoDS_Edge above = BRepBuilderAPI_MakeEdge(gp_Pnt(hole.atMm[0], hole.atMm[1], hole.topMm + 1e-3),
+                                                          gp_Pnt(hole.atMm[0], hole.atMm[1], low[2] + size[2] + 1))
+                                      .Edge();
+        BRepExtrema_DistShapeShape gap(above, model.held->shape);
+        open = gap.IsDone() && gap.Value() > 1e-6;
+      }
+      if (!open) holes.removeAt(h);
+    }
+  } catch (const Standard_Failure& failure) {
+    holes.clear();
+    why = QStringLiteral("the part's holes could not be found: %1").arg(QString::fromLatin1(failure.GetMessageString()));
+    return false;
+  }
+  return true;
+}
 
 bool Paths(const Model& model, const PathAsk& ask, PathLevel& level, QString& why) {
   level = PathLevel();

@@ -6,8 +6,14 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstring>
@@ -47,6 +53,78 @@ bool PadBoxWrite(const QString& path, const QJsonObject& object) {
 
 QJsonArray PadBoxNumbers(double a, double b, double c) {
   return QJsonArray{a, b, c};
+}
+
+// The plate 70 x 28 x 15 mm with a 20 mm hole through it at (35, 14), as a part spec.
+QJsonObject PadBoxPlate() {
+  QJsonArray entities = PadBoxRectangle(0, 0, 70, 28);
+  entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+  return QJsonObject{
+      {"name", "plate"},
+      {"solid", QJsonObject{{"kind", "pad"}, {"heightMm", 15}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+}
+
+// The entities of a DXF file, read pair by pair of group code and value: each as its
+// layer, its kind and its figures (a line's ends in order), sorted.
+QStringList PadBoxDxfEntities(const QByteArray& dxf) {
+  const QList<QByteArray> lines = dxf.split('\n');
+  QStringList entities;
+  bool inside = false;
+  QString kind;
+  QMap<int, QStringList> values;
+  const auto close = [&]() {
+    if (kind.isEmpty()) return;
+    const auto figure = [&values](int code) {
+      return values.value(code).isEmpty() ? QStringLiteral("?") : values.value(code).first();
+    };
+    QString figures;
+    if (kind == QLatin1String("LINE")) {
+      QList<std::pair<double, double>> ends{{figure(10).toDouble(), figure(20).toDouble()},
+                                            {figure(11).toDouble(), figure(21).toDouble()}};
+      std::sort(ends.begin(), ends.end());
+      figures = QStringLiteral("%1 %2 %3 %4").arg(ends[0].first).arg(ends[0].second).arg(ends[1].first).arg(ends[1].second);
+    } else if (kind == QLatin1String("CIRCLE")) {
+      figures = QStringList{figure(10), figure(20), figure(40)}.join(' ');
+    } else if (kind == QLatin1String("ARC")) {
+      figures = QStringList{figure(10), figure(20), figure(40), figure(50), figure(51)}.join(' ');
+    }
+    entities << figure(8) + ' ' + kind + ' ' + figures;
+    kind.clear();
+    values.clear();
+  };
+  for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+    const int code = lines[i].trimmed().toInt();
+    const QString value = QString::fromLatin1(lines[i + 1].trimmed());
+    if (code == 2 && value == QLatin1String("ENTITIES")) inside = true;
+    if (!inside) continue;
+    if (code == 0) {
+      close();
+      if (value == QLatin1String("ENDSEC")) inside = false;
+      kind = value == QLatin1String("ENDSEC") ? QString() : value;
+    } else {
+      // Figures as numbers, so that 10 and 10.0 read alike; names as they are.
+      values[code] << (code >= 10 && code < 60 ? QString::number(value.toDouble(), 'g', 9) : value);
+    }
+  }
+  std::sort(entities.begin(), entities.end());
+  return entities;
+}
+
+// Runs cad export of the spec in a folder of its own and gives the bytes it wrote.
+QByteArray PadBoxExported(const QJsonObject& spec, const QStringList& more, QString& why) {
+  QTemporaryDir folder;
+  if (!PadBoxWrite(folder.filePath("part.json"), spec)) return {};
+  QObject owner;
+  Replies replies;
+  Engine::RunJsonAsyncIn(&owner, folder.path(), QStringList{"cad", "export", "part.json", "--out", "out.bin"} + more,
+                         replies.Catch(), 20000);
+  if (!QTest::qWaitFor([&replies] { return !replies.got.isEmpty(); }, 20000)) return {};
+  if (replies.got.first().exitCode != 0) {
+    why = replies.got.first().sentence();
+    return {};
+  }
+  QFile file(folder.filePath("out.bin"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -314,6 +392,132 @@ class StandinPadBoxTest : public QObject {
     }
     const double exact = (70 * 28 - M_PI * 100) * 15;
     QVERIFY2(std::fabs(volume - exact) < exact * 1e-3, qPrintable(QString::number(volume)));
+  }
+
+  // cad export of the plate as 3MF: a zip that any reader opens, whose model holds the
+  // STL's triangles, each corner once, every edge met once each way (the mesh closed and
+  // turned outward), enclosing what the plate less the polygon its hole's rim is
+  // tessellated to holds.
+  void ExportPacksThePlateAs3mf() {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) QSKIP("python3 is not installed, so there is no reader of zip files to open the 3MF with");
+    QString why;
+    const QByteArray package = PadBoxExported(PadBoxPlate(), {"--to", "3mf", "--force"}, why);
+    QVERIFY2(!package.isEmpty(), qPrintable(why));
+    const QByteArray stl = PadBoxExported(PadBoxPlate(), {"--to", "stl", "--force"}, why);
+    QVERIFY2(stl.size() > 84, qPrintable(why));
+    QTemporaryDir folder;
+    QFile file(folder.filePath("plate.3mf"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(package) == package.size());
+    file.close();
+    QProcess unzip;
+    unzip.start(python, {"-c",
+                         "import sys, zipfile\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "assert z.testzip() is None, 'a file of the archive is off its CRC'\n"
+                         "print(' '.join(sorted(z.namelist())))\n"
+                         "sys.stdout.write(z.read('3D/3dmodel.model').decode())\n",
+                         file.fileName()});
+    QVERIFY(unzip.waitForFinished(20000));
+    QVERIFY2(unzip.exitCode() == 0, unzip.readAllStandardError().constData());
+    const QByteArray out = unzip.readAllStandardOutput();
+    const qsizetype end = out.indexOf('\n');
+    QCOMPARE(out.left(end), QByteArray("3D/3dmodel.model [Content_Types].xml _rels/.rels"));
+
+    const QByteArray model = out.mid(end + 1);
+    QXmlStreamReader xml(model);
+    QList<std::array<double, 3>> nodes;
+    QList<std::array<int, 3>> triangles;
+    QString unit;
+    while (!xml.atEnd()) {
+      if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+      const QXmlStreamAttributes a = xml.attributes();
+      if (xml.name() == QLatin1String("model")) unit = a.value("unit").toString();
+      if (xml.name() == QLatin1String("vertex"))
+        nodes.append({a.value("x").toDouble(), a.value("y").toDouble(), a.value("z").toDouble()});
+      if (xml.name() == QLatin1String("triangle"))
+        triangles.append({a.value("v1").toInt(), a.value("v2").toInt(), a.value("v3").toInt()});
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(unit, QStringLiteral("millimeter"));
+    quint32 count = 0;
+    std::memcpy(&count, stl.constData() + 80, 4);
+    QCOMPARE(qsizetype(triangles.size()), qsizetype(count));
+
+    QMap<std::pair<int, int>, int> edges;
+    double volume = 0;
+    for (const std::array<int, 3>& t : triangles) {
+      for (const int n : t) QVERIFY(n >= 0 && n < nodes.size());
+      for (int k = 0; k < 3; ++k) ++edges[{t[k], t[(k + 1) % 3]}];
+      const auto& p = nodes[t[0]];
+      const auto& q = nodes[t[1]];
+      const auto& r = nodes[t[2]];
+      volume += (p[0] * (q[1] * r[2] - q[2] * r[1]) - p[1] * (q[0] * r[2] - q[2] * r[0]) +
+                 p[2] * (q[0] * r[1] - q[1] * r[0])) / 6;
+    }
+    for (auto e = edges.cbegin(); e != edges.cend(); ++e) {
+      QCOMPARE(e.value(), 1);
+      QCOMPARE(edges.value({e.key().second, e.key().first}), 1);
+    }
+    // The rim on top, corner by corner round the hole's centre.
+    QList<std::array<double, 2>> rim;
+    for (const auto& n : nodes)
+      if (n[2] == 15 && std::fabs(std::hypot(n[0] - 35, n[1] - 14) - 10) < 1e-6) rim.append({n[0] - 35, n[1] - 14});
+    QVERIFY(rim.size() > 16);
+    std::sort(rim.begin(), rim.end(), [](const auto& a, const auto& b) {
+      return std::atan2(a[1], a[0]) < std::atan2(b[1], b[0]);
+    });
+    double twice = 0;
+    for (qsizetype i = 0; i < rim.size(); ++i)
+      twice += rim[i][0] * rim[(i + 1) % rim.size()][1] - rim[(i + 1) % rim.size()][0] * rim[i][1];
+    const double tessellated = 15 * (70 * 28 - twice / 2);
+    QVERIFY2(std::fabs(volume - tessellated) < tessellated * 1e-6,
+             qPrintable(QStringLiteral("%1 against %2").arg(volume, 0, 'g', 12).arg(tessellated, 0, 'g', 12)));
+    const double exact = (70 * 28 - M_PI * 100) * 15;
+    QVERIFY(std::fabs(volume - exact) < exact * 1e-3);
+  }
+
+  // cad export of a view as DXF: the part seen along it, its circles and their arcs as
+  // CIRCLE and ARC, its straight edges as LINE, the hidden ones on a layer of their own,
+  // in the view's XY plane.
+  void ExportDrawsTheViewAsDxf_data() {
+    QTest::addColumn<QJsonObject>("spec");
+    QTest::addColumn<QString>("view");  // empty: none named
+    QTest::addColumn<QStringList>("entities");
+    const QStringList top{"VISIBLE CIRCLE 35 14 10", "VISIBLE LINE 0 0 0 28", "VISIBLE LINE 0 0 70 0",
+                          "VISIBLE LINE 0 28 70 28", "VISIBLE LINE 70 0 70 28"};
+    QTest::newRow("the plate from the top") << PadBoxPlate() << "top" << top;
+    QTest::newRow("no view named: the top") << PadBoxPlate() << "" << top;
+    QTest::newRow("the plate from the front")
+        << PadBoxPlate() << "front"
+        << QStringList{"HIDDEN LINE 25 0 25 15",  "HIDDEN LINE 45 0 45 15",  "VISIBLE LINE 0 0 0 15",
+                       "VISIBLE LINE 0 0 70 0",   "VISIBLE LINE 0 15 70 15", "VISIBLE LINE 70 0 70 15"};
+    const QJsonObject rounded{
+        {"name", "rounded"},
+        {"solid", QJsonObject{{"kind", "fillet"},
+                              {"radiusMm", 4},
+                              {"minEdgeMm", 4.9},
+                              {"maxEdgeMm", 5.1},
+                              {"of", QJsonObject{{"kind", "box"}, {"sizeMm", PadBoxNumbers(40, 20, 5)}}}}}};
+    QTest::newRow("rounded corners from the top")
+        << rounded << "top"
+        << QStringList{"VISIBLE ARC 36 16 4 0 90",   "VISIBLE ARC 36 4 4 270 0",  "VISIBLE ARC 4 16 4 90 180",
+                       "VISIBLE ARC 4 4 4 180 270",  "VISIBLE LINE 0 4 0 16",     "VISIBLE LINE 4 0 36 0",
+                       "VISIBLE LINE 4 20 36 20",    "VISIBLE LINE 40 4 40 16"};
+  }
+  void ExportDrawsTheViewAsDxf() {
+    QFETCH(QJsonObject, spec);
+    QFETCH(QString, view);
+    QFETCH(QStringList, entities);
+    QStringList more{"--to", "dxf", "--force"};
+    if (!view.isEmpty()) more << "--view" << view;
+    QString why;
+    const QByteArray dxf = PadBoxExported(spec, more, why);
+    QVERIFY2(!dxf.isEmpty(), qPrintable(why));
+    QVERIFY(dxf.startsWith("0\nSECTION\n2\nHEADER\n"));
+    QVERIFY(dxf.endsWith("0\nEOF\n"));
+    std::sort(entities.begin(), entities.end());
+    QCOMPARE(PadBoxDxfEntities(dxf), entities);
   }
 
   // A 4 mm square sketched on the top of a 20 mm cube, padded or pocketed 5 mm: the

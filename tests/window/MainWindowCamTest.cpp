@@ -101,6 +101,25 @@ QString WritePlate(const CamProject& p) {
   return part;
 }
 
+// The plate with, besides its 20 mm hole, a 6 mm hole through it at (10, 14) and one
+// 9 mm deep at (60, 14): as the stand-in lists its faces, Face7 is the 6 mm hole's
+// wall, Face8 the 20 mm hole's and Face9 the blind one's.
+QString WriteDrilledPlate(const CamProject& p) {
+  WritePlate(p);
+  QFile sketch(QDir(p.folder).filePath("plate.sketch.json"));
+  if (!sketch.open(QIODevice::ReadOnly)) qFatal("no plate sketch");
+  QJsonObject drawn = QJsonDocument::fromJson(sketch.readAll()).object();
+  QJsonArray entities = drawn.value("entities").toArray();
+  entities.append(QJsonObject{{"id", 6}, {"kind", "circle"}, {"centreMm", QJsonArray{10, 14}}, {"radiusMm", 3}});
+  drawn.insert("entities", entities);
+  WriteFileForRun(QDir(p.folder).filePath("drilled.sketch.json"), QJsonDocument(drawn).toJson());
+  const QString part = QDir(p.folder).filePath("drilled.cadspec.json");
+  WriteFileForRun(part, R"({"name": "drilled", "solid": {"kind": "cut",
+      "a": {"kind": "pad", "sketch": "drilled.sketch.json", "heightMm": 15},
+      "b": {"kind": "cylinder", "radiusMm": 3, "heightMm": 10, "atMm": [60, 14, 6]}}})");
+  return part;
+}
+
 // The points a move passes, an arc's every half degree.
 QList<std::array<double, 3>> MovePoints(const Gcode::Move& move) {
   QList<std::array<double, 3>> points{move.to};
@@ -158,10 +177,10 @@ class MainWindowCamTest : public QObject {
     QFETCH(int, op);
     QFETCH(bool, peck);
     QFETCH(QString, word);
-    // The box's top face bounds no hole to pocket: the window's reading of a pocket is
-    // pinned on the placeholder's full circles.
+    // The box has no hole to pocket or drill: the window's reading of a pocket and a
+    // drilling is pinned on the placeholder's full circles and four holes.
     std::optional<StandinBoxes> boxes;
-    if (Cam::OpKind(op) == Cam::OpKind::PocketShape) boxes.emplace();
+    if (Cam::OpKind(op) == Cam::OpKind::PocketShape || Cam::OpKind(op) == Cam::OpKind::Drilling) boxes.emplace();
     CamProject p;
     MainWindow w;
     OpenCamWindow(w, p);
@@ -304,6 +323,187 @@ class MainWindowCamTest : public QObject {
     QVERIFY(program.record.checkedPoints > 0);
     QCOMPARE((QList<double>(std::begin(program.record.partMm), std::end(program.record.partMm))),
              (QList<double>{0, 0, 0, 70, 28, 15}));
+  }
+
+  // The drilling goes down the part's own holes, each at its centre to its own depth:
+  // those of the diameter asked, the picked ones, or, naming none, each the drill fits,
+  // the others said as mismatches; a hole asked for that the drill does not fit, or a
+  // diameter the drill does not make, is refused and nothing is posted.
+  void ThePlateIsDrilledAtItsOwnHoles_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<double>("drill");
+    QTest::addColumn<QString>("picked");  // a hole's wall; empty: by diameter
+    QTest::addColumn<double>("size");     // the diameter asked; 0: the spec names none
+    QTest::addColumn<bool>("peck");
+    QTest::addColumn<QString>("holes");   // "x y z" of each hole in the order drilled
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("mismatches");
+    const QString both = QStringLiteral("10 14 0, 60 14 6");
+    QTest::newRow("the two 6 mm holes") << "drilled" << 6.0 << "" << 6.0 << false << both << "" << QStringList();
+    QTest::newRow("pecked") << "drilled" << 6.0 << "" << 6.0 << true << both << "" << QStringList();
+    QTest::newRow("within the fit") << "drilled" << 6.04 << "" << 6.0 << false << both << "" << QStringList();
+    QTest::newRow("the blind hole picked") << "drilled" << 6.0 << "Face9" << 0.0 << false << "60 14 6" << ""
+                                           << QStringList();
+    QTest::newRow("the 20 mm hole by a 20 mm drill")
+        << "plate" << 20.0 << "" << 20.0 << false << "35 14 0" << "" << QStringList();
+    QTest::newRow("every hole the drill fits")
+        << "drilled" << 6.0 << "" << 0.0 << false << both << ""
+        << QStringList{"the hole 20 mm across at X35 Y14 was not drilled: the 6 mm drill does not fit it"};
+    QTest::newRow("a 6 mm drill by 6 mm on the 20 mm hole")
+        << "plate" << 6.0 << "" << 6.0 << false << ""
+        << "the part has no hole 6 mm across to drill; its holes are 20 mm across" << QStringList();
+    QTest::newRow("the 20 mm hole picked for a 6 mm drill")
+        << "drilled" << 6.0 << "Face8" << 0.0 << false << ""
+        << "the 6 mm drill does not fit the hole 20 mm across at X35 Y14, so the drill cannot make it" << QStringList();
+    QTest::newRow("20 mm holes asked of a 6 mm drill")
+        << "drilled" << 6.0 << "" << 20.0 << false << "" << "the 6 mm drill cannot make holes 20 mm across"
+        << QStringList();
+    QTest::newRow("a face that is no hole") << "drilled" << 6.0 << "Face1" << 0.0 << false << ""
+                                            << "the face Face1 is not the wall of a round hole a drill can go down along Z"
+                                            << QStringList();
+  }
+  void ThePlateIsDrilledAtItsOwnHoles() {
+    QFETCH(QString, part);
+    QFETCH(double, drill);
+    QFETCH(QString, picked);
+    QFETCH(double, size);
+    QFETCH(bool, peck);
+    QFETCH(QString, holes);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, mismatches);
+    CamProject p;
+    const QString file = part == QLatin1String("plate") ? WritePlate(p) : WriteDrilledPlate(p);
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("holes1");
+    ask.of = QFileInfo(file).fileName();
+    ask.op = Cam::OpKind::Drilling;
+    ask.tool.kind = Cam::ToolKind::Drill;
+    ask.tool.diameterMm = drill;
+    ask.byDiameter = picked.isEmpty();
+    ask.holeDiameterMm = size;
+    if (!picked.isEmpty()) ask.faces = {picked};
+    ask.peck = peck;
+    ask.peckMm = 4;
+    QString why;
+    QJsonObject spec = Cam::MillSpec(ask, why);
+    QVERIFY2(!spec.isEmpty(), qPrintable(why));
+    if (size == 0 && picked.isEmpty()) {
+      QJsonObject operation = spec.value("operation").toObject();
+      operation.remove("holeDiameterMm");
+      spec.insert("operation", operation);
+    }
+    w.RunCamSpec(file, spec);
+    QVERIFY(loaded.wait(30000));
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QVERIFY(w.lastWarning);
+      QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("holes1.nc")));
+      QCOMPARE(w.workingSet.items.size(), 0);
+      return;
+    }
+    const Cam::Program& program = w.camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    // Where each cutting move down ends: the holes' centres at their depths, every one
+    // from the top of the part, no other place cut.
+    QStringList reached;
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid) continue;
+      QCOMPARE(move.from[0], move.to[0]);
+      QCOMPARE(move.from[1], move.to[1]);
+      QVERIFY(move.to[2] < move.from[2]);
+      const QString at = QStringLiteral("%1 %2").arg(move.to[0]).arg(move.to[1]);
+      if (!reached.isEmpty() && reached.last().startsWith(at + ' '))
+        reached.last() = at + QStringLiteral(" %1").arg(move.to[2]);
+      else
+        reached << at + QStringLiteral(" %1").arg(move.to[2]);
+    }
+    QCOMPARE(reached.join(QStringLiteral(", ")), holes);
+    const int count = int(reached.size());
+    QCOMPARE(program.scan.cycles, count);
+    QCOMPARE(program.record.drillPoints, count);
+    QCOMPARE(program.record.drillHoles, count);
+    QCOMPARE(program.record.cannedG81, peck ? 0 : count);
+    QCOMPARE(program.record.cannedG83, peck ? count : 0);
+    // A peck of 4 mm comes back up between its pecks: more cutting moves than holes.
+    QCOMPARE(program.scan.cutMoves > count, peck);
+    QCOMPARE(program.record.mismatches, mismatches);
+    // Each hole's wall stands the drill's radius off its axis, within the fit.
+    QVERIFY(program.record.hasClearance);
+    QCOMPARE(program.record.checkedPoints, count);
+    QVERIFY(std::fabs(program.record.minMm - drill / 2) <= 0.025 + 1e-9);
+    QVERIFY(program.record.worstErrorMm <= program.record.toleranceMm);
+  }
+
+  // Each outline is offset on its own, so a path that would come nearer a neighbouring
+  // outline than the tool's radius is refused: two blocks 4 mm apart profiled with a
+  // 6 mm tool, a pocket whose rings would run over a pin standing in it. A tool that
+  // passes between keeps its radius off both.
+  void APathIntoANeighbouringOutlineIsRefused_data() {
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<QString>("refusal");
+    const QString blocks = QStringLiteral(R"({"kind": "fuse", "a": {"kind": "box", "sizeMm": [20, 20, 10]},
+        "b": {"kind": "box", "sizeMm": [20, 20, 10], "atMm": [24, 0, 0]}})");
+    QTest::newRow("blocks 4 mm apart, a 6 mm tool")
+        << blocks << int(Cam::OpKind::Profile) << 6.0
+        << "at Z7.5 the 6 mm tool's profile round one outline of the part comes within a tool's radius of another "
+           "near X22.121 Y22.121, and would cut into it";
+    QTest::newRow("blocks 4 mm apart, a 3 mm tool") << blocks << int(Cam::OpKind::Profile) << 3.0 << "";
+    QTest::newRow("a pin in the pocket")
+        << QStringLiteral(R"({"kind": "fuse", "a": {"kind": "cut", "a": {"kind": "box", "sizeMm": [40, 40, 10]},
+               "b": {"kind": "cylinder", "radiusMm": 12, "heightMm": 10, "atMm": [20, 20, 4]}},
+               "b": {"kind": "cylinder", "radiusMm": 3, "heightMm": 6, "atMm": [20, 20, 4]}})")
+        << int(Cam::OpKind::PocketShape) << 6.0
+        << "at Z7.5 the 6 mm tool's pocket round one outline of the part comes within a tool's radius of another "
+           "near X23 Y20, and would cut into it";
+  }
+  void APathIntoANeighbouringOutlineIsRefused() {
+    QFETCH(QString, solid);
+    QFETCH(int, op);
+    QFETCH(double, diameter);
+    QFETCH(QString, refusal);
+    CamProject p;
+    const QString part = QDir(p.folder).filePath("near.cadspec.json");
+    WriteFileForRun(part, QStringLiteral(R"({"name": "near", "solid": %1})").arg(solid).toUtf8());
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("near1");
+    ask.of = QStringLiteral("near.cadspec.json");
+    ask.op = Cam::OpKind(op);
+    ask.tool.diameterMm = diameter;
+    if (ask.op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face3")};  // the pocket's wall
+    QString why;
+    w.RunCamSpec(part, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("near1.nc")));
+      return;
+    }
+    const Cam::Program& program = w.camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    // Every point cut keeps the tool's radius off both blocks.
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid || move.from[2] != move.to[2]) continue;
+      for (const std::array<double, 3>& at : MovePoints(move)) {
+        double nearest = 1e9;
+        for (const double x0 : {0.0, 24.0}) {
+          const double dx = std::max({x0 - at[0], 0.0, at[0] - x0 - 20});
+          const double dy = std::max({0.0 - at[1], 0.0, at[1] - 20});
+          nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+        QVERIFY2(nearest > diameter / 2 - 1e-3, qPrintable(QStringLiteral("%1, %2").arg(at[0]).arg(at[1])));
+      }
+    }
+    QVERIFY(program.record.minMm > diameter / 2 - 1e-3);
   }
 
   // A blind pocket 30 x 20 mm and 6 mm deep in a 60 x 40 x 10 mm block, named by its

@@ -20,10 +20,10 @@ using MenusTestKit::EntryById;
 
 namespace {
 
-void TouchMenusFile(const QString& path) {
+void TouchMenusFile(const QString& path, const QByteArray& text = "{}") {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write("{}");
+  file.write(text);
 }
 
 // The stand-in's run log: one {"args", "cwd"} per run.
@@ -84,7 +84,8 @@ class MainWindowMenusFileTest : public QObject {
     QTemporaryDir here;
     QTemporaryDir there;
     const QString from = QDir(here.path()).filePath(source);
-    TouchMenusFile(from);
+    // A part the engine builds, so that it has a mesh to write.
+    TouchMenusFile(from, R"({"name": "bracket", "solid": {"kind": "box", "sizeMm": [10, 10, 10]}})");
     const QString out = QDir(besideSource ? here.path() : there.path()).filePath(QFileInfo(source).baseName() + ".3mf");
     MainWindow w;
     w.NobodyIsHere();
