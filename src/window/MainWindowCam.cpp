@@ -5,6 +5,7 @@
 
 #include "window/MainWindow.h"
 
+#include "studies/PanelControls.h"
 #include "cam/CamWorkspace.h"
 #include "cam/ToolpathForm.h"
 #include "common/FileNames.h"
@@ -44,6 +45,8 @@ void MainWindow::BuildCamDock(QMenu* menu) {
   if (camWorkspace) return;
   camWorkspace = new CamWorkspace(this);
   camWorkspace->viewport = viewport;
+  // Scrolling the job's form past a number box never changes a depth or a feed.
+  PanelControls::HoldWheelUntilFocused(camWorkspace);
 
   auto* dock = new QDockWidget(QStringLiteral("CAM"), this);
   dock->setObjectName(QStringLiteral("CamDock"));

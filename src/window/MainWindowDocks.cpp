@@ -8,6 +8,7 @@
 #include "media/MediaPanel.h"
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
+#include "studies/PanelControls.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -209,6 +210,7 @@ void MainWindow::BuildDocks() {
   mediaDock = Dock(this, QStringLiteral("Media"), QStringLiteral("MediaDock"));
   mediaPanel = ScrollingDock<MediaPanel>(mediaDock, QStringLiteral("MediaScroll"));
   mediaPanel->setObjectName(QStringLiteral("MediaPanel"));
+  PanelControls::HoldWheelUntilFocused(mediaPanel);
   addDockWidget(Qt::RightDockWidgetArea, mediaDock);
   mediaDock->hide();
   // Every change of the panel is drawn on the media page (mediapage family); a run that

@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 
+#include "studies/PanelControls.h"
 #include "common/HandId.h"
 #include "records/MeshEditRecord.h"
 #include "render/MeshPanel.h"
@@ -49,6 +50,7 @@ MeshPanel* MainWindow::MadeMeshPanel() {
   if (meshPanel || !meshDock) return meshPanel;
   meshPanel = new MeshPanel(meshDock);
   meshPanel->setObjectName(QStringLiteral("MeshPanel"));
+  PanelControls::HoldWheelUntilFocused(meshPanel);
   meshDock->setWidget(meshPanel);
   connect(meshPanel, &MeshPanel::Changed, this, [this] {
     if (meshSheet && meshPanel) meshSheet->Show(meshPanel->shown);

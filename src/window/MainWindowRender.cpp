@@ -3,6 +3,7 @@
 // what the viewport shows for a render, and render records opened from disk.
 #include "window/MainWindow.h"
 
+#include "studies/PanelControls.h"
 #include "common/HandId.h"
 #include "geometry/Camera.h"
 #include "records/RenderRecord.h"
@@ -68,6 +69,7 @@ RenderPanel* MainWindow::MadeRenderPanel() {
   if (renderPanel || !renderDock) return renderPanel;
   renderPanel = new RenderPanel(renderDock);
   renderPanel->viewNow = [this] { return ViewNowForRender(); };
+  PanelControls::HoldWheelUntilFocused(renderPanel);
   RenderPanel* panel = renderPanel;
   // What the engine says about Blender is asked when the dock is first shown, and
   // again on the panel's Refresh; the panel reads the window's one view of it from then.

@@ -3,6 +3,9 @@
 
 #include "cam/CamJob.h"
 #include "cam/CamWorkspace.h"
+#include "media/MediaPanel.h"
+#include "render/MeshPanel.h"
+#include "render/RenderPanel.h"
 #include "common/FileNames.h"
 #include "goals/PlanDock.h"
 #include "project/History.h"
@@ -13,7 +16,10 @@
 #include "engine/EngineSession.h"
 #include "window/Workspaces.h"
 
+#include <QComboBox>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QWheelEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -159,6 +165,42 @@ class MainWindowCamTest : public QObject {
                              "KESK_STANDIN_MILL_DIGEST_OFF", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_ONLY"})
       qunsetenv(name);
     Engine::SetProjectRoot(QString());
+  }
+
+  // Scrolling a panel past a number box or chooser never changes it: they take the
+  // focus by a click or Tab only, and a wheel over an unfocused one leaves its value.
+  void PanelsHoldTheWheelUntilFocused_data() {
+    QTest::addColumn<QString>("panel");
+    for (const char* name : {"CAM", "Render", "Mesh", "Media"}) QTest::newRow(name) << QString(name);
+  }
+  void PanelsHoldTheWheelUntilFocused() {
+    QFETCH(QString, panel);
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWidget* shown = panel == "CAM"      ? static_cast<QWidget*>(w.camWorkspace)
+                     : panel == "Render" ? static_cast<QWidget*>(w.MadeRenderPanel())
+                     : panel == "Mesh"   ? static_cast<QWidget*>(w.MadeMeshPanel())
+                                         : static_cast<QWidget*>(w.mediaPanel);
+    QVERIFY(shown);
+    const QList<QAbstractSpinBox*> boxes = shown->findChildren<QAbstractSpinBox*>();
+    QVERIFY(!boxes.isEmpty());
+    for (QWidget* control : shown->findChildren<QWidget*>())
+      if (qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QComboBox*>(control))
+        QVERIFY2(control->focusPolicy() != Qt::WheelFocus, qPrintable(control->objectName()));
+    if (panel != "CAM") return;
+    w.camJobDock->show();
+    QDoubleSpinBox* box = nullptr;
+    for (QDoubleSpinBox* each : shown->findChildren<QDoubleSpinBox*>())
+      if (each->isVisible() && each->isEnabled() && each->value() < each->maximum()) box = each;
+    QVERIFY(box);
+    const double before = box->value();
+    const QPointF at(box->width() / 2.0, box->height() / 2.0);
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(box->value(), before);
   }
 
   // Each operation posts a program that this window reads as its record says, and the
