@@ -7,6 +7,7 @@
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
 #include "project/History.h"
+#include "render/BlenderState.h"
 #include "render/RenderPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
@@ -18,8 +19,11 @@
 #include <QActionGroup>
 #include <QDoubleSpinBox>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -72,7 +76,24 @@ void MainWindow::CheckArrangedParts() {
 bool MainWindow::StartRenderNow(QString& why) {
   ShowRenderPanel();
   why.clear();
-  return renderPanel && renderPanel->StartRender(why);
+  if (!renderPanel) return false;
+  BlenderState* state = renderPanel->blender;
+  // Pressed before the engine has said whether Blender is here (the question goes out
+  // when the panel is first shown): the render starts once it has answered.
+  if (state && !renderPanel->OnServer() && !state->blenderRow && state->doctorProblem.isEmpty() &&
+      state->pending > 0) {
+    const QPointer<RenderPanel> panel(renderPanel);
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(state, &BlenderState::Changed, this, [this, panel, state, once] {
+      if (state->pending > 0) return;
+      disconnect(*once);
+      QString refused;
+      if (panel && !panel->StartRender(refused)) SayRefused(QStringLiteral("Rendering"), refused);
+    });
+    ShowOnInfoLine(QStringLiteral("Rendering once the engine has said whether Blender is on this machine"));
+    return true;
+  }
+  return renderPanel->StartRender(why);
 }
 
 void MainWindow::BuildMainToolbar() {

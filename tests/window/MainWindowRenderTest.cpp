@@ -202,6 +202,30 @@ class MainWindowRenderTest : public QObject {
     QCOMPARE(ask.of, QStringLiteral("plate.step"));
   }
 
+  // Render pressed before the engine has said whether Blender is here renders once it
+  // has, where it was refused as not yet known.
+  void APressBeforeBlenderIsKnownRendersOnceItIs() {
+    QTemporaryDir dir;
+    MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
+    MainWindow w;
+    w.ShowViewportPage();
+    w.ShowRenderPanel();
+    BlenderState fresh(nullptr);
+    w.renderPanel->Follow(&fresh);
+    fresh.Ask();
+    QVERIFY(fresh.pending > 0);
+    QString why;
+    QVERIFY(w.renderPanel->Choose(dir.filePath("p.stl"), why));
+    w.renderPanel->viewBox->setCurrentIndex(1);
+    w.renderPanel->widthBox->setValue(40);
+    w.renderPanel->heightBox->setValue(30);
+    QSignalSpy settled(w.renderPanel.data(), &RenderPanel::Settled);
+    QVERIFY2(w.StartRenderNow(why), qPrintable(why));
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(w.renderPanel->lastOutcome, 2);
+    w.renderPanel->Follow(BlenderState::The());
+  }
+
   void ThePanelDrivesThePage() {
     QTemporaryDir dir;
     MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
