@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QSet>
+#include <QSurfaceFormat>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -49,6 +50,13 @@ double SoakResidentMb() {
 double SoakHeapMb() {
   const struct mallinfo2 heap = mallinfo2();
   return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
+// What of the heap sits in blocks of kLargeBlockBytes and more, each in a mapping of its
+// own: mostly the driver's drawing buffers. A step in it with the small blocks steady is
+// buffers of an earlier view size still held by the driver, not by the window.
+double SoakLargeBlocksMb() {
+  return double(mallinfo2().hblkhd) / (1024.0 * 1024.0);
 }
 
 bool SoakWaitFor(const std::function<bool()>& done, int ms) {
@@ -167,7 +175,16 @@ void WindowSoak(benchmark::State& state) {
   for (auto _ : state) {
     MainWindow w;
     w.resize(1600, 1000);
+    // Shown as the program shows its window: its own surface without samples or depth,
+    // the viewport keeping the format it took when it was made.
+    const QSurfaceFormat programFormat = QSurfaceFormat::defaultFormat();
+    QSurfaceFormat windowFormat = programFormat;
+    windowFormat.setSamples(0);
+    windowFormat.setDepthBufferSize(0);
+    windowFormat.setStencilBufferSize(0);
+    QSurfaceFormat::setDefaultFormat(windowFormat);
     w.show();
+    QSurfaceFormat::setDefaultFormat(programFormat);
     SoakSettle(500);
     std::vector<double> resident;
     // The census is taken after round 10 (or before the last round of a short run), so
@@ -183,10 +200,12 @@ void WindowSoak(benchmark::State& state) {
       resident.push_back(SoakResidentMb());
       // The window's and the view's sizes beside the memory: a view grown larger holds
       // larger drawing buffers, which is no leak.
-      std::fprintf(stderr,
-                   "window_soak round %d: %.1f MB resident, %.1f MB in use on the heap, window %d x %d, view %d x %d\n",
-                   round + 1, resident.back(), SoakHeapMb(), w.width(), w.height(), w.viewport->width(),
-                   w.viewport->height());
+      std::fprintf(
+          stderr,
+          "window_soak round %d: %.1f MB resident, %.1f MB in use on the heap (%.1f MB in large blocks), "
+          "window %d x %d, view %d x %d\n",
+          round + 1, resident.back(), SoakHeapMb(), SoakLargeBlocksMb(), w.width(), w.height(),
+          w.viewport->width(), w.viewport->height());
       if (round + 1 == censusAfter) census = SoakCensus(w);
     }
     SoakSayGrowth(census, SoakCensus(w), rounds - censusAfter);
