@@ -257,18 +257,25 @@ bool MillModel(const QString& of, OcctPart::Model& model, QString& why) {
 
 using MillUv = std::array<double, 2>;
 
+// An arc step from a point: its start angle, its signed sweep (a whole turn when it
+// ends where it began) and its radius.
+void MillArc(const MillUv& from, const OcctPart::PathStep& step, double& a0, double& sweep, double& r) {
+  a0 = std::atan2(from[1] - step.centre[1], from[0] - step.centre[0]);
+  sweep = std::atan2(step.to[1] - step.centre[1], step.to[0] - step.centre[0]) - a0;
+  if (std::hypot(step.to[0] - from[0], step.to[1] - from[1]) < 1e-9) sweep = step.clockwise ? -2 * M_PI : 2 * M_PI;
+  while (step.clockwise && sweep > 0) sweep -= 2 * M_PI;
+  while (!step.clockwise && sweep < 0) sweep += 2 * M_PI;
+  r = std::hypot(from[0] - step.centre[0], from[1] - step.centre[1]);
+}
+
 // The points a contour passes: each step's end, and the middle of each arc.
 QList<MillUv> MillContourPoints(const OcctPart::Contour& contour) {
   QList<MillUv> points;
   MillUv from = contour.start;
   for (const OcctPart::PathStep& step : contour.steps) {
     if (step.arc) {
-      const double a0 = std::atan2(from[1] - step.centre[1], from[0] - step.centre[0]);
-      double sweep = std::atan2(step.to[1] - step.centre[1], step.to[0] - step.centre[0]) - a0;
-      if (std::hypot(step.to[0] - from[0], step.to[1] - from[1]) < 1e-9) sweep = step.clockwise ? -2 * M_PI : 2 * M_PI;
-      while (step.clockwise && sweep > 0) sweep -= 2 * M_PI;
-      while (!step.clockwise && sweep < 0) sweep += 2 * M_PI;
-      const double r = std::hypot(from[0] - step.centre[0], from[1] - step.centre[1]);
+      double a0 = 0, sweep = 0, r = 0;
+      MillArc(from, step, a0, sweep, r);
       points.append(MillUv{step.centre[0] + r * std::cos(a0 + sweep / 2), step.centre[1] + r * std::sin(a0 + sweep / 2)});
     }
     points.append(step.to);
@@ -283,12 +290,8 @@ QList<MillUv> MillContourSamples(const OcctPart::Contour& contour, double spacin
   MillUv from = contour.start;
   for (const OcctPart::PathStep& step : contour.steps) {
     if (step.arc) {
-      const double a0 = std::atan2(from[1] - step.centre[1], from[0] - step.centre[0]);
-      double sweep = std::atan2(step.to[1] - step.centre[1], step.to[0] - step.centre[0]) - a0;
-      if (std::hypot(step.to[0] - from[0], step.to[1] - from[1]) < 1e-9) sweep = step.clockwise ? -2 * M_PI : 2 * M_PI;
-      while (step.clockwise && sweep > 0) sweep -= 2 * M_PI;
-      while (!step.clockwise && sweep < 0) sweep += 2 * M_PI;
-      const double r = std::hypot(from[0] - step.centre[0], from[1] - step.centre[1]);
+      double a0 = 0, sweep = 0, r = 0;
+      MillArc(from, step, a0, sweep, r);
       const int pieces = std::clamp(int(std::ceil(std::fabs(sweep) * r / spacing)), 1, 100000);
       for (int i = 1; i <= pieces; ++i)
         points.append(MillUv{step.centre[0] + r * std::cos(a0 + sweep * i / pieces),
@@ -481,12 +484,8 @@ bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& 
           continue;
         }
         if (step.arc) {
-          const double r = std::hypot(from[0] - step.centre[0], from[1] - step.centre[1]);
-          double sweep = std::atan2(step.to[1] - step.centre[1], step.to[0] - step.centre[0]) -
-                         std::atan2(from[1] - step.centre[1], from[0] - step.centre[0]);
-          if (std::hypot(step.to[0] - from[0], step.to[1] - from[1]) < 1e-9) sweep = 2 * M_PI;
-          while (step.clockwise && sweep > 0) sweep -= 2 * M_PI;
-          while (!step.clockwise && sweep < 0) sweep += 2 * M_PI;
+          double a0 = 0, sweep = 0, r = 0;
+          MillArc(from, step, a0, sweep, r);
           passes.plannedMm += r * std::fabs(sweep);
           p.ArcTo(step.to[0], step.to[1], step.centre[0], step.centre[1], step.clockwise, feed);
         } else {

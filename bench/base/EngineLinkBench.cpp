@@ -19,20 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchCoreApp.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "kesk_bench_base";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance()
-                                     ? static_cast<QCoreApplication*>(QCoreApplication::instance())
-                                     : new QCoreApplication(argc, argv);
-  return *app;
-}
 
 // The peak resident memory of this process in MiB since the last ResetPeak.
 double PeakMiB() {
@@ -64,7 +56,7 @@ void Spin(Done done) {
 }
 
 void SessionAnswerLine(benchmark::State& state) {
-  App();
+  BenchCoreApp();
   const qint64 pad = state.range(0);
   QObject owner;
   EngineSession* session = Engine::OpenSession(&owner, {"standin", "big-session", "--pad", QString::number(pad)});
@@ -90,7 +82,7 @@ void SessionAnswerLine(benchmark::State& state) {
 }
 
 void StreamOfAMillionLines(benchmark::State& state) {
-  App();
+  BenchCoreApp();
   double peak = 0;
   for (auto _ : state) {
     ResetPeak();
@@ -113,7 +105,7 @@ void StreamOfAMillionLines(benchmark::State& state) {
 }
 
 void EngineStartBurst(benchmark::State& state) {
-  App();
+  BenchCoreApp();
   const int runs = int(state.range(0));
   const QByteArray exitWas = qgetenv("KESK_STANDIN_RUN_EXIT");
   qputenv("KESK_STANDIN_RUN_EXIT", "0");

@@ -22,19 +22,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchCoreApp.h"
+
 #include <algorithm>
 
 namespace {
-
-QCoreApplication& CantileverApp() {
-  static int argc = 1;
-  static char name[] = "kesk_bench_base";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance()
-                                     ? static_cast<QCoreApplication*>(QCoreApplication::instance())
-                                     : new QCoreApplication(argc, argv);
-  return *app;
-}
 
 // Runs a program in a folder to its end; the wall seconds it took, or a negative figure
 // with the reason when it did not run cleanly.
@@ -78,7 +70,7 @@ bool CantileverSpec(const QString& folder, double sizeMm) {
 }
 
 void engine_study_cantilever(benchmark::State& state) {
-  CantileverApp();
+  BenchCoreApp();
   const double sizeMm = double(state.range(0)) / 10.0;
   const QString engine = Engine::Locate();
   const QString gmsh = QStandardPaths::findExecutable("gmsh");

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSurfaceFormat>
 
 #include <benchmark/benchmark.h>
@@ -46,4 +49,35 @@ inline bool BenchViewShown(ViewportWidget& view, benchmark::State& state) {
     return false;
   }
   return true;
+}
+
+// One start of program with KESK_TIMING in the fresh home given (its search path
+// replaced when path is not empty): the first paint it said on stderr, or -1 when it
+// said none within a minute; err gets all it said.
+inline double BenchFirstPaintOf(const QString& program, const QStringList& arguments, const QString& fresh,
+                                const QByteArray& path, QByteArray& err) {
+  QProcess start;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("KESK_TIMING", "1");
+  env.insert("HOME", fresh);
+  env.insert("KESK_HOME", fresh + "/kesk");
+  env.insert("KESK_SETTINGS_DIR", fresh + "/settings");
+  env.insert("XDG_CONFIG_HOME", fresh + "/config");
+  if (!path.isEmpty()) env.insert("PATH", QString::fromLocal8Bit(path));
+  start.setProcessEnvironment(env);
+  start.start(program, arguments);
+  QElapsedTimer waited;
+  waited.start();
+  static const QRegularExpression said(QStringLiteral("KESK_TIMING first-window-paint (\\d+) ms"));
+  err.clear();
+  double ms = -1;
+  while (waited.elapsed() < 60000 && ms < 0 && start.state() != QProcess::NotRunning) {
+    start.waitForReadyRead(200);
+    err += start.readAllStandardError();
+    const QRegularExpressionMatch match = said.match(QString::fromUtf8(err));
+    if (match.hasMatch()) ms = match.captured(1).toDouble();
+  }
+  start.kill();
+  start.waitForFinished(5000);
+  return ms;
 }

@@ -40,29 +40,9 @@ double SilentKeysMedianFirstPaintMs(const QString& base, const QByteArray& path,
       names.setValue("apiKeys/names", QStringList{"OPENAI_API_KEY"});
       names.sync();
     }
-    QProcess start;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KESK_TIMING", "1");
-    env.insert("HOME", home);
-    env.insert("KESK_HOME", home + "/kesk");
-    env.insert("KESK_SETTINGS_DIR", home + "/settings");
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("PATH", QString::fromLocal8Bit(path));
-    start.setProcessEnvironment(env);
-    start.start(QCoreApplication::applicationDirPath() + "/dazovived", {});
-    QElapsedTimer waited;
-    waited.start();
-    static const QRegularExpression said(QStringLiteral("KESK_TIMING first-window-paint (\\d+) ms"));
     QByteArray err;
-    double ms = -1;
-    while (waited.elapsed() < 60000 && ms < 0 && start.state() != QProcess::NotRunning) {
-      start.waitForReadyRead(200);
-      err += start.readAllStandardError();
-      const QRegularExpressionMatch match = said.match(QString::fromUtf8(err));
-      if (match.hasMatch()) ms = match.captured(1).toDouble();
-    }
-    start.kill();
-    start.waitForFinished(5000);
+    const double ms =
+        BenchFirstPaintOf(QCoreApplication::applicationDirPath() + "/dazovived", {}, home, path, err);
     if (ms >= 0) times.push_back(ms);
   }
   if (times.empty()) return -1;

@@ -359,31 +359,11 @@ double ScaleMedianFirstPaintMs(const QString& program, const QStringList& argume
                                QStringList* phases = nullptr) {
   std::vector<std::pair<double, QStringList>> times;
   for (int i = 0; i < 5; ++i) {
-    QProcess start;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Each start in a home of its own, as fresh as a first start.
     const QString fresh = QStringLiteral("%1/%2-%3").arg(home, QFileInfo(program).fileName()).arg(i);
     QDir().mkpath(fresh);
-    env.insert("KESK_TIMING", "1");
-    env.insert("HOME", fresh);
-    env.insert("KESK_HOME", fresh + "/kesk");
-    env.insert("KESK_SETTINGS_DIR", fresh + "/settings");
-    env.insert("XDG_CONFIG_HOME", fresh + "/config");
-    start.setProcessEnvironment(env);
-    start.start(program, arguments);
-    QElapsedTimer waited;
-    waited.start();
-    static const QRegularExpression said(QStringLiteral("KESK_TIMING first-window-paint (\\d+) ms"));
     QByteArray err;
-    double ms = -1;
-    while (waited.elapsed() < 60000 && ms < 0 && start.state() != QProcess::NotRunning) {
-      start.waitForReadyRead(200);
-      err += start.readAllStandardError();
-      const QRegularExpressionMatch match = said.match(QString::fromUtf8(err));
-      if (match.hasMatch()) ms = match.captured(1).toDouble();
-    }
-    start.kill();
-    start.waitForFinished(5000);
+    const double ms = BenchFirstPaintOf(program, arguments, fresh, QByteArray(), err);
     QStringList steps;
     for (const QString& line : QString::fromUtf8(err).split(QLatin1Char('\n')))
       if (line.startsWith(QLatin1String("KESK_TIMING "))) steps << line.mid(12);
