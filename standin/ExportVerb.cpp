@@ -41,15 +41,6 @@ const ExportView kExportViews[] = {
     {"bottom", {0, 0, -1}, {1, 0, 0}}, {"back", {0, 1, 0}, {-1, 0, 0}}, {"left", {-1, 0, 0}, {0, -1, 0}},
 };
 
-quint32 ExportCrc32(const QByteArray& bytes) {
-  quint32 crc = 0xffffffffu;
-  for (const char c : bytes) {
-    crc ^= quint8(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
-  return crc ^ 0xffffffffu;
-}
-
 void ExportLittle(QByteArray& out, quint32 value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xff));
 }
@@ -62,7 +53,7 @@ QByteArray ExportStoredZip(const QList<std::pair<QByteArray, QByteArray>>& files
   QByteArray directory;
   for (const auto& [name, bytes] : files) {
     const quint32 offset = quint32(zip.size());
-    const quint32 crc = ExportCrc32(bytes);
+    const quint32 crc = Verbs::Crc32(bytes);
     const auto common = [&](QByteArray& out) {
       ExportLittle(out, 20, 2);  // the version needed to read it
       ExportLittle(out, 0, 2);   // no flags

@@ -42,15 +42,6 @@ int RenderRefuse(const QString& sentence) {
   return 1;
 }
 
-quint32 RenderCrc(const QByteArray& bytes) {
-  quint32 crc = 0xffffffffu;
-  for (const char c : bytes) {
-    crc ^= quint8(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
-  return crc ^ 0xffffffffu;
-}
-
 void RenderBigEndian(QByteArray& out, quint32 value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.append(char((value >> shift) & 0xff));
 }
@@ -59,7 +50,7 @@ void RenderChunk(QByteArray& png, const char* type, const QByteArray& data) {
   RenderBigEndian(png, quint32(data.size()));
   const QByteArray typed = QByteArray(type) + data;
   png.append(typed);
-  RenderBigEndian(png, RenderCrc(typed));
+  RenderBigEndian(png, Verbs::Crc32(typed));
 }
 
 bool RenderWrite(const QString& path, const QByteArray& bytes) {

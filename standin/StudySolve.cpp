@@ -397,6 +397,16 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
   return true;
 }
 
+// Each body's volume and element count, from its own elements.
+void StudySolveBodySizes(const FeMesh::Mesh& mesh, std::vector<double>& volume, std::vector<qint64>& elements) {
+  volume.assign(size_t(mesh.bodies), 0.0);
+  elements.assign(size_t(mesh.bodies), 0);
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    volume[size_t(mesh.bodyOf[e])] += FeMesh::VolumeOfElement(mesh, e);
+    ++elements[size_t(mesh.bodyOf[e])];
+  }
+}
+
 QJsonObject HeldRegion(const QJsonObject& spec, const FeMesh::Mesh& mesh, qint64 nodes,
                        const StressSupport& support) {
   QJsonObject region{
@@ -467,12 +477,9 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const QJsonObject shownMaterial = shown(bodies.Of(0));
   // Each body's own figures, from the nodes of its own elements.
   const std::vector<std::vector<int>> bodyNodes = StudySolveNodesOfBodies(mesh);
-  std::vector<double> bodyVolume(size_t(mesh.bodies), 0.0);
-  std::vector<qint64> bodyElements(size_t(mesh.bodies), 0);
-  for (size_t e = 0; e < mesh.elements.size(); ++e) {
-    bodyVolume[size_t(mesh.bodyOf[e])] += FeMesh::VolumeOfElement(mesh, e);
-    ++bodyElements[size_t(mesh.bodyOf[e])];
-  }
+  std::vector<double> bodyVolume;
+  std::vector<qint64> bodyElements;
+  StudySolveBodySizes(mesh, bodyVolume, bodyElements);
   QJsonArray rows;
   QJsonObject stress{{"vonMisesMaxMPa", top.peakMPa}};
   if (solved) stress.insert("peakAtMm", StudySolveTriple(top.peakAtMm));
@@ -787,12 +794,9 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
                                                  {"surroundC", one.block.value(QLatin1String("surroundC")).toDouble(20)}}));
   // Each body's own figures, from the nodes of its own elements.
   const std::vector<std::vector<int>> bodyNodes = StudySolveNodesOfBodies(mesh);
-  std::vector<double> bodyVolume(size_t(mesh.bodies), 0.0);
-  std::vector<qint64> bodyElements(size_t(mesh.bodies), 0);
-  for (size_t e = 0; e < mesh.elements.size(); ++e) {
-    bodyVolume[size_t(mesh.bodyOf[e])] += FeMesh::VolumeOfElement(mesh, e);
-    ++bodyElements[size_t(mesh.bodyOf[e])];
-  }
+  std::vector<double> bodyVolume;
+  std::vector<qint64> bodyElements;
+  StudySolveBodySizes(mesh, bodyVolume, bodyElements);
   QJsonArray bodiesOut;
   for (int b = 0; b < mesh.bodies; ++b) {
     const FeSolve::Material& material = bodies.Of(b);

@@ -94,6 +94,15 @@ void Print(const QString& line) {
   std::fflush(stdout);
 }
 
+quint32 Crc32(const QByteArray& bytes) {
+  quint32 crc = 0xffffffffu;
+  for (const char c : bytes) {
+    crc ^= quint8(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xffffffffu;
+}
+
 QString DataFolder() {
   const QString home = qEnvironmentVariable("KESK_HOME");
   return home.isEmpty() ? QDir::home().filePath(".kesk") : home;

@@ -42,6 +42,9 @@ void Print(const QString& line);
 // The engine's data folder: KESK_HOME when set and not empty, else ~/.kesk.
 QString DataFolder();
 
+// The CRC-32 of zip and PNG files.
+quint32 Crc32(const QByteArray& bytes);
+
 // The stand-in's version, as "version", "selfcheck" and "diagnostics" name it.
 QString StandinVersion();
 
