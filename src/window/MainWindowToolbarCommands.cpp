@@ -79,9 +79,11 @@ bool MainWindow::StartRenderNow(QString& why) {
   if (!renderPanel) return false;
   BlenderState* state = renderPanel->blender;
   // Pressed before the engine has said whether Blender is here (the question goes out
-  // when the panel is first shown): the render starts once it has answered.
+  // when the panel is first shown), with nothing else in the way: the render starts once
+  // it has answered.
+  QString blocked, title;
   if (state && !renderPanel->OnServer() && !state->blenderRow && state->doctorProblem.isEmpty() &&
-      state->pending > 0) {
+      state->pending > 0 && !renderPanel->CanRender(blocked, title) && blocked == state->MissingHere()) {
     const QPointer<RenderPanel> panel(renderPanel);
     auto once = std::make_shared<QMetaObject::Connection>();
     *once = connect(state, &BlenderState::Changed, this, [this, panel, state, once] {
