@@ -93,7 +93,9 @@ class MeshReadingTest : public QObject {
     // The loop runs while the file is read; a second read asked meanwhile is refused.
     bool answered = false;
     QString refused;
-    QTimer::singleShot(0, this, [&] {
+    // The turns asked here capture this test's locals, so they must not outlive it.
+    QObject untilHere;
+    QTimer::singleShot(0, &untilHere, [&] {
       answered = true;
       ReadMesh inner;
       std::shared_ptr<const CornerWeld> innerWeld;
@@ -119,7 +121,7 @@ class MeshReadingTest : public QObject {
     const QString small = dir.filePath("small.stl");
     QVERIFY(WriteStl(small, BoxTriangles({0, 0, 0}, {2, 1, 1})));
     bool turned = false;
-    QTimer::singleShot(0, this, [&] { turned = true; });
+    QTimer::singleShot(0, &untilHere, [&] { turned = true; });
     QVERIFY(ReadOneMesh(small, read, weld, none));
     QVERIFY(!turned);
     QVERIFY(read.read);
