@@ -272,22 +272,8 @@ Extent ExtentOf(const QJsonObject& shape, const PreviewBox& box) {
 
 bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why) {
   const QString what = request.value("what").toString();
-  const QStringList tokens = request.contains("b")
-                                 ? QStringList{request.value("a").toString(), request.value("b").toString()}
-                                 : QStringList{request.value("a").toString()};
-  const QJsonArray listed = Subshapes(spec).value("listed").toArray();
   QList<QJsonObject> picked;
-  for (const QString& token : tokens) {
-    for (const QJsonValue& v : listed)
-      if (v.toObject().value("token").toString() == token) picked.append(v.toObject());
-    if (picked.size() != tokens.indexOf(token) + 1) {
-      why = QString("the part has no subshape %1").arg(token);
-      return false;
-    }
-  }
-  QJsonArray subshapes;
-  for (const QJsonObject& s : picked) subshapes.append(s);
-  done = QJsonObject{{"what", what}, {"subshapes", subshapes}, {"ms", 0.5}};
+  if (!MeasurePicked(request, Subshapes(spec).value("listed").toArray(), picked, done, why)) return false;
   if (what == "length" || what == "area") {
     done.insert("value", picked[0].value("sizeMm").toDouble());
     done.insert("unit", what == "length" ? "mm" : "mm2");
@@ -337,8 +323,36 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
   return true;
 }
 
+bool MeasurePicked(const QJsonObject& request, const QJsonArray& listed, QList<QJsonObject>& picked,
+                   QJsonObject& done, QString& why) {
+  const QStringList tokens = request.contains("b")
+                                 ? QStringList{request.value("a").toString(), request.value("b").toString()}
+                                 : QStringList{request.value("a").toString()};
+  picked.clear();
+  for (const QString& token : tokens) {
+    for (const QJsonValue& v : listed)
+      if (v.toObject().value("token").toString() == token) picked.append(v.toObject());
+    if (picked.size() != tokens.indexOf(token) + 1) {
+      why = QString("the part has no subshape %1").arg(token);
+      return false;
+    }
+  }
+  QJsonArray subshapes;
+  for (const QJsonObject& s : picked) subshapes.append(s);
+  done = QJsonObject{{"what", request.value("what").toString()}, {"subshapes", subshapes}, {"ms", 0.5}};
+  return true;
+}
+
 bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why) {
   const PreviewBox box = PreviewBoxOf(spec);
+  const double low[3] = {box.low.x, box.low.y, box.low.z};
+  const double size[3] = {box.size.x, box.size.y, box.size.z};
+  return DatumOnBox(datums, low, size, request, why);
+}
+
+bool DatumOnBox(QJsonArray& datums, const double lowMm[3], const double sizeMm[3], const QJsonObject& request,
+                QString& why) {
+  const PreviewBox box{{lowMm[0], lowMm[1], lowMm[2]}, {sizeMm[0], sizeMm[1], sizeMm[2]}};
   const P centre = box.Centre();
   // The window sends the datum as the request's "datum" object; a bare request names
   // its kind and name itself.

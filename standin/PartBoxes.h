@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 // The stand-in's placeholder part, a box, kept for tests that pin the window's handling
@@ -25,6 +26,14 @@ double VolumeMm3(const QJsonObject& spec);
 QJsonObject HandFacts(const QJsonObject& spec);
 bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why);
 bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why);
+// The subshapes a measure request names, found in listed (a subshapes answer's
+// "listed"), and the answer begun with them; false with the token the part lacks.
+bool MeasurePicked(const QJsonObject& request, const QJsonArray& listed, QList<QJsonObject>& picked,
+                   QJsonObject& done, QString& why);
+// The datum a request asks for, placed on the box round the part (its low corner and
+// size in mm), and added to datums.
+bool DatumOnBox(QJsonArray& datums, const double lowMm[3], const double sizeMm[3], const QJsonObject& request,
+                QString& why);
 // The STEP the placeholder exported: the spec on its one DATA line.
 QByteArray StepText(const QJsonObject& spec);
 

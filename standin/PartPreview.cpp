@@ -46,12 +46,6 @@ PreviewBox PreviewBoxOf(const QJsonObject& spec) {
   return PreviewBox{{low[0], low[1], low[2]}, {size[0], size[1], size[2]}};
 }
 
-// The box's corner i: bit 0 takes the high x, bit 1 the high y, bit 2 the high z.
-P PreviewCorner(const PreviewBox& box, int i) {
-  return P{box.low.x + ((i & 1) ? box.size.x : 0), box.low.y + ((i & 2) ? box.size.y : 0),
-           box.low.z + ((i & 4) ? box.size.z : 0)};
-}
-
 using PartBoxes::FileStem;
 using PartBoxes::Reports;
 
@@ -173,22 +167,8 @@ QJsonArray Array(const P& p) {
 bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why) {
   if (PartBoxes::On()) return PartBoxes::Measure(spec, request, done, why);
   const QString what = request.value("what").toString();
-  const QStringList tokens = request.contains("b")
-                                 ? QStringList{request.value("a").toString(), request.value("b").toString()}
-                                 : QStringList{request.value("a").toString()};
-  const QJsonArray listed = Subshapes(spec).value("listed").toArray();
   QList<QJsonObject> picked;
-  for (const QString& token : tokens) {
-    for (const QJsonValue& v : listed)
-      if (v.toObject().value("token").toString() == token) picked.append(v.toObject());
-    if (picked.size() != tokens.indexOf(token) + 1) {
-      why = QString("the part has no subshape %1").arg(token);
-      return false;
-    }
-  }
-  QJsonArray subshapes;
-  for (const QJsonObject& s : picked) subshapes.append(s);
-  done = QJsonObject{{"what", what}, {"subshapes", subshapes}, {"ms", 0.5}};
+  if (!PartBoxes::MeasurePicked(request, Subshapes(spec).value("listed").toArray(), picked, done, why)) return false;
   if (what == "length" || what == "area") {
     done.insert("value", picked[0].value("sizeMm").toDouble());
     done.insert("unit", what == "length" ? "mm" : "mm2");
@@ -198,7 +178,7 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
   // A round face or edge: the radius of its cylinder, sphere or circle.
   if (what == "radius") {
     if (!picked[0].value("radiusMm").isDouble()) {
-      why = QString("%1 is not round, so it has no radius").arg(tokens[0]);
+      why = QString("%1 is not round, so it has no radius").arg(picked[0].value("token").toString());
       return false;
     }
     done.insert("value", picked[0].value("radiusMm").toDouble());
@@ -227,7 +207,7 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
   double mm = 0;
   if (!OcctPart::Distance(PreviewModel(spec), picked[0].value("kind").toString(), picked[0].value("index").toInt(),
                           picked[1].value("kind").toString(), picked[1].value("index").toInt(), nearA, nearB, mm)) {
-    why = QString("the distance between %1 and %2 could not be measured").arg(tokens[0], tokens[1]);
+    why = QString("the distance between %1 and %2 could not be measured").arg(picked[0].value("token").toString(), picked[1].value("token").toString());
     return false;
   }
   const P a{nearA[0], nearA[1], nearA[2]}, b{nearB[0], nearB[1], nearB[2]};
@@ -242,33 +222,9 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
 bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why) {
   if (PartBoxes::On()) return PartBoxes::Datum(datums, spec, request, why);
   const PreviewBox box = PreviewBoxOf(spec);
-  const P centre = box.Centre();
-  // The window sends the datum as the request's "datum" object; a bare request names
-  // its kind and name itself.
-  const QJsonObject asked = request.value("datum").isObject() ? request.value("datum").toObject() : request;
-  const QString kind = asked.value("kind").toString();
-  QString name = asked.value("name").toString();
-  QJsonObject datum{{"kind", kind}};
-  const QJsonObject frame{{"originMm", Array(centre)}, {"xAxisMm", QJsonArray{1, 0, 0}}, {"yAxisMm", QJsonArray{0, 1, 0}}};
-  if (kind == "plane") {
-    datum.insert("frame", frame);
-  } else if (kind == "cs") {
-    datum.insert("frame", QJsonObject{{"originMm", QJsonArray{0, 0, 0}},
-                                      {"xAxisMm", QJsonArray{1, 0, 0}},
-                                      {"yAxisMm", QJsonArray{0, 1, 0}}});
-  } else if (kind == "axis") {
-    datum.insert("originMm", Array(centre));
-    datum.insert("direction", QJsonArray{0, 0, 1});
-  } else if (kind == "point") {
-    datum.insert("atMm", Array(PreviewCorner(box, 7)));
-  } else {
-    why = QString("a datum is a plane, axis, cs or point, not %1").arg(kind);
-    return false;
-  }
-  if (name.isEmpty()) name = QString("%1 %2").arg(kind).arg(datums.size() + 1);
-  datum.insert("name", name);
-  datums.append(datum);
-  return true;
+  const double low[3] = {box.low.x, box.low.y, box.low.z};
+  const double size[3] = {box.size.x, box.size.y, box.size.z};
+  return PartBoxes::DatumOnBox(datums, low, size, request, why);
 }
 
 double VolumeMm3(const QJsonObject& spec) {
