@@ -17,11 +17,16 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -139,6 +144,30 @@ bool SetChooser(QComboBox* box, const QString& name, const QString& value, QStri
 }  // namespace
 
 namespace PanelControls {
+
+int StackedHeight(const QLayout* outer, int width, const std::function<int(QLayoutItem* item, int inside)>& heightOf) {
+  const QMargins margins = outer->contentsMargins();
+  const int inside = width - margins.left() - margins.right();
+  int height = margins.top() + margins.bottom();
+  int shown = 0;
+  for (int i = 0; i < outer->count(); ++i) {
+    QLayoutItem* item = outer->itemAt(i);
+    if (item->isEmpty()) continue;
+    if (shown++ > 0) height += std::max(0, outer->spacing());
+    height += heightOf(item, inside);
+  }
+  return height;
+}
+
+void KeepBarInView(QWidget* panel, QWidget* bar) {
+  QScrollArea* around = nullptr;
+  for (QWidget* up = panel->parentWidget(); up && !around; up = up->parentWidget())
+    around = qobject_cast<QScrollArea*>(up);
+  if (!around || !bar || panel->height() <= around->viewport()->height()) return;
+  QTimer::singleShot(0, panel, [around = QPointer<QScrollArea>(around), bar = QPointer<QWidget>(bar)] {
+    if (around && bar) around->ensureWidgetVisible(bar, 0, 0);
+  });
+}
 
 void HoldWheelUntilFocused(QWidget* panel) {
   if (!panel) return;

@@ -4,6 +4,10 @@
 // assistant's study acts: the way a program sets it (value, index, check state, text),
 // so that the panel's own change handlers run as they do for a person.
 
+class QLayout;
+class QLayoutItem;
+class QWidget;
+
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +60,14 @@ QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double
 // the focus by a click or Tab only, and lets a wheel turned over it scroll the form
 // until it has the focus, so scrolling past a control never changes its value.
 void HoldWheelUntilFocused(QWidget* panel);
+
+// A panel's least height at width: its layout's margins and spacing and each shown
+// item's height as heightOf gives it for the width inside the margins.
+int StackedHeight(const QLayout* outer, int width, const std::function<int(QLayoutItem* item, int inside)>& heightOf);
+
+// Once a panel taller than the scroll area round it is resized, that area shows bar
+// (the row with Solve), after it has set its ranges for the new size.
+void KeepBarInView(QWidget* panel, QWidget* bar);
 
 // Fills a material chooser with "Custom" and the cards, keeping the card chosen before
 // when it is still offered; no change signal is sent.

@@ -822,35 +822,19 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
 int StudyPanel::heightForWidth(int width) const {
   const QLayout* outer = layout();
   if (!outer) return QWidget::heightForWidth(width);
-  const QMargins margins = outer->contentsMargins();
-  const int inside = width - margins.left() - margins.right();
-  int height = margins.top() + margins.bottom();
-  int shown = 0;
-  for (int i = 0; i < outer->count(); ++i) {
-    QLayoutItem* item = outer->itemAt(i);
-    if (item->isEmpty()) continue;
-    if (shown++ > 0) height += std::max(0, outer->spacing());
+  return PanelControls::StackedHeight(outer, width, [this](QLayoutItem* item, int inside) {
     QWidget* widget = item->widget();
-    if (widget == formScroll)
-      height += formScroll->minimumSizeHint().height();
-    else if (widget && widget == setupScroll)
-      // The steps stay whole above a setup that scrolls below them.
-      height += std::max(setupScroll->minimumSizeHint().height(), steps ? steps->sizeHint().height() : 0);
-    else
-      height += item->hasHeightForWidth() ? item->heightForWidth(inside) : item->minimumSize().height();
-  }
-  return height;
+    if (widget == formScroll) return formScroll->minimumSizeHint().height();
+    // The steps stay whole above a setup that scrolls below them.
+    if (widget && widget == setupScroll)
+      return std::max(setupScroll->minimumSizeHint().height(), steps ? steps->sizeHint().height() : 0);
+    return item->hasHeightForWidth() ? item->heightForWidth(inside) : item->minimumSize().height();
+  });
 }
 
 void StudyPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  QScrollArea* around = nullptr;
-  for (QWidget* up = parentWidget(); up && !around; up = up->parentWidget()) around = qobject_cast<QScrollArea*>(up);
-  if (!around || !barBox || height() <= around->viewport()->height()) return;
-  // After the scroll area has set its ranges for the new size.
-  QTimer::singleShot(0, this, [this, around = QPointer<QScrollArea>(around)] {
-    if (around && barBox) around->ensureWidgetVisible(barBox, 0, 0);
-  });
+  PanelControls::KeepBarInView(this, barBox);
 }
 
 void StudyPanel::showEvent(QShowEvent* event) {

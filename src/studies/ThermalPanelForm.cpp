@@ -148,32 +148,16 @@ ThermalPanel::~ThermalPanel() { delete runClock; }
 
 void ThermalPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  QScrollArea* around = nullptr;
-  for (QWidget* up = parentWidget(); up && !around; up = up->parentWidget()) around = qobject_cast<QScrollArea*>(up);
-  if (!around || !runnerBox || height() <= around->viewport()->height()) return;
-  // After the scroll area has set its ranges for the new size.
-  QTimer::singleShot(0, this, [this, around = QPointer<QScrollArea>(around)] {
-    if (around && runnerBox) around->ensureWidgetVisible(runnerBox, 0, 0);
-  });
+  PanelControls::KeepBarInView(this, runnerBox);
 }
 
 int ThermalPanel::heightForWidth(int width) const {
   const QLayout* outer = layout();
   if (!outer || !formScroll) return QWidget::heightForWidth(width);
-  const QMargins margins = outer->contentsMargins();
-  const int inside = width - margins.left() - margins.right();
-  int height = margins.top() + margins.bottom();
-  int shown = 0;
-  for (int i = 0; i < outer->count(); ++i) {
-    QLayoutItem* item = outer->itemAt(i);
-    if (item->isEmpty()) continue;
-    if (shown++ > 0) height += std::max(0, outer->spacing());
-    if (item->widget() == formScroll)
-      height += formScroll->minimumSizeHint().height();
-    else
-      height += item->hasHeightForWidth() ? item->heightForWidth(inside) : item->sizeHint().height();
-  }
-  return height;
+  return PanelControls::StackedHeight(outer, width, [this](QLayoutItem* item, int inside) {
+    if (item->widget() == formScroll) return formScroll->minimumSizeHint().height();
+    return item->hasHeightForWidth() ? item->heightForWidth(inside) : item->sizeHint().height();
+  });
 }
 
 QWidget* ThermalPanel::Row(QVBoxLayout* layout, const QString& objectName, const QString& label, QWidget* control,
