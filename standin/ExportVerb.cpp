@@ -297,6 +297,13 @@ int Export(const QStringList& args) {
     Verbs::Say(QStringLiteral("cad export will not write over %1 without --force").arg(out));
     return 2;
   }
+  const auto Wrote = [&args, &out] {
+    if (Verbs::WantsJson(args))
+      Verbs::PrintJson(QJsonObject{});
+    else
+      Verbs::Say(QStringLiteral("wrote %1").arg(out));
+    return 0;
+  };
   // A solid's formats are written from the part itself: a part spec built, or a STEP file read.
   if (!PartBoxes::On()) {
     const QFileInfo from(source);
@@ -332,11 +339,7 @@ int Export(const QStringList& args) {
       Verbs::Say(QStringLiteral("cad export cannot write %1: %2").arg(out, why));
       return 2;
     }
-    if (Verbs::WantsJson(args))
-      Verbs::PrintJson(QJsonObject{});
-    else
-      Verbs::Say(QStringLiteral("wrote %1").arg(out));
-    return 0;
+    return Wrote();
   }
   QSaveFile file(out);
   const QString text = QStringLiteral("stand-in export of %1 as %2%3\n")
@@ -346,11 +349,7 @@ int Export(const QStringList& args) {
     Verbs::Say(QStringLiteral("cad export cannot write %1: %2").arg(out, file.errorString()));
     return 2;
   }
-  if (Verbs::WantsJson(args))
-    Verbs::PrintJson(QJsonObject{});
-  else
-    Verbs::Say(QStringLiteral("wrote %1").arg(out));
-  return 0;
+  return Wrote();
 }
 
 const Verbs::Registration exportVerb({"cad", "export"}, Export);
