@@ -85,10 +85,14 @@ bool MainWindow::StartRenderNow(QString& why) {
   if (state && !renderPanel->OnServer() && !state->blenderRow && state->doctorProblem.isEmpty() &&
       state->pending > 0 && !renderPanel->CanRender(blocked, title) && blocked == state->MissingHere()) {
     const QPointer<RenderPanel> panel(renderPanel);
+    // A second press while the first waits asks for the same one render.
+    if (panel->property("renderOnAnswer").toBool()) return true;
+    panel->setProperty("renderOnAnswer", true);
     auto once = std::make_shared<QMetaObject::Connection>();
     *once = connect(state, &BlenderState::Changed, this, [this, panel, state, once] {
       if (state->pending > 0) return;
       disconnect(*once);
+      if (panel) panel->setProperty("renderOnAnswer", false);
       QString refused;
       if (panel && !panel->StartRender(refused)) SayRefused(QStringLiteral("Rendering"), refused);
     });

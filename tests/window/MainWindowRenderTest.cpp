@@ -2,6 +2,7 @@
 #include "RenderTestKit.h"
 
 #include "engine/EngineInternal.h"
+#include "commands/Feedback.h"
 #include "render/BlenderState.h"
 #include "render/RenderPanel.h"
 #include "render/RenderSheet.h"
@@ -221,8 +222,14 @@ class MainWindowRenderTest : public QObject {
     w.renderPanel->heightBox->setValue(30);
     QSignalSpy settled(w.renderPanel.data(), &RenderPanel::Settled);
     QVERIFY2(w.StartRenderNow(why), qPrintable(why));
+    // A second press while it waits asks for the same one render.
+    QVERIFY2(w.StartRenderNow(why), qPrintable(why));
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(settled.count(), 1);
     QCOMPARE(w.renderPanel->lastOutcome, 2);
+    for (const Feedback::Entry& entry : Feedback::For(&w)->entries)
+      QVERIFY2(!entry.text.contains("One render runs at a time") && !entry.detail.contains("One render runs at a time"),
+               qPrintable(entry.text));
     w.renderPanel->Follow(BlenderState::The());
   }
 
