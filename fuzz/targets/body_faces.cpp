@@ -37,6 +37,11 @@ KESK_FUZZ_TARGET(body_faces) {
       KESK_FUZZ_EXPECT(inside.reason.startsWith(inside.name + QLatin1String(" has no ")));
     }
   }
-  KESK_FUZZ_EXPECT(insides.last().reason == insides.last().name + QStringLiteral(" has no faces in the listing"));
+  // The count is held at 64 bodies, so the body past it is faceless only when no face
+  // names it.
+  const bool pastIsFaceless =
+      std::none_of(faces.cbegin(), faces.cend(), [bodies](const BodyFace& face) { return face.solidIndex == bodies + 1; });
+  if (pastIsFaceless)
+    KESK_FUZZ_EXPECT(insides.last().reason == insides.last().name + QStringLiteral(" has no faces in the listing"));
   KESK_FUZZ_EXPECT(InsidePoints(faces, 0).isEmpty());
 }
