@@ -1357,9 +1357,33 @@ void ToolRow::MirrorButton(const QString& id, const QString& label, QAbstractBut
   AddButton(id, QString(), kinds, source->isCheckable(), false, label, true);
   ToolRowButton* entry = Find(id);
   entry->space = space;
+  BindMirror(id, source, holder);
+}
+
+void ToolRow::MirrorButtonLater(const QString& id, const QString& label, const QList<SubjectKind>& kinds,
+                                const QString& space, const std::function<void()>& reach) {
+  if (Find(id)) return;
+  AddButton(id, QString(), kinds, false, false, label, true);
+  ToolRowButton* entry = Find(id);
+  entry->space = space;
+  QToolButton* face = entry->button;
+  disconnect(face, &QToolButton::clicked, this, nullptr);
+  // Pressed before its button is there, the face has it made first, then presses it.
+  connect(face, &QToolButton::clicked, this, [this, id, reach] {
+    if (reach) reach();
+    const ToolRowButton* bound = Find(id);
+    if (bound && bound->sourceButton) bound->sourceButton->click();
+  });
+  Draw(*entry, FaceDrawn(*entry, subject));
+}
+
+void ToolRow::BindMirror(const QString& id, QAbstractButton* source, QWidget* holder) {
+  ToolRowButton* entry = Find(id);
+  if (!entry || !entry->button || !source || entry->sourceButton) return;
   entry->sourceButton = source;
   entry->sourceHolder = holder;
   QToolButton* face = entry->button;
+  face->setCheckable(source->isCheckable());
   face->setProperty("handMirrors", source->property("handId"));
   AnswerAlsoTo(face, source);
   disconnect(face, &QToolButton::clicked, this, nullptr);

@@ -145,6 +145,8 @@ class StudyPanel : public QWidget {
 
   // Faces, supports and loads (StudyPanelFaces.cpp).
   static QList<Role> StudyRoles();
+  // What the Solve row of a panel not yet given anything to study says on its tooltip.
+  static QString SolveTipUnset();
   bool AddFaces(const QString& role, const QList<PickedFace>& faces, QString& reason);
   bool RemoveFace(const QString& role, int index, QString& reason);
   QList<PickedFace> FacesOf(const QString& role) const;

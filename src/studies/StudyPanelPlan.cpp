@@ -57,7 +57,22 @@ QString PlanClause(const QString& sentence, QChar first, QChar second) {
   return sentence.section(first, 0, 0).section(second, 0, 0);
 }
 
+QString NoEngineReason() {
+  return QStringLiteral("the Kesk command line is not beside this window nor in a source tree above it, so no verb "
+                        "runs");
+}
+
+QString NothingOpenReason() { return QStringLiteral("No solid part open. Select a part."); }
+
+QString CannotSolve(const QString& reason) {
+  return QStringLiteral("Cannot solve: %1%2").arg(reason, reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+}
+
 }  // namespace
+
+QString StudyPanel::SolveTipUnset() {
+  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? NoEngineReason() : NothingOpenReason()));
+}
 
 StudyPlan StudyPanel::PlanNow() const {
   StudyPlan plan;
@@ -217,12 +232,11 @@ void StudyPanel::NoteWhatCanBeRun() {
     reason = QStringLiteral("gmsh is meshing the part for Mesh; Solve uses that mesh once it lands");
   } else if (Engine::Locate().isEmpty()) {
     clause = QStringLiteral("the engine is not beside this window");
-    reason = QStringLiteral("the Kesk command line is not beside this window nor in a source tree above it, so no verb "
-                            "runs");
+    reason = NoEngineReason();
   } else if (subjectPath.isEmpty()) {
     clause = QStringLiteral("nothing is selected");
     reason = subjectNote.isEmpty()
-                 ? QStringLiteral("No solid part open. Select a part.")
+                 ? NothingOpenReason()
                  : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(subjectNote);
   } else if (measuring) {
     clause = QStringLiteral("the part is being measured");
@@ -254,9 +268,7 @@ void StudyPanel::NoteWhatCanBeRun() {
   cannotShort = clause;
   solveButton->setEnabled(reason.isEmpty());
   Explain::For(runHolder, info,
-               reason.isEmpty() ? QStringLiteral("writes the study beside the part and solves it")
-                                : QStringLiteral("Cannot solve: %1%2")
-                                      .arg(reason, reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")));
+               reason.isEmpty() ? QStringLiteral("writes the study beside the part and solves it") : CannotSolve(reason));
   solveButton->setText(QStringLiteral("Solve"));
   ShowStudyProgress(cannotLine, partLine, solving, meshing, measuring, reason, clause);
   if (meshButton) {

@@ -22,7 +22,22 @@ constexpr int kEngineCeilingS = 600;
 constexpr int kEngineEachS = 300;
 constexpr int kEngineNodes = 200000;
 
+QString NoEngineReason() {
+  return QStringLiteral("the Kesk command line is not beside this window nor in a source tree above it, so no "
+                        "verb runs");
+}
+
+QString NothingOpenReason() {
+  return QStringLiteral("nothing with a solid behind it is open; a study is set up on the selection");
+}
+
+QString CannotSolve(const QString& reason) { return QStringLiteral("Cannot solve: %1.").arg(reason); }
+
 }  // namespace
+
+QString ThermalPanel::SolveTipUnset() {
+  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? NoEngineReason() : NothingOpenReason()));
+}
 
 void ThermalPanel::Reason(const QString& objectName, const QString& text) {
   if (QWidget* widget = findChild<QWidget*>(objectName)) Explain::For(widget, info, text);
@@ -37,12 +52,11 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
     longReason = QStringLiteral("a study is running here");
   } else if (Engine::Locate().isEmpty()) {
     shortReason = QStringLiteral("the engine is not beside this window");
-    longReason = QStringLiteral("the Kesk command line is not beside this window nor in a source tree above it, so no "
-                                "verb runs");
+    longReason = NoEngineReason();
   } else if (subjectPath.isEmpty()) {
     shortReason = QStringLiteral("nothing is selected");
     longReason = subjectNote.isEmpty()
-                     ? QStringLiteral("nothing with a solid behind it is open; a study is set up on the selection")
+                     ? NothingOpenReason()
                      : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(subjectNote);
   } else if (measuring) {
     shortReason = QStringLiteral("the part is being measured");
@@ -98,7 +112,7 @@ void ThermalPanel::NoteWhatCanBeRun() {
   if (meshButton) meshButton->setEnabled(longReason.isEmpty() && !meshAlive);
   Reason(QStringLiteral("ThermalRun"), longReason.isEmpty()
                                            ? QStringLiteral("writes the study beside the part and solves it")
-                                           : QStringLiteral("Cannot solve: %1.").arg(longReason));
+                                           : CannotSolve(longReason));
   solveButton->setText(QStringLiteral("Solve"));
   ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading, longReason, shortReason);
   if (stepsView && named) stepsView->SetStudyName(named->text());

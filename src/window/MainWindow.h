@@ -31,6 +31,7 @@
 // video: the window keeps the armed strip record by value.
 #include "records/StripRecord.h"
 #include "window/Arrangement.h"
+#include "window/LazyPanel.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
 #include "common/FieldRecord.h"
@@ -168,8 +169,6 @@ struct Sample;    // trystrip family
 struct TryStrip;  // trystrip family
 class RecordDock;
 struct StudyRecord;
-class StudyPanel;
-class ThermalPanel;
 class StudySheet;
 class ThermalSheet;
 class PosePlayer;
@@ -2213,14 +2212,14 @@ class MainWindow : public QMainWindow {
   FacesByNode facesByNode;
   QString nodeFacesWhy;
   bool subjectNoted = false;  // subjectNow holds a subject that was announced
-  // The stress and thermal panels in the Simulation and Thermal docks, their results
-  // pages, and what the window shows when a solve settles.
-  void BuildStudyPanels();
-  // The study panels' bodies and the model tree, both ways (MainWindowStudyBodies.cpp).
+  // The studies' results pages and what the window shows when a solve settles; the
+  // stress and thermal panels in the Simulation and Thermal docks, made with all their
+  // wiring when first reached; their bodies and the model tree (MainWindowStudyBodies.cpp).
+  void BuildStudySheets();
+  void EnsureStudyPanels();
   void WireStudyBodies(OutlinerPanel* tree);
   void StudySettled();
   void ThermalStudySettled();
-  void WireStudyLoads();
   void NoteStudyPick();
   void NoteStudyGlyphs();
   void NoteStudyMarks();
@@ -2231,8 +2230,8 @@ class MainWindow : public QMainWindow {
   // The pose track beside a motion record, played in the viewport and the player.
   void ReadPosesBeside(const QString& folder, bool hasPoses, const QString& posesFile);
   bool ShowPoseFrame(int frame, QString& reason);
-  StudyPanel* studyPanel = nullptr;
-  ThermalPanel* thermalPanel = nullptr;
+  LazyPanel<StudyPanel> studyPanel;
+  LazyPanel<ThermalPanel> thermalPanel;
   StudySheet* studySheet = nullptr;
   ThermalSheet* thermalSheet = nullptr;
   PosePlayer* posePlayer = nullptr;

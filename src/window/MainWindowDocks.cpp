@@ -3,6 +3,7 @@
 #include "assist/MacroRecorder.h"
 #include "assist/SlmPlanSheet.h"
 #include "commands/Feedback.h"
+#include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "media/MediaPanel.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
@@ -63,6 +65,26 @@ Panel* ScrollingDock(QDockWidget* dock, const QString& name) {
   dock->setMinimumWidth(least + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   return panel;
 }
+
+// Runs reach when the widget it watches is shown, or marked to show inside a parent
+// not shown yet, then goes.
+class ReachOnShow : public QObject {
+ public:
+  ReachOnShow(QObject* parent, std::function<void()> reach) : QObject(parent), reach(std::move(reach)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ShowToParent) {
+      watched->removeEventFilter(this);
+      deleteLater();
+      if (reach) reach();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> reach;
+};
 
 }  // namespace
 
@@ -197,13 +219,13 @@ void MainWindow::BuildDocks() {
   connect(slmPlanSheet, &SlmPlanSheet::PinOutAsked, this, &MainWindow::PinOutSlmPanel);
   addDockWidget(Qt::RightDockWidgetArea, slmDock);
 
+  // The study docks stand in their places from the start, for the workspaces, the saved
+  // layouts and the Window menu; their panels are made when first reached.
   studyDock = Dock(this, QStringLiteral("Simulation"), QStringLiteral("StudyDock"));
-  studyPanel = ScrollingDock<StudyPanel>(studyDock, QStringLiteral("StudyScroll"));
   addDockWidget(Qt::RightDockWidgetArea, studyDock);
   studyDock->hide();
 
   thermalDock = Dock(this, QStringLiteral("Thermal"), QStringLiteral("ThermalDock"));
-  thermalPanel = ScrollingDock<ThermalPanel>(thermalDock, QStringLiteral("ThermalScroll"));
   addDockWidget(Qt::RightDockWidgetArea, thermalDock);
   thermalDock->hide();
 
@@ -219,11 +241,92 @@ void MainWindow::BuildDocks() {
   connect(mediaPanel, &MediaPanel::Settled, this, [this] {
     if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
   });
-  BuildStudyPanels();
-  WireStudyBodies(tree);
+  BuildStudySheets();
+  // Each study panel studies what is open from the moment it can be seen.
+  for (QDockWidget* dock : {studyDock, thermalDock}) {
+    connect(dock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
+    });
+  }
+  // A face picked is the stress panel's pick once it is there; made later, it takes the
+  // face lit then.
+  if (viewport) connect(viewport, &ViewportWidget::FacePicked, this, [this] {
+    if (studyPanel.Made()) NoteStudyPick();
+  });
+  studyPanel.make = [this] { EnsureStudyPanels(); };
+  thermalPanel.make = [this] { EnsureStudyPanels(); };
+  // A dock that shows has its panel in it before anyone sees it: at its show, and, in a
+  // window not shown yet, as soon as it is marked to show.
+  for (QDockWidget* dock : {studyDock, thermalDock})
+    dock->installEventFilter(new ReachOnShow(dock, [this] { EnsureStudyPanels(); }));
+  // Otherwise once the window has drawn, so that a switch to a study finds them ready.
+  AfterFirstPaint(this, [this] { EnsureStudyPanels(); });
   // No docked panel scrolls sideways: its rows wrap or are cut in the room the dock has.
   for (QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
     PartRevisionRules::HoldFromScrollingSideways(dock);
+}
+
+void MainWindow::EnsureStudyPanels() {
+  StudyPanel* stress = nullptr;
+  ThermalPanel* heat = nullptr;
+  if (studyDock && !studyPanel.Reached()) {
+    stress = ScrollingDock<StudyPanel>(studyDock, QStringLiteral("StudyScroll"));
+    studyPanel = stress;
+  }
+  if (thermalDock && !thermalPanel.Reached()) {
+    heat = ScrollingDock<ThermalPanel>(thermalDock, QStringLiteral("ThermalScroll"));
+    thermalPanel = heat;
+  }
+  if (!stress && !heat) return;
+  for (QDockWidget* dock : {stress ? studyDock : nullptr, heat ? thermalDock : nullptr}) {
+    if (!dock) continue;
+    PartRevisionRules::HoldFromScrollingSideways(dock);
+    // A dock already showing shows its panel at once, not on a later turn.
+    if (dock->isVisible() && dock->widget()) dock->widget()->show();
+  }
+  if (stress) {
+    connect(stress, &StudyPanel::Settled, this, &MainWindow::StudySettled);
+    if (viewport) {
+      connect(stress, &StudyPanel::LoadsChanged, this, &MainWindow::NoteStudyGlyphs);
+      connect(stress, &StudyPanel::FacesWanted, this, [this](const QString& task) {
+        QString reason;
+        if (!AddPickedFacesToStudy(task, reason, QStringLiteral("fixed")))
+          SayRefused(QStringLiteral("Add Selected Faces"), reason);
+      });
+      connect(stress, &StudyPanel::BodyChosenInPanel, this, [this](int body) {
+        QList<int> faces;
+        if (body >= 1) {
+          for (const PartSubshape& each : subshapes)
+            if (each.kind == QLatin1String("face") && each.solidIndex == body) faces.append(each.index);
+        }
+        if (viewport) viewport->SetStudyBodyFaces(faces);
+      });
+    }
+    // "Browse..." beside the material opens the library's sheet.
+    connect(stress, &StudyPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
+  }
+  if (heat) {
+    connect(heat, &ThermalPanel::Settled, this, &MainWindow::ThermalStudySettled);
+    // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
+    connect(heat, &ThermalPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
+  }
+  WireStudyBodies(qobject_cast<OutlinerPanel*>(ModelTree()));
+  WireStudyMeshPanels();
+  // The tool row's Solve and Stop of each study stand in their places already.
+  if (toolRow) {
+    const auto bind = [this](const QString& id, QWidget* panel, const QString& child) {
+      QWidget* row = panel ? panel->findChild<QWidget*>(child) : nullptr;
+      auto* button = qobject_cast<QPushButton*>(row);
+      if (!button && row) button = row->findChild<QPushButton*>();
+      if (button) toolRow->BindMirror(id, button, button->parentWidget());
+    };
+    bind(QStringLiteral("Strength/Run"), stress, QStringLiteral("StudyRun"));
+    bind(QStringLiteral("Strength/Give Up"), stress, QStringLiteral("StudyStop"));
+    bind(QStringLiteral("Thermal/Run"), heat, QStringLiteral("ThermalRun"));
+    bind(QStringLiteral("Thermal/Give Up"), heat, QStringLiteral("ThermalStop"));
+  }
+  // A face picked before the panel was there is the panel's pick now.
+  if (stress && viewport && viewport->LitFace() >= 1) NoteStudyPick();
 }
 
 bool MainWindow::KeyMatchesPart(const QString& key, const QString& name) {

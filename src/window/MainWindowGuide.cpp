@@ -86,7 +86,7 @@ NextStepFacts MainWindow::GuideFacts() const {
     facts.strokeUnderWay = viewport->StrokeDragging();
     facts.placing = viewport->PlacementArmed();
   }
-  if (studyPanel && facts.workspace == QLatin1String("Strength")) facts.studySteps = studyPanel->StepsSaid();
+  if (facts.workspace == QLatin1String("Strength") && studyPanel) facts.studySteps = studyPanel->StepsSaid();
   QString reason;
   facts.studyReportReady = !StudyReportRecord(reason).isEmpty();
   if (taskPanel && taskPanel->isVisible()) facts.taskTitle = taskPanel->windowTitle();

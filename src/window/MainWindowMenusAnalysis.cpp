@@ -80,6 +80,12 @@ QWidget* MainWindow::PanelNamed(const QString& name, QWidget* held) const {
 }
 
 QString MainWindow::WhyNoSolve(bool thermal) const {
+  // A panel not made yet has been given nothing to study: it says what such a panel says,
+  // without being made for the asking.
+  const bool made = thermal ? thermalPanel.Reached() : studyPanel.Reached();
+  const QString name = thermal ? QStringLiteral("ThermalPanel") : QStringLiteral("StudyPanel");
+  if (!made && !findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+    return thermal ? ThermalPanel::SolveTipUnset() : StudyPanel::SolveTipUnset();
   const QPushButton* button = StudySolveButton(StudyPanelOf(thermal), thermal);
   if (!button) return QStringLiteral("the study panel has no Solve button");
   if (button->isEnabled()) return QString();

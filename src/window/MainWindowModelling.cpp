@@ -11,7 +11,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -42,8 +41,6 @@ void MainWindow::WireModelling() {
   // The wheel glides unless the platform asks for reduced motion.
   viewport->SetGlideOn(!PlatformReducesMotion());
   connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::PaintBodyColours);
-  // The study panels are built with the docks, after the viewport.
-  QTimer::singleShot(0, this, &MainWindow::WireStudyMeshPanels);
 }
 
 bool MainWindow::TakePickTarget(QLineEdit* field, QString& reason) {

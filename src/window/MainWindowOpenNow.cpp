@@ -47,8 +47,8 @@ void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   openPathWhy = path.isEmpty() ? whyNone : QString();
   // Each study panel studies what is open while it can be seen, and measures it then.
   const QString subjectWhy = path.isEmpty() ? (whyNone.isEmpty() ? NothingSolidOpen() : whyNone) : QString();
-  if (studyPanel && studyDock && studyDock->isVisible()) studyPanel->SetSubject(path, subjectWhy);
-  if (thermalPanel && thermalDock && thermalDock->isVisible()) thermalPanel->SetSubject(path, subjectWhy);
+  if (studyDock && studyDock->isVisible() && studyPanel) studyPanel->SetSubject(path, subjectWhy);
+  if (thermalDock && thermalDock->isVisible() && thermalPanel) thermalPanel->SetSubject(path, subjectWhy);
   QAction* section = Command(QStringLiteral("part.section"));
   QAction* pattern = Command(QStringLiteral("part.pattern"));
   if (!section || !pattern) return;

@@ -30,9 +30,9 @@ FaceDoorFacts StudyDoorFactsOf(const QString& locate, const QPointer<EngineSessi
 QString MainWindow::WhyNoFaceDoor(const QString& task) const {
   FaceDoorFacts facts = StudyDoorFactsOf(locateEngine ? locateEngine() : Engine::Locate(), session, exportBusy,
                                          viewport ? viewport->LitFace() : -1, subshapes);
-  facts.panel = studyPanel != nullptr;
+  facts.panel = studyPanel.Available();
   facts.panelMissing = QStringLiteral("this window has no Strength panel");
-  facts.solveRunning = studyPanel && studyPanel->SolveRunning();
+  facts.solveRunning = studyPanel.Made() && studyPanel.Made()->SolveRunning();
   facts.noFaceReason = task == QLatin1String("restraint") ? ToolRow::WhyNoRestrainHere()
                        : task == QLatin1String("load")    ? ToolRow::WhyNoLoadHere()
                                                           : ToolRow::WhyNoPressureHere();
@@ -42,9 +42,9 @@ QString MainWindow::WhyNoFaceDoor(const QString& task) const {
 QString MainWindow::WhyNoThermalFaceDoor(const QString& role) const {
   FaceDoorFacts facts = StudyDoorFactsOf(locateEngine ? locateEngine() : Engine::Locate(), session, exportBusy,
                                          viewport ? viewport->LitFace() : -1, subshapes);
-  facts.panel = thermalPanel != nullptr;
+  facts.panel = thermalPanel.Available();
   facts.panelMissing = QStringLiteral("this window has no Thermal panel");
-  facts.solveRunning = thermalPanel && thermalPanel->SolveRunning();
+  facts.solveRunning = thermalPanel.Made() && thermalPanel.Made()->SolveRunning();
   facts.noFaceReason = ToolRow::WhyNoHeatHere(ThermalRoleTitle(role));
   return FaceDoorSaid(facts);
 }

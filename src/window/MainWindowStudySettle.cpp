@@ -20,8 +20,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-// The stress and thermal panels in their docks, their results pages in the Results
-// dock, and what the window shows when a solve settles.
+// The results pages of the stress and thermal studies in the Results dock, and what the
+// window shows when a solve settles.
 
 namespace {
 
@@ -52,7 +52,7 @@ void NoteThermalAnswerInTree(ThermalPanel* panel, const ThermalRecord* solved) {
 
 }  // namespace
 
-void MainWindow::BuildStudyPanels() {
+void MainWindow::BuildStudySheets() {
   if (!resultsDock) {
     resultsDock = new RecordDock(this);
     addDockWidget(Qt::BottomDockWidgetArea, resultsDock);
@@ -103,26 +103,6 @@ void MainWindow::BuildStudyPanels() {
     QString why;
     if (!PickFieldColumn(column, why)) SayEngine(why, true);
   });
-  if (studyPanel) {
-    connect(studyPanel, &StudyPanel::Settled, this, &MainWindow::StudySettled);
-    WireStudyLoads();
-  }
-  if (studyPanel && studyDock) {
-    // The stress panel studies what is open from the moment it can be seen.
-    connect(studyDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
-      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
-    });
-    // "Browse..." beside the material opens the library's sheet.
-    connect(studyPanel, &StudyPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
-  }
-  if (thermalPanel) connect(thermalPanel, &ThermalPanel::Settled, this, &MainWindow::ThermalStudySettled);
-  if (thermalPanel && thermalDock) {
-    connect(thermalDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
-      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
-    });
-    // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
-    connect(thermalPanel, &ThermalPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
-  }
 }
 
 void MainWindow::NoteStudyRecordOpen(int kind, const QString& path) {
@@ -214,25 +194,6 @@ void MainWindow::ThermalStudySettled() {
   SayEngine(settled.said, outcome != ThermalPanel::Solved);
 }
 
-void MainWindow::WireStudyLoads() {
-  if (!studyPanel || !viewport) return;
-  connect(studyPanel, &StudyPanel::LoadsChanged, this, &MainWindow::NoteStudyGlyphs);
-  connect(studyPanel, &StudyPanel::FacesWanted, this, [this](const QString& task) {
-    QString reason;
-    if (!AddPickedFacesToStudy(task, reason, QStringLiteral("fixed")))
-      SayRefused(QStringLiteral("Add Selected Faces"), reason);
-  });
-  connect(studyPanel, &StudyPanel::BodyChosenInPanel, this, [this](int body) {
-    QList<int> faces;
-    if (body >= 1) {
-      for (const PartSubshape& each : subshapes)
-        if (each.kind == QLatin1String("face") && each.solidIndex == body) faces.append(each.index);
-    }
-    if (viewport) viewport->SetStudyBodyFaces(faces);
-  });
-  connect(viewport, &ViewportWidget::FacePicked, this, &MainWindow::NoteStudyPick);
-}
-
 void MainWindow::NoteStudyPick() {
   if (!studyPanel || !viewport) return;
   const QString reason = WhyNoFaceDoor(QStringLiteral("restraint"));
@@ -242,9 +203,11 @@ void MainWindow::NoteStudyPick() {
 }
 
 void MainWindow::NoteStudyGlyphs() {
-  if (!viewport || !studyPanel) return;
-  viewport->SetStudyGlyphs(CurrentWorkspace() == QLatin1String("Strength") ? studyPanel->Glyphs()
-                                                                           : QList<StudyGlyph>());
+  if (!viewport || !studyPanel.Available()) return;
+  // A panel not made yet holds no loads to draw.
+  const StudyPanel* panel = studyPanel.Made();
+  viewport->SetStudyGlyphs(panel && CurrentWorkspace() == QLatin1String("Strength") ? panel->Glyphs()
+                                                                                    : QList<StudyGlyph>());
 }
 
 void MainWindow::NoteStudyMarks() {
@@ -253,8 +216,8 @@ void MainWindow::NoteStudyMarks() {
 }
 
 void MainWindow::NoteStudyOutOfDate() {
-  if (!studyPanel || !studyPanel->StepsView()) return;
   if (shownResultSpec.isEmpty() || partSpec.isEmpty()) return;
+  if (!studyPanel || !studyPanel->StepsView()) return;
   const bool stale = shownResultSpec != partSpec;
   studyPanel->StepsView()->SetOutOfDate(stale);
   if (stale) SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);

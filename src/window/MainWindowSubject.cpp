@@ -26,8 +26,9 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
     facts.sketchPicked = qint32(viewport->SketchPicksNow().size());
     if (sketchPanel) facts.sketchName = sketchPanel->WantedName();
   }
-  facts.strengthRunning = studyPanel && studyPanel->SolveRunning();
-  facts.thermalRunning = thermalPanel && thermalPanel->SolveRunning();
+  // A panel not made yet runs nothing.
+  facts.strengthRunning = studyPanel.Made() && studyPanel.Made()->SolveRunning();
+  facts.thermalRunning = thermalPanel.Made() && thermalPanel.Made()->SolveRunning();
   // A results page counts only while it holds a result, not a refusal or the empty page.
   if (StudySheetShowing() && studySheet && studySheet->HoldsResult()) {
     facts.resultShown = true;

@@ -559,13 +559,37 @@ void MainWindow::BuildWorkspacePanels() {
              QStringLiteral("Open Physics Record..."), assembly, QString());
   // The study and media panels, found by their object names when they exist, as a
   // search of the window finds them, without walking the whole window for each.
-  QWidget* stressPanel = StudyPanelOf(false);
-  QWidget* thermalPanel = StudyPanelOf(true);
+  // A study panel the window makes when first reached is not made for the row: its
+  // faces stand in their places and take the panel's buttons when it is made.
+  const auto waiting = [this](bool thermal) {
+    const QString name = thermal ? QStringLiteral("ThermalPanel") : QStringLiteral("StudyPanel");
+    const bool made = thermal ? this->thermalPanel.Reached() : this->studyPanel.Reached();
+    return !made && !findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+  };
+  const bool stressWaits = waiting(false);
+  const bool thermalWaits = waiting(true);
+  QWidget* stressPanel = stressWaits ? nullptr : StudyPanelOf(false);
+  QWidget* thermalPanel = thermalWaits ? nullptr : StudyPanelOf(true);
   QWidget* mediaPanel = PanelNamed(QStringLiteral("MediaPanel"), this->mediaPanel);
   auto mirrorPanelButton = [row](const QString& id, const QString& label, QWidget* panel, const QString& child,
                                  const QList<K>& kinds, const QString& space) {
     QAbstractButton* button = ButtonIn(panel, child);
     if (button) row->MirrorButton(id, label, button, button->parentWidget(), kinds, space);
+  };
+  auto mirrorStudyButton = [this, row, &mirrorPanelButton](bool heat, const QString& id, const QString& label,
+                                                           bool waits, QWidget* panel, const QString& child,
+                                                           const QList<K>& kinds, const QString& space) {
+    if (!waits) {
+      mirrorPanelButton(id, label, panel, child, kinds, space);
+      return;
+    }
+    row->MirrorButtonLater(id, label, kinds, space, [this, heat] {
+      if (heat) {
+        this->thermalPanel.Get();
+      } else {
+        this->studyPanel.Get();
+      }
+    });
   };
 
   row->BeginPanel(QStringLiteral("SETUP"));
@@ -578,9 +602,9 @@ void MainWindow::BuildWorkspacePanels() {
   row->BeginPanel(QStringLiteral("LOADS"));
   row->AddCommand(QStringLiteral("Strength/Load"), QString(), setup, strength, QStringLiteral("Force Settings"));
   row->BeginPanel(QStringLiteral("SOLVE"));
-  mirrorPanelButton(QStringLiteral("Strength/Run"), QStringLiteral("Solve"), stressPanel, QStringLiteral("StudyRun"),
-                    study, strength);
-  mirrorPanelButton(QStringLiteral("Strength/Give Up"), QStringLiteral("Stop"), stressPanel,
+  mirrorStudyButton(false, QStringLiteral("Strength/Run"), QStringLiteral("Solve"), stressWaits, stressPanel,
+                    QStringLiteral("StudyRun"), study, strength);
+  mirrorStudyButton(false, QStringLiteral("Strength/Give Up"), QStringLiteral("Stop"), stressWaits, stressPanel,
                     QStringLiteral("StudyStop"), study, strength);
   row->MirrorAction(QStringLiteral("Strength/Sensitivity"), QStringLiteral("Sensitivity"),
                     sensitivity, setupOrRunning, strength);
@@ -595,9 +619,9 @@ void MainWindow::BuildWorkspacePanels() {
              setupOrRunning, thermal);
   row->AddCommand(QStringLiteral("Thermal/Mesh"), QString(), setup, thermal, QStringLiteral("Mesh"));
   row->BeginPanel(QStringLiteral("SOLVE"));
-  mirrorPanelButton(QStringLiteral("Thermal/Run"), QStringLiteral("Solve"), thermalPanel, QStringLiteral("ThermalRun"),
-                    study, thermal);
-  mirrorPanelButton(QStringLiteral("Thermal/Give Up"), QStringLiteral("Stop"), thermalPanel,
+  mirrorStudyButton(true, QStringLiteral("Thermal/Run"), QStringLiteral("Solve"), thermalWaits, thermalPanel,
+                    QStringLiteral("ThermalRun"), study, thermal);
+  mirrorStudyButton(true, QStringLiteral("Thermal/Give Up"), QStringLiteral("Stop"), thermalWaits, thermalPanel,
                     QStringLiteral("ThermalStop"), study, thermal);
   row->BeginPanel(QStringLiteral("REPORT"));
   menuMirror(QStringLiteral("Thermal/Thermal Record"), QStringLiteral("Results"),
