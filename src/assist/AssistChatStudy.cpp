@@ -225,7 +225,10 @@ void AssistChatDock::BuildStudy() {
   Apply(forRun->request, conditions, [self, forRun, heldPlace, forcePlace, forceN, solve](bool, const QString&) {
     if (!self || !self->Current(forRun)) return;
     if (self->window) {
-      if (auto* panel = self->window->findChild<StudyPanel*>()) {
+      // The window's own panel, made now if nothing has reached it yet.
+      StudyPanel* panel = self->window->studyPanel;
+      if (!panel) panel = self->window->findChild<StudyPanel*>();
+      if (panel) {
         if (!heldPlace.isEmpty()) panel->SetHeldPlace(heldPlace);
         if (!forcePlace.isEmpty() && forceN.size() == 3)
           panel->SetForce({forceN.at(0).toDouble(), forceN.at(1).toDouble(), forceN.at(2).toDouble()}, forcePlace);

@@ -1378,8 +1378,11 @@ void ToolRow::MirrorButtonLater(const QString& id, const QString& label, const Q
 }
 
 void ToolRow::BindMirror(const QString& id, QAbstractButton* source, QWidget* holder) {
-  ToolRowButton* entry = Find(id);
-  if (!entry || !entry->button || !source || entry->sourceButton) return;
+  // Only a face made already: one still waiting to be made mirrors its button when made.
+  const auto at = places.constFind(id);
+  if (at == places.cend() || *at < 0 || !source) return;
+  ToolRowButton* entry = &buttons[*at];
+  if (!entry->button || entry->sourceButton) return;
   entry->sourceButton = source;
   entry->sourceHolder = holder;
   QToolButton* face = entry->button;

@@ -218,7 +218,8 @@ class ToolRow : public QToolBar {
   void MirrorButton(const QString& id, const QString& label, QAbstractButton* source, QWidget* holder,
                     const QList<SubjectKind>& kinds, const QString& space);
   // A mirror whose button is made later, standing in its place now; BindMirror gives
-  // it the button, and a press before that runs reach, which is to make it.
+  // it the button (a face not made yet is left to be made), and a press before that
+  // runs reach, which is to make it.
   void MirrorButtonLater(const QString& id, const QString& label, const QList<SubjectKind>& kinds,
                          const QString& space, const std::function<void()>& reach);
   void BindMirror(const QString& id, QAbstractButton* source, QWidget* holder);

@@ -262,7 +262,7 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   // (a caption beside a card's whole name); 272 is the least a dock gives it.
   setMinimumWidth(std::max(272, SheetRows::RowsWidth(formScroll)));
   MakeElapsedClock(this, elapsed, ticking, elapsedLine);
-  SetSubject(QString(), QStringLiteral("No part open"));
+  SetSubject(QString(), UnsetNote());
 }
 
 StudyPanel::~StudyPanel() {

@@ -145,7 +145,9 @@ class StudyPanel : public QWidget {
 
   // Faces, supports and loads (StudyPanelFaces.cpp).
   static QList<Role> StudyRoles();
-  // What the Solve row of a panel not yet given anything to study says on its tooltip.
+  // What a panel is told of its subject when made, and what its Solve row then says on
+  // its tooltip.
+  static QString UnsetNote();
   static QString SolveTipUnset();
   bool AddFaces(const QString& role, const QList<PickedFace>& faces, QString& reason);
   bool RemoveFace(const QString& role, int index, QString& reason);

@@ -62,7 +62,10 @@ QString NoEngineReason() {
                         "runs");
 }
 
-QString NothingOpenReason() { return QStringLiteral("No solid part open. Select a part."); }
+QString NothingSelectedReason(const QString& note) {
+  return note.isEmpty() ? QStringLiteral("No solid part open. Select a part.")
+                        : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(note);
+}
 
 QString CannotSolve(const QString& reason) {
   return QStringLiteral("Cannot solve: %1%2").arg(reason, reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
@@ -70,8 +73,10 @@ QString CannotSolve(const QString& reason) {
 
 }  // namespace
 
+QString StudyPanel::UnsetNote() { return QStringLiteral("No part open"); }
+
 QString StudyPanel::SolveTipUnset() {
-  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? NoEngineReason() : NothingOpenReason()));
+  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? NoEngineReason() : NothingSelectedReason(UnsetNote())));
 }
 
 StudyPlan StudyPanel::PlanNow() const {
@@ -235,9 +240,7 @@ void StudyPanel::NoteWhatCanBeRun() {
     reason = NoEngineReason();
   } else if (subjectPath.isEmpty()) {
     clause = QStringLiteral("nothing is selected");
-    reason = subjectNote.isEmpty()
-                 ? NothingOpenReason()
-                 : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(subjectNote);
+    reason = NothingSelectedReason(subjectNote);
   } else if (measuring) {
     clause = QStringLiteral("the part is being measured");
     reason = QStringLiteral("%1 is being measured; until it answers there is no box and no faces to hold or push on")

@@ -123,7 +123,9 @@ class ThermalPanel : public QWidget {
                 const std::array<double, 3>& normal, QString& reason);
   bool SetBodyMaterial(const QString& body, const QString& card, QString& reason);
   static int RoleIndex(const QString& role);
-  // What the Solve row of a panel not yet given anything to study says on its tooltip.
+  // What a panel is told of its subject when made, and what its Solve row then says on
+  // its tooltip.
+  static QString UnsetNote();
   static QString SolveTipUnset();
   // The role's name as the panel says it, empty for any other number.
   static QString RoleSaid(int role);

@@ -140,7 +140,7 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   setMinimumWidth(std::max(272, SheetRows::RowsWidth(scroll)));
   MakeElapsedClock(this, runClock, tick, elapsedLine);
 
-  SetSubject(QString(), QStringLiteral("nothing with a solid behind it is open"));
+  SetSubject(QString(), UnsetNote());
   if (qEnvironmentVariable("KESK_TIMING") == QLatin1String("baseline")) AskTheMaterialLibrary();
 }
 

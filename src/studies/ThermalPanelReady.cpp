@@ -27,16 +27,19 @@ QString NoEngineReason() {
                         "verb runs");
 }
 
-QString NothingOpenReason() {
-  return QStringLiteral("nothing with a solid behind it is open; a study is set up on the selection");
+QString NothingSelectedReason(const QString& note) {
+  return note.isEmpty() ? QStringLiteral("nothing with a solid behind it is open; a study is set up on the selection")
+                        : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(note);
 }
 
 QString CannotSolve(const QString& reason) { return QStringLiteral("Cannot solve: %1.").arg(reason); }
 
 }  // namespace
 
+QString ThermalPanel::UnsetNote() { return QStringLiteral("nothing with a solid behind it is open"); }
+
 QString ThermalPanel::SolveTipUnset() {
-  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? NoEngineReason() : NothingOpenReason()));
+  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? NoEngineReason() : NothingSelectedReason(UnsetNote())));
 }
 
 void ThermalPanel::Reason(const QString& objectName, const QString& text) {
@@ -55,9 +58,7 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
     longReason = NoEngineReason();
   } else if (subjectPath.isEmpty()) {
     shortReason = QStringLiteral("nothing is selected");
-    longReason = subjectNote.isEmpty()
-                     ? NothingOpenReason()
-                     : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(subjectNote);
+    longReason = NothingSelectedReason(subjectNote);
   } else if (measuring) {
     shortReason = QStringLiteral("the part is being measured");
     longReason = QStringLiteral("%1 is being measured; until it answers there are no faces to hold or cool").arg(partName);

@@ -13,6 +13,9 @@
 namespace {
 
 QWidget* StudyRowNamed(MainWindow& w, const QString& objectName) {
+  // The window makes its study panels when first reached.
+  w.StudyPanelOf(false);
+  w.StudyPanelOf(true);
   return w.findChild<QWidget*>(objectName);
 }
 
