@@ -590,6 +590,8 @@ void MainWindow::BuildWorkspacePanels() {
         this->studyPanel.Get();
       }
     });
+    // Until then a Solve face says what the panel's Solve will say when made.
+    if (child.endsWith(QLatin1String("Run"))) row->Note(id, false, WhyNoSolve(heat));
   };
 
   row->BeginPanel(QStringLiteral("SETUP"));

@@ -60,9 +60,11 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     const QString run = thermal ? QStringLiteral("Thermal/Run") : QStringLiteral("Strength/Run");
     const QString stop = thermal ? QStringLiteral("Thermal/Give Up") : QStringLiteral("Strength/Give Up");
     MainWindow w;
+    QString before;
     if (rowFirst) {
       QVERIFY(w.toolRow->Find(run) && w.toolRow->Find(stop));
       QVERIFY(!w.studyPanel.Made() && !w.thermalPanel.Made());
+      QVERIFY(!w.toolRow->CanAct(run, before));
     }
     // Shown as the Window menu or a saved layout shows it, in a window not shown yet.
     QDockWidget* dock = thermal ? w.thermalDock : w.studyDock;
@@ -80,6 +82,7 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     QVERIFY(!w.toolRow->CanAct(run, why));
     QCOMPARE(why, w.WhyNoSolve(thermal));
     QCOMPARE(why, holder->toolTip());
+    if (rowFirst) QCOMPARE(before, why);
   }
 };
 
