@@ -1784,13 +1784,13 @@ class MainWindow : public QMainWindow {
   QPointer<QAction> openCamJobAction;
   QString WhyNoCamJob() const;
   // ---- cam family: the CAM dock and milling runs (MainWindowCam.cpp) ----
-  // The workspace in the CAM dock, the dock itself and the Open CAM Job entry, built
-  // once while the CAM menu is built.
+  // The CAM dock and the Open CAM Job entry, built once while the CAM menu is built;
+  // the workspace in the dock, built with all its wiring when first wanted.
   void BuildCamDock(QMenu* menu);
+  CamWorkspace* EnsureCamWorkspace();
   void NoteCamPart(const QString& part, const QString& why);
   bool OpenCamProgram(const QString& record);
   void RunCamSpec(const QString& part, const QJsonObject& spec);
-  void TakeCamPick();
   void FollowCamArrangement();
   CamWorkspace* camWorkspace = nullptr;
   // The arrangement the CAM job was last opened in, and whether a switch away from it

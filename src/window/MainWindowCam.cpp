@@ -8,6 +8,7 @@
 #include "studies/PanelControls.h"
 #include "cam/CamWorkspace.h"
 #include "cam/ToolpathForm.h"
+#include "common/AfterFirstPaint.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
@@ -42,23 +43,19 @@ const QString& CamNoPartOpen() {
 }  // namespace
 
 void MainWindow::BuildCamDock(QMenu* menu) {
-  if (camWorkspace) return;
-  camWorkspace = new CamWorkspace(this);
-  camWorkspace->viewport = viewport;
-  // Scrolling the job's form past a number box never changes a depth or a feed.
-  PanelControls::HoldWheelUntilFocused(camWorkspace);
-
+  if (camJobDock) return;
+  // The dock is made now, for the arrangements and saved layouts that place it, and its
+  // workspace when first wanted or once the window has drawn: most sessions never mill,
+  // and the workspace's pages take longer to build than all the menus together.
   auto* dock = new QDockWidget(QStringLiteral("CAM"), this);
   dock->setObjectName(QStringLiteral("CamDock"));
-  dock->setWidget(camWorkspace);
   addDockWidget(Qt::RightDockWidgetArea, dock);
   dock->hide();
   camJobDock = dock;
 
-  connect(camWorkspace, &CamWorkspace::RunAsked, this, &MainWindow::RunCamSpec);
-  connect(camWorkspace, &CamWorkspace::PickAsked, this, &MainWindow::TakeCamPick);
   connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (!camJobDock) return;
+    if (visible) EnsureCamWorkspace();
     // Only a closed dock takes its toolpath along; one merely covered by a tabbed dock
     // keeps it drawn.
     if (!visible && camJobDock->isHidden() && viewport) viewport->ClearToolpath();
@@ -73,10 +70,50 @@ void MainWindow::BuildCamDock(QMenu* menu) {
   HandId(open, QStringLiteral("part.cam-job"));
   openCamJobAction = open;
   connect(open, &QAction::triggered, this, &MainWindow::OpenCamJob);
+  AfterFirstPaint(this, [this] { EnsureCamWorkspace(); });
+}
+
+CamWorkspace* MainWindow::EnsureCamWorkspace() {
+  if (camWorkspace || !camJobDock) return camWorkspace;
+  // Made in the dock itself: a finished workspace handed to it would be restyled whole
+  // by the move under the program's style sheet.
+  auto* workspace = new CamWorkspace(camJobDock);
+  camWorkspace = workspace;
+  workspace->viewport = viewport;
+  // Scrolling the job's form past a number box never changes a depth or a feed.
+  PanelControls::HoldWheelUntilFocused(workspace);
+  camJobDock->setWidget(workspace);
+  if (camJobDock->isVisible()) workspace->show();
+  connect(workspace, &CamWorkspace::RunAsked, this, &MainWindow::RunCamSpec);
+  connect(workspace, &CamWorkspace::PickAsked, this, [this, workspace] {
+    QString face;
+    if (viewport && viewport->LitFace() > 0) face = TokenOfFace(subshapes, viewport->LitFace());
+    const PartSubshape* edge = pickedEdge > 0 ? EdgeByIndex(subshapes, pickedEdge) : nullptr;
+    if (!face.isEmpty()) {
+      workspace->AddPicked(face);
+    } else if (edge) {
+      workspace->AddPicked(edge->token);
+    } else {
+      workspace->NothingPicked(subshapes.isEmpty()
+                                   ? QStringLiteral("the part is not open in a live session, so no face has a name yet")
+                                   : QStringLiteral("nothing is picked in the viewport"));
+    }
+  });
+  // Made late, it takes up the part the window last told the job of: the part open
+  // then, and the reason the Open CAM Job entry gives while it is greyed.
+  if (openCamJobAction) {
+    const QString why = openCamJobAction->isEnabled() ? QString() : openCamJobAction->statusTip();
+    workspace->SetEngineAvailable(!Engine::Locate().isEmpty(),
+                                  QStringLiteral("the Kesk command line is not beside this window"));
+    workspace->SetPart(openPath, why);
+  }
+  return workspace;
 }
 
 void MainWindow::OpenCamJob() {
   if (!camJobDock) return;
+  // Made before the dock shows, so that it is laid out with the dock's first showing.
+  CamWorkspace* workspace = EnsureCamWorkspace();
   const bool wasVisible = camJobDock->isVisible();
   if (workspaces) camArrangement = workspaces->current;
   camHiddenBySwitch = false;
@@ -84,15 +121,15 @@ void MainWindow::OpenCamJob() {
   camJobDock->raise();
   if (!wasVisible) {
     if (planDock && !planDock->isFloating()) splitDockWidget(camJobDock, planDock, Qt::Horizontal);
-    const int wanted = camWorkspace ? camWorkspace->WidthWanted() : width() / 2;
+    const int wanted = workspace ? workspace->WidthWanted() : width() / 2;
     resizeDocks({camJobDock.data()}, {std::min(wanted, width() / 2)}, Qt::Horizontal);
   }
   NoteCamPart(openPath, openPath.isEmpty() ? CamNoPartOpen() : QString());
-  if (!camWorkspace) return;
-  if (camWorkspace->program.read)
-    camWorkspace->ScrubTo(camWorkspace->Scrubbed());
+  if (!workspace) return;
+  if (workspace->program.read)
+    workspace->ScrubTo(workspace->Scrubbed());
   else
-    camWorkspace->ShowPage(QStringLiteral("job"));
+    workspace->ShowPage(QStringLiteral("job"));
 }
 
 void MainWindow::NoteCamPart(const QString& part, const QString& why) {
@@ -106,22 +143,6 @@ void MainWindow::NoteCamPart(const QString& part, const QString& why) {
   if (!camWorkspace) return;
   camWorkspace->SetEngineAvailable(found, QStringLiteral("the Kesk command line is not beside this window"));
   camWorkspace->SetPart(part, why);
-}
-
-void MainWindow::TakeCamPick() {
-  if (!camWorkspace) return;
-  QString face;
-  if (viewport && viewport->LitFace() > 0) face = TokenOfFace(subshapes, viewport->LitFace());
-  const PartSubshape* edge = pickedEdge > 0 ? EdgeByIndex(subshapes, pickedEdge) : nullptr;
-  if (!face.isEmpty()) {
-    camWorkspace->AddPicked(face);
-  } else if (edge) {
-    camWorkspace->AddPicked(edge->token);
-  } else {
-    camWorkspace->NothingPicked(subshapes.isEmpty()
-                                    ? QStringLiteral("the part is not open in a live session, so no face has a name yet")
-                                    : QStringLiteral("nothing is picked in the viewport"));
-  }
 }
 
 void MainWindow::FollowCamArrangement() {
@@ -142,11 +163,12 @@ void MainWindow::FollowCamArrangement() {
 }
 
 bool MainWindow::OpenCamProgram(const QString& record) {
-  if (!camWorkspace) return false;
+  CamWorkspace* workspace = EnsureCamWorkspace();
+  if (!workspace) return false;
   if (camJobDock && !camJobDock->isVisible()) OpenCamJob();
-  const bool loaded = camWorkspace->ShowProgram(record);
-  if (loaded && cadCamSheet) cadCamSheet->Show(camWorkspace->program.record);
-  SayEngine(camWorkspace->StatusSaid(), !loaded);
+  const bool loaded = workspace->ShowProgram(record);
+  if (loaded && cadCamSheet) cadCamSheet->Show(workspace->program.record);
+  SayEngine(workspace->StatusSaid(), !loaded);
   return loaded;
 }
 
@@ -155,7 +177,7 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
   const QString name = spec.value(QLatin1String("name")).toString();
   const QString specName = QStringLiteral("%1.mill.json").arg(name);
   const auto refuse = [this](const QString& why) {
-    if (camWorkspace) camWorkspace->Refused(why);
+    if (CamWorkspace* workspace = EnsureCamWorkspace()) workspace->Refused(why);
   };
   // The name is typed by a person or set by the model's hand, and becomes three files
   // in the part's folder: each must stay one file there.
@@ -184,7 +206,7 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
 
   const QString said = QStringLiteral("running kesk cad mill %1").arg(specName);
   SayEngine(said, false);
-  if (camWorkspace) camWorkspace->Running(said);
+  if (CamWorkspace* workspace = EnsureCamWorkspace()) workspace->Running(said);
   // The program's toolpath is drawn over the part in front when it comes: its tab
   // stays in front until then.
   const OpenDocument* front = DocumentInFront();
@@ -199,7 +221,7 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
         if (!self) return;
         MainWindow* window = self;
         if (document > 0) window->DocumentBusy(document, false, QString());
-        if (window->camWorkspace) window->camWorkspace->RunEnded();
+        if (CamWorkspace* workspace = window->EnsureCamWorkspace()) workspace->RunEnded();
         // The engine link reads the answer only after exit code 0; exit code 2 also
         // carries one, read here.
         QJsonObject answer;
@@ -219,7 +241,7 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
           }
         } else {
           const QString sentence = reply.sentence();
-          if (window->camWorkspace) window->camWorkspace->Refused(sentence);
+          if (CamWorkspace* workspace = window->EnsureCamWorkspace()) workspace->Refused(sentence);
           window->SayEngine(sentence, true);
         }
         emit window->ProjectLoaded();
@@ -250,7 +272,8 @@ bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
   if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.NoteToolRow();
   w.NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
   if (!w.OpenCamProgram(record)) {
-    why = w.camWorkspace ? w.camWorkspace->StatusSaid() : QStringLiteral("this window has no CAM workspace");
+    CamWorkspace* workspace = w.EnsureCamWorkspace();
+    why = workspace ? workspace->StatusSaid() : QStringLiteral("this window has no CAM workspace");
     return false;
   }
   return true;

@@ -33,7 +33,7 @@ void MainWindow::BuildCamMenu() {
         menu, label, QStringLiteral("cam.page.") + ModelHand::Slug(label),
         [this, label] {
           OpenCamJob();
-          if (camWorkspace) camWorkspace->ShowPage(label.toLower());
+          if (CamWorkspace* workspace = EnsureCamWorkspace()) workspace->ShowPage(label.toLower());
         },
         jobWhy);
     page->setCheckable(true);
@@ -59,9 +59,10 @@ void MainWindow::BuildCamMenu() {
         [this, kind, name](QString& why) {
           OpenCamJob();
           why.clear();
-          if (!camWorkspace) return false;
-          camWorkspace->ShowPage(QStringLiteral("operations"));
-          if (camWorkspace->ChooseOperation(kind)) return true;
+          CamWorkspace* workspace = EnsureCamWorkspace();
+          if (!workspace) return false;
+          workspace->ShowPage(QStringLiteral("operations"));
+          if (workspace->ChooseOperation(kind)) return true;
           why = QStringLiteral("the CAM job did not take %1").arg(name);
           return false;
         },
@@ -83,13 +84,14 @@ void MainWindow::BuildCamMenu() {
       [this](QString& why) {
         OpenCamJob();
         why.clear();
-        if (!camWorkspace) return false;
+        CamWorkspace* workspace = EnsureCamWorkspace();
+        if (!workspace) return false;
         const QString title = QStringLiteral("Export G-code");
         const QString filter = QStringLiteral("G-code (*.nc *.ngc *.gcode)");
         const QString chosen = menuAsk.save ? menuAsk.save(title, projectRoot, filter)
                                             : QFileDialog::getSaveFileName(this, title, projectRoot, filter);
         if (chosen.isEmpty()) return true;
-        return camWorkspace->ExportTo(chosen, why);
+        return workspace->ExportTo(chosen, why);
       },
       jobWhy);
   menu->addSeparator();

@@ -179,7 +179,7 @@ class MainWindowCamTest : public QObject {
     w.resize(1600, 1000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QWidget* shown = panel == "CAM"      ? static_cast<QWidget*>(w.camWorkspace)
+    QWidget* shown = panel == "CAM"      ? static_cast<QWidget*>(w.EnsureCamWorkspace())
                      : panel == "Render" ? static_cast<QWidget*>(w.MadeRenderPanel())
                      : panel == "Mesh"   ? static_cast<QWidget*>(w.MadeMeshPanel())
                                          : static_cast<QWidget*>(w.mediaPanel);
@@ -762,6 +762,40 @@ class MainWindowCamTest : public QObject {
 
   // The dock: sized once when it comes, shown for a program, its toolpath gone only
   // when it is closed, and kept with the arrangement it was opened in.
+  // The workspace is made once the window has drawn, and takes up what the job was told
+  // before it existed: the part open, or why none is, as one there from the start shows.
+  void TheWorkspaceMadeLateShowsWhatTheJobWasTold_data() {
+    QTest::addColumn<bool>("partOpen");
+    QTest::newRow("a part open") << true;
+    QTest::newRow("Home in front") << false;
+  }
+  void TheWorkspaceMadeLateShowsWhatTheJobWasTold() {
+    QFETCH(bool, partOpen);
+    CamProject p;
+    const QString part = p.part;
+    const auto tell = [part, partOpen](MainWindow& w) {
+      w.NoteWhatIsOpen(part, QString());
+      if (!partOpen) w.NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+    };
+    MainWindow early;
+    QVERIFY(early.EnsureCamWorkspace());
+    tell(early);
+    MainWindow late;
+    QVERIFY(late.camJobDock);
+    QVERIFY(!late.camWorkspace);
+    tell(late);
+    QTRY_VERIFY(late.camWorkspace);
+    QCOMPARE(late.camJobDock->widget(), late.camWorkspace);
+    const CamWorkspace& made = *late.camWorkspace;
+    const CamWorkspace& there = *early.camWorkspace;
+    QCOMPARE(made.partPath, partOpen ? p.part : QString());
+    QCOMPARE(made.WhatItSays(), there.WhatItSays());
+    QCOMPARE(made.jobPartLine->text(), there.jobPartLine->text());
+    QCOMPARE(made.runButton->isEnabled(), there.runButton->isEnabled());
+    QCOMPARE(made.runButton->toolTip(), there.runButton->toolTip());
+    QCOMPARE(made.opName->text(), there.opName->text());
+  }
+
   void TheDockIsSizedWhenItComesAndNotAgain() {
     CamProject p;
     MainWindow w;
