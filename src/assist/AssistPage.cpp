@@ -9,6 +9,7 @@
 #include "assist/RoutePanel.h"
 #include "assist/SlmState.h"
 #include "common/HandId.h"
+#include "common/TabAfterContent.h"
 #include "engine/Engine.h"
 #include "project/History.h"
 
@@ -30,9 +31,11 @@ constexpr int kReviewTimeoutMs = 120000;
 constexpr int kSideWidth = 320;
 
 // A column in a scroll area of its own: the page's frame keeps its scroll bars off, so
-// each column scrolls by itself.
-QScrollArea* AssistPageScrolled(QWidget* widget, QWidget* parent, const QString& name) {
-  auto* area = new QScrollArea(parent);
+// each column scrolls by itself. A column is best made in the viewport of the area given
+// (made), where it stays: under the program's style sheet a column moved there would be
+// styled again with all it holds.
+QScrollArea* AssistPageScrolled(QWidget* widget, QWidget* parent, const QString& name, QScrollArea* made = nullptr) {
+  auto* area = made ? made : new QScrollArea(parent);
   area->setObjectName(name);
   area->setWidgetResizable(true);
   area->setMinimumWidth(0);
@@ -43,6 +46,7 @@ QScrollArea* AssistPageScrolled(QWidget* widget, QWidget* parent, const QString&
   area->viewport()->setAutoFillBackground(false);
   widget->setAutoFillBackground(false);
   area->setWidget(widget);
+  if (made) TabAfterContent(area);
   return area;
 }
 
@@ -113,8 +117,9 @@ AssistPage::AssistPage(SlmState* slmState, QWidget* parent) : QWidget(parent), s
   BuildConnectionChoice(mainColumn);
 
   // 7. The Asks column.
-  asks = new AsksColumn(state, info, main);
-  asksScroll = AssistPageScrolled(asks, main, QStringLiteral("AssistAsksColumn"));
+  auto* asksArea = new QScrollArea(main);
+  asks = new AsksColumn(state, info, asksArea->viewport());
+  asksScroll = AssistPageScrolled(asks, main, QStringLiteral("AssistAsksColumn"), asksArea);
   mainColumn->addWidget(asksScroll, 1);
 
   // 8. The local model strip.
@@ -135,15 +140,17 @@ AssistPage::AssistPage(SlmState* slmState, QWidget* parent) : QWidget(parent), s
   auto* sideLayout = new QVBoxLayout(side);
   sideLayout->setContentsMargins(0, 0, 0, 0);
   sideLayout->setSpacing(10);
-  ground = new GroundColumn(info, side);
-  sideLayout->addWidget(AssistPageScrolled(ground, side, QStringLiteral("AssistGroundColumn")), 3);
+  auto* groundArea = new QScrollArea(side);
+  ground = new GroundColumn(info, groundArea->viewport());
+  sideLayout->addWidget(AssistPageScrolled(ground, side, QStringLiteral("AssistGroundColumn"), groundArea), 3);
   QScrollArea* routeScroll = AssistPageScrolled(route, side, QStringLiteral("AssistRouteColumn"));
   routeScroll->setMaximumHeight(360);
   sideLayout->addWidget(
       AssistCells::Expander(side, QStringLiteral("Model and Cost"), routeScroll, false, QStringLiteral("assist.details")), 0);
   sideLayout->addWidget(routeScroll, 2);
-  acts = new ActsColumn(info, side);
-  QScrollArea* actsScroll = AssistPageScrolled(acts, side, QStringLiteral("AssistActsColumn"));
+  auto* actsArea = new QScrollArea(side);
+  acts = new ActsColumn(info, actsArea->viewport());
+  QScrollArea* actsScroll = AssistPageScrolled(acts, side, QStringLiteral("AssistActsColumn"), actsArea);
   sideLayout->addWidget(
       AssistCells::Expander(side, QStringLiteral("Activity"), actsScroll, false, QStringLiteral("assist.activity")), 0);
   sideLayout->addWidget(actsScroll, 2);

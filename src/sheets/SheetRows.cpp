@@ -138,7 +138,7 @@ Page BuildPage(QWidget* page, const char* infoName) {
   parts.scroll = new QScrollArea(page);
   parts.scroll->setFrameShape(QFrame::NoFrame);
   parts.scroll->setWidgetResizable(true);
-  parts.body = new QWidget(parts.scroll);
+  parts.body = new QWidget(parts.scroll->viewport());
   FillBackground(parts.body, kPage);
   // A style sheet on the body, one that changes nothing, gives every row and cell
   // below it the body's style object. A cell's or row's own sheet is then a cheap

@@ -819,9 +819,9 @@ class MainWindow : public QMainWindow {
   // button calls leave. Returns the page's index in the stack.
   int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
                     const std::function<void()>& leave);
-  // A page whose own sheet arrives with a later part of the window: its title and a
-  // sentence that no record is open, over the same Back row.
-  QWidget* PendingSheet(const QString& title, const QString& infoName);
+  // A page whose sheet comes later, made in holder: its title and that no record is
+  // open, over the Back row.
+  QWidget* PendingSheet(QWidget* holder, const QString& title, const QString& infoName);
   // "CadSectionBackButton" gives "cad-section": the word the page's hand ids start with.
   static QString RecordPageWord(const QString& backName);
 
@@ -834,12 +834,12 @@ class MainWindow : public QMainWindow {
   CadCamSheet* cadCamSheet = nullptr;
   CadDraftSheet* cadDraftSheet = nullptr;
   SheetMetalPage* sheetMetalSheet = nullptr;
-  // The sheet of the record page at that place, or null where the page is still pending.
-  QWidget* OwnRecordSheet(CentrePage MainWindow::*page);
+  // The page's own sheet, made in holder; null while it is pending.
+  QWidget* OwnRecordSheet(CentrePage MainWindow::*page, QWidget* holder);
   // ---- physics family: the rig physics run's sheet, whose pose row plays the track
   //      read beside the record (MainWindowRecordOpeners.cpp) ----
   PhysicsSheet* physicsSheet = nullptr;
-  QWidget* BuildPhysicsSheet();  // made by OwnRecordSheet, once
+  QWidget* BuildPhysicsSheet(QWidget* holder);  // made by OwnRecordSheet, once
   // ---- end physics ----
   // The materials sheet is made the first time its page comes to the front (it asks the
   // engine for the library as it is made), into the holder that keeps its place.

@@ -89,18 +89,20 @@ class ReachOnShow : public QObject {
 }  // namespace
 
 void MainWindow::BuildDocks() {
-  // Model Tree: the model tree under its search box.
-  auto* tree = new OutlinerPanel(this);
+  // Model Tree: the model tree under its search box, made in the box in its dock, where
+  // it stays: under the program's style sheet a move restyles every widget moved.
+  outlinerDock = Dock(this, QStringLiteral("Model Tree"), QStringLiteral("OutlinerDock"));
+  auto* outlinerBox = new QWidget(outlinerDock);
+  auto* tree = new OutlinerPanel(outlinerBox);
   HandId(tree, QStringLiteral("outliner.rows"));
   tree->setAlternatingRowColors(true);
   // Its header and a few rows at least: where a study's panel stands under it, the tree
   // gives that panel the height, and the rest of it scrolls.
   tree->setMinimumHeight(tree->header()->sizeHint().height() + 3 * tree->fontMetrics().height() + 12);
-  outlinerDock = Dock(this, QStringLiteral("Model Tree"), QStringLiteral("OutlinerDock"));
   outlinerDock->setMinimumWidth(260);
   outlinerDock->setWidget(SidebarTools::Searchable(tree, QStringLiteral("Search parts and features"),
                                                    QStringLiteral("outliner.search"),
-                                                   [tree](const QString& text) { tree->Filter(text); }));
+                                                   [tree](const QString& text) { tree->Filter(text); }, outlinerBox));
   addDockWidget(Qt::RightDockWidgetArea, outlinerDock);
   tree->visibilityOf = [this](const QString& key) { return VisibilityOf(key); };
   tree->setHidden = [this](const QString& key, bool hidden) { SetHidden(key, hidden); };
@@ -138,8 +140,10 @@ void MainWindow::BuildDocks() {
     if (!EditNodeAt(address, kind, reason)) SayEngine(reason, true);
   });
 
-  // Properties.
-  details = new QTreeWidget(this);
+  // Properties, made where they stay as the tree is.
+  detailsDock = Dock(this, QStringLiteral("Properties"), QStringLiteral("DetailsDock"));
+  auto* detailsBox = new QWidget(detailsDock);
+  details = new QTreeWidget(detailsBox);
   HandId(details, QStringLiteral("properties.rows"));
   details->setColumnCount(2);
   details->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
@@ -165,10 +169,9 @@ void MainWindow::BuildDocks() {
     if (item && item->data(0, PropertyTechnicalRole).toBool()) technicalOpen = false;
   });
   ScheduleDetailsHead();
-  detailsDock = Dock(this, QStringLiteral("Properties"), QStringLiteral("DetailsDock"));
   detailsDock->setMinimumWidth(260);
-  detailsDock->setWidget(
-      SidebarTools::Searchable(details, QStringLiteral("Search properties"), QStringLiteral("properties.search"), {}));
+  detailsDock->setWidget(SidebarTools::Searchable(details, QStringLiteral("Search properties"),
+                                                  QStringLiteral("properties.search"), {}, detailsBox));
   addDockWidget(Qt::RightDockWidgetArea, detailsDock);
   connect(details, &QTreeWidget::itemChanged, this, &MainWindow::DetailsItemChanged);
   connect(SelectionModel::For(this), &SelectionModel::selectionChanged, this, &MainWindow::DetailsFollowSelection);
@@ -186,9 +189,9 @@ void MainWindow::BuildDocks() {
   contentList->setViewMode(QListView::IconMode);
   contentList->setIconSize(QSize(64, 64));
   contentList->setResizeMode(QListView::Adjust);
-  auto* browser = new ContentBrowser(contentList, this);
-  browser->recordKinds = RecordKindsThisWindowKnows();
   contentDock = Dock(this, QStringLiteral("Content"), QStringLiteral("ContentDock"));
+  auto* browser = new ContentBrowser(contentList, contentDock);
+  browser->recordKinds = RecordKindsThisWindowKnows();
   contentDock->setWidget(browser);
   addDockWidget(Qt::BottomDockWidgetArea, contentDock);
   connect(browser, &ContentBrowser::BuildRequested, this, &MainWindow::BuildPart);

@@ -4,6 +4,7 @@
 #include "common/FlowLayout.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
+#include "common/TabAfterContent.h"
 #include "engine/Engine.h"
 #include "help/Samples.h"
 
@@ -88,8 +89,12 @@ QString MainWindow::HomeSubtitle(const QString& subtitle) {
 }
 
 QWidget* MainWindow::BuildStartPage() {
-  // Made in the page stack it joins, so that it is not restyled by a move.
-  auto* page = new QWidget(centreStack ? static_cast<QWidget*>(centreStack) : this);
+  // Made where it is shown, in the scroll area that the page stack holds, so that it is
+  // not restyled by a move.
+  auto* scroll = new QScrollArea(centreStack ? static_cast<QWidget*>(centreStack) : this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget(scroll->viewport());
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(64, 48, 64, 48);
   layout->setSpacing(0);
@@ -198,10 +203,8 @@ QWidget* MainWindow::BuildStartPage() {
   layout->addStretch(1);
   page->setMinimumHeight(layout->sizeHint().height() + 120);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(page);
+  TabAfterContent(scroll);
   return scroll;
 }
 

@@ -71,6 +71,17 @@ struct PendingPage {
   MainWindow::CentrePage MainWindow::*page;
 };
 
+// Under the program's style sheet, moving a filled sheet to another parent restyles
+// every widget it holds, and polishes again each one polished already: a record page's
+// sheet is made in the holder it is shown in, which the stack holds from the start.
+QWidget* NewRecordPageHolder(QStackedWidget* stack) {
+  auto* page = new QWidget(stack);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return page;
+}
+
 }  // namespace
 
 QString MainWindow::RecordPageWord(const QString& backName) {
@@ -81,8 +92,8 @@ QString MainWindow::RecordPageWord(const QString& backName) {
   return word.toLower();
 }
 
-QWidget* MainWindow::PendingSheet(const QString& title, const QString& infoName) {
-  auto* sheet = new QWidget(centreColumn);
+QWidget* MainWindow::PendingSheet(QWidget* holder, const QString& title, const QString& infoName) {
+  auto* sheet = new QWidget(holder);
   auto* layout = new QVBoxLayout(sheet);
   layout->setContentsMargins(24, 20, 24, 12);
   layout->setSpacing(8);
@@ -99,43 +110,45 @@ QWidget* MainWindow::PendingSheet(const QString& title, const QString& infoName)
   return sheet;
 }
 
-QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
-  if (page == &MainWindow::cadCamPage) return cadCamSheet = new CadCamSheet(centreColumn);
-  if (page == &MainWindow::cadDraftPage) return cadDraftSheet = new CadDraftSheet(centreColumn);
-  if (page == &MainWindow::sheetMetalPage) return sheetMetalSheet = new SheetMetalPage(centreColumn);
+QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page, QWidget* holder) {
+  if (page == &MainWindow::cadCamPage) return cadCamSheet = new CadCamSheet(holder);
+  if (page == &MainWindow::cadDraftPage) return cadDraftSheet = new CadDraftSheet(holder);
+  if (page == &MainWindow::sheetMetalPage) return sheetMetalSheet = new SheetMetalPage(holder);
   if (page == &MainWindow::drawingSheetPage) {
-    drawingSheet = new DrawingSheetPage(centreColumn);
+    drawingSheet = new DrawingSheetPage(holder);
     // A drawing is exported into the project, not wherever the program was started.
     drawingSheet->SetExportFolder([this] { return FileDialogFolder(); });
     return drawingSheet;
   }
-  if (page == &MainWindow::measurePage) return measureSheet = new MeasureSheet(centreColumn);
-  if (page == &MainWindow::partBuildPage) return partBuildSheet = new PartBuildSheet(centreColumn);
-  if (page == &MainWindow::cadSurfacePage) return cadSurfaceSheet = new CadSurfaceSheet(centreColumn);
-  if (page == &MainWindow::cadBuildPage) return cadBuildSheet = new CadBuildPage(centreColumn);
-  if (page == &MainWindow::sensitivityPage) return sensitivitySheet = new SensitivityPage(centreColumn);
-  if (page == &MainWindow::cadSectionPage) return cadSectionSheet = new CadSectionPage(centreColumn);
+  if (page == &MainWindow::measurePage) return measureSheet = new MeasureSheet(holder);
+  if (page == &MainWindow::partBuildPage) return partBuildSheet = new PartBuildSheet(holder);
+  if (page == &MainWindow::cadSurfacePage) return cadSurfaceSheet = new CadSurfaceSheet(holder);
+  if (page == &MainWindow::cadBuildPage) return cadBuildSheet = new CadBuildPage(holder);
+  if (page == &MainWindow::sensitivityPage) return sensitivitySheet = new SensitivityPage(holder);
+  if (page == &MainWindow::cadSectionPage) return cadSectionSheet = new CadSectionPage(holder);
   // asmroute family
-  if (page == &MainWindow::routePage) return routeSheet = new RouteSheet(centreColumn);
-  if (page == &MainWindow::assemblyPage) return assemblySheet = new AssemblySheet(centreColumn);
+  if (page == &MainWindow::routePage) return routeSheet = new RouteSheet(holder);
+  if (page == &MainWindow::assemblyPage) return assemblySheet = new AssemblySheet(holder);
   // physics: the rig run's sheet
-  if (page == &MainWindow::physicsPage) return BuildPhysicsSheet();
-  if (page == &MainWindow::sweepPage) return sweepSheet = new SweepSheet(centreColumn);  // sweep family
+  if (page == &MainWindow::physicsPage) return BuildPhysicsSheet(holder);
+  if (page == &MainWindow::sweepPage) return sweepSheet = new SweepSheet(holder);  // sweep family
   // video
-  if (page == &MainWindow::videoStillPage) return videoStillSheet = new VideoStillSheet(centreColumn);
-  if (page == &MainWindow::videoCutPage) return videoCutSheet = new VideoCutSheet(centreColumn);
+  if (page == &MainWindow::videoStillPage) return videoStillSheet = new VideoStillSheet(holder);
+  if (page == &MainWindow::videoCutPage) return videoCutSheet = new VideoCutSheet(holder);
   return nullptr;
 }
 
 int MainWindow::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
                               const std::function<void()>& leave) {
-  // The page is made in the stack it joins: under the program's style sheet, moving a
-  // filled page from one parent to another restyles every widget it holds.
-  auto* page = new QWidget(centreStack);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  sheet->setParent(page);
+  // The page is the holder the sheet was made in, when that is a bare page of the stack
+  // not in it yet; any other sheet moves into a new holder.
+  QWidget* page = sheet->parentWidget();
+  auto* held = page ? qobject_cast<QVBoxLayout*>(page->layout()) : nullptr;
+  if (!held || page->parentWidget() != centreStack || centreStack->indexOf(page) >= 0 || held->count() > 0) {
+    page = NewRecordPageHolder(centreStack);
+    sheet->setParent(page);
+  }
+  auto* layout = static_cast<QVBoxLayout*>(page->layout());
   layout->addWidget(sheet, 1);
   auto* row = new QWidget(page);
   auto* rowLayout = new QHBoxLayout(row);
@@ -201,26 +214,26 @@ void MainWindow::BuildViewport() {
   slmHub = new SlmHub(slm, centreStack);
 
   // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
-  sectionView = new SectionView(centreColumn);
+  sectionView = new SectionView(NewRecordPageHolder(centreStack));
   QWidget* section = sectionView;
   HandId(section, QStringLiteral("section-sheet"));
   sectionPage.index = AddRecordPage(section, QString(), QStringLiteral("sheet.back-to-the-viewport"), true,
                                     [this] { ShowSectionSheet(false); });
-  importSheet = new ImportSheet(centreColumn);
+  importSheet = new ImportSheet(NewRecordPageHolder(centreStack));
   HandId(importSheet, QStringLiteral("import-sheet"));
   importPage.index = AddRecordPage(importSheet, QStringLiteral("ImportBackButton"),
                                    QStringLiteral("import.back-to-the-viewport"), true,
                                    [this] { ShowImportSheet(false); });
 
   // 7. The media sheet (mediapage family): blank until the media panel first changes.
-  QWidget* media = mediaSheet = new MediaSheet(centreColumn);
+  QWidget* media = mediaSheet = new MediaSheet(NewRecordPageHolder(centreStack));
   HandId(media, QStringLiteral("media-sheet"));
   mediaPage.index = AddRecordPage(media, QStringLiteral("MediaBackButton"), QStringLiteral("media.back-to-the-viewport"),
                                   true, [this] { ShowMediaSheet(false); });
 
   // 8. Materials and relations: a Back button, no doors.
   //    The materials sheet itself is made when its page first comes to the front.
-  materialsHolder = new QWidget(centreColumn);
+  materialsHolder = new QWidget(NewRecordPageHolder(centreStack));
   auto* materialsLayout = new QVBoxLayout(materialsHolder);
   materialsLayout->setContentsMargins(0, 0, 0, 0);
   HandId(materialsHolder, QStringLiteral("materials-sheet"));
@@ -230,7 +243,7 @@ void MainWindow::BuildViewport() {
   connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
     if (index == materialsPage.index) MadeMaterialsSheet();
   });
-  QWidget* relations = relationsSheet = new RelationsSheet(centreColumn);
+  QWidget* relations = relationsSheet = new RelationsSheet(NewRecordPageHolder(centreStack));
   HandId(relations, QStringLiteral("relations-sheet"));
   relationsPage.index = AddRecordPage(relations, QStringLiteral("RelationsBackButton"),
                                       QStringLiteral("relations.back-to-the-viewport"), false,
@@ -259,8 +272,9 @@ void MainWindow::BuildViewport() {
   for (const PendingPage& pending : kPending) {
     const QString backName = QString::fromLatin1(pending.backName);
     const QString word = RecordPageWord(backName);
-    QWidget* sheet = OwnRecordSheet(pending.page);
-    if (!sheet) sheet = PendingSheet(QString::fromLatin1(pending.title), backName.chopped(10) + QStringLiteral("Info"));
+    QWidget* holder = NewRecordPageHolder(centreStack);
+    QWidget* sheet = OwnRecordSheet(pending.page, holder);
+    if (!sheet) sheet = PendingSheet(holder, QString::fromLatin1(pending.title), backName.chopped(10) + QStringLiteral("Info"));
     HandId(sheet, word + QStringLiteral("-sheet"));
     CentrePage& page = this->*pending.page;
     page.index = AddRecordPage(sheet, backName, word + QStringLiteral(".back-to-the-viewport"), true,

@@ -151,8 +151,8 @@ void MainWindow::OpenCadSectionRecordFile(const QString& path) {
 
 // physics: a rig run record on its sheet, with the pose track its record names read
 // from beside it; picking the track's row plays it, or says why it cannot.
-QWidget* MainWindow::BuildPhysicsSheet() {
-  physicsSheet = new PhysicsSheet(centreColumn);
+QWidget* MainWindow::BuildPhysicsSheet(QWidget* holder) {
+  physicsSheet = new PhysicsSheet(holder);
   connect(physicsSheet, &PhysicsSheet::PosesPicked, this, [this] {
     QString why;
     if (!PlayOpenPoses(why)) SayRefused(QStringLiteral("Playing the run"), why);

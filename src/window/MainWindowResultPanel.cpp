@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "common/TabAfterContent.h"
+
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
@@ -13,7 +15,6 @@
 
 void MainWindow::BuildResultPanel() {
   if (resultPanel) return;
-  resultPanel = new ResultPanel(this);
   resultDock = new QDockWidget(QStringLiteral("Result"), this);
   resultDock->setObjectName(QStringLiteral("ResultDock"));
   auto* scroll = new QScrollArea(resultDock);
@@ -21,7 +22,10 @@ void MainWindow::BuildResultPanel() {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Made where it is shown: a moved panel is styled again with all it holds.
+  resultPanel = new ResultPanel(scroll->viewport());
   scroll->setWidget(resultPanel);
+  TabAfterContent(scroll);
   resultDock->setWidget(scroll);
   resultDock->setMinimumWidth(resultPanel->minimumWidth());
   addDockWidget(Qt::LeftDockWidgetArea, resultDock);

@@ -131,8 +131,8 @@ bool FilterItem(QTreeWidgetItem* item, const QString& text) {
 }
 
 QWidget* Searchable(QTreeWidget* tree, const QString& placeholder, const QString& handId,
-                    std::function<void(const QString&)> filter) {
-  auto* box = new QWidget(tree->parentWidget());
+                    std::function<void(const QString&)> filter, QWidget* madeIn) {
+  QWidget* box = madeIn && tree->parentWidget() == madeIn && !madeIn->layout() ? madeIn : new QWidget(tree->parentWidget());
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
@@ -143,6 +143,8 @@ QWidget* Searchable(QTreeWidget* tree, const QString& placeholder, const QString
   HandId(search, handId);
   layout->addWidget(search, 0);
   layout->addWidget(tree, 1);
+  // The tree comes after the search box among the box's children, as a tree moved in would.
+  if (box == madeIn) tree->raise();
 
   QPointer<QTreeWidget> guarded(tree);
   auto run = [guarded, filter](const QString& text) {

@@ -52,10 +52,12 @@ class PropertyDelegate : public QStyledItemDelegate {
   QPointer<QTreeView> tree;
 };
 
-// Puts a search box over the tree and returns the new box holding both. With an empty
+// Puts a search box over the tree and returns the box holding both. With an empty
 // filter the tree filters itself: a row shows when it or a descendant holds the text.
+// The box is the bare widget given, when the tree was made in it where the box is to be
+// shown (a moved tree is restyled under the program's style sheet), else a new one.
 QWidget* Searchable(QTreeWidget* tree, const QString& placeholder, const QString& handId,
-                    std::function<void(const QString&)> filter);
+                    std::function<void(const QString&)> filter, QWidget* madeIn = nullptr);
 
 // The default filter for one item and its descendants; true when the item stays shown.
 bool FilterItem(QTreeWidgetItem* item, const QString& text);

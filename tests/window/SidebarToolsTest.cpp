@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -197,6 +198,30 @@ class SidebarToolsTest : public QObject {
     box->findChild<QLineEdit*>()->setText(QStringLiteral("pin"));
     QCOMPARE(heard, QStringList{QStringLiteral("pin")});
     QVERIFY(!row->isHidden());
+  }
+
+  // A tree made in a bare box of its own stays there: the box becomes the search box,
+  // holding the search before the tree as one the tree moves into does. A box that has
+  // a layout already is left alone.
+  void ABareBoxTheTreeWasMadeInIsTheSearchBox() {
+    QWidget holder;
+    auto* bare = new QWidget(&holder);
+    auto* tree = new QTreeWidget(bare);
+    QWidget* box = SidebarTools::Searchable(tree, QStringLiteral("Search"), QStringLiteral("x.search"), {}, bare);
+    QCOMPARE(box, bare);
+    QCOMPARE(tree->parentWidget(), bare);
+    auto* search = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(search);
+    QVERIFY(box->children().indexOf(search) < box->children().indexOf(tree));
+    QCOMPARE(box->layout()->indexOf(search), 0);
+    QCOMPARE(box->layout()->indexOf(tree), 1);
+
+    auto* laidOut = new QWidget(&holder);
+    new QVBoxLayout(laidOut);
+    auto* other = new QTreeWidget(laidOut);
+    QWidget* otherBox = SidebarTools::Searchable(other, QStringLiteral("Search"), QStringLiteral("y.search"), {}, laidOut);
+    QVERIFY(otherBox != laidOut);
+    QCOMPARE(other->parentWidget(), otherBox);
   }
 };
 

@@ -1,0 +1,9 @@
+#pragma once
+
+class QScrollArea;
+
+// A scroll area made before the content it holds, so that the content is made where it
+// is shown (under the program's style sheet a widget moved to another parent is styled
+// again, with everything it holds), takes the place in the Tab order that it had when it
+// was made after its content: straight after the content's last stop.
+void TabAfterContent(QScrollArea* area);
