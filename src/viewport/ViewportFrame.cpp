@@ -88,7 +88,8 @@ QPaintDevice* ViewportWidget::PaintTarget() {
     return this;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, paintFramebuffer);
-  if (!paintDevice) paintDevice = std::make_unique<FramePaintDevice>(static_cast<QOpenGLFunctions_3_3_Core*>(this), &paintFramebuffer);
+  if (!paintDevice)
+    paintDevice = std::make_unique<FramePaintDevice>(static_cast<QOpenGLFunctions_3_3_Core*>(this), &paintFramebuffer);
   paintDevice->setSize(frameView);
   paintDevice->setDevicePixelRatio(devicePixelRatioF());
   return paintDevice.get();

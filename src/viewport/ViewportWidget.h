@@ -24,8 +24,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QOpenGLBuffer>
-#include <QOpenGLPaintDevice>
 #include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLPaintDevice>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVertexArrayObject>
 #include <QOpenGLWidget>
