@@ -10,8 +10,8 @@ void ViewportWidget::KeepStillBackdrop(bool on) {
 bool ViewportWidget::BackdropFromCopy(const BackdropKey& key) {
   if (!backdropHeld || !(key == backdropKey)) return false;
   // A copy between buffers of one size, format and sample count is exact, sample by sample.
-  const int w = key.target.width;
-  const int h = key.target.height;
+  const int w = key.view.width();
+  const int h = key.view.height();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, deepFramebuffer);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
@@ -59,8 +59,8 @@ void ViewportWidget::CopyBackdrop(const BackdropKey& key) {
       return;
     }
   }
-  const int w = target.width;
-  const int h = target.height;
+  const int w = key.view.width();
+  const int h = key.view.height();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, deepFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdropFramebuffer);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);

@@ -361,7 +361,8 @@ void ViewportWidget::PaintLabels(QPainter& painter) {
 }
 
 void ViewportWidget::DrawLabels() {
-  QPainter painter(this);
+  QPainter painter(PaintTarget());
+  TakeWidgetLook(painter);
   PaintLabels(painter);
   painter.end();
 }

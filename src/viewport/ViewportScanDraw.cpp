@@ -192,7 +192,8 @@ QStringList ViewportWidget::ScanLegendSaid() const {
 
 void ViewportWidget::DrawScanOverlay() {
   if (!scanDoc || scanDoc->mesh.vertices.empty()) return;
-  QPainter painter(this);
+  QPainter painter(PaintTarget());
+  TakeWidgetLook(painter);
   painter.setRenderHint(QPainter::Antialiasing);
   const Mat4 vp = ViewProjectionNow();
   const int W = width(), H = height();

@@ -334,6 +334,9 @@ ViewportWidget::ViewportWidget(QWidget* parent) : QOpenGLWidget(parent) {
   // viewport asks the default format without that flag.
   QSurfaceFormat own = QSurfaceFormat::defaultFormat();
   own.setOption(QSurfaceFormat::DeprecatedFunctions);
+  // The samples asked are the view's own frame's; the widget's buffer is single-sampled.
+  frameSamples = own.samples();
+  if (frameSamples > 1) own.setSamples(0);
   setFormat(own);
   MakePrograms();
   clock.start();
@@ -360,6 +363,8 @@ void ViewportWidget::ReleaseGl() {
   makeCurrent();
   ReleaseBackdrop();
   QOpenGLFunctions* f = context()->functions();
+  if (frameColour != 0) ReleaseOwnFrame();
+  paintDevice.reset();
   if (deepDepthBuffer != 0) f->glDeleteRenderbuffers(1, &deepDepthBuffer);
   if (deepFramebuffer != 0) f->glDeleteFramebuffers(1, &deepFramebuffer);
   deepDepthBuffer = 0;
@@ -642,6 +647,7 @@ GlVerdict ViewportWidget::MakeObjects() {
 }
 
 bool ViewportWidget::BindDeepDepth() {
+  frameInUse = false;
   const GLuint own = defaultFramebufferObject();
   glBindFramebuffer(GL_FRAMEBUFFER, own);
   GLint type = GL_NONE;
@@ -677,6 +683,7 @@ bool ViewportWidget::BindDeepDepth() {
     deepComplete = false;
     return false;
   }
+  if (frameSamples > 1) return BindOwnFrame(now.width, now.height);
   if (deepFramebuffer == 0) {
     glGenFramebuffers(1, &deepFramebuffer);
   } else if (deepMade && now == deepSeen) {
@@ -1159,6 +1166,7 @@ void ViewportWidget::paintGL() {
       key.flags = (groundDrawnNow ? 1 : 0) | (SketchOpen() ? 2 : 0);
       key.grid = gridGeneration;
       key.target = deepSeen;
+      key.view = frameInUse ? frameView : QSize(deepSeen.width, deepSeen.height);
     }
     if (!(keepBackdrop && deep && BackdropFromCopy(key))) {
       const Vec3 bottom = Ink().bottom;
@@ -1187,19 +1195,20 @@ void ViewportWidget::paintGL() {
     if (HandleShown()) DrawGizmo();
     DrawSketch();
     DrawToolpath();
-    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     DrawLabels();
     // The region outline is drawn with the labels; the drag readouts go over everything.
     const bool readouts = ring >= 0 || scaleAxis >= 0 || handleArrow != 0 || activePlane >= 0 || placing ||
                           hoverPlacementShown || pushPullFace >= 0;
     if (readouts) {
-      QPainter painter(this);
+      QPainter painter(PaintTarget());
+      TakeWidgetLook(painter);
       DrawModelLabels(painter);
       DrawRingReadout(painter);
       DrawMoveReadout(painter);
       DrawPlaceReadout(painter);
     }
     DrawScanOverlay();
+    ResolveOwnFrame();
   }
   frameMs = double(timer.nsecsElapsed()) / 1e6;
   // Listeners of the frame read the camera as the scene set it, not as widened for the ground.

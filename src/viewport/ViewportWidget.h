@@ -25,6 +25,7 @@
 #include <QList>
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLPaintDevice>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVertexArrayObject>
 #include <QOpenGLWidget>
@@ -157,6 +158,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool DrawingWasChecked() const { return drawingChecked; }
   // With no context -1; else one whole frame, waited for, in milliseconds.
   double DrawOneFrameMs();
+  // The size of the anti-aliased frame held, in pixels; empty while none is held.
+  QSize HeldFrameSize() const { return frameColour != 0 ? QSize(deepSeen.width, deepSeen.height) : QSize(); }
   double FrameMs() const { return frameMs; }
   // While kept, a frame whose sky and ground come out as the last kept ones takes them
   // from a copy on the graphics card instead of drawing them again. The copy costs about
@@ -515,12 +518,33 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool deepMade = false;
   bool deepComplete = false;
 
+  // The anti-aliased frame: the view draws into many-sampled buffers of its own, kept
+  // at the largest size the view has had, and resolves them into the widget's
+  // single-sampled one. A layout settling resizes the view many times; each resize then
+  // remakes only the small buffer, where the driver held on to the many-sampled ones
+  // it had replaced. The scene's depth and the painter's depth and stencil share the
+  // colour through two framebuffers.
+  int frameSamples = 0;
+  GLuint frameColour = 0;
+  GLuint frameStencil = 0;
+  GLuint paintFramebuffer = 0;
+  QSize frameView;
+  bool frameInUse = false;
+  std::unique_ptr<QOpenGLPaintDevice> paintDevice;
+  bool BindOwnFrame(int w, int h);
+  void ReleaseOwnFrame();
+  // Where the painter's overlays go: the frame being drawn, before it is resolved.
+  QPaintDevice* PaintTarget();
+  void TakeWidgetLook(QPainter& painter);
+  void ResolveOwnFrame();
+
   // the still backdrop: everything the sky and the ground leave in colour and depth
   struct BackdropKey {
     std::array<float, 40> figures{};
     int flags = 0;
     quint64 grid = 0;
     Attachment target;
+    QSize view;
     bool operator==(const BackdropKey&) const = default;
   };
   bool keepBackdrop = false;

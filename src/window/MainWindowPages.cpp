@@ -40,6 +40,7 @@
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
 #include "window/PointFinder.h"
+#include "window/OneLayoutPass.h"
 #include "window/RecordDigests.h"
 // verify family
 #include "sheets/VerifyPage.h"
@@ -372,6 +373,8 @@ bool MainWindow::PageShowing(const CentrePage& page) const {
 
 void MainWindow::ShowStartPage(bool show) {
   if (!centreStack) return;
+  // The strips and rows around the view follow the page shown: laid out once together.
+  const OneLayoutPass once(centreLayout);
   LeaveSlmHub();
   centreStack->setCurrentIndex(show ? 0 : 1);
 }

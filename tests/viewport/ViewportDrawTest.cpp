@@ -348,6 +348,63 @@ class ViewportDrawTest : public QObject {
     QVERIFY(!InkNear(image, view, frontOfSide + Vec3{0, 0, 5}, ink));
   }
 
+  // An anti-aliased view draws into buffers of its own held at the largest size it has
+  // had: a smaller view draws into their corner, and draws there what a view of that
+  // size alone draws, edges smoothed as before.
+  void anAntiAliasedViewKeepsItsBuffersThroughResizes() {
+    const QSurfaceFormat kept = QSurfaceFormat::defaultFormat();
+    QSurfaceFormat many = kept;
+    many.setSamples(4);
+    QSurfaceFormat::setDefaultFormat(many);
+    const auto scene = [](ViewportWidget& view, const QSize& size) {
+      view.resize(size);
+      view.show();
+      if (!QTest::qWaitForWindowExposed(&view) || !QTest::qWaitFor([&] { return view.DrawingWasChecked(); }))
+        return false;
+      std::vector<ViewportPart> parts;
+      parts.push_back(BoxPart("cube", {-30, -30, -30}, {30, 30, 30}, {0, 0, 0}));
+      view.TakeParts(std::move(parts));
+      view.SelectPart(0);
+      view.CameraNow().target = {0, 0, 0};
+      view.CameraNow().distance = 200;
+      return true;
+    };
+    ViewportWidget view;
+    const bool shown = scene(view, QSize(400, 300));
+    ViewportWidget small;
+    const bool smallShown = scene(small, QSize(300, 200));
+    QSurfaceFormat::setDefaultFormat(kept);
+    QSurfaceFormat plainFormat = kept;
+    plainFormat.setSamples(0);
+    QSurfaceFormat::setDefaultFormat(plainFormat);
+    ViewportWidget plain;
+    const bool plainShown = scene(plain, QSize(400, 300));
+    QSurfaceFormat::setDefaultFormat(kept);
+    QVERIFY(shown && smallShown && plainShown);
+    QVERIFY2(view.verdict.canDraw, qPrintable(view.verdict.Say()));
+
+    const QImage first = view.grabFramebuffer();
+    const qreal ratio = first.devicePixelRatio();
+    const QSize held = view.HeldFrameSize();
+    QCOMPARE(held, QSize(400, 300) * ratio);
+    QVERIFY(plain.HeldFrameSize().isEmpty());
+    // The smoothing is there: the same scene without samples is drawn otherwise.
+    QVERIFY(first != plain.grabFramebuffer().convertToFormat(first.format()));
+
+    view.resize(300, 200);
+    const QImage smaller = view.grabFramebuffer();
+    QCOMPARE(view.HeldFrameSize(), held);
+    QCOMPARE(smaller.size(), QSize(300, 200) * ratio);
+    QCOMPARE(smaller, small.grabFramebuffer());
+    view.resize(400, 300);
+    QCOMPARE(view.grabFramebuffer(), first);
+    QCOMPARE(view.HeldFrameSize(), held);
+
+    view.resize(500, 250);
+    QCOMPARE(view.grabFramebuffer().size(), QSize(500, 250) * ratio);
+    QCOMPARE(view.HeldFrameSize(), QSize(500, 300) * ratio);
+  }
+
   void aViewMovedToAnotherWindowDrawsAgain() {
     QWidget first;
     first.resize(300, 300);

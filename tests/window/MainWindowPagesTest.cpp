@@ -157,6 +157,33 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(w.centreStack->currentIndex(), current);
   }
 
+  // Leaving Home brings the rows and strips around the view with it: the shown view is
+  // laid out once for all of them, each resize of a shown view remaking its buffers.
+  void LeavingHomeResizesTheViewOnce() {
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowStartPage(true);
+    QCoreApplication::sendPostedEvents();
+    struct Resizes : QObject {
+      int count = 0;
+      bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize && static_cast<QWidget*>(o)->isVisible()) ++count;
+        return false;
+      }
+    } resizes;
+    w.viewport->installEventFilter(&resizes);
+    const QSize before = w.viewport->size();
+    w.ShowStartPage(false);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(w.viewport->isVisible());
+    QVERIFY2(resizes.count <= 1, qPrintable(QString::number(resizes.count)));
+    // What it comes to is what the passes one by one came to.
+    QCOMPARE(w.viewport->geometry(), w.viewport->parentWidget()->rect() & w.viewport->geometry());
+    QVERIFY(w.viewport->size() != before || resizes.count == 0);
+  }
+
   void BackButtonLeavesThePage() {
     MainWindow w;
     w.ShowViewportPage();
