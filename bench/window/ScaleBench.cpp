@@ -13,7 +13,7 @@
 
 #include "geometry/Mesh.h"
 #include "geometry/SmoothAndEdge.h"
-#include "viewport/CornerWeld.h"
+#include "geometry/CornerWeld.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "geometry/Mesh.h"
 #include "geometry/Silhouette.h"
-#include "viewport/CornerWeld.h"
+#include "geometry/CornerWeld.h"
 #include "viewport/HandModelling.h"
 
 #include <QString>
