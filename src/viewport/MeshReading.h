@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geometry/Mesh.h"
 #include "geometry/CornerWeld.h"
+#include "geometry/Mesh.h"
 
 #include <QEventLoop>
 #include <QFuture>

@@ -22,6 +22,7 @@
 #include <QOpenGLExtraFunctions>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -877,6 +878,16 @@ void ViewportWidget::SetLightingOn(QOpenGLShaderProgram& program, float ortho) {
 void ViewportWidget::UploadParts() {
   // Each mesh goes up once as its shared vertices and an index per corner: a third or
   // less of the vertices to shade and to hold than three of their own a triangle.
+  // The edges' lines are made beside the corners' gathering when the parts are large:
+  // they read only the parts' edges, which nothing here writes.
+  size_t total = 0;
+  for (const ViewportPart& part : parts) total += part.mesh.vertices.size();
+  PartEdgeLines lines;
+  std::jthread aside;
+  if (total >= 200000)
+    aside = std::jthread([this, &lines] { lines = EdgeLinesOf(parts); });
+  else
+    lines = EdgeLinesOf(parts);
   size_t shared = 0;
   size_t corners = 0;
   for (ViewportPart& part : parts) {
@@ -916,7 +927,8 @@ void ViewportWidget::UploadParts() {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
   partArray.release();
   partBuffer.release();
-  UploadEdges();
+  if (aside.joinable()) aside.join();
+  UploadEdges(std::move(lines));
   partsUploadNeeded = false;
 }
 

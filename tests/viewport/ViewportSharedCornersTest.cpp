@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
-#include "geometry/SmoothAndEdge.h"
 #include "geometry/CornerWeld.h"
+#include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
 
