@@ -878,16 +878,6 @@ void ViewportWidget::SetLightingOn(QOpenGLShaderProgram& program, float ortho) {
 void ViewportWidget::UploadParts() {
   // Each mesh goes up once as its shared vertices and an index per corner: a third or
   // less of the vertices to shade and to hold than three of their own a triangle.
-  // The edges' lines are made beside the corners' gathering when the parts are large:
-  // they read only the parts' edges, which nothing here writes.
-  size_t total = 0;
-  for (const ViewportPart& part : parts) total += part.mesh.vertices.size();
-  PartEdgeLines lines;
-  std::jthread aside;
-  if (total >= 200000)
-    aside = std::jthread([this, &lines] { lines = EdgeLinesOf(parts); });
-  else
-    lines = EdgeLinesOf(parts);
   size_t shared = 0;
   size_t corners = 0;
   for (ViewportPart& part : parts) {
@@ -899,22 +889,34 @@ void ViewportWidget::UploadParts() {
   }
   std::vector<Vertex> all;
   std::vector<quint32> indices;
-  all.reserve(shared);
-  indices.reserve(corners);
-  for (size_t i = 0; i < parts.size(); ++i) {
-    ViewportPart& part = parts[i];
-    if (part.holder >= 0 && size_t(part.holder) < i) {
-      part.firstVertex = parts[size_t(part.holder)].firstVertex;
-      part.vertexCount = parts[size_t(part.holder)].vertexCount;
-      continue;
+  auto gather = [&] {
+    all.reserve(shared);
+    indices.reserve(corners);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      ViewportPart& part = parts[i];
+      if (part.holder >= 0 && size_t(part.holder) < i) {
+        part.firstVertex = parts[size_t(part.holder)].firstVertex;
+        part.vertexCount = parts[size_t(part.holder)].vertexCount;
+        continue;
+      }
+      part.firstVertex = int(indices.size());
+      part.vertexCount = int(part.mesh.vertices.size());
+      if (!part.weld) continue;
+      const quint32 base = quint32(all.size());
+      for (const std::uint32_t c : part.weld->first) all.push_back(part.mesh.vertices[c]);
+      for (const std::uint32_t u : part.weld->shared) indices.push_back(base + u);
     }
-    part.firstVertex = int(indices.size());
-    part.vertexCount = int(part.mesh.vertices.size());
-    if (!part.weld) continue;
-    const quint32 base = quint32(all.size());
-    for (const std::uint32_t c : part.weld->first) all.push_back(part.mesh.vertices[c]);
-    for (const std::uint32_t u : part.weld->shared) indices.push_back(base + u);
-  }
+  };
+  // Large parts' corners are gathered beside the making of their edges' lines, which
+  // reads only their edges. Only the gathering's buffers, gone once uploaded, are made
+  // aside; what the parts keep is made on this thread.
+  std::jthread aside;
+  if (corners >= 200000)
+    aside = std::jthread(gather);
+  else
+    gather();
+  PartEdgeLines lines = EdgeLinesOf(parts);
+  if (aside.joinable()) aside.join();
   partVertexCount = int(indices.size());
   partArray.bind();
   partBuffer.bind();
@@ -927,7 +929,6 @@ void ViewportWidget::UploadParts() {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
   partArray.release();
   partBuffer.release();
-  if (aside.joinable()) aside.join();
   UploadEdges(std::move(lines));
   partsUploadNeeded = false;
 }
