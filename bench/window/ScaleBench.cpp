@@ -11,9 +11,9 @@
 // Run under an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window
 //   --benchmark_filter='viewport_|first_paint'
 
+#include "geometry/CornerWeld.h"
 #include "geometry/Mesh.h"
 #include "geometry/SmoothAndEdge.h"
-#include "viewport/CornerWeld.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>

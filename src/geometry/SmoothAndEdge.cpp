@@ -61,9 +61,12 @@ uint32_t Spread3(uint32_t v) {
 
 }  // namespace
 
-MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
+MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, CornerWeld* drawn) {
   MeshEdges result;
-  if (mesh.vertices.size() < 3) return result;
+  if (mesh.vertices.size() < 3) {
+    if (drawn) *drawn = WeldCorners(mesh.vertices);
+    return result;
+  }
   const auto started = std::chrono::steady_clock::now();
   const size_t faces = mesh.vertices.size() / 3;
   const size_t corners = faces * 3;
@@ -134,7 +137,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
   }
   const float creaseCos = std::cos(creaseDegrees * 3.1415927f / 180.0f);
 
-  // Faces around each welded vertex, as one compressed list.
+  // The corners at each welded vertex, as one compressed list in corner order.
   const size_t welded = positions.size();
   std::vector<int32_t> start = FreshMemory::Filled<int32_t>(welded + 1, 0);
   for (size_t c = 0; c < corners; ++c) ++start[size_t(weld[c]) + 1];
@@ -142,7 +145,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
   std::vector<int32_t> around = FreshMemory::Filled<int32_t>(corners);
   {
     std::vector<int32_t> fill(start.begin(), start.end() - 1);
-    for (size_t c = 0; c < corners; ++c) around[size_t(fill[size_t(weld[c])]++)] = int32_t(c / 3);
+    for (size_t c = 0; c < corners; ++c) around[size_t(fill[size_t(weld[c])]++)] = int32_t(c);
   }
 
   for (size_t t = 0; t < faces; ++t) {
@@ -151,12 +154,15 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
       const size_t v = size_t(weld[3 * t + k]);
       Vec3 sum;
       for (int32_t i = start[v]; i < start[v + 1]; ++i) {
-        const Vec3& n = faceNormals[size_t(around[size_t(i)])];
+        const Vec3& n = faceNormals[size_t(around[size_t(i)]) / 3];
         if (n.dot(own) >= creaseCos) sum += n;
       }
       mesh.vertices[3 * t + k].normal = sum.length() < 1e-9f ? own : sum.normalized();
     }
   }
+  // Corners drawn as one are equal in position, so they lie at one welded vertex.
+  if (drawn) *drawn = corners == mesh.vertices.size() ? WeldCornersInGroups(mesh.vertices, start, around)
+                                                      : WeldCorners(mesh.vertices);
   std::vector<int32_t>().swap(start);
   std::vector<int32_t>().swap(around);
 

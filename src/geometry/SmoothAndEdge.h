@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/CornerWeld.h"
 #include "geometry/Mesh.h"
 
 // Welds coincident corners on a grid of weldStepMm, rewrites every corner's
@@ -7,4 +8,6 @@
 // creaseDegrees of its own face, and returns every edge of the welded mesh in
 // spatial order, marked sharp (boundary or crease) or flat. Positions are never
 // changed. Safe to run on several threads at once on different meshes.
-MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm);
+// When drawn is given, it gets the mesh's corners as the drawing shares them (as
+// WeldCorners gives them for the smoothed mesh), found in the same pass.
+MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, CornerWeld* drawn = nullptr);

@@ -1,8 +1,10 @@
 #include "viewport/MeshReading.h"
 
+#include "common/Sidecar.h"
 #include "geometry/SmoothAndEdge.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
@@ -37,11 +39,23 @@ OneRead ReadAndWeld(const std::string& name) {
   const bool loaded = LoadMeshFromSTL(name, one.mesh.mesh, one.mesh.reason);
   one.mesh.read = loaded && one.mesh.mesh.vertices.size() >= 3;
   if (one.mesh.read) {
-    one.mesh.edges = SmoothAndEdge(one.mesh.mesh, 25, 1e-4f);
-    one.weld = std::make_shared<const CornerWeld>(WeldCorners(one.mesh.mesh.vertices));
+    auto weld = std::make_shared<CornerWeld>();
+    one.mesh.edges = SmoothAndEdge(one.mesh.mesh, 25, 1e-4f, weld.get());
+    one.weld = std::move(weld);
   }
   return one;
 }
+
+// The one read begun ahead, GUI thread only; taken when the same file, as large and as
+// old as when it began, is asked for.
+struct Ahead {
+  bool live = false;
+  QString path;
+  qint64 size = -1;
+  QDateTime modified;
+  QFuture<OneRead> future;
+};
+Ahead ahead;
 
 struct Shared {
   std::atomic<size_t> next{0};
@@ -155,12 +169,18 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, std::shared_ptr<const Co
     return false;
   }
   const std::string name = QFile::encodeName(path).toStdString();
+  const QFileInfo info(path);
+  QFuture<OneRead> begun;
+  if (ahead.live && ahead.future.isValid() && ahead.path == path && ahead.size == info.size() &&
+      ahead.modified == info.lastModified())
+    begun = ahead.future;
+  ahead.future = QFuture<OneRead>();
   OneRead one;
-  if (QFileInfo(path).size() < kMeshReadAsideBytes) {
+  if (!begun.isValid() && info.size() < kMeshReadAsideBytes) {
     one = ReadAndWeld(name);
   } else {
     reading = true;
-    QFuture<OneRead> future = QtConcurrent::run([name] { return ReadAndWeld(name); });
+    QFuture<OneRead> future = begun.isValid() ? begun : QtConcurrent::run([name] { return ReadAndWeld(name); });
     WaitWhileAnswering(future);
     reading = false;
     one = future.takeResult();
@@ -168,4 +188,25 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, std::shared_ptr<const Co
   result = std::move(one.mesh);
   weld = std::move(one.weld);
   return true;
+}
+
+MeshReadAhead::MeshReadAhead(const QString& path) {
+  if (ahead.live) return;
+  const QFileInfo info(path);
+  // A small file reads faster than the window gets ready; one that is no regular file
+  // is refused by the open before any read.
+  if (!info.isFile() || info.size() < kMeshReadAsideBytes || info.size() > Sidecar::kMaxBytes) return;
+  began = true;
+  ahead.live = true;
+  ahead.path = path;
+  ahead.size = info.size();
+  ahead.modified = info.lastModified();
+  const std::string name = QFile::encodeName(path).toStdString();
+  ahead.future = QtConcurrent::run([name] { return ReadAndWeld(name); });
+}
+
+MeshReadAhead::~MeshReadAhead() {
+  if (!began) return;
+  // A read not taken up ends on its worker; what it read goes with it.
+  ahead = Ahead();
 }

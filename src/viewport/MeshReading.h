@@ -1,7 +1,7 @@
 #pragma once
 
+#include "geometry/CornerWeld.h"
 #include "geometry/Mesh.h"
-#include "viewport/CornerWeld.h"
 
 #include <QEventLoop>
 #include <QFuture>
@@ -63,3 +63,19 @@ inline constexpr qint64 kMeshReadAsideBytes = 4 * 1024 * 1024;
 // as ReadMeshFiles is, while another read for the window is under way: false, with
 // refused said. Otherwise true, result telling whether the file read.
 bool ReadOneMesh(const QString& path, ReadMesh& result, std::shared_ptr<const CornerWeld>& weld, QString& refused);
+
+// The read of a large mesh file begun on a worker before the window is ready to show it,
+// so that what the window does first (a tab, the view's first drawing) runs beside the
+// read. While it lives, ReadOneMesh of the same file, unchanged since, takes up that read
+// in place of starting its own; otherwise the read is dropped. GUI thread only; one at a
+// time (a second begun meanwhile leaves the first alone and reads nothing ahead).
+class MeshReadAhead {
+ public:
+  explicit MeshReadAhead(const QString& path);
+  ~MeshReadAhead();
+  MeshReadAhead(const MeshReadAhead&) = delete;
+  MeshReadAhead& operator=(const MeshReadAhead&) = delete;
+
+ private:
+  bool began = false;
+};

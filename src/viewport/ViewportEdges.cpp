@@ -28,8 +28,28 @@ int ViewportWidget::FaceOfTriangle(int triangle) const {
   return -1;
 }
 
-void ViewportWidget::UploadEdges() {
-  std::vector<float> points;
+PartEdgeLines EdgeLinesOf(const std::vector<ViewportPart>& parts) {
+  PartEdgeLines lines;
+  lines.silhouettes.resize(parts.size());
+  lines.spans.resize(parts.size());
+  std::vector<float>& points = lines.points;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const ViewportPart& part = parts[i];
+    if (part.holder >= 0 && size_t(part.holder) < i) continue;
+    const int first = int(points.size() / 6);
+    for (const MeshEdge& edge : part.edges.edges) {
+      if (!edge.sharp) continue;
+      const Vec3& a = part.edges.End0(edge);
+      const Vec3& b = part.edges.End1(edge);
+      points.insert(points.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+    }
+    lines.spans[i] = {first, int(points.size() / 6) - first};
+    lines.silhouettes[i] = BuildSilhouetteRuns(part.edges);
+  }
+  return lines;
+}
+
+void ViewportWidget::UploadEdges(PartEdgeLines lines) {
   for (size_t i = 0; i < parts.size(); ++i) {
     ViewportPart& part = parts[i];
     if (part.holder >= 0 && size_t(part.holder) < i) {
@@ -37,16 +57,11 @@ void ViewportWidget::UploadEdges() {
       part.edgeCount = parts[size_t(part.holder)].edgeCount;
       continue;
     }
-    part.firstEdge = int(points.size() / 6);
-    for (const MeshEdge& edge : part.edges.edges) {
-      if (!edge.sharp) continue;
-      const Vec3& a = part.edges.End0(edge);
-      const Vec3& b = part.edges.End1(edge);
-      points.insert(points.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
-    }
-    part.edgeCount = int(points.size() / 6) - part.firstEdge;
-    part.silhouette = BuildSilhouetteRuns(part.edges);
+    part.firstEdge = lines.spans[i][0];
+    part.edgeCount = lines.spans[i][1];
+    part.silhouette = std::move(lines.silhouettes[i]);
   }
+  const std::vector<float>& points = lines.points;
   edgeArray.bind();
   edgeBuffer.bind();
   edgeBuffer.allocate(points.data(), int(points.size() * sizeof(float)));

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "geometry/CornerWeld.h"
 #include "geometry/Mesh.h"
 #include "geometry/Silhouette.h"
-#include "viewport/CornerWeld.h"
 #include "viewport/HandModelling.h"
 
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 // A part's mesh, edges and box as first read, kept from the first time a hand turn or
 // scale is baked into the mesh, so that every later bake starts again from it.
@@ -57,3 +59,14 @@ struct ViewportPart {
   // The shared vertices mesh was last drawn with; checked against mesh at each upload.
   std::shared_ptr<const CornerWeld> weld;
 };
+
+// The feature-edge lines of parts, two points of three floats an edge, and each part's
+// turning-edge runs and span of lines (first, count; a part sharing a holder's mesh
+// takes the holder's span when the lines are uploaded). Reads only the parts' edges and
+// holders, so that it may run beside work on their meshes.
+struct PartEdgeLines {
+  std::vector<float> points;
+  std::vector<SilhouetteRuns> silhouettes;
+  std::vector<std::array<int, 2>> spans;
+};
+PartEdgeLines EdgeLinesOf(const std::vector<ViewportPart>& parts);

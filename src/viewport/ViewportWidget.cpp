@@ -22,6 +22,7 @@
 #include <QOpenGLExtraFunctions>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -895,22 +896,34 @@ void ViewportWidget::UploadParts() {
   }
   std::vector<Vertex> all;
   std::vector<quint32> indices;
-  all.reserve(shared);
-  indices.reserve(corners);
-  for (size_t i = 0; i < parts.size(); ++i) {
-    ViewportPart& part = parts[i];
-    if (part.holder >= 0 && size_t(part.holder) < i) {
-      part.firstVertex = parts[size_t(part.holder)].firstVertex;
-      part.vertexCount = parts[size_t(part.holder)].vertexCount;
-      continue;
+  auto gather = [&] {
+    all.reserve(shared);
+    indices.reserve(corners);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      ViewportPart& part = parts[i];
+      if (part.holder >= 0 && size_t(part.holder) < i) {
+        part.firstVertex = parts[size_t(part.holder)].firstVertex;
+        part.vertexCount = parts[size_t(part.holder)].vertexCount;
+        continue;
+      }
+      part.firstVertex = int(indices.size());
+      part.vertexCount = int(part.mesh.vertices.size());
+      if (!part.weld) continue;
+      const quint32 base = quint32(all.size());
+      for (const std::uint32_t c : part.weld->first) all.push_back(part.mesh.vertices[c]);
+      for (const std::uint32_t u : part.weld->shared) indices.push_back(base + u);
     }
-    part.firstVertex = int(indices.size());
-    part.vertexCount = int(part.mesh.vertices.size());
-    if (!part.weld) continue;
-    const quint32 base = quint32(all.size());
-    for (const std::uint32_t c : part.weld->first) all.push_back(part.mesh.vertices[c]);
-    for (const std::uint32_t u : part.weld->shared) indices.push_back(base + u);
-  }
+  };
+  // Large parts' corners are gathered beside the making of their edges' lines, which
+  // reads only their edges. Only the gathering's buffers, gone once uploaded, are made
+  // aside; what the parts keep is made on this thread.
+  std::jthread aside;
+  if (corners >= 200000)
+    aside = std::jthread(gather);
+  else
+    gather();
+  PartEdgeLines lines = EdgeLinesOf(parts);
+  if (aside.joinable()) aside.join();
   partVertexCount = int(indices.size());
   partArray.bind();
   partBuffer.bind();
@@ -923,7 +936,7 @@ void ViewportWidget::UploadParts() {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
   partArray.release();
   partBuffer.release();
-  UploadEdges();
+  UploadEdges(std::move(lines));
   partsUploadNeeded = false;
 }
 

@@ -436,7 +436,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   Vec3 PartColour(const ViewportPart& part) const;
 
   // edges and line sets
-  void UploadEdges();
+  void UploadEdges(PartEdgeLines lines);
   void DrawEdges(bool onlyLitFaces);
   void DrawEdgesOnGpu(const Mat4& view, const Mat4& projection);
   void DrawLineSet(const void* vertices, int count, float width, bool onTop);

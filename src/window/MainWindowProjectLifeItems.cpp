@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
+
 namespace {
 
 // Clears the flag on every way out of ShowItem.
@@ -206,6 +208,9 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
     return true;
   }
   const bool assembly = info.fileName().endsWith(QLatin1String(".cadasm.json"));
+  // A large mesh is read while its tab is begun and the view gets ready to draw it.
+  std::optional<MeshReadAhead> readAhead;
+  if (!assembly) readAhead.emplace(file);
   const int documentsBefore = int(documents.size());
   if (!showingItem && !reopening &&
       !BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"), info.fileName(), file,

@@ -132,6 +132,36 @@ class MeshReadingTest : public QObject {
     QVERIFY(!weld);
   }
 
+  // A read begun ahead gives what a read begun at the open gives, and only for its own
+  // file as it was when the read began.
+  void aReadBegunAheadServesOnlyItsOwnFileUnchanged() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.stl"), second = dir.filePath("second.stl");
+    QVERIFY(WriteStl(first, Plane(300, 0)));
+    QVERIFY(WriteStl(second, Plane(310, 0)));
+    ReadMesh read;
+    std::shared_ptr<const CornerWeld> weld;
+    QString none;
+    {
+      const MeshReadAhead ahead(first);
+      QVERIFY(ReadOneMesh(first, read, weld, none));
+    }
+    QVERIFY(read.read);
+    QCOMPARE(read.mesh.vertices.size(), size_t(6 * 300 * 300));
+    QVERIFY(weld && WeldStillHolds(*weld, read.mesh.vertices));
+    {
+      const MeshReadAhead ahead(first);
+      QVERIFY(ReadOneMesh(second, read, weld, none));
+    }
+    QCOMPARE(read.mesh.vertices.size(), size_t(6 * 310 * 310));
+    {
+      const MeshReadAhead ahead(first);
+      QVERIFY(WriteStl(first, Plane(320, 0)));
+      QVERIFY(ReadOneMesh(first, read, weld, none));
+    }
+    QCOMPARE(read.mesh.vertices.size(), size_t(6 * 320 * 320));
+  }
+
   void stopLeavesTheFilesNotTaken() {
     QTemporaryDir dir;
     std::vector<QString> paths;

@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
+#include "geometry/CornerWeld.h"
 #include "geometry/SmoothAndEdge.h"
-#include "viewport/CornerWeld.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
 
@@ -158,6 +158,43 @@ class ViewportSharedCornersTest : public QObject {
       }
       QCOMPARE(rimOnDisc, 24 + 1);  // the rim and the disc's centre
     }
+  }
+
+  // The smoothing pass's own weld is the one the drawing would make of the smoothed
+  // mesh, number for number, where corners lie nearer than the weld step without being
+  // equal, where a zero meets a negative zero, where a corner is not a number, and about
+  // points with more corners than a short search takes.
+  void theSmoothingPassWeldsAsTheDrawingDoes_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("cube") << QByteArray("cube");
+    QTest::newRow("many faces about two points") << QByteArray("fans");
+    QTest::newRow("near, signed zero and not a number") << QByteArray("odd");
+  }
+  void theSmoothingPassWeldsAsTheDrawingDoes() {
+    QFETCH(QByteArray, name);
+    Mesh mesh;
+    if (name == "cube") {
+      mesh = BoxMesh({-10, -10, -10}, {10, 10, 10});
+    } else if (name == "fans") {
+      mesh = DomeOnDisc(48, 6, 20);
+    } else {
+      mesh = OpenSheet();
+      for (Vertex& v : mesh.vertices) {
+        if (v.position.x == 0) v.position.x = -0.0f;
+      }
+      mesh.vertices[4].position.y += 3e-5f;
+      mesh.vertices[10].position.z = std::nanf("");
+    }
+    Mesh smoothed = mesh;
+    CornerWeld drawn;
+    SmoothAndEdge(smoothed, 25, 1e-4f, &drawn);
+    const CornerWeld expected = WeldCorners(smoothed.vertices);
+    QVERIFY(expected.first.size() < smoothed.vertices.size());
+    QCOMPARE(drawn.shared, expected.shared);
+    QCOMPARE(drawn.first, expected.first);
+    // The normals are those smoothed without the weld asked for.
+    SmoothAndEdge(mesh, 25, 1e-4f);
+    QCOMPARE(std::memcmp(mesh.vertices.data(), smoothed.vertices.data(), mesh.vertices.size() * sizeof(Vertex)), 0);
   }
 
   void aWeldHoldsThroughAWholeTurnButNotAnEditedCorner() {

@@ -16,6 +16,13 @@ struct CornerWeld {
 
 CornerWeld WeldCorners(const std::vector<Vertex>& corners);
 
+// The same weld, numbered alike, where the corners that can be equal are known to lie in
+// groups: group g is byGroup[start[g]] .. byGroup[start[g + 1] - 1], in rising order, every
+// corner is in one group, and no two corners of different groups are equal. Each corner is
+// then sought only among its group, not in a table the size of the mesh.
+CornerWeld WeldCornersInGroups(const std::vector<Vertex>& corners, const std::vector<std::int32_t>& start,
+                               const std::vector<std::int32_t>& byGroup);
+
 // True when every corner still equals the first corner of its shared vertex: a mesh
 // turned, scaled or moved as a whole keeps its weld, one rebuilt or edited corner by
 // corner does not.

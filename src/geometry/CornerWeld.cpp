@@ -1,0 +1,122 @@
+#include "geometry/CornerWeld.h"
+
+#include <cstring>
+
+namespace {
+
+// Equal as numbers, so that a zero and a negative zero share; a NaN shares with nothing.
+bool SameCorner(const Vertex& a, const Vertex& b) {
+  return a.position == b.position && a.normal == b.normal;
+}
+
+std::uint64_t CornerHash(const Vertex& v) {
+  std::uint32_t words[6];
+  static_assert(sizeof(words) == sizeof(Vertex));
+  std::memcpy(words, &v, sizeof words);
+  std::uint64_t h = 0x9e3779b97f4a7c15ull;
+  for (std::uint32_t w : words) {
+    if (w == 0x80000000u) w = 0;  // -0 hashes as 0, which it equals
+    h ^= w;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  return h;
+}
+
+}  // namespace
+
+CornerWeld WeldCorners(const std::vector<Vertex>& corners) {
+  CornerWeld weld;
+  weld.shared.resize(corners.size());
+  size_t tableSize = 16;
+  while (tableSize < 2 * corners.size()) tableSize *= 2;
+  constexpr std::uint32_t kEmpty = 0xffffffffu;
+  std::vector<std::uint32_t> table(tableSize, kEmpty);
+  const size_t mask = tableSize - 1;
+  for (size_t c = 0; c < corners.size(); ++c) {
+    size_t slot = size_t(CornerHash(corners[c])) & mask;
+    while (true) {
+      const std::uint32_t u = table[slot];
+      if (u == kEmpty) {
+        table[slot] = std::uint32_t(weld.first.size());
+        weld.shared[c] = std::uint32_t(weld.first.size());
+        weld.first.push_back(std::uint32_t(c));
+        break;
+      }
+      if (SameCorner(corners[weld.first[u]], corners[c])) {
+        weld.shared[c] = u;
+        break;
+      }
+      slot = (slot + 1) & mask;
+    }
+  }
+  weld.first.shrink_to_fit();
+  return weld;
+}
+
+CornerWeld WeldCornersInGroups(const std::vector<Vertex>& corners, const std::vector<std::int32_t>& start,
+                               const std::vector<std::int32_t>& byGroup) {
+  CornerWeld weld;
+  const size_t count = corners.size();
+  // First each corner's earliest equal corner in shared, then the numbers from those.
+  weld.shared.resize(count);
+  constexpr std::uint32_t kEmpty = 0xffffffffu;
+  std::vector<std::uint32_t> seen;
+  std::vector<std::uint32_t> table;
+  for (size_t g = 0; g + 1 < start.size(); ++g) {
+    const std::int32_t* group = byGroup.data() + start[g];
+    const size_t size = size_t(start[g + 1] - start[g]);
+    seen.clear();
+    if (size <= 32) {
+      // A vertex of a closed mesh has about six corners in one or two kinds.
+      for (size_t i = 0; i < size; ++i) {
+        const std::uint32_t c = std::uint32_t(group[i]);
+        std::uint32_t equal = c;
+        for (const std::uint32_t s : seen) {
+          if (SameCorner(corners[s], corners[c])) {
+            equal = s;
+            break;
+          }
+        }
+        if (equal == c) seen.push_back(c);
+        weld.shared[c] = equal;
+      }
+      continue;
+    }
+    // A fan of many faces about one point: a table of its own keeps it linear.
+    size_t tableSize = 16;
+    while (tableSize < 2 * size) tableSize *= 2;
+    table.assign(tableSize, kEmpty);
+    const size_t mask = tableSize - 1;
+    for (size_t i = 0; i < size; ++i) {
+      const std::uint32_t c = std::uint32_t(group[i]);
+      size_t slot = size_t(CornerHash(corners[c])) & mask;
+      while (table[slot] != kEmpty && !SameCorner(corners[table[slot]], corners[c])) slot = (slot + 1) & mask;
+      if (table[slot] == kEmpty) table[slot] = c;
+      weld.shared[c] = table[slot];
+    }
+  }
+  size_t firsts = 0;
+  for (size_t c = 0; c < count; ++c) firsts += weld.shared[c] == c ? 1 : 0;
+  weld.first.reserve(firsts);
+  // An earlier corner already holds its number when a later one asks for it.
+  for (size_t c = 0; c < count; ++c) {
+    const std::uint32_t equal = weld.shared[c];
+    if (equal == c) {
+      weld.shared[c] = std::uint32_t(weld.first.size());
+      weld.first.push_back(std::uint32_t(c));
+    } else {
+      weld.shared[c] = weld.shared[equal];
+    }
+  }
+  return weld;
+}
+
+bool WeldStillHolds(const CornerWeld& weld, const std::vector<Vertex>& corners) {
+  if (weld.shared.size() != corners.size()) return false;
+  for (size_t c = 0; c < corners.size(); ++c) {
+    const std::uint32_t u = weld.shared[c];
+    if (u >= weld.first.size() || !SameCorner(corners[weld.first[u]], corners[c])) return false;
+  }
+  return true;
+}
