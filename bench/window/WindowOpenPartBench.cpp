@@ -3,7 +3,10 @@
 // that draws the part, against reading and welding the same file (its edges found as the
 // view finds them) in the same run. The first open in a fresh window ("cold") carries
 // whatever the window does once; the second ("warm") is the open alone.
-// window_open_part_memory: what the window holds a triangle of the opened million.
+// window_open_part_memory: what the window holds a triangle of the opened million, as
+// the first open of a fresh window (bytes_per_triangle, the view's first frame buffers
+// and shaders included) and in a window whose view has drawn before
+// (mesh_bytes_per_triangle).
 //
 // Run under an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window
 //   --benchmark_filter=window_open_part
@@ -172,6 +175,28 @@ void WindowOpenPartMemory(benchmark::State& state) {
     state.SetIterationTime(ms / 1000);
     state.counters["bytes_per_triangle"] = (OpenPartResidentBytes() - before) / double(triangles);
     state.counters["triangles"] = double(triangles);
+    w.reset();
+    // The same open in a window whose view has already drawn a small part: the view's
+    // frame buffers and compiled shaders are the view's, held whatever it shows, so
+    // what is left is what the window holds for this mesh.
+    const QString small = OpenPartFile(22);
+    w = OpenPartWindow(small);
+    if (OpenPartMs(*w, qint64(2) * 22 * 22) < 0) {
+      state.SkipWithError("the small part was never drawn");
+      return;
+    }
+    w->menuAsk.open = [path](const QString&, const QString&, const QString&) { return path; };
+    w->viewport->ClearParts();
+    OpenPartWait([] { return false; }, 1000);
+    malloc_trim(0);
+    const double shown = OpenPartResidentBytes();
+    if (OpenPartMs(*w, triangles) < 0) {
+      state.SkipWithError("the part was never drawn");
+      return;
+    }
+    OpenPartWait([] { return false; }, 1000);
+    malloc_trim(0);
+    state.counters["mesh_bytes_per_triangle"] = (OpenPartResidentBytes() - shown) / double(triangles);
   }
 }
 
