@@ -171,7 +171,7 @@ SlmHub::SlmHub(SlmState* shown, QWidget* parent) : QWidget(parent), state(shown)
 
   NoteWays();
   NoteSubject();
-  NoteLimits();
+  TakeLimits();
   NoteEstimate();
   Redraw();
 }

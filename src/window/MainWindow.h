@@ -782,10 +782,10 @@ class MainWindow : public QMainWindow {
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
-  // slmhub family (MainWindowSlm.cpp): the hub page over the assistant state, and the
-  // plan-and-cost sheet in the SLM dock.
-  SlmHub* slmHub = nullptr;
-  SlmPlanSheet* slmPlanSheet = nullptr;
+  // slmhub family (MainWindowSlm.cpp): the hub page and the SLM dock's plan sheet.
+  LazyPanel<SlmHub> slmHub;
+  LazyPanel<SlmPlanSheet> slmPlanSheet;
+  void EnsureSlmPages();
   // Null once the viewport is gone; a guarded pointer, because a connection to its
   // destruction would run while the window itself is being taken down.
   QPointer<ViewportWidget> viewport;

@@ -1,7 +1,6 @@
 #include "window/MainWindow.h"
 
 #include "assist/MacroRecorder.h"
-#include "assist/SlmPlanSheet.h"
 #include "commands/Feedback.h"
 #include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
@@ -215,12 +214,13 @@ void MainWindow::BuildDocks() {
     }
   });
 
-  // SLM: the plan-and-cost sheet over the assistant state.
+  // SLM: the dock stands in its place from the start; its plan-and-cost sheet is made
+  // when first reached, when the dock shows, or once the window has drawn.
   slmDock = Dock(this, QStringLiteral("SLM"), QStringLiteral("SlmPanelDock"));
-  slmPlanSheet = new SlmPlanSheet(slm, slmDock);
-  slmDock->setWidget(slmPlanSheet);
-  connect(slmPlanSheet, &SlmPlanSheet::PinOutAsked, this, &MainWindow::PinOutSlmPanel);
   addDockWidget(Qt::RightDockWidgetArea, slmDock);
+  slmPlanSheet.make = [this] { EnsureSlmPages(); };
+  slmDock->installEventFilter(new ReachOnShow(slmDock, [this] { EnsureSlmPages(); }));
+  AfterFirstPaint(this, [this] { EnsureSlmPages(); });
 
   // The study docks stand in their places from the start, for the workspaces, the saved
   // layouts and the Window menu; their panels are made when first reached.

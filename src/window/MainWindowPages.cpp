@@ -6,7 +6,6 @@
 
 #include "assist/AssistPage.h"
 #include "assist/ModelHand.h"
-#include "assist/SlmHub.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "media/MediaSheet.h"  // mediapage family
@@ -210,9 +209,12 @@ void MainWindow::BuildViewport() {
   centreStack->addWidget(BuildStartPage());
   centreStack->addWidget(viewport);
 
-  // 4. The SLM hub over the assistant state; it joins the stack at step 10. It and the
-  // pages below are made inside the stack, where they stay.
-  slmHub = new SlmHub(slm, centreStack);
+  // 4. The pages below are made inside the stack, where they stay. The SLM hub is made
+  // there too, but only when first reached: a stand-in keeps its place in the stack.
+  slmHub.make = [this] { EnsureSlmPages(); };
+  connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
+    if (index == slmHubPage.index && !slmHub.Reached()) EnsureSlmPages();
+  });
 
   // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
   sectionView = new SectionView(NewRecordPageHolder(centreStack));
@@ -283,7 +285,7 @@ void MainWindow::BuildViewport() {
   }
 
   // 10. The SLM hub, the assist page in its holder, the first-run page.
-  slmHubPage.index = centreStack->addWidget(slmHub);
+  slmHubPage.index = centreStack->addWidget(new QWidget(centreStack));
   auto* assistHolder = new QWidget(centreStack);
   auto* holderLayout = new QVBoxLayout(assistHolder);
   holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -395,6 +397,7 @@ void MainWindow::ShowFirstRunPage(bool show) { ShowPage(firstRunPage, show, fals
 bool MainWindow::FirstRunShowing() const { return PageShowing(firstRunPage); }
 
 void MainWindow::ShowSlmHub(bool show) {
+  if (show) EnsureSlmPages();
   ShowPage(slmHubPage, show, false);
   if (slmToggle && slmToggle->isChecked() != show) {
     const QSignalBlocker quiet(slmToggle);

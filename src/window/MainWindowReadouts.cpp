@@ -3,6 +3,7 @@
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
 #include "assist/ModelHand.h"
+#include "assist/SlmPlanSheet.h"
 #include "commands/ToolRow.h"
 #include "project/RecordDoors.h"
 #include "studies/ResultPanel.h"
@@ -168,7 +169,7 @@ void MainWindow::AskAssist(const QString& question) {
 }
 
 bool MainWindow::FocusSlmFigure(const QString& name, QString& out) {
-  QWidget* panel = slmDock ? slmDock->widget() : nullptr;
+  QWidget* panel = slmDock ? static_cast<QWidget*>(slmPlanSheet) : nullptr;
   QWidget* figure = panel ? panel->findChild<QWidget*>(name) : nullptr;
   auto* info = panel ? panel->findChild<QLabel*>(QStringLiteral("SlmInfoLine")) : nullptr;
   if (!figure || !info) {

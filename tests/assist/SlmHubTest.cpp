@@ -124,6 +124,27 @@ class SlmHubTest : public QObject {
     QCOMPARE(hub.limitsSaid->text(), QStringLiteral("up to 45 min, and the first one reached stops it"));
   }
 
+  void aHubMadeLateShowsTheLimitsSetBeforeAndKeepsThem() {
+    // The window makes the page only when it is first reached, after limits may have
+    // been set from the Assist page.
+    SlmState state;
+    SlmLimits before;
+    before.moneyOn = true;
+    before.usd = 3.25;
+    before.stepsOn = true;
+    before.steps = 20;
+    state.SetLimits(before);
+    SlmHub hub(&state, nullptr);
+    QVERIFY(state.Limits().moneyOn && state.Limits().stepsOn && !state.Limits().timeOn);
+    QCOMPARE(state.Limits().usd, 3.25);
+    QCOMPARE(state.Limits().steps, 20);
+    QVERIFY(hub.money->isChecked() && hub.distance->isChecked() && !hub.time->isChecked());
+    QCOMPARE(hub.usd->value(), 3.25);
+    QCOMPARE(hub.steps->value(), 20);
+    QVERIFY(hub.usd->isEnabled() && !hub.minutes->isEnabled());
+    QCOMPARE(hub.limitsSaid->text(), QStringLiteral("up to $3.2500, 20 steps, and the first one reached stops it"));
+  }
+
   void actsAreListedWithWhatTheyRestOn() {
     SlmState state;
     SlmHub hub(&state, nullptr);

@@ -49,6 +49,44 @@ class MainWindowSlmTest : public QObject {
     QCOMPARE(w.slmPlanSheet->registerValue->text(), QStringLiteral("off"));
   }
 
+  void theHubAndThePlanSheetAreMadeWhenFirstReached_data() {
+    QTest::addColumn<QString>("reach");
+    QTest::newRow("the hub shown") << "hub";
+    QTest::newRow("the hub's place brought to the front") << "index";
+    QTest::newRow("the dock shown") << "dock";
+    QTest::newRow("the window drawn") << "later";
+  }
+
+  void theHubAndThePlanSheetAreMadeWhenFirstReached() {
+    QFETCH(QString, reach);
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(!w.slmHub.Made() && !w.slmPlanSheet.Made());
+    QVERIFY(!w.slmDock->widget());
+    const int pages = w.centreStack->count();
+    // What the state holds before they are made is what they show once they are.
+    SlmLimits limits;
+    limits.timeOn = true;
+    limits.minutes = 45;
+    w.slm->SetLimits(limits);
+    w.ShowViewportPage();
+    if (reach == QLatin1String("hub")) w.ShowSlmHub(true);
+    if (reach == QLatin1String("index")) w.centreStack->setCurrentIndex(w.slmHubPage.index);
+    if (reach == QLatin1String("dock")) w.slmDock->show();
+    if (reach == QLatin1String("later")) QTRY_VERIFY(w.slmHub.Made());
+    QVERIFY(w.slmHub.Made() && w.slmPlanSheet.Made());
+    QCOMPARE(w.centreStack->count(), pages);
+    QCOMPARE(w.centreStack->widget(w.slmHubPage.index), static_cast<QWidget*>(w.slmHub.Made()));
+    QCOMPARE(w.slmHub.Made()->parentWidget(), static_cast<QWidget*>(w.centreStack));
+    QCOMPARE(w.slmDock->widget(), static_cast<QWidget*>(w.slmPlanSheet.Made()));
+    const bool inFront = reach == QLatin1String("hub") || reach == QLatin1String("index");
+    QCOMPARE(w.centreStack->currentWidget() == w.slmHub.Made(), inFront);
+    QVERIFY(w.slmHub->time->isChecked());
+    QCOMPARE(w.slmHub->minutes->value(), 45);
+    QVERIFY(w.slm->Limits().timeOn);
+    QCOMPARE(w.slmPlanSheet->registerName->text(), QStringLiteral("SLM"));
+  }
+
   void theEstimateEntryAsksAndShowsTheAnswer() {
     MainWindow w;
     w.NobodyIsHere();
