@@ -47,6 +47,7 @@ MainToolbar::MainToolbar(QLabel* infoLine, QWidget* parent) : QToolBar(QStringLi
           "QToolBar { background: %1; border: 0; spacing: 0; padding: 0 6px; }"
           "QToolBar::separator { background: %2; width: 1px; margin: 6px %3px; }"
           "QToolBar QWidget { background: transparent; }"
+          "QToolBar .QWidget:focus { border: 1px solid %8; }"
           "QToolButton { background: transparent; color: %4; border: none; padding: 0 4px; }"
           "QToolButton:hover:enabled { color: %5; background: %6; }"
           "QToolButton:checked { color: %5; background: %7; border-bottom: 2px solid %8; }"
@@ -118,9 +119,9 @@ void MainToolbar::BeginGroup(const QString& key, const QString& title) {
 QToolButton* MainToolbar::AddCommand(QAction* action, const QString& glyph, const QString& id, bool menuOnly,
                                      bool withText) {
   auto* holder = new QWidget(PlaceParent());
+  // Its focus ring is the bar's style sheet's: one sheet for every holder, not one each
+  // to parse and to polish with.
   holder->setFocusPolicy(Qt::TabFocus);
-  holder->setStyleSheet(QStringLiteral(".QWidget:focus { border: 1px solid %1; }").arg(QStringLiteral("#0070e0")) +
-                        QStringLiteral(" .QWidget { background: transparent; }"));
   auto* layout = new QHBoxLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);
 

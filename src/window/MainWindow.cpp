@@ -11,6 +11,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/HandExportServices.h"
+#include "window/WindowBuilding.h"
 
 #include <QApplication>
 #include <QColor>
@@ -25,6 +26,8 @@
 // The composition root. Each numbered step may rely on every step before it; slots
 // that a step connects to a signal run after those connected to it by earlier steps.
 MainWindow::MainWindow() : QMainWindow(nullptr) {
+  // 1. The window is being built until this body ends.
+  const WindowBuilding building(this);
   // 2. The clock that times the building steps.
   buildClock.start();
 

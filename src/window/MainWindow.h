@@ -2454,7 +2454,7 @@ class MainWindow : public QMainWindow {
   RollState rollBefore;      // the roll state when the roll on its way was asked
   bool rollPending = false;  // rollBefore waits to be taken into the next undo step
 
-  SketchPanel* sketchPanel = nullptr;
+  LazyPanel<SketchPanel> sketchPanel;
   QDockWidget* sketchDock = nullptr;
   QTimer* sketchSolveTimer = nullptr;
   QPointer<QFrame> sketchCorner;

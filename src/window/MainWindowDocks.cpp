@@ -14,6 +14,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/PartRevisionRules.h"
 #include "window/PropertyLabels.h"
+#include "window/ReachOnShow.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
 
@@ -64,26 +65,6 @@ Panel* ScrollingDock(QDockWidget* dock, const QString& name) {
   dock->setMinimumWidth(least + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   return panel;
 }
-
-// Runs reach when the widget it watches is shown, or marked to show inside a parent
-// not shown yet, then goes.
-class ReachOnShow : public QObject {
- public:
-  ReachOnShow(QObject* parent, std::function<void()> reach) : QObject(parent), reach(std::move(reach)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show || event->type() == QEvent::ShowToParent) {
-      watched->removeEventFilter(this);
-      deleteLater();
-      if (reach) reach();
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> reach;
-};
 
 }  // namespace
 

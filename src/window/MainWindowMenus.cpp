@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "sketch/SketchPanel.h"
 #include "window/CommandRegistry.h"
+#include "window/WindowBuilding.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -200,7 +201,11 @@ SketchPanel* MainWindow::MenusSketchPanel() {
   // menus are noted, was much of what building the window cost: the panel found deep in
   // the window is held (and looked for again should it go).
   if (SketchPanel* direct = DirectSketchPanel()) return direct;
-  if (!heldSketchPanel) heldSketchPanel = findChild<SketchPanel*>();
+  if (!heldSketchPanel) {
+    // The Sketch dock's panel is made on first reach.
+    if (sketchPanel.Available()) sketchPanel.Get();
+    heldSketchPanel = findChild<SketchPanel*>();
+  }
   return heldSketchPanel.data();
 }
 
@@ -224,7 +229,9 @@ QAction* MainWindow::MenuPanel(QMenu* menu, const QString& label, const QString&
     if (tip.isEmpty()) tip = widget->toolTip();
     return tip.isEmpty() ? QStringLiteral("No sketch is open") : tip;
   };
-  return MenuAct(menu, label, id, run, whyNot);
+  QAction* action = MenuAct(menu, label, id, run, whyNot);
+  action->setProperty(MenusKit::kReadsSketchPanel, true);
+  return action;
 }
 
 QAction* MainWindow::MenuGap(QMenu* menu, const QString& label, const QString& id, const QString& reason) {
@@ -264,7 +271,14 @@ void MainWindow::NoteCommands() {
   // tool row and the toolbar all hold them: every noting asks each command why not.
   if (!commandsNoted) return;
   CommandRegistry::For(this)->Refresh();
-  for (auto it = whyNots.constBegin(); it != whyNots.constEnd(); ++it) ApplyWhyNot(it.key(), it.value()());
+  // While the window is built, an entry that reads the Sketch dock's panel waits for the
+  // panel (made once the window has drawn, it notes the commands then): asking it would
+  // make it while the window starts.
+  const bool panelLater = !sketchPanel.Reached() && WindowBuilding::Now(this);
+  for (auto it = whyNots.constBegin(); it != whyNots.constEnd(); ++it) {
+    if (panelLater && it.key()->property(MenusKit::kReadsSketchPanel).toBool()) continue;
+    ApplyWhyNot(it.key(), it.value()());
+  }
 }
 
 bool MainWindow::HideEmptyMenus(QMenu* menu) {

@@ -31,4 +31,7 @@ QString Plain(const QString& title);
 // Shows tool tips in the menu and in every submenu under it.
 void TipsEverywhere(QMenu* menu);
 
+// The property that marks an entry whose why-not reads the Sketch dock's panel.
+inline constexpr const char* kReadsSketchPanel = "keskReadsSketchPanel";
+
 }  // namespace MenusKit

@@ -249,8 +249,8 @@ void MainWindow::BuildSketchMenu() {
         QStringLiteral("Adding a %1").arg(kind.toLower()),
         [this, kind = kind](QString& why) { return OpenDimensionBox(kind, why); },
         [open, panel, control = control]() -> QString {
-          const SketchPanel* sketchPanel = panel();
           if (!open()) return QStringLiteral("No sketch is open");
+          const SketchPanel* sketchPanel = panel();
           if (!sketchPanel) return QString();
           QWidget* box = nullptr;
           const QWidget* widget = sketchPanel->Control(control, &box);

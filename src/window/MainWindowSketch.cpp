@@ -7,10 +7,12 @@
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
 #include "commands/ToolRow.h"
+#include "common/AfterFirstPaint.h"
 #include "project/History.h"
 #include "common/HandId.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/ReachOnShow.h"
 
 #include <QAction>
 #include <QColor>
@@ -20,6 +22,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonValue>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -27,6 +30,10 @@
 #include <QTimer>
 
 namespace {
+
+// Where the sketch scroll area keeps, until its panel is made, the name that panel
+// would have taken from the first state shown to it.
+const char* const kSketchFirstName = "sketchPanelFirstName";
 
 // The place words of a face sketch from its token, split at ":".
 QString SketchPlaceLabelOf(const QString& token) {
@@ -54,9 +61,6 @@ void MainWindow::BuildSketchDock() {
   auto* scroll = new QScrollArea(sketchDock);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  // Made where it stays: moving a finished panel restyles every widget it holds.
-  sketchPanel = new SketchPanel(scroll->viewport());
-  scroll->setWidget(sketchPanel);
   scroll->setMinimumSize(0, 0);
   sketchDock->setWidget(scroll);
   addDockWidget(Qt::LeftDockWidgetArea, sketchDock);
@@ -82,44 +86,6 @@ void MainWindow::BuildSketchDock() {
     QString why;
     SolveSketch(why);
   });
-  connect(sketchPanel, &SketchPanel::PlaneAsked, this, [this, refuse](int plane) {
-    QString reason;
-    if (viewport) refuse(QStringLiteral("Sketch Plane"), viewport->SetSketchPlane(SketchPlane(plane), reason), reason);
-    NoteSketch();
-  });
-  connect(sketchPanel, &SketchPanel::ToolAsked, this, [this](int tool) {
-    if (viewport) viewport->SetSketchTool(SketchTool(tool));
-    NoteSketch();
-  });
-  connect(sketchPanel, &SketchPanel::PolygonSidesAsked, this, [this, refuse](int sides) {
-    QString reason;
-    if (viewport) refuse(QStringLiteral("Polygon"), viewport->SetPolygonSides(sides, reason), reason);
-    NoteSketch();
-  });
-  connect(sketchPanel, &SketchPanel::SlotRadiusAsked, this, [this, refuse](double mm) {
-    QString reason;
-    if (viewport) refuse(QStringLiteral("Slot"), viewport->SetSlotRadiusMm(mm, reason), reason);
-    NoteSketch();
-  });
-  connect(sketchPanel, &SketchPanel::PolygonCircumscribedAsked, this, [this](bool on) {
-    if (viewport) viewport->SetPolygonCircumscribed(on);
-    NoteSketch();
-  });
-  connect(sketchPanel, &SketchPanel::SnapAsked, this, [this, refuse](const QString& name, bool on) {
-    QString reason;
-    if (viewport) refuse(QStringLiteral("Snap"), viewport->SetSketchSnap(name, on, reason), reason);
-    NoteSketch();
-  });
-  connect(sketchPanel, &SketchPanel::ShowAsked, this, [this](const QString& name, bool on) {
-    if (viewport) viewport->SetSketchShow(name, on);
-  });
-  connect(sketchPanel, &SketchPanel::LookAtAsked, this, [this] {
-    if (viewport) viewport->LookAtSketchPlane();
-  });
-  connect(sketchPanel, &SketchPanel::DeleteConstraintAsked, this, [this, refuse] {
-    QString reason;
-    refuse(QStringLiteral("Delete Constraint"), SketchDeleteConstraints(reason), reason);
-  });
   if (viewport) {
     connect(viewport, &ViewportWidget::SketchDeleteWanted, this, [this, refuse] {
       QString reason;
@@ -130,39 +96,98 @@ void MainWindow::BuildSketchDock() {
       refuse(QStringLiteral("Edit Dimension"), OpenFigureBox(index, reason), reason);
     });
   }
-  connect(sketchPanel, &SketchPanel::ConstraintAsked, this, [this, refuse](const QString& command, double value) {
-    QString reason;
-    refuse(QStringLiteral("Constraint"), SketchConstrain(command, value, reason), reason);
-  });
-  connect(sketchPanel, &SketchPanel::DeleteAsked, this, [this, refuse] {
-    QString reason;
-    refuse(QStringLiteral("Delete"), SketchDelete(reason), reason);
-  });
-  connect(sketchPanel, &SketchPanel::SolveAsked, this, [this, refusePlainly] {
-    QString reason;
-    refusePlainly(QStringLiteral("Solve"), SolveSketch(reason), reason);
-  });
-  connect(sketchPanel, &SketchPanel::FeatureAsked, this,
-          [this, refuse, refusePlainly](const QString& kind, double depthMm) {
-            QString reason;
-            // A drawn plane sketch on a live part becomes the Extrude dialog's profile;
-            // the depth is the dialog's to ask.
-            if (SketchOpen() && !viewport->SketchNow().onFace && session && session->alive &&
-                !viewport->SketchNow().entities.empty()) {
-              FinishSketch();
-              refuse(QStringLiteral("Extrude"),
-                     ExtrudeSketch(reason, kind == QLatin1String("pocket"), QString(), QString()), reason);
-              return;
-            }
-            refusePlainly(kind, PadPickedSketch(kind, depthMm, reason), reason);
-          });
-  connect(sketchPanel, &SketchPanel::SaveAsked, this, [this, refuse] {
-    QString reason;
-    refuse(QStringLiteral("Save Sketch"), SaveSketch(reason), reason);
-  });
-  connect(sketchPanel, &SketchPanel::CloseAsked, this, [this] { FinishSketch(true); });
-  connect(sketchPanel, &SketchPanel::CancelAsked, this, &MainWindow::CancelSketch);
   if (viewport) connect(viewport, &ViewportWidget::SketchLeaveWanted, this, &MainWindow::EscapeSketch);
+  // The panel, with all its wiring, is made the first time anything reaches for it, when
+  // its dock shows, or once the window has drawn: a start does not wait for it.
+  sketchPanel.make = [this, scroll = QPointer<QScrollArea>(scroll), refuse, refusePlainly] {
+    if (!scroll) return;
+    // Made where it stays: moving a finished panel restyles every widget it holds.
+    auto* panel = new SketchPanel(scroll->viewport());
+    scroll->setWidget(panel);
+    sketchPanel = panel;
+    connect(panel, &SketchPanel::PlaneAsked, this, [this, refuse](int plane) {
+      QString reason;
+      if (viewport)
+        refuse(QStringLiteral("Sketch Plane"), viewport->SetSketchPlane(SketchPlane(plane), reason), reason);
+      NoteSketch();
+    });
+    connect(panel, &SketchPanel::ToolAsked, this, [this](int tool) {
+      if (viewport) viewport->SetSketchTool(SketchTool(tool));
+      NoteSketch();
+    });
+    connect(panel, &SketchPanel::PolygonSidesAsked, this, [this, refuse](int sides) {
+      QString reason;
+      if (viewport) refuse(QStringLiteral("Polygon"), viewport->SetPolygonSides(sides, reason), reason);
+      NoteSketch();
+    });
+    connect(panel, &SketchPanel::SlotRadiusAsked, this, [this, refuse](double mm) {
+      QString reason;
+      if (viewport) refuse(QStringLiteral("Slot"), viewport->SetSlotRadiusMm(mm, reason), reason);
+      NoteSketch();
+    });
+    connect(panel, &SketchPanel::PolygonCircumscribedAsked, this, [this](bool on) {
+      if (viewport) viewport->SetPolygonCircumscribed(on);
+      NoteSketch();
+    });
+    connect(panel, &SketchPanel::SnapAsked, this, [this, refuse](const QString& name, bool on) {
+      QString reason;
+      if (viewport) refuse(QStringLiteral("Snap"), viewport->SetSketchSnap(name, on, reason), reason);
+      NoteSketch();
+    });
+    connect(panel, &SketchPanel::ShowAsked, this, [this](const QString& name, bool on) {
+      if (viewport) viewport->SetSketchShow(name, on);
+    });
+    connect(panel, &SketchPanel::LookAtAsked, this, [this] {
+      if (viewport) viewport->LookAtSketchPlane();
+    });
+    connect(panel, &SketchPanel::DeleteConstraintAsked, this, [this, refuse] {
+      QString reason;
+      refuse(QStringLiteral("Delete Constraint"), SketchDeleteConstraints(reason), reason);
+    });
+    connect(panel, &SketchPanel::ConstraintAsked, this, [this, refuse](const QString& command, double value) {
+      QString reason;
+      refuse(QStringLiteral("Constraint"), SketchConstrain(command, value, reason), reason);
+    });
+    connect(panel, &SketchPanel::DeleteAsked, this, [this, refuse] {
+      QString reason;
+      refuse(QStringLiteral("Delete"), SketchDelete(reason), reason);
+    });
+    connect(panel, &SketchPanel::SolveAsked, this, [this, refusePlainly] {
+      QString reason;
+      refusePlainly(QStringLiteral("Solve"), SolveSketch(reason), reason);
+    });
+    connect(panel, &SketchPanel::FeatureAsked, this,
+            [this, refuse, refusePlainly](const QString& kind, double depthMm) {
+              QString reason;
+              // A drawn plane sketch on a live part becomes the Extrude dialog's profile;
+              // the depth is the dialog's to ask.
+              if (SketchOpen() && !viewport->SketchNow().onFace && session && session->alive &&
+                  !viewport->SketchNow().entities.empty()) {
+                FinishSketch();
+                refuse(QStringLiteral("Extrude"),
+                       ExtrudeSketch(reason, kind == QLatin1String("pocket"), QString(), QString()), reason);
+                return;
+              }
+              refusePlainly(kind, PadPickedSketch(kind, depthMm, reason), reason);
+            });
+    connect(panel, &SketchPanel::SaveAsked, this, [this, refuse] {
+      QString reason;
+      refuse(QStringLiteral("Save Sketch"), SaveSketch(reason), reason);
+    });
+    connect(panel, &SketchPanel::CloseAsked, this, [this] { FinishSketch(true); });
+    connect(panel, &SketchPanel::CancelAsked, this, &MainWindow::CancelSketch);
+    // The name the panel took from the first state it would have been shown, and the
+    // state the window is in now.
+    const QVariant firstName = scroll->property(kSketchFirstName);
+    if (firstName.isValid()) {
+      panel->SetName(firstName.toString());
+      NoteSketch();
+    }
+    // The menus' entries that read the panel are noted now that it is there.
+    NoteCommands();
+  };
+  sketchDock->installEventFilter(new ReachOnShow(sketchDock, [this] { sketchPanel.Get(); }));
+  AfterFirstPaint(this, [this] { sketchPanel.Get(); });
   BuildSketchCorner();
   // Closing the dock asks to finish; a person who stays in the sketch gets it back.
   connect(sketchDock, &QDockWidget::visibilityChanged, this, [this](bool) {
@@ -284,7 +309,7 @@ void MainWindow::HoldWindowSize(const QSize& size) {
 void MainWindow::NoteSketch() {
   NoteToolbarContext();
   NoteSketchCorner();
-  if (!sketchPanel) return;
+  if (!sketchPanel.Available()) return;
   const bool open = SketchOpen();
   SketchPanel::Showing s;
   s.open = open;
@@ -337,8 +362,14 @@ void MainWindow::NoteSketch() {
     s.name = QFileInfo(sketchFilePath).fileName().section(u'.', 0, 0);
   else
     s.name = QStringLiteral("%1Sketch").arg(workingSet.name.isEmpty() ? QStringLiteral("New") : workingSet.name);
-  sketchPanel->Show(s);
-  sketchPanel->SetGridSnapShown(viewport && viewport->SketchSnapOn(QStringLiteral("Grid")));
+  if (SketchPanel* panel = sketchPanel.Made()) {
+    panel->Show(s);
+    panel->SetGridSnapShown(viewport && viewport->SketchSnapOn(QStringLiteral("Grid")));
+  } else if (QWidget* scroll = sketchDock ? sketchDock->widget() : nullptr;
+             scroll && !scroll->property(kSketchFirstName).isValid()) {
+    // A panel not made yet keeps only what a first showing would have left in it.
+    scroll->setProperty(kSketchFirstName, s.name);
+  }
   NoteSketchClose(open);
   for (QAction* action : {extrudeAction, extrudeCutAction}) {
     if (!action) continue;

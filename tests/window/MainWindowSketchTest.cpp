@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "MenusTestKit.h"
 #include "SketchTestKit.h"
 
 #include "sketch/SketchPanel.h"
@@ -19,6 +20,42 @@ class MainWindowSketchTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The Sketch dock stands from the start and its panel waits: made, with its wiring, on
+  // the first reach, when the dock shows, or once the loop turns, holding what it would
+  // have held had it been there all along.
+  void PanelMadeWhenFirstReached() {
+    MainWindow w;
+    QVERIFY(w.sketchDock && w.sketchDock->isHidden());
+    QCOMPARE(w.sketchDock->objectName(), QString("SketchDock"));
+    QVERIFY(!w.sketchPanel.Made() && !w.findChild<SketchPanel*>());
+    // Shown first the name a new window's sketch would take, the panel keeps it.
+    w.NoteSketch();
+    w.workingSet.name = "Bracket";
+    w.NoteSketch();
+    QVERIFY(!w.sketchPanel.Made());
+    SketchPanel* panel = w.sketchPanel;
+    QVERIFY(panel && w.sketchDock->isAncestorOf(panel));
+    QCOMPARE(panel->WantedName(), QString("NewSketch"));
+  }
+
+  void PanelMadeWhenItsDockShows() {
+    MainWindow w;
+    QVERIFY(!w.sketchPanel.Made());
+    w.sketchDock->show();
+    QVERIFY(w.sketchPanel.Made() && w.sketchDock->isAncestorOf(w.sketchPanel.Made()));
+  }
+
+  // Made once the loop turns, the panel's menu entries say its reasons without a menu
+  // being opened first.
+  void PanelMadeOnceTheLoopTurns() {
+    MainWindow w;
+    QTRY_VERIFY(w.sketchPanel.Made());
+    const QAction* line = MenusTestKit::EntryById(&w, "sketch.geometry.line");
+    QVERIFY(line);
+    QVERIFY(!line->isEnabled());
+    QCOMPARE(line->statusTip(), QString("No sketch is active."));
+  }
+
   // The name a new sketch takes: the base, then the base with the first number whose
   // files are free in the project folder.
   void NewSketchNames_data() {
