@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/LargeBlocks.h"
+#include "common/PictureCache.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
@@ -31,7 +32,9 @@ inline QApplication& BenchApp() {
     format.setDepthBufferSize(24);
     format.setSamples(4);
     QSurfaceFormat::setDefaultFormat(format);
-    return new QApplication(argc, argv);
+    auto* made = new QApplication(argc, argv);
+    BoundPictureCache();
+    return made;
   }();
   return *app;
 }

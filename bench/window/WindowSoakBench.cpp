@@ -31,6 +31,7 @@
 #include <malloc.h>
 #include <map>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "BenchApp.h"
@@ -117,6 +118,16 @@ ExtrudeDialog* SoakExtrudeShown(MainWindow& w) {
   return w.taskPanel && !w.taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.taskPanel->widget()) : nullptr;
 }
 
+// Counts the resizes the view is given, shown or not: each one remakes the view's
+// drawing buffers, and the driver may keep the old ones.
+struct SoakResizes : QObject {
+  int count = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 // One round of the main road; false with the step that failed.
 bool SoakRound(MainWindow& w, QString& why) {
   QTemporaryDir folder;
@@ -191,6 +202,8 @@ void WindowSoak(benchmark::State& state) {
     // what the first rounds warm up once is not counted as growth.
     const int censusAfter = std::min(10, rounds - 1);
     std::map<QString, int> census = SoakCensus(w);
+    SoakResizes resizes;
+    w.viewport->installEventFilter(&resizes);
     for (int round = 0; round < rounds; ++round) {
       QString why;
       if (!SoakRound(w, why)) {
@@ -203,9 +216,9 @@ void WindowSoak(benchmark::State& state) {
       std::fprintf(
           stderr,
           "window_soak round %d: %.1f MB resident, %.1f MB in use on the heap (%.1f MB in large blocks), "
-          "window %d x %d, view %d x %d\n",
+          "window %d x %d, view %d x %d, resized %d times\n",
           round + 1, resident.back(), SoakHeapMb(), SoakLargeBlocksMb(), w.width(), w.height(),
-          w.viewport->width(), w.viewport->height());
+          w.viewport->width(), w.viewport->height(), std::exchange(resizes.count, 0));
       if (round + 1 == censusAfter) census = SoakCensus(w);
     }
     SoakSayGrowth(census, SoakCensus(w), rounds - censusAfter);

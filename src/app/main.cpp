@@ -4,6 +4,7 @@
 #include "assist/ModelHand.h"
 #include "common/FileDialogFit.h"
 #include "common/LargeBlocks.h"
+#include "common/PictureCache.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Kesk"));
   if (qEnvironmentVariableIsSet("KESK_TIMING")) app.setProperty("startupReferenceMs", startClock.msecsSinceReference());
   QSettings::setDefaultFormat(QSettings::IniFormat);
+  BoundPictureCache();
 
   // 7. Settings made from now on live in KESK_SETTINGS_DIR when it is given.
   const QString settingsDir = qEnvironmentVariable("KESK_SETTINGS_DIR");

@@ -376,7 +376,7 @@ bool MainWindow::PageShowing(const CentrePage& page) const {
 void MainWindow::ShowStartPage(bool show) {
   if (!centreStack) return;
   // The strips and rows around the view follow the page shown: laid out once together.
-  const OneLayoutPass once(centreLayout);
+  const OneColumnPass once(centreLayout, centreStack->layout());
   LeaveSlmHub();
   centreStack->setCurrentIndex(show ? 0 : 1);
 }

@@ -12,6 +12,7 @@
 #include "project/OutlinerPanel.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/OneLayoutPass.h"
 
 #include <QAction>
 #include <QDir>
@@ -312,6 +313,9 @@ bool MainWindow::ExtrudeFromSketch(bool cut, QString& why) {
     if (sketchPanel) sketchPanel->SetPadForSave(true);
     return SaveSketch(why);
   }
+  // Leaving the sketch brings the timeline back under the view as the task panel opens
+  // beside it: the middle is laid out once for both.
+  const OneLayoutPass once(centreLayout);
   if (SketchOpen() && !KeepSketchAsProfile(why)) return false;
   return ExtrudeSketch(why, cut, QString(), QString());
 }

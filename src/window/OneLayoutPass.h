@@ -25,3 +25,16 @@ class OneLayoutPass {
   QPointer<QLayout> layout;
   bool was;
 };
+
+// Holds a column and the pages stacked in it. A page brought forward is sized as it is
+// shown, to the room the column gave the stack before: held too, it is sized once, after
+// the strips around it have come or gone.
+class OneColumnPass {
+ public:
+  OneColumnPass(QLayout* column, QLayout* pages) : pages(pages), column(column) {}
+
+ private:
+  // Members go in the reverse order: the column is laid out first, then the page.
+  OneLayoutPass pages;
+  OneLayoutPass column;
+};

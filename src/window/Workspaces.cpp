@@ -1,10 +1,13 @@
 #include "window/Workspaces.h"
 
+#include "window/OneLayoutPass.h"
+
 #include <QAction>
 #include <QDockWidget>
 #include <QLayout>
 #include <QMainWindow>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -58,6 +61,17 @@ Workspaces::Recipe MakeRecipe(const char* name, int since, int tab, double s, co
 }
 
 Qt::DockWidgetArea AreaOf(int area) { return static_cast<Qt::DockWidgetArea>(area); }
+
+// The window's middle and the pages stacked in it, held still while a workspace is applied.
+QLayout* MiddleOf(const QMainWindow* window) {
+  return window && window->centralWidget() ? window->centralWidget()->layout() : nullptr;
+}
+
+QLayout* PagesOf(const QMainWindow* window) {
+  const QWidget* middle = window ? window->centralWidget() : nullptr;
+  const auto* pages = middle ? middle->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  return pages ? pages->layout() : nullptr;
+}
 
 bool MaximisedOrFull(const QMainWindow* window) { return window && (window->isMaximized() || window->isFullScreen()); }
 
@@ -269,6 +283,10 @@ void Workspaces::Start(const QString& wanted) {
 void Workspaces::SwitchTo(const QString& name) {
   if (applying || !Find(name)) return;
   if (name == current && started) return;
+  // The docks, then what follows the workspace (the rows and strips around the view, the
+  // page and the docks it brings) change the room in the middle one after another: the
+  // middle and its pages are laid out once, when all of it is done.
+  const OneColumnPass once(MiddleOf(window), PagesOf(window));
   if (started) Capture();
   current = name;
   // A copy: applying may run handlers that change the list.
@@ -355,6 +373,7 @@ bool Workspaces::ResetToBuiltIn(const QString& name, QString& reason) {
 
 void Workspaces::Apply(const Workspace& workspace) {
   if (!window) return;
+  const OneColumnPass once(MiddleOf(window), PagesOf(window));
   applying = true;
   const int w0 = window->width();
   const int h0 = window->height();

@@ -39,6 +39,16 @@ QPushButton* ButtonWithId(QWidget* within, const QString& id) {
   return nullptr;
 }
 
+// Counts the resizes a widget is given, shown or not: the view remakes its buffers on each.
+struct ViewResizes : QObject {
+  explicit ViewResizes(QWidget* view) { view->installEventFilter(this); }
+  int count = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 // The show operations by a short name, for the tables of steps.
 std::map<QString, std::function<void(bool)>> Switches(MainWindow& w) {
   return {
@@ -157,23 +167,19 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(w.centreStack->currentIndex(), current);
   }
 
-  // Leaving Home brings the rows and strips around the view with it: the shown view is
-  // laid out once for all of them, each resize of a shown view remaking its buffers.
+  // Leaving Home brings the rows and strips around the view with it: the view is laid
+  // out once for all of them, each resize remaking its buffers, also the one it is given
+  // as it is shown again (the room Home left it).
   void LeavingHomeResizesTheViewOnce() {
     MainWindow w;
     w.resize(1600, 1000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowStartPage(false);
+    QCoreApplication::sendPostedEvents();
     w.ShowStartPage(true);
     QCoreApplication::sendPostedEvents();
-    struct Resizes : QObject {
-      int count = 0;
-      bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Resize && static_cast<QWidget*>(o)->isVisible()) ++count;
-        return false;
-      }
-    } resizes;
-    w.viewport->installEventFilter(&resizes);
+    ViewResizes resizes(w.viewport);
     const QSize before = w.viewport->size();
     w.ShowStartPage(false);
     QCoreApplication::sendPostedEvents();
@@ -182,6 +188,40 @@ class MainWindowPagesTest : public QObject {
     // What it comes to is what the passes one by one came to.
     QCOMPARE(w.viewport->geometry(), w.viewport->parentWidget()->rect() & w.viewport->geometry());
     QVERIFY(w.viewport->size() != before || resizes.count == 0);
+  }
+
+  // A workspace moves docks, then the rows and strips and the page that follow it: the
+  // view is laid out once, at the size that all of it leaves.
+  void SwitchingWorkspaceResizesTheViewOnce_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("to a study") << "Model" << "Strength";
+    QTest::newRow("to the assistant") << "Model" << "Assist";
+    QTest::newRow("back from the assistant") << "Assist" << "Model";
+  }
+
+  void SwitchingWorkspaceResizesTheViewOnce() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowStartPage(false);
+    w.workspaces->SwitchTo(from);
+    // The sizes a recipe asks for again on the next turn have come.
+    QCoreApplication::processEvents();
+    ViewResizes resizes(w.viewport);
+    w.workspaces->SwitchTo(to);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.CurrentWorkspace(), to);
+    QVERIFY2(resizes.count <= 1, qPrintable(QString::number(resizes.count)));
+    if (!w.viewport->isVisible()) return;
+    // The one pass comes to the size the window's layout settles on.
+    const QSize once = w.viewport->size();
+    w.centralWidget()->layout()->invalidate();
+    w.centralWidget()->layout()->activate();
+    QCOMPARE(w.viewport->size(), once);
   }
 
   void BackButtonLeavesThePage() {

@@ -1,0 +1,42 @@
+#include "KeskTest.h"
+#include "common/PictureCache.h"
+
+#include <QGuiApplication>
+#include <QPixmapCache>
+#include <QScreen>
+
+class PictureCacheTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The cap grows with the pixels a picture takes on a scaled screen, and never past
+  // what Qt itself would keep.
+  void CapFollowsTheScale_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("kb");
+    QTest::newRow("no scale given") << qreal(0) << 4096;
+    QTest::newRow("plain screen") << qreal(1) << 4096;
+    QTest::newRow("a quarter larger") << qreal(1.25) << 6400;
+    QTest::newRow("twice: Qt's own") << qreal(2) << 10240;
+    QTest::newRow("three times: Qt's own") << qreal(3) << 10240;
+  }
+
+  void CapFollowsTheScale() {
+    QFETCH(qreal, scale);
+    QFETCH(int, kb);
+    QCOMPARE(PictureCacheKb(scale), kb);
+  }
+
+  void BoundForTheScreensThere() {
+    qreal scale = 1;
+    for (const QScreen* screen : QGuiApplication::screens()) scale = std::max(scale, screen->devicePixelRatio());
+    const int before = QPixmapCache::cacheLimit();
+    BoundPictureCache();
+    QCOMPARE(QPixmapCache::cacheLimit(), PictureCacheKb(scale));
+    QVERIFY(QPixmapCache::cacheLimit() <= 10240);
+    QPixmapCache::setCacheLimit(before);
+  }
+};
+
+KESK_TEST(PictureCacheTest)
+#include "PictureCacheTest.moc"
