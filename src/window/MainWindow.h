@@ -1832,7 +1832,7 @@ class MainWindow : public QMainWindow {
   void ScanPressed(const QString& name);
   void ScanToggled(const QString& name, bool on);
   QString ScanSaid() const;
-  QPointer<ScanPanel> scanPanel;
+  LazyPanel<ScanPanel> scanPanel;
   int scanRunsInFlight = 0;
   int sewNumber = 0;
   bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop

@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 
 #include "scan/ScanPanel.h"
+#include "window/ScanCommandReason.h"
 
 #include "assist/ModelHand.h"
 #include "common/FileNames.h"
@@ -57,8 +58,9 @@ void MainWindow::BuildSurfaceMenu() {
         [this, name](QString& why) { return PressScan(name, why); },
         // The panel's own reason for the command, as its cell carries it.
         [this, name] {
-          if (!scanPanel) return QStringLiteral("the scan panel is not built yet");
-          return scanPanel->CanAct(name) ? QString() : scanPanel->ReasonOf(name);
+          // A panel not made yet would say what the window says for it.
+          if (const ScanPanel* panel = scanPanel.Made()) return panel->CanAct(name) ? QString() : panel->ReasonOf(name);
+          return ScanCommandReason(*this, name);
         });
   }
   menu->addSeparator();

@@ -5,6 +5,8 @@
 #include "window/MainWindow.h"
 
 #include "commands/ToolRow.h"
+#include "common/AfterFirstPaint.h"
+#include "common/Explain.h"
 #include "common/Figures.h"
 #include "geometry/ScanIndex.h"
 #include "geometry/Section.h"
@@ -13,6 +15,7 @@
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
+#include "window/ScanCommandReason.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -469,33 +472,79 @@ void MainWindow::SewTickedSurfaces() {
 
 // ---- The scan panel in the window ----
 
+namespace {
+
+// The commands the tool row mirrors from the scan panel; the two rebuilds sit in a group.
+bool ScanRebuild(const QString& name) {
+  return name == QLatin1String("Increase Control Points") || name == QLatin1String("Decrease Control Points");
+}
+
+// The tool row's scan mirrors, standing since the start, take the panel's buttons now
+// that it is made.
+void BindScanMirrors(ToolRow& row, ScanPanel& panel) {
+  for (const QString& name : ScanPanel::Commands()) {
+    const QString id = QStringLiteral("Scan/%1").arg(name);
+    if (!ScanRebuild(name)) {
+      row.BindMirror(id, panel.ButtonOf(name), panel.CellOf(name));
+      continue;
+    }
+    ToolRowButton* entry = row.Find(id);
+    QAbstractButton* source = panel.ButtonOf(name);
+    if (!entry || !entry->item || entry->sourceButton || !source) continue;
+    entry->sourceButton = source;
+    entry->sourceHolder = panel.CellOf(name);
+    QAction* action = entry->item;
+    action->setProperty("handMirrors", source->property("handId"));
+    row.AnswerAlsoTo(action, source);
+    QObject::connect(action, &QAction::triggered, source, [guarded = QPointer<QAbstractButton>(source)] {
+      if (guarded) guarded->click();
+    });
+    row.Watch(source);
+    row.Watch(panel.CellOf(name));
+  }
+  const QString import = QStringLiteral("Import Scan");
+  row.BindMirror(QStringLiteral("Scan/Import Into"), panel.ButtonOf(import), panel.CellOf(import));
+  row.NoteMirrors();
+}
+
+}  // namespace
+
 void MainWindow::BuildScanPanel() {
-  if (!viewport || scanPanel) return;
-  auto* panel = new ScanPanel(viewport);
-  scanPanel = panel;
-  panel->hide();
-  connect(panel, &ScanPanel::Pressed, this, &MainWindow::ScanPressed);
-  connect(panel, &ScanPanel::Toggled, this, &MainWindow::ScanToggled);
-  connect(panel, &ScanPanel::OpacityChanged, this, [this](int percent) {
-    if (viewport) viewport->SetScanOpacity(float(percent) / 100.0f);
-  });
-  connect(panel, &ScanPanel::CurveTicked, this, [this](int index, bool on) {
-    ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
-    if (doc && index >= 0 && index < doc->curves.size()) doc->curves[index].ticked = on;
-    if (viewport) viewport->update();
-    NoteScanPanel();
-  });
-  connect(panel, &ScanPanel::SurfaceTicked, this, [this](int index, bool on) {
-    ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
-    if (doc && index >= 0 && index < doc->surfaces.size()) doc->surfaces[index].ticked = on;
-    NoteScanPanel();
-  });
-  connect(panel, &ScanPanel::SurfaceChosen, this, [this](int index) {
+  if (!viewport || scanPanel.Reached()) return;
+  // The panel over the viewport, with all its wiring, is made the first time anything
+  // reaches for it (a scan opening does), or once the window has drawn: a start does not
+  // wait for it. Until then the tool row's mirrors take their state from the window.
+  scanPanel.make = [this] {
     if (!viewport) return;
-    viewport->SetScanCurrent(index);
-    viewport->ScanChanged();
+    auto* panel = new ScanPanel(viewport);
+    scanPanel = panel;
+    panel->hide();
+    connect(panel, &ScanPanel::Pressed, this, &MainWindow::ScanPressed);
+    connect(panel, &ScanPanel::Toggled, this, &MainWindow::ScanToggled);
+    connect(panel, &ScanPanel::OpacityChanged, this, [this](int percent) {
+      if (viewport) viewport->SetScanOpacity(float(percent) / 100.0f);
+    });
+    connect(panel, &ScanPanel::CurveTicked, this, [this](int index, bool on) {
+      ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+      if (doc && index >= 0 && index < doc->curves.size()) doc->curves[index].ticked = on;
+      if (viewport) viewport->update();
+      NoteScanPanel();
+    });
+    connect(panel, &ScanPanel::SurfaceTicked, this, [this](int index, bool on) {
+      ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+      if (doc && index >= 0 && index < doc->surfaces.size()) doc->surfaces[index].ticked = on;
+      NoteScanPanel();
+    });
+    connect(panel, &ScanPanel::SurfaceChosen, this, [this](int index) {
+      if (!viewport) return;
+      viewport->SetScanCurrent(index);
+      viewport->ScanChanged();
+      NoteScanPanel();
+    });
+    if (toolRow) BindScanMirrors(*toolRow, *panel);
     NoteScanPanel();
-  });
+  };
+  // The viewport's and the tree's scan signals are the window's from the start.
   connect(viewport, &ViewportWidget::ScanPicked, this, [this](int count) {
     ShowOnInfoLine(QStringLiteral("Curve on Scan  %1 point%2")
                        .arg(QString::number(count), count == 1 ? QString() : QStringLiteral("s")));
@@ -530,19 +579,12 @@ void MainWindow::BuildScanPanel() {
               if (!parent.isValid()) queue();
             });
   }
-  NoteScanPanel();
+  AfterFirstPaint(this, [this] { scanPanel.Get(); });
 }
 
-void MainWindow::NoteScanPanel() {
-  if (!scanPanel || !viewport) return;
-  const ScanDoc* doc = viewport->ScanDocNow();
+QString ScanCommandReason(const MainWindow& window, const QString& name) {
+  const ScanDoc* doc = window.viewport ? window.viewport->ScanDocNow() : nullptr;
   const bool open = doc && !doc->mesh.vertices.empty();
-  if (open) {
-    scanPanel->show();
-    scanPanel->raise();
-  } else {
-    scanPanel->hide();
-  }
   int tickedCurves = 0;
   int tickedSurfaces = 0;
   int surfaces = 0;
@@ -551,44 +593,66 @@ void MainWindow::NoteScanPanel() {
     for (const ScanSurface& surface : doc->surfaces) tickedSurfaces += surface.ticked ? 1 : 0;
     surfaces = int(doc->surfaces.size());
   }
-  const int current = viewport->ScanCurrent();
+  const int current = window.viewport ? window.viewport->ScanCurrent() : -1;
   const QString noScan =
       QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
-  const QString busy = scanRunsInFlight > 0 ? QStringLiteral("the kernel is still answering the last request") : QString();
+  const QString busy =
+      window.scanRunsInFlight > 0 ? QStringLiteral("the kernel is still answering the last request") : QString();
   const QString noSurface = QStringLiteral("there is no surface yet; Fit Surface or Loft makes one");
-  const auto reasonFor = [&](const QString& name) -> QString {
-    if (name == QLatin1String("Import Scan")) return QString();
-    if (!open) return noScan;
-    if (name == QLatin1String("Close Scan")) return QString();
-    if (name == QLatin1String("Loft")) {
-      if (tickedCurves < 2)
-        return QStringLiteral("Loft runs through two or more ticked curves, and %1 %2 ticked")
-            .arg(QString::number(tickedCurves), tickedCurves == 1 ? QStringLiteral("is") : QStringLiteral("are"));
-      return busy;
-    }
-    if (name == QLatin1String("Sew"))
-      return tickedSurfaces == 0 ? QStringLiteral("Sew joins the ticked surfaces, and none is ticked") : busy;
-    if (name == QLatin1String("Control Points") || name == QLatin1String("Deviation") ||
-        name == QLatin1String("Zebra") || name == QLatin1String("Curvature"))
-      return surfaces == 0 ? noSurface : QString();
-    if (name == QLatin1String("Increase Control Points") || name == QLatin1String("Decrease Control Points")) {
-      if (surfaces == 0) return noSurface;
-      if (current < 0) return QStringLiteral("no surface is current; click one in the Surfaces list");
-      if (name == QLatin1String("Decrease Control Points") && current < surfaces) {
-        const ScanSurface& s = doc->surfaces.at(current);
-        if (s.nurbs.uCount <= s.nurbs.uDegree + 1 && s.nurbs.vCount <= s.nurbs.vDegree + 1)
-          return QStringLiteral("%1 has %2 by %3 control points, the fewest a degree %4 by %5 surface can have")
-              .arg(s.name, QString::number(s.nurbs.uCount), QString::number(s.nurbs.vCount),
-                   QString::number(s.nurbs.uDegree), QString::number(s.nurbs.vDegree));
-      }
-      return busy;
-    }
-    // Curve on Scan, Section Curve and Fit Surface ask the engine.
+  if (name == QLatin1String("Import Scan")) return QString();
+  if (!open) return noScan;
+  if (name == QLatin1String("Close Scan")) return QString();
+  if (name == QLatin1String("Loft")) {
+    if (tickedCurves < 2)
+      return QStringLiteral("Loft runs through two or more ticked curves, and %1 %2 ticked")
+          .arg(QString::number(tickedCurves), tickedCurves == 1 ? QStringLiteral("is") : QStringLiteral("are"));
     return busy;
-  };
+  }
+  if (name == QLatin1String("Sew"))
+    return tickedSurfaces == 0 ? QStringLiteral("Sew joins the ticked surfaces, and none is ticked") : busy;
+  if (name == QLatin1String("Control Points") || name == QLatin1String("Deviation") ||
+      name == QLatin1String("Zebra") || name == QLatin1String("Curvature"))
+    return surfaces == 0 ? noSurface : QString();
+  if (name == QLatin1String("Increase Control Points") || name == QLatin1String("Decrease Control Points")) {
+    if (surfaces == 0) return noSurface;
+    if (current < 0) return QStringLiteral("no surface is current; click one in the Surfaces list");
+    if (name == QLatin1String("Decrease Control Points") && current < surfaces) {
+      const ScanSurface& s = doc->surfaces.at(current);
+      if (s.nurbs.uCount <= s.nurbs.uDegree + 1 && s.nurbs.vCount <= s.nurbs.vDegree + 1)
+        return QStringLiteral("%1 has %2 by %3 control points, the fewest a degree %4 by %5 surface can have")
+            .arg(s.name, QString::number(s.nurbs.uCount), QString::number(s.nurbs.vCount),
+                 QString::number(s.nurbs.uDegree), QString::number(s.nurbs.vDegree));
+    }
+    return busy;
+  }
+  // Curve on Scan, Section Curve and Fit Surface ask the engine.
+  return busy;
+}
+
+void MainWindow::NoteScanPanel() {
+  if (!viewport) return;
+  const ScanDoc* doc = viewport->ScanDocNow();
+  const bool open = doc && !doc->mesh.vertices.empty();
+  // An open scan shows the panel, which is made for it then.
+  ScanPanel* panel = open ? scanPanel.Get() : scanPanel.Made();
+  if (panel) {
+    if (open) {
+      panel->show();
+      panel->raise();
+    } else {
+      panel->hide();
+    }
+  }
   for (const QString& name : ScanPanel::Commands()) {
-    const QString reason = reasonFor(name);
-    scanPanel->Note(name, reason.isEmpty(), reason);
+    const QString reason = ScanCommandReason(*this, name);
+    if (panel) {
+      panel->Note(name, reason.isEmpty(), reason);
+    } else if (toolRow) {
+      // The mirrors of a panel not made yet say what its buttons would.
+      const QString tip = PlainTip(reason);
+      toolRow->Note(QStringLiteral("Scan/%1").arg(name), reason.isEmpty(), tip);
+      if (name == QLatin1String("Import Scan")) toolRow->Note(QStringLiteral("Scan/Import Into"), reason.isEmpty(), tip);
+    }
   }
   if (toolRow) toolRow->NoteMirrors();
 }
@@ -778,18 +842,20 @@ void MainWindow::ScanToggled(const QString& name, bool on) {
 }
 
 QString MainWindow::ScanSaid() const {
-  return scanPanel ? scanPanel->Said() : QString();
+  const ScanPanel* panel = scanPanel.Made();
+  return panel ? panel->Said() : QString();
 }
 
 void MainWindow::BuildScanToolRow() {
-  if (!toolRow || !scanPanel) return;
+  if (!toolRow || !scanPanel.Available()) return;
   using K = SubjectKind;
   ToolRow* row = toolRow;
-  ScanPanel* panel = scanPanel;
   const QList<K> scan{K::Scan};
-  const auto mirror = [row, panel, &scan](const QString& name) {
-    row->MirrorButton(QStringLiteral("Scan/%1").arg(name), name, panel->ButtonOf(name), panel->CellOf(name), scan,
-                      QString());
+  // The faces stand now; they take the panel's buttons when it is made, and a press
+  // before that makes it.
+  const auto reach = [this] { scanPanel.Get(); };
+  const auto mirror = [row, &scan, &reach](const QString& name) {
+    row->MirrorButtonLater(QStringLiteral("Scan/%1").arg(name), name, scan, QString(), reach);
   };
   row->BeginPanel(QStringLiteral("SCAN"));
   mirror(QStringLiteral("Import Scan"));
@@ -805,15 +871,16 @@ void MainWindow::BuildScanToolRow() {
   row->AddGroup(rebuild, scan, true, QStringLiteral("Rebuild"));
   for (const char* each : {"Increase Control Points", "Decrease Control Points"}) {
     const QString name = QString::fromLatin1(each);
-    row->MirrorButtonInGroup(rebuild, QStringLiteral("Scan/%1").arg(name), name, panel->ButtonOf(name),
-                             panel->CellOf(name), {}, true);
+    row->AddMember(rebuild, QStringLiteral("Scan/%1").arg(name), name);
   }
   row->BeginPanel(QStringLiteral("ANALYZE"));
   for (const char* name : {"Deviation", "Zebra", "Curvature"}) mirror(QString::fromLatin1(name));
   row->BeginPanel(QStringLiteral("INSERT"));
   const QString import = QStringLiteral("Import Scan");
-  row->MirrorButton(QStringLiteral("Scan/Import Into"), import, panel->ButtonOf(import), panel->CellOf(import),
-                    {K::Nothing, K::Part, K::Body}, QString());
+  row->MirrorButtonLater(QStringLiteral("Scan/Import Into"), import, {K::Nothing, K::Part, K::Body}, QString(), reach);
   row->ListOnly(QStringLiteral("Scan/Import Into"), {});
-  row->NoteMirrors();
+  if (ScanPanel* panel = scanPanel.Made())
+    BindScanMirrors(*row, *panel);
+  else
+    NoteScanPanel();
 }

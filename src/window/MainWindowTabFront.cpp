@@ -75,10 +75,11 @@ QString FileOfThePartInFront(const MainWindow& window) {
 }
 
 void FollowTheTabInFront(MainWindow& window) {
-  if (window.scanPanel && window.viewport) {
+  // A panel not made yet has no modes or rows to follow; it is made when a scan shows.
+  if (ScanPanel* panel = window.scanPanel.Made(); panel && window.viewport) {
     const ScanDoc* scan = window.viewport->ScanDocNow();
-    TabFrontScanModes(*window.scanPanel, *window.viewport);
-    window.scanPanel->Fill(scan, window.viewport->ScanCurrent());
+    TabFrontScanModes(*panel, *window.viewport);
+    panel->Fill(scan, window.viewport->ScanCurrent());
   }
   window.NoteScanPanel();
   if (window.camJobDock && window.camJobDock->isHidden() && window.viewport) window.viewport->ClearToolpath();

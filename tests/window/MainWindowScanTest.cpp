@@ -656,6 +656,70 @@ class MainWindowScanTest : public QObject {
              QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file"));
   }
 
+  // The panel over the viewport waits for a scan: until then the tool row's mirrors and
+  // the Surface menu say what its buttons would, and the import that opens a scan makes
+  // it, shown, with the row bound to its buttons.
+  void PanelMadeWhenAScanOpens() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    ToolRow* row = w.toolRow;
+    QVERIFY(row);
+    QVERIFY(!w.scanPanel.Made() && !w.viewport->findChild<ScanPanel*>());
+    const QString noScan =
+        QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
+    w.NoteScanPanel();
+    w.NoteCommands();
+    QVERIFY(!row->Find("Scan/Loft")->ready);
+    QCOMPARE(row->Find("Scan/Loft")->why, noScan);
+    QVERIFY(!row->Find("Scan/Increase Control Points")->ready);
+    QCOMPARE(row->Find("Scan/Increase Control Points")->why, noScan);
+    QVERIFY(row->Find("Scan/Import Scan")->ready);
+    QVERIFY(row->Find("Scan/Import Into")->ready);
+    QCOMPARE(row->Find("Scan/Rebuild")->members,
+             (QStringList{"Scan/Increase Control Points", "Scan/Decrease Control Points"}));
+    QAction* sew = w.Command(QStringLiteral("surface.sew"));
+    QVERIFY(sew && !sew->isEnabled());
+    QCOMPARE(sew->statusTip(), noScan);
+    QCOMPARE(w.ScanSaid(), QString());
+    QVERIFY(!w.scanPanel.Made());
+
+    QString why;
+    QVERIFY2(w.ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
+    ScanPanel* panel = w.scanPanel.Made();
+    QVERIFY(panel && panel->parentWidget() == w.viewport);
+    QVERIFY(!panel->isHidden());
+    QCOMPARE(w.ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    for (const QString& name : ScanPanel::Commands())
+      QCOMPARE(row->Find(QStringLiteral("Scan/%1").arg(name))->sourceButton.data(),
+               static_cast<QAbstractButton*>(panel->ButtonOf(name)));
+    QCOMPARE(row->Find("Scan/Import Into")->sourceButton.data(),
+             static_cast<QAbstractButton*>(panel->ButtonOf("Import Scan")));
+    QCOMPARE(row->Find("Scan/Loft")->why, QStringLiteral("Loft runs through two or more ticked curves, and 0 are ticked"));
+    QVERIFY(row->Find("Scan/Curve on Scan")->ready);
+    // A rebuild chosen from its group presses the panel's own button.
+    QSignalSpy pressed(panel, &ScanPanel::Pressed);
+    panel->Note("Increase Control Points", true, QString());
+    row->NoteMirrors();
+    row->Find("Scan/Increase Control Points")->item->trigger();
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(pressed.at(0).at(0).toString(), QStringLiteral("Increase Control Points"));
+  }
+
+  // With no scan opened, the panel is made hidden once the loop turns, its buttons
+  // noted as the row's mirrors were.
+  void PanelMadeOnceTheLoopTurns() {
+    MainWindow w;
+    QVERIFY(!w.scanPanel.Made());
+    QTRY_VERIFY(w.scanPanel.Made());
+    ScanPanel* panel = w.scanPanel.Made();
+    QVERIFY(panel->isHidden());
+    QVERIFY(panel->CanAct("Import Scan"));
+    QVERIFY(!panel->CanAct("Sew"));
+    QCOMPARE(panel->ReasonOf("Sew"), w.toolRow->Find("Scan/Sew")->why);
+    QCOMPARE(w.toolRow->Find("Scan/Sew")->sourceButton.data(), static_cast<QAbstractButton*>(panel->ButtonOf("Sew")));
+  }
+
   // An import opens the scan on a page of its own with every mode unpressed; a folder
   // is refused.
   void ImportingAScan() {
