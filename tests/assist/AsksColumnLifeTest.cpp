@@ -166,7 +166,9 @@ class AsksColumnLifeTest : public QObject {
     QCOMPARE(int(column.findChildren<QWidget*>().size()), children);
     QCOMPARE(state->text(), QStringLiteral("Responding\u2026"));
     QCOMPARE(LifeNewest<QLabel>(&column, QStringLiteral("AssistAnswerWho_1"))->text(), QStringLiteral("pool/large"));
-    QCOMPARE(text->toPlainText(), QStringLiteral("Three mm"));
+    // On a slow machine the first piece can spend the showing's time budget, and the
+    // second is then shown on the next frame.
+    QTRY_COMPARE(text->toPlainText(), QStringLiteral("Three mm"));
     const QStringList answerLine = LifeLine(column, "answer\t").split(u'\t');
     QCOMPARE(answerLine.size(), 6);
     QCOMPARE(answerLine.at(5), QStringLiteral("Responding\u2026"));
