@@ -1406,28 +1406,35 @@ void ToolRow::BindMirror(const QString& id, QAbstractButton* source, QWidget* ho
   NoteMirror(places.value(id, -1));
 }
 
+bool ToolRow::BindMemberMirror(const QString& member, QAbstractButton* source, QWidget* holder, bool direct) {
+  ToolRowButton* entry = Find(member);
+  if (!entry || !entry->item || entry->sourceButton || !source) return false;
+  QAction* action = entry->item;
+  entry->sourceButton = source;
+  entry->sourceHolder = holder;
+  if (direct) {
+    action->setProperty("handMirrors", source->property("handId"));
+    AnswerAlsoTo(action, source);
+    connect(action, &QAction::triggered, source, [guarded = QPointer<QAbstractButton>(source)] {
+      if (guarded) guarded->click();
+    });
+  } else {
+    AnswerAlsoTo(action, source);
+    // The member choice stops at a live source, so the announcement is made here, for
+    // as long as the source lives; after that the member choice makes it.
+    connect(action, &QAction::triggered, source, [this, member] { emit Chose(member); });
+  }
+  return true;
+}
+
 void ToolRow::MirrorButtonInGroup(const QString& group, const QString& member, const QString& label,
                                   QAbstractButton* source, QWidget* holder, const std::function<QString()>& whyNot,
                                   bool direct) {
   if (!source) return;
   QAction* action = AddMember(group, member, label);
-  ToolRowButton* entry = Find(member);
-  if (action && entry) {
-    entry->sourceButton = source;
-    entry->sourceHolder = holder;
-    entry->whyNot = whyNot;
-    if (direct) {
-      action->setProperty("handMirrors", source->property("handId"));
-      AnswerAlsoTo(action, source);
-      connect(action, &QAction::triggered, source, [guarded = QPointer<QAbstractButton>(source)] {
-        if (guarded) guarded->click();
-      });
-    } else {
-      AnswerAlsoTo(action, source);
-      // The member choice stops at a live source, so the announcement is made here, for
-      // as long as the source lives; after that the member choice makes it.
-      connect(action, &QAction::triggered, source, [this, member] { emit Chose(member); });
-    }
+  if (action) {
+    if (ToolRowButton* entry = Find(member)) entry->whyNot = whyNot;
+    BindMemberMirror(member, source, holder, direct);
   }
   Watch(source);
   Watch(holder);

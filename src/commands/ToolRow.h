@@ -225,6 +225,10 @@ class ToolRow : public QToolBar {
   void BindMirror(const QString& id, QAbstractButton* source, QWidget* holder);
   void MirrorButtonInGroup(const QString& group, const QString& member, const QString& label, QAbstractButton* source,
                            QWidget* holder, const std::function<QString()>& whyNot, bool direct);
+  // A group member standing without its source (its panel made later) takes it now; a
+  // direct one presses the source when chosen. False when there was nothing to bind;
+  // the caller watches the source and its holder.
+  bool BindMemberMirror(const QString& member, QAbstractButton* source, QWidget* holder, bool direct);
   void BeginPanel(const QString& name);
   void FillPanelList(int index);
 

@@ -488,18 +488,8 @@ void BindScanMirrors(ToolRow& row, ScanPanel& panel) {
       row.BindMirror(id, panel.ButtonOf(name), panel.CellOf(name));
       continue;
     }
-    ToolRowButton* entry = row.Find(id);
-    QAbstractButton* source = panel.ButtonOf(name);
-    if (!entry || !entry->item || entry->sourceButton || !source) continue;
-    entry->sourceButton = source;
-    entry->sourceHolder = panel.CellOf(name);
-    QAction* action = entry->item;
-    action->setProperty("handMirrors", source->property("handId"));
-    row.AnswerAlsoTo(action, source);
-    QObject::connect(action, &QAction::triggered, source, [guarded = QPointer<QAbstractButton>(source)] {
-      if (guarded) guarded->click();
-    });
-    row.Watch(source);
+    if (!row.BindMemberMirror(id, panel.ButtonOf(name), panel.CellOf(name), true)) continue;
+    row.Watch(panel.ButtonOf(name));
     row.Watch(panel.CellOf(name));
   }
   const QString import = QStringLiteral("Import Scan");
