@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 // The one application of the window benchmarks: each benchmark may run first, so
 // each asks for it here. Under an X server the viewport benchmarks draw there, with
 // the surface the program asks for; without one the widget benchmarks run offscreen.
@@ -56,9 +58,12 @@ inline bool BenchViewShown(ViewportWidget& view, benchmark::State& state) {
 
 // One start of program with KESK_TIMING in the fresh home given (its search path
 // replaced when path is not empty): the first paint it said on stderr, or -1 when it
-// said none within a minute; err gets all it said.
+// said none within a minute; err gets all it said. With lingerUntil, the start is let run
+// after its first paint until that says true or five seconds pass, for what a start does
+// only once it has drawn.
 inline double BenchFirstPaintOf(const QString& program, const QStringList& arguments, const QString& fresh,
-                                const QByteArray& path, QByteArray& err) {
+                                const QByteArray& path, QByteArray& err,
+                                const std::function<bool()>& lingerUntil = {}) {
   QProcess start;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("KESK_TIMING", "1");
@@ -79,6 +84,12 @@ inline double BenchFirstPaintOf(const QString& program, const QStringList& argum
     err += start.readAllStandardError();
     const QRegularExpressionMatch match = said.match(QString::fromUtf8(err));
     if (match.hasMatch()) ms = match.captured(1).toDouble();
+  }
+  if (ms >= 0 && lingerUntil) {
+    QElapsedTimer lingered;
+    lingered.start();
+    while (lingered.elapsed() < 5000 && start.state() != QProcess::NotRunning && !lingerUntil())
+      start.waitForReadyRead(50);
   }
   start.kill();
   start.waitForFinished(5000);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -29,8 +30,10 @@
 namespace {
 
 // The median first paint of five starts in a fresh home under base, with the search
-// path given; -1 when no start said its first paint.
-double SilentKeysMedianFirstPaintMs(const QString& base, const QByteArray& path, bool listKey) {
+// path given; -1 when no start said its first paint. The keyring is asked once the window
+// has drawn, so a start with a key listed is let run until it has asked (asked, the file
+// each lookup is marked in).
+double SilentKeysMedianFirstPaintMs(const QString& base, const QByteArray& path, bool listKey, const QString& asked) {
   std::vector<double> times;
   for (int i = 0; i < 5; ++i) {
     const QString home = base + QStringLiteral("/home%1%2").arg(listKey ? "-keys" : "").arg(i);
@@ -41,8 +44,10 @@ double SilentKeysMedianFirstPaintMs(const QString& base, const QByteArray& path,
       names.sync();
     }
     QByteArray err;
+    const qint64 before = QFileInfo(asked).size();
+    const auto hasAsked = [&] { return !listKey || QFileInfo(asked).size() > before; };
     const double ms =
-        BenchFirstPaintOf(QCoreApplication::applicationDirPath() + "/dazovived", {}, home, path, err);
+        BenchFirstPaintOf(QCoreApplication::applicationDirPath() + "/dazovived", {}, home, path, err, hasAsked);
     if (ms >= 0) times.push_back(ms);
   }
   if (times.empty()) return -1;
@@ -69,7 +74,7 @@ void FirstPaintKeyStoreSilent(benchmark::State& state) {
   QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QByteArray path = QFile::encodeName(tools) + ':' + qgetenv("PATH");
   for (auto _ : state) {
-    const double silent = SilentKeysMedianFirstPaintMs(base.path(), path, true);
+    const double silent = SilentKeysMedianFirstPaintMs(base.path(), path, true, tool + ".asked");
     if (silent < 0) {
       state.SkipWithError("the workbench said no first paint with a silent keyring");
       return;
@@ -80,7 +85,7 @@ void FirstPaintKeyStoreSilent(benchmark::State& state) {
       state.SkipWithError("the workbench never asked the keyring");
       return;
     }
-    const double floor = SilentKeysMedianFirstPaintMs(base.path(), path, false);
+    const double floor = SilentKeysMedianFirstPaintMs(base.path(), path, false, tool + ".asked");
     if (floor < 0) {
       state.SkipWithError("the workbench said no first paint with no key listed");
       return;
@@ -89,7 +94,6 @@ void FirstPaintKeyStoreSilent(benchmark::State& state) {
     state.counters["silent_ms"] = silent;
     state.counters["first_paint_ms"] = floor;
     state.counters["ratio"] = silent / std::max(1e-3, floor);
-    // Of five starts; one killed at its first paint may not have got as far as asking.
     state.counters["keyring_asked"] = double(lookups);
   }
 }
