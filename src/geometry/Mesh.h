@@ -74,15 +74,18 @@ struct Mesh {
 
 // One edge of a welded mesh, shared by one or two triangles. Its ends and the normals
 // of its faces live once in MeshEdges, shared with the neighbouring edges: a part of a
-// million triangles has a million and a half edges, and each holds only numbers.
+// million triangles has a million and a half edges, and each holds only numbers. The two
+// marks ride in the top bits of the ends' numbers, so that an edge takes 16 bytes, not 20:
+// a set has fewer than 2^31 points, as the weld that finds them counts them in int32_t.
 struct MeshEdge {
-  std::uint32_t point0 = 0;  // in MeshEdges::points: the end with the lower welded number
-  std::uint32_t point1 = 0;
+  std::uint32_t point0 : 31 = 0;  // in MeshEdges::points: the end with the lower welded number
+  bool sharp : 1 = false;         // boundary or crease
+  std::uint32_t point1 : 31 = 0;
+  bool flat : 1 = false;  // not sharp, faces within 5 degrees: never a silhouette
   int32_t face0 = -1;
   int32_t face1 = -1;  // -1 on a boundary
-  bool sharp = false;  // boundary or crease
-  bool flat = false;   // not sharp, faces within 5 degrees: never a silhouette
 };
+static_assert(sizeof(MeshEdge) == 16);
 
 struct MeshEdges {
   std::vector<MeshEdge> edges;  // in spatial (Morton) order
