@@ -115,21 +115,27 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
   });
   connect(chat, &AssistChat::ApplyWanted, dock, &AssistChatDock::ApplyChatSteps);
   connect(chat, &AssistChat::BuildWanted, dock, &AssistChatDock::Build);
-  AssistPage* page = dock->Page();
-  if (page) {
-    connect(page, &AssistPage::StepsLanded, dock, &AssistChatDock::TakeLanded);
-    QPointer<AssistChatDock> held(dock);
+  // The page may be made later than the dock: it is wired whenever it is.
+  QPointer<AssistChatDock> held(dock);
+  window->assistLater.Wire([held](AssistPage* page) {
+    if (!held) return;
+    connect(page, &AssistPage::StepsLanded, held, &AssistChatDock::TakeLanded);
     page->SetAskElsewhere([held] {
       if (held) held->FocusInput();
     });
-  }
+  });
   if (window->assistPinned) window->PinAssist(false);
 
   // The part in hand as the Assist page writes it, and the document in front.
   QPointer<MainWindow> owner(window);
-  QPointer<AssistPage> pageHeld(page);
-  chat->SetPartSource([pageHeld] { return pageHeld ? pageHeld->PartFile() : QString(); },
-                      [owner] { return owner ? owner->FrontDocumentPath() : QString(); });
+  chat->SetPartSource(
+      [owner] {
+        if (!owner) return QString();
+        // A page not made yet would ask the window for the part all the same.
+        if (const AssistPage* page = owner->assistLater.page.Made()) return page->PartFile();
+        return owner->assistLater.page.Available() ? owner->WriteAssistPart() : QString();
+      },
+      [owner] { return owner ? owner->FrontDocumentPath() : QString(); });
 
   connect(window, &MainWindow::ProjectLoaded, dock, [dock] {
     if (!dock->isHidden()) dock->NoteProject();

@@ -49,8 +49,8 @@ QString AssistChatDock::ProjectFolder() const {
   if (window && !window->projectRoot.isEmpty()) return window->projectRoot;
   const QString root = Engine::ProjectRoot();
   if (!root.isEmpty() && QFileInfo(root).isDir()) return QFileInfo(root).absoluteFilePath();
-  if (const AssistPage* page = Page()) return page->Folder();
-  return QString();
+  // The folder the page was read for, asked without making a page nobody has reached.
+  return window ? window->assistLater.Folder() : QString();
 }
 
 void AssistChatDock::NoteProject() {

@@ -201,8 +201,9 @@ AssistPage::AssistPage(SlmState* slmState, QWidget* parent) : QWidget(parent), s
     }
   });
 
-  // 14.
+  // 14. A question the state asked before the page was made shows as if it was heard.
   FillChooser();
+  if (state && state->AskNow().asked) TakeAsk();
   NoteAskBox();
 }
 
@@ -388,11 +389,19 @@ void AssistPage::BindHand(ModelHand* hand, History* history) {
   if (boundHand) disconnect(boundHand, &ModelHand::Came, asks, nullptr);
   boundHand = hand;
   if (!hand) return;
-  connect(hand, &ModelHand::Came, asks, [this](const HandAct& act) {
-    // The step stands at the moment the request began, not when its work came back.
-    const qint64 took = act.tookMs < 0 ? 0 : act.tookMs;
-    asks->AddStep(act, QDateTime::currentDateTimeUtc().addMSecs(-took));
-  });
+  connect(hand, &ModelHand::Came, asks,
+          [this](const HandAct& act) { AddHandStep(act, QDateTime::currentDateTimeUtc()); });
+}
+
+void AssistPage::TakeHandAct(const HandAct& act, const QDateTime& came) {
+  if (acts) acts->Add(act, came);
+  AddHandStep(act, came.toUTC());
+}
+
+void AssistPage::AddHandStep(const HandAct& act, const QDateTime& came) {
+  // The step stands at the moment the request began, not when its work came back.
+  const qint64 took = act.tookMs < 0 ? 0 : act.tookMs;
+  asks->AddStep(act, came.addMSecs(-took));
 }
 
 QList<QString> AssistPage::WhatItSays() const {

@@ -24,6 +24,7 @@
 #include <functional>
 
 class ActsColumn;
+class QDateTime;
 struct EngineReply;
 class AsksColumn;
 class GroundColumn;
@@ -71,6 +72,8 @@ class AssistPage : public QWidget {
 
   // Ties the Activity and Asks columns to the model's hand; either may be null.
   void BindHand(ModelHand* hand, History* history);
+  // An act of the hand that came, at came, before the page was made.
+  void TakeHandAct(const HandAct& act, const QDateTime& came);
   // The outcome of steps handed out through ApplyWanted, matched by the answer's key.
   void StepsApplied(const QString& key, bool ok, const QString& why);
 
@@ -173,6 +176,7 @@ class AssistPage : public QWidget {
   void TakeAsk();
   void SetLimitsFromBoxes();
   void TakeReview(const QString& asked, const EngineReply& reply);
+  void AddHandStep(const HandAct& act, const QDateTime& came);
 
  public:
   // The page's parts, read by the hand's readout and by tests.

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDateTime>
 #include <QDockWidget>
 #include <QLabel>
 #include <QStackedWidget>
@@ -124,7 +125,17 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildHandOverlay();
   // 31. Goal page. 32. The Assist page bound to the hand.
   BuildGoalPage();
-  if (AssistPage* assist = TheAssistPage(); assist && hand) assist->BindHand(hand, history);
+  if (hand) {
+    assistLater.Wire([this, bound = QPointer<ModelHand>(hand)](AssistPage* assist) {
+      if (bound) assist->BindHand(bound, history);
+    });
+    // The hand's acts before the page is made are in its Activity and steps all the same.
+    connect(hand, &ModelHand::Came, this, [this](const HandAct& act) {
+      if (assistLater.page.Made()) return;
+      assistLater.Wire(
+          [act, came = QDateTime::currentDateTime()](AssistPage* assist) { assist->TakeHandAct(act, came); });
+    });
+  }
   // 33. The assistant's acts. 34. Workspace and project connections.
   ConnectAssistActs();
   WireWorkspaces();
@@ -154,6 +165,8 @@ MainWindow::~MainWindow() {
   // a dock hides): none of them may call back into a window that is half gone. The
   // docks and the page stack are among them.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  // Nor may one make the Assist page, or find it, while it goes.
+  assistLater.Made(nullptr);
   // Each child that goes with requests to lay out, polish or repaint still waiting
   // searches the whole list of waiting events for its own: thousands of children, each
   // through a list as long, when the window goes before the event loop ran. With no

@@ -31,6 +31,7 @@
 // video: the window keeps the armed strip record by value.
 #include "records/StripRecord.h"
 #include "window/Arrangement.h"
+#include "window/AssistPageLater.h"
 #include "window/LazyPanel.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
@@ -988,9 +989,9 @@ class MainWindow : public QMainWindow {
   // shown result down, and the assist page's edits counted as the project's
   // (MainWindowProjectLifeResult.cpp).
   void WireProjectLife();
-  // The one assist page of the window, null when it was not built; Describe a Part
-  // (MainWindowProjectLifeAssist.cpp).
+  // The one Assist page, made on the first reach; Describe a Part (...ProjectLifeAssist.cpp).
   AssistPage* TheAssistPage() const;
+  void EnsureAssistPage();
   void DescribeAPart();
   // Notes the item's solid as what is open when it is on disk, else nothing.
   void NoteItemSolidOpen(const ProjectItem& item);
@@ -2705,8 +2706,7 @@ class MainWindow : public QMainWindow {
 
   // ---- assistpage family: the Assist page's plans joined to the plan page
   //      (MainWindowGoal.cpp) ----
-  // The Assist page's edits, plan requests, plan doors and models wish wired to the
-  // plan page and the window.
+  // The Assist page's edits, plan requests, plan doors and models wish wired.
   void WireAssistToPlans(AssistPage* assist, GoalPage* page);
   // Shows the plan dock unfolded.
   void UnfoldPlanDock();
@@ -2715,9 +2715,9 @@ class MainWindow : public QMainWindow {
   // ---- assistdock family: the Assist page pinned in a right-side dock, and the
   //      assistant's proposed steps applied to the part session
   //      (MainWindowAssistDock.cpp, MainWindowAssistActs.cpp) ----
-  // Builds the "Assist" dock once and installs the Assistant chat dock, which it
-  // returns; null when there is no Assist page or the dock exists.
+  // The "Assist" dock, once, and the Assistant chat dock it installs and returns.
   AssistChatDock* BuildAssistDock();
+  AssistPageLater assistLater;  // the page, and what waits for it
   void PinAssist(bool pinned);
   // The page into the dock (true) or back into its holder in the centre.
   void PlaceAssistPage(bool docked);

@@ -197,17 +197,20 @@ QString MainWindow::AssistScratchFolder(QString& why) {
 }
 
 void MainWindow::ConnectAssistActs() {
-  AssistPage* page = TheAssistPage();
-  if (!page) return;
+  if (!assistLater.page.Available()) return;
   QPointer<MainWindow> window(this);
-  page->partForAsk = [window] { return window ? window->WriteAssistPart() : QString(); };
+  assistLater.Wire([window](AssistPage* page) {
+    page->partForAsk = [window] { return window ? window->WriteAssistPart() : QString(); };
+  });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (!assistScratch) return;
     QFile::remove(AssistActs::Scratch(assistScratch->path(), "part"));
     QFile::remove(AssistActs::Scratch(assistScratch->path(), "acted"));
     assistScratch.reset();
   });
-  connect(page, &AssistPage::ApplyWanted, this, &MainWindow::ApplyAssistSteps);
+  assistLater.Wire([this](AssistPage* page) {
+    connect(page, &AssistPage::ApplyWanted, this, &MainWindow::ApplyAssistSteps);
+  });
 }
 
 QString MainWindow::WriteAssistPart() {

@@ -5,6 +5,7 @@
 #include "assist/AssistPage.h"
 #include "common/HandId.h"
 #include "window/MainWindow.h"
+#include "window/ReachOnShow.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -50,8 +51,7 @@ void SizeAssistDock(MainWindow* window, QDockWidget* dock) {
 }  // namespace
 
 AssistChatDock* MainWindow::BuildAssistDock() {
-  AssistPage* page = TheAssistPage();
-  if (!page || assistDock) return nullptr;
+  if (!assistLater.page.Available() || assistDock) return nullptr;
   auto* dock = new QDockWidget(QStringLiteral("Assist"), this);
   dock->setObjectName(QStringLiteral("AssistDock"));
   HandId(dock, QStringLiteral("assist.panel"));
@@ -65,6 +65,8 @@ AssistChatDock* MainWindow::BuildAssistDock() {
   dock->hide();
   assistDock = dock;
   dock->installEventFilter(new ClosesAsUnpin(this, dock));
+  // A layout that brings the dock back finds the page made.
+  dock->installEventFilter(new ReachOnShow(dock, [this] { EnsureAssistPage(); }));
 
   QAction* toggle = dock->toggleViewAction();
   HandId(toggle, QStringLiteral("window.assist"));
@@ -81,14 +83,16 @@ AssistChatDock* MainWindow::BuildAssistDock() {
       PinAssist(checked);
     }
   });
-  connect(page, &AssistPage::PinWanted, this, &MainWindow::PinAssist);
-  connect(page, &AssistPage::PageWanted, this, [this] {
-    assistWantedInCentre = true;
-    if (workspaces && !AssistWorkspaceIsCurrent(workspaces)) {
-      workspaces->SwitchTo(QStringLiteral("Assist"));
-      return;
-    }
-    ShowAssistPage(true);
+  assistLater.Wire([this](AssistPage* page) {
+    connect(page, &AssistPage::PinWanted, this, &MainWindow::PinAssist);
+    connect(page, &AssistPage::PageWanted, this, [this] {
+      assistWantedInCentre = true;
+      if (workspaces && !AssistWorkspaceIsCurrent(workspaces)) {
+        workspaces->SwitchTo(QStringLiteral("Assist"));
+        return;
+      }
+      ShowAssistPage(true);
+    });
   });
   connect(this, &MainWindow::ProjectLoaded, this, [this] {
     if (assistPinned && !AssistShowing()) PlaceAssistPage(true);
@@ -115,9 +119,15 @@ void MainWindow::PinAssist(bool pinned) {
 }
 
 void MainWindow::PlaceAssistPage(bool docked) {
-  AssistPage* page = TheAssistPage();
+  // A page not made yet is in its holder and undocked already: only the dock goes.
+  AssistPage* page = docked ? TheAssistPage() : assistLater.page.Made();
   QWidget* holder = AssistPageNow();
-  if (!page || !assistDock || !holder) return;
+  if (!assistDock || !holder || (!page && (docked || !assistLater.page.Available()))) return;
+  if (!page) {
+    assistDock->widget()->setMinimumWidth(0);
+    assistDock->hide();
+    return;
+  }
   QWidget* target = docked ? assistDock->widget() : holder;
   if (page->parentWidget() != target) {
     page->setParent(target);
@@ -148,8 +158,9 @@ void MainWindow::PlaceAssistPage(bool docked) {
 }
 
 void MainWindow::ShowAssistPage(bool show) {
-  AssistPage* page = TheAssistPage();
-  if (!page || !centreStack) return;
+  // Taking the page away never makes it.
+  AssistPage* page = show ? TheAssistPage() : assistLater.page.Made();
+  if ((!page && (show || !assistLater.page.Available())) || !centreStack) return;
   if (show) {
     LeaveSlmHub();
     if (!assistWantedInCentre) {

@@ -41,7 +41,20 @@ void MainWindow::BuildGoalPage() {
     SetWorkspace(QStringLiteral("Assist"));
     if (AssistPage* assist = TheAssistPage()) assist->FocusPlan();
   });
-  if (AssistPage* assist = TheAssistPage()) WireAssistToPlans(assist, page);
+  assistLater.Wire([this, page = QPointer<GoalPage>(page)](AssistPage* assist) {
+    if (page) WireAssistToPlans(assist, page);
+  });
+  // What the plan page tells the Assist page before that is made reaches it when it is.
+  connect(page, &GoalPage::Changed, this, [this, page] {
+    if (assistLater.page.Made() || !page->haveShow || page->goalId.isEmpty()) return;
+    assistLater.Wire([goal = page->goalId, show = page->show](AssistPage* assist) {
+      if (assist->Asks()) assist->Asks()->ShowGoal(goal, show);
+    });
+  });
+  connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) {
+    if (!assistLater.page.Made())
+      assistLater.Wire([ok, sentence](AssistPage* assist) { assist->ShowPlanAnswer(ok, sentence); });
+  });
   page->SetProject(projectRoot);
 }
 

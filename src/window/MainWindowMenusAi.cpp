@@ -48,6 +48,7 @@ bool MainWindow::AskAssistant(const QString& title, const QString& label, QStrin
 
 bool MainWindow::PressAssistAttach(QString& why) {
   ShowAssistWorkspace();
+  EnsureAssistPage();
   if (QWidget* page = AssistPageNow()) {
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
       if (button->property("handId").toString() != QLatin1String("assist.attach")) continue;

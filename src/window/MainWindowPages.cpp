@@ -4,8 +4,8 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 
-#include "assist/AssistPage.h"
 #include "assist/ModelHand.h"
+#include "common/AfterFirstPaint.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "media/MediaSheet.h"  // mediapage family
@@ -215,6 +215,12 @@ void MainWindow::BuildViewport() {
   connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
     if (index == slmHubPage.index && !slmHub.Reached()) EnsureSlmPages();
   });
+  // The Assist page waits the same way, in a holder of its own that stays in the stack.
+  assistLater.page.make = [this] { EnsureAssistPage(); };
+  connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
+    if (index == assistPage.index && !assistLater.page.Reached()) EnsureAssistPage();
+  });
+  AfterFirstPaint(this, [this] { EnsureAssistPage(); });
 
   // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
   sectionView = new SectionView(NewRecordPageHolder(centreStack));
@@ -284,12 +290,11 @@ void MainWindow::BuildViewport() {
                                [this, &page] { ShowPage(page, false, false); });
   }
 
-  // 10. The SLM hub, the assist page in its holder, the first-run page.
+  // 10. The SLM hub, the assist page's holder (the page comes later), the first-run page.
   slmHubPage.index = centreStack->addWidget(new QWidget(centreStack));
   auto* assistHolder = new QWidget(centreStack);
   auto* holderLayout = new QVBoxLayout(assistHolder);
   holderLayout->setContentsMargins(0, 0, 0, 0);
-  holderLayout->addWidget(new AssistPage(slm, assistHolder));
   assistPage.index = centreStack->addWidget(assistHolder);
   firstRunPage.index = centreStack->addWidget(BuildFirstRunPage(centreStack));
 

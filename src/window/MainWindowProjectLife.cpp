@@ -113,10 +113,8 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   LeaveTheLastProject(read.Directory());
   workingSet = read;
   projectRoot = read.Directory();
-  if (AssistPage* assist = TheAssistPage()) {
-    assist->Read(projectRoot);
-    assist->RestoreState(workingSet.assist);
-  }
+  // A page not made yet is read when it is.
+  assistLater.Read(projectRoot, workingSet.assist);
   Engine::SetProjectRoot(projectRoot);
 
   const QString fileName = QFileInfo(file).fileName();

@@ -5,7 +5,25 @@
 
 #include "assist/AssistPage.h"
 
-AssistPage* MainWindow::TheAssistPage() const { return findChild<AssistPage*>(); }
+AssistPage* MainWindow::TheAssistPage() const {
+  return assistLater.page;
+}
+
+void MainWindow::EnsureAssistPage() {
+  if (assistLater.page.Reached()) return;
+  // Made in its holder in the centre stack, where it stays unless it is pinned.
+  QWidget* holder = AssistPageNow();
+  if (!holder || !holder->layout()) {
+    assistLater.Made(nullptr);
+    return;
+  }
+  auto* page = new AssistPage(slm, holder);
+  holder->layout()->addWidget(page);
+  // A holder already showing shows its page at once, not on a later turn.
+  if (holder->isVisible()) page->show();
+  assistLater.Made(page);
+  NoteHandStatus();
+}
 
 void MainWindow::DescribeAPart() {
   const QString what = QStringLiteral("Describe a Part");

@@ -31,9 +31,10 @@ void MainWindow::WireProjectLife() {
   // The result panel's Close is wired with the panel itself.
   // A question being written is the project's work: the working set holds it at once,
   // so the window counts it as unsaved and asks before dropping it.
-  if (AssistPage* assist = TheAssistPage())
+  assistLater.Wire([this](AssistPage* assist) {
     connect(assist, &AssistPage::StateEdited, this, [this, assist] {
       workingSet.assist = assist->SaveState();
       MarkChanged();
     });
+  });
 }

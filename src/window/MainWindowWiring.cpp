@@ -256,7 +256,8 @@ void MainWindow::BuildHandOverlay() {
 }
 
 void MainWindow::NoteHandStatus() {
-  AssistPage* page = TheAssistPage();
+  // A page made later takes the line when it is made.
+  AssistPage* page = assistLater.page.Made();
   if (!hand || !page) return;
   page->NoteConnectedModel(ConnectionLine(hand->peers));
 }

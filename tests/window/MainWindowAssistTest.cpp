@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "assist/ActsColumn.h"
+#include "assist/AsksColumn.h"
 #include "assist/AssistActs.h"
 #include "assist/AssistPage.h"
 #include "window/MainWindow.h"
@@ -20,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 
 namespace {
 
@@ -170,6 +173,29 @@ class MainWindowAssistTest : public QObject {
     window.assistDock->toggleViewAction()->trigger();
     QCOMPARE(page->parentWidget(), window.assistDock->widget());
     QVERIFY(!window.assistPinned);
+  }
+
+  // The hand's acts before the page is made are in its Activity and its steps once it
+  // is, at the time they came.
+  void theHandsActsBeforeThePageIsMadeReachIt() {
+    MainWindow window;
+    QVERIFY(!window.findChild<AssistPage*>());
+    const QString before = QTime::currentTime().toString("HH:mm:ss");
+    const QJsonObject reply =
+        window.hand->Answer(QJsonObject{{"op", "press"}, {"id", "view.show-the-model-s-hand"}});
+    QVERIFY(reply.value("ok").toBool());
+    const QString after = QTime::currentTime().toString("HH:mm:ss");
+    QVERIFY(!window.findChild<AssistPage*>());
+    AssistPage* page = window.TheAssistPage();
+    QVERIFY(page);
+    QStringList acts;
+    for (const QString& line : page->acts->said)
+      if (line.startsWith("act\t")) acts << line;
+    QCOMPARE(acts.size(), 1);
+    const QString came = acts.first().section('\t', 1, 1);
+    QVERIFY2(came == before || came == after, qPrintable(acts.first()));
+    QCOMPARE(page->Asks()->steps.size(), 1);
+    QCOMPARE(page->Asks()->steps.first().act.id, QString("view.show-the-model-s-hand"));
   }
 
   void aPinFromAnEarlierRunIsTakenUpAndAFloatingDockComesBack() {

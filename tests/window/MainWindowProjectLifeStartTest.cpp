@@ -303,6 +303,47 @@ class MainWindowProjectLifeStartTest : public QObject {
     QCOMPARE(autosaved.assist, kept);
   }
 
+  // The window starts without its Assist page: it is made when first reached, when its
+  // dock or its place in the centre shows, or once the window has drawn, and a project
+  // opened before then is the page's project then, with the work its file kept.
+  void theAssistPageMadeLateHasTheProjectOpenedBefore_data() {
+    QTest::addColumn<QString>("by");
+    QTest::newRow("reached") << "reach";
+    QTest::newRow("its dock shown") << "dock";
+    QTest::newRow("its place in front") << "front";
+    QTest::newRow("the window drawn") << "drawn";
+  }
+  void theAssistPageMadeLateHasTheProjectOpenedBefore() {
+    QFETCH(QString, by);
+    QTemporaryDir dir;
+    const QString file = WriteStartProject(dir.filePath("bench"), "bench.keskproj.json", SomeAssistWork());
+    MainWindow window;
+    QVERIFY(!window.findChild<AssistPage*>());
+    QString why;
+    QVERIFY2(window.OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY(!window.findChild<AssistPage*>());
+    if (by == "reach") {
+      QVERIFY(window.TheAssistPage());
+    } else if (by == "dock") {
+      window.assistDock->show();
+    } else if (by == "front") {
+      window.centreStack->setCurrentIndex(window.assistPage.index);
+    } else {
+      window.show();
+      QTRY_VERIFY(window.findChild<AssistPage*>());
+    }
+    AssistPage* assist = window.findChild<AssistPage*>();
+    QVERIFY(assist);
+    QCOMPARE(window.TheAssistPage(), assist);
+    QCOMPARE(assist->parentWidget(), window.AssistPageNow());
+    QCOMPARE(assist->Draft(), QStringLiteral("  a bracket, please "));
+    QCOMPARE(assist->Folder(), dir.filePath("bench"));
+    QJsonObject kept = SomeAssistWork();
+    kept.insert("ground", QJsonObject{{"drawing", false}, {"notes-txt", true}});
+    QCOMPARE(assist->SaveState(), kept);
+    QCOMPARE(window.findChildren<AssistPage*>().size(), 1);
+  }
+
   void aQuestionBeingWrittenIsWorkToSaveAndToAskAbout() {
     QTemporaryDir dir;
     MainWindow window;
