@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <deque>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -26,8 +26,10 @@ class FirstPaintGate : public QObject {
     QTimer::singleShot(kLatestMs, this, &FirstPaintGate::Open);
   }
 
+  bool Settled() const { return open && waiting.empty(); }
+
   void Add(QWidget* widget, std::function<void()> step) {
-    if (open) {
+    if (open && waiting.empty()) {
       QTimer::singleShot(0, widget, std::move(step));
       return;
     }
@@ -46,10 +48,21 @@ class FirstPaintGate : public QObject {
     if (open) return;
     open = true;
     if (window) window->removeEventFilter(this);
-    std::vector<Waiting> now;
-    now.swap(waiting);
-    for (Waiting& w : now)
-      if (w.widget) w.step();
+    RunNext();
+  }
+
+  // One step a turn of the event loop, in the order they came: the panels made after
+  // the first frame each take tens of milliseconds, and a click or a frame between two
+  // of them is not kept waiting for all.
+  void RunNext() {
+    while (!waiting.empty()) {
+      Waiting w = std::move(waiting.front());
+      waiting.pop_front();
+      if (!w.widget) continue;
+      w.step();
+      break;
+    }
+    if (!waiting.empty()) QTimer::singleShot(0, this, &FirstPaintGate::RunNext);
   }
 
   struct Waiting {
@@ -57,7 +70,7 @@ class FirstPaintGate : public QObject {
     std::function<void()> step;
   };
   QPointer<QWidget> window;
-  std::vector<Waiting> waiting;
+  std::deque<Waiting> waiting;
   bool open = false;
 };
 
@@ -69,4 +82,11 @@ void AfterFirstPaint(QWidget* widget, std::function<void()> step) {
   auto* gate = window->findChild<FirstPaintGate*>(QStringLiteral("FirstPaintGate"), Qt::FindDirectChildrenOnly);
   if (!gate) gate = new FirstPaintGate(window);
   gate->Add(widget, std::move(step));
+}
+
+bool AfterFirstPaintSettled(QWidget* widget) {
+  if (!widget) return true;
+  auto* gate =
+      widget->window()->findChild<FirstPaintGate*>(QStringLiteral("FirstPaintGate"), Qt::FindDirectChildrenOnly);
+  return !gate || gate->Settled();
 }

@@ -9,5 +9,10 @@ class QWidget;
 // (engine questions, their children competing for the processor). It runs on the next
 // turn of the event loop instead when that window has drawn already, or when it is not
 // shown by then (a window built and never shown, as tests do); and at the latest after
-// two seconds. A step whose widget has gone meanwhile is dropped.
+// two seconds. Steps run one a turn, in the order they came. A step whose widget has
+// gone meanwhile is dropped.
 void AfterFirstPaint(QWidget* widget, std::function<void()> step);
+
+// True once every step that waited for the first frame of widget's window has run (or
+// none ever waited): for what must know that the start's later work is over.
+bool AfterFirstPaintSettled(QWidget* widget);

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 // A window that notes when it paints, so that a step can tell whether it came after.
@@ -48,6 +49,20 @@ class AfterFirstPaintTest : public QObject {
     QVERIFY(!ran);
     QTRY_VERIFY(ran);
     QCOMPARE(window.paints, 0);
+  }
+
+  // Each step in a turn of its own, in the order given, so that what came in meanwhile
+  // (a click, a frame) is not held up until every step has run.
+  void stepsTakeATurnEachInOrder() {
+    AfterFirstPaintWindow window;
+    QStringList said;
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+      AfterFirstPaint(&window, [&said, name] {
+        said << name;
+        QTimer::singleShot(0, [&said, name] { said << name + "'s turn over"; });
+      });
+    QTRY_COMPARE(said.size(), 6);
+    QCOMPARE(said.join(' '), QStringLiteral("a a's turn over b b's turn over c c's turn over"));
   }
 
   void aWidgetGoneMeanwhileIsDropped() {

@@ -2,6 +2,7 @@
 #include "MenusTestKit.h"
 
 #include "assist/ModelHand.h"
+#include "common/AfterFirstPaint.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "help/UninstallDialog.h"
@@ -83,6 +84,9 @@ class MainWindowUninstallTest : public QObject {
     QTRY_VERIFY(!dialog->Said().value(0).endsWith(UninstallDialog::WhyReading()));
     // The data folder's file, the hand's socket and token, and the window's settings.
     QVERIFY2(dialog->Said().contains(QStringLiteral("button\tRemove 4 Items\tenabled")), qPrintable(dialog->Said().join('\n')));
+    // The start's later asks of the engine are over, so the one slow run is the only one.
+    QTRY_VERIFY(AfterFirstPaintSettled(&window));
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
     bool slowStopped = false;
     {
       KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
