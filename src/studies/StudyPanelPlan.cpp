@@ -318,6 +318,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   // on a part whose sides are not measured the choosers stay empty.
   const QString pushedName = pushedOn ? pushedOn->currentText() : QString();
   const bool loadListed = !forceFaces.isEmpty() || !pressureFaces.isEmpty();
+  facts.loadFaces = loadListed;
   if (loadKind && (!pushedName.isEmpty() || loadListed)) {
     if (loadKind->currentIndex() == 1) {
       if (pressure && pressure->value() != 0)

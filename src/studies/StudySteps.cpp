@@ -68,8 +68,14 @@ QList<StudyStep> StrengthSteps(const StrengthStepFacts& facts) {
                            QStringLiteral("Not assigned"), QStringLiteral("Required: Material")));
   steps.append(StepsChoice(QStringLiteral("Fixed"), facts.fixed, facts.fixedChosen, QStringLiteral("Not set"),
                            QStringLiteral("Required: Fixed Support face")));
-  steps.append(StepsChoice(QStringLiteral("Load"), facts.load, facts.loadChosen, QStringLiteral("Not set"),
-                           QStringLiteral("Required: Force or Pressure face")));
+  // Faces taken with no value yet lack the value, not the faces: the step asks for what
+  // is really missing.
+  if (facts.load.isEmpty() && facts.loadFaces)
+    steps.append({QStringLiteral("Load"), StudyStep::Needed, QStringLiteral("No load value"),
+                  QStringLiteral("Required: load value")});
+  else
+    steps.append(StepsChoice(QStringLiteral("Load"), facts.load, facts.loadChosen, QStringLiteral("Not set"),
+                             QStringLiteral("Required: Force or Pressure face")));
   steps.append(StepsMesh(facts.elementSizeMm, facts.order, facts.meshSaid, facts.meshMadeWith, facts.meshStale,
                          facts.meshing));
   steps.append(StepsSolve(steps, facts.blocked, facts.solving));

@@ -21,6 +21,7 @@ struct StrengthStepFacts {
   QString material;
   QString fixed;
   QString load;
+  bool loadFaces = false;  // faces stand for the load, whether or not it has a value
   bool materialChosen = true;
   bool fixedChosen = true;
   bool loadChosen = true;

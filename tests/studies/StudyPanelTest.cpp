@@ -84,6 +84,9 @@ class StudyPanelTest : public QObject {
     QCOMPARE(panel.StepsSaid().value(2), QStringLiteral("3  Fixed  done  Fixed: Face 1"));
     QCOMPARE(next(), QStringLiteral("Force: select faces"));
     QVERIFY(panel.AddFaces("load", {Face(2, "t2")}, reason));
+    // The face is taken; only its value is missing, and both the step and the sentence say so.
+    QCOMPARE(panel.StepsSaid().value(3), QStringLiteral("4  Load  needed  No load value"));
+    QCOMPARE(next(), QStringLiteral("Force: set the load value"));
     QVERIFY2(panel.SetForceValue(100, 0, false, reason), qPrintable(reason));
     QCOMPARE(panel.StepsSaid().value(3), QStringLiteral("4  Load  done  Force: 100 N -Z at Face 2"));
     QCOMPARE(next(), QString());
