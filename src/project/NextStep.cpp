@@ -28,10 +28,12 @@ QString NextStepOfStudy(const NextStepFacts& facts) {
     if (name == QLatin1String("Part")) return QStringLiteral("Simulation: no solid in the part");
     if (name == QLatin1String("Material")) return QStringLiteral("Material: select a body");
     if (name == QLatin1String("Fixed")) return QStringLiteral("Fixed Support: select faces");
-    if (name == QLatin1String("Load"))
-      // Faces already taken for the load leave only its value to be set.
-      return detail == QLatin1String("No load value") ? QStringLiteral("Force: set the load value")
-                                                      : QStringLiteral("Force: select faces");
+    // Faces already taken for the load leave its value or its direction to be set.
+    if (name == QLatin1String("Load") && detail == QLatin1String("No load value"))
+      return QStringLiteral("Force: set the load value");
+    if (name == QLatin1String("Load") && detail == QLatin1String("No load direction"))
+      return QStringLiteral("Force: choose an axis");
+    if (name == QLatin1String("Load")) return QStringLiteral("Force: select faces");
     return {};
   }
   return {};

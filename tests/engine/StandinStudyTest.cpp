@@ -135,6 +135,11 @@ class StandinStudyTest : public QObject {
     QCOMPARE(field.meshNodes, record.mesh.nodes);
     // The solver named with its version, read off its own banner.
     QVERIFY2(QRegularExpression("^CalculiX [0-9]+\\.[0-9]+").match(field.solver).hasMatch(), qPrintable(field.solver));
+    // The record names the same solver, and the mesher, by the bare versions its report reads.
+    const QJsonObject versions = answer.value("ranOn").toObject().value("versions").toObject();
+    QCOMPARE(QStringLiteral("CalculiX ") + versions.value("ccx").toString(), field.solver);
+    QVERIFY2(QRegularExpression("^[0-9]+\\.[0-9]+").match(versions.value("gmsh").toString()).hasMatch(),
+             qPrintable(QJsonDocument(versions).toJson()));
     QVERIFY(record.mesh.nodes > 100);
     const int column = field.ColumnNamed("vonMisesMPa");
     QVERIFY(column >= 0);

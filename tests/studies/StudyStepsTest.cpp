@@ -147,6 +147,12 @@ class StudyStepsTest : public QObject {
         << QStringList{"1  Part  done  bracket.main", "2  Material  done  Steel-S235",
                        "3  Fixed  done  the -x side, 1 face at x = 0 mm",
                        "4  Load  needed  No load value / Required: load value", mesh, "6  Solve  needed  Needs Load"};
+    QTest::newRow("load faces without a direction")
+        << 7
+        << QStringList{"1  Part  done  bracket.main", "2  Material  done  Steel-S235",
+                       "3  Fixed  done  the -x side, 1 face at x = 0 mm",
+                       "4  Load  needed  No load direction / A curved face has no single normal. Choose an axis.",
+                       mesh, "6  Solve  needed  Needs Load"};
   }
   void strengthSteps() {
     QFETCH(int, change);
@@ -171,10 +177,10 @@ class StudyStepsTest : public QObject {
       facts.blocked = "the study has no name";
     } else if (change == 6) {
       facts.load.clear();
-      facts.loadFaces = true;
-    } else if (change == 6) {
+      facts.loadLacks = "Required: load value";
+    } else if (change == 7) {
       facts.load.clear();
-      facts.loadFaces = true;
+      facts.loadLacks = "A curved face has no single normal. Choose an axis.";
     }
     QCOMPARE(StepsSaidOf(StrengthSteps(facts)), said);
   }
