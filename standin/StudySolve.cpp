@@ -555,6 +555,11 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   if (cases.size() > 1)
     record.insert("envelope", QJsonObject{{"cases", int(cases.size())}, {"worstCase", cases[worst].name},
                                           {"vonMisesMeanMPa", top.meanMPa}});
+  // The tools that made this record, as the report names them.
+  QJsonObject versions;
+  if (const QString ccx = FeMesh::CalculixVersionNumber(); !ccx.isEmpty()) versions.insert("ccx", ccx);
+  if (const QString gmsh = FeMesh::GmshVersionNumber(); !gmsh.isEmpty()) versions.insert("gmsh", gmsh);
+  if (!versions.isEmpty()) record.insert("ranOn", QJsonObject{{"versions", versions}});
   if (top.hasReaction) {
     record.insert("reactionForceN", StudySolveTriple(top.reactionN));
     double off = 0;
