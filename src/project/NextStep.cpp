@@ -4,7 +4,7 @@ namespace NextStep {
 
 namespace {
 
-// The study step's state and name, or false when the line has fewer than three parts.
+// The study step's name, state and detail, or false when the line has fewer than three parts.
 bool NextStepStudyLine(const QString& line, QString& name, QString& state, QString& detail) {
   const QStringList parts = line.split(QStringLiteral("  "), Qt::SkipEmptyParts);
   if (parts.size() < 3) return false;
