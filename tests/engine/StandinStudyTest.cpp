@@ -493,6 +493,10 @@ class StandinStudyTest : public QObject {
     QString why;
     QVERIFY2(ReadCadThermalRecord(answer, record, why), qPrintable(why));
     QVERIFY(record.solved);
+    // The solver and the mesher named by the versions the thermal report reads.
+    const QJsonObject versions = answer.value("ranOn").toObject().value("versions").toObject();
+    for (const char* tool : {"ccx", "gmsh"})
+      QVERIFY2(QRegularExpression("^[0-9]+\\.[0-9]+").match(versions.value(tool).toString()).hasMatch(), tool);
     QCOMPARE(record.holds.size(), 2);
     const double heatW = 167 * (40e-3 * 40e-3) * 80 / 10e-3;
     QVERIFY2(std::abs(record.holds.first().heatOutW - heatW) < 0.01 * heatW,
