@@ -366,10 +366,28 @@ bool FeMeshPlaceOfToken(const QString& token, const QList<DescribedBoxes::Box>& 
 
 }  // namespace
 
-QString GmshVersion() {
+namespace {
+
+const QString& FeMeshGmshSaid() {
   static const QString version = FeMeshVersionOf(QStringLiteral("gmsh"), {QStringLiteral("--version")},
                                                  QStringLiteral("([0-9]+\\.[0-9]+[.0-9]*)"));
+  return version;
+}
+
+// A version is a number only when the tool said one.
+QString FeMeshNumberOnly(const QString& said) {
+  return !said.isEmpty() && said.front().isDigit() ? said : QString();
+}
+
+}  // namespace
+
+QString GmshVersion() {
+  const QString& version = FeMeshGmshSaid();
   return version.isEmpty() ? version : QStringLiteral("gmsh ") + version;
+}
+
+QString GmshVersionNumber() {
+  return FeMeshNumberOnly(FeMeshGmshSaid());
 }
 
 namespace {
@@ -392,6 +410,11 @@ QString CalculixVersion() {
   if (seen.isEmpty())
     seen = FeMeshVersionOf(QStringLiteral("ccx"), {QStringLiteral("-v")}, FeMeshCalculixPattern().pattern());
   return seen.isEmpty() ? seen : QStringLiteral("CalculiX ") + seen;
+}
+
+QString CalculixVersionNumber() {
+  CalculixVersion();
+  return FeMeshNumberOnly(FeMeshCalculixSeen());
 }
 
 void NoteCalculixSaid(const QString& said) {

@@ -59,6 +59,10 @@ struct Place {
 // "gmsh 4.8.4" and "CalculiX 2.20", or empty when the program is not installed here.
 QString GmshVersion();
 QString CalculixVersion();
+// The bare version numbers a record names ("4.11.1", "2.20"); empty when the tool is not
+// installed or did not say which it is.
+QString GmshVersionNumber();
+QString CalculixVersionNumber();
 // Takes the version from what a ccx run said, so that CalculixVersion need not ask again.
 void NoteCalculixSaid(const QString& said);
 // The sentence a run needs when a tool is missing; empty when both are here.

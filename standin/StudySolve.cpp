@@ -65,6 +65,14 @@ bool StudySolveWriteField(const QString& fileName, const QString& recordName, co
   return true;
 }
 
+// The tools that made a record, as its report names them; nothing when neither says.
+void StudySolveNameTheTools(QJsonObject& record) {
+  QJsonObject versions;
+  if (const QString ccx = FeMesh::CalculixVersionNumber(); !ccx.isEmpty()) versions.insert("ccx", ccx);
+  if (const QString gmsh = FeMesh::GmshVersionNumber(); !gmsh.isEmpty()) versions.insert("gmsh", gmsh);
+  if (!versions.isEmpty()) record.insert("ranOn", QJsonObject{{"versions", versions}});
+}
+
 QJsonObject StudySolveMeshBlock(const FeMesh::Mesh& mesh) {
   return QJsonObject{{"nodes", qint64(mesh.nodes.size())},
                      {"elements", qint64(mesh.elements.size())},
@@ -555,6 +563,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   if (cases.size() > 1)
     record.insert("envelope", QJsonObject{{"cases", int(cases.size())}, {"worstCase", cases[worst].name},
                                           {"vonMisesMeanMPa", top.meanMPa}});
+  StudySolveNameTheTools(record);
   if (top.hasReaction) {
     record.insert("reactionForceN", StudySolveTriple(top.reactionN));
     double off = 0;
@@ -833,6 +842,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
                        {"solved", solved},
                        {"temperature", QJsonObject{{"peakC", high}, {"minC", low}, {"meanC", mean}, {"peakIsHeld", peakIsHeld}}},
                        {"mismatches", QJsonArray::fromStringList(solved ? said : said + QStringList{mismatch})}};
+  StudySolveNameTheTools(record);
   if (!filmsOut.isEmpty()) record.insert("films", filmsOut);
   if (!fluxesOut.isEmpty()) record.insert("fluxes", fluxesOut);
   if (!radiationsOut.isEmpty()) record.insert("radiations", radiationsOut);

@@ -42,6 +42,16 @@ QString CamFigure(double value) {
   return SheetRows::Trimmed(value, 6);
 }
 
+// What the record sums and measures reads to the micrometre, its times to a tenth of a
+// second; the record keeps every digit.
+QString CamMeasured(double value) {
+  return SheetRows::Trimmed(value, 3);
+}
+
+QString CamSeconds(double seconds) {
+  return SheetRows::Trimmed(seconds, 1);
+}
+
 // Minutes and seconds, the seconds rounded with halves away from zero; the minutes are
 // never folded into hours, so an hour reads 60:00.
 QString Clock(double seconds) {
@@ -164,7 +174,7 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
                      .arg(QFileInfo(program.gcodePath).fileName(), CamFigure(record.toolDiameterMm),
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
-                          QString::number(record.passes), CamFigure(record.cutMm));
+                          QString::number(record.passes), CamMeasured(record.cutMm));
   if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(Clock(record.totalSeconds));
   statusLine->setStyleSheet(QString());
   statusLine->setText(said);
@@ -197,19 +207,19 @@ void CamWorkspace::FillProgram() {
                             QStringLiteral("%1 at %2 holes, %3 G81, %4 G83, to %5 mm")
                                 .arg(QString::number(record.drillPoints), QString::number(record.drillHoles),
                                      QString::number(record.cannedG81), QString::number(record.cannedG83),
-                                     CamFigure(record.deepestCutMm)));
+                                     CamMeasured(record.deepestCutMm)));
   else
     figures += CamFigureRow(QStringLiteral("Passes"), QStringLiteral("%1, %2 mm down to %3 mm")
                                                           .arg(QString::number(record.passes),
-                                                               CamFigure(record.startMm), CamFigure(record.deepestCutMm)));
+                                                               CamMeasured(record.startMm), CamMeasured(record.deepestCutMm)));
   if (record.hasSweep) {
     figures += CamFigureRow(QStringLiteral("Cleared"),
                             QStringLiteral("%1 of %2 mm2 at %3 mm, within %4")
-                                .arg(CamFigure(record.clearedMm2), CamFigure(record.targetMm2),
-                                     CamFigure(record.sweepLevelMm), CamFigure(record.boundMm2)));
+                                .arg(CamMeasured(record.clearedMm2), CamMeasured(record.targetMm2),
+                                     CamMeasured(record.sweepLevelMm), CamMeasured(record.boundMm2)));
     figures += CamFigureRow(QStringLiteral("Floor passes"),
                             QStringLiteral("%1 mm; area / step over %2 mm")
-                                .arg(CamFigure(record.sweepLengthMm), CamFigure(record.areaOverStepOverMm)));
+                                .arg(CamMeasured(record.sweepLengthMm), CamMeasured(record.areaOverStepOverMm)));
     if (record.rows >= 0)
       figures += CamFigureRow(QStringLiteral("Rows"),
                               QStringLiteral("%1, %2 by the stock's width")
@@ -218,12 +228,12 @@ void CamWorkspace::FillProgram() {
   }
   figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1 min: %2 s cutting, %3 s rapid")
                                                       .arg(SheetRows::Trimmed(record.totalSeconds / 60.0, 3),
-                                                           CamFigure(record.cutSeconds), CamFigure(record.rapidSeconds)));
+                                                           CamSeconds(record.cutSeconds), CamSeconds(record.rapidSeconds)));
   figures += CamFigureRow(QStringLiteral("Kernel estimate"),
-                          record.hasKernelSeconds ? QStringLiteral("%1 s").arg(CamFigure(record.kernelSeconds)) : none);
+                          record.hasKernelSeconds ? QStringLiteral("%1 s").arg(CamSeconds(record.kernelSeconds)) : none);
   figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1 mm, %2 mm of it arc")
-                                                            .arg(CamFigure(record.cutMm), CamFigure(record.arcMm)));
-  figures += CamFigureRow(QStringLiteral("Rapid length"), QStringLiteral("%1 mm").arg(CamFigure(record.rapidMm)));
+                                                            .arg(CamMeasured(record.cutMm), CamMeasured(record.arcMm)));
+  figures += CamFigureRow(QStringLiteral("Rapid length"), QStringLiteral("%1 mm").arg(CamMeasured(record.rapidMm)));
   figures += CamFigureRow(
       QStringLiteral("Moves"),
       QStringLiteral("%1: %2 rapid, %3 cut, %4 of them arcs%5")
@@ -233,8 +243,8 @@ void CamWorkspace::FillProgram() {
   // Without a clearance object there is no measure to show, not three zeros.
   figures += CamFigureRow(QStringLiteral("Clearance"),
                           record.hasClearance ? QStringLiteral("%1 to %2 mm from the part, %3 wanted")
-                                                    .arg(CamFigure(record.minMm), CamFigure(record.maxMm),
-                                                         CamFigure(record.wantedMm))
+                                                    .arg(CamMeasured(record.minMm), CamMeasured(record.maxMm),
+                                                         CamMeasured(record.wantedMm))
                                               : QStringLiteral("not measured"));
   figures += QStringLiteral("</table>");
   programFigures->setText(figures);

@@ -4,12 +4,13 @@ namespace NextStep {
 
 namespace {
 
-// The study step's state and name, or false when the line has fewer than three parts.
-bool NextStepStudyLine(const QString& line, QString& name, QString& state) {
+// The study step's name, state and detail, or false when the line has fewer than three parts.
+bool NextStepStudyLine(const QString& line, QString& name, QString& state, QString& detail) {
   const QStringList parts = line.split(QStringLiteral("  "), Qt::SkipEmptyParts);
   if (parts.size() < 3) return false;
   name = parts.at(1).trimmed();
   state = parts.at(2).trimmed();
+  detail = parts.value(3).trimmed();
   return true;
 }
 
@@ -17,7 +18,8 @@ QString NextStepOfStudy(const NextStepFacts& facts) {
   for (const QString& line : facts.studySteps) {
     QString name;
     QString state;
-    if (!NextStepStudyLine(line, name, state)) continue;
+    QString detail;
+    if (!NextStepStudyLine(line, name, state, detail)) continue;
     if (state != QLatin1String("needed") && state != QLatin1String("ready") && state != QLatin1String("running"))
       continue;
     // The first step still to be done decides, whatever comes after it.
@@ -26,6 +28,11 @@ QString NextStepOfStudy(const NextStepFacts& facts) {
     if (name == QLatin1String("Part")) return QStringLiteral("Simulation: no solid in the part");
     if (name == QLatin1String("Material")) return QStringLiteral("Material: select a body");
     if (name == QLatin1String("Fixed")) return QStringLiteral("Fixed Support: select faces");
+    // Faces already taken for the load leave its value or its direction to be set.
+    if (name == QLatin1String("Load") && detail == QLatin1String("No load value"))
+      return QStringLiteral("Force: set the load value");
+    if (name == QLatin1String("Load") && detail == QLatin1String("No load direction"))
+      return QStringLiteral("Force: choose an axis");
     if (name == QLatin1String("Load")) return QStringLiteral("Force: select faces");
     return {};
   }

@@ -271,7 +271,7 @@ QString CamLevelsText(const CadCamRecord& record) {
 
 QString CamKernelSecondsText(const CadCamRecord& record) {
   if (!record.hasKernelSeconds) return RecordFields::kNone;
-  return QStringLiteral("%1 s").arg(Figures::Places(record.kernelSeconds, 6, Figures::Zeros::Trim));
+  return QStringLiteral("%1 s").arg(Figures::Places(record.kernelSeconds, 1, Figures::Zeros::Trim));
 }
 
 QString CamCornerText(const double (&box)[6], bool nearest) {

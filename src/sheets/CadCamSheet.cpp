@@ -21,8 +21,9 @@ QString MillRate(double mmPerMin) {
   return FigureAt(mmPerMin, QStringLiteral("mm/min"), 6, Figures::Zeros::Trim);
 }
 
+// Times read to a tenth of a second; the record keeps every digit.
 QString MillSeconds(double seconds) {
-  return QStringLiteral("%1 s").arg(SheetRows::Trimmed(seconds, 6));
+  return QStringLiteral("%1 s").arg(SheetRows::Trimmed(seconds, 1));
 }
 
 }  // namespace
@@ -168,7 +169,7 @@ void CadCamSheet::DrawTool(const CadCamRecord& r) {
                              "figure on this page says whether it is the right speed for one."),
               kInkValue);
   ReasonedRow(QStringLiteral("CadCamSurfaceSpeed"), QStringLiteral("surface speed"),
-              QStringLiteral("%1 m/min").arg(SheetRows::Trimmed(r.surfaceSpeedMPerMin, 6)),
+              QStringLiteral("%1 m/min").arg(SheetRows::Trimmed(r.surfaceSpeedMPerMin, 1)),
               QStringLiteral("how fast the edge of the cutter travels, computed by the engine off the diameter "
                              "and the rpm above"),
               kInkValue);

@@ -169,6 +169,19 @@ void KeepBarInView(QWidget* panel, QWidget* bar) {
   });
 }
 
+void KeepRowsInView(QWidget* first, QWidget* last) {
+  if (!first || !last) return;
+  // Rows just rebuilt have their places only once every layout round them has answered
+  // its request, and each answer can ask the layout above it again.
+  for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (QWidget* up = first->parentWidget(); up; up = up->parentWidget()) {
+    auto* around = qobject_cast<QScrollArea*>(up);
+    if (!around || !around->widget() || !around->widget()->isAncestorOf(last)) continue;
+    around->ensureWidgetVisible(last, 0, 0);
+    around->ensureWidgetVisible(first, 0, 0);
+  }
+}
+
 void HoldWheelUntilFocused(QWidget* panel) {
   if (!panel) return;
   auto* filter = new WheelPassesUnfocused(panel);

@@ -69,6 +69,10 @@ int StackedHeight(const QLayout* outer, int width, const std::function<int(QLayo
 // (the row with Solve), after it has set its ranges for the new size.
 void KeepBarInView(QWidget* panel, QWidget* bar);
 
+// Scrolls each scroll area round first, the innermost first, so that the rows from first
+// down to last stand whole in view; where they do not fit, first stands at the top.
+void KeepRowsInView(QWidget* first, QWidget* last);
+
 // Fills a material chooser with "Custom" and the cards, keeping the card chosen before
 // when it is still offered; no change signal is sent.
 void FillMaterialChooser(QComboBox* chooser, const QStringList& cards);

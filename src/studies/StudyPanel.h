@@ -188,6 +188,9 @@ class StudyPanel : public QWidget {
   StrengthStepFacts StepFactsNow(const QString& cannot, bool solving) const;
   void NoteTheCost();
   QString UnchosenWhy(bool) const;
+  // With the load's faces taken but no load made of them: what it still lacks, the value
+  // ("Required: load value") or the force's direction (its own sentence); empty otherwise.
+  QString LoadLacks() const;
   void Reason(const char* objectName, const QString& reason);
   void NoteTheCases();
   void NoteTheBlocks();

@@ -4,6 +4,7 @@
 // and the markers the viewport draws.
 
 #include "studies/StudyPanel.h"
+#include "studies/StudySetup.h"
 
 #include "common/Figures.h"
 #include "common/Style.h"
@@ -154,6 +155,8 @@ bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, Q
     appended = true;
   }
   if (appended) SyncRole(side);
+  // The load's faces taken, its value is what the person sets next.
+  if (appended && setup && side == 1) setup->KeepInputsInView(role == QLatin1String("load") ? 1 : 2);
   return true;
 }
 

@@ -203,9 +203,22 @@ bool StudyPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& op
 QString StudyPanel::UnchosenWhy(bool) const {
   if (!materialChosen) return QStringLiteral("Required: Material");
   if (!fixedChosen) return QStringLiteral("Required: Fixed Support face");
-  if (!loadChosen)
-    return forceFaces.isEmpty() && pressureFaces.isEmpty() ? QStringLiteral("Required: Force or Pressure face")
-                                                           : QStringLiteral("Required: load value");
+  if (!loadChosen) {
+    if (forceFaces.isEmpty() && pressureFaces.isEmpty()) return QStringLiteral("Required: Force or Pressure face");
+    const QString lacks = LoadLacks();
+    return lacks.isEmpty() ? QStringLiteral("Required: load value") : lacks;
+  }
+  return QString();
+}
+
+QString StudyPanel::LoadLacks() const {
+  if (forceFaces.isEmpty() && pressureFaces.isEmpty()) return QString();
+  const bool pressing = !pressureFaces.isEmpty();
+  if (!((pressing ? pressureValue : forceValue) > 0)) return QStringLiteral("Required: load value");
+  std::array<double, 3> direction{};
+  QString why;
+  // A force along the normal of faces that share none has a value and no direction.
+  if (!pressing && !ForceVector(direction, why)) return why;
   return QString();
 }
 
@@ -318,6 +331,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   // on a part whose sides are not measured the choosers stay empty.
   const QString pushedName = pushedOn ? pushedOn->currentText() : QString();
   const bool loadListed = !forceFaces.isEmpty() || !pressureFaces.isEmpty();
+  facts.loadLacks = LoadLacks();
   if (loadKind && (!pushedName.isEmpty() || loadListed)) {
     if (loadKind->currentIndex() == 1) {
       if (pressure && pressure->value() != 0)

@@ -4,6 +4,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Style.h"
+#include "studies/PanelControls.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStageBox.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -253,6 +255,18 @@ void StudySetup::Show(const Snapshot& snapshot) {
   ValueRow(groups[3], QStringLiteral("Value"), pressureBox);
   HeaderState(states[3], snapshot.pressure.ready, snapshot.pressure.missing, QStringLiteral("Pressure"));
   filling = false;
+}
+
+void StudySetup::KeepInputsInView(int role) {
+  if (role != 1 && role != 2) return;
+  // After the rebuild's layouts have given the new rows their places; the inputs are
+  // looked up then, since a later rebuild makes their rows anew.
+  QTimer::singleShot(0, this, [this, role] {
+    if (role == 1)
+      PanelControls::KeepRowsInView(forceBox->parentWidget(), reverseBox);
+    else
+      PanelControls::KeepRowsInView(pressureBox->parentWidget(), pressureBox->parentWidget());
+  });
 }
 
 QWidget* StudySetup::ValueRow(QVBoxLayout* layout, const QString& label, QWidget* input) {

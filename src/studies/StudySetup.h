@@ -73,6 +73,10 @@ class StudySetup : public QWidget {
   // The summary's lines for the model's hand: each body with its material, then each
   // group with "ready" or "needs input" and what it misses.
   QStringList Said() const { return said; }
+  // Once the rows are laid out, scrolls the areas round the summary to the inputs of a
+  // load group that just took faces: Value, Direction and Reverse of the force (role 1),
+  // the Value of the pressure (role 2).
+  void KeepInputsInView(int role);
 
  signals:
   void BodyChosen(int body);

@@ -68,8 +68,16 @@ QList<StudyStep> StrengthSteps(const StrengthStepFacts& facts) {
                            QStringLiteral("Not assigned"), QStringLiteral("Required: Material")));
   steps.append(StepsChoice(QStringLiteral("Fixed"), facts.fixed, facts.fixedChosen, QStringLiteral("Not set"),
                            QStringLiteral("Required: Fixed Support face")));
-  steps.append(StepsChoice(QStringLiteral("Load"), facts.load, facts.loadChosen, QStringLiteral("Not set"),
-                           QStringLiteral("Required: Force or Pressure face")));
+  // Faces taken with no load made of them lack its value or its direction, not the
+  // faces: the step asks for what is really missing.
+  if (facts.load.isEmpty() && !facts.loadLacks.isEmpty())
+    steps.append({QStringLiteral("Load"), StudyStep::Needed,
+                  facts.loadLacks == QLatin1String("Required: load value") ? QStringLiteral("No load value")
+                                                                           : QStringLiteral("No load direction"),
+                  facts.loadLacks});
+  else
+    steps.append(StepsChoice(QStringLiteral("Load"), facts.load, facts.loadChosen, QStringLiteral("Not set"),
+                             QStringLiteral("Required: Force or Pressure face")));
   steps.append(StepsMesh(facts.elementSizeMm, facts.order, facts.meshSaid, facts.meshMadeWith, facts.meshStale,
                          facts.meshing));
   steps.append(StepsSolve(steps, facts.blocked, facts.solving));

@@ -21,6 +21,7 @@ struct StrengthStepFacts {
   QString material;
   QString fixed;
   QString load;
+  QString loadLacks;  // with the load's faces taken: "Required: load value" or why it has no direction
   bool materialChosen = true;
   bool fixedChosen = true;
   bool loadChosen = true;

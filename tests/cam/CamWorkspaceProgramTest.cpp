@@ -83,9 +83,9 @@ class CamWorkspaceProgramTest : public QObject {
                        "Tool: 6 mm end mill, 12000 rpm",
                        "Job: 1 mm margin, zero at part origin, mm",
                        "Passes: 3, 10 mm down to 0 mm",
-                       "Time: 1.62 min: 5.370796 s cutting, 2.4 s rapid",
+                       "Time: 1.62 min: 5.4 s cutting, 2.4 s rapid",
                        "Kernel estimate: 101.5 s",
-                       "Cut length: 41.707963 mm, 15.707963 mm of it arc",
+                       "Cut length: 41.708 mm, 15.708 mm of it arc",
                        "Rapid length: 11 mm",
                        "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                        "Clearance: 2.999 to 3.001 mm from the part, 3 wanted"};
@@ -108,7 +108,7 @@ class CamWorkspaceProgramTest : public QObject {
                        "Time: 0.5 min: 4.8 s cutting, 2.4 s rapid",
                        "Kernel estimate: -",
                        "Cut length: 8 mm, 0 mm of it arc",
-                       "Rapid length: 53.142136 mm",
+                       "Rapid length: 53.142 mm",
                        "Moves: 10: 8 rapid, 2 cut, 0 of them arcs, 2 cycles",
                        "Clearance: not measured"};
     const QJsonObject sweep{{"clearedMm2", 4800},  {"levelMm", -2},    {"lengthMm", 1200.25},   {"boundMm2", 5000},
@@ -123,9 +123,9 @@ class CamWorkspaceProgramTest : public QObject {
                             "Cleared: 4800 of 4900.5 mm2 at -2 mm, within 5000",
                             "Floor passes: 1200.25 mm; area / step over 1225 mm",
                             "Rows: 17, 18 by the stock's width",
-                            "Time: 1.62 min: 5.370796 s cutting, 2.4 s rapid",
+                            "Time: 1.62 min: 5.4 s cutting, 2.4 s rapid",
                             "Kernel estimate: 101.5 s",
-                            "Cut length: 41.707963 mm, 15.707963 mm of it arc",
+                            "Cut length: 41.708 mm, 15.708 mm of it arc",
                             "Rapid length: 11 mm",
                             "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                             "Clearance: 2.999 to 3.001 mm from the part, 3 wanted"};
@@ -202,7 +202,7 @@ class CamWorkspaceProgramTest : public QObject {
   void TheStatusLineAndItsClock_data() {
     QTest::addColumn<QJsonObject>("changes");
     QTest::addColumn<QString>("said");
-    const QString posted = QStringLiteral("Posted part.nc: 6 mm end mill, 3 passes, 41.707963 mm cut");
+    const QString posted = QStringLiteral("Posted part.nc: 6 mm end mill, 3 passes, 41.708 mm cut");
     QTest::newRow("an hour is not folded") << QJsonObject{{"time.totalSeconds", 3600}} << posted + ", estimated 60:00";
     QTest::newRow("59.6 s rounds up") << QJsonObject{{"time.totalSeconds", 59.6}} << posted + ", estimated 1:00";
     QTest::newRow("a half rounds away from zero") << QJsonObject{{"time.totalSeconds", 90.5}}
@@ -212,7 +212,7 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::newRow("no estimate at 0") << QJsonObject{{"time.totalSeconds", 0}} << posted;
     QTest::newRow("a drilling says drill")
         << QJsonObject{{"operation", "drill"}, {"time.totalSeconds", 0}}
-        << "Posted part.nc: 6 mm drill, 3 passes, 41.707963 mm cut";
+        << "Posted part.nc: 6 mm drill, 3 passes, 41.708 mm cut";
   }
   void TheStatusLineAndItsClock() {
     QFETCH(QJsonObject, changes);

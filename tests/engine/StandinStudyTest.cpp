@@ -135,6 +135,11 @@ class StandinStudyTest : public QObject {
     QCOMPARE(field.meshNodes, record.mesh.nodes);
     // The solver named with its version, read off its own banner.
     QVERIFY2(QRegularExpression("^CalculiX [0-9]+\\.[0-9]+").match(field.solver).hasMatch(), qPrintable(field.solver));
+    // The record names the same solver, and the mesher, by the bare versions its report reads.
+    const QJsonObject versions = answer.value("ranOn").toObject().value("versions").toObject();
+    QCOMPARE(QStringLiteral("CalculiX ") + versions.value("ccx").toString(), field.solver);
+    QVERIFY2(QRegularExpression("^[0-9]+\\.[0-9]+").match(versions.value("gmsh").toString()).hasMatch(),
+             qPrintable(QJsonDocument(versions).toJson()));
     QVERIFY(record.mesh.nodes > 100);
     const int column = field.ColumnNamed("vonMisesMPa");
     QVERIFY(column >= 0);
@@ -488,6 +493,10 @@ class StandinStudyTest : public QObject {
     QString why;
     QVERIFY2(ReadCadThermalRecord(answer, record, why), qPrintable(why));
     QVERIFY(record.solved);
+    // The solver and the mesher named by the versions the thermal report reads.
+    const QJsonObject versions = answer.value("ranOn").toObject().value("versions").toObject();
+    for (const char* tool : {"ccx", "gmsh"})
+      QVERIFY2(QRegularExpression("^[0-9]+\\.[0-9]+").match(versions.value(tool).toString()).hasMatch(), tool);
     QCOMPARE(record.holds.size(), 2);
     const double heatW = 167 * (40e-3 * 40e-3) * 80 / 10e-3;
     QVERIFY2(std::abs(record.holds.first().heatOutW - heatW) < 0.01 * heatW,

@@ -44,6 +44,12 @@ class NextStepTest : public QObject {
     QTest::newRow("a line of two parts is skipped")
         << "viewport" << "Strength" << false << false << "" << 0 << false << ""
         << QStringList{"1  Fixed", "2  Load  needed"} << false << "Force: select faces";
+    QTest::newRow("load faces without a value ask for the value")
+        << "viewport" << "Strength" << false << false << "" << 0 << false << ""
+        << QStringList{"4  Load  needed  No load value"} << false << "Force: set the load value";
+    QTest::newRow("load faces without a direction ask for an axis")
+        << "viewport" << "Strength" << false << false << "" << 0 << false << ""
+        << QStringList{"4  Load  needed  No load direction"} << false << "Force: choose an axis";
     QTest::newRow("a report record silences the study")
         << "viewport" << "Strength" << false << false << "" << 0 << false << "" << materialNeeded << true << "";
     QTest::newRow("a ready part still lacks a solid")

@@ -298,6 +298,31 @@ class CadCamSheetTest : public QObject {
     QCOMPARE(ValueOf(page, "CadCamCutSeconds")->text(), QString("94.8 s"));
   }
 
+  // Times and the surface speed read to a tenth, however many digits the engine wrote;
+  // lengths keep the places every record sheet gives them.
+  void FiguresReadToSensiblePlaces_data() {
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cutting time") << "time.cutSeconds" << 203.253022 << "CadCamCutSeconds" << "203.3 s";
+    QTest::newRow("rapid time") << "time.rapidSeconds" << 2.449 << "CadCamRapidSeconds" << "2.4 s";
+    QTest::newRow("time in all, a whole second") << "time.totalSeconds" << 59.96 << "CadCamTotalSeconds" << "60 s";
+    QTest::newRow("the kernel's estimate") << "time.kernelSeconds" << 101.549 << "CadCamKernelSeconds" << "101.5 s";
+    QTest::newRow("surface speed") << "spindle.surfaceSpeedMPerMin" << 113.097336 << "CadCamSurfaceSpeed"
+                                   << "113.1 m/min";
+    QTest::newRow("a length") << "lengths.cutMm" << 203.253022 << "CadCamCut" << "203.253022 mm";
+  }
+  void FiguresReadToSensiblePlaces() {
+    QFETCH(QString, member);
+    QFETCH(double, value);
+    QFETCH(QString, row);
+    QFETCH(QString, text);
+    CadCamSheet page(nullptr);
+    page.Show(ReadCam(With(Plate(), member, value)));
+    QCOMPARE(ValueOf(page, row)->text(), text);
+  }
+
   void RecordTextStaysPlain() {
     const QString name = "<b>plate</b><img src=x>";
     CadCamSheet page(nullptr);

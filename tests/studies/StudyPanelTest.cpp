@@ -84,9 +84,54 @@ class StudyPanelTest : public QObject {
     QCOMPARE(panel.StepsSaid().value(2), QStringLiteral("3  Fixed  done  Fixed: Face 1"));
     QCOMPARE(next(), QStringLiteral("Force: select faces"));
     QVERIFY(panel.AddFaces("load", {Face(2, "t2")}, reason));
+    // The face is taken; only its value is missing, and both the step and the sentence say so.
+    QCOMPARE(panel.StepsSaid().value(3), QStringLiteral("4  Load  needed  No load value"));
+    QCOMPARE(next(), QStringLiteral("Force: set the load value"));
     QVERIFY2(panel.SetForceValue(100, 0, false, reason), qPrintable(reason));
     QCOMPARE(panel.StepsSaid().value(3), QStringLiteral("4  Load  done  Force: 100 N -Z at Face 2"));
     QCOMPARE(next(), QString());
+  }
+
+  // A load whose faces are taken says what it still lacks, in the step, the next-step
+  // sentence and the line beside Solve, until the force is whole.
+  void aLoadSaysWhatItLacks_data() {
+    QTest::addColumn<bool>("planar");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a flat face, no value") << true << 0.0 << 0 << "4  Load  needed  No load value"
+                                           << "Force: set the load value" << "Required: load value";
+    QTest::newRow("a curved face, no value") << false << 0.0 << 0 << "4  Load  needed  No load value"
+                                             << "Force: set the load value" << "Required: load value";
+    QTest::newRow("a curved face along its normal")
+        << false << 100.0 << 0 << "4  Load  needed  No load direction" << "Force: choose an axis"
+        << "A curved face has no single normal. Choose an axis.";
+    QTest::newRow("a curved face along -Z") << false << 100.0 << 6 << "4  Load  done  Force: 100 N -Z at Face 2"
+                                            << "" << "";
+  }
+  void aLoadSaysWhatItLacks() {
+    QFETCH(bool, planar);
+    QFETCH(double, value);
+    QFETCH(int, direction);
+    QFETCH(QString, step);
+    QFETCH(QString, line);
+    QFETCH(QString, why);
+    StudyPanel panel;
+    panel.SetSubject("/p/bracket.step", QString());
+    QString reason;
+    QVERIFY2(panel.SetControl("StudyYoungs", "200000", reason), qPrintable(reason));
+    QVERIFY(panel.AddFaces("restraint", {Face(1, "t1")}, reason));
+    QVERIFY(panel.AddFaces("load", {Face(2, "t2", planar)}, reason));
+    if (value > 0) QVERIFY2(panel.SetForceValue(value, direction, false, reason), qPrintable(reason));
+    QCOMPARE(panel.StepsSaid().value(3), step);
+    NextStepFacts facts;
+    facts.page = QStringLiteral("viewport");
+    facts.workspace = QStringLiteral("Strength");
+    facts.studySteps = panel.StepsSaid();
+    QCOMPARE(NextStep::Line(facts), line);
+    QCOMPARE(panel.UnchosenWhy(false), why);
   }
 
   void whatTheFacesShare_data() {

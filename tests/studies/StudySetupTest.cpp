@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -267,6 +269,57 @@ class StudySetupTest : public QObject {
     QCOMPARE(force.first(), (QList<QVariant>{300.0, 6, true}));
     StudiesKit::ByHand<QDoubleSpinBox>(setup, "study.pressure-value")->setValue(2);
     QCOMPARE(pressure.first().first().toDouble(), 2.0);
+  }
+
+  // A panel in a short dock, scrolled to its top: once faces are taken for a load, the
+  // inputs the person sets next stand in view from top to bottom, through every scroll
+  // area round them.
+  void theLoadsInputsComeIntoView_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::newRow("a force") << "load"
+                             << QStringList{"study.force-value", "study.force-direction", "study.force-reverse"};
+    QTest::newRow("a pressure") << "pressure" << QStringList{"study.pressure-value"};
+  }
+  void theLoadsInputsComeIntoView() {
+    QFETCH(QString, role);
+    QFETCH(QStringList, inputs);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new StudyPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, 380);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY(panel->Measured());
+    panel->SetPickState(true, QString());
+    QString reason;
+    QVERIFY(panel->AddFaces("restraint", {SetupFace("face:f1", {0, 0, -1})}, reason));
+    const auto shownWhole = [panel](const QString& id) {
+      QWidget* input = StudiesKit::ByHand<QWidget>(*panel, id);
+      if (!input || !input->isVisible()) return false;
+      for (QWidget* up = input->parentWidget(); up; up = up->parentWidget()) {
+        auto* around = qobject_cast<QScrollArea*>(up);
+        if (!around) continue;
+        const int top = input->mapTo(around->viewport(), QPoint(0, 0)).y();
+        if (top < 0 || top + input->height() > around->viewport()->height()) return false;
+      }
+      return true;
+    };
+    const auto toTheTop = [panel, &dock] {
+      for (QScrollArea* each : panel->findChildren<QScrollArea*>()) each->verticalScrollBar()->setValue(0);
+      dock.verticalScrollBar()->setValue(0);
+    };
+    QTRY_VERIFY(panel->Setup()->isVisible());
+    toTheTop();
+    QTRY_VERIFY(!shownWhole(inputs.last()));
+    QVERIFY(panel->AddFaces(role, {SetupFace("face:f2", {0, 0, 1})}, reason));
+    for (const QString& id : inputs) QTRY_VERIFY2(shownWhole(id), qPrintable(id));
   }
 
   void theStageBox() {

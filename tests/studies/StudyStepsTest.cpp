@@ -142,6 +142,17 @@ class StudyStepsTest : public QObject {
                                                          "4  Load  done  0, 0, -200 N on the +x side",
                                                          "5  Mesh  done  135 nodes (4 mm elements, order 2)",
                                                          "6  Solve  needed  the study has no name"};
+    QTest::newRow("load faces without a value")
+        << 6
+        << QStringList{"1  Part  done  bracket.main", "2  Material  done  Steel-S235",
+                       "3  Fixed  done  the -x side, 1 face at x = 0 mm",
+                       "4  Load  needed  No load value / Required: load value", mesh, "6  Solve  needed  Needs Load"};
+    QTest::newRow("load faces without a direction")
+        << 7
+        << QStringList{"1  Part  done  bracket.main", "2  Material  done  Steel-S235",
+                       "3  Fixed  done  the -x side, 1 face at x = 0 mm",
+                       "4  Load  needed  No load direction / A curved face has no single normal. Choose an axis.",
+                       mesh, "6  Solve  needed  Needs Load"};
   }
   void strengthSteps() {
     QFETCH(int, change);
@@ -164,6 +175,12 @@ class StudyStepsTest : public QObject {
     } else if (change == 5) {
       facts.meshSaid = "135 nodes";
       facts.blocked = "the study has no name";
+    } else if (change == 6) {
+      facts.load.clear();
+      facts.loadLacks = "Required: load value";
+    } else if (change == 7) {
+      facts.load.clear();
+      facts.loadLacks = "A curved face has no single normal. Choose an axis.";
     }
     QCOMPARE(StepsSaidOf(StrengthSteps(facts)), said);
   }
