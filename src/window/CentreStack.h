@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <utility>
@@ -25,6 +26,16 @@ class CentreStack : public QStackedWidget {
     if (!page) return;
     waiting.insert(page, std::move(fill));
     page->installEventFilter(this);
+  }
+  // A bare page (a column without margins) added at the end, filled on its first reach.
+  int AddLater(std::function<void(QWidget* page)> fill) {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const int index = addWidget(page);
+    FillLater(page, [fill = std::move(fill), page] { fill(page); });
+    return index;
   }
   bool Filled(int index) const { return !waiting.contains(QStackedWidget::widget(index)); }
   void Fill(int index) { FillPage(QStackedWidget::widget(index)); }

@@ -1313,7 +1313,7 @@ class MainWindow : public QMainWindow {
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
   // shell family: the media panel of the Media dock.
-  QPointer<MediaPanel> mediaPanel;
+  LazyPanel<MediaPanel> mediaPanel;
   // "Connected model: %1 %2" for the assist page; empty with no session.
   static QString ConnectionLine(int sessions);
   // The undo history's actor while the hand acts ("plan" or "model") and after.
@@ -2803,8 +2803,8 @@ class MainWindow : public QMainWindow {
   bool MeshSheetShowing() const;
   QPointer<MeshPanel> meshPanel;
   QPointer<QDockWidget> meshDock;
-  MeshSheet* meshSheet = nullptr;
-  QPushButton* meshBackButton = nullptr;
+  LazyPanel<MeshSheet> meshSheet;
+  LazyPanel<QPushButton> meshBackButton;
   int meshPageIndex = -1;
   int meshReturnIndex = 1;
   // ---- end mesh ----
@@ -2823,7 +2823,7 @@ class MainWindow : public QMainWindow {
   QString FrontDocumentPath() const;
   RenderViewNow ViewNowForRender() const;
   QPointer<RenderPanel> renderPanel;
-  QPointer<RenderSheet> renderSheet;
+  LazyPanel<RenderSheet> renderSheet;
   int renderPageIndex = -1;
   int renderReturnIndex = 1;
   // ---- end render ----
