@@ -60,6 +60,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -237,10 +238,8 @@ void MainWindow::BuildViewport() {
   // and doors are made when it is first reached (shown, asked for through the stack or
   // its sheet), or after the window's first frame.
   const auto fillOne = [this](const CentrePage& page) { return [this, &page] { centreStack->Fill(page.index); }; };
-  const auto pageLater = [this](CentrePage& page, const std::function<void(QWidget*)>& fill) {
-    QWidget* holder = NewRecordPageHolder(centreStack);
-    page.index = centreStack->addWidget(holder);
-    centreStack->FillLater(holder, [fill, holder] { fill(holder); });
+  const auto pageLater = [this](CentrePage& page, std::function<void(QWidget*)> fill) {
+    page.index = centreStack->AddLater(std::move(fill));
   };
 
   // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
