@@ -15,6 +15,8 @@ RecordDock::RecordDock(QWidget* parent) : QDockWidget(QStringLiteral("Results"),
 
 int RecordDock::AddPage(QWidget* page) { return stack->addWidget(page); }
 
+QWidget* RecordDock::PageParent() const { return stack; }
+
 int RecordDock::CurrentPage() const { return stack->currentIndex(); }
 
 bool RecordDock::Showing(int index) const { return isVisible() && index >= 0 && stack->currentIndex() == index; }

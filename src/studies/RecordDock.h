@@ -15,6 +15,9 @@ class RecordDock : public QDockWidget {
 
   // Appends the page (the stack becomes its parent) and returns its index from 0.
   int AddPage(QWidget* page);
+  // Where a page is best made: in the stack itself, since under the program's style
+  // sheet a page moved there is styled again with all it holds.
+  QWidget* PageParent() const;
   int CurrentPage() const;
   // True only while the dock is on screen with that page on top.
   bool Showing(int index) const;

@@ -32,6 +32,7 @@
 #include "records/StripRecord.h"
 #include "window/Arrangement.h"
 #include "window/AssistPageLater.h"
+#include "window/CentreStack.h"
 #include "window/LazyPanel.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
@@ -153,7 +154,6 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QKeySequence;
-class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -792,7 +792,7 @@ class MainWindow : public QMainWindow {
   QPointer<ViewportWidget> viewport;
   QPointer<QWidget> centreColumn;
   QVBoxLayout* centreLayout = nullptr;
-  QPointer<QStackedWidget> centreStack;
+  QPointer<CentreStack> centreStack;
   RecordDock* resultsDock = nullptr;
   PlanDock* planDock = nullptr;
   ResultPanel* resultPanel = nullptr;
@@ -806,7 +806,7 @@ class MainWindow : public QMainWindow {
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
-  QList<QPointer<RecordDoors>> doors;
+  RecordDoorList doors;
 
   // A centre page shown and left by a pair of Show...(true/false): its index in the
   // stack (-1 until added) and the page to go back to (the viewport at first).
@@ -830,16 +830,16 @@ class MainWindow : public QMainWindow {
       assemblyPage, measurePage, videoStillPage, videoCutPage, partBuildPage, cadCamPage, cadSurfacePage,
       cadDraftPage, drawingSheetPage, sheetMetalPage, cadBuildPage, sensitivityPage, cadSectionPage,
       sweepPage, slmHubPage, assistPage, firstRunPage, specPage, verifyPage, sourcePage, reviewPage;
-  ImportSheet* importSheet = nullptr;
+  LazyPanel<ImportSheet> importSheet;
   // Part result sheets: the real sheets that take their places in the page table.
-  CadCamSheet* cadCamSheet = nullptr;
-  CadDraftSheet* cadDraftSheet = nullptr;
-  SheetMetalPage* sheetMetalSheet = nullptr;
+  LazyPanel<CadCamSheet> cadCamSheet;
+  LazyPanel<CadDraftSheet> cadDraftSheet;
+  LazyPanel<SheetMetalPage> sheetMetalSheet;
   // The page's own sheet, made in holder; null while it is pending.
   QWidget* OwnRecordSheet(CentrePage MainWindow::*page, QWidget* holder);
   // ---- physics family: the rig physics run's sheet, whose pose row plays the track
   //      read beside the record (MainWindowRecordOpeners.cpp) ----
-  PhysicsSheet* physicsSheet = nullptr;
+  LazyPanel<PhysicsSheet> physicsSheet;
   QWidget* BuildPhysicsSheet(QWidget* holder);  // made by OwnRecordSheet, once
   // ---- end physics ----
   // The materials sheet is made the first time its page comes to the front (it asks the
@@ -849,8 +849,8 @@ class MainWindow : public QMainWindow {
   MaterialsSheet* MadeMaterialsSheet();
   QAbstractButton* slmToggle = nullptr;  // the navigation bar's SLM hub toggle, when built
   QPointer<DocumentSheet> documentSheet;
-  QLabel* homeTitle = nullptr;
-  QWidget* startRecent = nullptr;  // "StartRecent"
+  LazyPanel<QLabel> homeTitle;
+  LazyPanel<QWidget> startRecent;  // "StartRecent"
   SourceView* sourceView = nullptr;  // made with the source page, on first use
   // review family: the review page, made on first use, and the directory it reviews,
   // against which the records of its findings are resolved.
@@ -1108,7 +1108,7 @@ class MainWindow : public QMainWindow {
   // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
   //      is open (MainWindowNodes.cpp) ----
   // The connections page in the centre stack; null until the pages are built.
-  RelationsSheet* relationsSheet = nullptr;
+  LazyPanel<RelationsSheet> relationsSheet;
   // ---- end nodes ----
 
   // ---- revisions family: each edit of a part with a spec file of its own written back
@@ -1314,7 +1314,7 @@ class MainWindow : public QMainWindow {
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
   // shell family: the media panel of the Media dock.
-  QPointer<MediaPanel> mediaPanel;
+  LazyPanel<MediaPanel> mediaPanel;
   // "Connected model: %1 %2" for the assist page; empty with no session.
   static QString ConnectionLine(int sessions);
   // The undo history's actor while the hand acts ("plan" or "model") and after.
@@ -1757,15 +1757,15 @@ class MainWindow : public QMainWindow {
                   const std::function<void(const QString&, const QString&)>& refuse, void (MainWindow::*bring)(bool));
   void AskAndOpen(const QString& title, const QString& filter, void (MainWindow::*opener)(const QString&));
   // The real sheets of the record pages, made with the page table.
-  DrawingSheetPage* drawingSheet = nullptr;
-  MeasureSheet* measureSheet = nullptr;
-  PartBuildSheet* partBuildSheet = nullptr;
-  CadSurfaceSheet* cadSurfaceSheet = nullptr;
-  CadBuildPage* cadBuildSheet = nullptr;
-  SensitivityPage* sensitivitySheet = nullptr;
-  CadSectionPage* cadSectionSheet = nullptr;
+  LazyPanel<DrawingSheetPage> drawingSheet;
+  LazyPanel<MeasureSheet> measureSheet;
+  LazyPanel<PartBuildSheet> partBuildSheet;
+  LazyPanel<CadSurfaceSheet> cadSurfaceSheet;
+  LazyPanel<CadBuildPage> cadBuildSheet;
+  LazyPanel<SensitivityPage> sensitivitySheet;
+  LazyPanel<CadSectionPage> cadSectionSheet;
   // ---- sweep family: the sweep record page's own sheet, made with the page table ----
-  SweepSheet* sweepSheet = nullptr;
+  LazyPanel<SweepSheet> sweepSheet;
   // ---- end sweep ----
 
   // ---- later menus family: Surface, Mesh, Assembly, Motion, Render, Media, Drawing,
@@ -2145,7 +2145,7 @@ class MainWindow : public QMainWindow {
   // The Technical group of the Properties head pass.
   void NoteDetailsTechnical();
   // The section sheet's view of the outline.
-  SectionView* sectionView = nullptr;
+  LazyPanel<SectionView> sectionView;
   // ---- end answers ----
   // ---- results family: study settling, field sidecars, study faces, subject facts, the
   //      faces of nodes and the Properties row makers (MainWindowStudy*.cpp,
@@ -2565,13 +2565,13 @@ class MainWindow : public QMainWindow {
 
   // ---- asmroute family: the assembly and route sheets of their record pages, made
   //      with the page table and filled by their openers (MainWindowOpeners.cpp) ----
-  AssemblySheet* assemblySheet = nullptr;
-  RouteSheet* routeSheet = nullptr;
+  LazyPanel<AssemblySheet> assemblySheet;
+  LazyPanel<RouteSheet> routeSheet;
   // ---- end asmroute ----
   // ---- video family: the video still and cut pages and the media strip under the
   //      centre stack (MainWindowMediaStrip.cpp, MainWindowRecordOpeners.cpp) ----
-  VideoStillSheet* videoStillSheet = nullptr;
-  VideoCutSheet* videoCutSheet = nullptr;
+  LazyPanel<VideoStillSheet> videoStillSheet;
+  LazyPanel<VideoCutSheet> videoCutSheet;
   // The strip under the page stack; null until it is built (composition step 28).
   MediaStrip* mediaStrip = nullptr;
   // The strip record armed last, and why it did not read; both empty when disarmed.
@@ -2590,7 +2590,7 @@ class MainWindow : public QMainWindow {
   // ---- mediapage family: the media page of the centre stack, drawn from the media
   //      panel's state (MainWindowMediaPage.cpp) ----
   // The page's sheet, made with the page table; null before.
-  MediaSheet* mediaSheet = nullptr;
+  LazyPanel<MediaSheet> mediaSheet;
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
   // ---- end mediapage ----
@@ -2803,8 +2803,8 @@ class MainWindow : public QMainWindow {
   bool MeshSheetShowing() const;
   QPointer<MeshPanel> meshPanel;
   QPointer<QDockWidget> meshDock;
-  MeshSheet* meshSheet = nullptr;
-  QPushButton* meshBackButton = nullptr;
+  LazyPanel<MeshSheet> meshSheet;
+  LazyPanel<QPushButton> meshBackButton;
   int meshPageIndex = -1;
   int meshReturnIndex = 1;
   // ---- end mesh ----
@@ -2823,7 +2823,7 @@ class MainWindow : public QMainWindow {
   QString FrontDocumentPath() const;
   RenderViewNow ViewNowForRender() const;
   QPointer<RenderPanel> renderPanel;
-  QPointer<RenderSheet> renderSheet;
+  LazyPanel<RenderSheet> renderSheet;
   int renderPageIndex = -1;
   int renderReturnIndex = 1;
   // ---- end render ----

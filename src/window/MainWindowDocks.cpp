@@ -49,20 +49,30 @@ QDockWidget* Dock(MainWindow* window, const QString& title, const QString& name)
 // sideways: the dock is kept as wide as the panel needs. The panel is made inside the
 // scroll area's viewport: handing a finished panel to the scroll area would move it
 // there, and under the program's style sheet a move restyles every widget it holds.
-template <typename Panel>
-Panel* ScrollingDock(QDockWidget* dock, const QString& name) {
+QScrollArea* DockScroll(QDockWidget* dock, const QString& name) {
   auto* scroll = new QScrollArea(dock);
   scroll->setObjectName(name);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* panel = new Panel(scroll->viewport());
-  scroll->setWidget(panel);
   dock->setWidget(scroll);
+  return scroll;
+}
+
+// The panel, made in the scroll's viewport, taken by the scroll area of its dock.
+void PanelInDockScroll(QDockWidget* dock, QScrollArea* scroll, QWidget* panel) {
+  scroll->setWidget(panel);
   // Room for the vertical scroll bar too, which stands beside the panel's rows; a panel
   // that scrolls its own rows inside says its least width by its minimum size.
   const int least = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
   dock->setMinimumWidth(least + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+template <typename Panel>
+Panel* ScrollingDock(QDockWidget* dock, const QString& name) {
+  QScrollArea* scroll = DockScroll(dock, name);
+  auto* panel = new Panel(scroll->viewport());
+  PanelInDockScroll(dock, scroll, panel);
   return panel;
 }
 
@@ -213,18 +223,31 @@ void MainWindow::BuildDocks() {
   addDockWidget(Qt::RightDockWidgetArea, thermalDock);
   thermalDock->hide();
 
+  // The media dock stands in its place from the start too; its panel is made, with its
+  // wiring, when first reached, when the dock shows, or once the window has drawn.
   mediaDock = Dock(this, QStringLiteral("Media"), QStringLiteral("MediaDock"));
-  mediaPanel = ScrollingDock<MediaPanel>(mediaDock, QStringLiteral("MediaScroll"));
-  mediaPanel->setObjectName(QStringLiteral("MediaPanel"));
-  PanelControls::HoldWheelUntilFocused(mediaPanel);
+  QScrollArea* mediaScroll = DockScroll(mediaDock, QStringLiteral("MediaScroll"));
   addDockWidget(Qt::RightDockWidgetArea, mediaDock);
   mediaDock->hide();
-  // Every change of the panel is drawn on the media page (mediapage family); a run that
-  // ended, or a start that was refused, brings the page forward.
-  connect(mediaPanel, &MediaPanel::Changed, this, &MainWindow::ShowMediaShown);
-  connect(mediaPanel, &MediaPanel::Settled, this, [this] {
-    if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
-  });
+  mediaPanel.make = [this, mediaScroll] {
+    if (!mediaDock) return;
+    auto* panel = new MediaPanel(mediaScroll->viewport());
+    mediaPanel = panel;
+    panel->setObjectName(QStringLiteral("MediaPanel"));
+    PanelInDockScroll(mediaDock, mediaScroll, panel);
+    PanelControls::HoldWheelUntilFocused(panel);
+    // As every docked panel: no sideways scrolling, in the dock's area or the panel's own.
+    panel->setSizePolicy(QSizePolicy(QSizePolicy::Ignored, panel->sizePolicy().verticalPolicy()));
+    PartRevisionRules::HoldFromScrollingSideways(panel);
+    // Every change of the panel is drawn on the media page (mediapage family); a run that
+    // ended, or a start that was refused, brings the page forward.
+    connect(panel, &MediaPanel::Changed, this, &MainWindow::ShowMediaShown);
+    connect(panel, &MediaPanel::Settled, this, [this] {
+      if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
+    });
+  };
+  mediaDock->installEventFilter(new ReachOnShow(mediaDock, [this] { mediaPanel.Get(); }));
+  AfterFirstPaint(this, [this] { mediaPanel.Get(); });
   BuildStudySheets();
   // Each study panel studies what is open from the moment it can be seen.
   for (QDockWidget* dock : {studyDock, thermalDock}) {

@@ -35,7 +35,8 @@ int LineOfField(const QString& path, const QString& fieldPath) {
 }  // namespace
 
 void MainWindow::NoteRecordOpen(const QString& path) {
-  for (const QPointer<RecordDoors>& door : std::as_const(doors)) {
+  doors.record = path;
+  for (const QPointer<RecordDoors>& door : doors.Made()) {
     if (!door) continue;
     door->For(path);
     if (!editorRefusal.isEmpty()) door->SayRefused(editorRefusal);
@@ -45,7 +46,7 @@ void MainWindow::NoteRecordOpen(const QString& path) {
 void MainWindow::EveryDoorRefused(const QString& reason) {
   editorRefusal = reason;
   if (reviewSheet) reviewSheet->SayEditorRefused(reason);
-  for (const QPointer<RecordDoors>& door : std::as_const(doors))
+  for (const QPointer<RecordDoors>& door : doors.Made())
     if (door) door->SayRefused(reason);
   SayEngine(reason, true);
 }
@@ -54,7 +55,7 @@ void MainWindow::NoteEditorOpened(const QString& said) {
   // The editor works again: the refusal kept from before no longer holds anywhere.
   if (!editorRefusal.isEmpty()) {
     editorRefusal.clear();
-    for (const QPointer<RecordDoors>& door : std::as_const(doors))
+    for (const QPointer<RecordDoors>& door : doors.Made())
       if (door) door->SayRefused(QString());
   }
   SayEngine(said, false);

@@ -94,123 +94,139 @@ QWidget* MainWindow::BuildStartPage() {
   auto* scroll = new QScrollArea(centreStack ? static_cast<QWidget*>(centreStack) : this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  auto* page = new QWidget(scroll->viewport());
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(64, 48, 64, 48);
-  layout->setSpacing(0);
+  // What the page holds is made when the page is first reached (shown, asked for through
+  // the stack, its title or its recent list) or after the window's first frame: a window
+  // that starts on its first-run page does not wait for it.
+  const auto fill = [this, scroll] {
+    auto* page = new QWidget(scroll->viewport());
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(64, 48, 64, 48);
+    layout->setSpacing(0);
 
-  homeTitle = new QLabel(QStringLiteral("Home"), page);
-  homeTitle->setStyleSheet(QStringLiteral("font-size: 22px; color: %1;").arg(Hex(0xff, 0xff, 0xff)));
-  layout->addWidget(homeTitle);
-  layout->addSpacing(24);
+    homeTitle = new QLabel(QStringLiteral("Home"), page);
+    homeTitle->setStyleSheet(QStringLiteral("font-size: 22px; color: %1;").arg(Hex(0xff, 0xff, 0xff)));
+    layout->addWidget(homeTitle);
+    layout->addSpacing(24);
 
-  // What a tile cannot do yet in this window is said, never pretended.
-  auto notYet = [this](QToolButton* tile, const QString& what) {
-    connect(tile, &QToolButton::clicked, this, [this, what] {
-      SayRefused(what, QStringLiteral("this window cannot do that yet"));
+    // What a tile cannot do yet in this window is said, never pretended.
+    auto notYet = [this](QToolButton* tile, const QString& what) {
+      connect(tile, &QToolButton::clicked, this, [this, what] {
+        SayRefused(what, QStringLiteral("this window cannot do that yet"));
+      });
+    };
+
+    QWidget* row = nullptr;
+    Heading(page, layout, QStringLiteral("NEW"));
+    QHBoxLayout* rowLayout = Row(page, layout, row);
+    QToolButton* newPart = Tile(row, QStringLiteral("New Part"), QStringLiteral("New Body"), QStringLiteral("start.new-part"));
+    newPart->setToolTip(QStringLiteral("Empty part in Model. Next: Create Sketch"));
+    connect(newPart, &QToolButton::clicked, this, &MainWindow::NewEmptyPart);
+    QToolButton* describe =
+        Tile(row, QStringLiteral("Describe a Part"), QStringLiteral("Assist"), QStringLiteral("start.describe-a-part"));
+    describe->setToolTip(QStringLiteral("Write what the part is; Assist builds it as editable features"));
+    connect(describe, &QToolButton::clicked, this, &MainWindow::DescribeAPart);
+    QToolButton* sketch = Tile(row, QStringLiteral("Sketch"), QStringLiteral("Sketch"), QStringLiteral("start.sketch-a-part"));
+    connect(sketch, &QToolButton::clicked, this, [this] {
+      if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
+      QString why;
+      if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
     });
-  };
+    QToolButton* assembly =
+        Tile(row, QStringLiteral("Assembly"), QStringLiteral("Assemble"), QStringLiteral("start.new-assembly"));
+    connect(assembly, &QToolButton::clicked, this, [this] {
+      if (HomeProjectOpen(QStringLiteral("Starting an assembly"))) NewJointDialog();
+    });
+    for (QToolButton* tile : {newPart, describe, sketch, assembly}) rowLayout->addWidget(tile);
+    rowLayout->addStretch(1);
+    layout->addSpacing(28);
 
-  QWidget* row = nullptr;
-  Heading(page, layout, QStringLiteral("NEW"));
-  QHBoxLayout* rowLayout = Row(page, layout, row);
-  QToolButton* newPart = Tile(row, QStringLiteral("New Part"), QStringLiteral("New Body"), QStringLiteral("start.new-part"));
-  newPart->setToolTip(QStringLiteral("Empty part in Model. Next: Create Sketch"));
-  connect(newPart, &QToolButton::clicked, this, &MainWindow::NewEmptyPart);
-  QToolButton* describe =
-      Tile(row, QStringLiteral("Describe a Part"), QStringLiteral("Assist"), QStringLiteral("start.describe-a-part"));
-  describe->setToolTip(QStringLiteral("Write what the part is; Assist builds it as editable features"));
-  connect(describe, &QToolButton::clicked, this, &MainWindow::DescribeAPart);
-  QToolButton* sketch = Tile(row, QStringLiteral("Sketch"), QStringLiteral("Sketch"), QStringLiteral("start.sketch-a-part"));
-  connect(sketch, &QToolButton::clicked, this, [this] {
-    if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
-    QString why;
-    if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
-  });
-  QToolButton* assembly =
-      Tile(row, QStringLiteral("Assembly"), QStringLiteral("Assemble"), QStringLiteral("start.new-assembly"));
-  connect(assembly, &QToolButton::clicked, this, [this] {
-    if (HomeProjectOpen(QStringLiteral("Starting an assembly"))) NewJointDialog();
-  });
-  for (QToolButton* tile : {newPart, describe, sketch, assembly}) rowLayout->addWidget(tile);
-  rowLayout->addStretch(1);
-  layout->addSpacing(28);
+    Heading(page, layout, QStringLiteral("OPEN"));
+    rowLayout = Row(page, layout, row);
+    QToolButton* open = Tile(row, QStringLiteral("Open..."), QStringLiteral("Open Part"), QStringLiteral("start.open-project"));
+    connect(open, &QToolButton::clicked, this, &MainWindow::OpenProjectDialog);
+    rowLayout->addWidget(open);
+    rowLayout->addStretch(1);
+    layout->addSpacing(28);
 
-  Heading(page, layout, QStringLiteral("OPEN"));
-  rowLayout = Row(page, layout, row);
-  QToolButton* open = Tile(row, QStringLiteral("Open..."), QStringLiteral("Open Part"), QStringLiteral("start.open-project"));
-  connect(open, &QToolButton::clicked, this, &MainWindow::OpenProjectDialog);
-  rowLayout->addWidget(open);
-  rowLayout->addStretch(1);
-  layout->addSpacing(28);
+    Heading(page, layout, QStringLiteral("RECENT PROJECTS"));
+    startRecent = new QWidget(page);
+    startRecent->setObjectName(QStringLiteral("StartRecent"));
+    auto* recentLayout = new QVBoxLayout(startRecent);
+    recentLayout->setContentsMargins(0, 0, 0, 0);
+    recentLayout->setSpacing(2);
+    layout->addWidget(startRecent);
+    FillStartRecent();
+    layout->addSpacing(28);
 
-  Heading(page, layout, QStringLiteral("RECENT PROJECTS"));
-  startRecent = new QWidget(page);
-  startRecent->setObjectName(QStringLiteral("StartRecent"));
-  auto* recentLayout = new QVBoxLayout(startRecent);
-  recentLayout->setContentsMargins(0, 0, 0, 0);
-  recentLayout->setSpacing(2);
-  layout->addWidget(startRecent);
-  FillStartRecent();
-  layout->addSpacing(28);
-
-  // Only a sample that ships beside the program gets a tile: one that is not there
-  // could not be opened. With none there, the section is left out.
-  const QList<Sample> offered = Samples::Offered();
-  if (!offered.isEmpty()) Heading(page, layout, QStringLiteral("SAMPLES"));
-  // The sample tiles wrap onto more rows rather than run past the page's edge.
-  row = new QWidget(page);
-  row->setObjectName(QStringLiteral("StartSamples"));
-  auto* samplesLayout = new FlowLayout(row, 12);
-  layout->addWidget(row);
-  const bool engineFound = !Engine::Locate().isEmpty();
-  const qreal ratio = devicePixelRatioF();
-  for (const Sample& sample : offered) {
-    auto* tile = new QToolButton(row);
-    tile->setCursor(Qt::PointingHandCursor);
-    tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tile->setFixedSize(256, 196);
-    tile->setIconSize(QSize(240, 135));
-    const QString shippedDir = Samples::ShippedDir(sample);
-    if (!sample.thumbnail.isEmpty() && !shippedDir.isEmpty()) {
-      const QString picture = QDir(shippedDir).filePath(sample.thumbnail);
-      QImage image;
-      if (QFileInfo::exists(picture) && image.load(picture)) {
-        const QSize wanted(static_cast<int>(std::lround(240 * ratio)), static_cast<int>(std::lround(135 * ratio)));
-        QPixmap pixmap =
-            QPixmap::fromImage(image.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-        pixmap.setDevicePixelRatio(ratio);
-        tile->setIcon(QIcon(pixmap));
+    // Only a sample that ships beside the program gets a tile: one that is not there
+    // could not be opened. With none there, the section is left out.
+    const QList<Sample> offered = Samples::Offered();
+    if (!offered.isEmpty()) Heading(page, layout, QStringLiteral("SAMPLES"));
+    // The sample tiles wrap onto more rows rather than run past the page's edge.
+    row = new QWidget(page);
+    row->setObjectName(QStringLiteral("StartSamples"));
+    auto* samplesLayout = new FlowLayout(row, 12);
+    layout->addWidget(row);
+    const bool engineFound = !Engine::Locate().isEmpty();
+    const qreal ratio = devicePixelRatioF();
+    for (const Sample& sample : offered) {
+      auto* tile = new QToolButton(row);
+      tile->setCursor(Qt::PointingHandCursor);
+      tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+      tile->setFixedSize(256, 196);
+      tile->setIconSize(QSize(240, 135));
+      const QString shippedDir = Samples::ShippedDir(sample);
+      if (!sample.thumbnail.isEmpty() && !shippedDir.isEmpty()) {
+        const QString picture = QDir(shippedDir).filePath(sample.thumbnail);
+        QImage image;
+        if (QFileInfo::exists(picture) && image.load(picture)) {
+          const QSize wanted(static_cast<int>(std::lround(240 * ratio)), static_cast<int>(std::lround(135 * ratio)));
+          QPixmap pixmap =
+              QPixmap::fromImage(image.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+          pixmap.setDevicePixelRatio(ratio);
+          tile->setIcon(QIcon(pixmap));
+        }
       }
+      tile->setStyleSheet(QStringLiteral("QToolButton { padding: 6px; background: %1; border: 1px solid %2;  "
+                                         "border-radius: 2px; color: %3; }QToolButton:hover:enabled { background: %4; "
+                                         "}QToolButton:disabled { color: %5; }")
+                              .arg(Hex(0x2f, 0x2f, 0x2f), Hex(0x38, 0x38, 0x38), Hex(0xff, 0xff, 0xff),
+                                   Hex(0x57, 0x57, 0x57), Hex(0x6a, 0x6a, 0x6a)));
+      HandId(tile, QStringLiteral("start.sample-%1").arg(sample.id));
+      tile->setEnabled(engineFound);
+      const QString second =
+          engineFound ? HomeSubtitle(sample.summary) : QStringLiteral("Kesk command line not found");
+      const QString first = sample.id == TryIt::SampleId() ? TryIt::CardTitle() : sample.title;
+      tile->setText(QStringLiteral("%1\n%2").arg(first, second));
+      tile->setToolTip(second);
+      if (!engineFound) tile->setProperty("handWhy", second);
+      notYet(tile, QStringLiteral("Opening the %1 sample").arg(sample.title));
+      samplesLayout->addWidget(tile);
     }
-    tile->setStyleSheet(QStringLiteral("QToolButton { padding: 6px; background: %1; border: 1px solid %2;  "
-                                       "border-radius: 2px; color: %3; }QToolButton:hover:enabled { background: %4; "
-                                       "}QToolButton:disabled { color: %5; }")
-                            .arg(Hex(0x2f, 0x2f, 0x2f), Hex(0x38, 0x38, 0x38), Hex(0xff, 0xff, 0xff),
-                                 Hex(0x57, 0x57, 0x57), Hex(0x6a, 0x6a, 0x6a)));
-    HandId(tile, QStringLiteral("start.sample-%1").arg(sample.id));
-    tile->setEnabled(engineFound);
-    const QString second =
-        engineFound ? HomeSubtitle(sample.summary) : QStringLiteral("Kesk command line not found");
-    const QString first = sample.id == TryIt::SampleId() ? TryIt::CardTitle() : sample.title;
-    tile->setText(QStringLiteral("%1\n%2").arg(first, second));
-    tile->setToolTip(second);
-    if (!engineFound) tile->setProperty("handWhy", second);
-    notYet(tile, QStringLiteral("Opening the %1 sample").arg(sample.title));
-    samplesLayout->addWidget(tile);
+
+    layout->addStretch(1);
+    page->setMinimumHeight(layout->sizeHint().height() + 120);
+
+    scroll->setWidget(page);
+    TabAfterContent(scroll);
+  };
+  if (!centreStack) {
+    fill();
+    return scroll;
   }
-
-  layout->addStretch(1);
-  page->setMinimumHeight(layout->sizeHint().height() + 120);
-
-  scroll->setWidget(page);
-  TabAfterContent(scroll);
+  // The stack's first page is marked to show as it goes in, which is not yet a reach.
+  centreStack->addWidget(scroll);
+  centreStack->FillLater(scroll, fill);
+  homeTitle.make = startRecent.make = [this, scroll] {
+    if (centreStack) centreStack->FillPage(scroll);
+  };
   return scroll;
 }
 
 void MainWindow::FillStartRecent() {
-  if (!startRecent) return;
-  auto* layout = static_cast<QVBoxLayout*>(startRecent->layout());
+  QWidget* recentBox = startRecent.Made();
+  if (!recentBox) return;
+  auto* layout = static_cast<QVBoxLayout*>(recentBox->layout());
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* old = item->widget()) {
       old->hide();
@@ -223,7 +239,7 @@ void MainWindow::FillStartRecent() {
   if (recent.isEmpty()) {
     auto* empty = new QLabel(preferences->RecentCount() > 0 ? QStringLiteral("No recent projects.")
                                                             : QStringLiteral("Recent list is off."),
-                             startRecent);
+                             recentBox);
     empty->setStyleSheet(QStringLiteral("color: %1;").arg(Hex(0x8a, 0x8f, 0x98)));
     layout->addWidget(empty);
     return;
@@ -236,7 +252,7 @@ void MainWindow::FillStartRecent() {
     name.remove(QStringLiteral(".keskproj"), Qt::CaseSensitive);
     QString folder = file.absolutePath();
     if (folder == home || folder.startsWith(home + QLatin1Char('/'))) folder = QLatin1Char('~') + folder.mid(home.size());
-    auto* button = new QPushButton(name, startRecent);
+    auto* button = new QPushButton(name, recentBox);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumWidth(520);

@@ -325,7 +325,7 @@ bool MainWindow::AskCadFileExport(QString& reason) {
 void MainWindow::ExportDrawingPdf() {
   // The sheet's plan view holds the drawing as shown, moved dimensions and all, so that
   // is what goes to the file.
-  SheetPlanView* plan = drawingSheet ? drawingSheet->DrawingView() : nullptr;
+  SheetPlanView* plan = drawingSheet.Made() ? drawingSheet.Made()->DrawingView() : nullptr;
   if (!plan || !plan->DrawingLoaded()) {
     SayEngine(QStringLiteral("Open a drawing sheet before exporting PDF."), true);
     return;

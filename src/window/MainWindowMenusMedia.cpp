@@ -61,10 +61,11 @@ void MainWindow::BuildMediaMenu() {
   MenuAct(
       menu, QStringLiteral("Stop"), QStringLiteral("media.stop"),
       [this] {
-        if (mediaPanel) mediaPanel->Stop();
+        if (mediaPanel.Made()) mediaPanel->Stop();
       },
       [this] {
-        return mediaPanel && mediaPanel->running.Alive() ? QString() : QStringLiteral("nothing is running");
+        // A panel not made yet has run nothing.
+        return mediaPanel.Made() && mediaPanel->running.Alive() ? QString() : QStringLiteral("nothing is running");
       });
   menu->addSeparator();
   MenuGap(menu, QStringLiteral("Filters and Effects"), QStringLiteral("media.filters-and-effects"),

@@ -33,12 +33,18 @@ void MainWindow::BuildMeshDocks() {
     if (shown) ShowMeshPanel();
   });
 
+  // The mesh page keeps its place from the start; its sheet is made in it when the page is
+  // first reached, or once the window has drawn.
   if (centreStack) {
-    meshSheet = new MeshSheet(centreStack);
-    HandId(meshSheet, QStringLiteral("mesh-sheet"));
-    meshPageIndex = AddRecordPage(meshSheet, QStringLiteral("MeshBackButton"), QStringLiteral("mesh.back-to-the-viewport"),
-                                  false, [this] { ShowMeshSheet(false); });
-    meshBackButton = centreStack->widget(meshPageIndex)->findChild<QPushButton*>(QStringLiteral("MeshBackButton"));
+    meshPageIndex = centreStack->AddLater([this](QWidget* page) {
+      auto* sheet = new MeshSheet(page);
+      meshSheet = sheet;
+      HandId(sheet, QStringLiteral("mesh-sheet"));
+      AddRecordPage(sheet, QStringLiteral("MeshBackButton"), QStringLiteral("mesh.back-to-the-viewport"), false,
+                    [this] { ShowMeshSheet(false); });
+      meshBackButton = page->findChild<QPushButton*>(QStringLiteral("MeshBackButton"));
+    });
+    meshSheet.make = meshBackButton.make = [this] { centreStack->Fill(meshPageIndex); };
   }
 
   connect(this, &MainWindow::SubjectChanged, this, [this] {

@@ -38,6 +38,7 @@
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
+#include "common/AfterFirstPaint.h"
 #include "window/PointFinder.h"
 #include "window/OneLayoutPass.h"
 #include "window/RecordDigests.h"
@@ -59,6 +60,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -110,41 +112,53 @@ QWidget* MainWindow::PendingSheet(QWidget* holder, const QString& title, const Q
   return sheet;
 }
 
+namespace {
+
+// A page's sheet, kept where the window reaches it.
+template <typename Sheet>
+QWidget* KeepSheet(LazyPanel<Sheet>& member, Sheet* sheet) {
+  member = sheet;
+  return sheet;
+}
+
+}  // namespace
+
 QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page, QWidget* holder) {
-  if (page == &MainWindow::cadCamPage) return cadCamSheet = new CadCamSheet(holder);
-  if (page == &MainWindow::cadDraftPage) return cadDraftSheet = new CadDraftSheet(holder);
-  if (page == &MainWindow::sheetMetalPage) return sheetMetalSheet = new SheetMetalPage(holder);
+  if (page == &MainWindow::cadCamPage) return KeepSheet(cadCamSheet, new CadCamSheet(holder));
+  if (page == &MainWindow::cadDraftPage) return KeepSheet(cadDraftSheet, new CadDraftSheet(holder));
+  if (page == &MainWindow::sheetMetalPage) return KeepSheet(sheetMetalSheet, new SheetMetalPage(holder));
   if (page == &MainWindow::drawingSheetPage) {
-    drawingSheet = new DrawingSheetPage(holder);
+    auto* sheet = new DrawingSheetPage(holder);
     // A drawing is exported into the project, not wherever the program was started.
-    drawingSheet->SetExportFolder([this] { return FileDialogFolder(); });
-    return drawingSheet;
+    sheet->SetExportFolder([this] { return FileDialogFolder(); });
+    return KeepSheet(drawingSheet, sheet);
   }
-  if (page == &MainWindow::measurePage) return measureSheet = new MeasureSheet(holder);
-  if (page == &MainWindow::partBuildPage) return partBuildSheet = new PartBuildSheet(holder);
-  if (page == &MainWindow::cadSurfacePage) return cadSurfaceSheet = new CadSurfaceSheet(holder);
-  if (page == &MainWindow::cadBuildPage) return cadBuildSheet = new CadBuildPage(holder);
-  if (page == &MainWindow::sensitivityPage) return sensitivitySheet = new SensitivityPage(holder);
-  if (page == &MainWindow::cadSectionPage) return cadSectionSheet = new CadSectionPage(holder);
+  if (page == &MainWindow::measurePage) return KeepSheet(measureSheet, new MeasureSheet(holder));
+  if (page == &MainWindow::partBuildPage) return KeepSheet(partBuildSheet, new PartBuildSheet(holder));
+  if (page == &MainWindow::cadSurfacePage) return KeepSheet(cadSurfaceSheet, new CadSurfaceSheet(holder));
+  if (page == &MainWindow::cadBuildPage) return KeepSheet(cadBuildSheet, new CadBuildPage(holder));
+  if (page == &MainWindow::sensitivityPage) return KeepSheet(sensitivitySheet, new SensitivityPage(holder));
+  if (page == &MainWindow::cadSectionPage) return KeepSheet(cadSectionSheet, new CadSectionPage(holder));
   // asmroute family
-  if (page == &MainWindow::routePage) return routeSheet = new RouteSheet(holder);
-  if (page == &MainWindow::assemblyPage) return assemblySheet = new AssemblySheet(holder);
+  if (page == &MainWindow::routePage) return KeepSheet(routeSheet, new RouteSheet(holder));
+  if (page == &MainWindow::assemblyPage) return KeepSheet(assemblySheet, new AssemblySheet(holder));
   // physics: the rig run's sheet
   if (page == &MainWindow::physicsPage) return BuildPhysicsSheet(holder);
-  if (page == &MainWindow::sweepPage) return sweepSheet = new SweepSheet(holder);  // sweep family
+  if (page == &MainWindow::sweepPage) return KeepSheet(sweepSheet, new SweepSheet(holder));  // sweep family
   // video
-  if (page == &MainWindow::videoStillPage) return videoStillSheet = new VideoStillSheet(holder);
-  if (page == &MainWindow::videoCutPage) return videoCutSheet = new VideoCutSheet(holder);
+  if (page == &MainWindow::videoStillPage) return KeepSheet(videoStillSheet, new VideoStillSheet(holder));
+  if (page == &MainWindow::videoCutPage) return KeepSheet(videoCutSheet, new VideoCutSheet(holder));
   return nullptr;
 }
 
 int MainWindow::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
                               const std::function<void()>& leave) {
   // The page is the holder the sheet was made in, when that is a bare page of the stack
-  // not in it yet; any other sheet moves into a new holder.
+  // (one keeping its place is filled where it stands); any other sheet moves into a new
+  // holder.
   QWidget* page = sheet->parentWidget();
   auto* held = page ? qobject_cast<QVBoxLayout*>(page->layout()) : nullptr;
-  if (!held || page->parentWidget() != centreStack || centreStack->indexOf(page) >= 0 || held->count() > 0) {
+  if (!held || page->parentWidget() != centreStack || held->count() > 0) {
     page = NewRecordPageHolder(centreStack);
     sheet->setParent(page);
   }
@@ -161,7 +175,8 @@ int MainWindow::AddRecordPage(QWidget* sheet, const QString& backName, const QSt
   if (withDoors) AddDoors(row, rowLayout, sheet);
   layout->addWidget(row);
   connect(back, &QPushButton::clicked, this, leave);
-  return centreStack->addWidget(page);
+  const int at = centreStack->indexOf(page);
+  return at >= 0 ? at : centreStack->addWidget(page);
 }
 
 RecordDoors* MainWindow::AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget* sheet) {
@@ -178,6 +193,9 @@ RecordDoors* MainWindow::AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget*
   // The page's digests stay folded behind the same button.
   new DigestFold(sheet, details);
   doors.append(recordDoors);
+  // Doors made after a record was opened, or after the editor refused, begin from there.
+  if (!doors.record.isEmpty()) recordDoors->For(doors.record);
+  if (!editorRefusal.isEmpty()) recordDoors->SayRefused(editorRefusal);
   connect(recordDoors, &RecordDoors::SourceAsked, this, [this](const QString& path) { ShowSourceOf(path, QString()); });
   connect(recordDoors, &RecordDoors::Opened, this,
           [this](const QString& what) { NoteEditorOpened(QStringLiteral("Opened in %1").arg(what)); });
@@ -205,8 +223,8 @@ void MainWindow::BuildViewport() {
                                       ViewportPointKinds(), [this] { return ViewportHandState(); }});
 
   // 3. The stack: Home, then the viewport.
-  centreStack = new QStackedWidget(centreColumn);
-  centreStack->addWidget(BuildStartPage());
+  centreStack = new CentreStack(centreColumn);
+  BuildStartPage();
   centreStack->addWidget(viewport);
 
   // 4. The pages below are made inside the stack, where they stay. The SLM hub is made
@@ -222,23 +240,41 @@ void MainWindow::BuildViewport() {
   });
   AfterFirstPaint(this, [this] { EnsureAssistPage(); });
 
+  // The record pages below keep their places from the start; each one's sheet, Back row
+  // and doors are made when it is first reached (shown, asked for through the stack or
+  // its sheet), or after the window's first frame.
+  const auto fillOne = [this](const CentrePage& page) { return [this, &page] { centreStack->Fill(page.index); }; };
+  const auto pageLater = [this](CentrePage& page, std::function<void(QWidget*)> fill) {
+    page.index = centreStack->AddLater(std::move(fill));
+  };
+
   // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
-  sectionView = new SectionView(NewRecordPageHolder(centreStack));
-  QWidget* section = sectionView;
-  HandId(section, QStringLiteral("section-sheet"));
-  sectionPage.index = AddRecordPage(section, QString(), QStringLiteral("sheet.back-to-the-viewport"), true,
-                                    [this] { ShowSectionSheet(false); });
-  importSheet = new ImportSheet(NewRecordPageHolder(centreStack));
-  HandId(importSheet, QStringLiteral("import-sheet"));
-  importPage.index = AddRecordPage(importSheet, QStringLiteral("ImportBackButton"),
-                                   QStringLiteral("import.back-to-the-viewport"), true,
-                                   [this] { ShowImportSheet(false); });
+  pageLater(sectionPage, [this](QWidget* holder) {
+    auto* section = new SectionView(holder);
+    sectionView = section;
+    HandId(section, QStringLiteral("section-sheet"));
+    AddRecordPage(section, QString(), QStringLiteral("sheet.back-to-the-viewport"), true,
+                  [this] { ShowSectionSheet(false); });
+  });
+  sectionView.make = fillOne(sectionPage);
+  pageLater(importPage, [this](QWidget* holder) {
+    auto* sheet = new ImportSheet(holder);
+    importSheet = sheet;
+    HandId(sheet, QStringLiteral("import-sheet"));
+    AddRecordPage(sheet, QStringLiteral("ImportBackButton"), QStringLiteral("import.back-to-the-viewport"), true,
+                  [this] { ShowImportSheet(false); });
+  });
+  importSheet.make = fillOne(importPage);
 
   // 7. The media sheet (mediapage family): blank until the media panel first changes.
-  QWidget* media = mediaSheet = new MediaSheet(NewRecordPageHolder(centreStack));
-  HandId(media, QStringLiteral("media-sheet"));
-  mediaPage.index = AddRecordPage(media, QStringLiteral("MediaBackButton"), QStringLiteral("media.back-to-the-viewport"),
-                                  true, [this] { ShowMediaSheet(false); });
+  pageLater(mediaPage, [this](QWidget* holder) {
+    auto* sheet = new MediaSheet(holder);
+    mediaSheet = sheet;
+    HandId(sheet, QStringLiteral("media-sheet"));
+    AddRecordPage(sheet, QStringLiteral("MediaBackButton"), QStringLiteral("media.back-to-the-viewport"), true,
+                  [this] { ShowMediaSheet(false); });
+  });
+  mediaSheet.make = fillOne(mediaPage);
 
   // 8. Materials and relations: a Back button, no doors.
   //    The materials sheet itself is made when its page first comes to the front.
@@ -252,11 +288,14 @@ void MainWindow::BuildViewport() {
   connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
     if (index == materialsPage.index) MadeMaterialsSheet();
   });
-  QWidget* relations = relationsSheet = new RelationsSheet(NewRecordPageHolder(centreStack));
-  HandId(relations, QStringLiteral("relations-sheet"));
-  relationsPage.index = AddRecordPage(relations, QStringLiteral("RelationsBackButton"),
-                                      QStringLiteral("relations.back-to-the-viewport"), false,
-                                      [this] { ShowRelationsSheet(false); });
+  pageLater(relationsPage, [this](QWidget* holder) {
+    auto* sheet = new RelationsSheet(holder);
+    relationsSheet = sheet;
+    HandId(sheet, QStringLiteral("relations-sheet"));
+    AddRecordPage(sheet, QStringLiteral("RelationsBackButton"), QStringLiteral("relations.back-to-the-viewport"),
+                  false, [this] { ShowRelationsSheet(false); });
+  });
+  relationsSheet.make = fillOne(relationsPage);
 
   // 8 - 9. The record pages from the route sheet to the sweep sheet; their hand ids
   // follow from the Back button's name.
@@ -279,16 +318,38 @@ void MainWindow::BuildViewport() {
       {"SweepBackButton", "Sweep", &MainWindow::sweepPage},
   };
   for (const PendingPage& pending : kPending) {
-    const QString backName = QString::fromLatin1(pending.backName);
-    const QString word = RecordPageWord(backName);
-    QWidget* holder = NewRecordPageHolder(centreStack);
-    QWidget* sheet = OwnRecordSheet(pending.page, holder);
-    if (!sheet) sheet = PendingSheet(holder, QString::fromLatin1(pending.title), backName.chopped(10) + QStringLiteral("Info"));
-    HandId(sheet, word + QStringLiteral("-sheet"));
-    CentrePage& page = this->*pending.page;
-    page.index = AddRecordPage(sheet, backName, word + QStringLiteral(".back-to-the-viewport"), true,
-                               [this, &page] { ShowPage(page, false, false); });
+    pageLater(this->*pending.page, [this, &pending](QWidget* holder) {
+      const QString backName = QString::fromLatin1(pending.backName);
+      const QString word = RecordPageWord(backName);
+      QWidget* sheet = OwnRecordSheet(pending.page, holder);
+      if (!sheet)
+        sheet = PendingSheet(holder, QString::fromLatin1(pending.title), backName.chopped(10) + QStringLiteral("Info"));
+      HandId(sheet, word + QStringLiteral("-sheet"));
+      CentrePage& filled = this->*pending.page;
+      AddRecordPage(sheet, backName, word + QStringLiteral(".back-to-the-viewport"), true,
+                    [this, &filled] { ShowPage(filled, false, false); });
+    });
   }
+  cadCamSheet.make = fillOne(cadCamPage);
+  cadDraftSheet.make = fillOne(cadDraftPage);
+  sheetMetalSheet.make = fillOne(sheetMetalPage);
+  drawingSheet.make = fillOne(drawingSheetPage);
+  measureSheet.make = fillOne(measurePage);
+  partBuildSheet.make = fillOne(partBuildPage);
+  cadSurfaceSheet.make = fillOne(cadSurfacePage);
+  cadBuildSheet.make = fillOne(cadBuildPage);
+  sensitivitySheet.make = fillOne(sensitivityPage);
+  cadSectionSheet.make = fillOne(cadSectionPage);
+  routeSheet.make = fillOne(routePage);
+  assemblySheet.make = fillOne(assemblyPage);
+  physicsSheet.make = fillOne(physicsPage);
+  sweepSheet.make = fillOne(sweepPage);
+  videoStillSheet.make = fillOne(videoStillPage);
+  videoCutSheet.make = fillOne(videoCutPage);
+  doors.reach = [this] {
+    if (centreStack) centreStack->FillAll();
+  };
+  AfterFirstPaint(centreStack, [this] { centreStack->FillAll(); });
 
   // 10. The SLM hub, the assist page's holder (the page comes later), the first-run page.
   slmHubPage.index = centreStack->addWidget(new QWidget(centreStack));

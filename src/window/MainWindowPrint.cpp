@@ -16,7 +16,7 @@ QRect MainWindow::PrintPlace(const QSize& picture, const QRect& area) {
 }
 
 bool MainWindow::PrintTo(QPrinter& printer, QString& reason) {
-  SheetPlanView* plan = drawingSheet && PageShowing(drawingSheetPage) ? drawingSheet->DrawingView() : nullptr;
+  SheetPlanView* plan = PageShowing(drawingSheetPage) && drawingSheet ? drawingSheet->DrawingView() : nullptr;
   if (plan && plan->DrawingLoaded()) return plan->PrintDrawing(printer, reason);
   if (!viewport || !viewport->isVisible()) {
     reason = QStringLiteral("Nothing to print: open a part or a drawing sheet.");

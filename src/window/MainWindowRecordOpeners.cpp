@@ -91,73 +91,74 @@ void MainWindow::OpenOnPage(QWidget* page, const QString& path, const QString& h
 
 void MainWindow::OpenMeasureRecordFile(const QString& path) {
   OpenOnPage(measureSheet, path, QStringLiteral("Opening measurement"),
-             OpenerReads(measureSheet, path, &ReadRuzEzidoraRecord), OpenerRefuses(measureSheet),
+             OpenerReads(measureSheet.Get(), path, &ReadRuzEzidoraRecord), OpenerRefuses(measureSheet.Get()),
              &MainWindow::ShowMeasureSheet);
 }
 
 void MainWindow::OpenPartBuildRecordFile(const QString& path) {
   OpenOnPage(partBuildSheet, path, QStringLiteral("Opening part results"),
-             OpenerReads(partBuildSheet, path, &ReadPartBuildRecord), OpenerRefuses(partBuildSheet),
+             OpenerReads(partBuildSheet.Get(), path, &ReadPartBuildRecord), OpenerRefuses(partBuildSheet.Get()),
              &MainWindow::ShowPartBuildSheet);
 }
 
 void MainWindow::OpenCadCamRecordFile(const QString& path) {
   OpenOnPage(cadCamSheet, path, QStringLiteral("Opening milling results"),
-             OpenerReads(cadCamSheet, path, &ReadCadCamRecord), OpenerRefuses(cadCamSheet),
+             OpenerReads(cadCamSheet.Get(), path, &ReadCadCamRecord), OpenerRefuses(cadCamSheet.Get()),
              &MainWindow::ShowCadCamSheet);
 }
 
 void MainWindow::OpenCadSurfaceRecordFile(const QString& path) {
   OpenOnPage(cadSurfaceSheet, path, QStringLiteral("Opening surface results"),
-             OpenerReads(cadSurfaceSheet, path, &ReadCadSurfaceRecord), OpenerRefuses(cadSurfaceSheet),
+             OpenerReads(cadSurfaceSheet.Get(), path, &ReadCadSurfaceRecord), OpenerRefuses(cadSurfaceSheet.Get()),
              &MainWindow::ShowCadSurfaceSheet);
 }
 
 void MainWindow::OpenCadDraftRecordFile(const QString& path) {
   OpenOnPage(cadDraftSheet, path, QStringLiteral("Opening layout"),
-             OpenerReads(cadDraftSheet, path, &ReadCadDraftRecord), OpenerRefuses(cadDraftSheet),
+             OpenerReads(cadDraftSheet.Get(), path, &ReadCadDraftRecord), OpenerRefuses(cadDraftSheet.Get()),
              &MainWindow::ShowCadDraftSheet);
 }
 
 void MainWindow::OpenDrawingSheetRecordFile(const QString& path) {
   OpenOnPage(drawingSheet, path, QStringLiteral("Opening drawing"),
-             OpenerReads(drawingSheet, path, &ReadDrawingSheetRecord), OpenerRefuses(drawingSheet),
+             OpenerReads(drawingSheet.Get(), path, &ReadDrawingSheetRecord), OpenerRefuses(drawingSheet.Get()),
              &MainWindow::ShowDrawingSheetPage);
 }
 
 void MainWindow::OpenSheetMetalRecordFile(const QString& path) {
   OpenOnPage(sheetMetalSheet, path, QStringLiteral("Opening sheet metal results"),
-             OpenerReads(sheetMetalSheet, path, &ReadSheetMetalRecord), OpenerRefuses(sheetMetalSheet),
+             OpenerReads(sheetMetalSheet.Get(), path, &ReadSheetMetalRecord), OpenerRefuses(sheetMetalSheet.Get()),
              &MainWindow::ShowSheetMetalPage);
 }
 
 void MainWindow::OpenCadBuildRecordFile(const QString& path) {
   OpenOnPage(cadBuildSheet, path, QStringLiteral("Opening build results"),
-             OpenerReads(cadBuildSheet, path, &ReadCadBuildRecord), OpenerRefuses(cadBuildSheet),
+             OpenerReads(cadBuildSheet.Get(), path, &ReadCadBuildRecord), OpenerRefuses(cadBuildSheet.Get()),
              &MainWindow::ShowCadBuildPage);
 }
 
 void MainWindow::OpenSensitivityRecordFile(const QString& path) {
   OpenOnPage(sensitivitySheet, path, QStringLiteral("Opening sensitivity results"),
-             OpenerReads(sensitivitySheet, path, &ReadSensitivityRecord), OpenerRefuses(sensitivitySheet),
+             OpenerReads(sensitivitySheet.Get(), path, &ReadSensitivityRecord), OpenerRefuses(sensitivitySheet.Get()),
              &MainWindow::ShowSensitivityPage);
 }
 
 void MainWindow::OpenCadSectionRecordFile(const QString& path) {
   OpenOnPage(cadSectionSheet, path, QStringLiteral("Opening section"),
-             OpenerReads(cadSectionSheet, path, &ReadCadSectionRecord), OpenerRefuses(cadSectionSheet),
+             OpenerReads(cadSectionSheet.Get(), path, &ReadCadSectionRecord), OpenerRefuses(cadSectionSheet.Get()),
              &MainWindow::ShowCadSectionPage);
 }
 
 // physics: a rig run record on its sheet, with the pose track its record names read
 // from beside it; picking the track's row plays it, or says why it cannot.
 QWidget* MainWindow::BuildPhysicsSheet(QWidget* holder) {
-  physicsSheet = new PhysicsSheet(holder);
-  connect(physicsSheet, &PhysicsSheet::PosesPicked, this, [this] {
+  auto* sheet = new PhysicsSheet(holder);
+  physicsSheet = sheet;
+  connect(sheet, &PhysicsSheet::PosesPicked, this, [this] {
     QString why;
     if (!PlayOpenPoses(why)) SayRefused(QStringLiteral("Playing the run"), why);
   });
-  return physicsSheet;
+  return sheet;
 }
 
 void MainWindow::OpenPhysicsRecordFile(const QString& path) {
@@ -213,18 +214,18 @@ void OpenVideoRecord(MainWindow& window, Sheet* sheet, const QString& path, cons
 }  // namespace
 
 void MainWindow::OpenVideoStillRecordFile(const QString& path) {
-  OpenVideoRecord(*this, videoStillSheet, path, QStringLiteral("Opening still"), &ReadVideoStillRecord,
+  OpenVideoRecord(*this, videoStillSheet.Get(), path, QStringLiteral("Opening still"), &ReadVideoStillRecord,
                   &StripMarksOfStill, &MainWindow::ShowVideoStillSheet);
 }
 
 void MainWindow::OpenVideoCutRecordFile(const QString& path) {
-  OpenVideoRecord(*this, videoCutSheet, path, QStringLiteral("Opening cut"), &ReadVideoCutRecord, &StripMarksOfCut,
+  OpenVideoRecord(*this, videoCutSheet.Get(), path, QStringLiteral("Opening cut"), &ReadVideoCutRecord, &StripMarksOfCut,
                   &MainWindow::ShowVideoCutSheet);
 }
 
 void MainWindow::OpenSweepRecordFile(const QString& path) {
-  OpenOnPage(sweepSheet, path, QStringLiteral("Opening sweep results"), OpenerReads(sweepSheet, path, &ReadSweepRecord),
-             OpenerRefuses(sweepSheet), &MainWindow::ShowSweepSheet);
+  OpenOnPage(sweepSheet, path, QStringLiteral("Opening sweep results"), OpenerReads(sweepSheet.Get(), path, &ReadSweepRecord),
+             OpenerRefuses(sweepSheet.Get()), &MainWindow::ShowSweepSheet);
 }
 
 // A stress record opened as a study document: the panel takes its facts, the

@@ -50,13 +50,19 @@ void MainWindow::BuildRenderDocks() {
     if (shown) ShowRenderPanel();
   });
 
+  // The render page keeps its place from the start; its sheet is made in it when the page
+  // is first reached, or once the window has drawn.
   if (centreStack) {
-    renderSheet = new RenderSheet(this);
-    HandId(renderSheet, QStringLiteral("render-sheet"));
-    renderPageIndex = AddRecordPage(renderSheet, QStringLiteral("RenderBackButton"),
-                                    QStringLiteral("render.back-to-the-viewport"), false,
-                                    [this] { ShowRenderSheet(false); });
-    renderPictureKnown = [this] { return renderSheet && renderSheet->pictureShown; };
+    renderPageIndex = centreStack->AddLater([this](QWidget* page) {
+      auto* sheet = new RenderSheet(page);
+      renderSheet = sheet;
+      HandId(sheet, QStringLiteral("render-sheet"));
+      AddRecordPage(sheet, QStringLiteral("RenderBackButton"), QStringLiteral("render.back-to-the-viewport"), false,
+                    [this] { ShowRenderSheet(false); });
+    });
+    renderSheet.make = [this] { centreStack->Fill(renderPageIndex); };
+    // A sheet not made yet has shown no picture.
+    renderPictureKnown = [this] { return renderSheet.Made() && renderSheet->pictureShown; };
   }
 
   connect(this, &MainWindow::SubjectChanged, this, [this] {

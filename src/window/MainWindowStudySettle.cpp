@@ -59,7 +59,7 @@ void MainWindow::BuildStudySheets() {
     resultsDock->hide();
   }
   // The stress sheet's page: the sheet over a bar that holds its info strip.
-  auto* studyPage = new QWidget(resultsDock);
+  auto* studyPage = new QWidget(resultsDock->PageParent());
   auto* studyLayout = new QVBoxLayout(studyPage);
   studyLayout->setContentsMargins(0, 0, 0, 0);
   studyLayout->setSpacing(0);
@@ -81,7 +81,7 @@ void MainWindow::BuildStudySheets() {
     if (!PickFieldColumn(column, why)) SayEngine(why, true);
   });
   // The thermal sheet's page, built the same way.
-  auto* thermalPage = new QWidget(resultsDock);
+  auto* thermalPage = new QWidget(resultsDock->PageParent());
   auto* thermalLayout = new QVBoxLayout(thermalPage);
   thermalLayout->setContentsMargins(0, 0, 0, 0);
   thermalLayout->setSpacing(0);

@@ -570,6 +570,7 @@ void MainWindow::BuildWorkspacePanels() {
   const bool thermalWaits = waiting(true);
   QWidget* stressPanel = stressWaits ? nullptr : StudyPanelOf(false);
   QWidget* thermalPanel = thermalWaits ? nullptr : StudyPanelOf(true);
+  // The media panel is made for its Stop, as the row is made only when first wanted.
   QWidget* mediaPanel = PanelNamed(QStringLiteral("MediaPanel"), this->mediaPanel);
   auto mirrorPanelButton = [row](const QString& id, const QString& label, QWidget* panel, const QString& child,
                                  const QList<K>& kinds, const QString& space) {

@@ -43,6 +43,20 @@ class MainWindowMediaTest : public QObject {
     QTRY_VERIFY(w.mediaPanel->shown.facts.read);
   }
 
+  // The panel is made when first reached: its dock shown (here in a window not shown
+  // yet) has it in place, in the dock's scroll area, before anyone sees the dock.
+  void ThePanelIsMadeWhenItsDockShows() {
+    MainWindow w;
+    QVERIFY(!w.mediaPanel.Made());
+    auto* scroll = w.mediaDock->findChild<QScrollArea*>(QStringLiteral("MediaScroll"));
+    QVERIFY(scroll);
+    QVERIFY(!scroll->widget());
+    w.mediaDock->show();
+    QVERIFY(w.mediaPanel.Made());
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.mediaPanel.Made()));
+    QVERIFY(w.mediaPanel.Made()->isVisibleTo(&w));
+  }
+
   void AnEndedRunBringsTheMediaPageForward() {
     MainWindow w;
     w.NobodyIsHere();

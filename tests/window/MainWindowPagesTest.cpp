@@ -8,6 +8,8 @@
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
 #include "sheets/MaterialsSheet.h"
+#include "sheets/MeasureSheet.h"
+#include "sheets/SweepSheet.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 
@@ -232,6 +234,33 @@ class MainWindowPagesTest : public QObject {
     ButtonWithId(w.centreStack->widget(19), QStringLiteral("cad-build.back-to-the-viewport"))->click();
     QVERIFY(!w.CadBuildPageShowing());
     QCOMPARE(w.centreStack->currentIndex(), 1);
+  }
+
+  // A record page keeps its place from the start and is filled when first reached: by
+  // coming to the front, where what it holds shows with it, or through its sheet.
+  void RecordPagesAreFilledWhenReached() {
+    MainWindow w;
+    const int sweep = w.sweepPage.index;
+    const int measure = w.measurePage.index;
+    QVERIFY(!w.centreStack->Filled(sweep));
+    QVERIFY(!w.centreStack->Filled(measure));
+    w.resize(1600, 1000);
+    w.show();
+    w.ShowViewportPage();
+    w.ShowSweepSheet(true);
+    QVERIFY(w.centreStack->Filled(sweep));
+    QPushButton* back = ButtonWithId(w.centreStack->Page(sweep), QStringLiteral("sweep.back-to-the-viewport"));
+    QVERIFY(back);
+    QVERIFY(back->isVisible());
+    QVERIFY(back->geometry().top() > 0);
+    QCOMPARE(w.sweepSheet.Made()->parentWidget(), w.centreStack->Page(sweep));
+    QVERIFY(w.sweepSheet.Made()->isVisible());
+    QVERIFY(!w.centreStack->Filled(measure));
+    QVERIFY(w.measureSheet);
+    QVERIFY(w.centreStack->Filled(measure));
+    QVERIFY(!w.measureSheet->isVisible());
+    // The rest are filled once the window has drawn.
+    QTRY_VERIFY(w.centreStack->Filled(0) && w.centreStack->Filled(w.cadCamPage.index));
   }
 
   void HubToggleLeftQuietly() {

@@ -338,9 +338,16 @@ class MainWindowProjectLifeStartTest : public QObject {
     QCOMPARE(assist->parentWidget(), window.AssistPageNow());
     QCOMPARE(assist->Draft(), QStringLiteral("  a bracket, please "));
     QCOMPARE(assist->Folder(), dir.filePath("bench"));
+    // The project's choices are kept; the folder's review, which may answer by now in a
+    // window that has drawn, adds its own files beside them.
     QJsonObject kept = SomeAssistWork();
-    kept.insert("ground", QJsonObject{{"drawing", false}, {"notes-txt", true}});
-    QCOMPARE(assist->SaveState(), kept);
+    QJsonObject saved = assist->SaveState();
+    QJsonObject ground = saved.take("ground").toObject();
+    for (const QString& added : ground.keys())
+      if (added != "drawing" && added != "notes-txt") ground.remove(added);
+    QCOMPARE(ground, (QJsonObject{{"drawing", false}, {"notes-txt", true}}));
+    kept.remove("ground");
+    QCOMPARE(saved, kept);
     QCOMPARE(window.findChildren<AssistPage*>().size(), 1);
   }
 

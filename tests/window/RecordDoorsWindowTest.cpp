@@ -95,6 +95,21 @@ class RecordDoorsWindowTest : public QObject {
     QCOMPARE(w.editorRefusal, refuse.isEmpty() ? QString() : said);
     QCOMPARE(Refusals(w), QStringList{w.editorRefusal});
   }
+
+  // The record pages are made when first reached: doors made after a record was opened,
+  // or after the editor refused, begin from that record and that refusal.
+  void DoorsMadeLaterFollowTheRecord() {
+    QTemporaryDir dir;
+    const QString record = WriteRecord(dir, QStringLiteral("a.cadbuild.json"));
+    MainWindow w;
+    const qsizetype before = w.doors.Made().size();
+    w.NoteRecordOpen(record);
+    w.EveryDoorRefused(QStringLiteral("no editor is set for JSON files"));
+    QVERIFY(w.doors.size() > before);
+    QCOMPARE(Paths(w), QStringList{record});
+    QCOMPARE(Refusals(w), QStringList{"no editor is set for JSON files"});
+    for (const QPointer<RecordDoors>& door : w.doors) QVERIFY(!door->editorButton->isEnabled());
+  }
 };
 
 KESK_GL_TEST(RecordDoorsWindowTest)
