@@ -64,13 +64,13 @@ bool OpenPartWait(const std::function<bool()>& done, int ms) {
   return true;
 }
 
-// A fresh window shown and settled, its Open Part dialog answered with path. Its view
-// stays behind the start page until a part is opened, so that its first drawing is the
-// open's, as for a person.
+// A fresh window shown as the program shows it and settled, its Open Part dialog
+// answered with path. Its view stays behind the start page until a part is opened, so
+// that its first drawing is the open's, as for a person.
 std::unique_ptr<MainWindow> OpenPartWindow(const QString& path) {
   auto w = std::make_unique<MainWindow>();
   w->resize(1600, 1000);
-  w->show();
+  BenchShowAsTheProgram(*w);
   w->menuAsk.open = [path](const QString&, const QString&, const QString&) { return path; };
   // What the start left to do after the first paint is not the open's.
   OpenPartWait([] { return false; }, 1500);

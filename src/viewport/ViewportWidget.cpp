@@ -885,20 +885,35 @@ void ViewportWidget::SetLightingOn(QOpenGLShaderProgram& program, float ortho) {
 void ViewportWidget::UploadParts() {
   // Each mesh goes up once as its shared vertices and an index per corner: a third or
   // less of the vertices to shade and to hold than three of their own a triangle.
-  size_t shared = 0;
+  // A weld kept from before (made with the read, or at an earlier upload) is checked
+  // against the corners beside the gathering below, which reads only what the check
+  // reads; one made for a mesh of another size is made again first, so that the
+  // gathering never reads past the corners.
   size_t corners = 0;
-  for (ViewportPart& part : parts) {
+  std::vector<size_t> kept;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    ViewportPart& part = parts[i];
     if (part.holder >= 0) continue;
-    if (!part.weld || !WeldStillHolds(*part.weld, part.mesh.vertices))
+    if (part.weld && part.weld->shared.size() == part.mesh.vertices.size())
+      kept.push_back(i);
+    else
       part.weld = std::make_shared<const CornerWeld>(WeldCorners(part.mesh.vertices));
-    shared += part.weld->first.size();
     corners += part.weld->shared.size();
   }
   std::vector<Vertex> all;
   std::vector<quint32> indices;
   auto gather = [&] {
-    all.reserve(shared);
-    indices.reserve(corners);
+    size_t sharedCount = 0;
+    size_t cornerCount = 0;
+    for (const ViewportPart& part : parts) {
+      if (part.holder >= 0 || !part.weld) continue;
+      sharedCount += part.weld->first.size();
+      cornerCount += part.weld->shared.size();
+    }
+    all.resize(sharedCount);
+    indices.resize(cornerCount);
+    size_t vertexAt = 0;
+    size_t indexAt = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
       ViewportPart& part = parts[i];
       if (part.holder >= 0 && size_t(part.holder) < i) {
@@ -906,24 +921,40 @@ void ViewportWidget::UploadParts() {
         part.vertexCount = parts[size_t(part.holder)].vertexCount;
         continue;
       }
-      part.firstVertex = int(indices.size());
+      part.firstVertex = int(indexAt);
       part.vertexCount = int(part.mesh.vertices.size());
       if (!part.weld) continue;
-      const quint32 base = quint32(all.size());
-      for (const std::uint32_t c : part.weld->first) all.push_back(part.mesh.vertices[c]);
-      for (const std::uint32_t u : part.weld->shared) indices.push_back(base + u);
+      const quint32 base = quint32(vertexAt);
+      const Vertex* from = part.mesh.vertices.data();
+      Vertex* to = all.data() + vertexAt;
+      for (const std::uint32_t c : part.weld->first) *to++ = from[c];
+      quint32* index = indices.data() + indexAt;
+      for (const std::uint32_t u : part.weld->shared) *index++ = base + u;
+      vertexAt += part.weld->first.size();
+      indexAt += part.weld->shared.size();
     }
   };
-  // Large parts' corners are gathered beside the making of their edges' lines, which
-  // reads only their edges. Only the gathering's buffers, gone once uploaded, are made
-  // aside; what the parts keep is made on this thread.
+  // Large parts' corners are gathered beside the check of their kept welds and the
+  // making of their edges' lines, which read only their meshes, welds and edges. Only
+  // the gathering's buffers, gone once uploaded, are made aside; what the parts keep is
+  // made on this thread.
   std::jthread aside;
   if (corners >= 200000)
     aside = std::jthread(gather);
   else
     gather();
+  std::vector<size_t> stale;
+  for (const size_t i : kept)
+    if (!WeldStillHolds(*parts[i].weld, parts[i].mesh.vertices)) stale.push_back(i);
   PartEdgeLines lines = EdgeLinesOf(parts);
   if (aside.joinable()) aside.join();
+  // A mesh rebuilt or edited corner by corner since its weld was made is welded anew,
+  // and what was gathered from the old weld is gathered again.
+  if (!stale.empty()) {
+    for (const size_t i : stale)
+      parts[i].weld = std::make_shared<const CornerWeld>(WeldCorners(parts[i].mesh.vertices));
+    gather();
+  }
   partVertexCount = int(indices.size());
   partArray.bind();
   partBuffer.bind();

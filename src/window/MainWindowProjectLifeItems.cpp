@@ -6,6 +6,7 @@
 
 #include "assist/SlmState.h"
 #include "common/ImportRecord.h"
+#include "common/QuietWork.h"
 #include "project/OutlinerPanel.h"
 #include "project/Project.h"
 #include "viewport/MeshReading.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -220,17 +220,16 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
     reason = QStringLiteral("%1 cannot be drawn: this window has no viewport").arg(info.fileName());
     return false;
   }
-  // The project's note of a large mesh hashes the whole file: that runs aside while the
-  // mesh is read, and the note below finds the hash made.
+  // The project's note of a large mesh hashes the whole file. The hash runs aside at the
+  // least share of the processor, so that it takes what the mesh's reading and first
+  // frame leave idle, not a core from them; the note below waits for it.
   QFuture<Witness> witnessed;
-  if (!showingItem && info.size() >= kMeshReadAsideBytes)
-    witnessed = QtConcurrent::run([file] { return Witness::Of(file); });
+  if (!showingItem && info.size() >= kMeshReadAsideBytes) witnessed = QuietlyRun([file] { return Witness::Of(file); });
   // A large mesh is read aside: its tab shows the view meanwhile, which says what it
   // reads, and the view's first drawing is made ready while the file is read.
   if (info.size() >= kMeshReadAsideBytes) ShowStartPage(false);
   const QPointer<MainWindow> self(this);
   const bool opened = viewport->OpenPart(file, reason);
-  if (witnessed.isValid()) WaitWhileAnswering(witnessed);
   if (!self) return false;
   if (!opened) {
     // A file that does not read leaves no tab of its own behind: the one before it is
@@ -248,6 +247,10 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
   const QString step = QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".step"));
   const QString solid = QFileInfo::exists(step) ? step : QString();
   if (!showingItem) {
+    // The part's first frame, the panels already showing it, is drawn while the hash is
+    // waited for; the window may be closed meanwhile, and then nothing of it is touched.
+    if (witnessed.isValid()) WaitWhileAnswering(witnessed);
+    if (!self) return true;
     RememberProduced(info.completeBaseName(), QStringLiteral("mesh"), info.absoluteFilePath(), QString(),
                      QString(), solid, QStringLiteral("opened"), QString(), QString(), QString());
   }

@@ -269,6 +269,48 @@ class ViewportSharedCornersTest : public QObject {
     QVERIFY(DifferingShare(edited, view.grabFramebuffer(), 2) < 0.001);
     QVERIFY(DifferingShare(before, edited, 2) > 0.001);
   }
+
+  // A large part's corners are gathered on a second thread while its kept weld is
+  // checked: a weld that no longer fits, for corners moved since or for a mesh of another
+  // size, is made again and the part drawn from its new corners, as one never welded is.
+  void aLargePartsStaleWeldIsMadeAgain_data() {
+    QTest::addColumn<bool>("otherSize");
+    QTest::newRow("corners moved") << false;
+    QTest::newRow("a mesh of another size") << true;
+  }
+  void aLargePartsStaleWeldIsMadeAgain() {
+    QFETCH(bool, otherSize);
+    Mesh mesh = DomeOnDisc(240, 150, 20);
+    SmoothAndEdge(mesh, 25, 1e-4f);
+    QVERIFY(mesh.vertices.size() >= 200000);
+    Mesh moved = mesh;
+    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices[k].position.z += 3;
+    if (otherSize) moved.vertices.resize(moved.vertices.size() - 3 * 5000);
+    ViewportWidget view;
+    view.resize(320, 240);
+    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(checked.count(), 1);
+    QVERIFY2(view.verdict.canDraw, qPrintable(view.verdict.Say()));
+    view.showGrid = false;
+    auto frame = [&view, &mesh, &moved](std::shared_ptr<const CornerWeld> weld) {
+      std::vector<ViewportPart> parts;
+      parts.push_back(SharedPartOf(mesh));
+      parts.back().mesh = moved;
+      parts.back().weld = std::move(weld);
+      view.TakeParts(std::move(parts));
+      view.PutEyeOn({1, -2, 1.5f});
+      return view.grabFramebuffer();
+    };
+    const QImage fresh = frame(nullptr);
+    const auto stale = std::make_shared<const CornerWeld>(WeldCorners(mesh.vertices));
+    const QImage drawn = frame(stale);
+    QVERIFY(view.Parts().front().weld != stale);
+    QVERIFY(WeldStillHolds(*view.Parts().front().weld, view.Parts().front().mesh.vertices));
+    QCOMPARE(view.TriangleCount(), qint64(moved.vertices.size() / 3));
+    QVERIFY2(DifferingShare(fresh, drawn, 2) < 0.001, qPrintable(QString::number(DifferingShare(fresh, drawn, 2))));
+  }
 };
 
 KESK_GL_TEST(ViewportSharedCornersTest)

@@ -9,6 +9,7 @@
 #include "forms/ExtrudeDialog.h"
 #include "project/History.h"
 #include "project/SpecEditor.h"
+#include "viewport/MeshReading.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -124,6 +126,27 @@ void WriteLifeGarbageMesh(const QString& path) {
       std::memcpy(&bits, &value, sizeof bits);
       for (int shift = 0; shift < 32; shift += 8) bytes.append(char((bits >> shift) & 0xff));
     }
+    bytes.append(2, '\0');
+  }
+  WriteLifeFile(path, bytes);
+}
+
+// A binary STL of a strip of facets large enough to be read aside while the window
+// answers.
+void WriteLifeLargeMesh(const QString& path, quint32 facets) {
+  QByteArray bytes(80, 's');
+  auto put = [&bytes](quint32 bits) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.append(char((bits >> shift) & 0xff));
+  };
+  auto number = [&put](float value) {
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    put(bits);
+  };
+  put(facets);
+  for (quint32 f = 0; f < facets; ++f) {
+    const float x = float(f % 1000), y = float(f / 1000);
+    for (const float v : {0.f, 0.f, 1.f, x, y, 0.f, x + 1, y, 0.f, x, y + 1, 0.f}) number(v);
     bytes.append(2, '\0');
   }
   WriteLifeFile(path, bytes);
@@ -461,6 +484,27 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(window.OpenPart(dir.filePath("a.b.stl"), why));
     QCOMPARE(window.workingSet.items.size(), 1);
     QCOMPARE(window.history->acts.last().title, QStringLiteral("Update a.b in the project"));
+  }
+
+  // A large mesh's hash is made aside while it is read and drawn; the project's note of
+  // it is made only once the hash is, so that no one reads the item without it.
+  void aLargeMeshIsKeptWithItsHash() {
+    QTemporaryDir dir;
+    const QString mesh = dir.filePath("sheet.stl");
+    WriteLifeLargeMesh(mesh, 90000);
+    QFile file(mesh);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() >= kMeshReadAsideBytes);
+    MainWindow window;
+    window.workingSet.path = dir.filePath("p.keskproj.json");
+    QString why;
+    QVERIFY2(window.OpenPart(mesh, why), qPrintable(why));
+    const ProjectItem* item = window.workingSet.Find("mesh:sheet");
+    QVERIFY(item);
+    QCOMPARE(item->witness.bytes, bytes.size());
+    QCOMPARE(item->witness.sha256, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(window.viewport->TriangleCount(), 90000);
   }
 
   void savingRefusesAnEmptyProject() {
