@@ -20,7 +20,6 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QSet>
-#include <QSurfaceFormat>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -186,16 +185,7 @@ void WindowSoak(benchmark::State& state) {
   for (auto _ : state) {
     MainWindow w;
     w.resize(1600, 1000);
-    // Shown as the program shows its window: its own surface without samples or depth,
-    // the viewport keeping the format it took when it was made.
-    const QSurfaceFormat programFormat = QSurfaceFormat::defaultFormat();
-    QSurfaceFormat windowFormat = programFormat;
-    windowFormat.setSamples(0);
-    windowFormat.setDepthBufferSize(0);
-    windowFormat.setStencilBufferSize(0);
-    QSurfaceFormat::setDefaultFormat(windowFormat);
-    w.show();
-    QSurfaceFormat::setDefaultFormat(programFormat);
+    BenchShowAsTheProgram(w);
     SoakSettle(500);
     std::vector<double> resident;
     // The census is taken after round 10 (or before the last round of a short run), so
