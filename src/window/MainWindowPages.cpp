@@ -248,33 +248,27 @@ void MainWindow::BuildViewport() {
     page.index = centreStack->AddLater(std::move(fill));
   };
 
+  // A record sheet alone on its page, with a Back row to the viewport and no doors.
+  const auto sheetLater = [this, &pageLater, &fillOne]<typename Sheet>(
+                              CentrePage& page, LazyPanel<Sheet>& held, const QString& hand, const QString& backName,
+                              const QString& backCommand, std::function<void()> back) {
+    pageLater(page, [this, &held, hand, backName, backCommand, back](QWidget* holder) {
+      auto* sheet = new Sheet(holder);
+      held = sheet;
+      HandId(sheet, hand);
+      AddRecordPage(sheet, backName, backCommand, true, back);
+    });
+    held.make = fillOne(page);
+  };
   // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
-  pageLater(sectionPage, [this](QWidget* holder) {
-    auto* section = new SectionView(holder);
-    sectionView = section;
-    HandId(section, QStringLiteral("section-sheet"));
-    AddRecordPage(section, QString(), QStringLiteral("sheet.back-to-the-viewport"), true,
-                  [this] { ShowSectionSheet(false); });
-  });
-  sectionView.make = fillOne(sectionPage);
-  pageLater(importPage, [this](QWidget* holder) {
-    auto* sheet = new ImportSheet(holder);
-    importSheet = sheet;
-    HandId(sheet, QStringLiteral("import-sheet"));
-    AddRecordPage(sheet, QStringLiteral("ImportBackButton"), QStringLiteral("import.back-to-the-viewport"), true,
-                  [this] { ShowImportSheet(false); });
-  });
-  importSheet.make = fillOne(importPage);
+  sheetLater(sectionPage, sectionView, QStringLiteral("section-sheet"), QString(),
+             QStringLiteral("sheet.back-to-the-viewport"), [this] { ShowSectionSheet(false); });
+  sheetLater(importPage, importSheet, QStringLiteral("import-sheet"), QStringLiteral("ImportBackButton"),
+             QStringLiteral("import.back-to-the-viewport"), [this] { ShowImportSheet(false); });
 
   // 7. The media sheet (mediapage family): blank until the media panel first changes.
-  pageLater(mediaPage, [this](QWidget* holder) {
-    auto* sheet = new MediaSheet(holder);
-    mediaSheet = sheet;
-    HandId(sheet, QStringLiteral("media-sheet"));
-    AddRecordPage(sheet, QStringLiteral("MediaBackButton"), QStringLiteral("media.back-to-the-viewport"), true,
-                  [this] { ShowMediaSheet(false); });
-  });
-  mediaSheet.make = fillOne(mediaPage);
+  sheetLater(mediaPage, mediaSheet, QStringLiteral("media-sheet"), QStringLiteral("MediaBackButton"),
+             QStringLiteral("media.back-to-the-viewport"), [this] { ShowMediaSheet(false); });
 
   // 8. Materials and relations: a Back button, no doors.
   //    The materials sheet itself is made when its page first comes to the front.
