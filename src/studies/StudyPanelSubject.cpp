@@ -59,8 +59,11 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
   if (!restraintFaces.isEmpty() || !forceFaces.isEmpty() || !pressureFaces.isEmpty()) {
     // Faces taken from the viewport belong to the part as it was: on a revision of the
     // same file (a new material rebuilds it) those still on the revised part are taken
-    // again once its faces are listed; another part starts with none.
-    const bool revised = !carrying && measured && !path.isEmpty() && path == subjectPath && stoodPath == path;
+    // again once its faces are listed; another part starts with none. Between an edit and
+    // its rebuild no file holds the part, and the panel has no part for that while: the
+    // faces wait for the file to come back.
+    const bool revised = !carrying && measured && !subjectPath.isEmpty() && stoodPath == subjectPath &&
+                         (path.isEmpty() || path == subjectPath);
     stoodFaces[0] = revised ? restraintFaces : QList<PickedFace>();
     stoodFaces[1] = revised ? forceFaces : QList<PickedFace>();
     stoodFaces[2] = revised ? pressureFaces : QList<PickedFace>();

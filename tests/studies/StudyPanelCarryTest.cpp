@@ -270,7 +270,20 @@ class StudyPanelCarryTest : public QObject {
   // Faces taken into the roles' lists from the viewport: a revision that keeps them (a
   // new material rebuilds the part as it was) keeps the support and the load on them; a
   // face the revised part no longer has is said and holds Solve until it is picked again.
+  // A part with a spec file of its own has no file holding it between the edit and its
+  // rebuild, so the panel is left with no part for that while.
+  void listedFacesKeptOrLost_data() {
+    QTest::addColumn<bool>("noPartWhileRebuilt");
+    QTest::newRow("file rewritten") << false;
+    QTest::newRow("no part while rebuilt") << true;
+  }
+
   void listedFacesKeptOrLost() {
+    QFETCH(bool, noPartWhileRebuilt);
+    const auto revise = [&](StudyPanel& panel, const QString& part, const QString& sizes) {
+      if (noPartWhileRebuilt) panel.SetSubject(QString(), "export the part first: File > Export > Export STEP");
+      return CarryRevised(panel, part, sizes);
+    };
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
     QVERIFY(CarryPart(part, "20 x 10 x 5"));
@@ -293,7 +306,7 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY2(panel.SetForceValue(100, 0, false, reason), qPrintable(reason));
     QVERIFY(panel.FixedChosen() && panel.LoadChosen());
     // The same box written again, as a new material leaves it.
-    QVERIFY(CarryRevised(panel, part, "20 x 10 x 5.0"));
+    QVERIFY(revise(panel, part, "20 x 10 x 5.0"));
     QCOMPARE(panel.CarriedSentences(),
              (QStringList{"Fixed Support: kept on Face1 Plane 200 mm2", "Force: kept on Face2 Plane 200 mm2"}));
     QCOMPARE(panel.FacesOf("restraint").size(), 1);
@@ -302,7 +315,7 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.CarryNote().isEmpty());
     QCOMPARE(CarryChooser(panel, "study.pushed-on")->currentData().toString(), kCarryTop);
     // A taller box has no top face where the load was.
-    QVERIFY(CarryRevised(panel, part, "20 x 10 x 7.5"));
+    QVERIFY(revise(panel, part, "20 x 10 x 7.5"));
     const QString lost = "Force: could not be kept, the revised part no longer has Face2 Plane 200 mm2; pick its face "
                          "again";
     QCOMPARE(panel.CarriedSentences(), (QStringList{"Fixed Support: kept on Face1 Plane 200 mm2", lost}));
@@ -312,6 +325,13 @@ class StudyPanelCarryTest : public QObject {
     QString why;
     QVERIFY(!panel.Begin(why));
     QCOMPARE(why, lost);
+    // Another part after a while with none starts with no faces and nothing said.
+    panel.SetSubject(QString(), "Nothing is selected");
+    const QString other = folder.filePath("other.step");
+    QVERIFY(CarryPart(other, "20 x 10 x 5"));
+    QVERIFY(CarryMeasured(panel, other));
+    QVERIFY(panel.FacesOf("restraint").isEmpty() && panel.FacesOf("load").isEmpty());
+    QVERIFY(panel.CarriedSentences().isEmpty());
   }
 
   void aRefusedListing() {

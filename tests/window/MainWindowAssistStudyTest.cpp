@@ -2,6 +2,7 @@
 
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowAssistStudy.h"
 
@@ -244,6 +245,43 @@ class MainWindowAssistStudyTest : public QObject {
     const QJsonObject run{{"op", "study.run"}, {"spec", QJsonObject{{"meshSizeMm", 2.5}}}};
     QCOMPARE(StudyOpsTake(window, run, boundaries), QString());
     QCOMPARE(window.studyPanel->OutcomeNow(), int(StudyPanel::Solved));
+  }
+  // A new material chosen for the study rebuilds a part that has a spec file of its own:
+  // between the edit and its build no STEP holds the part, and the faces picked in the
+  // viewport for the support and the load come back on the rebuilt part once it is the
+  // study's subject again.
+  void aNewMaterialKeepsThePickedFaces() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.SetWorkspace("Strength");
+    QVERIFY(StudyOpsOpenBlock(window, folder.path()));
+    QVERIFY(window.subshapes.size() >= 2);
+    const auto built = [&window] {
+      const ProjectItem* item = window.workingSet.Find("part:block");
+      return item ? int(item->revisions.size()) : 0;
+    };
+    QStringList names;
+    QString reason;
+    for (const char* role : {"restraint", "load"}) {
+      window.viewport->SelectFaces({int(names.size()) + 1});
+      QVERIFY2(window.TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
+      QTRY_VERIFY2(window.studyPanel->FacesOf(role).size() == 1, qPrintable(window.lastMessage));
+      names << window.studyPanel->FacesOf(role).first().name;
+    }
+    QTRY_VERIFY(window.studyPanel->Measured() && !window.studyPanel->Carrying());
+    const int before = built();
+    // What choosing a card in the panel does to the part's one material.
+    QVERIFY2(window.SetPartField("material", "Aluminium-6061-T6", reason), qPrintable(reason));
+    QTRY_COMPARE(built(), before + 1);
+    QTRY_VERIFY(window.studyPanel->SubjectPath() == QDir(folder.path()).absoluteFilePath("block.step") &&
+                window.studyPanel->Measured() && !window.studyPanel->Carrying());
+    QCOMPARE(window.studyPanel->CarriedSentences(),
+             (QStringList{"Fixed Support: kept on " + names[0], "Force: kept on " + names[1]}));
+    QCOMPARE(window.studyPanel->FacesOf("restraint").size(), 1);
+    QCOMPARE(window.studyPanel->FacesOf("load").size(), 1);
+    QVERIFY(window.studyPanel->CarryNote().isEmpty());
   }
 };
 
