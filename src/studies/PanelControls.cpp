@@ -221,6 +221,11 @@ bool Set(QWidget* panel, const QString& name, const QString& value, QString& rea
   return false;
 }
 
+QString NoEngineReason() {
+  return QStringLiteral("the Kesk command line is not beside this window nor in a source tree above it, so no verb "
+                        "runs");
+}
+
 QString ReasonOf(const QWidget* row) {
   if (!row) return QString();
   for (QObject* child : row->children()) {

@@ -42,6 +42,9 @@ struct Way {
 // clamped by its box is kept and still refused.
 bool Set(QWidget* panel, const QString& name, const QString& value, QString& reason, const Way& way);
 
+// Why no study verb can run: the engine was not found.
+QString NoEngineReason();
+
 // The reason a row carries for the info line (its child Explain's), empty when it
 // carries none; and whether it carries one at all.
 QString ReasonOf(const QWidget* row);

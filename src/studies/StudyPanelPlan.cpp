@@ -3,6 +3,7 @@
 // Mesh from running said as a sentence and as a clause, the facts of the steps list,
 // the cost rows, and which rows of the form are in use, each with its reason.
 
+#include "studies/PanelControls.h"
 #include "studies/StudyPanel.h"
 
 #include "common/Explain.h"
@@ -57,11 +58,6 @@ QString PlanClause(const QString& sentence, QChar first, QChar second) {
   return sentence.section(first, 0, 0).section(second, 0, 0);
 }
 
-QString NoEngineReason() {
-  return QStringLiteral("the Kesk command line is not beside this window nor in a source tree above it, so no verb "
-                        "runs");
-}
-
 QString NothingSelectedReason(const QString& note) {
   return note.isEmpty() ? QStringLiteral("No solid part open. Select a part.")
                         : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(note);
@@ -76,7 +72,7 @@ QString CannotSolve(const QString& reason) {
 QString StudyPanel::UnsetNote() { return QStringLiteral("No part open"); }
 
 QString StudyPanel::SolveTipUnset() {
-  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? NoEngineReason() : NothingSelectedReason(UnsetNote())));
+  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? PanelControls::NoEngineReason() : NothingSelectedReason(UnsetNote())));
 }
 
 StudyPlan StudyPanel::PlanNow() const {
@@ -250,7 +246,7 @@ void StudyPanel::NoteWhatCanBeRun() {
     reason = QStringLiteral("gmsh is meshing the part for Mesh; Solve uses that mesh once it lands");
   } else if (Engine::Locate().isEmpty()) {
     clause = QStringLiteral("the engine is not beside this window");
-    reason = NoEngineReason();
+    reason = PanelControls::NoEngineReason();
   } else if (subjectPath.isEmpty()) {
     clause = QStringLiteral("nothing is selected");
     reason = NothingSelectedReason(subjectNote);

@@ -1,6 +1,7 @@
 // Whether the thermal study can run, and why not in a short and a long reason; the
 // rows its choices leave out of use; what a run costs; the step list and the stage.
 
+#include "studies/PanelControls.h"
 #include "studies/ThermalPanel.h"
 
 #include "common/Explain.h"
@@ -22,11 +23,6 @@ constexpr int kEngineCeilingS = 600;
 constexpr int kEngineEachS = 300;
 constexpr int kEngineNodes = 200000;
 
-QString NoEngineReason() {
-  return QStringLiteral("the Kesk command line is not beside this window nor in a source tree above it, so no "
-                        "verb runs");
-}
-
 QString NothingSelectedReason(const QString& note) {
   return note.isEmpty() ? QStringLiteral("nothing with a solid behind it is open; a study is set up on the selection")
                         : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(note);
@@ -39,7 +35,7 @@ QString CannotSolve(const QString& reason) { return QStringLiteral("Cannot solve
 QString ThermalPanel::UnsetNote() { return QStringLiteral("nothing with a solid behind it is open"); }
 
 QString ThermalPanel::SolveTipUnset() {
-  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? NoEngineReason() : NothingSelectedReason(UnsetNote())));
+  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? PanelControls::NoEngineReason() : NothingSelectedReason(UnsetNote())));
 }
 
 void ThermalPanel::Reason(const QString& objectName, const QString& text) {
@@ -55,7 +51,7 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
     longReason = QStringLiteral("a study is running here");
   } else if (Engine::Locate().isEmpty()) {
     shortReason = QStringLiteral("the engine is not beside this window");
-    longReason = NoEngineReason();
+    longReason = PanelControls::NoEngineReason();
   } else if (subjectPath.isEmpty()) {
     shortReason = QStringLiteral("nothing is selected");
     longReason = NothingSelectedReason(subjectNote);
