@@ -299,6 +299,7 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     busy->adjustSize();
     busy->move(std::max(0, (width() - busy->width()) / 2), std::max(0, (height() - busy->height()) / 2));
     busy->show();
+    ReadyPartDrawing();
   }
   ReadMesh read;
   std::shared_ptr<const CornerWeld> weld;

@@ -386,6 +386,7 @@ void ViewportWidget::ReleaseGl() {
   edgeBuffer.destroy();
   edgeArray.destroy();
   turningBuffer.destroy();
+  ReleaseWarmth();
   solverBuffer.destroy();
   solverArray.destroy();
   solverUploadNeeded = true;
@@ -1222,6 +1223,7 @@ void ViewportWidget::paintGL() {
     }
 
     DrawParts(view, projection, ortho);
+    if (warmth.wanted) WarmPartDrawing(view, projection, ortho);
 
     const bool styleEdges = drawStyle == 2 || drawStyle == 5;
     if (!FieldDrawn()) {

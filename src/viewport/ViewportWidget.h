@@ -6,6 +6,7 @@
 #include "geometry/Pick.h"
 #include "viewport/GlHealth.h"
 #include "viewport/HandModelling.h"
+#include "viewport/PartDrawingWarmth.h"
 #include "viewport/Region.h"
 #include "viewport/TriangleTree.h"
 #include "viewport/TurnHandle.h"
@@ -167,6 +168,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // many times over (a video); turning it off frees it.
   void KeepStillBackdrop(bool on);
   bool StillBackdropKept() const { return backdropHeld; }
+  // Has the next frame draw, with no pixel to show for it, in every state a part's first
+  // frame draws in, so that the GL's work of a first draw is done before the part is
+  // there (while a large part is read). Once a context; the picture stays as it was.
+  void ReadyPartDrawing();
+  bool PartDrawingReady() const { return warmth.done; }
 
   // ---- look ----
   static const InkColours& Ink();
@@ -433,6 +439,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // Draws count corners of the part index buffer from corner first, with the part array bound.
   void DrawPartCorners(int first, int count);
   void DrawParts(const Mat4& view, const Mat4& projection, float ortho);
+  void WarmPartDrawing(const Mat4& view, const Mat4& projection, float ortho);
+  void ReleaseWarmth();
   Vec3 PartColour(const ViewportPart& part) const;
 
   // edges and line sets
@@ -497,6 +505,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // kept, with the buffer's room, so that an orbit allocates nothing frame by frame.
   std::vector<float> turningPoints;
   int turningBufferBytes = 0;
+  PartDrawingWarmth warmth;
 
   // drawing verdict
   bool drawingChecked = false;

@@ -301,6 +301,69 @@ class ViewportDrawTest : public QObject {
     QCOMPARE(error, GLenum(GL_NO_ERROR));
   }
 
+  void aViewReadiedForAPartShowsNothingOfItAndDrawsThePartAlike_data() {
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("style");
+    QTest::newRow("own anti-aliased frame, shaded with edges") << 4 << 5;
+    QTest::newRow("own anti-aliased frame, wireframe") << 4 << 1;
+    QTest::newRow("the widget's frame, shaded with edges") << 0 << 5;
+  }
+
+  // The readying draws each program in the part's states with every pixel cut away: the
+  // empty view's picture must not change, no GL error may be left, and what it changed
+  // (the scissor above all) must not reach the part's frames after it.
+  void aViewReadiedForAPartShowsNothingOfItAndDrawsThePartAlike() {
+    QFETCH(int, samples);
+    QFETCH(int, style);
+    const QSurfaceFormat kept = QSurfaceFormat::defaultFormat();
+    QSurfaceFormat asked = kept;
+    asked.setSamples(samples);
+    QSurfaceFormat::setDefaultFormat(asked);
+    ViewportWidget readied;
+    ViewportWidget plain;
+    QSurfaceFormat::setDefaultFormat(kept);
+    for (ViewportWidget* view : {&readied, &plain}) {
+      view->resize(320, 240);
+      view->drawStyle = style;
+      view->show();
+      QVERIFY(QTest::qWaitForWindowExposed(view));
+      QVERIFY(QTest::qWaitFor([view] { return view->DrawingWasChecked(); }));
+      view->PutEyeOn({-1, -2, 1});
+      view->CameraNow().target = {0, 0, 0};
+      view->CameraNow().distance = 150;
+    }
+    QVERIFY2(readied.verdict.canDraw, qPrintable(readied.verdict.Say()));
+    const QImage empty = readied.grabFramebuffer();
+    QCOMPARE(plain.grabFramebuffer(), empty);
+    QVERIFY(!readied.PartDrawingReady());
+    readied.ReadyPartDrawing();
+    const QImage whileReadied = readied.grabFramebuffer();
+    QVERIFY(readied.PartDrawingReady());
+    QCOMPARE(whileReadied, empty);
+    QCOMPARE(plain.grabFramebuffer(), empty);
+    readied.makeCurrent();
+    const GLenum error = readied.context()->functions()->glGetError();
+    readied.doneCurrent();
+    QCOMPARE(error, GLenum(GL_NO_ERROR));
+
+    for (ViewportWidget* view : {&readied, &plain}) {
+      std::vector<ViewportPart> parts;
+      parts.push_back(BoxPart("cube", {-20, -20, -20}, {20, 20, 20}, {0, 0, 0}));
+      parts.back().edges = SmoothAndEdge(parts.back().mesh, 25, 1e-4f);
+      view->TakeParts(std::move(parts));
+      view->SelectPart(0);
+    }
+    // The first frame of a part may still differ from the next in the ground behind it,
+    // as the depth range follows the part's bounds; the frames after it are compared.
+    QVERIFY(readied.grabFramebuffer() != empty);
+    QVERIFY(plain.grabFramebuffer() != empty);
+    const QImage part = readied.grabFramebuffer();
+    QCOMPARE(part, plain.grabFramebuffer());
+    // Once a context: asked again, nothing more is drawn for it.
+    readied.ReadyPartDrawing();
+    QCOMPARE(readied.grabFramebuffer(), part);
+  }
+
   // The turning outline of a curved side is drawn on both rims, where its faces turn away
   // from the eye, and a turn baked into the part carries the outline round with the faces.
   // The rims fall on pixel boundaries, so that a line centred on a rim lands on the surface

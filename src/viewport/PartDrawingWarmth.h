@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QOpenGLBuffer>
+#include <QOpenGLVertexArrayObject>
+
+// What the view keeps to make its part's first frame ready before the part is there:
+// a triangle and a line of its own to draw with, and whether this context drew them.
+struct PartDrawingWarmth {
+  QOpenGLVertexArrayObject array;
+  QOpenGLBuffer corners{QOpenGLBuffer::VertexBuffer};
+  QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
+  // Asked for the next frame: a large part is being read.
+  bool wanted = false;
+  // This context has drawn in every state the part's first frame draws in.
+  bool done = false;
+};
