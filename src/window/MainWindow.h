@@ -2617,7 +2617,7 @@ class MainWindow : public QMainWindow {
   // The Macro button's click: stops a recording, or asks for a name and starts one.
   void MacroButtonPressed();
   MacroPlayer* macroPlayer = nullptr;
-  MacrosPage* macrosPage = nullptr;
+  LazyPanel<MacrosPage> macrosPage;
   QToolButton* recordButton = nullptr;
   CentrePage macrosCentre;
   // ---- end macros ----
