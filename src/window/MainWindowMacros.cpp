@@ -8,6 +8,7 @@
 #include "assist/ModelHand.h"
 #include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
+#include "common/TabPlace.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
@@ -72,27 +73,29 @@ void MainWindow::BuildMacros() {
     // The page keeps its place in the stack from the start, and is made, inside it, when
     // first reached (shown, or asked for) or once the window has drawn.
     macrosCentre.index = centreStack->AddLater([this](QWidget*) { macrosPage.Get(); });
-    macrosPage.make = [this] {
-      QWidget* holder = centreStack ? centreStack->Page(macrosCentre.index) : nullptr;
-      if (!holder) return;
-      auto* page = new MacrosPage(holder);
-      macrosPage = page;
-      holder->layout()->addWidget(page);
-      connect(page, &MacrosPage::BackWanted, this, [this] { ShowMacrosPage(false); });
-      connect(page, &MacrosPage::PlayWanted, this, [this](const QString& path) {
-        QString why;
-        if (!PlayMacro(path, why)) SayRefused(QStringLiteral("Playing the macro"), why);
+    macrosPage.make = [this, place = TabPlace(this)] {
+      place.Make([this] {
+        QWidget* holder = centreStack ? centreStack->Page(macrosCentre.index) : nullptr;
+        if (!holder) return;
+        auto* page = new MacrosPage(holder);
+        macrosPage = page;
+        holder->layout()->addWidget(page);
+        connect(page, &MacrosPage::BackWanted, this, [this] { ShowMacrosPage(false); });
+        connect(page, &MacrosPage::PlayWanted, this, [this](const QString& path) {
+          QString why;
+          if (!PlayMacro(path, why)) SayRefused(QStringLiteral("Playing the macro"), why);
+        });
+        connect(page, &MacrosPage::RecordWanted, this, &MainWindow::RecordMacroAsked);
+        connect(page, &MacrosPage::StopWanted, this, [this] { StopMacro(); });
+        connect(page, &MacrosPage::OpenWanted, this, [this](const QString& path) {
+          QString why;
+          if (!EditSpecFile(path, QStringLiteral("opened from the Macros page"), why))
+            SayRefused(QStringLiteral("Opening the macro"), why);
+        });
+        // What the page would have been told before it was made (a recording's start makes it).
+        if (!projectRoot.isEmpty()) page->SetProject(projectRoot);
+        NoteMacroState();
       });
-      connect(page, &MacrosPage::RecordWanted, this, &MainWindow::RecordMacroAsked);
-      connect(page, &MacrosPage::StopWanted, this, [this] { StopMacro(); });
-      connect(page, &MacrosPage::OpenWanted, this, [this](const QString& path) {
-        QString why;
-        if (!EditSpecFile(path, QStringLiteral("opened from the Macros page"), why))
-          SayRefused(QStringLiteral("Opening the macro"), why);
-      });
-      // What the page would have been told before it was made (a recording's start makes it).
-      if (!projectRoot.isEmpty()) page->SetProject(projectRoot);
-      NoteMacroState();
     };
     AfterFirstPaint(this, [this] { macrosPage.Get(); });
   }

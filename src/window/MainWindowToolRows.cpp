@@ -15,6 +15,7 @@
 #include "window/Workspaces.h"
 
 #include "common/AfterFirstPaint.h"
+#include "common/TabPlace.h"
 #include "common/HandId.h"
 
 #include <QAbstractButton>
@@ -73,68 +74,71 @@ void MainWindow::BuildToolRow() {
   if (!centreColumn || !centreLayout) return;
   // The row and its hundreds of widgets stand hidden behind the start page, and most
   // starts show that page first: it is made when first reached (to draw it, press it or
-  // ask it), or once the window has drawn its first frame.
-  toolRow.make = [this] {
-    // Made in the column it stays in: a move into it would polish every one of the row's
-    // hundreds of widgets once more.
-    toolRow = new ToolRow(infoLine, centreColumn, viewport);
-    centreLayout->insertWidget(0, toolRow);
+  // ask it), or once the window has drawn its first frame; made where it stood in the
+  // Tab order when it was made at the start.
+  toolRow.make = [this, place = TabPlace(this)] {
+    place.Make([this] {
+      // Made in the column it stays in: a move into it would polish every one of the row's
+      // hundreds of widgets once more.
+      toolRow = new ToolRow(infoLine, centreColumn, viewport);
+      centreLayout->insertWidget(0, toolRow);
 
-    connect(toolRow, &ToolRow::FacePressed, this, [this](QWidget* face) { pressedFace = face; });
-    connect(toolRow, &ToolRow::BodyWanted, this, [this](const QString& kind) {
-      const QString lower = kind.toLower();
-      QString why;
-      if (SketchKinds().contains(lower)) {
-        if (!CallService(QStringLiteral("PlaceBodyFromSketch"), {kind}, why))
-          RefuseFromRow(QStringLiteral("Building a %1 from the sketch").arg(lower), why);
-      } else if (!CallService(QStringLiteral("ArmBodyPlacement"), {kind}, why)) {
-        RefuseFromRow(QStringLiteral("Placing a %1").arg(lower), why);
+      connect(toolRow, &ToolRow::FacePressed, this, [this](QWidget* face) { pressedFace = face; });
+      connect(toolRow, &ToolRow::BodyWanted, this, [this](const QString& kind) {
+        const QString lower = kind.toLower();
+        QString why;
+        if (SketchKinds().contains(lower)) {
+          if (!CallService(QStringLiteral("PlaceBodyFromSketch"), {kind}, why))
+            RefuseFromRow(QStringLiteral("Building a %1 from the sketch").arg(lower), why);
+        } else if (!CallService(QStringLiteral("ArmBodyPlacement"), {kind}, why)) {
+          RefuseFromRow(QStringLiteral("Placing a %1").arg(lower), why);
+        }
+      });
+      connect(toolRow, &ToolRow::BodyByNumbersWanted, this, [this](const QString& kind) {
+        QString why;
+        CallService(QStringLiteral("PlaceBodyDialog"), {kind}, why);
+      });
+      connect(toolRow, &ToolRow::AllKindsWanted, this, [this] {
+        QString why;
+        if (!CallService(QStringLiteral("AddAnyBody"), {}, why)) RefuseFromRow(QStringLiteral("Adding a body"), why);
+      });
+      connect(toolRow, &ToolRow::SketchWanted, this, [this](const QString& plane) {
+        QString why;
+        if (!CallService(QStringLiteral("NewSketch"), {plane}, why))
+          RefuseFromRow(QStringLiteral("Starting a sketch"), why);
+      });
+      connect(toolRow, &ToolRow::SketchOnFaceWanted, this, [this] {
+        QString why;
+        if (!CallService(QStringLiteral("SketchOnPickedFace"), {}, why))
+          RefuseFromRow(QStringLiteral("Opening a sketch on the picked face"), why);
+      });
+      connect(toolRow, &ToolRow::Toggled, this, &MainWindow::ToolRowToggled);
+      connect(toolRow, &ToolRow::Chose, this, &MainWindow::ToolRowCommand);
+      connect(toolRow, &ToolRow::ViewWanted, this, &MainWindow::ToolRowView);
+      connect(toolRow, &ToolRow::PickFilterWanted, this, &MainWindow::ToolRowPickFilter);
+
+      // The View menu's draw styles and mesh edges, kept by the View menu.
+      toolRow->SetDisplayRows(displayRows);
+      if (viewport) toolRow->NoteProjection(viewport->CameraNow().orthographic);
+      if (QWidget* buttons = toolRow->viewBox;
+          viewport && buttons && buttons->objectName() == QLatin1String("ViewButtons")) {
+        if (buttons->parentWidget() != viewport) buttons->setParent(viewport);
+        buttons->show();
       }
-    });
-    connect(toolRow, &ToolRow::BodyByNumbersWanted, this, [this](const QString& kind) {
-      QString why;
-      CallService(QStringLiteral("PlaceBodyDialog"), {kind}, why);
-    });
-    connect(toolRow, &ToolRow::AllKindsWanted, this, [this] {
-      QString why;
-      if (!CallService(QStringLiteral("AddAnyBody"), {}, why)) RefuseFromRow(QStringLiteral("Adding a body"), why);
-    });
-    connect(toolRow, &ToolRow::SketchWanted, this, [this](const QString& plane) {
-      QString why;
-      if (!CallService(QStringLiteral("NewSketch"), {plane}, why))
-        RefuseFromRow(QStringLiteral("Starting a sketch"), why);
-    });
-    connect(toolRow, &ToolRow::SketchOnFaceWanted, this, [this] {
-      QString why;
-      if (!CallService(QStringLiteral("SketchOnPickedFace"), {}, why))
-        RefuseFromRow(QStringLiteral("Opening a sketch on the picked face"), why);
-    });
-    connect(toolRow, &ToolRow::Toggled, this, &MainWindow::ToolRowToggled);
-    connect(toolRow, &ToolRow::Chose, this, &MainWindow::ToolRowCommand);
-    connect(toolRow, &ToolRow::ViewWanted, this, &MainWindow::ToolRowView);
-    connect(toolRow, &ToolRow::PickFilterWanted, this, &MainWindow::ToolRowPickFilter);
 
-    // The View menu's draw styles and mesh edges, kept by the View menu.
-    toolRow->SetDisplayRows(displayRows);
-    if (viewport) toolRow->NoteProjection(viewport->CameraNow().orthographic);
-    if (QWidget* buttons = toolRow->viewBox;
-        viewport && buttons && buttons->objectName() == QLatin1String("ViewButtons")) {
-      if (buttons->parentWidget() != viewport) buttons->setParent(viewport);
-      buttons->show();
-    }
-
-    PlaceViewButtons();
-    BuildWorkspaceToolRows();
-    BuildScanToolRow();
-    NoteResultStrip();
-    NoteToolRow();
-    NoteSubjectNow();
-    // What asked the row before it was made, and was left to be noted now: the hub, the
-    // commands that read the row, and the toolbar on the next turn, as every change of
-    // the row has it noted.
-    NoteToolHub();
-    MenusKit::NoteToolRowReaders(*this);
-    QTimer::singleShot(0, this, [this] { NoteMainToolbar(); });
+      PlaceViewButtons();
+      BuildWorkspaceToolRows();
+      BuildScanToolRow();
+      NoteResultStrip();
+      NoteToolRow();
+      NoteSubjectNow();
+      // What asked the row before it was made, and was left to be noted now: the hub, the
+      // commands that read the row, and the toolbar on the next turn, as every change of
+      // the row has it noted.
+      NoteToolHub();
+      MenusKit::NoteToolRowReaders(*this);
+      QTimer::singleShot(0, this, [this] { NoteMainToolbar(); });
+    });
   };
   AfterFirstPaint(this, [this] { toolRow.Get(); });
 
