@@ -107,6 +107,11 @@ void CommandRegistry::Refresh() {
   for (const QString& id : order) Note(id);
 }
 
+void CommandRegistry::Refresh(const std::function<bool(const UserCommand&)>& waits) {
+  for (const QString& id : order)
+    if (const UserCommand* command = Find(id); command && !(waits && waits(*command))) Note(id);
+}
+
 QString CommandRegistry::SetShortcut(const QString& id, const QString& shortcut) {
   if (!commands.contains(id)) return NotRegistered(id);
   const QString normal = NormalShortcut(shortcut);

@@ -49,6 +49,8 @@ class CommandRegistry : public QObject {
   QAction* Action(const QString& id);
   void Note(const QString& id);
   void Refresh();
+  // As Refresh, leaving out the commands that waits names.
+  void Refresh(const std::function<bool(const UserCommand&)>& waits);
   QString SetShortcut(const QString& id, const QString& shortcut);
   QString CommandForShortcut(const QString& shortcut) const;
   // Ids whose label and tip hold every word of the text, in registration order.

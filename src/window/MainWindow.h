@@ -800,8 +800,8 @@ class MainWindow : public QMainWindow {
   Workspaces* workspaces = nullptr;
   QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
-  // Lives in the centre column, which can go before the window does.
-  QPointer<ToolRow> toolRow;
+  // Made when first reached; lives in the centre column, which can go before the window.
+  LazyGuarded<ToolRow> toolRow;
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
@@ -2617,7 +2617,7 @@ class MainWindow : public QMainWindow {
   // The Macro button's click: stops a recording, or asks for a name and starts one.
   void MacroButtonPressed();
   MacroPlayer* macroPlayer = nullptr;
-  MacrosPage* macrosPage = nullptr;
+  LazyPanel<MacrosPage> macrosPage;
   QToolButton* recordButton = nullptr;
   CentrePage macrosCentre;
   // ---- end macros ----

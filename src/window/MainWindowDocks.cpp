@@ -319,13 +319,14 @@ void MainWindow::EnsureStudyPanels() {
   }
   WireStudyBodies(qobject_cast<OutlinerPanel*>(ModelTree()));
   WireStudyMeshPanels();
-  // The tool row's Solve and Stop of each study stand in their places already.
-  if (toolRow) {
-    const auto bind = [this](const QString& id, QWidget* panel, const QString& child) {
+  // The tool row's Solve and Stop of each study stand in their places already; a row
+  // made later mirrors the panels' own.
+  if (ToolRow* made = toolRow.Made()) {
+    const auto bind = [made](const QString& id, QWidget* panel, const QString& child) {
       QWidget* row = panel ? panel->findChild<QWidget*>(child) : nullptr;
       auto* button = qobject_cast<QPushButton*>(row);
       if (!button && row) button = row->findChild<QPushButton*>();
-      if (button) toolRow->BindMirror(id, button, button->parentWidget());
+      if (button) made->BindMirror(id, button, button->parentWidget());
     };
     bind(QStringLiteral("Strength/Run"), stress, QStringLiteral("StudyRun"));
     bind(QStringLiteral("Strength/Give Up"), stress, QStringLiteral("StudyStop"));

@@ -6,10 +6,13 @@
 #include "assist/MacroRecorder.h"
 #include "assist/MacrosPage.h"
 #include "assist/ModelHand.h"
+#include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
+#include "common/TabPlace.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "window/CentreStack.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
@@ -46,7 +49,7 @@ void MainWindow::BuildMacros() {
   connect(macroRecorder, &MacroRecorder::Changed, this, &MainWindow::NoteMacroState);
   connect(macroRecorder, &MacroRecorder::Failed, this, [this](const QString& why) {
     SayEngine(why, true);
-    if (macrosPage) macrosPage->Refresh();
+    if (MacrosPage* page = macrosPage.Made()) page->Refresh();
   });
   connect(macroPlayer, &MacroPlayer::Changed, this, &MainWindow::NoteMacroState);
   connect(macroPlayer, &MacroPlayer::Finished, this, [this](bool ok, const QString& said) {
@@ -67,20 +70,34 @@ void MainWindow::BuildMacros() {
     });
 
   if (centreStack) {
-    macrosPage = new MacrosPage(centreStack);
-    macrosCentre.index = centreStack->addWidget(macrosPage);
-    connect(macrosPage, &MacrosPage::BackWanted, this, [this] { ShowMacrosPage(false); });
-    connect(macrosPage, &MacrosPage::PlayWanted, this, [this](const QString& path) {
-      QString why;
-      if (!PlayMacro(path, why)) SayRefused(QStringLiteral("Playing the macro"), why);
-    });
-    connect(macrosPage, &MacrosPage::RecordWanted, this, &MainWindow::RecordMacroAsked);
-    connect(macrosPage, &MacrosPage::StopWanted, this, [this] { StopMacro(); });
-    connect(macrosPage, &MacrosPage::OpenWanted, this, [this](const QString& path) {
-      QString why;
-      if (!EditSpecFile(path, QStringLiteral("opened from the Macros page"), why))
-        SayRefused(QStringLiteral("Opening the macro"), why);
-    });
+    // The page keeps its place in the stack from the start, and is made, inside it, when
+    // first reached (shown, or asked for) or once the window has drawn.
+    macrosCentre.index = centreStack->AddLater([this](QWidget*) { macrosPage.Get(); });
+    macrosPage.make = [this, place = TabPlace(this)] {
+      place.Make([this] {
+        QWidget* holder = centreStack ? centreStack->Page(macrosCentre.index) : nullptr;
+        if (!holder) return;
+        auto* page = new MacrosPage(holder);
+        macrosPage = page;
+        holder->layout()->addWidget(page);
+        connect(page, &MacrosPage::BackWanted, this, [this] { ShowMacrosPage(false); });
+        connect(page, &MacrosPage::PlayWanted, this, [this](const QString& path) {
+          QString why;
+          if (!PlayMacro(path, why)) SayRefused(QStringLiteral("Playing the macro"), why);
+        });
+        connect(page, &MacrosPage::RecordWanted, this, &MainWindow::RecordMacroAsked);
+        connect(page, &MacrosPage::StopWanted, this, [this] { StopMacro(); });
+        connect(page, &MacrosPage::OpenWanted, this, [this](const QString& path) {
+          QString why;
+          if (!EditSpecFile(path, QStringLiteral("opened from the Macros page"), why))
+            SayRefused(QStringLiteral("Opening the macro"), why);
+        });
+        // What the page would have been told before it was made (a recording's start makes it).
+        if (!projectRoot.isEmpty()) page->SetProject(projectRoot);
+        NoteMacroState();
+      });
+    };
+    AfterFirstPaint(this, [this] { macrosPage.Get(); });
   }
   NoteMacroState();
 }
@@ -98,11 +115,11 @@ bool MainWindow::StartMacro(const QString& name, QString& why) {
   if (!macroRecorder->Start(projectRoot, name, why)) return false;
   SayEngine(QStringLiteral("recording %1 into %2/macros").arg(name, QFileInfo(QDir::cleanPath(projectRoot)).fileName()),
             false);
-  if (macrosPage) {
+  if (MacrosPage* page = macrosPage) {
     // The page says what it records into by its name field, which a recording started
     // from the Macro button left as it was.
-    if (macrosPage->TypedName() != name) macrosPage->SetTypedName(name);
-    macrosPage->Refresh();
+    if (page->TypedName() != name) page->SetTypedName(name);
+    page->Refresh();
   }
   return true;
 }
@@ -110,7 +127,7 @@ bool MainWindow::StartMacro(const QString& name, QString& why) {
 QString MainWindow::StopMacro() {
   if (!macroRecorder || !macroRecorder->Recording()) return QString();
   const QString path = macroRecorder->Stop();
-  if (macrosPage) macrosPage->Refresh();
+  if (MacrosPage* page = macrosPage.Made()) page->Refresh();
   NoteMacroState();
   return path;
 }
@@ -214,11 +231,11 @@ void MainWindow::NoteMacroState() {
     const Preferences* preferences = Preferences::The();
     recordButton->setVisible(recording || playing || (preferences && preferences->DeveloperTools()));
   }
-  if (macrosPage) macrosPage->NoteState(recording, steps, playing, said);
+  if (MacrosPage* page = macrosPage.Made()) page->NoteState(recording, steps, playing, said);
 }
 
 void MainWindow::NoteMacrosProject() {
-  if (macrosPage) macrosPage->SetProject(projectRoot);
+  if (MacrosPage* page = macrosPage.Made()) page->SetProject(projectRoot);
   NoteMacroState();
 }
 

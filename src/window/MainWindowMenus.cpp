@@ -182,7 +182,9 @@ QAction* MainWindow::MenuStrip(QMenu* menu, const QString& label, const QString&
     QString why;
     return toolRow->CanAct(buttonId, why) ? QString() : why;
   };
-  return MenuTry(menu, label, id, label, run, whyNot);
+  QAction* action = MenuTry(menu, label, id, label, run, whyNot);
+  action->setProperty(MenusKit::kReadsToolRow, true);
+  return action;
 }
 
 SketchPanel* MainWindow::DirectSketchPanel() {
@@ -270,15 +272,27 @@ void MainWindow::NoteCommands() {
   // While the window is being built its commands are noted once, when the menus, the
   // tool row and the toolbar all hold them: every noting asks each command why not.
   if (!commandsNoted) return;
-  CommandRegistry::For(this)->Refresh();
   // While the window is built, an entry that reads the Sketch dock's panel waits for the
   // panel (made once the window has drawn, it notes the commands then): asking it would
-  // make it while the window starts.
+  // make it while the window starts. An entry that reads the tool row (a command that
+  // drives a tool of the row does) waits for the row the same way, however late.
   const bool panelLater = !sketchPanel.Reached() && WindowBuilding::Now(this);
+  const bool rowLater = !toolRow.Reached();
+  CommandRegistry::For(this)->Refresh([rowLater](const UserCommand& command) {
+    return rowLater && !command.tool.isEmpty();
+  });
   for (auto it = whyNots.constBegin(); it != whyNots.constEnd(); ++it) {
     if (panelLater && it.key()->property(MenusKit::kReadsSketchPanel).toBool()) continue;
+    if (rowLater && it.key()->property(MenusKit::kReadsToolRow).toBool()) continue;
     ApplyWhyNot(it.key(), it.value()());
   }
+}
+
+void MenusKit::NoteToolRowReaders(MainWindow& window) {
+  if (!window.commandsNoted) return;
+  CommandRegistry::For(&window)->Refresh([](const UserCommand& command) { return command.tool.isEmpty(); });
+  for (auto it = window.whyNots.constBegin(); it != window.whyNots.constEnd(); ++it)
+    if (it.key()->property(kReadsToolRow).toBool()) ApplyWhyNot(it.key(), it.value()());
 }
 
 bool MainWindow::HideEmptyMenus(QMenu* menu) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class MainWindow;
 class QMenu;
 
 namespace MenusKit {
@@ -33,5 +34,10 @@ void TipsEverywhere(QMenu* menu);
 
 // The property that marks an entry whose why-not reads the Sketch dock's panel.
 inline constexpr const char* kReadsSketchPanel = "keskReadsSketchPanel";
+// The property that marks an entry whose why-not reads the tool row.
+inline constexpr const char* kReadsToolRow = "keskReadsToolRow";
+// Notes the commands that read the tool row (those entries, and the commands that drive
+// a tool of the row), once the window has noted its commands.
+void NoteToolRowReaders(MainWindow& window);
 
 }  // namespace MenusKit

@@ -39,7 +39,7 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
   }
   MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
           QStringLiteral("Not available: use Part > Extrude with a taper, then Part > Booleans > Cut."));
-  MenuTry(
+  QAction* revolve = MenuTry(
       menu, QStringLiteral("Revolve"), QStringLiteral("part-design.revolution"),
       QStringLiteral("Building a revolve from the sketch"),
       [this](QString& why) { return PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
@@ -48,6 +48,7 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
         if (!item) return QStringLiteral("the tool strip is not built yet");
         return item->isEnabled() ? QString() : item->toolTip();
       });
+  revolve->setProperty(MenusKit::kReadsToolRow, true);
   MenuStrip(menu, QStringLiteral("Groove"), QStringLiteral("part-design.groove"), QStringLiteral("Groove"));
   menu->addSeparator();
   for (const QString& label : {QStringLiteral("Hole"), QStringLiteral("Boss"), QStringLiteral("Dome"),

@@ -2,6 +2,7 @@
 // tools, constraints and dimensions, the sketch edits, the snaps, solving, moving the
 // sketch to another main plane and looking at it.
 #include "window/MainWindow.h"
+#include "window/MainWindowMenusKit.h"
 
 #include "assist/ModelHand.h"
 #include "commands/ToolRow.h"
@@ -92,7 +93,7 @@ void MainWindow::BuildSketchMenu() {
     });
   }
   // 5-8.
-  MenuTry(
+  QAction* onFace = MenuTry(
       menu, QStringLiteral("New Sketch on Face"), QStringLiteral("sketch.new-sketch-on-face"),
       QStringLiteral("Opening a sketch on the picked face"),
       [this](QString& why) { return toolRow && toolRow->Press(QStringLiteral("Sketch on Face"), why); },
@@ -101,6 +102,7 @@ void MainWindow::BuildSketchMenu() {
         if (!toolRow || toolRow->CanAct(QStringLiteral("Sketch on Face"), why)) return QString();
         return why;
       });
+  onFace->setProperty(MenusKit::kReadsToolRow, true);
   MenuTry(
       menu, QStringLiteral("New Sketch at Vertex"), QStringLiteral("sketch.new-sketch-at-vertex"),
       QStringLiteral("Starting a sketch at a vertex"),

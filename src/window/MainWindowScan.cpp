@@ -531,7 +531,8 @@ void MainWindow::BuildScanPanel() {
       viewport->ScanChanged();
       NoteScanPanel();
     });
-    if (toolRow) BindScanMirrors(*toolRow, *panel);
+    // A row made later binds them as it is made.
+    if (ToolRow* row = toolRow.Made()) BindScanMirrors(*row, *panel);
     NoteScanPanel();
   };
   // The viewport's and the tree's scan signals are the window's from the start.

@@ -67,10 +67,12 @@ Subject ResolveSubject(const MainWindow& window) { return ResolveSubject(window.
 void MainWindow::NoteSubjectNow() {
   NoteTimeline();
   const Subject next = ResolveSubject(*this);
-  if (toolRow) {
+  // Behind a page in the middle the row stands hidden: one not made yet waits, and
+  // follows the subject as it is made.
+  const bool middle = AssistShowing() || OnHomePage();
+  if (ToolRow* row = middle ? toolRow.Made() : toolRow.Get()) {
     const QString space = CurrentWorkspace();
-    toolRow->Follow(AssistShowing() || OnHomePage(),
-                    space == QLatin1String("Assist") ? QStringLiteral("Model") : space, next);
+    row->Follow(middle, space == QLatin1String("Assist") ? QStringLiteral("Model") : space, next);
   }
   if (subjectNoted && next == subjectNow) return;
   subjectNow = next;

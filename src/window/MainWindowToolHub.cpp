@@ -201,14 +201,16 @@ void MainWindow::NoteToolHub() {
   why.clear();
   hub->Note(QStringLiteral("hub.direct"), CanDirectEdit(why), why);
 
-  // Fillet and Chamfer share the tool row's one verdict on picked edges.
-  const ToolRow* row = toolRow;
+  // Fillet and Chamfer share the tool row's one verdict on picked edges. A row not made
+  // yet is not made to answer: the hub is noted again as it is made.
+  const bool rowLater = !toolRow.Reached();
+  const ToolRow* row = toolRow.Made();
   if (row) {
     why.clear();
     const bool edges = row->CanPress(QStringLiteral("Fillet"), why);
     hub->Note(QStringLiteral("hub.fillet"), edges, why);
     hub->Note(QStringLiteral("hub.chamfer"), edges, why);
-  } else {
+  } else if (!rowLater) {
     hub->Note(QStringLiteral("hub.fillet"), false, QStringLiteral("this window has no tool row"));
     hub->Note(QStringLiteral("hub.chamfer"), false, QStringLiteral("Select one or more edges."));
   }
@@ -217,6 +219,7 @@ void MainWindow::NoteToolHub() {
   why.clear();
   hub->Note(QStringLiteral("hub.colour"), CanColour(why), why);
   why.clear();
+  if (rowLater) return;
   const bool sketch = row && row->CanPress(QStringLiteral("Sketch"), why);
   hub->Note(QStringLiteral("hub.sketch"), sketch, why);
 

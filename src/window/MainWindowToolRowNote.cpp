@@ -49,7 +49,8 @@ const QStringList& ToolRowNoteFeatureNames() {
 bool MainWindow::IsFeatureName(const QString& name) { return ToolRowNoteFeatureNames().contains(name); }
 
 void MainWindow::NoteFeatures(bool sessionOpen) {
-  if (!toolRow) return;
+  // A row not made yet is noted as it is made.
+  if (!toolRow.Made()) return;
   bool ready = false;
   QString why;
   if (sessionOpen) {
@@ -64,106 +65,112 @@ void MainWindow::NoteFeatures(bool sessionOpen) {
 }
 
 void MainWindow::NoteToolRow() {
-  ToolRow* row = toolRow;
-  if (!row) return;
+  // A row not made yet takes its verdicts as it is made; what the window keeps in step
+  // with them is kept all the same. A row being made only takes the verdicts.
+  ToolRow* row = toolRow.Made();
   const bool alive = session && session->alive;
-  const QJsonObject& answer = partInHand.lastAnswer;
-  // What a refused button says of a session that ended: its sentence, else the plain text.
-  const QString ended = session && !session->alive && !session->reason.isEmpty() ? session->reason : QString();
-  const QString notAlive = ended.isEmpty() ? ToolRowNoteNoPart() : ended;
-
-  // 1: the buttons that mirror a menu action.
-  const QList<std::pair<QString, QAction*>> mirrored{{QStringLiteral("Pattern"), Command(QStringLiteral("part.pattern"))},
-                                                    {QStringLiteral("Section"), Command(QStringLiteral("part.section"))},
-                                                    {QStringLiteral("Import"), Command(QStringLiteral("file.import"))},
-                                                    {QStringLiteral("Spec"), Command(QStringLiteral("part.edit-spec"))}};
-  // The view cluster over the viewport has a "Section" of its own, the live section
-  // plane, which the Part menu's Section... does not speak for.
-  for (const auto& [id, action] : mirrored)
-    if (action && row->HasButton(id)) row->Note(id, action->isEnabled(), action->statusTip());
-
-  // 2, 3, 4, 5.
-  row->Note(QStringLiteral("Preview"), alive && !answer.isEmpty(), notAlive);
-  if (session) {
-    row->Note(QStringLiteral("New Body"), alive, ended.isEmpty() ? ToolRowNoteNoProject() : ended);
-  } else {
-    row->Note(QStringLiteral("New Body"), !projectRoot.isEmpty(), ToolRowNoteNoProject());
-  }
-  const QString engine = locateEngine ? locateEngine() : Engine::Locate();
-  row->Note(QStringLiteral("Build"), !engine.isEmpty(), QStringLiteral("the Kesk command line is not beside this window"));
-  row->Note(QStringLiteral("Sketch"), true, QString());
-
-  // 6: the bodies a sketch makes.
-  for (const QString& kind : SketchKinds()) {
-    const QString why = WhySketchCannotMake(kind);
-    row->NoteBody(kind, why.isEmpty(), why);
-  }
-
-  // 7: a sketch on the picked face, or on the face of the picked vertex.
-  QString faceToken;
-  if (viewport && viewport->LitFace() >= 1) faceToken = TokenOfFace(subshapes, viewport->LitFace());
-  for (const PartSubshape& each : std::as_const(subshapes))
-    if (each.kind == QLatin1String("vertex") && each.index == pickedVertex) faceToken = each.token;
-  const bool refusedHere = !sketchFaceRefusal.isEmpty() && faceToken == sketchFaceRefused;
-  QString sketchWhy;
-  if (!alive) sketchWhy = notAlive;
-  else if (faceToken.isEmpty()) sketchWhy = ToolRow::WhyNoSketchFace();
-  else if (refusedHere) sketchWhy = sketchFaceRefusal;
-  row->NoteSketchFace(sketchWhy.isEmpty(), sketchWhy);
-
-  // 8-11: the study doors on faces.
-  const QString restraint = WhyNoFaceDoor(QStringLiteral("restraint"));
-  for (const char* id : {"Fixed Support", "Pin Support", "Frictionless Support"})
-    row->Note(QString::fromLatin1(id), restraint.isEmpty(), restraint);
-  const QString load = WhyNoFaceDoor(QStringLiteral("load"));
-  row->Note(QStringLiteral("Force"), load.isEmpty(), load);
-  const QString pressure = WhyNoFaceDoor(QStringLiteral("pressure"));
-  row->Note(QStringLiteral("Pressure"), pressure.isEmpty(), pressure);
-  const QList<std::pair<const char*, const char*>> heat{{"Temperature", "hold"},
-                                                        {"Convection", "film"},
-                                                        {"Heat Flow", "power"},
-                                                        {"Heat Flux", "flux"},
-                                                        {"Radiation", "radiate"}};
-  for (const auto& [id, role] : heat) {
-    const QString why = WhyNoThermalFaceDoor(QString::fromLatin1(role));
-    row->Note(QString::fromLatin1(id), why.isEmpty(), why);
-  }
-
-  // 12: booleans drop the selected body into the first.
-  const QString first = FirstBodyAddress(partInHand.spec);
-  const QString selected = partInHand.nodeAddress;
-  const bool drop = alive && !first.isEmpty() && !selected.isEmpty() && selected != first;
-  for (const char* id : {"Fuse", "Cut", "Common", "Compound", "XOR", "Slice"})
-    row->Note(QString::fromLatin1(id), drop, alive ? ToolRow::WhyNoDrop() : ToolRow::WhyNoSessionYet());
-
-  // 13: rounding needs a named edge.
-  const bool edge = alive && pickedEdge >= 1 && EdgeByIndex(subshapes, pickedEdge);
-  const QString edgeWhy = !alive                      ? ToolRow::WhyNoSessionYet()
-                          : !unnamedEdgeKind.isEmpty() ? EdgeNotNamedSaid()
-                                                       : ToolRow::WhyNoFillet();
-  for (const char* id : {"Fillet", "Chamfer"}) row->Note(QString::fromLatin1(id), edge, edgeWhy);
-
-  // 14, 15, 16.
-  NoteFeatures(alive);
-  for (const char* id : {"Offset Plane", "3-Point Plane", "Axis", "Point"})
-    row->Note(QString::fromLatin1(id), alive, ToolRow::WhyNoSessionYet());
-  const PartSubshape* face = viewport ? FaceByIndex(subshapes, viewport->LitFace()) : nullptr;
-  row->Note(QStringLiteral("Face Plane"), alive && face && face->hasAxis,
-            alive ? QStringLiteral("Pick a flat face first.") : ToolRow::WhyNoSessionYet());
-
-  // 17, 18, 19.
   const bool measure = alive && !subshapes.isEmpty();
-  row->Note(QStringLiteral("Measure"), measure,
-            !alive || answer.isEmpty() ? ToolRow::WhyNoMeasurePart() : ToolRow::WhyNothingNamed());
-  row->Note(QStringLiteral("Region"), measure, ToolRow::WhyNoRegion());
   const bool movable = viewport && !viewport->Parts().empty();
-  row->Note(QStringLiteral("Move"), movable, QStringLiteral("nothing is open in the viewport, so there is nothing to move"));
+  if (row) {
+    const QJsonObject& answer = partInHand.lastAnswer;
+    // What a refused button says of a session that ended: its sentence, else the plain text.
+    const QString ended = session && !session->alive && !session->reason.isEmpty() ? session->reason : QString();
+    const QString notAlive = ended.isEmpty() ? ToolRowNoteNoPart() : ended;
 
-  if (!measure && regionArmed) ArmRegion(false);
-  if (!movable && moveForm) {
+    // 1: the buttons that mirror a menu action.
+    const QList<std::pair<QString, QAction*>> mirrored{{QStringLiteral("Pattern"), Command(QStringLiteral("part.pattern"))},
+                                                      {QStringLiteral("Section"), Command(QStringLiteral("part.section"))},
+                                                      {QStringLiteral("Import"), Command(QStringLiteral("file.import"))},
+                                                      {QStringLiteral("Spec"), Command(QStringLiteral("part.edit-spec"))}};
+    // The view cluster over the viewport has a "Section" of its own, the live section
+    // plane, which the Part menu's Section... does not speak for.
+    for (const auto& [id, action] : mirrored)
+      if (action && row->HasButton(id)) row->Note(id, action->isEnabled(), action->statusTip());
+
+    // 2, 3, 4, 5.
+    row->Note(QStringLiteral("Preview"), alive && !answer.isEmpty(), notAlive);
+    if (session) {
+      row->Note(QStringLiteral("New Body"), alive, ended.isEmpty() ? ToolRowNoteNoProject() : ended);
+    } else {
+      row->Note(QStringLiteral("New Body"), !projectRoot.isEmpty(), ToolRowNoteNoProject());
+    }
+    const QString engine = locateEngine ? locateEngine() : Engine::Locate();
+    row->Note(QStringLiteral("Build"), !engine.isEmpty(), QStringLiteral("the Kesk command line is not beside this window"));
+    row->Note(QStringLiteral("Sketch"), true, QString());
+
+    // 6: the bodies a sketch makes.
+    for (const QString& kind : SketchKinds()) {
+      const QString why = WhySketchCannotMake(kind);
+      row->NoteBody(kind, why.isEmpty(), why);
+    }
+
+    // 7: a sketch on the picked face, or on the face of the picked vertex.
+    QString faceToken;
+    if (viewport && viewport->LitFace() >= 1) faceToken = TokenOfFace(subshapes, viewport->LitFace());
+    for (const PartSubshape& each : std::as_const(subshapes))
+      if (each.kind == QLatin1String("vertex") && each.index == pickedVertex) faceToken = each.token;
+    const bool refusedHere = !sketchFaceRefusal.isEmpty() && faceToken == sketchFaceRefused;
+    QString sketchWhy;
+    if (!alive) sketchWhy = notAlive;
+    else if (faceToken.isEmpty()) sketchWhy = ToolRow::WhyNoSketchFace();
+    else if (refusedHere) sketchWhy = sketchFaceRefusal;
+    row->NoteSketchFace(sketchWhy.isEmpty(), sketchWhy);
+
+    // 8-11: the study doors on faces.
+    const QString restraint = WhyNoFaceDoor(QStringLiteral("restraint"));
+    for (const char* id : {"Fixed Support", "Pin Support", "Frictionless Support"})
+      row->Note(QString::fromLatin1(id), restraint.isEmpty(), restraint);
+    const QString load = WhyNoFaceDoor(QStringLiteral("load"));
+    row->Note(QStringLiteral("Force"), load.isEmpty(), load);
+    const QString pressure = WhyNoFaceDoor(QStringLiteral("pressure"));
+    row->Note(QStringLiteral("Pressure"), pressure.isEmpty(), pressure);
+    const QList<std::pair<const char*, const char*>> heat{{"Temperature", "hold"},
+                                                          {"Convection", "film"},
+                                                          {"Heat Flow", "power"},
+                                                          {"Heat Flux", "flux"},
+                                                          {"Radiation", "radiate"}};
+    for (const auto& [id, role] : heat) {
+      const QString why = WhyNoThermalFaceDoor(QString::fromLatin1(role));
+      row->Note(QString::fromLatin1(id), why.isEmpty(), why);
+    }
+
+    // 12: booleans drop the selected body into the first.
+    const QString first = FirstBodyAddress(partInHand.spec);
+    const QString selected = partInHand.nodeAddress;
+    const bool drop = alive && !first.isEmpty() && !selected.isEmpty() && selected != first;
+    for (const char* id : {"Fuse", "Cut", "Common", "Compound", "XOR", "Slice"})
+      row->Note(QString::fromLatin1(id), drop, alive ? ToolRow::WhyNoDrop() : ToolRow::WhyNoSessionYet());
+
+    // 13: rounding needs a named edge.
+    const bool edge = alive && pickedEdge >= 1 && EdgeByIndex(subshapes, pickedEdge);
+    const QString edgeWhy = !alive                      ? ToolRow::WhyNoSessionYet()
+                            : !unnamedEdgeKind.isEmpty() ? EdgeNotNamedSaid()
+                                                         : ToolRow::WhyNoFillet();
+    for (const char* id : {"Fillet", "Chamfer"}) row->Note(QString::fromLatin1(id), edge, edgeWhy);
+
+    // 14, 15, 16.
+    NoteFeatures(alive);
+    for (const char* id : {"Offset Plane", "3-Point Plane", "Axis", "Point"})
+      row->Note(QString::fromLatin1(id), alive, ToolRow::WhyNoSessionYet());
+    const PartSubshape* face = viewport ? FaceByIndex(subshapes, viewport->LitFace()) : nullptr;
+    row->Note(QStringLiteral("Face Plane"), alive && face && face->hasAxis,
+              alive ? QStringLiteral("Pick a flat face first.") : ToolRow::WhyNoSessionYet());
+
+    // 17, 18, 19.
+    row->Note(QStringLiteral("Measure"), measure,
+              !alive || answer.isEmpty() ? ToolRow::WhyNoMeasurePart() : ToolRow::WhyNothingNamed());
+    row->Note(QStringLiteral("Region"), measure, ToolRow::WhyNoRegion());
+    row->Note(QStringLiteral("Move"), movable,
+              QStringLiteral("nothing is open in the viewport, so there is nothing to move"));
+  }
+
+  const bool making = toolRow.Making();
+  if (!making && !measure && regionArmed) ArmRegion(false);
+  if (!making && !movable && moveForm) {
     if (auto* dialog = qobject_cast<QDialog*>(moveForm.data())) dialog->reject();
   }
-  row->NoteMirrors();
+  if (row) row->NoteMirrors();
+  if (making) return;
   if (!alive && measureOn) ArmMeasure(false);
   NoteToolHub();
   NoteSubjectNow();

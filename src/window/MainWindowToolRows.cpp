@@ -9,9 +9,13 @@
 #include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
+#include "window/MainWindowMenusKit.h"
+#include "window/ReachOnShow.h"
 #include "window/PartSession.h"
 #include "window/Workspaces.h"
 
+#include "common/AfterFirstPaint.h"
+#include "common/TabPlace.h"
 #include "common/HandId.h"
 
 #include <QAbstractButton>
@@ -20,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,47 +72,75 @@ void MainWindow::RefuseFromRow(const QString& what, const QString& why) {
 
 void MainWindow::BuildToolRow() {
   if (!centreColumn || !centreLayout) return;
-  // Made in the column it stays in: a move into it would polish every one of the row's
-  // hundreds of widgets once more.
-  toolRow = new ToolRow(infoLine, centreColumn, viewport);
-  centreLayout->insertWidget(0, toolRow);
+  // The row and its hundreds of widgets stand hidden behind the start page, and most
+  // starts show that page first: it is made when first reached (to draw it, press it or
+  // ask it), or once the window has drawn its first frame; made where it stood in the
+  // Tab order when it was made at the start.
+  toolRow.make = [this, place = TabPlace(this)] {
+    place.Make([this] {
+      // Made in the column it stays in: a move into it would polish every one of the row's
+      // hundreds of widgets once more.
+      toolRow = new ToolRow(infoLine, centreColumn, viewport);
+      centreLayout->insertWidget(0, toolRow);
 
-  connect(toolRow, &ToolRow::FacePressed, this, [this](QWidget* face) { pressedFace = face; });
-  connect(toolRow, &ToolRow::BodyWanted, this, [this](const QString& kind) {
-    const QString lower = kind.toLower();
-    QString why;
-    if (SketchKinds().contains(lower)) {
-      if (!CallService(QStringLiteral("PlaceBodyFromSketch"), {kind}, why))
-        RefuseFromRow(QStringLiteral("Building a %1 from the sketch").arg(lower), why);
-    } else if (!CallService(QStringLiteral("ArmBodyPlacement"), {kind}, why)) {
-      RefuseFromRow(QStringLiteral("Placing a %1").arg(lower), why);
-    }
-  });
-  connect(toolRow, &ToolRow::BodyByNumbersWanted, this, [this](const QString& kind) {
-    QString why;
-    CallService(QStringLiteral("PlaceBodyDialog"), {kind}, why);
-  });
-  connect(toolRow, &ToolRow::AllKindsWanted, this, [this] {
-    QString why;
-    if (!CallService(QStringLiteral("AddAnyBody"), {}, why)) RefuseFromRow(QStringLiteral("Adding a body"), why);
-  });
-  connect(toolRow, &ToolRow::SketchWanted, this, [this](const QString& plane) {
-    QString why;
-    if (!CallService(QStringLiteral("NewSketch"), {plane}, why)) RefuseFromRow(QStringLiteral("Starting a sketch"), why);
-  });
-  connect(toolRow, &ToolRow::SketchOnFaceWanted, this, [this] {
-    QString why;
-    if (!CallService(QStringLiteral("SketchOnPickedFace"), {}, why))
-      RefuseFromRow(QStringLiteral("Opening a sketch on the picked face"), why);
-  });
-  connect(toolRow, &ToolRow::Toggled, this, &MainWindow::ToolRowToggled);
-  connect(toolRow, &ToolRow::Chose, this, &MainWindow::ToolRowCommand);
-  connect(toolRow, &ToolRow::ViewWanted, this, &MainWindow::ToolRowView);
-  connect(toolRow, &ToolRow::PickFilterWanted, this, &MainWindow::ToolRowPickFilter);
+      connect(toolRow, &ToolRow::FacePressed, this, [this](QWidget* face) { pressedFace = face; });
+      connect(toolRow, &ToolRow::BodyWanted, this, [this](const QString& kind) {
+        const QString lower = kind.toLower();
+        QString why;
+        if (SketchKinds().contains(lower)) {
+          if (!CallService(QStringLiteral("PlaceBodyFromSketch"), {kind}, why))
+            RefuseFromRow(QStringLiteral("Building a %1 from the sketch").arg(lower), why);
+        } else if (!CallService(QStringLiteral("ArmBodyPlacement"), {kind}, why)) {
+          RefuseFromRow(QStringLiteral("Placing a %1").arg(lower), why);
+        }
+      });
+      connect(toolRow, &ToolRow::BodyByNumbersWanted, this, [this](const QString& kind) {
+        QString why;
+        CallService(QStringLiteral("PlaceBodyDialog"), {kind}, why);
+      });
+      connect(toolRow, &ToolRow::AllKindsWanted, this, [this] {
+        QString why;
+        if (!CallService(QStringLiteral("AddAnyBody"), {}, why)) RefuseFromRow(QStringLiteral("Adding a body"), why);
+      });
+      connect(toolRow, &ToolRow::SketchWanted, this, [this](const QString& plane) {
+        QString why;
+        if (!CallService(QStringLiteral("NewSketch"), {plane}, why))
+          RefuseFromRow(QStringLiteral("Starting a sketch"), why);
+      });
+      connect(toolRow, &ToolRow::SketchOnFaceWanted, this, [this] {
+        QString why;
+        if (!CallService(QStringLiteral("SketchOnPickedFace"), {}, why))
+          RefuseFromRow(QStringLiteral("Opening a sketch on the picked face"), why);
+      });
+      connect(toolRow, &ToolRow::Toggled, this, &MainWindow::ToolRowToggled);
+      connect(toolRow, &ToolRow::Chose, this, &MainWindow::ToolRowCommand);
+      connect(toolRow, &ToolRow::ViewWanted, this, &MainWindow::ToolRowView);
+      connect(toolRow, &ToolRow::PickFilterWanted, this, &MainWindow::ToolRowPickFilter);
 
-  // The View menu's draw styles and mesh edges, kept by the View menu.
-  toolRow->SetDisplayRows(displayRows);
-  if (viewport) toolRow->NoteProjection(viewport->CameraNow().orthographic);
+      // The View menu's draw styles and mesh edges, kept by the View menu.
+      toolRow->SetDisplayRows(displayRows);
+      if (viewport) toolRow->NoteProjection(viewport->CameraNow().orthographic);
+      if (QWidget* buttons = toolRow->viewBox;
+          viewport && buttons && buttons->objectName() == QLatin1String("ViewButtons")) {
+        if (buttons->parentWidget() != viewport) buttons->setParent(viewport);
+        buttons->show();
+      }
+
+      PlaceViewButtons();
+      BuildWorkspaceToolRows();
+      BuildScanToolRow();
+      NoteResultStrip();
+      NoteToolRow();
+      NoteSubjectNow();
+      // What asked the row before it was made, and was left to be noted now: the hub, the
+      // commands that read the row, and the toolbar on the next turn, as every change of
+      // the row has it noted.
+      NoteToolHub();
+      MenusKit::NoteToolRowReaders(*this);
+      QTimer::singleShot(0, this, [this] { NoteMainToolbar(); });
+    });
+  };
+  AfterFirstPaint(this, [this] { toolRow.Get(); });
 
   if (viewport) {
     connect(viewport, &ViewportWidget::ViewKeyPressed, this, [this](const QString& name) {
@@ -125,26 +158,28 @@ void MainWindow::BuildToolRow() {
       menu->setAttribute(Qt::WA_DeleteOnClose);
       menu->popup(viewport->mapToGlobal(at));
     });
-
-    if (QWidget* buttons = toolRow->viewBox; buttons && buttons->objectName() == QLatin1String("ViewButtons")) {
-      if (buttons->parentWidget() != viewport) buttons->setParent(viewport);
-      buttons->show();
-      // Before the cube's own filter: on a resize the cube sizes itself first.
-      viewport->installEventFilter(this);
-    }
+    // The view buttons over the viewport are the row's: the view never shows without them.
+    viewport->installEventFilter(new ReachOnShow(viewport, [this] { toolRow.Get(); }));
+    // Before the cube's own filter: on a resize the cube sizes itself first.
+    viewport->installEventFilter(this);
     navCube = new NavCube(viewport, viewport);
     navCube->show();
-    connect(navCube, &NavCube::ViewWanted, toolRow, &ToolRow::ViewWanted);
+    connect(navCube, &NavCube::ViewWanted, this, [this](const QString& name) {
+      if (ToolRow* row = toolRow) emit row->ViewWanted(name);
+    });
     connect(navCube, &NavCube::Refused, this, [this](const QString& text) { SayEngine(text, true); });
     connect(viewport, &ViewportWidget::NormalToRefused, this, [this](const QString& text) { SayEngine(text, true); });
   }
-
-  PlaceViewButtons();
-  BuildWorkspaceToolRows();
-  // The scan panel first: the scan panels of the row mirror its buttons.
+  // The scan panel (itself made when first reached) before the row: the scan panels of
+  // the row mirror its buttons.
   BuildScanPanel();
-  BuildScanToolRow();
-  NoteResultStrip();
+  // The View menu's grid snap reaches the sketch's grid snap, whether the row is made yet
+  // or not.
+  if (QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid")))
+    connect(gridMenu, &QAction::toggled, this, &MainWindow::ToolRowGridMenu, Qt::UniqueConnection);
+  // The page in the middle decides whether the row shows, made yet or not.
+  if (centreStack)
+    connect(centreStack, &QStackedWidget::currentChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
   NoteSubjectNow();
 }
 
@@ -812,9 +847,9 @@ void MainWindow::ToolRowSnap(const QString& name, bool on) {
 }
 
 void MainWindow::ToolRowGridMenu(bool on) {
-  // A sketch row still to be made reads the snap as it is when it is made.
-  if (toolRow && !toolRow->Waiting(QStringLiteral("sketch")))
-    toolRow->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
+  // A sketch row (or a whole row) still to be made reads the snap as it is when it is made.
+  if (ToolRow* row = toolRow.Made(); row && !row->Waiting(QStringLiteral("sketch")))
+    row->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
   if (!viewport) return;
   QString why;
   CallService(QStringLiteral("SetSketchSnap"), {QStringLiteral("Grid"), Flag(on)}, why);

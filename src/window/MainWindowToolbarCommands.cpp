@@ -400,11 +400,11 @@ void MainWindow::BuildMainToolbar() {
     NoteMainToolbar();
   });
   connect(viewport, &ViewportWidget::FrameDrawn, this, [this] { CheckArrangedParts(); });
-  if (toolRow) {
-    connect(toolRow, &ToolRow::Toggled, this, later);
-    connect(toolRow, &ToolRow::MirrorsChanged, this, later);
-    connect(toolRow, &ToolRow::PickFilterWanted, this, &MainWindow::TookPickFilterWanted);
-  }
+  toolRow.Wire([this, later](ToolRow* row) {
+    connect(row, &ToolRow::Toggled, this, later);
+    connect(row, &ToolRow::MirrorsChanged, this, later);
+    connect(row, &ToolRow::PickFilterWanted, this, &MainWindow::TookPickFilterWanted);
+  });
   if (workspaces)
     connect(workspaces, &Workspaces::Applied, this, [this] {
       if (!mainToolbar) return;

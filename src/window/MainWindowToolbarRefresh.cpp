@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 
+
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
@@ -89,9 +90,14 @@ void MainWindow::NoteMainToolbar() {
   const auto text = [this](const QString& id, const QString& shown) {
     if (QAction* action = ActionFor(id)) action->setText(shown);
   };
-  const auto rowCanAct = [this](const QString& name, QString& why) {
-    why.clear();
-    return toolRow && toolRow->CanAct(name, why);
+  // A tool row not made yet is not made to answer here: the commands that ask it are
+  // noted as it is made.
+  const bool rowLater = !toolRow.Reached();
+  const auto noteFromRow = [this, rowLater, &note](const QString& id, const QString& name) {
+    if (rowLater) return;
+    QString why;
+    const bool can = toolRow && toolRow->CanAct(name, why);
+    note(id, can, why);
   };
 
   // Selection.
@@ -134,7 +140,7 @@ void MainWindow::NoteMainToolbar() {
   // Transform.
   const QString tool = ToolNow();
   QString why;
-  note(QStringLiteral("transform.move"), rowCanAct(QStringLiteral("Move"), why), why);
+  noteFromRow(QStringLiteral("transform.move"), QStringLiteral("Move"));
   check(QStringLiteral("transform.move"), tool == QLatin1String("Move"));
   const QString noRotate = WhyNoRotate();
   note(QStringLiteral("transform.rotate"), noRotate.isEmpty(), noRotate);
@@ -209,10 +215,10 @@ void MainWindow::NoteMainToolbar() {
   note(QStringLiteral("layers.add-selection"), selected, QStringLiteral("No part selected."));
 
   // Tools.
-  note(QStringLiteral("tools.measure"), rowCanAct(QStringLiteral("Measure"), why), why);
+  noteFromRow(QStringLiteral("tools.measure"), QStringLiteral("Measure"));
   check(QStringLiteral("tools.measure"), measureArmed);
-  note(QStringLiteral("tools.strength"), rowCanAct(QStringLiteral("Strength"), why), why);
-  note(QStringLiteral("tools.thermal"), rowCanAct(QStringLiteral("Thermal"), why), why);
+  noteFromRow(QStringLiteral("tools.strength"), QStringLiteral("Strength"));
+  noteFromRow(QStringLiteral("tools.thermal"), QStringLiteral("Thermal"));
 
   // Render.
   note(QStringLiteral("render.setup"), !renderDock.isNull(), QStringLiteral("this window has no render panel"));

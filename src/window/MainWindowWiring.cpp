@@ -210,7 +210,8 @@ void MainWindow::TookPartMoved() {
 
 void MainWindow::PlaceViewButtons() {
   if (!viewport) return;
-  if (QWidget* buttons = toolRow ? toolRow->viewBox.data() : nullptr) {
+  // View buttons not made yet are placed as they are made.
+  if (QWidget* buttons = toolRow.Made() ? toolRow->viewBox.data() : nullptr) {
     if (buttons->parentWidget() == viewport.data()) {
       const QSize hint = buttons->sizeHint();
       buttons->resize(hint);

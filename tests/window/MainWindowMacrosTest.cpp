@@ -6,6 +6,7 @@
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
+#include "window/CentreStack.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -283,6 +284,20 @@ class MainWindowMacrosTest : public QObject {
                                                 "(File too large), so nothing of it was kept"));
     QCOMPARE(window.RecordItemSaid().value(0), QStringLiteral("Macro"));
     QVERIFY(!QFileInfo::exists(window.projectRoot + QStringLiteral("/macros/full.macro.jsonl")));
+  }
+
+  // The page keeps its place in the stack but is made only when reached, or once the
+  // window has drawn; made late, it shows the project and the state given meanwhile.
+  void ThePageIsMadeWhenReached() {
+    QTemporaryDir dir;
+    MainWindow window;
+    QVERIFY(!window.macrosPage.Made() && !window.findChild<MacrosPage*>());
+    window.projectRoot = MacroWindowProject(dir);
+    window.NoteMacrosProject();
+    QVERIFY(!window.macrosPage.Made());
+    QTRY_VERIFY(window.macrosPage.Made());
+    QCOMPARE(window.centreStack->Page(window.macrosCentre.index), window.macrosPage->parentWidget());
+    QCOMPARE(window.macrosPage->Said().value(0), QStringLiteral("nothing\tplate has no macros/ folder yet; Record makes it"));
   }
 
   // Tools > Macros... shows the page with the project's macros; Back returns to the

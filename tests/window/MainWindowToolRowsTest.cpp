@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "common/HandId.h"
 
+#include "commands/ToolHub.h"
 #include "commands/ToolRow.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/Navigation.h"
@@ -336,6 +337,36 @@ class MainWindowToolRowsTest : public QObject {
     MainWindow asked;
     QVERIFY(asked.toolRow->Find("Thermal/Mesh"));
     QVERIFY(!asked.toolRow->Waiting("workspaces"));
+  }
+
+  // Behind the start page the row waits: nothing of it is made while the window is
+  // built. Leaving the page makes it in its place atop the column, the view buttons on
+  // the view; left alone, it is made once the window has drawn, and what asked it
+  // meanwhile (menu entries, commands, the toolbar, the hub) then says its verdicts.
+  void theRowIsMadeWhenFirstReached() {
+    {
+      MainWindow w;
+      QVERIFY(!w.toolRow.Made() && !w.findChild<ToolRow*>() && !w.findChild<QWidget*>("ViewButtons"));
+      w.ShowStartPage(false);
+      ToolRow* row = w.toolRow.Made();
+      QVERIFY(row && !row->isHidden());
+      QCOMPARE(w.centreLayout->indexOf(row), 0);
+      QCOMPARE(row->viewBox->parentWidget(), static_cast<QWidget*>(w.viewport.data()));
+    }
+    MainWindow w;
+    QVERIFY(!w.toolRow.Made());
+    QTRY_VERIFY(w.toolRow.Made());
+    const auto rowWhy = [&w](const QString& id) {
+      QString why;
+      return w.toolRow->CanAct(id, why) ? QString() : why;
+    };
+    QVERIFY(!rowWhy("Fillet").isEmpty());
+    QCOMPARE(CommandRegistry::For(&w)->Action("part-design.fillet")->statusTip(), rowWhy("Fillet"));
+    QCOMPARE(w.MenuItem("Variable Fillet...")->statusTip(), rowWhy("Variable Fillet"));
+    QTRY_COMPARE(w.ActionFor("transform.move")->statusTip(), rowWhy("Move"));
+    QString edges;
+    QVERIFY(!w.toolRow->CanPress("Fillet", edges));
+    QCOMPARE(w.toolHub->Button("hub.fillet")->statusTip(), edges);
   }
 
   // The sketch row is made when a sketch subject is first shown or one of its entries is
