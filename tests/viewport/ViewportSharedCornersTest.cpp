@@ -179,11 +179,11 @@ class ViewportSharedCornersTest : public QObject {
       mesh = DomeOnDisc(48, 6, 20);
     } else {
       mesh = OpenSheet();
-      for (Vertex& v : mesh.vertices) {
+      for (Vertex& v : mesh.vertices.Flat()) {
         if (v.position.x == 0) v.position.x = -0.0f;
       }
-      mesh.vertices[4].position.y += 3e-5f;
-      mesh.vertices[10].position.z = std::nanf("");
+      mesh.vertices.Flat()[4].position.y += 3e-5f;
+      mesh.vertices.Flat()[10].position.z = std::nanf("");
     }
     Mesh smoothed = mesh;
     CornerWeld drawn;
@@ -194,18 +194,18 @@ class ViewportSharedCornersTest : public QObject {
     QCOMPARE(drawn.first, expected.first);
     // The normals are those smoothed without the weld asked for.
     SmoothAndEdge(mesh, 25, 1e-4f);
-    QCOMPARE(std::memcmp(mesh.vertices.data(), smoothed.vertices.data(), mesh.vertices.size() * sizeof(Vertex)), 0);
+    QCOMPARE(std::memcmp(mesh.vertices.Held().data(), smoothed.vertices.Held().data(), mesh.vertices.size() * sizeof(Vertex)), 0);
   }
 
   void aWeldHoldsThroughAWholeTurnButNotAnEditedCorner() {
     Mesh mesh = CaseNamed("dome on a disc").mesh;
     const CornerWeld weld = WeldCorners(mesh.vertices);
-    for (Vertex& v : mesh.vertices) {
+    for (Vertex& v : mesh.vertices.Flat()) {
       v.position = {v.position.y * 2 + 5, -v.position.x, v.position.z};
       v.normal = {v.normal.y, -v.normal.x, v.normal.z};
     }
     QVERIFY(WeldStillHolds(weld, mesh.vertices));
-    mesh.vertices[7].position.x += 1;
+    mesh.vertices.Flat()[7].position.x += 1;
     QVERIFY(!WeldStillHolds(weld, mesh.vertices));
     mesh.vertices.resize(mesh.vertices.size() - 3);
     QVERIFY(!WeldStillHolds(weld, mesh.vertices));
@@ -240,14 +240,16 @@ class ViewportSharedCornersTest : public QObject {
     };
     const QImage unshared = frame(UnsharedWeld(c.mesh.vertices.size()));
     const QImage shared = frame(nullptr);
-    QVERIFY(view.Parts().front().weld);
-    QVERIFY(view.Parts().front().weld->first.size() < c.mesh.vertices.size());
+    // Kept compact once drawn: the weld's numbers are the mesh's own.
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+    QVERIFY(view.Parts().front().mesh.vertices.Held().size() < c.mesh.vertices.size());
+    QVERIFY(view.Parts().front().mesh.vertices == c.mesh.vertices);
     QVERIFY2(DifferingShare(unshared, shared, 2) < 0.001, qPrintable(QString::number(DifferingShare(unshared, shared, 2))));
     // A kept weld that no longer fits its corners is made again, not drawn stale.
     std::shared_ptr<const CornerWeld> stale = std::make_shared<CornerWeld>(WeldCorners(c.mesh.vertices));
     const QImage before = frame(stale);
     Mesh moved = c.mesh;
-    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices[k].position.z += 3;
+    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices.Flat()[k].position.z += 3;
     std::vector<ViewportPart> parts;
     parts.push_back(SharedPartOf(c.mesh));
     parts.back().mesh = moved;
@@ -284,7 +286,7 @@ class ViewportSharedCornersTest : public QObject {
     SmoothAndEdge(mesh, 25, 1e-4f);
     QVERIFY(mesh.vertices.size() >= 200000);
     Mesh moved = mesh;
-    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices[k].position.z += 3;
+    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices.Flat()[k].position.z += 3;
     if (otherSize) moved.vertices.resize(moved.vertices.size() - 3 * 5000);
     ViewportWidget view;
     view.resize(320, 240);
@@ -307,7 +309,9 @@ class ViewportSharedCornersTest : public QObject {
     const auto stale = std::make_shared<const CornerWeld>(WeldCorners(mesh.vertices));
     const QImage drawn = frame(stale);
     QVERIFY(view.Parts().front().weld != stale);
-    QVERIFY(WeldStillHolds(*view.Parts().front().weld, view.Parts().front().mesh.vertices));
+    // Kept compact from its new corners, not from the stale weld's.
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+    QVERIFY(view.Parts().front().mesh.vertices == moved.vertices);
     QCOMPARE(view.TriangleCount(), qint64(moved.vertices.size() / 3));
     QVERIFY2(DifferingShare(fresh, drawn, 2) < 0.001, qPrintable(QString::number(DifferingShare(fresh, drawn, 2))));
   }
