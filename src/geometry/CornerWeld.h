@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-// Which corners of a mesh are one and the same vertex for drawing: equal position and
-// equal normal, so that smooth regions share and creases stay split. The
-// viewport draws a mesh as these shared vertices with an index per corner, and keeps the
-// weld from one upload to the next while the corners still agree with it.
+// Which corners of a mesh are one and the same vertex: equal position and equal normal,
+// so that smooth regions share and creases stay split. The viewport draws a mesh as
+// these shared vertices with an index per corner, and holds a part's mesh in that form
+// (MeshCorners::Compact).
 struct CornerWeld {
   std::vector<std::uint32_t> shared;  // per corner: its shared vertex
   std::vector<std::uint32_t> first;   // per shared vertex: the first corner that is it

@@ -26,6 +26,10 @@
 // There is no writable operator[]: an edit goes through Flat(), so that a reader never
 // unpacks a compact set by reaching it through a non-const path.
 //
+// A compact set reads each corner back as the vertex it was welded into: equal as
+// numbers, so a negative zero may come back as a zero; a corner that is not a number
+// shares with nothing and comes back as it was.
+//
 // Copies of a compact set share its corners' numbers, which are never written once
 // made: a copy kept to undo or to turn from costs only its vertices.
 class MeshCorners {
@@ -167,7 +171,7 @@ class MeshCorners {
   // written through Held(): for a set remade vertex by vertex from another.
   void ShapeLike(const MeshCorners& o) {
     if (o.at_) {
-      flat_ = {};
+      std::vector<Vertex>().swap(flat_);
       index_ = o.index_;
       at_ = o.at_;
       shared_.resize(o.shared_.size());
@@ -187,7 +191,7 @@ class MeshCorners {
     shared_ = std::move(held);
     index_ = std::make_shared<const std::vector<std::uint32_t>>(std::move(number));
     at_ = index_->data();
-    flat_ = {};
+    std::vector<Vertex>().swap(flat_);
   }
   // What the set holds in memory now, in bytes; the numbers counted whole even where shared.
   std::size_t HeldBytes() const {
@@ -204,7 +208,7 @@ class MeshCorners {
     flat_ = std::move(flat);
   }
   void Drop() {
-    shared_ = {};
+    std::vector<Vertex>().swap(shared_);
     index_.reset();
     at_ = nullptr;
   }
