@@ -315,6 +315,80 @@ class ViewportSharedCornersTest : public QObject {
     QCOMPARE(view.TriangleCount(), qint64(moved.vertices.size() / 3));
     QVERIFY2(DifferingShare(fresh, drawn, 2) < 0.001, qPrintable(QString::number(DifferingShare(fresh, drawn, 2))));
   }
+
+  // A part is held compact once drawn and stays so through picks and a turn, and every
+  // pick answers as it did on the flat mesh before the first frame: the triangle, the
+  // surface point, and after a turn the same as a flat part given the same turn.
+  void aDrawnPartStaysCompactAndPicksAsFlat() {
+    Mesh mesh = DomeOnDisc(72, 40, 20);
+    SmoothAndEdge(mesh, 25, 1e-4f);
+    QVERIFY(mesh.vertices.size() >= 3 * 4096);  // large enough to be picked through a tree
+    auto shown = [](ViewportWidget& view) {
+      view.resize(320, 240);
+      QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+      view.show();
+      return QTest::qWaitForWindowExposed(&view) && (!checked.isEmpty() || checked.wait(5000)) && view.verdict.canDraw;
+    };
+    ViewportWidget view;
+    QVERIFY(shown(view));
+    view.showGrid = false;
+    std::vector<ViewportPart> parts;
+    parts.push_back(SharedPartOf(mesh));
+    view.TakeParts(std::move(parts));
+    view.PutEyeOn({1, -2, 1.5f});
+    view.FrameAll();
+    struct Answer {
+      int triangle = -1;
+      bool onSurface = false;
+      Vec3 point;
+    };
+    auto answers = [](const ViewportWidget& v) {
+      std::vector<Answer> all;
+      for (int y = 3; y < 240; y += 5)
+        for (int x = 3; x < 320; x += 5) {
+          Answer a;
+          a.triangle = v.TriangleUnderPixel(float(x), float(y));
+          a.onSurface = v.SurfacePointUnderPixel(float(x), float(y), a.point);
+          all.push_back(a);
+        }
+      return all;
+    };
+    auto same = [](const std::vector<Answer>& a, const std::vector<Answer>& b) {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].triangle != b[i].triangle || a[i].onSurface != b[i].onSurface || !(a[i].point == b[i].point))
+          return false;
+      return true;
+    };
+    QVERIFY(!view.Parts().front().mesh.vertices.IsCompact());
+    const std::vector<Answer> flat = answers(view);
+    int hits = 0;
+    for (const Answer& a : flat) hits += a.triangle >= 0 ? 1 : 0;
+    QVERIFY2(hits > 100, qPrintable(QString::number(hits)));
+    QVERIFY(hits < int(flat.size()));
+    view.grabFramebuffer();
+    view.FrameAll();
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+    QVERIFY(view.Parts().front().mesh.vertices == mesh.vertices);
+    QVERIFY(same(answers(view), flat));
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+
+    ViewportWidget plain;
+    QVERIFY(shown(plain));
+    std::vector<ViewportPart> plainParts;
+    plainParts.push_back(SharedPartOf(mesh));
+    plain.TakeParts(std::move(plainParts));
+    plain.PutEyeOn({1, -2, 1.5f});
+    plain.FrameAll();
+    view.SetTurn(0, {0, 30, 90});
+    plain.SetTurn(0, {0, 30, 90});
+    QVERIFY(!plain.Parts().front().mesh.vertices.IsCompact());
+    view.grabFramebuffer();
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+    QVERIFY(view.Parts().front().mesh.vertices == plain.Parts().front().mesh.vertices);
+    QVERIFY(same(answers(view), answers(plain)));
+    QVERIFY(!same(answers(view), flat));
+  }
 };
 
 KESK_GL_TEST(ViewportSharedCornersTest)
