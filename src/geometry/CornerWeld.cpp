@@ -131,7 +131,8 @@ CornerWeld WeldCorners(const MeshCorners& corners) {
 
 CornerWeld WeldCornersInGroups(const MeshCorners& corners, const std::vector<std::int32_t>& start,
                                const std::vector<std::int32_t>& byGroup) {
-  return corners.IsCompact() ? WeldInGroups(corners, start, byGroup) : WeldInGroups(corners.Held(), start, byGroup);
+  return corners.IsCompact() ? WeldInGroups(corners, start, byGroup)
+                             : WeldInGroups(corners.Held(), start, byGroup);
 }
 
 bool WeldStillHolds(const CornerWeld& weld, const MeshCorners& corners) {

@@ -20,11 +20,12 @@
 //
 // Reading is alike in both forms. A corner is handed out as a const value, not by
 // reference, so that no reader can take its address and step to the next corner (in the
-// compact form the next corner is not beside it), and no write to it compiles. Anything that changes corners (push_back,
-// resize, reserve, Flat()) first makes the set flat again, so that an edit keeps its
-// meaning whatever the form; clear() and assignment replace the set in either form.
-// There is no writable operator[]: an edit goes through Flat(), so that a reader never
-// unpacks a compact set by reaching it through a non-const path.
+// compact form the next corner is not beside it), and no write to it compiles. Anything
+// that changes corners (push_back, resize, reserve, Flat()) first makes the set flat
+// again, so that an edit keeps its meaning whatever the form; clear() and assignment
+// replace the set in either form. There is no writable operator[]: an edit goes through
+// Flat(), so that a reader never unpacks a compact set by reaching it through a
+// non-const path.
 //
 // A compact set reads each corner back as the vertex it was welded into: equal as
 // numbers, so a negative zero may come back as a zero; a corner that is not a number
@@ -88,7 +89,8 @@ class MeshCorners {
 
   MeshCorners() = default;
   MeshCorners(std::initializer_list<Vertex> corners) : flat_(corners) {}
-  MeshCorners(std::vector<Vertex> corners) : flat_(std::move(corners)) {}  // NOLINT: reads as the vector it was
+  MeshCorners(std::vector<Vertex> corners)
+      : flat_(std::move(corners)) {}  // NOLINT: reads as the vector it was
   MeshCorners(const MeshCorners&) = default;
   MeshCorners& operator=(const MeshCorners&) = default;
   // A moved-from set is empty and flat.
@@ -159,7 +161,9 @@ class MeshCorners {
   // The compact form: the vertices each held once, and each corner's number among them.
   bool IsCompact() const { return at_ != nullptr; }
   // Held once each where the set is compact; a vertex a corner where it is flat.
-  std::span<const Vertex> Held() const { return at_ ? std::span<const Vertex>(shared_) : std::span<const Vertex>(flat_); }
+  std::span<const Vertex> Held() const {
+    return at_ ? std::span<const Vertex>(shared_) : std::span<const Vertex>(flat_);
+  }
   // Writable, in the form the set is in: writing a held vertex of a compact set changes
   // every corner that is it, as a turn of the whole set means.
   std::span<Vertex> Held() { return at_ ? std::span<Vertex>(shared_) : std::span<Vertex>(flat_); }

@@ -153,7 +153,8 @@ std::uint64_t TriangleTree::Stamp(const Mesh& mesh) {
 }
 
 bool TriangleTree::Fits(const Mesh& mesh) const {
-  return mesh.vertices.Held().data() == storage && mesh.vertices.size() == vertexCount && Stamp(mesh) == stamp;
+  return mesh.vertices.Held().data() == storage && mesh.vertices.size() == vertexCount &&
+         Stamp(mesh) == stamp;
 }
 
 bool TriangleTree::Nearest(const Ray& ray, const Mesh& mesh, const Vec3& offset, float& t, int& triangle) const {

@@ -85,8 +85,8 @@ class MeshCornersTest : public QObject {
     QCOMPARE(compact.vertices.empty(), false);
     QVERIFY(compact.vertices.Held().size() < flat.vertices.size());
     // Made compact, the flat corners' memory is given back, not kept empty.
-    QCOMPARE(compact.vertices.HeldBytes(),
-             compact.vertices.Held().size() * sizeof(Vertex) + compact.vertices.size() * sizeof(std::uint32_t));
+    QCOMPARE(compact.vertices.HeldBytes(), compact.vertices.Held().size() * sizeof(Vertex) +
+                                               compact.vertices.size() * sizeof(std::uint32_t));
     size_t c = 0;
     for (const Vertex& v : compact.vertices) {
       QVERIFY2(SameBits(v, flat.vertices[c]), qPrintable(QString::number(c)));
@@ -121,7 +121,8 @@ class MeshCornersTest : public QObject {
     }
     const Vec3 middle = (flat.boxMin + flat.boxMax) * 0.5f;
     for (const Vec3& normal : {Vec3{0, 0, 1}, Vec3{1, 2, 3}}) {
-      const auto flatCut = SectionMesh(flat, middle, normal), compactCut = SectionMesh(compact, middle, normal);
+      const auto flatCut = SectionMesh(flat, middle, normal),
+                 compactCut = SectionMesh(compact, middle, normal);
       QCOMPARE(compactCut.size(), flatCut.size());
       for (size_t k = 0; k < flatCut.size(); ++k) QVERIFY(compactCut[k] == flatCut[k]);
     }
@@ -159,11 +160,16 @@ class MeshCornersTest : public QObject {
         {"flat write", [](Mesh& m) { m.vertices.Flat()[10].position.x += 1; }},
         {"smooth", [](Mesh& m) { SmoothAndEdge(m, 5, 1e-4f); }},
         {"clear", [](Mesh& m) { m.vertices.clear(); }},
-        {"assign", [&](Mesh& m) { m.vertices = {extra, extra, extra}; }},
-        {"turn", [&](Mesh& m) {
+        {"assign",
+         [&](Mesh& m) {
+           m.vertices = {extra, extra, extra};
+         }},
+        {"turn",
+         [&](Mesh& m) {
            for (Vertex& v : m.vertices.Held()) v = turned(v);
          }},
-        {"shape", [&](Mesh& m) {
+        {"shape",
+         [&](Mesh& m) {
            const Mesh rest = m;
            m.vertices.clear();
            m.vertices.ShapeLike(rest.vertices);

@@ -227,7 +227,8 @@ class SmoothAndEdgeTest : public QObject {
     Mesh shuffled = strip;
     for (int t = 0; t < 6000; ++t) {
       const int from = (t * 7919) % 6000;
-      for (int k = 0; k < 3; ++k) shuffled.vertices.Flat()[size_t(3 * t + k)] = strip.vertices[size_t(3 * from + k)];
+      for (int k = 0; k < 3; ++k)
+        shuffled.vertices.Flat()[size_t(3 * t + k)] = strip.vertices[size_t(3 * from + k)];
     }
     std::map<Ends, int> met;  // the order in which the triangles' sides first name each edge
     for (size_t c = 0; c < shuffled.vertices.size(); ++c) {

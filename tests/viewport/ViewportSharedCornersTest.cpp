@@ -194,7 +194,9 @@ class ViewportSharedCornersTest : public QObject {
     QCOMPARE(drawn.first, expected.first);
     // The normals are those smoothed without the weld asked for.
     SmoothAndEdge(mesh, 25, 1e-4f);
-    QCOMPARE(std::memcmp(mesh.vertices.Held().data(), smoothed.vertices.Held().data(), mesh.vertices.size() * sizeof(Vertex)), 0);
+    QCOMPARE(std::memcmp(mesh.vertices.Held().data(), smoothed.vertices.Held().data(),
+                         mesh.vertices.size() * sizeof(Vertex)),
+             0);
   }
 
   void aWeldHoldsThroughAWholeTurnButNotAnEditedCorner() {
@@ -327,7 +329,8 @@ class ViewportSharedCornersTest : public QObject {
       view.resize(320, 240);
       QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
       view.show();
-      return QTest::qWaitForWindowExposed(&view) && (!checked.isEmpty() || checked.wait(5000)) && view.verdict.canDraw;
+      return QTest::qWaitForWindowExposed(&view) && (!checked.isEmpty() || checked.wait(5000)) &&
+             view.verdict.canDraw;
     };
     ViewportWidget view;
     QVERIFY(shown(view));
