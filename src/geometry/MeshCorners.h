@@ -152,7 +152,6 @@ class MeshCorners {
     Drop();
     flat_.clear();
   }
-  std::size_t capacity() const { return at_ ? index_->size() : flat_.capacity(); }
   std::vector<Vertex>& Flat() {
     if (at_) Expand();
     return flat_;
