@@ -48,7 +48,7 @@ void ReadStl(benchmark::State& state, const std::string& path) {
     Mesh mesh;
     std::string reason;
     if (!LoadMeshFromSTL(path, mesh, reason)) state.SkipWithError(reason.c_str());
-    benchmark::DoNotOptimize(mesh.vertices.data());
+    benchmark::DoNotOptimize(mesh.vertices.Held().data());
   }
   state.SetBytesProcessed(state.iterations() * bytes);
 }

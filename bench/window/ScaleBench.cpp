@@ -333,7 +333,7 @@ void ScaleOpenOurs(benchmark::State& state) {
   // bytes_per_triangle is the drawing's buffers and what Mesa keeps for them.
   const ViewportPart& shown = view.Parts().front();
   const double triangles = std::max(1.0, double(view.TriangleCount()));
-  state.counters["mesh_bytes"] = double(shown.mesh.vertices.capacity() * sizeof(Vertex)) / triangles;
+  state.counters["mesh_bytes"] = double(shown.mesh.vertices.HeldBytes()) / triangles;
   state.counters["edges_bytes"] = double(shown.edges.edges.capacity() * sizeof(MeshEdge) +
                                          (shown.edges.points.size() + shown.edges.faceNormals.size()) * sizeof(Vec3)) /
                                   triangles;

@@ -62,7 +62,7 @@ void ApplyDeformation(benchmark::State& state) {
   view.ShowField(Plate(500), 0, why);  // 500,000 triangles
   for (auto _ : state) {
     view.ApplyDeformation();
-    benchmark::DoNotOptimize(view.drawn.vertices.data());
+    benchmark::DoNotOptimize(view.drawn.vertices.Held().data());
   }
   state.counters["triangles"] = double(view.drawn.vertices.size() / 3);
 }

@@ -6,7 +6,8 @@
 // window_open_part_memory: what the window holds a triangle of the opened million, as
 // the first open of a fresh window (bytes_per_triangle, the view's first frame buffers
 // and shaders included) and in a window whose view has drawn before
-// (mesh_bytes_per_triangle).
+// (mesh_bytes_per_triangle), and what of it the window's own structures hold
+// (ours_bytes_per_triangle).
 //
 // Run under an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window
 //   --benchmark_filter=window_open_part
@@ -197,6 +198,19 @@ void WindowOpenPartMemory(benchmark::State& state) {
     OpenPartWait([] { return false; }, 1000);
     malloc_trim(0);
     state.counters["mesh_bytes_per_triangle"] = (OpenPartResidentBytes() - shown) / double(triangles);
+    // What the window's own structures hold for the mesh, counted by their storage: the
+    // rest of mesh_bytes_per_triangle is the driver's: its copy of the drawn buffers and,
+    // with llvmpipe, the binned triangles of the frames it keeps, which move that figure
+    // by tens of bytes a triangle from one run to the next.
+    double ours = 0;
+    for (const ViewportPart& part : w->viewport->Parts()) {
+      ours += double(part.mesh.vertices.HeldBytes());
+      ours += double(part.edges.edges.capacity() * sizeof(MeshEdge) +
+                     (part.edges.points.capacity() + part.edges.faceNormals.capacity()) * sizeof(Vec3));
+      if (part.weld)
+        ours += double((part.weld->shared.capacity() + part.weld->first.capacity()) * sizeof(std::uint32_t));
+    }
+    state.counters["ours_bytes_per_triangle"] = ours / double(triangles);
   }
 }
 

@@ -166,7 +166,7 @@ std::string gFolder;
 // A gently waved sheet, so that numbers are not all alike.
 Mesh Sheet(int columns, int rows) {
   Mesh mesh = GenerateBenchmarkPlane(columns, rows, 1000);
-  for (Vertex& v : mesh.vertices)
+  for (Vertex& v : mesh.vertices.Flat())
     v.position.y = 3 * std::sin(v.position.x * 0.05f) * std::cos(v.position.z * 0.04f);
   return mesh;
 }

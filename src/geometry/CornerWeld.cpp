@@ -23,9 +23,8 @@ std::uint64_t CornerHash(const Vertex& v) {
   return h;
 }
 
-}  // namespace
-
-CornerWeld WeldCorners(const std::vector<Vertex>& corners) {
+template <class Set>
+CornerWeld WeldAll(const Set& corners) {
   CornerWeld weld;
   weld.shared.resize(corners.size());
   size_t tableSize = 16;
@@ -54,8 +53,9 @@ CornerWeld WeldCorners(const std::vector<Vertex>& corners) {
   return weld;
 }
 
-CornerWeld WeldCornersInGroups(const std::vector<Vertex>& corners, const std::vector<std::int32_t>& start,
-                               const std::vector<std::int32_t>& byGroup) {
+template <class Set>
+CornerWeld WeldInGroups(const Set& corners, const std::vector<std::int32_t>& start,
+                        const std::vector<std::int32_t>& byGroup) {
   CornerWeld weld;
   const size_t count = corners.size();
   // First each corner's earliest equal corner in shared, then the numbers from those.
@@ -112,11 +112,29 @@ CornerWeld WeldCornersInGroups(const std::vector<Vertex>& corners, const std::ve
   return weld;
 }
 
-bool WeldStillHolds(const CornerWeld& weld, const std::vector<Vertex>& corners) {
+template <class Set>
+bool StillHolds(const CornerWeld& weld, const Set& corners) {
   if (weld.shared.size() != corners.size()) return false;
   for (size_t c = 0; c < corners.size(); ++c) {
     const std::uint32_t u = weld.shared[c];
     if (u >= weld.first.size() || !SameCorner(corners[weld.first[u]], corners[c])) return false;
   }
   return true;
+}
+
+}  // namespace
+
+// A flat set is read straight from its vertices, a compact one through its numbers.
+CornerWeld WeldCorners(const MeshCorners& corners) {
+  return corners.IsCompact() ? WeldAll(corners) : WeldAll(corners.Held());
+}
+
+CornerWeld WeldCornersInGroups(const MeshCorners& corners, const std::vector<std::int32_t>& start,
+                               const std::vector<std::int32_t>& byGroup) {
+  return corners.IsCompact() ? WeldInGroups(corners, start, byGroup)
+                             : WeldInGroups(corners.Held(), start, byGroup);
+}
+
+bool WeldStillHolds(const CornerWeld& weld, const MeshCorners& corners) {
+  return corners.IsCompact() ? StillHolds(weld, corners) : StillHolds(weld, corners.Held());
 }

@@ -5,25 +5,25 @@
 #include <cstdint>
 #include <vector>
 
-// Which corners of a mesh are one and the same vertex for drawing: equal position and
-// equal normal, so that smooth regions share and creases stay split. The
-// viewport draws a mesh as these shared vertices with an index per corner, and keeps the
-// weld from one upload to the next while the corners still agree with it.
+// Which corners of a mesh are one and the same vertex: equal position and equal normal,
+// so that smooth regions share and creases stay split. The viewport draws a mesh as
+// these shared vertices with an index per corner, and holds a part's mesh in that form
+// (MeshCorners::Compact).
 struct CornerWeld {
   std::vector<std::uint32_t> shared;  // per corner: its shared vertex
   std::vector<std::uint32_t> first;   // per shared vertex: the first corner that is it
 };
 
-CornerWeld WeldCorners(const std::vector<Vertex>& corners);
+CornerWeld WeldCorners(const MeshCorners& corners);
 
 // The same weld, numbered alike, where the corners that can be equal are known to lie in
 // groups: group g is byGroup[start[g]] .. byGroup[start[g + 1] - 1], in rising order, every
 // corner is in one group, and no two corners of different groups are equal. Each corner is
 // then sought only among its group, not in a table the size of the mesh.
-CornerWeld WeldCornersInGroups(const std::vector<Vertex>& corners, const std::vector<std::int32_t>& start,
+CornerWeld WeldCornersInGroups(const MeshCorners& corners, const std::vector<std::int32_t>& start,
                                const std::vector<std::int32_t>& byGroup);
 
 // True when every corner still equals the first corner of its shared vertex: a mesh
 // turned, scaled or moved as a whole keeps its weld, one rebuilt or edited corner by
 // corner does not.
-bool WeldStillHolds(const CornerWeld& weld, const std::vector<Vertex>& corners);
+bool WeldStillHolds(const CornerWeld& weld, const MeshCorners& corners);

@@ -110,7 +110,7 @@ bool OddNormal(const Vec3& n) {
 // of a file cut short of its count.
 bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& mesh, std::string& reason) {
   // The exact size: every facet becomes three vertices, and nothing else is kept.
-  FreshMemory::Reserve(mesh.vertices, size_t(std::min<uint64_t>(count, fileFacets)) * 3);
+  FreshMemory::Reserve(mesh.vertices.Flat(), size_t(std::min<uint64_t>(count, fileFacets)) * 3);
   if (count == 0) return true;
   const size_t chunkFacets = std::min<size_t>(count, kChunkFacets);
   std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunkFacets * kFacetBytes]);
@@ -331,7 +331,7 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
   AsciiState state;
   Box box(mesh);
   // A written facet takes well over 150 bytes; capacity never touched costs nothing.
-  FreshMemory::Reserve(mesh.vertices, size_t(std::min<uint64_t>(fileSize / 150, 1u << 26)) * 3);
+  FreshMemory::Reserve(mesh.vertices.Flat(), size_t(std::min<uint64_t>(fileSize / 150, 1u << 26)) * 3);
   // Never more than the file needs, and small enough to stay in the cache.
   const size_t bufferSize = size_t(std::min<uint64_t>(fileSize + 1, 1 << 16));
   std::unique_ptr<char[]> buffer(new char[bufferSize]);

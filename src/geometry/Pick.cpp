@@ -151,7 +151,7 @@ bool MeshTriangle(const Ray& ray, const Mesh& mesh, const Vec3& offset, float& t
   const size_t count = mesh.vertices.size() / 3;
   for (size_t i = 0; i < count; ++i) {
     float hit = 0;
-    const Vertex* v = &mesh.vertices[3 * i];
+    const std::array<Vertex, 3> v = mesh.vertices.Triangle(size_t(i));
     if (Triangle(ray, v[0].position + offset, v[1].position + offset, v[2].position + offset, hit) &&
         hit < best) {
       best = hit;
@@ -203,7 +203,7 @@ std::vector<int> FacesInsideRect(const Mesh& mesh, const Vec3& offset, const std
     if (!inside) continue;
 
     for (int64_t i = first; i < end; ++i) {
-      const Vertex* v = &mesh.vertices[3 * i];
+      const std::array<Vertex, 3> v = mesh.vertices.Triangle(size_t(i));
       const Vec3 centre =
           ((v[0].position + offset) + (v[1].position + offset) + (v[2].position + offset)) * 0.33333334f;
       float x = 0, y = 0;

@@ -436,7 +436,7 @@ void FromIndexed(const std::vector<Vec3>& positions, const std::vector<int>& ind
     sums[c] += n;
   }
   mesh.vertices.clear();
-  FreshMemory::Reserve(mesh.vertices, indices.size());
+  FreshMemory::Reserve(mesh.vertices.Flat(), indices.size());
   mesh.boxMin = {1e30f, 1e30f, 1e30f};
   mesh.boxMax = {-1e30f, -1e30f, -1e30f};
   for (int i : indices) {

@@ -167,7 +167,7 @@ ScanHit ScanIndex::Ray(const Vec3& o, const Vec3& d) const {
     }
   }
 
-  const std::vector<Vertex>& v = mesh->vertices;
+  const MeshCorners& v = mesh->vertices;
   float best = 1e30f;
   int bestTriangle = -1;
   while (true) {
@@ -205,7 +205,7 @@ ScanHit ScanIndex::Nearest(const Vec3& p, float& signedDistance) const {
   const int sx = CellOf(p.x, origin.x, cellSize, cellsX);
   const int sy = CellOf(p.y, origin.y, cellSize, cellsY);
   const int sz = CellOf(p.z, origin.z, cellSize, cellsZ);
-  const std::vector<Vertex>& v = mesh->vertices;
+  const MeshCorners& v = mesh->vertices;
   float best = 1e30f;
   int bestTriangle = -1;
   Vec3 bestPoint;

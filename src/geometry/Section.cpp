@@ -44,8 +44,8 @@ std::vector<std::vector<Vec3>> SectionMesh(const Mesh& mesh, const Vec3& point, 
   std::vector<Segment> segments;
   const size_t faces = mesh.vertices.size() / 3;
   for (size_t t = 0; t < faces; ++t) {
-    const Vec3* v[3] = {&mesh.vertices[3 * t].position, &mesh.vertices[3 * t + 1].position,
-                        &mesh.vertices[3 * t + 2].position};
+    const std::array<Vertex, 3> corners = mesh.vertices.Triangle(t);
+    const Vec3* v[3] = {&corners[0].position, &corners[1].position, &corners[2].position};
     float d[3];
     for (int i = 0; i < 3; ++i) d[i] = (*v[i] - point).dot(n);
     Vec3 found[2];

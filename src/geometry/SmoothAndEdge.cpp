@@ -68,7 +68,9 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
     return result;
   }
   const auto started = std::chrono::steady_clock::now();
-  const size_t faces = mesh.vertices.size() / 3;
+  // The normals are rewritten corner by corner, so the corners are made flat to begin with.
+  std::vector<Vertex>& flat = mesh.vertices.Flat();
+  const size_t faces = flat.size() / 3;
   const size_t corners = faces * 3;
   const size_t tableSize = TableSize(faces);
   const size_t mask = tableSize - 1;
@@ -105,7 +107,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
   static_assert(kRing > kAhead && (kRing & (kRing - 1)) == 0);
   std::array<Ahead, kRing> ring;
   auto prepare = [&](size_t c) {
-    const Vec3& p = mesh.vertices[c].position;
+    const Vec3& p = flat[c].position;
     Ahead& a = ring[c & (kRing - 1)];
     a.key = {gridNumber(p.x), gridNumber(p.y), gridNumber(p.z)};
     a.slot = KeyHash(a.key) & mask;
@@ -122,7 +124,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
     if (slots[slot] < 0) {
       slots[slot] = int32_t(positions.size());
       keys.push_back(key);
-      positions.push_back(mesh.vertices[c].position);
+      positions.push_back(flat[c].position);
     }
     weld[c] = slots[slot];
   }
@@ -130,9 +132,9 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
 
   std::vector<Vec3> faceNormals = FreshMemory::Filled<Vec3>(faces);
   for (size_t t = 0; t < faces; ++t) {
-    const Vec3& a = mesh.vertices[3 * t].position;
-    Vec3 n = (mesh.vertices[3 * t + 1].position - a).cross(mesh.vertices[3 * t + 2].position - a);
-    if (n.length() < 1e-12f) n = mesh.vertices[3 * t].normal;
+    const Vec3& a = flat[3 * t].position;
+    Vec3 n = (flat[3 * t + 1].position - a).cross(flat[3 * t + 2].position - a);
+    if (n.length() < 1e-12f) n = flat[3 * t].normal;
     faceNormals[t] = n.normalized();
   }
   const float creaseCos = std::cos(creaseDegrees * 3.1415927f / 180.0f);
@@ -157,7 +159,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
         const Vec3& n = faceNormals[size_t(around[size_t(i)]) / 3];
         if (n.dot(own) >= creaseCos) sum += n;
       }
-      mesh.vertices[3 * t + k].normal = sum.length() < 1e-9f ? own : sum.normalized();
+      flat[3 * t + k].normal = sum.length() < 1e-9f ? own : sum.normalized();
     }
   }
   // Corners drawn as one are equal in position, so they lie at one welded vertex.

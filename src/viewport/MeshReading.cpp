@@ -30,7 +30,6 @@ const QString kAlreadyReading =
 
 struct OneRead {
   ReadMesh mesh;
-  std::shared_ptr<const CornerWeld> weld;
 };
 
 // The reading, the edges and the weld the drawing uploads, all from the one mesh read.
@@ -39,9 +38,11 @@ OneRead ReadAndWeld(const std::string& name) {
   const bool loaded = LoadMeshFromSTL(name, one.mesh.mesh, one.mesh.reason);
   one.mesh.read = loaded && one.mesh.mesh.vertices.size() >= 3;
   if (one.mesh.read) {
-    auto weld = std::make_shared<CornerWeld>();
-    one.mesh.edges = SmoothAndEdge(one.mesh.mesh, 25, 1e-4f, weld.get());
-    one.weld = std::move(weld);
+    // Held compact from here on: the weld's numbers become the mesh's own, and the
+    // upload draws them as they are.
+    CornerWeld weld;
+    one.mesh.edges = SmoothAndEdge(one.mesh.mesh, 25, 1e-4f, &weld);
+    one.mesh.mesh.vertices.Compact(std::move(weld.shared), weld.first);
   }
   return one;
 }
@@ -80,7 +81,11 @@ void Work(const std::vector<std::string>& names, std::vector<ReadMesh>& results,
     entry.reason.clear();
     const bool loaded = LoadMeshFromSTL(names[i], entry.mesh, entry.reason);
     entry.read = loaded && entry.mesh.vertices.size() >= 3;
-    if (entry.read) entry.edges = SmoothAndEdge(entry.mesh, 25, 1e-4f);
+    if (entry.read) {
+      CornerWeld weld;
+      entry.edges = SmoothAndEdge(entry.mesh, 25, 1e-4f, &weld);
+      entry.mesh.vertices.Compact(std::move(weld.shared), weld.first);
+    }
     {
       std::lock_guard<std::mutex> lock(shared.mutex);
       ++shared.done;
@@ -163,7 +168,7 @@ int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vecto
   return shared.done;
 }
 
-bool ReadOneMesh(const QString& path, ReadMesh& result, std::shared_ptr<const CornerWeld>& weld, QString& refused) {
+bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused) {
   if (reading) {
     refused = kAlreadyReading;
     return false;
@@ -186,7 +191,6 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, std::shared_ptr<const Co
     one = future.takeResult();
   }
   result = std::move(one.mesh);
-  weld = std::move(one.weld);
   return true;
 }
 

@@ -58,11 +58,11 @@ void WaitWhileAnswering(const QFuture<T>& future) {
 // smaller one reads faster than a person could do anything meanwhile.
 inline constexpr qint64 kMeshReadAsideBytes = 4 * 1024 * 1024;
 
-// One STL file read with its edges and its drawing's weld made, on a worker while the
+// One STL file read with its edges made and held compact, on a worker while the
 // event loop runs when the file is large (on the calling thread otherwise). Refused,
 // as ReadMeshFiles is, while another read for the window is under way: false, with
 // refused said. Otherwise true, result telling whether the file read.
-bool ReadOneMesh(const QString& path, ReadMesh& result, std::shared_ptr<const CornerWeld>& weld, QString& refused);
+bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused);
 
 // The read of a large mesh file begun on a worker before the window is ready to show it,
 // so that what the window does first (a tab, the view's first drawing) runs beside the

@@ -268,7 +268,7 @@ class PixelCaster {
     // Both lists ascend: walking them merged keeps the lower index first among equal hits.
     while (a != aEnd || b != bEnd) {
       const int t = (b == bEnd || (a != aEnd && *a < *b)) ? *a++ : *b++;
-      const Vertex* v = &mesh_.vertices[size_t(3) * t];
+      const std::array<Vertex, 3> v = mesh_.vertices.Triangle(size_t(t));
       float hit = 0;
       if (Pick::Triangle(ray, v[0].position + at_, v[1].position + at_, v[2].position + at_, hit) && hit < best) {
         best = hit;

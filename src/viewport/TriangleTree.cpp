@@ -44,7 +44,7 @@ bool RayMeetsBox(const float origin[3], const float inverse[3], const bool flat[
 }  // namespace
 
 TriangleTree::TriangleTree(const Mesh& mesh) {
-  storage = mesh.vertices.data();
+  storage = mesh.vertices.Held().data();
   vertexCount = mesh.vertices.size();
   stamp = Stamp(mesh);
   const std::size_t n = mesh.vertices.size() / 3;
@@ -153,7 +153,8 @@ std::uint64_t TriangleTree::Stamp(const Mesh& mesh) {
 }
 
 bool TriangleTree::Fits(const Mesh& mesh) const {
-  return mesh.vertices.data() == storage && mesh.vertices.size() == vertexCount && Stamp(mesh) == stamp;
+  return mesh.vertices.Held().data() == storage && mesh.vertices.size() == vertexCount &&
+         Stamp(mesh) == stamp;
 }
 
 bool TriangleTree::Nearest(const Ray& ray, const Mesh& mesh, const Vec3& offset, float& t, int& triangle) const {
@@ -182,7 +183,7 @@ bool TriangleTree::Nearest(const Ray& ray, const Mesh& mesh, const Vec3& offset,
     if (node.count > 0) {
       for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
         const std::int32_t index = order[std::size_t(i)];
-        const Vertex* v = &mesh.vertices[3 * std::size_t(index)];
+        const std::array<Vertex, 3> v = mesh.vertices.Triangle(std::size_t(index));
         float hit = 0;
         if (Pick::Triangle(ray, v[0].position + offset, v[1].position + offset, v[2].position + offset, hit) &&
             (hit < best || (hit == best && index < bestIndex))) {

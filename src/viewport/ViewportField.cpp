@@ -242,9 +242,10 @@ void ViewportWidget::ApplyDeformation() {
   drawn.boxMin = {1e30f, 1e30f, 1e30f};
   drawn.boxMax = {-1e30f, -1e30f, -1e30f};
   const float f = float(factor);
-  for (size_t i = 0; i < drawn.vertices.size(); ++i) {
+  std::vector<Vertex>& corners = drawn.vertices.Flat();
+  for (size_t i = 0; i < corners.size(); ++i) {
     const int node = drawnNodes[qsizetype(i)];
-    Vec3& p = drawn.vertices[i].position;
+    Vec3& p = corners[i].position;
     p += Vec3{float(ValueOf(dx, node)), float(ValueOf(dy, node)), float(ValueOf(dz, node))} * f;
     Grow(drawn, p);
   }

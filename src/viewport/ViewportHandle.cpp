@@ -454,11 +454,15 @@ void ViewportWidget::BakeTurn(ViewportPart& part) {
     normals = FromRows(r1.cross(r2), r2.cross(r0), r0.cross(r1)) * turn;
   }
   Mesh& mesh = p.mesh;
-  mesh.vertices.resize(rest.mesh.vertices.size());
+  // Baked vertex by vertex as the rest holds them: a compact rest gives a compact mesh
+  // with the same corners' numbers, which the upload draws without welding again.
+  mesh.vertices.ShapeLike(rest.mesh.vertices);
+  const std::span<Vertex> baked = mesh.vertices.Held();
+  const std::span<const Vertex> unbaked = rest.mesh.vertices.Held();
   p.edges = rest.edges;
   // Every pointer move of a ring or scale drag bakes the whole mesh: a large one is
   // shared among threads, each writing its own stretch of vertices and edges.
-  const size_t count = mesh.vertices.size();
+  const size_t count = baked.size();
   const size_t edgeCount = p.edges.edges.size();
   const unsigned threads =
       count + edgeCount < 200000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
@@ -466,9 +470,9 @@ void ViewportWidget::BakeTurn(ViewportPart& part) {
   auto bake = [&](unsigned k) {
     const size_t from = count * k / threads, to = count * (k + 1) / threads;
     for (size_t i = from; i < to; ++i) {
-      mesh.vertices[i].position = m * rest.mesh.vertices[i].position;
-      mesh.vertices[i].normal = Unit(normals * rest.mesh.vertices[i].normal);
-      GrowBox(los[k], his[k], mesh.vertices[i].position);
+      baked[i].position = m * unbaked[i].position;
+      baked[i].normal = Unit(normals * unbaked[i].normal);
+      GrowBox(los[k], his[k], baked[i].position);
     }
     const size_t points = p.edges.points.size();
     for (size_t i = points * k / threads; i < points * (k + 1) / threads; ++i) p.edges.points[i] = m * p.edges.points[i];
@@ -699,7 +703,7 @@ bool ViewportWidget::PointSnapNear(float x, float y, int skip, Vec3& at, QString
     }
     if (!faceCentreSnap) continue;
     if (i == 0 && !faceRuns.empty()) {
-      const std::vector<Vertex>& vertices = Holder(part).mesh.vertices;
+      const MeshCorners& vertices = Holder(part).mesh.vertices;
       for (const Pick::FaceRun& run : faceRuns) {
         Vec3 sum;
         int count = 0;

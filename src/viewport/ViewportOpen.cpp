@@ -302,9 +302,8 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     ReadyPartDrawing();
   }
   ReadMesh read;
-  std::shared_ptr<const CornerWeld> weld;
   QString refused;
-  const bool asked = ReadOneMesh(path, read, weld, refused);
+  const bool asked = ReadOneMesh(path, read, refused);
   if (!self) {
     reason = QStringLiteral("the view was closed while %1 was read").arg(path);
     return false;
@@ -329,7 +328,6 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   part.name = path;
   part.path = path;
   part.edges = std::move(read.edges);
-  part.weld = std::move(weld);
   part.boxMin = mesh.boxMin;
   part.boxMax = mesh.boxMax;
   part.mesh = std::move(mesh);

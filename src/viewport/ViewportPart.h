@@ -56,7 +56,9 @@ struct ViewportPart {
   Mat3 turn;  // applied when drawing and transforming, never baked by a reader
   bool turned = false;
   int holder = -1;  // the earlier part whose mesh and edges this one draws; -1: its own
-  // The shared vertices mesh was last drawn with; checked against mesh at each upload.
+  // The shared vertices a flat mesh is to be drawn with, checked against it at the
+  // upload, which then makes the mesh compact with it and lets it go: a compact mesh's
+  // numbers are its weld.
   std::shared_ptr<const CornerWeld> weld;
 };
 

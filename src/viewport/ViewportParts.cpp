@@ -245,7 +245,8 @@ void ViewportWidget::OwnMesh(int index) {
     mesh.boxMin = {1e30f, 1e30f, 1e30f};
     mesh.boxMax = {-1e30f, -1e30f, -1e30f};
   }
-  for (Vertex& v : mesh.vertices) {
+  // Each vertex as held: a compact mesh's vertices are turned once each and stay shared.
+  for (Vertex& v : mesh.vertices.Held()) {
     v.position = turn * v.position;
     v.normal = turn * v.normal;
     mesh.boxMin = {std::min(mesh.boxMin.x, v.position.x), std::min(mesh.boxMin.y, v.position.y),

@@ -52,7 +52,7 @@ Placement ViewportWidget::ClickPlacementAt(const QString& kind, float x, float y
   const int triangle = faceRuns.empty() ? -1 : TriangleUnderPixel(float(x), float(y));
   if (triangle >= 0) {
     const ViewportPart& part = parts.front();
-    const Vertex* v = &part.mesh.vertices[size_t(triangle) * 3];
+    const std::array<Vertex, 3> v = part.mesh.vertices.Triangle(size_t(triangle));
     const Vec3 p0 = v[0].position + part.atMm, p1 = v[1].position + part.atMm, p2 = v[2].position + part.atMm;
     Vec3 n = (p1 - p0).cross(p2 - p0);
     n = n.length() >= 1e-8f ? n * (1.0f / n.length()) : Vec3{};
@@ -77,7 +77,7 @@ Placement ViewportWidget::ClickPlacementAt(const QString& kind, float x, float y
       double area = 0;
       for (long long t = run->firstTriangle; t < (long long)run->firstTriangle + run->triangleCount; ++t) {
         if (t < 0 || size_t(t) >= count) continue;
-        const Vertex* w = &part.mesh.vertices[size_t(t) * 3];
+        const std::array<Vertex, 3> w = part.mesh.vertices.Triangle(size_t(t));
         const Vec3 cross = (w[1].position - w[0].position).cross(w[2].position - w[0].position);
         const float doubled = cross.length();
         if (doubled < 1e-9f) continue;

@@ -137,7 +137,7 @@ void ViewportWidget::ShowPoseFrame(int frame) {
     part.mesh.vertices = body.mesh.vertices;
     part.mesh.boxMin = {1e30f, 1e30f, 1e30f};
     part.mesh.boxMax = {-1e30f, -1e30f, -1e30f};
-    for (Vertex& v : part.mesh.vertices) {
+    for (Vertex& v : part.mesh.vertices.Held()) {
       v.position = r * v.position;
       v.normal = r * v.normal;
       GrowPoseBounds(part.mesh, v.position);

@@ -155,7 +155,7 @@ std::vector<ViewportWidget::Sample> ViewportWidget::SpreadOver(const StudyGlyph&
   std::vector<Sample> candidates;
   for (int t = std::max(run->firstTriangle, 0);
        t < run->firstTriangle + run->triangleCount && size_t(3 * t + 2) < mesh.vertices.size(); ++t) {
-    const Vertex* v = &mesh.vertices[size_t(3 * t)];
+    const std::array<Vertex, 3> v = mesh.vertices.Triangle(size_t(t));
     Vec3 normal = (v[0].normal + v[1].normal + v[2].normal).normalized();
     if (part.turned) normal = (part.turn * normal).normalized();
     for (const auto& w : kBary)

@@ -885,16 +885,23 @@ void ViewportWidget::SetLightingOn(QOpenGLShaderProgram& program, float ortho) {
 
 void ViewportWidget::UploadParts() {
   // Each mesh goes up once as its shared vertices and an index per corner: a third or
-  // less of the vertices to shade and to hold than three of their own a triangle.
-  // A weld kept from before (made with the read, or at an earlier upload) is checked
-  // against the corners beside the gathering below, which reads only what the check
-  // reads; one made for a mesh of another size is made again first, so that the
-  // gathering never reads past the corners.
+  // less of the vertices to shade and to hold than three of their own a triangle. A
+  // part keeps its mesh in that same form (compact), so a compact mesh goes up as it
+  // is held. A flat one (built, or edited since) is welded first, or its weld kept from
+  // an earlier upload is checked against the corners beside the gathering below, which
+  // reads only what the check reads; one made for a mesh of another size is made again
+  // first, so that the gathering never reads past the corners. Once uploaded, a flat
+  // mesh is made compact with its weld, whose numbers become the mesh's own.
   size_t corners = 0;
   std::vector<size_t> kept;
   for (size_t i = 0; i < parts.size(); ++i) {
     ViewportPart& part = parts[i];
     if (part.holder >= 0) continue;
+    if (part.mesh.vertices.IsCompact()) {
+      part.weld.reset();
+      corners += part.mesh.vertices.size();
+      continue;
+    }
     if (part.weld && part.weld->shared.size() == part.mesh.vertices.size())
       kept.push_back(i);
     else
@@ -907,9 +914,14 @@ void ViewportWidget::UploadParts() {
     size_t sharedCount = 0;
     size_t cornerCount = 0;
     for (const ViewportPart& part : parts) {
-      if (part.holder >= 0 || !part.weld) continue;
-      sharedCount += part.weld->first.size();
-      cornerCount += part.weld->shared.size();
+      if (part.holder >= 0) continue;
+      if (part.mesh.vertices.IsCompact()) {
+        sharedCount += part.mesh.vertices.Held().size();
+        cornerCount += part.mesh.vertices.size();
+      } else if (part.weld) {
+        sharedCount += part.weld->first.size();
+        cornerCount += part.weld->shared.size();
+      }
     }
     all.resize(sharedCount);
     indices.resize(cornerCount);
@@ -924,12 +936,20 @@ void ViewportWidget::UploadParts() {
       }
       part.firstVertex = int(indexAt);
       part.vertexCount = int(part.mesh.vertices.size());
-      if (!part.weld) continue;
       const quint32 base = quint32(vertexAt);
-      const Vertex* from = part.mesh.vertices.data();
       Vertex* to = all.data() + vertexAt;
-      for (const std::uint32_t c : part.weld->first) *to++ = from[c];
       quint32* index = indices.data() + indexAt;
+      if (part.mesh.vertices.IsCompact()) {
+        const std::span<const Vertex> held = part.mesh.vertices.Held();
+        to = std::copy(held.begin(), held.end(), to);
+        for (const std::uint32_t u : part.mesh.vertices.Numbers()) *index++ = base + u;
+        vertexAt += held.size();
+        indexAt += part.mesh.vertices.size();
+        continue;
+      }
+      if (!part.weld) continue;
+      const Vertex* from = part.mesh.vertices.Held().data();
+      for (const std::uint32_t c : part.weld->first) *to++ = from[c];
       for (const std::uint32_t u : part.weld->shared) *index++ = base + u;
       vertexAt += part.weld->first.size();
       indexAt += part.weld->shared.size();
@@ -969,6 +989,11 @@ void ViewportWidget::UploadParts() {
   partArray.release();
   partBuffer.release();
   UploadEdges(std::move(lines));
+  for (ViewportPart& part : parts) {
+    if (part.holder >= 0 || !part.weld || part.mesh.vertices.IsCompact()) continue;
+    part.mesh.vertices.Compact(part.weld->shared, part.weld->first);
+    part.weld.reset();
+  }
   partsUploadNeeded = false;
 }
 

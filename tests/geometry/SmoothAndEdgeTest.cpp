@@ -46,7 +46,7 @@ class SmoothAndEdgeTest : public QObject {
  private slots:
   void edgesACube() {
     Mesh cube = Cube(10);
-    for (Vertex& v : cube.vertices) v.normal = {};
+    for (Vertex& v : cube.vertices.Flat()) v.normal = {};
     const MeshEdges e = SmoothAndEdge(cube, 25, 1e-4f);
     QCOMPARE(EndPoints(e).size(), size_t(8));
     QCOMPARE(e.edges.size(), size_t(18));
@@ -227,7 +227,8 @@ class SmoothAndEdgeTest : public QObject {
     Mesh shuffled = strip;
     for (int t = 0; t < 6000; ++t) {
       const int from = (t * 7919) % 6000;
-      for (int k = 0; k < 3; ++k) shuffled.vertices[size_t(3 * t + k)] = strip.vertices[size_t(3 * from + k)];
+      for (int k = 0; k < 3; ++k)
+        shuffled.vertices.Flat()[size_t(3 * t + k)] = strip.vertices[size_t(3 * from + k)];
     }
     std::map<Ends, int> met;  // the order in which the triangles' sides first name each edge
     for (size_t c = 0; c < shuffled.vertices.size(); ++c) {

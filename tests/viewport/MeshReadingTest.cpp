@@ -98,38 +98,38 @@ class MeshReadingTest : public QObject {
     QTimer::singleShot(0, &untilHere, [&] {
       answered = true;
       ReadMesh inner;
-      std::shared_ptr<const CornerWeld> innerWeld;
-      QVERIFY(!ReadOneMesh(large, inner, innerWeld, refused));
+      QVERIFY(!ReadOneMesh(large, inner, refused));
       QVERIFY(!inner.read);
     });
     ReadMesh read;
-    std::shared_ptr<const CornerWeld> weld;
     QString none;
-    QVERIFY(ReadOneMesh(large, read, weld, none));
+    QVERIFY(ReadOneMesh(large, read, none));
     QVERIFY(answered);
     QCOMPARE(refused, QString("mesh files are already being read for this window; wait until that reading ends"));
     QVERIFY(read.read);
     QCOMPARE(read.mesh.vertices.size(), size_t(6 * 300 * 300));
-    // The edges and the drawing's weld are those of the mesh as read.
+    // The edges are those of the mesh as read, and the mesh, held compact, reads corner
+    // for corner as the smoothed mesh read flat.
     Mesh again;
     std::string why;
     QVERIFY(LoadMeshFromSTL(QFile::encodeName(large).toStdString(), again, why));
     QCOMPARE(read.edges.edges.size(), SmoothAndEdge(again, 25, 1e-4f).edges.size());
-    QVERIFY(weld && WeldStillHolds(*weld, read.mesh.vertices));
+    QVERIFY(read.mesh.vertices.IsCompact());
+    QVERIFY(!again.vertices.IsCompact());
+    QVERIFY(read.mesh.vertices == again.vertices);
 
     // A small file is read there and then, and a file that is no mesh says why.
     const QString small = dir.filePath("small.stl");
     QVERIFY(WriteStl(small, BoxTriangles({0, 0, 0}, {2, 1, 1})));
     bool turned = false;
     QTimer::singleShot(0, &untilHere, [&] { turned = true; });
-    QVERIFY(ReadOneMesh(small, read, weld, none));
+    QVERIFY(ReadOneMesh(small, read, none));
     QVERIFY(!turned);
     QVERIFY(read.read);
     QCOMPARE(read.mesh.vertices.size(), size_t(36));
-    QVERIFY(ReadOneMesh(dir.filePath("missing.stl"), read, weld, none));
+    QVERIFY(ReadOneMesh(dir.filePath("missing.stl"), read, none));
     QVERIFY(!read.read);
     QCOMPARE(QString::fromStdString(read.reason), "could not open " + dir.filePath("missing.stl"));
-    QVERIFY(!weld);
   }
 
   // A read begun ahead gives what a read begun at the open gives, and only for its own
@@ -140,24 +140,23 @@ class MeshReadingTest : public QObject {
     QVERIFY(WriteStl(first, Plane(300, 0)));
     QVERIFY(WriteStl(second, Plane(310, 0)));
     ReadMesh read;
-    std::shared_ptr<const CornerWeld> weld;
     QString none;
     {
       const MeshReadAhead ahead(first);
-      QVERIFY(ReadOneMesh(first, read, weld, none));
+      QVERIFY(ReadOneMesh(first, read, none));
     }
     QVERIFY(read.read);
     QCOMPARE(read.mesh.vertices.size(), size_t(6 * 300 * 300));
-    QVERIFY(weld && WeldStillHolds(*weld, read.mesh.vertices));
+    QVERIFY(read.mesh.vertices.IsCompact());
     {
       const MeshReadAhead ahead(first);
-      QVERIFY(ReadOneMesh(second, read, weld, none));
+      QVERIFY(ReadOneMesh(second, read, none));
     }
     QCOMPARE(read.mesh.vertices.size(), size_t(6 * 310 * 310));
     {
       const MeshReadAhead ahead(first);
       QVERIFY(WriteStl(first, Plane(320, 0)));
-      QVERIFY(ReadOneMesh(first, read, weld, none));
+      QVERIFY(ReadOneMesh(first, read, none));
     }
     QCOMPARE(read.mesh.vertices.size(), size_t(6 * 320 * 320));
   }

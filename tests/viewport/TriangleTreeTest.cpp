@@ -100,7 +100,7 @@ class TriangleTreeTest : public QObject {
     Mesh mesh = Crumpled(20);
     const TriangleTree tree(mesh);
     QVERIFY(tree.Fits(mesh));
-    for (Vertex& v : mesh.vertices) v.position = v.position + Vec3{0, 0, 1};
+    for (Vertex& v : mesh.vertices.Flat()) v.position = v.position + Vec3{0, 0, 1};
     mesh.boxMin = mesh.boxMin + Vec3{0, 0, 1};
     mesh.boxMax = mesh.boxMax + Vec3{0, 0, 1};
     QVERIFY(!tree.Fits(mesh));

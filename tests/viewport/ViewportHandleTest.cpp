@@ -397,7 +397,7 @@ class ViewportHandleTest : public QObject {
     part.rotateDeg = {};
     part.scale.m[0] = 2;
     view.BakeTurn(part);
-    const Vertex* v = view.Parts()[0].mesh.vertices.data();
+    const std::array<Vertex, 3> v = view.Parts()[0].mesh.vertices.Triangle(0);
     const Vec3 n = v[0].normal;
     QVERIFY(std::fabs(n.length() - 1) < 1e-5f);
     QVERIFY(std::fabs(n.dot(v[1].position - v[0].position)) < 1e-5f);

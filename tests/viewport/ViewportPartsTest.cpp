@@ -177,7 +177,7 @@ class ViewportPartsTest : public QObject {
     const ViewportPart& baked = view.Parts()[1];
     QCOMPARE(baked.holder, -1);
     QCOMPARE(baked.edges.edges.size(), view.Parts()[0].edges.edges.size());
-    const std::vector<Vertex>& corners = baked.mesh.vertices;
+    const MeshCorners& corners = baked.mesh.vertices;
     auto onFace = [&](const Vec3& p, int face) {
       for (int k = 0; k < 3; ++k)
         if (Close(corners[size_t(3 * face + k)].position, p)) return true;

@@ -179,11 +179,11 @@ class ViewportSharedCornersTest : public QObject {
       mesh = DomeOnDisc(48, 6, 20);
     } else {
       mesh = OpenSheet();
-      for (Vertex& v : mesh.vertices) {
+      for (Vertex& v : mesh.vertices.Flat()) {
         if (v.position.x == 0) v.position.x = -0.0f;
       }
-      mesh.vertices[4].position.y += 3e-5f;
-      mesh.vertices[10].position.z = std::nanf("");
+      mesh.vertices.Flat()[4].position.y += 3e-5f;
+      mesh.vertices.Flat()[10].position.z = std::nanf("");
     }
     Mesh smoothed = mesh;
     CornerWeld drawn;
@@ -194,18 +194,20 @@ class ViewportSharedCornersTest : public QObject {
     QCOMPARE(drawn.first, expected.first);
     // The normals are those smoothed without the weld asked for.
     SmoothAndEdge(mesh, 25, 1e-4f);
-    QCOMPARE(std::memcmp(mesh.vertices.data(), smoothed.vertices.data(), mesh.vertices.size() * sizeof(Vertex)), 0);
+    QCOMPARE(std::memcmp(mesh.vertices.Held().data(), smoothed.vertices.Held().data(),
+                         mesh.vertices.size() * sizeof(Vertex)),
+             0);
   }
 
   void aWeldHoldsThroughAWholeTurnButNotAnEditedCorner() {
     Mesh mesh = CaseNamed("dome on a disc").mesh;
     const CornerWeld weld = WeldCorners(mesh.vertices);
-    for (Vertex& v : mesh.vertices) {
+    for (Vertex& v : mesh.vertices.Flat()) {
       v.position = {v.position.y * 2 + 5, -v.position.x, v.position.z};
       v.normal = {v.normal.y, -v.normal.x, v.normal.z};
     }
     QVERIFY(WeldStillHolds(weld, mesh.vertices));
-    mesh.vertices[7].position.x += 1;
+    mesh.vertices.Flat()[7].position.x += 1;
     QVERIFY(!WeldStillHolds(weld, mesh.vertices));
     mesh.vertices.resize(mesh.vertices.size() - 3);
     QVERIFY(!WeldStillHolds(weld, mesh.vertices));
@@ -240,14 +242,16 @@ class ViewportSharedCornersTest : public QObject {
     };
     const QImage unshared = frame(UnsharedWeld(c.mesh.vertices.size()));
     const QImage shared = frame(nullptr);
-    QVERIFY(view.Parts().front().weld);
-    QVERIFY(view.Parts().front().weld->first.size() < c.mesh.vertices.size());
+    // Kept compact once drawn: the weld's numbers are the mesh's own.
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+    QVERIFY(view.Parts().front().mesh.vertices.Held().size() < c.mesh.vertices.size());
+    QVERIFY(view.Parts().front().mesh.vertices == c.mesh.vertices);
     QVERIFY2(DifferingShare(unshared, shared, 2) < 0.001, qPrintable(QString::number(DifferingShare(unshared, shared, 2))));
     // A kept weld that no longer fits its corners is made again, not drawn stale.
     std::shared_ptr<const CornerWeld> stale = std::make_shared<CornerWeld>(WeldCorners(c.mesh.vertices));
     const QImage before = frame(stale);
     Mesh moved = c.mesh;
-    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices[k].position.z += 3;
+    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices.Flat()[k].position.z += 3;
     std::vector<ViewportPart> parts;
     parts.push_back(SharedPartOf(c.mesh));
     parts.back().mesh = moved;
@@ -284,7 +288,7 @@ class ViewportSharedCornersTest : public QObject {
     SmoothAndEdge(mesh, 25, 1e-4f);
     QVERIFY(mesh.vertices.size() >= 200000);
     Mesh moved = mesh;
-    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices[k].position.z += 3;
+    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices.Flat()[k].position.z += 3;
     if (otherSize) moved.vertices.resize(moved.vertices.size() - 3 * 5000);
     ViewportWidget view;
     view.resize(320, 240);
@@ -307,9 +311,86 @@ class ViewportSharedCornersTest : public QObject {
     const auto stale = std::make_shared<const CornerWeld>(WeldCorners(mesh.vertices));
     const QImage drawn = frame(stale);
     QVERIFY(view.Parts().front().weld != stale);
-    QVERIFY(WeldStillHolds(*view.Parts().front().weld, view.Parts().front().mesh.vertices));
+    // Kept compact from its new corners, not from the stale weld's.
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+    QVERIFY(view.Parts().front().mesh.vertices == moved.vertices);
     QCOMPARE(view.TriangleCount(), qint64(moved.vertices.size() / 3));
     QVERIFY2(DifferingShare(fresh, drawn, 2) < 0.001, qPrintable(QString::number(DifferingShare(fresh, drawn, 2))));
+  }
+
+  // A part is held compact once drawn and stays so through picks and a turn, and every
+  // pick answers as it did on the flat mesh before the first frame: the triangle, the
+  // surface point, and after a turn the same as a flat part given the same turn.
+  void aDrawnPartStaysCompactAndPicksAsFlat() {
+    Mesh mesh = DomeOnDisc(72, 40, 20);
+    SmoothAndEdge(mesh, 25, 1e-4f);
+    QVERIFY(mesh.vertices.size() >= 3 * 4096);  // large enough to be picked through a tree
+    auto shown = [](ViewportWidget& view) {
+      view.resize(320, 240);
+      QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+      view.show();
+      return QTest::qWaitForWindowExposed(&view) && (!checked.isEmpty() || checked.wait(5000)) &&
+             view.verdict.canDraw;
+    };
+    ViewportWidget view;
+    QVERIFY(shown(view));
+    view.showGrid = false;
+    std::vector<ViewportPart> parts;
+    parts.push_back(SharedPartOf(mesh));
+    view.TakeParts(std::move(parts));
+    view.PutEyeOn({1, -2, 1.5f});
+    view.FrameAll();
+    struct Answer {
+      int triangle = -1;
+      bool onSurface = false;
+      Vec3 point;
+    };
+    auto answers = [](const ViewportWidget& v) {
+      std::vector<Answer> all;
+      for (int y = 3; y < 240; y += 5)
+        for (int x = 3; x < 320; x += 5) {
+          Answer a;
+          a.triangle = v.TriangleUnderPixel(float(x), float(y));
+          a.onSurface = v.SurfacePointUnderPixel(float(x), float(y), a.point);
+          all.push_back(a);
+        }
+      return all;
+    };
+    auto same = [](const std::vector<Answer>& a, const std::vector<Answer>& b) {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].triangle != b[i].triangle || a[i].onSurface != b[i].onSurface || !(a[i].point == b[i].point))
+          return false;
+      return true;
+    };
+    QVERIFY(!view.Parts().front().mesh.vertices.IsCompact());
+    const std::vector<Answer> flat = answers(view);
+    int hits = 0;
+    for (const Answer& a : flat) hits += a.triangle >= 0 ? 1 : 0;
+    QVERIFY2(hits > 100, qPrintable(QString::number(hits)));
+    QVERIFY(hits < int(flat.size()));
+    view.grabFramebuffer();
+    view.FrameAll();
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+    QVERIFY(view.Parts().front().mesh.vertices == mesh.vertices);
+    QVERIFY(same(answers(view), flat));
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+
+    ViewportWidget plain;
+    QVERIFY(shown(plain));
+    std::vector<ViewportPart> plainParts;
+    plainParts.push_back(SharedPartOf(mesh));
+    plain.TakeParts(std::move(plainParts));
+    plain.PutEyeOn({1, -2, 1.5f});
+    plain.FrameAll();
+    view.SetTurn(0, {0, 30, 90});
+    plain.SetTurn(0, {0, 30, 90});
+    QVERIFY(!plain.Parts().front().mesh.vertices.IsCompact());
+    view.grabFramebuffer();
+    QVERIFY(view.Parts().front().mesh.vertices.IsCompact());
+    QVERIFY(view.Parts().front().mesh.vertices == plain.Parts().front().mesh.vertices);
+    QVERIFY(same(answers(view), answers(plain)));
+    QVERIFY(!same(answers(view), flat));
   }
 };
 
