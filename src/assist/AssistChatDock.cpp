@@ -122,8 +122,11 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
     if (group == QLatin1String("ai") && !dock->isHidden()) dock->NoteProject();
   });
   connect(dock, &QDockWidget::visibilityChanged, dock, &AssistChatDock::GuardVisibility);
-  if (auto* spaces = window->findChild<Workspaces*>())
+  if (auto* spaces = window->findChild<Workspaces*>()) {
     connect(spaces, &Workspaces::Changed, dock, &AssistChatDock::FollowWorkspace);
+    // A layout kept holds the chat's least and greatest size even while it is hidden.
+    connect(spaces, &Workspaces::AboutToKeep, dock, [dock] { dock->chat.Get(); });
+  }
   connect(dock, &QDockWidget::topLevelChanged, dock, [dock](bool floating) {
     // A chat not made yet takes the dock's place when it is.
     if (dock->chat.Made()) dock->chat->SetFloating(floating);
