@@ -35,9 +35,15 @@ QString ManualNotFound() {
 
 }  // namespace
 
-ManualDock::ManualDock(QWidget* parent) : QDockWidget(QStringLiteral("Manual"), parent) {
+ManualDock::ManualDock(QWidget* parent, Body when) : QDockWidget(QStringLiteral("Manual"), parent) {
   setObjectName(QStringLiteral("ManualDock"));
+  if (when == Body::Now) MakeBody();
+}
 
+ManualDock::~ManualDock() = default;
+
+void ManualDock::MakeBody() {
+  if (search) return;
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -114,9 +120,14 @@ ManualDock::ManualDock(QWidget* parent) : QDockWidget(QStringLiteral("Manual"), 
   connect(text, &QTextBrowser::anchorClicked, this, &ManualDock::LinkClicked);
 }
 
-ManualDock::~ManualDock() = default;
+void ManualDock::setVisible(bool shown) {
+  // Laid out and seen with its body in it.
+  if (shown) MakeBody();
+  QDockWidget::setVisible(shown);
+}
 
 void ManualDock::Prime() {
+  MakeBody();
   if (primed) return;
   primed = true;
   FillContents();
@@ -134,6 +145,7 @@ void ManualDock::showEvent(QShowEvent* event) {
 }
 
 void ManualDock::FillContents() {
+  MakeBody();
   contents->clear();
   for (const QString& chapter : Manual::Files()) {
     auto* item = new QTreeWidgetItem(contents);

@@ -22,9 +22,13 @@ constexpr int kSampleDockMostHeight = 280;
 
 }  // namespace
 
-SampleDock::SampleDock(QWidget* parent) : QDockWidget(QStringLiteral("Sample"), parent) {
+SampleDock::SampleDock(QWidget* parent, Body when) : QDockWidget(QStringLiteral("Sample"), parent) {
   setObjectName(QStringLiteral("SampleDock"));
+  if (when == Body::Now) MakeBody();
+}
 
+void SampleDock::MakeBody() {
+  if (scroll) return;
   scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -93,6 +97,12 @@ SampleDock::SampleDock(QWidget* parent) : QDockWidget(QStringLiteral("Sample"), 
 
 SampleDock::~SampleDock() = default;
 
+void SampleDock::setVisible(bool shown) {
+  // Laid out and seen with its body in it.
+  if (shown) MakeBody();
+  QDockWidget::setVisible(shown);
+}
+
 void SampleDock::RemoveRows() {
   while (QLayoutItem* item = rowsLayout->takeAt(0)) {
     if (QWidget* row = item->widget()) {
@@ -111,6 +121,7 @@ void SampleDock::RemoveRows() {
 
 void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<FirstRunRow>& rows,
                       const QString& said, bool warned) {
+  MakeBody();
   saidLines.clear();
   const QString nativeCopy = QDir::toNativeSeparators(copyDir);
 
