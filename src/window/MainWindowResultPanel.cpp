@@ -21,7 +21,8 @@ void MainWindow::BuildResultPanel() {
   // The dock stands in its place from the start, for the workspaces, the saved layouts
   // and the Window menu; its panel is made when first reached, when the dock shows, or
   // once the window has drawn.
-  resultDock = new QDockWidget(QStringLiteral("Result"), this);
+  auto* dock = new DockReachedBeforeShown(QStringLiteral("Result"), this);
+  resultDock = dock;
   resultDock->setObjectName(QStringLiteral("ResultDock"));
   auto* scroll = new QScrollArea(resultDock);
   scroll->setObjectName(QStringLiteral("ResultScroll"));
@@ -60,7 +61,7 @@ void MainWindow::BuildResultPanel() {
       if (!ExportResultVideo(reason)) SayRefused(QStringLiteral("Exporting the video"), reason);
     });
   };
-  // A dock that shows has its panel in it before anyone sees it.
-  resultDock->installEventFilter(new ReachOnShow(resultDock, [this] { resultPanel.Get(); }));
+  // A dock that shows has its panel in it before it is laid out.
+  dock->reach = [this] { resultPanel.Get(); };
   AfterFirstPaint(this, [this] { resultPanel.Get(); });
 }

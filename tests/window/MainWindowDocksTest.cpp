@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
+#include "window/Workspaces.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -276,6 +277,31 @@ class MainWindowDocksTest : public QObject {
     QTest::newRow("project file") << "project" << "p.kesk could not be opened: No such file or directory";
     QTest::newRow("editor") << "editor" << "there is no file at s.json, so nothing was opened in the editor";
     QTest::newRow("build") << "build" << "s\tpart\tcurrent\tsaved\tdocuments.s\tbusy: building";
+  }
+
+  // The Content dock's browser makes its folder tree and tiles only when first reached;
+  // a dock then shown on screen is laid out with them, as large as a dock whose browser
+  // made them before, and a layout kept before then is the layout kept with them.
+  void theContentBrowserIsMadeWhenReached() {
+    MainWindow before;
+    ContentBrowser::For(before.contentList)->MakeBody();
+    MainWindow late;
+    auto* browser = late.findChild<ContentBrowser*>();
+    QVERIFY(browser && !browser->folderTree.Made() && !browser->fileList.Made());
+    for (MainWindow* window : {&before, &late}) {
+      window->resize(1500, 900);
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      window->contentDock->show();
+    }
+    QVERIFY(browser->folderTree.Made() && browser->fileList.Made());
+    QTRY_COMPARE(late.contentDock->size(), before.contentDock->size());
+
+    MainWindow kept;
+    QString reason;
+    QVERIFY2(kept.workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+    QVERIFY(ContentBrowser::For(kept.contentList)->folderTree.Made());
+    QCOMPARE(kept.workspaces->Find(QStringLiteral("Kept early"))->docks, kept.saveState(0));
   }
 
   void TreeAndContentRequestsSay() {
