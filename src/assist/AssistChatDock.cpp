@@ -9,6 +9,7 @@
 #include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
+#include "common/TabAfterContent.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
@@ -199,6 +200,8 @@ void AssistChatDock::MakeChat() {
   // Never narrower than its rows of controls need, or their texts are cut off.
   made->setMinimumWidth(std::max(kChatMinWidth, made->minimumSizeHint().width()));
   setWidget(made);
+  // In the Tab order where it would have stood, made with the dock.
+  TabOrderAsMadeAfter(this, made);
   // Where the dock is, pinned or floating, as the chat's own buttons say it.
   made->SetPinned(pinned);
   made->SetFloating(isFloating());

@@ -8,6 +8,7 @@
 
 #include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "common/TabAfterContent.h"
 #include "goals/GoalPage.h"
 
 namespace {
@@ -87,6 +88,8 @@ void PlanDock::MakePage() {
   auto* made = new GoalPage(body);
   page = made;
   body->layout()->addWidget(made);
+  // In the Tab order where it would have stood, made with the dock.
+  TabOrderAsMadeAfter(body, made);
   connect(made, &GoalPage::Changed, this, [this] {
     strip->text = StripWord();
     strip->update();

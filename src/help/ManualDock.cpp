@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "common/HandId.h"
+#include "common/TabAfterContent.h"
 #include "help/Manual.h"
 
 namespace {
@@ -118,6 +119,8 @@ void ManualDock::MakeBody() {
     if (!words.isEmpty()) text->find(words.first());
   });
   connect(text, &QTextBrowser::anchorClicked, this, &ManualDock::LinkClicked);
+  // In the Tab order where it would have stood, made with the dock.
+  TabOrderAsMadeAfter(this, body);
 }
 
 void ManualDock::setVisible(bool shown) {

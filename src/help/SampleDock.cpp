@@ -11,6 +11,7 @@
 #include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/TabAfterContent.h"
 #include "help/Manual.h"
 
 namespace {
@@ -93,6 +94,8 @@ void SampleDock::MakeBody() {
   // hidden (Show is called before the dock is shown).
   for (QWidget* part : {static_cast<QWidget*>(title), static_cast<QWidget*>(where), rowsBox, static_cast<QWidget*>(info)})
     part->show();
+  // In the Tab order where it would have stood, made with the dock.
+  TabOrderAsMadeAfter(this, scroll);
 }
 
 SampleDock::~SampleDock() = default;

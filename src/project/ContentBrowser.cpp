@@ -2,6 +2,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/TabAfterContent.h"
 #include "engine/Engine.h"
 
 #include <QDir>
@@ -161,6 +162,8 @@ void ContentBrowser::MakeBody() {
   auto* whole = new QHBoxLayout(this);
   whole->setContentsMargins(0, 0, 0, 0);
   whole->addWidget(splitter);
+  // In the Tab order where they would have stood, made with the browser.
+  TabOrderAsMadeAfter(this, splitter);
   // A browser already showing shows its parts at once, not on a later turn.
   if (isVisible()) splitter->show();
 

@@ -38,6 +38,8 @@ void MainWindow::BuildResultPanel() {
     auto* panel = new ResultPanel(scroll->viewport());
     resultPanel = panel;
     scroll->setWidget(panel);
+    // In the Tab order where it would have stood, made with the dock.
+    TabOrderAsMadeAfter(scroll, panel);
     TabAfterContent(scroll);
     resultDock->setMinimumWidth(panel->minimumWidth());
     // A dock already showing shows its panel at once, not on a later turn.

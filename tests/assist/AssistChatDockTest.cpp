@@ -252,6 +252,19 @@ class AssistChatDockTest : public QObject {
     QVERIFY(dock->chat->minimumWidth() >= 360);
   }
 
+  // An Assist page that went with its centre column is not asked for the part by a chat
+  // made after it went.
+  void aChatMadeAfterTheAssistPageWentFindsNoPage() {
+    MainWindow window;
+    QVERIFY(window.TheAssistPage());
+    AssistChatDock* dock = ChatDockOf(window);
+    QVERIFY(!dock->chat.Made());
+    window.setCentralWidget(new QWidget);
+    QTRY_VERIFY(!window.assistLater.page.Made());
+    QVERIFY(dock->chat.Get());
+    QVERIFY(!dock->Page());
+  }
+
   // Left alone, the chat is made once the window has drawn.
   void theChatIsMadeOnceTheWindowHasDrawn() {
     MainWindow window;

@@ -1,8 +1,12 @@
 #include "KeskTest.h"
 
+#include "assist/AssistChatDock.h"
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
+#include "goals/PlanDock.h"
+#include "help/ManualDock.h"
+#include "help/SampleDock.h"
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -22,6 +26,9 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
 
 #include <vector>
 
@@ -302,6 +309,43 @@ class MainWindowDocksTest : public QObject {
     QVERIFY2(kept.workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
     QVERIFY(ContentBrowser::For(kept.contentList)->folderTree.Made());
     QCOMPARE(kept.workspaces->Find(QStringLiteral("Kept early"))->docks, kept.saveState(0));
+  }
+
+  // The docks' contents made late take their places in the Tab order as made with the
+  // window, whichever is reached first: the Tab order is the same made in one order or
+  // in the other.
+  void theContentsMadeLateKeepTheirPlacesInTheTabOrder() {
+    const auto makeAll = [](MainWindow& w, bool reversed) {
+      QList<std::function<void()>> reach{
+          [&w] { ContentBrowser::For(w.contentList)->MakeBody(); },
+          [&w] { w.planDock->page.Get(); },
+          [&w] { w.resultPanel.Get(); },
+          [&w] { w.findChild<AssistChatDock*>()->chat.Get(); },
+          [&w] { w.sampleDock->MakeBody(); },
+          [&w] { w.manualDock->MakeBody(); },
+      };
+      if (reversed) std::reverse(reach.begin(), reach.end());
+      for (const auto& each : reach) each();
+    };
+    const auto tabOrder = [](MainWindow& w) {
+      QStringList order;
+      for (QWidget* at = w.nextInFocusChain(); at && at != &w; at = at->nextInFocusChain()) {
+        if (at->focusPolicy() == Qt::NoFocus) continue;
+        QStringList path;
+        for (QWidget* up = at; up && up != &w; up = up->parentWidget())
+          path.prepend(QStringLiteral("%1:%2").arg(QString::fromLatin1(up->metaObject()->className()), up->objectName()));
+        order << path.join('/');
+      }
+      return order;
+    };
+    MainWindow first;
+    makeAll(first, false);
+    MainWindow second;
+    makeAll(second, true);
+    const QStringList one = tabOrder(first);
+    const QStringList other = tabOrder(second);
+    QCOMPARE(one.size(), other.size());
+    for (qsizetype i = 0; i < one.size(); ++i) QCOMPARE(other.at(i), one.at(i));
   }
 
   void TreeAndContentRequestsSay() {
