@@ -6,8 +6,10 @@
 
 #include "assist/AssistChat.h"
 #include "assist/AssistPage.h"
+#include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
+#include "common/TabAfterContent.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
@@ -81,10 +83,7 @@ AssistChatDock::AssistChatDock(MainWindow* owner) : QDockWidget(QStringLiteral("
   setObjectName(QStringLiteral("AssistChatDock"));
   HandId(this, QStringLiteral("assistant.panel"));
   setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-  chat = new AssistChat(owner ? owner->slm : nullptr, true, this);
-  // Never narrower than its rows of controls need, or their texts are cut off.
-  chat->setMinimumWidth(std::max(kChatMinWidth, chat->minimumSizeHint().width()));
-  setWidget(chat);
+  chat.make = [this] { MakeChat(); };
   saveTimer = new QTimer(this);
   saveTimer->setSingleShot(true);
   saveTimer->setInterval(kSaveDelayMs);
@@ -103,18 +102,6 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
   window->addDockWidget(Qt::RightDockWidgetArea, dock);
   dock->hide();
 
-  AssistChat* chat = dock->chat;
-  connect(chat, &AssistChat::PinToggled, dock, &AssistChatDock::Pin);
-  connect(chat, &AssistChat::FloatToggled, dock, &AssistChatDock::Float);
-  connect(chat, &AssistChat::SelectFeatureWanted, dock, [dock](const QString& name) {
-    if (!dock->SelectFeature(name))
-      dock->chat->Say(QStringLiteral("%1 is not in the model tree. Open the part to select it.").arg(name));
-  });
-  connect(chat, &AssistChat::ModelsWanted, dock, [dock] {
-    if (AssistPage* page = dock->Page()) emit page->ModelsWanted();
-  });
-  connect(chat, &AssistChat::ApplyWanted, dock, &AssistChatDock::ApplyChatSteps);
-  connect(chat, &AssistChat::BuildWanted, dock, &AssistChatDock::Build);
   // The page may be made later than the dock: it is wired whenever it is.
   QPointer<AssistChatDock> held(dock);
   window->assistLater.Wire([held](AssistPage* page) {
@@ -126,17 +113,7 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
   });
   if (window->assistPinned) window->PinAssist(false);
 
-  // The part in hand as the Assist page writes it, and the document in front.
   QPointer<MainWindow> owner(window);
-  chat->SetPartSource(
-      [owner] {
-        if (!owner) return QString();
-        // A page not made yet would ask the window for the part all the same.
-        if (const AssistPage* page = owner->assistLater.page.Made()) return page->PartFile();
-        return owner->assistLater.page.Available() ? owner->WriteAssistPart() : QString();
-      },
-      [owner] { return owner ? owner->FrontDocumentPath() : QString(); });
-
   connect(window, &MainWindow::ProjectLoaded, dock, [dock] {
     if (!dock->isHidden()) dock->NoteProject();
   });
@@ -146,10 +123,14 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
     if (group == QLatin1String("ai") && !dock->isHidden()) dock->NoteProject();
   });
   connect(dock, &QDockWidget::visibilityChanged, dock, &AssistChatDock::GuardVisibility);
-  if (auto* spaces = window->findChild<Workspaces*>())
+  if (auto* spaces = window->findChild<Workspaces*>()) {
     connect(spaces, &Workspaces::Changed, dock, &AssistChatDock::FollowWorkspace);
+    // A layout kept holds the chat's least and greatest size even while it is hidden.
+    connect(spaces, &Workspaces::AboutToKeep, dock, [dock] { dock->chat.Get(); });
+  }
   connect(dock, &QDockWidget::topLevelChanged, dock, [dock](bool floating) {
-    dock->chat->SetFloating(floating);
+    // A chat not made yet takes the dock's place when it is.
+    if (dock->chat.Made()) dock->chat->SetFloating(floating);
     dock->KeepOnTop();
     dock->RestartSaveTimer();
   });
@@ -205,8 +186,56 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
   QTimer::singleShot(0, dock, [dock] { dock->NoteHandActs(); });
 
   dock->Restore();
+  // A chat nobody has reached by the first frame is made then, so that opening the
+  // panel finds it ready.
+  AfterFirstPaint(window, [held] {
+    if (held) held->chat.Get();
+  });
   return dock;
 }
+
+void AssistChatDock::MakeChat() {
+  auto* made = new AssistChat(window ? window->slm : nullptr, true, this);
+  chat = made;
+  // Never narrower than its rows of controls need, or their texts are cut off.
+  made->setMinimumWidth(std::max(kChatMinWidth, made->minimumSizeHint().width()));
+  setWidget(made);
+  // In the Tab order where it would have stood, made with the dock.
+  TabOrderAsMadeAfter(this, made);
+  // Where the dock is, pinned or floating, as the chat's own buttons say it.
+  made->SetPinned(pinned);
+  made->SetFloating(isFloating());
+  connect(made, &AssistChat::PinToggled, this, &AssistChatDock::Pin);
+  connect(made, &AssistChat::FloatToggled, this, &AssistChatDock::Float);
+  connect(made, &AssistChat::SelectFeatureWanted, this, [this](const QString& name) {
+    if (!SelectFeature(name))
+      chat->Say(QStringLiteral("%1 is not in the model tree. Open the part to select it.").arg(name));
+  });
+  connect(made, &AssistChat::ModelsWanted, this, [this] {
+    if (AssistPage* page = Page()) emit page->ModelsWanted();
+  });
+  connect(made, &AssistChat::ApplyWanted, this, &AssistChatDock::ApplyChatSteps);
+  connect(made, &AssistChat::BuildWanted, this, &AssistChatDock::Build);
+  // The part in hand as the Assist page writes it, and the document in front.
+  QPointer<MainWindow> owner(window);
+  made->SetPartSource(
+      [owner] {
+        if (!owner) return QString();
+        // A page not made yet would ask the window for the part all the same.
+        if (const AssistPage* page = owner->assistLater.page.Made()) return page->PartFile();
+        return owner->assistLater.page.Available() ? owner->WriteAssistPart() : QString();
+      },
+      [owner] { return owner ? owner->FrontDocumentPath() : QString(); });
+  // A dock already showing shows its chat at once, not on a later turn.
+  if (isVisible()) made->show();
+}
+
+void AssistChatDock::setVisible(bool shown) {
+  if (shown) chat.Get();
+  QDockWidget::setVisible(shown);
+}
+
+QWidget* AssistChatDock::widget() const { return chat.Get(); }
 
 void AssistChatDock::FocusInput() {
   visible = true;
@@ -273,21 +302,21 @@ void AssistChatDock::Restore() {
   restoring = true;
   auto settings = ChatDockLayout();
   pinned = settings->value(kPinnedKey, false).toBool();
-  chat->SetPinned(pinned);
+  if (chat.Made()) chat->SetPinned(pinned);
   if (window && settings->value(kAreaKey, 2).toInt() == 1) window->addDockWidget(Qt::LeftDockWidgetArea, this);
   bool show = false;
   if (qEnvironmentVariableIsSet("KESK_ASSISTANT_STARTS_CLOSED")) {
     pinned = false;
     visible = false;
-    chat->SetPinned(false);
+    if (chat.Made()) chat->SetPinned(false);
   } else {
-    chat->SetPinned(pinned);
+    if (chat.Made()) chat->SetPinned(pinned);
     visible = settings->value(kVisibleKey, false).toBool();
     show = visible || pinned;
     if (settings->value(kFloatingKey, false).toBool()) {
       setFloating(true);
       restoreGeometry(settings->value(kGeometryKey).toByteArray());
-      chat->SetFloating(true);
+      if (chat.Made()) chat->SetFloating(true);
       KeepOnTop();
     }
   }

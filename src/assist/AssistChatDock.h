@@ -11,6 +11,7 @@
 
 #include "assist/AskExchange.h"
 #include "assist/ChatRules.h"
+#include "window/LazyPanel.h"
 
 #include <QDockWidget>
 #include <QJsonArray>
@@ -73,6 +74,11 @@ class AssistChatDock : public QDockWidget {
   void RestartSaveTimer();
   // Gives the docked panel its width once the window is laid out.
   void ResizeOnceShown(int width);
+  // The chat is made before the dock shows, so that the dock is laid out, and seen,
+  // with it in it.
+  void setVisible(bool visible) override;
+  // The dock's widget is the chat: asking for it makes it.
+  QWidget* widget() const;
 
   // ---- The switchboard (AssistChatDockSteps.cpp) ----
   bool SelectFeature(const QString& name);
@@ -132,7 +138,9 @@ class AssistChatDock : public QDockWidget {
 
  public:
   QPointer<MainWindow> window;
-  AssistChat* chat = nullptr;
+  // Made, with its wiring, when first reached, when the dock shows, or once the window
+  // has drawn: a hidden dock's chat is not built, nor polished, at the start.
+  LazyPanel<AssistChat> chat;
   bool pinned = false;
   bool visible = false;
   bool inAssistWorkspace = false;
@@ -149,5 +157,6 @@ class AssistChatDock : public QDockWidget {
   QToolButton* menuButton = nullptr;
 
  private:
+  void MakeChat();
   qint64 lastKeyMs = 0;
 };

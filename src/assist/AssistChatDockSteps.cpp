@@ -71,7 +71,9 @@ void AssistChatDock::NoteHistory() {
   // Acts of others while the chat is out of sight are skipped for good.
   for (int i = notedHistory; i < count; ++i) {
     const History::Act& act = history->acts.at(i);
-    if (act.by == QLatin1String("model") || chat->isVisible()) chat->NoteTimeline(act.title);
+    // A chat not made yet is out of sight: only the model's acts reach it.
+    if (act.by == QLatin1String("model") || (chat.Made() && chat.Made()->isVisible()))
+      chat->NoteTimeline(act.title);
   }
   notedHistory = count;
 }

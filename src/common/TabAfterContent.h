@@ -7,3 +7,11 @@ class QScrollArea;
 // again, with everything it holds), takes the place in the Tab order that it had when it
 // was made after its content: straight after the content's last stop.
 void TabAfterContent(QScrollArea* area);
+
+class QWidget;
+
+// A widget made later than the start joins the end of its window's Tab order; made late
+// in place of one made with the window, it takes the place that one had: its widgets
+// that take focus follow where (the widget it would have been made right after), in
+// their own order.
+void TabOrderAsMadeAfter(QWidget* where, QWidget* made);

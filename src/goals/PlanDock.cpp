@@ -4,8 +4,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "common/TabAfterContent.h"
 #include "goals/GoalPage.h"
 
 namespace {
@@ -71,19 +74,45 @@ PlanDock::PlanDock(QWidget* parent) : QDockWidget(QStringLiteral("Plan"), parent
   auto* bodyLayout = new QVBoxLayout(body);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
   bodyLayout->setSpacing(0);
-  page = new GoalPage(body);
-  bodyLayout->addWidget(page);
   contentsLayout->addWidget(body);
-
-  connect(page, &GoalPage::Changed, this, [this] {
-    strip->text = page->StripWord();
-    strip->update();
-    NoteEmpty();
-  });
+  page.make = [this] { MakePage(); };
 
   setWidget(contents);
   SetCollapsed(true);
   NoteEmpty();
+}
+
+void PlanDock::MakePage() {
+  // Made in the body where it stays: under the program's style sheet a move restyles
+  // every widget moved.
+  auto* made = new GoalPage(body);
+  page = made;
+  body->layout()->addWidget(made);
+  // In the Tab order where it would have stood, made with the dock.
+  TabOrderAsMadeAfter(body, made);
+  connect(made, &GoalPage::Changed, this, [this] {
+    strip->text = StripWord();
+    strip->update();
+    NoteEmpty();
+  });
+  for (auto& wire : std::exchange(waiting, {})) wire(made);
+  strip->text = StripWord();
+  strip->update();
+  NoteEmpty();
+}
+
+void PlanDock::Wire(std::function<void(GoalPage*)> wire) {
+  if (GoalPage* made = page.Made()) {
+    wire(made);
+    return;
+  }
+  if (!page.Reached()) waiting.push_back(std::move(wire));
+}
+
+QString PlanDock::StripWord() const {
+  // A page not made yet holds no plan.
+  const GoalPage* made = page.Made();
+  return made ? made->StripWord() : QStringLiteral("Plan  none");
 }
 
 void PlanDock::SetCollapsed(bool c) {
@@ -91,20 +120,23 @@ void PlanDock::SetCollapsed(bool c) {
   const int width = collapsed ? kFoldedWidth : kOpenWidth;
   if (!collapsed) {
     setProperty(kPlanDockEmpty, false);
+    // Unfolded, the page is seen: it is there before the body shows.
+    page.Get();
     body->show();
   } else {
     body->hide();
   }
   setMinimumWidth(width);
   setMaximumWidth(width);
-  strip->text = page->StripWord();
+  strip->text = StripWord();
   strip->setToolTip(collapsed ? QStringLiteral("Open the plan.") : QStringLiteral("Fold the plan away."));
   strip->update();
   NoteEmpty();
 }
 
 void PlanDock::NoteEmpty() {
-  const bool empty = collapsed && !page->HasPlan();
+  const GoalPage* made = page.Made();
+  const bool empty = collapsed && !(made && made->HasPlan());
   const bool wasEmpty = property(kPlanDockEmpty).toBool();
   setProperty(kPlanDockEmpty, empty);
   // "Shown" is the dock's own flag, not whether the window is on screen yet: the main

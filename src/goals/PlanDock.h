@@ -5,9 +5,14 @@
 // it to show the page. Folded with no plan, the dock hides itself and comes back by
 // itself once a plan is there.
 
+#include "window/LazyPanel.h"
+
 #include <QAbstractButton>
 #include <QDockWidget>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class GoalPage;
 
@@ -35,6 +40,8 @@ class PlanDock : public QDockWidget {
   // but only when it was this that hid it.
   void NoteEmpty();
   QString StripSays() const;
+  // Runs wire on the plan page now when it is made, else as soon as it is.
+  void Wire(std::function<void(GoalPage*)> wire);
   bool Collapsed() const { return collapsed; }
 
   static QString WhyNoPlan();
@@ -45,8 +52,13 @@ class PlanDock : public QDockWidget {
 
   Strip* strip = nullptr;
   QWidget* body = nullptr;
-  GoalPage* page = nullptr;
+  // Made when first reached, when the dock unfolds, or once the window has drawn: a
+  // new window has no plan, and its folded dock is out of sight.
+  LazyPanel<GoalPage> page;
 
  private:
+  void MakePage();
+  QString StripWord() const;
   bool collapsed = true;
+  std::vector<std::function<void(GoalPage*)>> waiting;
 };

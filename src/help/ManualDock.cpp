@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "common/HandId.h"
+#include "common/TabAfterContent.h"
 #include "help/Manual.h"
 
 namespace {
@@ -35,9 +36,15 @@ QString ManualNotFound() {
 
 }  // namespace
 
-ManualDock::ManualDock(QWidget* parent) : QDockWidget(QStringLiteral("Manual"), parent) {
+ManualDock::ManualDock(QWidget* parent, Body when) : QDockWidget(QStringLiteral("Manual"), parent) {
   setObjectName(QStringLiteral("ManualDock"));
+  if (when == Body::Now) MakeBody();
+}
 
+ManualDock::~ManualDock() = default;
+
+void ManualDock::MakeBody() {
+  if (search) return;
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -112,11 +119,18 @@ ManualDock::ManualDock(QWidget* parent) : QDockWidget(QStringLiteral("Manual"), 
     if (!words.isEmpty()) text->find(words.first());
   });
   connect(text, &QTextBrowser::anchorClicked, this, &ManualDock::LinkClicked);
+  // In the Tab order where it would have stood, made with the dock.
+  TabOrderAsMadeAfter(this, body);
 }
 
-ManualDock::~ManualDock() = default;
+void ManualDock::setVisible(bool shown) {
+  // Laid out and seen with its body in it.
+  if (shown) MakeBody();
+  QDockWidget::setVisible(shown);
+}
 
 void ManualDock::Prime() {
+  MakeBody();
   if (primed) return;
   primed = true;
   FillContents();
@@ -134,6 +148,7 @@ void ManualDock::showEvent(QShowEvent* event) {
 }
 
 void ManualDock::FillContents() {
+  MakeBody();
   contents->clear();
   for (const QString& chapter : Manual::Files()) {
     auto* item = new QTreeWidgetItem(contents);

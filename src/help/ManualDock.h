@@ -20,8 +20,17 @@ class ManualDock : public QDockWidget {
   Q_OBJECT
 
  public:
-  explicit ManualDock(QWidget* parent = nullptr);
+  // When its search box, contents, chapter and info line are made: with the dock, or
+  // only when it first shows or is asked for anything (a window's hidden dock, which
+  // most windows never open, costs nothing at their start).
+  enum class Body { Now, WhenReached };
+
+  explicit ManualDock(QWidget* parent = nullptr, Body when = Body::Now);
   ~ManualDock() override;
+
+  // Makes the dock's body, if it is not made yet; nothing is read into it.
+  void MakeBody();
+  void setVisible(bool visible) override;
 
   // Opens chapter (a file name) at heading (raw text; empty for the top). False with one
   // sentence in reason when it cannot. Neither shows nor raises the dock.

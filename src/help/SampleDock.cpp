@@ -11,6 +11,7 @@
 #include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/TabAfterContent.h"
 #include "help/Manual.h"
 
 namespace {
@@ -22,9 +23,13 @@ constexpr int kSampleDockMostHeight = 280;
 
 }  // namespace
 
-SampleDock::SampleDock(QWidget* parent) : QDockWidget(QStringLiteral("Sample"), parent) {
+SampleDock::SampleDock(QWidget* parent, Body when) : QDockWidget(QStringLiteral("Sample"), parent) {
   setObjectName(QStringLiteral("SampleDock"));
+  if (when == Body::Now) MakeBody();
+}
 
+void SampleDock::MakeBody() {
+  if (scroll) return;
   scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -89,9 +94,17 @@ SampleDock::SampleDock(QWidget* parent) : QDockWidget(QStringLiteral("Sample"), 
   // hidden (Show is called before the dock is shown).
   for (QWidget* part : {static_cast<QWidget*>(title), static_cast<QWidget*>(where), rowsBox, static_cast<QWidget*>(info)})
     part->show();
+  // In the Tab order where it would have stood, made with the dock.
+  TabOrderAsMadeAfter(this, scroll);
 }
 
 SampleDock::~SampleDock() = default;
+
+void SampleDock::setVisible(bool shown) {
+  // Laid out and seen with its body in it.
+  if (shown) MakeBody();
+  QDockWidget::setVisible(shown);
+}
 
 void SampleDock::RemoveRows() {
   while (QLayoutItem* item = rowsLayout->takeAt(0)) {
@@ -111,6 +124,7 @@ void SampleDock::RemoveRows() {
 
 void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<FirstRunRow>& rows,
                       const QString& said, bool warned) {
+  MakeBody();
   saidLines.clear();
   const QString nativeCopy = QDir::toNativeSeparators(copyDir);
 

@@ -22,8 +22,16 @@ class SampleDock : public QDockWidget {
   Q_OBJECT
 
  public:
-  explicit SampleDock(QWidget* parent = nullptr);
+  // When its rows and texts are made: with the dock, or only when it first shows or is
+  // given a sample (a window's hidden dock costs nothing at its start).
+  enum class Body { Now, WhenReached };
+
+  explicit SampleDock(QWidget* parent = nullptr, Body when = Body::Now);
   ~SampleDock() override;
+
+  // Makes the dock's body, if it is not made yet.
+  void MakeBody();
+  void setVisible(bool visible) override;
 
   void Show(const Sample& sample, const QString& copyDir, const QList<FirstRunRow>& rows, const QString& said,
             bool warned);

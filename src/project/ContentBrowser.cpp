@@ -2,6 +2,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/TabAfterContent.h"
 #include "engine/Engine.h"
 
 #include <QDir>
@@ -92,13 +93,21 @@ QString FolderOf(const QString& path) {
 
 }  // namespace
 
-ContentBrowser::ContentBrowser(QListWidget* flat, QWidget* parent) : QWidget(parent) {
+ContentBrowser::ContentBrowser(QListWidget* flat, QWidget* parent, Body when) : QWidget(parent) {
   if (flat) {
     // Code that holds the window's flat list finds the browser through it.
     flat->setParent(this);
     flat->hide();
   }
-  folderTree = new QTreeWidget(this);
+  setMinimumHeight(160);
+  for (auto* part : {&folderTree.make, &fileList.make, &whereLine.make, &saysLine.make}) *part = [this] { MakeBody(); };
+  if (when == Body::Now) MakeBody();
+}
+
+void ContentBrowser::MakeBody() {
+  if (folderTree.Reached()) return;
+  auto* folderTree = new QTreeWidget(this);
+  this->folderTree = folderTree;
   folderTree->setColumnCount(2);
   folderTree->setHeaderLabels({QStringLiteral("Folder"), QStringLiteral("Files")});
   folderTree->header()->setStretchLastSection(false);
@@ -112,7 +121,8 @@ ContentBrowser::ContentBrowser(QListWidget* flat, QWidget* parent) : QWidget(par
   folderTree->setAlternatingRowColors(true);
   HandId(folderTree, QStringLiteral("content.folders"));
 
-  fileList = new QListWidget(this);
+  auto* fileList = new QListWidget(this);
+  this->fileList = fileList;
   fileList->setViewMode(QListView::IconMode);
   fileList->setIconSize(QSize(64, 64));
   fileList->setGridSize(QSize(150, 166));
@@ -124,10 +134,12 @@ ContentBrowser::ContentBrowser(QListWidget* flat, QWidget* parent) : QWidget(par
   fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   HandId(fileList, QStringLiteral("content.files"));
 
-  whereLine = new QLabel(QStringLiteral("No project open"), this);
+  auto* whereLine = new QLabel(QStringLiteral("No project open"), this);
+  this->whereLine = whereLine;
   whereLine->setTextFormat(Qt::PlainText);
   HandId(whereLine, QStringLiteral("content.where"));
-  saysLine = new QLabel(QStringLiteral("Open a project for its folders"), this);
+  auto* saysLine = new QLabel(QStringLiteral("Open a project for its folders"), this);
+  this->saysLine = saysLine;
   saysLine->setTextFormat(Qt::PlainText);
   saysLine->setWordWrap(true);
   saysLine->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(200, 200, 200).name()));
@@ -150,7 +162,10 @@ ContentBrowser::ContentBrowser(QListWidget* flat, QWidget* parent) : QWidget(par
   auto* whole = new QHBoxLayout(this);
   whole->setContentsMargins(0, 0, 0, 0);
   whole->addWidget(splitter);
-  setMinimumHeight(160);
+  // In the Tab order where they would have stood, made with the browser.
+  TabOrderAsMadeAfter(this, splitter);
+  // A browser already showing shows its parts at once, not on a later turn.
+  if (isVisible()) splitter->show();
 
   connect(folderTree, &QTreeWidget::itemSelectionChanged, this, &ContentBrowser::ShowFolder);
   connect(fileList, &QListWidget::itemDoubleClicked, this, &ContentBrowser::Activate);

@@ -7,6 +7,7 @@
 // know specs), and asks the window through its signals to open, build or edit what a
 // person double-clicks. It asks the engine nothing itself.
 
+#include "window/LazyPanel.h"
 #include "window/RecordKinds.h"
 
 #include <QColor>
@@ -48,7 +49,13 @@ class ContentBrowser : public QWidget {
   static constexpr int PathRole = Qt::UserRole;
   static constexpr int KindRole = Qt::UserRole + 1;
 
-  ContentBrowser(QListWidget* flat, QWidget* parent);
+  // When the folder tree, the tiles and their lines are made: with the browser, or
+  // when first reached (a window's hidden Content dock costs nothing at its start).
+  enum class Body { Now, WhenReached };
+
+  ContentBrowser(QListWidget* flat, QWidget* parent, Body when = Body::Now);
+  // Makes the folder tree, the tiles and their lines, if they are not made yet.
+  void MakeBody();
 
   static ContentBrowser* For(QWidget* widget);
   static QString NamedAs(const QString& path, const QList<RecordKindWords>& kinds);
@@ -67,10 +74,11 @@ class ContentBrowser : public QWidget {
   void ShowFolder();
 
   QList<RecordKindWords> recordKinds;
-  QTreeWidget* folderTree = nullptr;
-  QListWidget* fileList = nullptr;
-  QLabel* whereLine = nullptr;
-  QLabel* saysLine = nullptr;
+  // Reaching for any of them makes them all.
+  LazyPanel<QTreeWidget> folderTree;
+  LazyPanel<QListWidget> fileList;
+  LazyPanel<QLabel> whereLine;
+  LazyPanel<QLabel> saysLine;
   QString projectFolder;
   QList<File> fileRows;
   QString countLine;

@@ -13,7 +13,9 @@ void AssistPageLater::Wire(std::function<void(AssistPage*)> wire) {
 }
 
 void AssistPageLater::Made(AssistPage* made) {
+  QObject::disconnect(gone);
   page = made;
+  if (made) gone = QObject::connect(made, &QObject::destroyed, [this] { page = nullptr; });
   // Wiring given from here on runs at once, as the page is held now.
   std::vector<std::function<void(AssistPage*)>> now;
   now.swap(waiting);

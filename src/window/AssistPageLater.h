@@ -3,6 +3,7 @@
 #include "window/LazyPanel.h"
 
 #include <QJsonObject>
+#include <QMetaObject>
 #include <QString>
 
 #include <functional>
@@ -20,7 +21,8 @@ class AssistPageLater {
 
   // Runs wire on the page now when it is made, else as soon as it is.
   void Wire(std::function<void(AssistPage*)> wire);
-  // The page made: it is held, and everything waiting for it runs in turn.
+  // The page made: it is held, and everything waiting for it runs in turn. A page that
+  // goes with its parent (the centre column replaced) is let go of, not reached again.
   void Made(AssistPage* made);
   // A project read into the page, with the page's member of its project file.
   void Read(const QString& folder, const QJsonObject& saved);
@@ -30,4 +32,5 @@ class AssistPageLater {
  private:
   std::vector<std::function<void(AssistPage*)>> waiting;
   QString owedFolder;
+  QMetaObject::Connection gone;
 };

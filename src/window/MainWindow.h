@@ -795,7 +795,7 @@ class MainWindow : public QMainWindow {
   QPointer<CentreStack> centreStack;
   RecordDock* resultsDock = nullptr;
   PlanDock* planDock = nullptr;
-  ResultPanel* resultPanel = nullptr;
+  LazyPanel<ResultPanel> resultPanel;
   QDockWidget* resultDock = nullptr;
   Workspaces* workspaces = nullptr;
   QToolBar* workspaceBar = nullptr;

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -179,11 +180,22 @@ void MainWindow::BuildDocks() {
   contentList->setViewMode(QListView::IconMode);
   contentList->setIconSize(QSize(64, 64));
   contentList->setResizeMode(QListView::Adjust);
-  contentDock = Dock(this, QStringLiteral("Content"), QStringLiteral("ContentDock"));
-  auto* browser = new ContentBrowser(contentList, contentDock);
+  // The dock and its browser stand in their places from the start; the browser's folder
+  // tree and tiles are made when first reached, as the dock is asked to show (before it
+  // is laid out), when a layout is kept, or once the window has drawn.
+  auto* reachedDock = new DockReachedBeforeShown(QStringLiteral("Content"), this);
+  reachedDock->setObjectName(QStringLiteral("ContentDock"));
+  contentDock = reachedDock;
+  auto* browser = new ContentBrowser(contentList, contentDock, ContentBrowser::Body::WhenReached);
   browser->recordKinds = RecordKindsThisWindowKnows();
   contentDock->setWidget(browser);
   addDockWidget(Qt::BottomDockWidgetArea, contentDock);
+  reachedDock->reach = [held = QPointer<ContentBrowser>(browser)] {
+    if (held) held->MakeBody();
+  };
+  AfterFirstPaint(this, [held = QPointer<ContentBrowser>(browser)] {
+    if (held) held->MakeBody();
+  });
   connect(browser, &ContentBrowser::BuildRequested, this, &MainWindow::BuildPart);
   connect(browser, &ContentBrowser::RecordRequested, this, [this](const QString& path) {
     QString reason;

@@ -8,6 +8,7 @@
 #include "assist/AsksColumn.h"
 #include "assist/AssistPage.h"
 #include "assist/ModelHand.h"
+#include "common/AfterFirstPaint.h"
 #include "common/Sidecar.h"
 #include "goals/GoalPage.h"
 #include "records/GoalRecord.h"
@@ -17,45 +18,56 @@
 #include "window/MainWindow.h"
 
 void MainWindow::BuildGoalPage() {
-  if (!planDock || !planDock->page) return;
-  GoalPage* page = planDock->page;
-  page->history = history;
-  connect(page, &GoalPage::StepRan, this, &MainWindow::OpenGoalOutputs);
-  connect(page, &GoalPage::WindowPress, this, &MainWindow::PressForPlan);
-  connect(page, &GoalPage::DraftOpened, this, [this](const QString& path, const QString& because) {
-    QString why;
-    if (specEditor && specEditor->Open(path, because, why)) {
-      ShowSpecEditor(true);
-      return;
-    }
-    if (!specEditor) why = QStringLiteral("there is no spec editor in this window");
-    SayRefused(QStringLiteral("Opening the step's values"), why);
-  });
-  if (specEditor)
-    connect(specEditor, &SpecEditor::Saved, page,
-            [page](const QString& path, const QString&) { page->DraftSaved(path); });
-  connect(page, &GoalPage::EditAnswered, this, [this](bool ok) {
-    if (ok) ShowSpecEditor(false);
-  });
-  connect(page, &GoalPage::PlanThisWanted, this, [this] {
-    SetWorkspace(QStringLiteral("Assist"));
-    if (AssistPage* assist = TheAssistPage()) assist->FocusPlan();
-  });
-  assistLater.Wire([this, page = QPointer<GoalPage>(page)](AssistPage* assist) {
-    if (page) WireAssistToPlans(assist, page);
-  });
-  // What the plan page tells the Assist page before that is made reaches it when it is.
-  connect(page, &GoalPage::Changed, this, [this, page] {
-    if (assistLater.page.Made() || !page->haveShow || page->goalId.isEmpty()) return;
-    assistLater.Wire([goal = page->goalId, show = page->show](AssistPage* assist) {
-      if (assist->Asks()) assist->Asks()->ShowGoal(goal, show);
+  if (!planDock) return;
+  // The page is made when first reached, when its dock unfolds, or once the window has
+  // drawn; it is wired, and reads the project, as it is made.
+  planDock->Wire([this](GoalPage* page) {
+    page->history = history;
+    connect(page, &GoalPage::StepRan, this, &MainWindow::OpenGoalOutputs);
+    connect(page, &GoalPage::WindowPress, this, &MainWindow::PressForPlan);
+    connect(page, &GoalPage::DraftOpened, this, [this](const QString& path, const QString& because) {
+      QString why;
+      if (specEditor && specEditor->Open(path, because, why)) {
+        ShowSpecEditor(true);
+        return;
+      }
+      if (!specEditor) why = QStringLiteral("there is no spec editor in this window");
+      SayRefused(QStringLiteral("Opening the step's values"), why);
     });
+    if (specEditor)
+      connect(specEditor, &SpecEditor::Saved, page,
+              [page](const QString& path, const QString&) { page->DraftSaved(path); });
+    connect(page, &GoalPage::EditAnswered, this, [this](bool ok) {
+      if (ok) ShowSpecEditor(false);
+    });
+    connect(page, &GoalPage::PlanThisWanted, this, [this] {
+      SetWorkspace(QStringLiteral("Assist"));
+      if (AssistPage* assist = TheAssistPage()) assist->FocusPlan();
+    });
+    assistLater.Wire([this, page = QPointer<GoalPage>(page)](AssistPage* assist) {
+      if (page) WireAssistToPlans(assist, page);
+    });
+    // What the plan page tells the Assist page before that is made reaches it when it is.
+    connect(page, &GoalPage::Changed, this, [this, page] {
+      if (assistLater.page.Made() || !page->haveShow || page->goalId.isEmpty()) return;
+      assistLater.Wire([goal = page->goalId, show = page->show](AssistPage* assist) {
+        if (assist->Asks()) assist->Asks()->ShowGoal(goal, show);
+      });
+    });
+    connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) {
+      if (!assistLater.page.Made())
+        assistLater.Wire([ok, sentence](AssistPage* assist) { assist->ShowPlanAnswer(ok, sentence); });
+    });
+    page->SetProject(projectRoot);
   });
-  connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) {
-    if (!assistLater.page.Made())
-      assistLater.Wire([ok, sentence](AssistPage* assist) { assist->ShowPlanAnswer(ok, sentence); });
+  // The Assist page asks the plan page for plans and opens its goals: made, it finds the
+  // plan page there to answer.
+  assistLater.Wire([this](AssistPage*) {
+    if (planDock) planDock->page.Get();
   });
-  page->SetProject(projectRoot);
+  AfterFirstPaint(this, [this] {
+    if (planDock) planDock->page.Get();
+  });
 }
 
 void MainWindow::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
@@ -105,8 +117,13 @@ void MainWindow::UnfoldPlanDock() {
 }
 
 void MainWindow::NoteGoalProject() {
-  if (!planDock || !planDock->page) return;
-  if (planDock->page->projectDir != projectRoot) planDock->page->SetProject(projectRoot);
+  if (!planDock) return;
+  GoalPage* page = planDock->page.Made();
+  // A page not made yet reads the project when it is made; a project to read makes it
+  // now, so that a plan in it brings its folded dock into sight.
+  if (!page && (projectRoot.isEmpty() || !planDock->page.Available())) return;
+  if (!page) page = planDock->page;
+  if (page->projectDir != projectRoot) page->SetProject(projectRoot);
 }
 
 void MainWindow::PressForPlan(const QString& action, const QString& rowId) {

@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/AfterFirstPaint.h"
 #include "help/FirstRunPage.h"
 #include "help/Manual.h"
 #include "help/ManualDock.h"
@@ -17,6 +19,7 @@
 #include "help/Samples.h"
 #include "project/TryStrip.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 
 namespace {
 
@@ -36,14 +39,28 @@ QString ReadingKey(const QString& name) { return QStringLiteral("ReadingPanels/%
 }  // namespace
 
 void MainWindow::BuildSampleDocks() {
-  sampleDock = new SampleDock(this);
+  // The reading docks stand in their places from the start; what they hold is made when
+  // they first show or are given something to hold, when a layout is kept (a hidden
+  // dock's contents are kept in it too), or once the window has drawn.
+  sampleDock = new SampleDock(this, SampleDock::Body::WhenReached);
   addDockWidget(Qt::LeftDockWidgetArea, sampleDock);
   sampleDock->hide();
   connect(sampleDock, &SampleDock::Pressed, this, &MainWindow::SampleStep);
 
-  manualDock = new ManualDock(this);
+  manualDock = new ManualDock(this, ManualDock::Body::WhenReached);
   addDockWidget(Qt::LeftDockWidgetArea, manualDock);
   manualDock->hide();
+  if (workspaces)
+    connect(workspaces, &Workspaces::AboutToKeep, this, [this] {
+      if (sampleDock) sampleDock->MakeBody();
+      if (manualDock) manualDock->MakeBody();
+    });
+  AfterFirstPaint(this, [this] {
+    if (sampleDock) sampleDock->MakeBody();
+  });
+  AfterFirstPaint(this, [this] {
+    if (manualDock) manualDock->MakeBody();
+  });
 
   const QList<std::pair<QDockWidget*, QKeySequence>> keys = {{manualDock, QKeySequence(Qt::Key_F1)},
                                                              {sampleDock, QKeySequence(Qt::SHIFT | Qt::Key_F1)}};

@@ -6,6 +6,7 @@
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
+#include "project/ContentBrowser.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/Workspaces.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QSizePolicy>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -30,6 +32,10 @@ void MainWindow::BuildWorkspaces() {
   });
   workspaceBar = MakeWorkspaceBar(this, workspaces);
   addToolBar(Qt::TopToolBarArea, workspaceBar);
+  // A layout kept holds the hidden Content dock's browser too: it is made first.
+  connect(workspaces, &Workspaces::AboutToKeep, this, [this] {
+    if (auto* browser = contentList ? ContentBrowser::For(contentList) : nullptr) browser->MakeBody();
+  });
 }
 
 void MainWindow::WireWorkspaces() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDockWidget>
 #include <QEvent>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <utility>
@@ -24,4 +26,24 @@ class ReachOnShow : public QObject {
 
  private:
   std::function<void()> reach;
+};
+
+// A dock that runs reach once, as it is first asked to show and before its window lays
+// it out: what it holds is made then and counted by that layout, as though it had been
+// made with the dock. (Made at the show itself, it would be laid out empty first, and a
+// dock keeps the size its first layout gave it.)
+class DockReachedBeforeShown : public QDockWidget {
+ public:
+  DockReachedBeforeShown(const QString& title, QWidget* parent) : QDockWidget(title, parent) {}
+
+  std::function<void()> reach;
+
+  void setVisible(bool visible) override {
+    if (visible && reach) {
+      const std::function<void()> once = std::move(reach);
+      reach = nullptr;
+      once();
+    }
+    QDockWidget::setVisible(visible);
+  }
 };

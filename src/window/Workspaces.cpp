@@ -300,6 +300,7 @@ void Workspaces::Capture() {
   if (applying || !window) return;
   Workspace* workspace = Find(current);
   if (!workspace) return;
+  emit AboutToKeep();
   workspace->docks = window->saveState(0);
   if (viewportTab >= 0) workspace->tab = viewportTab;
 }
@@ -315,6 +316,7 @@ bool Workspaces::SaveAs(const QString& name, QString& reason) {
     return false;
   }
   Capture();
+  emit AboutToKeep();
   workspaces.append({trimmed, window ? window->saveState(0) : QByteArray(), viewportTab, false});
   current = trimmed;
   Store();

@@ -107,6 +107,9 @@ class Workspaces : public QObject {
   bool applying = false;
 
  signals:
+  // The docks' layout is about to be kept: what a dock holds that is made late is made
+  // now, for a hidden dock's contents are kept in its layout too.
+  void AboutToKeep();
   void Changed();
   void Refused(const QString& reason);
   void Applied(int tab);

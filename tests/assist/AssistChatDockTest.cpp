@@ -6,6 +6,7 @@
 #include "assist/AssistChatMessage.h"
 #include "assist/AssistPage.h"
 #include "assist/AssistChatText.h"
+#include "common/AfterFirstPaint.h"
 #include "common/ElidedButton.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
@@ -215,6 +216,63 @@ class AssistChatDockTest : public QObject {
     QVERIFY(!dock->isHidden());
     QVERIFY(dock->visible);
     QVERIFY(dock->toggleAction->isChecked());
+  }
+
+  // A closed panel's chat is not made with the window: it is made before the dock first
+  // shows, with the place the dock kept while it waited (floating, here), and a layout
+  // kept before then is the layout kept with the chat made.
+  void theChatOfAClosedPanelWaitsForItsDock() {
+    {
+      QSettings layout = ChatDockLayoutFile();
+      layout.setValue("AssistChat/visible", false);
+      layout.setValue("AssistChat/floating", true);
+    }
+    MainWindow window;
+    AssistChatDock* dock = ChatDockOf(window);
+    QVERIFY(dock->isHidden() && dock->isFloating());
+    QVERIFY(!dock->chat.Made());
+    QVERIFY(!window.findChild<AssistChat*>());
+
+    QVERIFY(window.workspaces);
+    QString reason;
+    QVERIFY2(window.workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+    QVERIFY(dock->chat.Made());
+    QCOMPARE(window.workspaces->Find(QStringLiteral("Kept early"))->docks, window.saveState(0));
+  }
+
+  void aClosedPanelsChatIsThereBeforeItShows() {
+    MainWindow window;
+    AssistChatDock* dock = ChatDockOf(window);
+    QVERIFY(!dock->chat.Made());
+    dock->toggleAction->trigger();
+    QVERIFY(dock->chat.Made());
+    QCOMPARE(static_cast<QDockWidget*>(dock)->widget(), static_cast<QWidget*>(dock->chat.Made()));
+    QVERIFY(!dock->chat.Made()->isHidden());
+    QVERIFY(!dock->chat->floatButton->isChecked());
+    QVERIFY(dock->chat->minimumWidth() >= 360);
+  }
+
+  // An Assist page that went with its centre column is not asked for the part by a chat
+  // made after it went.
+  void aChatMadeAfterTheAssistPageWentFindsNoPage() {
+    MainWindow window;
+    QVERIFY(window.TheAssistPage());
+    AssistChatDock* dock = ChatDockOf(window);
+    QVERIFY(!dock->chat.Made());
+    window.setCentralWidget(new QWidget);
+    QTRY_VERIFY(!window.assistLater.page.Made());
+    QVERIFY(dock->chat.Get());
+    QVERIFY(!dock->Page());
+  }
+
+  // Left alone, the chat is made once the window has drawn.
+  void theChatIsMadeOnceTheWindowHasDrawn() {
+    MainWindow window;
+    AssistChatDock* dock = ChatDockOf(window);
+    QVERIFY(!dock->chat.Made());
+    QTRY_VERIFY(AfterFirstPaintSettled(&window));
+    QVERIFY(dock->chat.Made());
+    QVERIFY(dock->isHidden());
   }
 
   // Ctrl+Shift+A and Ctrl+L are the panel's alone: a second action on the same keys

@@ -1,14 +1,19 @@
 #include "KeskTest.h"
 
+#include "assist/AssistChatDock.h"
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
+#include "goals/PlanDock.h"
+#include "help/ManualDock.h"
+#include "help/SampleDock.h"
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
+#include "window/Workspaces.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,6 +26,9 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
 
 #include <vector>
 
@@ -276,6 +284,68 @@ class MainWindowDocksTest : public QObject {
     QTest::newRow("project file") << "project" << "p.kesk could not be opened: No such file or directory";
     QTest::newRow("editor") << "editor" << "there is no file at s.json, so nothing was opened in the editor";
     QTest::newRow("build") << "build" << "s\tpart\tcurrent\tsaved\tdocuments.s\tbusy: building";
+  }
+
+  // The Content dock's browser makes its folder tree and tiles only when first reached;
+  // a dock then shown on screen is laid out with them, as large as a dock whose browser
+  // made them before, and a layout kept before then is the layout kept with them.
+  void theContentBrowserIsMadeWhenReached() {
+    MainWindow before;
+    ContentBrowser::For(before.contentList)->MakeBody();
+    MainWindow late;
+    auto* browser = late.findChild<ContentBrowser*>();
+    QVERIFY(browser && !browser->folderTree.Made() && !browser->fileList.Made());
+    for (MainWindow* window : {&before, &late}) {
+      window->resize(1500, 900);
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      window->contentDock->show();
+    }
+    QVERIFY(browser->folderTree.Made() && browser->fileList.Made());
+    QTRY_COMPARE(late.contentDock->size(), before.contentDock->size());
+
+    MainWindow kept;
+    QString reason;
+    QVERIFY2(kept.workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+    QVERIFY(ContentBrowser::For(kept.contentList)->folderTree.Made());
+    QCOMPARE(kept.workspaces->Find(QStringLiteral("Kept early"))->docks, kept.saveState(0));
+  }
+
+  // The docks' contents made late take their places in the Tab order as made with the
+  // window, whichever is reached first: the Tab order is the same made in one order or
+  // in the other.
+  void theContentsMadeLateKeepTheirPlacesInTheTabOrder() {
+    const auto makeAll = [](MainWindow& w, bool reversed) {
+      QList<std::function<void()>> reach{
+          [&w] { ContentBrowser::For(w.contentList)->MakeBody(); },
+          [&w] { w.planDock->page.Get(); },
+          [&w] { w.resultPanel.Get(); },
+          [&w] { w.findChild<AssistChatDock*>()->chat.Get(); },
+          [&w] { w.sampleDock->MakeBody(); },
+          [&w] { w.manualDock->MakeBody(); },
+      };
+      if (reversed) std::reverse(reach.begin(), reach.end());
+      for (const auto& each : reach) each();
+    };
+    const auto tabOrder = [](MainWindow& w) {
+      QStringList order;
+      for (QWidget* at = w.nextInFocusChain(); at && at != &w; at = at->nextInFocusChain()) {
+        if (at->focusPolicy() == Qt::NoFocus) continue;
+        QStringList path;
+        for (QWidget* up = at; up && up != &w; up = up->parentWidget())
+          path.prepend(QStringLiteral("%1:%2").arg(QString::fromLatin1(up->metaObject()->className()), up->objectName()));
+        order << path.join('/');
+      }
+      return order;
+    };
+    MainWindow first;
+    makeAll(first, false);
+    MainWindow second;
+    makeAll(second, true);
+    const QStringList one = tabOrder(first);
+    const QStringList other = tabOrder(second);
+    QCOMPARE(one.size(), other.size());
+    for (qsizetype i = 0; i < one.size(); ++i) QCOMPARE(other.at(i), one.at(i));
   }
 
   void TreeAndContentRequestsSay() {

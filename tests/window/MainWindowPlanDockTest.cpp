@@ -1,14 +1,17 @@
 #include "KeskTest.h"
 
 #include "MenusTestKit.h"
+#include "common/AfterFirstPaint.h"
 #include "engine/EngineInternal.h"
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
+#include <QDir>
 #include <QDockWidget>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class MainWindowPlanDockTest : public QObject {
@@ -59,6 +62,42 @@ class MainWindowPlanDockTest : public QObject {
     QCOMPARE(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);
     QCOMPARE(dock->StripSays(), QStringLiteral("Plan  1 / 3"));
     QTRY_COMPARE(dock->width(), 28);
+  }
+
+  // A new window's folded dock has no page to show: it is made when a project comes to
+  // be read into it (a plan there brings the dock out), when the dock unfolds, or once
+  // the window has drawn.
+  void TheFoldedDocksPageIsMadeWhenItHasSomethingToShow_data() {
+    QTest::addColumn<QString>("reach");
+    QTest::newRow("a project") << "project";
+    QTest::newRow("unfolded") << "unfold";
+    QTest::newRow("drawn") << "drawn";
+  }
+  void TheFoldedDocksPageIsMadeWhenItHasSomethingToShow() {
+    QFETCH(QString, reach);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("goals"))));
+    MainWindow w;
+    w.NobodyIsHere();
+    PlanDock* dock = w.planDock;
+    QVERIFY(!dock->page.Made());
+    QCOMPARE(dock->StripSays(), QStringLiteral("Plan  none"));
+    if (reach == QLatin1String("project")) {
+      w.projectRoot = dir.path();
+      w.NoteProjectState();
+      QVERIFY(dock->page.Made());
+      QCOMPARE(dock->page.Made()->projectDir, dir.path());
+    } else if (reach == QLatin1String("unfold")) {
+      w.UnfoldPlanDock();
+      QVERIFY(dock->page.Made());
+      QVERIFY(!dock->page.Made()->isHidden());
+    } else {
+      QTRY_VERIFY(AfterFirstPaintSettled(&w));
+      QVERIFY(dock->page.Made());
+      QVERIFY(dock->Collapsed());
+    }
+    // Made late, it is wired as it would have been: its history is the window's.
+    QCOMPARE(dock->page.Made()->history, w.history);
   }
 
   void PlanPanelOpensTheDockWithoutAPlan() {

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/AfterFirstPaint.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudyPanel.h"
@@ -44,6 +45,32 @@ class MainWindowResultPanelTest : public QObject {
     QCOMPARE(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(dock->minimumWidth(), window.resultPanel->minimumWidth());
     QCOMPARE(window.ResultPanelSaid(), window.resultPanel->WhatItSays());
+  }
+
+  // With no result open the panel is not made with the window: it is in its dock before
+  // the dock first shows, or made once the window has drawn.
+  void thePanelWaitsForItsDock_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the dock shows") << true;
+    QTest::newRow("the window has drawn") << false;
+  }
+  void thePanelWaitsForItsDock() {
+    QFETCH(bool, shown);
+    MainWindow window;
+    QVERIFY(!window.resultPanel.Made());
+    QVERIFY(!window.findChild<ResultPanel*>());
+    if (shown) {
+      window.resultDock->show();
+    } else {
+      QTRY_VERIFY(AfterFirstPaintSettled(&window));
+    }
+    ResultPanel* panel = window.resultPanel.Made();
+    QVERIFY(panel);
+    auto* scroll = window.resultDock->findChild<QScrollArea*>("ResultScroll");
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(panel));
+    QCOMPARE(panel->isHidden(), false);
+    QCOMPARE(window.resultDock->minimumWidth(), panel->minimumWidth());
+    QCOMPARE(window.resultDock->isHidden(), !shown);
   }
 
   // A record that reads is shown on the panel and the dock comes out; a failed solve

@@ -1,9 +1,14 @@
 #include "KeskTest.h"
 
+#include "common/AfterFirstPaint.h"
+#include "help/ManualDock.h"
 #include "help/SampleDock.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 
+#include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +22,44 @@ class MainWindowSampleDockTest : public QObject {
     QCOMPARE(window.sampleDock->objectName(), QStringLiteral("SampleDock"));
     QCOMPARE(window.dockWidgetArea(window.sampleDock), Qt::LeftDockWidgetArea);
     QVERIFY(window.sampleDock->isHidden());
+  }
+
+  // What the hidden reading docks hold is made only when a dock first shows, when a
+  // layout is kept (it keeps a hidden dock's contents too), or once the window has drawn.
+  void theReadingDocksHoldNothingUntilReached_data() {
+    QTest::addColumn<QString>("reach");
+    QTest::newRow("the manual's key") << "manual";
+    QTest::newRow("the sample dock shown") << "sample";
+    QTest::newRow("a layout kept") << "kept";
+    QTest::newRow("the window drawn") << "drawn";
+  }
+  void theReadingDocksHoldNothingUntilReached() {
+    QFETCH(QString, reach);
+    MainWindow window;
+    QDockWidget* manual = window.manualDock;
+    QDockWidget* sample = window.sampleDock;
+    QVERIFY(!manual->widget() && !sample->widget());
+    if (reach == QLatin1String("manual")) {
+      manual->toggleViewAction()->trigger();
+      QVERIFY(manual->widget());
+      QVERIFY(!manual->widget()->isHidden());
+      QCOMPARE(window.manualDock->shownChapter, QStringLiteral("README.md"));
+    } else if (reach == QLatin1String("sample")) {
+      sample->show();
+      QVERIFY(sample->widget());
+      QVERIFY(!sample->widget()->isHidden());
+    } else if (reach == QLatin1String("kept")) {
+      QString reason;
+      QVERIFY2(window.workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+      QVERIFY(manual->widget() && sample->widget());
+      QCOMPARE(window.workspaces->Find(QStringLiteral("Kept early"))->docks, window.saveState(0));
+    } else {
+      QTRY_VERIFY(AfterFirstPaintSettled(&window));
+      QVERIFY(manual->widget() && sample->widget());
+      QVERIFY(manual->isHidden() && sample->isHidden());
+      // Made, not read: the manual is read when it is first shown or asked.
+      QVERIFY(window.manualDock->shownChapter.isEmpty());
+    }
   }
 
   // Folders are named relative to a temporary folder; "" leaves the value empty.
