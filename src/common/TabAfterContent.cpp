@@ -1,8 +1,30 @@
 #include "common/TabAfterContent.h"
 
-#include <QList>
 #include <QScrollArea>
 #include <QWidget>
+
+namespace {
+
+bool Stops(const QWidget* widget) {
+  return widget->focusPolicy() != Qt::NoFocus && !widget->focusProxy();
+}
+
+// Joins the chain straight after where, as though the stops had been made right after it;
+// where takes focus for as long as that takes, since only such a widget can be followed
+// in the chain.
+void StopsAfter(QWidget* where, const QList<QWidget*>& stops) {
+  if (!where || stops.isEmpty()) return;
+  const Qt::FocusPolicy held = where->focusPolicy();
+  if (held == Qt::NoFocus) where->setFocusPolicy(Qt::TabFocus);
+  QWidget* before = where;
+  for (QWidget* next : stops) {
+    QWidget::setTabOrder(before, next);
+    before = next;
+  }
+  if (held == Qt::NoFocus) where->setFocusPolicy(Qt::NoFocus);
+}
+
+}  // namespace
 
 void TabAfterContent(QScrollArea* area) {
   if (!area || area->focusPolicy() == Qt::NoFocus) return;
@@ -10,7 +32,7 @@ void TabAfterContent(QScrollArea* area) {
   QWidget* last = nullptr;
   for (QWidget* next = area->nextInFocusChain(); next != area && area->isAncestorOf(next);
        next = next->nextInFocusChain())
-    if (next->focusPolicy() != Qt::NoFocus && !next->focusProxy()) last = next;
+    if (Stops(next)) last = next;
   if (last) QWidget::setTabOrder(last, area);
 }
 
@@ -21,16 +43,24 @@ void TabOrderAsMadeAfter(QWidget* where, QWidget* made) {
   QWidget* top = made->window();
   for (QWidget* at = top->nextInFocusChain(); at && at != top; at = at->nextInFocusChain())
     if ((at == made || made->isAncestorOf(at)) && at->focusPolicy() != Qt::NoFocus) moving.append(at);
-  if (moving.isEmpty()) return;
-  // The chain is joined straight after where, as though they had been made right after
-  // it; where takes focus for as long as that takes, since only such a widget can be
-  // followed in the chain.
-  const Qt::FocusPolicy held = where->focusPolicy();
-  if (held == Qt::NoFocus) where->setFocusPolicy(Qt::TabFocus);
-  QWidget* before = where;
-  for (QWidget* next : std::as_const(moving)) {
-    QWidget::setTabOrder(before, next);
-    before = next;
-  }
-  if (held == Qt::NoFocus) where->setFocusPolicy(Qt::NoFocus);
+  StopsAfter(where, moving);
+}
+
+TabPlace::TabPlace(QWidget* window) : window(window) {
+  for (QWidget* at = window ? window->previousInFocusChain() : nullptr; at && at != window;
+       at = at->previousInFocusChain())
+    if (Stops(at)) {
+      after = at;
+      break;
+    }
+}
+
+void TabPlace::Make(const std::function<void()>& make) const {
+  QPointer<QWidget> end = window ? window->previousInFocusChain() : nullptr;
+  if (make) make();
+  if (!window || !after || !end) return;
+  QList<QWidget*> made;
+  for (QWidget* at = end->nextInFocusChain(); at && at != window.data(); at = at->nextInFocusChain())
+    if (Stops(at)) made << at;
+  StopsAfter(after, made);
 }

@@ -8,7 +8,7 @@
 #include "assist/ModelHand.h"
 #include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
-#include "common/TabPlace.h"
+#include "common/TabAfterContent.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"

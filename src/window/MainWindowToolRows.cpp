@@ -15,7 +15,7 @@
 #include "window/Workspaces.h"
 
 #include "common/AfterFirstPaint.h"
-#include "common/TabPlace.h"
+#include "common/TabAfterContent.h"
 #include "common/HandId.h"
 
 #include <QAbstractButton>
