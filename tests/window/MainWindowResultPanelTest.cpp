@@ -40,7 +40,9 @@ class MainWindowResultPanelTest : public QObject {
     QCOMPARE(window.dockWidgetArea(dock), Qt::LeftDockWidgetArea);
     auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");
     QVERIFY(scroll);
-    QCOMPARE(scroll->widget(), static_cast<QWidget*>(window.resultPanel));
+    // Reached first, so that the panel is made before its scroll area is asked what it holds.
+    QWidget* panel = window.resultPanel;
+    QCOMPARE(scroll->widget(), panel);
     QVERIFY(scroll->widgetResizable());
     QCOMPARE(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(dock->minimumWidth(), window.resultPanel->minimumWidth());
