@@ -1,6 +1,6 @@
 #include "media/HandFilm.h"
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 

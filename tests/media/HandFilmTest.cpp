@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
-#include "assist/ModelHand.h"
 #include "geometry/Camera.h"
+#include "hand/ModelHand.h"
 #include "media/HandFilm.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
