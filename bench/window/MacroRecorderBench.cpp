@@ -5,8 +5,8 @@
 // (the filter walks up to the field it marks as typed into).
 
 #include "assist/MacroRecorder.h"
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 // a bare walk of the window's objects reading their ids; and the cost of the hand's
 // application-wide event filter on a storm of events sent to a widget.
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 
 #include <QApplication>
 #include <QEvent>

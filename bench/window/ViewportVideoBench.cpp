@@ -10,6 +10,7 @@
 #include "media/HandFilm.h"
 #include "media/ViewportVideo.h"
 #include "viewport/ViewportWidget.h"
+#include "window/HandFilmWindow.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -181,7 +182,7 @@ MainWindow& HandFilmBenchWindow() {
 void HandFilmFrameOnTheGuiThread(benchmark::State& state) {
   MainWindow& window = HandFilmBenchWindow();
   QTemporaryDir folder;
-  HandFilm film(&window);
+  HandFilm film(HandFilmWindowOf(&window));
   QString why;
   film.Start(folder.path(), why);
   for (auto _ : state) film.Frame(33);

@@ -7,8 +7,8 @@
 // goal card on which the plan's open questions are answered and saved.
 
 #include "assist/AskExchange.h"
-#include "assist/ModelHand.h"
 #include "goals/GoalRecord.h"
+#include "hand/ModelHand.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

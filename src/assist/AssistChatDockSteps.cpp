@@ -7,11 +7,11 @@
 #include "assist/AssistChat.h"
 #include "assist/AssistChatMessage.h"
 #include "assist/AssistPage.h"
-#include "assist/ModelHand.h"
 #include "common/Preferences.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "forms/TimelineStrip.h"
+#include "hand/ModelHand.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
 

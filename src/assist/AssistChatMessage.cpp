@@ -2,9 +2,9 @@
 
 #include "assist/AssistChatMessage.h"
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "common/Style.h"
+#include "hand/ModelHand.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,8 +5,8 @@
 #include "assist/AssistChatDock.h"
 
 #include "assist/AssistChat.h"
-#include "assist/ModelHand.h"
 #include "engine/Engine.h"
+#include "hand/ModelHand.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyReportPdf.h"
 #include "window/MainWindow.h"

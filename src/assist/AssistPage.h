@@ -10,7 +10,7 @@
 
 #include "assist/AssistActs.h"
 #include "assist/AssistRecord.h"
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "records/ReviewAnswer.h"
 #include "sheets/SheetRows.h"
 

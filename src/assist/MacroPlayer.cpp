@@ -1,8 +1,8 @@
 #include "assist/MacroPlayer.h"
 
 #include "assist/MacroFile.h"
-#include "assist/ModelHand.h"
 #include "common/Sidecar.h"
+#include "hand/ModelHand.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -1,10 +1,10 @@
 #include "assist/MacroRecorder.h"
 
 #include "assist/MacroFile.h"
-#include "assist/ModelHand.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
 #include "common/Sidecar.h"
+#include "hand/ModelHand.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

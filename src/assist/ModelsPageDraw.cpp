@@ -2,11 +2,11 @@
 // job routes, and the lines by which the page describes itself to the model's hand.
 
 #include "assist/LocalModelStep.h"
-#include "assist/ModelHand.h"
 #include "assist/ModelsPage.h"
 #include "assist/RouteExplainTable.h"
 #include "common/HandId.h"
 #include "common/Style.h"
+#include "hand/ModelHand.h"
 #include "sheets/SheetRows.h"
 
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "commands/ToolRow.h"
 
-#include "assist/ModelHand.h"
 #include "commands/ToolGlyphs.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "window/PartSession.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "common/HandId.h"
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 
 #include <QAbstractButton>
 #include <QHash>

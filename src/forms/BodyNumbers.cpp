@@ -1,8 +1,8 @@
 #include "forms/BodyNumbers.h"
 
-#include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "window/PartSession.h"
 
 #include <QDialogButtonBox>

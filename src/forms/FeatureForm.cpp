@@ -3,6 +3,7 @@
 #include "common/HandId.h"
 #include "forms/FieldLabel.h"
 #include "forms/FormParts.h"
+#include "hand/ModelHand.h"
 #include "project/SpecNames.h"
 
 #include <QDialogButtonBox>
@@ -243,4 +244,5 @@ FeatureForm* FeatureForm::Docked() {
 
 void FeatureForm::SetDocked(FeatureForm* dialog) {
   DockedFeatureForm() = dialog;
+  ModelHand::SetDockedDialog(dialog);
 }

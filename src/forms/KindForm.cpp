@@ -1,10 +1,10 @@
 #include "forms/KindForm.h"
 
-#include "assist/ModelHand.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "forms/FieldLabel.h"
 #include "forms/TypedValues.h"
+#include "hand/ModelHand.h"
 
 #include <QCheckBox>
 #include <QColor>

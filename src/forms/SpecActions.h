@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QDialog;
 class QLabel;
@@ -42,9 +43,11 @@ QString SpecDialogName(const QString& kind, const QString& part);
 
 // Runs the Drawing Sheet dialog modally for the part, with its listed edges (empty, with
 // the sentence that says why, when they could not be listed); on "Draw" replaces spec
-// with the drawing sheet spec and returns true, else leaves it and returns false.
+// with the drawing sheet spec and returns true, else leaves it and returns false. Given
+// a light, the asker shows each edge a dimension is chosen on with it, and the dialog
+// stands at the parent's right so that the part stays in sight.
 bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& spec, const QList<SheetEdge>& edges,
-                        const QString& edgesRefused);
+                        const QString& edgesRefused, const std::function<void(const SheetEdge&)>& light = {});
 
 // Runs the Sheet Metal dialog modally; on "Fold" replaces spec with the sheet metal spec
 // and returns true, else leaves it and returns false.

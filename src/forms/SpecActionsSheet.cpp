@@ -11,8 +11,6 @@
 #include "engine/Engine.h"
 #include "forms/FormParts.h"
 #include "forms/PartsList.h"
-#include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -672,24 +670,22 @@ void SaveSheetTemplate(const SheetDialog& record) {
 }
 
 bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& spec, const QList<SheetEdge>& edges,
-                        const QString& edgesRefused) {
+                        const QString& edgesRefused, const std::function<void(const SheetEdge&)>& light) {
   const SheetDialog record = BuildSheetDialog(parent, partPath, edges, edgesRefused);
   // Deleted on both outcomes; a template or bill run still going ends with it unread.
   const std::unique_ptr<QDialog> owner(record.dialog);
   const QString offered = spec.value(QStringLiteral("name")).toString();
   if (!offered.isEmpty()) record.name->setText(offered);
   LoadSheetTemplate(record, false);
-  if (auto* window = qobject_cast<MainWindow*>(parent)) {
-    const QPointer<MainWindow> held(window);
+  if (light && parent) {
     QComboBox* edge = record.dimensionEdge;
-    const auto light = [held, edge, edges] {
+    const auto lightChosen = [light, edge, edges] {
       const int index = edge->currentIndex();
-      if (!held || !held->viewport || index < 0 || index >= edges.size()) return;
-      held->viewport->LightEdge(SheetEdgeInSession(edges.at(index), held->subshapes), {});
+      if (index >= 0 && index < edges.size()) light(edges.at(index));
     };
-    QObject::connect(edge, &QComboBox::currentIndexChanged, record.dialog, light);
-    light();
-    record.dialog->move(window->x() + window->width() - record.dialog->width(), window->y() + 40);
+    QObject::connect(edge, &QComboBox::currentIndexChanged, record.dialog, lightChosen);
+    lightChosen();
+    record.dialog->move(parent->x() + parent->width() - record.dialog->width(), parent->y() + 40);
   }
   if (record.dialog->exec() != QDialog::Accepted) return false;
   spec = SheetSpecFrom(record, partPath);

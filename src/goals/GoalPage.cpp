@@ -15,11 +15,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "goals/GoalPageParts.h"
+#include "hand/ModelHand.h"
 
 // ---- pieces shared by the page's sources ----
 

@@ -11,12 +11,12 @@
 
 #include <cmath>
 
-#include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "goals/GoalPage.h"
 #include "goals/GoalPageParts.h"
+#include "hand/ModelHand.h"
 
 namespace {
 

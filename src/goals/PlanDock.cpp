@@ -6,10 +6,10 @@
 
 #include <utility>
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"
 #include "goals/GoalPage.h"
+#include "hand/ModelHand.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 
 #include "assist/LocalModelSetup.h"
 #include "assist/LocalModelStep.h"
-#include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/FlowLayout.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
+#include "hand/ModelHand.h"
 #include "help/FirstRun.h"
 #include "help/Samples.h"
 #include "viewport/Navigation.h"

@@ -1,8 +1,8 @@
 #include "help/PanelTitleBar.h"
 
-#include "assist/ModelHand.h"
 #include "commands/ToolGlyphs.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "help/Manual.h"
 #include "help/PanelFold.h"
 #include "help/PanelHelp.h"

@@ -8,10 +8,10 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"
+#include "hand/ModelHand.h"
 #include "help/Manual.h"
 
 namespace {

@@ -1,8 +1,7 @@
 #include "media/HandFilm.h"
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +52,7 @@ void HandFilmSaveAll(const std::shared_ptr<HandFilmSaves>& saves) {
 
 // A point on the screen in the picture's pixels: to the nearest whole pixel, into the
 // window's coordinates, then times the device pixel ratio.
-QJsonArray HandFilmPair(const MainWindow* window, const QPointF& onScreen, double ratio) {
+QJsonArray HandFilmPair(const QWidget* window, const QPointF& onScreen, double ratio) {
   const QPoint local = window->mapFromGlobal(onScreen.toPoint());
   return QJsonArray{qlonglong(std::llround(local.x() * ratio)), qlonglong(std::llround(local.y() * ratio))};
 }
@@ -66,7 +65,7 @@ void HandFilmPump(int ms, int slice) {
 
 }  // namespace
 
-HandFilm::HandFilm(MainWindow* window) : window(window), saves(std::make_shared<HandFilmSaves>()) {}
+HandFilm::HandFilm(HandFilmWindow seen) : window(std::move(seen)), saves(std::make_shared<HandFilmSaves>()) {}
 
 // Pictures still waiting are saved by the tasks that hold the queue.
 HandFilm::~HandFilm() = default;
@@ -87,8 +86,8 @@ bool HandFilm::Start(const QString& where, QString& reason) {
 }
 
 void HandFilm::Frame(int ms) {
-  if (ms <= 0 || !window) return;
-  const QImage picture = window->AsDrawn();
+  if (ms <= 0 || !window.widget) return;
+  const QImage picture = window.asDrawn();
   const QString name = QStringLiteral("f%1.png").arg(frameCount, 6, 10, QLatin1Char('0'));
   ++frameCount;
   const QString path = QDir(folder).filePath(name);
@@ -127,7 +126,7 @@ void HandFilm::Move(int ms, Step step) {
     const double eased = t * t * (3 - 2 * t);
     step(before, eased);
     before = eased;
-    if (ViewportWidget* viewport = window ? window->viewport.data() : nullptr) viewport->update();
+    if (ViewportWidget* viewport = window.widget ? window.viewport() : nullptr) viewport->update();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     // Each frame lasts until the clock reaches step i of a 30-a-second grid from the
     // start, so the durations never drift from the move's length.
@@ -136,35 +135,36 @@ void HandFilm::Move(int ms, Step step) {
 }
 
 void HandFilm::Orbit(double dx, double dy, int ms) {
-  if (!filming || !window || !window->viewport) return;
+  if (!filming || !window.widget || !window.viewport()) return;
   Move(ms, [this, dx, dy](double before, double now) {
-    if (ViewportWidget* viewport = window->viewport.data())
+    if (ViewportWidget* viewport = window.viewport())
       viewport->CameraNow().Orbit(float(dx * now - dx * before), float(dy * now - dy * before));
   });
 }
 
 void HandFilm::Zoom(double amount, int ms) {
-  if (!filming || !window || !window->viewport) return;
+  if (!filming || !window.widget || !window.viewport()) return;
   Move(ms, [this, amount](double before, double now) {
-    if (ViewportWidget* viewport = window->viewport.data())
+    if (ViewportWidget* viewport = window.viewport())
       viewport->DollyToward(float(amount * now - amount * before),
                             QPointF(viewport->width() / 2.0, viewport->height() / 2.0), false);
   });
 }
 
 void HandFilm::Mark(const HandAct& act) {
-  if (!filming || !window) return;
-  const double ratio = window->devicePixelRatioF();
+  if (!filming || !window.widget) return;
+  const QWidget* shown = window.widget.data();
+  const double ratio = shown->devicePixelRatioF();
   QJsonObject mark{{QStringLiteral("t"), clock}, {QStringLiteral("op"), act.op}, {QStringLiteral("id"), act.id}};
   if (act.op == QLatin1String("drag") && act.path.size() > 1) {
     QJsonArray path;
-    for (const QPointF& point : act.path) path.append(HandFilmPair(window, point, ratio));
+    for (const QPointF& point : act.path) path.append(HandFilmPair(shown, point, ratio));
     mark.insert(QStringLiteral("path"), path);
     mark.insert(QStringLiteral("at"), path.last());
   } else if (act.at != QPointF(0, 0)) {
-    mark.insert(QStringLiteral("at"), HandFilmPair(window, act.at, ratio));
+    mark.insert(QStringLiteral("at"), HandFilmPair(shown, act.at, ratio));
   } else if (act.rect.right() >= act.rect.left() && act.rect.bottom() >= act.rect.top()) {
-    mark.insert(QStringLiteral("at"), HandFilmPair(window, QPointF(act.rect.center()), ratio));
+    mark.insert(QStringLiteral("at"), HandFilmPair(shown, QPointF(act.rect.center()), ratio));
   } else {
     return;
   }

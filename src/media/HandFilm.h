@@ -6,19 +6,32 @@
 // ("marks.json"). It makes no video itself. The PNGs are written by tasks on the global
 // thread pool, so a frame costs the GUI thread only the drawing.
 
+#include <QImage>
 #include <QJsonArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
+#include <functional>
 #include <memory>
 
-class MainWindow;
+class ViewportWidget;
 struct HandAct;
 struct HandFilmSaves;
 
+// What the film sees of the window it films: the window, whose coordinates the marks
+// are in; its picture as drawn, viewport and overlays in; and the viewport that the
+// camera moves turn (null when there is none).
+struct HandFilmWindow {
+  QPointer<QWidget> widget;
+  std::function<QImage()> asDrawn;
+  std::function<ViewportWidget*()> viewport;
+};
+
 class HandFilm {
  public:
-  explicit HandFilm(MainWindow* window);
+  explicit HandFilm(HandFilmWindow window);
   ~HandFilm();
 
   bool Start(const QString& folder, QString& reason);
@@ -29,7 +42,7 @@ class HandFilm {
   void Mark(const HandAct& act);
   void Stop();
 
-  MainWindow* window = nullptr;
+  HandFilmWindow window;
   QString folder;
   bool filming = false;
   qint64 clock = 0;

@@ -1,8 +1,8 @@
 #include "scan/ScanPanel.h"
 
-#include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "viewport/ViewportScan.h"
 
 #include <QColor>

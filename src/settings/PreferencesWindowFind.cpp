@@ -1,5 +1,5 @@
-#include "assist/ModelHand.h"
 #include "common/Style.h"
+#include "hand/ModelHand.h"
 #include "settings/PreferencesWindow.h"
 
 #include <QAbstractSpinBox>

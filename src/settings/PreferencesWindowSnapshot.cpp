@@ -1,4 +1,4 @@
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "settings/PreferencesWindow.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The lines of a Settings page: a row with its editor, caption and note; a fact; and
 // the sentence on where a row's setting lives on the engine's side.
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "settings/SettingsTree.h"
 
 #include <QCheckBox>

@@ -3,12 +3,12 @@
 // and reads the library again.
 #include "sheets/MaterialsSheet.h"
 
-#include "assist/ModelHand.h"
 #include "common/EngineWords.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
+#include "hand/ModelHand.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>

@@ -1,10 +1,10 @@
 #include "sketch/SketchPanel.h"
 
-#include "assist/ModelHand.h"
 #include "commands/ToolGlyphs.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "sheets/SheetRows.h"
 #include "sketch/SketchShapes.h"
 

@@ -23,19 +23,19 @@ constexpr int kEngineCeilingS = 600;
 constexpr int kEngineEachS = 300;
 constexpr int kEngineNodes = 200000;
 
-QString NothingSelectedReason(const QString& note) {
+QString ThermalNothingSelectedReason(const QString& note) {
   return note.isEmpty() ? QStringLiteral("nothing with a solid behind it is open; a study is set up on the selection")
                         : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(note);
 }
 
-QString CannotSolve(const QString& reason) { return QStringLiteral("Cannot solve: %1.").arg(reason); }
+QString ThermalCannotSolve(const QString& reason) { return QStringLiteral("Cannot solve: %1.").arg(reason); }
 
 }  // namespace
 
 QString ThermalPanel::UnsetNote() { return QStringLiteral("nothing with a solid behind it is open"); }
 
 QString ThermalPanel::SolveTipUnset() {
-  return PlainTip(CannotSolve(Engine::Locate().isEmpty() ? PanelControls::NoEngineReason() : NothingSelectedReason(UnsetNote())));
+  return PlainTip(ThermalCannotSolve(Engine::Locate().isEmpty() ? PanelControls::NoEngineReason() : ThermalNothingSelectedReason(UnsetNote())));
 }
 
 void ThermalPanel::Reason(const QString& objectName, const QString& text) {
@@ -54,7 +54,7 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
     longReason = PanelControls::NoEngineReason();
   } else if (subjectPath.isEmpty()) {
     shortReason = QStringLiteral("nothing is selected");
-    longReason = NothingSelectedReason(subjectNote);
+    longReason = ThermalNothingSelectedReason(subjectNote);
   } else if (measuring) {
     shortReason = QStringLiteral("the part is being measured");
     longReason = QStringLiteral("%1 is being measured; until it answers there are no faces to hold or cool").arg(partName);
@@ -109,7 +109,7 @@ void ThermalPanel::NoteWhatCanBeRun() {
   if (meshButton) meshButton->setEnabled(longReason.isEmpty() && !meshAlive);
   Reason(QStringLiteral("ThermalRun"), longReason.isEmpty()
                                            ? QStringLiteral("writes the study beside the part and solves it")
-                                           : CannotSolve(longReason));
+                                           : ThermalCannotSolve(longReason));
   solveButton->setText(QStringLiteral("Solve"));
   ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading, longReason, shortReason);
   if (stepsView && named) stepsView->SetStudyName(named->text());

@@ -1,7 +1,7 @@
 #include "window/DocumentTabs.h"
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "window/DisplayNames.h"
 
 #include <QColor>

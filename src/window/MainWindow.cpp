@@ -2,9 +2,9 @@
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
-#include "assist/ModelHand.h"
 #include "assist/SlmState.h"
 #include "common/Explain.h"
+#include "hand/ModelHand.h"
 
 #include "commands/PlainText.h"
 #include "common/RecordFields.h"

@@ -5,10 +5,10 @@
 
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
+#include "hand/ModelHand.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 

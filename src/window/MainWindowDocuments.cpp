@@ -6,9 +6,9 @@
 
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
+#include "hand/ModelHand.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"

@@ -6,8 +6,8 @@
 
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
 #include "common/Explain.h"
+#include "hand/ModelHand.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 

@@ -4,11 +4,11 @@
 #include "window/MainWindow.h"
 
 #include "assist/AssistPage.h"
-#include "assist/ModelHand.h"
 #include "assist/SlmState.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "goals/PlanDock.h"
+#include "hand/ModelHand.h"
 #include "window/MainWindowMenusKit.h"
 #include "window/Workspaces.h"
 

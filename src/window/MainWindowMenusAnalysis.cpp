@@ -3,8 +3,8 @@
 // materials commands; the result tools of the tool row and the study report.
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/Workspaces.h"

@@ -2,9 +2,9 @@
 // G-code, and what milling does not offer.
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
 #include "cam/CamJob.h"
 #include "cam/CamWorkspace.h"
+#include "hand/ModelHand.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,8 +2,8 @@
 // names of the views it draws, the drawing verb's settings and a new draft layout.
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 
 #include <QAction>
 #include <QMenu>

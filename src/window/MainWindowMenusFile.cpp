@@ -3,9 +3,9 @@
 #include "window/MainWindow.h"
 #include "window/MainWindowMenusKit.h"
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
+#include "hand/ModelHand.h"
 #include "help/Samples.h"
 #include "sheets/DrawingSheetPage.h"
 

@@ -2,9 +2,9 @@
 // engines come from, notices and versions, the About window and the uninstall window.
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
+#include "hand/ModelHand.h"
 #include "help/Notices.h"
 #include "help/UninstallDialog.h"
 #include "help/VersionsWindow.h"

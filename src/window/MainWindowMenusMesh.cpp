@@ -2,7 +2,7 @@
 // the mesh-edit panel and its operations, and what meshes cannot do yet.
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 
 #include <QMenu>
 #include <QMenuBar>

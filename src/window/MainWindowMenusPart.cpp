@@ -3,12 +3,12 @@
 #include "forms/FeatureForm.h"
 #include "window/MainWindowMenusKit.h"
 
-#include "assist/ModelHand.h"
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "forms/KindFormPlace.h"
 #include "forms/KindTable.h"
+#include "hand/ModelHand.h"
 #include "window/CommandRegistry.h"
 
 #include <QAction>

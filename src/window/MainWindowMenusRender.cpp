@@ -3,7 +3,7 @@
 // looking for Blender again.
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindowMenusKit.h"
 

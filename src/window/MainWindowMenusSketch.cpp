@@ -4,9 +4,9 @@
 #include "window/MainWindow.h"
 #include "window/MainWindowMenusKit.h"
 
-#include "assist/ModelHand.h"
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "sketch/Sketch.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"

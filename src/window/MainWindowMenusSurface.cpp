@@ -6,9 +6,9 @@
 #include "scan/ScanPanel.h"
 #include "window/ScanCommandReason.h"
 
-#include "assist/ModelHand.h"
 #include "common/FileNames.h"
 #include "forms/SurfaceForm.h"
+#include "hand/ModelHand.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -5,9 +5,9 @@
 
 #include "assist/HandOverlay.h"
 
-#include "assist/ModelHand.h"
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 

@@ -3,9 +3,9 @@
 #include "window/MainWindow.h"
 #include "window/MainWindowMenusKit.h"
 
-#include "assist/ModelHand.h"
 #include "commands/Feedback.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "window/CommandRegistry.h"
 #include "window/Workspaces.h"
 

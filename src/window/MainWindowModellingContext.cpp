@@ -4,10 +4,10 @@
 
 #include "window/MainWindow.h"
 
-#include "assist/ModelHand.h"
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"

@@ -4,10 +4,10 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 
-#include "assist/ModelHand.h"
 #include "common/AfterFirstPaint.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "media/MediaSheet.h"  // mediapage family
 #include "sheets/CadCamSheet.h"
 #include "sheets/CadDraftSheet.h"

@@ -2,9 +2,9 @@
 
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
-#include "assist/ModelHand.h"
 #include "assist/SlmPlanSheet.h"
 #include "commands/ToolRow.h"
+#include "hand/ModelHand.h"
 #include "project/RecordDoors.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"

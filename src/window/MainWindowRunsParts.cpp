@@ -18,6 +18,7 @@
 #include "forms/StandardParts.h"
 #include "viewport/ViewportWidget.h"
 #include "window/RunReplies.h"
+#include "window/SheetEdgeLight.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -311,9 +312,10 @@ void MainWindow::DrawSheetDialog() {
             {QStringLiteral("name"),
              FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
                            {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
-        const bool accepted = self->askForDrawingSheet
-                                  ? self->askForDrawingSheet(self.data(), path, spec, edges, refused)
-                                  : AskForDrawingSheet(self.data(), path, spec, edges, refused);
+        const bool accepted =
+            self->askForDrawingSheet
+                ? self->askForDrawingSheet(self.data(), path, spec, edges, refused)
+                : AskForDrawingSheet(self.data(), path, spec, edges, refused, SheetEdgeLight(self.data()));
         if (accepted && self) self->DrawSheetOfPart(path, spec);
       },
       kFacesTimeoutMs);

@@ -1,12 +1,12 @@
 // The feature timeline under the viewport: what the strip is given, rolling the part
 // back and forward through the part session, the step menu, and editing a step in
 // the form it was made with.
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
 #include "forms/TimelineStrip.h"
+#include "hand/ModelHand.h"
 #include "project/SpecNames.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowPartHistory.h"

@@ -2,10 +2,10 @@
 
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
-#include "assist/ModelHand.h"
 #include "commands/Feedback.h"
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
+#include "hand/ModelHand.h"
 #include "project/History.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudyPanel.h"

@@ -3,9 +3,9 @@
 
 #include "window/Workspaces.h"
 
-#include "assist/ModelHand.h"
 #include "commands/ToolGlyphs.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 
 #include <QAction>
 #include <QActionGroup>

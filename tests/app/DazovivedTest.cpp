@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "project/Project.h"
 
 #include <QDir>

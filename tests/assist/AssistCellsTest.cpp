@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "assist/AssistCells.h"
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "assist/AsksColumn.h"
 #include "assist/AssistPage.h"
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

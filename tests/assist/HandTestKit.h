@@ -6,8 +6,8 @@
 
 #include "KeskTest.h"
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,8 +3,8 @@
 #include "assist/MacroFile.h"
 #include "assist/MacroPlayer.h"
 #include "assist/MacroRecorder.h"
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 
 #include <QDir>
 #include <QElapsedTimer>

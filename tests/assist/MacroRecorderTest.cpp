@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 
 #include "assist/MacroRecorder.h"
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 #include "window/MainWindow.h"
 
 #include <QDateTime>

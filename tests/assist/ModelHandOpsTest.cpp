@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

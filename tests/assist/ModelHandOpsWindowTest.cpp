@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
-#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "hand/ModelHand.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 
 #include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
+#include "hand/ModelHand.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -166,18 +167,24 @@ class FeatureFormTest : public QObject {
     QCOMPARE(Typed(linear, "stepMm"), QString("100, 0, 0"));
   }
 
+  // The hand counts the docked form as the open dialog exactly while the form does.
   void dockedOnlyWhileShown() {
     auto* dialog = new FeatureForm(nullptr, "Boss", {"boss"}, FeaturePlace(), "Boss");
     FeatureForm::SetDocked(dialog);
     QVERIFY(!FeatureForm::Docked());  // not shown yet
+    QVERIFY(!ModelHand::OpenDialog());
     dialog->show();
     QCOMPARE(FeatureForm::Docked(), dialog);
+    QCOMPARE(ModelHand::OpenDialog(), static_cast<QWidget*>(dialog));
     dialog->hide();
     QVERIFY(!FeatureForm::Docked());
+    QVERIFY(!ModelHand::OpenDialog());
     dialog->show();
     QCOMPARE(FeatureForm::Docked(), dialog);
+    QCOMPARE(ModelHand::OpenDialog(), static_cast<QWidget*>(dialog));
     delete dialog;
     QVERIFY(!FeatureForm::Docked());
+    QVERIFY(!ModelHand::OpenDialog());
     FeatureForm::SetDocked(nullptr);
   }
 };

@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 
-#include "assist/ModelHand.h"
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
+#include "hand/ModelHand.h"
 
 #include <QImage>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "assist/LocalModelStep.h"
 #include "help/FirstRunPage.h"
 #include "help/Samples.h"
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "viewport/Navigation.h"
 
 #include <QComboBox>

@@ -1,9 +1,10 @@
 #include "KeskTest.h"
 
-#include "assist/ModelHand.h"
 #include "geometry/Camera.h"
+#include "hand/ModelHand.h"
 #include "media/HandFilm.h"
 #include "viewport/ViewportWidget.h"
+#include "window/HandFilmWindow.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
@@ -58,7 +59,7 @@ class HandFilmTest : public QObject {
 
   void ThreeHeldFramesPlayInFfmpeg() {
     QTemporaryDir folder;
-    HandFilm film(window.get());
+    HandFilm film(HandFilmWindowOf(window.get()));
     QString why;
     QVERIFY(film.Start(folder.filePath("film/one"), why));
     for (int i = 0; i < 3; ++i) film.Hold(40);
@@ -91,7 +92,7 @@ class HandFilmTest : public QObject {
 
   void AFilmWithoutFrames() {
     QTemporaryDir folder;
-    HandFilm film(window.get());
+    HandFilm film(HandFilmWindowOf(window.get()));
     QString why;
     QVERIFY(film.Start(folder.path(), why));
     film.Stop();
@@ -115,7 +116,7 @@ class HandFilmTest : public QObject {
     QFETCH(int, ms);
     QFETCH(QList<int>, durations);
     QTemporaryDir folder;
-    HandFilm film(window.get());
+    HandFilm film(HandFilmWindowOf(window.get()));
     QString why;
     QVERIFY(film.Start(folder.path(), why));
     film.Frame(7);
@@ -140,7 +141,7 @@ class HandFilmTest : public QObject {
   void NoViewportNoMove() {
     QTemporaryDir folder;
     delete window->viewport.data();
-    HandFilm film(window.get());
+    HandFilm film(HandFilmWindowOf(window.get()));
     QString why;
     QVERIFY(film.Start(folder.path(), why));
     film.Orbit(10, 10, 100);
@@ -177,7 +178,7 @@ class HandFilmTest : public QObject {
     QFETCH(QRect, rect);
     QFETCH(QJsonObject, mark);
     QTemporaryDir folder;
-    HandFilm film(window.get());
+    HandFilm film(HandFilmWindowOf(window.get()));
     // Every point is given on the screen and marked in the window's picture.
     const auto onScreen = [this](const QPoint& local) { return QPointF(window->mapToGlobal(local)); };
     HandAct act;
@@ -208,7 +209,7 @@ class HandFilmTest : public QObject {
     QFile plain(folder.filePath("plain"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    HandFilm film(window.get());
+    HandFilm film(HandFilmWindowOf(window.get()));
     QString why;
     QVERIFY(film.Start(folder.filePath("first"), why));
     film.Frame(40);

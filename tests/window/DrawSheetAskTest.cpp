@@ -5,6 +5,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SheetEdgeLight.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -229,8 +230,8 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(askedEdges, qsizetype(12));
   }
 
-  // With the main window as parent the dialog lights the chosen edge in the viewport and
-  // stands at the window's right; with another parent it lights nothing.
+  // With the window's light the dialog lights the chosen edge in the viewport and stands
+  // at the window's right; with another parent and no light it lights nothing.
   void EdgeLightFollowsTheChosenEdge() {
     QTemporaryDir folder;
     MainWindow w;
@@ -261,7 +262,8 @@ class DrawSheetAskTest : public QObject {
       dialog->reject();
     });
     QJsonObject spec{{"kept", true}};
-    QVERIFY(!AskForDrawingSheet(&w, folder.filePath("plate.step"), spec, edges, QString()));
+    QVERIFY(
+        !AskForDrawingSheet(&w, folder.filePath("plate.step"), spec, edges, QString(), SheetEdgeLight(&w)));
     QCOMPARE(lit, (QList<int>{first, second, 0, -1, 0}));
     // Shown, the dialog stands where it was moved give or take its frame's margin.
     const QPoint moved(w.x() + w.width() - 600, w.y() + 40);

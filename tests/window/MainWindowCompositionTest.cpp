@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 
 #include "assist/AssistPage.h"
-#include "assist/ModelHand.h"
 #include "engine/EngineInternal.h"
+#include "hand/ModelHand.h"
 #include "media/MediaStrip.h"
 #include "project/History.h"
 #include "studies/PosePlayer.h"

@@ -3,7 +3,7 @@
 #include "DocumentsTestKit.h"
 
 #include "sheets/SectionView.h"
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "cam/CamJob.h"
 #include "cam/CamWorkspace.h"
 #include "scan/ScanPanel.h"

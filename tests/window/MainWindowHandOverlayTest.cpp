@@ -1,9 +1,9 @@
 #include "KeskTest.h"
 
 #include "assist/HandOverlay.h"
-#include "assist/ModelHand.h"
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
+#include "hand/ModelHand.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"

@@ -3,7 +3,7 @@
 
 #include "assist/AssistPage.h"
 #include "assist/GroundColumn.h"
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 #include "assist/SlmState.h"
 #include "assist/AsksColumn.h"
 #include "common/FileNames.h"

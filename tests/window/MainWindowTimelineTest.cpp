@@ -1,12 +1,12 @@
 #include "KeskTest.h"
 #include "StandinBoxes.h"
 
-#include "assist/ModelHand.h"
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
 #include "forms/TimelineStrip.h"
+#include "hand/ModelHand.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 

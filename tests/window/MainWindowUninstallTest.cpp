@@ -1,10 +1,10 @@
 #include "KeskTest.h"
 #include "MenusTestKit.h"
 
-#include "assist/ModelHand.h"
 #include "common/AfterFirstPaint.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
+#include "hand/ModelHand.h"
 #include "help/UninstallDialog.h"
 #include "window/MainWindow.h"
 

@@ -2,7 +2,7 @@
 // send, the token check, answers given at once or from the event loop, and the table
 // that sends each op to its handler.
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // windows), close (a dialog or another window by its title) and shot (the window as
 // drawn, written as a picture the peer can read). None of them is an act.
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 
 #include <QApplication>
 #include <QDialog>

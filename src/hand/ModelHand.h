@@ -259,6 +259,9 @@ class ModelHand : public QObject {
   // The dialog in front: the active modal window, else the docked feature form, else the
   // first visible file chooser; null when none.
   static QWidget* OpenDialog();
+  // The form docked in the task panel, which counts as the open dialog while it shows;
+  // its panel says which one it is, as the hand knows no form of its own.
+  static void SetDockedDialog(QWidget* dialog);
 
   // ---- rows of item views ----
   // At most limit row texts of a tree or list widget (depth first); empty for other views.

@@ -4,7 +4,7 @@
 // control shows it afterwards, so that a value the control altered or refused is never
 // reported as taken.
 
-#include "assist/ModelHand.h"
+#include "hand/ModelHand.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>

@@ -4,9 +4,7 @@
 // to exactly one control. The catalogue is cached until a hand id changes, a named
 // object goes, an action comes or goes, or a window is shown or hidden.
 
-#include "assist/ModelHand.h"
-
-#include "forms/FeatureForm.h"
+#include "hand/ModelHand.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -21,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
 #include <QWidgetAction>
 
@@ -52,6 +51,12 @@ bool HandFindShown(const ModelHand::Found& entry) {
   return entry.what && ModelHand::Describe(entry).value(QStringLiteral("shown")).toBool(true);
 }
 
+// Forgets the form by itself when it is destroyed.
+QPointer<QWidget>& HandFindDocked() {
+  static QPointer<QWidget> docked;
+  return docked;
+}
+
 QString HandFindNoSuch(const QString& name) {
   return QStringLiteral("no control in this window is named %1 now; {\"op\":\"list\"} says which are").arg(name);
 }
@@ -60,10 +65,14 @@ QString HandFindNoSuch(const QString& name) {
 
 QWidget* ModelHand::OpenDialog() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (FeatureForm* form = FeatureForm::Docked()) return form;
+  if (QWidget* docked = HandFindDocked().data(); docked && docked->isVisible()) return docked;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (auto* chooser = qobject_cast<QFileDialog*>(top); chooser && chooser->isVisible()) return chooser;
   return nullptr;
+}
+
+void ModelHand::SetDockedDialog(QWidget* dialog) {
+  HandFindDocked() = dialog;
 }
 
 bool ModelHand::IsField(const QObject* object) {

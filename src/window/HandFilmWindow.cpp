@@ -1,0 +1,13 @@
+#include "window/HandFilmWindow.h"
+
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+HandFilmWindow HandFilmWindowOf(MainWindow* window) {
+  const QPointer<MainWindow> held(window);
+  HandFilmWindow seen;
+  seen.widget = window;
+  seen.asDrawn = [held] { return held ? held->AsDrawn() : QImage(); };
+  seen.viewport = [held]() -> ViewportWidget* { return held ? held->viewport.data() : nullptr; };
+  return seen;
+}

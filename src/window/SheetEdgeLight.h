@@ -1,0 +1,13 @@
+#pragma once
+
+// The light the Drawing Sheet dialog shows its chosen edges with: each in the window's
+// viewport, found among the subshapes of the part in hand; nothing once the window or
+// its viewport is gone.
+
+#include "forms/SheetEdges.h"
+
+#include <functional>
+
+class MainWindow;
+
+std::function<void(const SheetEdge&)> SheetEdgeLight(MainWindow* window);
