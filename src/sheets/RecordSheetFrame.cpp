@@ -142,3 +142,42 @@ bool SheetFrame::FocusControl(const QString& name, QString& reason) {
 QString SheetFrame::YesNo(bool yes) {
   return yes ? QStringLiteral("yes") : QStringLiteral("no");
 }
+
+RecordPage::RecordPage(QWidget* parent, const char* infoName, const char* focusWord, const QString& prefix,
+                       const QString& refusedWhy)
+    : QWidget(parent), frame_(this, infoName, focusWord, prefix), refusedWhy_(refusedWhy) {}
+
+RecordPage::~RecordPage() = default;
+
+void RecordPage::Clear() {
+  frame_.Clear();
+}
+
+void RecordPage::SayRefused(const QString& heading, const QString& reason) {
+  frame_.SayRefused(heading, reason, refusedWhy_);
+}
+
+QString RecordPage::InfoLine() const {
+  return frame_.InfoLine();
+}
+
+QString RecordPage::WhatItSays() const {
+  return frame_.WhatItSays();
+}
+
+bool RecordPage::FocusControl(const QString& name, QString& reason) {
+  return frame_.FocusControl(name, reason);
+}
+
+void RecordPage::Heading(const QString& text) {
+  frame_.Heading(text);
+}
+
+QLabel* RecordPage::Row(const QString& label, const QString& value, const QColor& ink) {
+  return frame_.Row(label, value, ink);
+}
+
+QLabel* RecordPage::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                                const QString& reason, const QColor& ink) {
+  return frame_.ReasonedRow(objectName, label, value, reason, ink);
+}
