@@ -151,9 +151,11 @@ RecordPage::~RecordPage() = default;
 
 void RecordPage::Clear() {
   frame_.Clear();
+  DropShown();
 }
 
 void RecordPage::SayRefused(const QString& heading, const QString& reason) {
+  DropShown();
   frame_.SayRefused(heading, reason, refusedWhy_);
 }
 

@@ -135,6 +135,10 @@ class RecordPage : public QWidget {
   QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
                       const QString& reason, const QColor& ink);
 
+  // Clear and SayRefused call it once the rows are gone (SayRefused before it draws the
+  // refusal): a page that keeps pointers into the rows of the record shown lets them go.
+  virtual void DropShown() {}
+
   SheetFrame frame_;
 
  private:
