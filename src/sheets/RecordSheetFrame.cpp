@@ -160,14 +160,19 @@ void RecordPage::SayRefused(const QString& heading, const QString& reason) {
 }
 
 QString RecordPage::InfoLine() const {
+  // Drawing changes only the page's widgets and lines, never the record held, so a
+  // reader of the page may draw it.
+  const_cast<RecordPage*>(this)->DrawHeld();
   return frame_.InfoLine();
 }
 
 QString RecordPage::WhatItSays() const {
+  const_cast<RecordPage*>(this)->DrawHeld();
   return frame_.WhatItSays();
 }
 
 bool RecordPage::FocusControl(const QString& name, QString& reason) {
+  DrawHeld();
   return frame_.FocusControl(name, reason);
 }
 

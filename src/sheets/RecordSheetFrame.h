@@ -3,9 +3,9 @@
 // The frame every read-only sheet of a part-level record stands on: the inks of its
 // cells, the dash for an absent member, and the rows each such sheet shares (the
 // refusal, the "This window adds" block, the block naming the members no row draws,
-// numbered list rows and the "Saved" row of a file the record names). A sheet owns
-// one SheetFrame and keeps only its own blocks; the frame keeps the page's four
-// widgets and the said lines, and nothing of the record shown.
+// numbered list rows and the "Saved" row of a file the record names). A sheet stands
+// on RecordPage, or owns one SheetFrame, and keeps only its own blocks; the frame keeps
+// the page's four widgets and the said lines, and nothing of the record shown.
 
 #include "common/RecordFields.h"
 #include "sheets/SheetRows.h"
@@ -118,6 +118,8 @@ class RecordPage : public QWidget {
   ~RecordPage() override;
 
   void Clear();
+  // heading: what the page would have shown ("Opening sweep results"); reason: the
+  // reader's or the opener's sentence.
   void SayRefused(const QString& heading, const QString& reason);
 
   QString InfoLine() const;
@@ -135,9 +137,12 @@ class RecordPage : public QWidget {
   QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
                       const QString& reason, const QColor& ink);
 
-  // Clear and SayRefused call it once the rows are gone (SayRefused before it draws the
-  // refusal): a page that keeps pointers into the rows of the record shown lets them go.
+  // Clear calls it after the rows are gone, SayRefused before it clears them: a page
+  // that keeps pointers into the rows of the record shown lets them go here.
   virtual void DropShown() {}
+  // InfoLine, WhatItSays and FocusControl call it first: a page that draws what it holds
+  // only once it is seen draws it now, so that what is read is the drawn page.
+  virtual void DrawHeld() {}
 
   SheetFrame frame_;
 

@@ -20,8 +20,6 @@ class SweepSheet : public RecordPage {
   ~SweepSheet() override;
 
   void Show(const SweepRecord& record);
-  // heading: what the page would have shown ("Opening sweep results"); reason: the
-  // reader's or the opener's sentence.
 
  private:
   QLabel* Heading(const QString& text);
