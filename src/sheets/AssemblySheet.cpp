@@ -55,16 +55,12 @@ const QString AssemblySheet::WHY_MEASURED = QStringLiteral(
     "only at faces. It is one figure about one export and says nothing about a machine.");
 
 AssemblySheet::AssemblySheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "AssemblySheetInfo", "assembly sheet", QStringLiteral("Assembly")) {
+    : RecordPage(parent, "AssemblySheetInfo", "assembly sheet", QStringLiteral("Assembly"),
+                 QStringLiteral("Solver message.")) {
   Clear();
 }
 
 AssemblySheet::~AssemblySheet() = default;
-
-void AssemblySheet::Clear() {
-  frame_.Clear();
-  drawn_ = true;
-}
 
 void AssemblySheet::Show(const AssemblyRecord& record) {
   Clear();
@@ -76,48 +72,17 @@ void AssemblySheet::Show(const AssemblyRecord& record) {
   }
 }
 
-void AssemblySheet::SayRefused(const QString& heading, const QString& reason) {
-  // A record held but not drawn yet is dropped with the rest of the page.
-  drawn_ = true;
-  frame_.SayRefused(heading, reason, QStringLiteral("Solver message."));
-}
-
 void AssemblySheet::showEvent(QShowEvent* event) {
   if (!drawn_) Draw();
   QWidget::showEvent(event);
 }
 
-const AssemblySheet& AssemblySheet::Built() const {
-  // Drawing changes only the page's widgets and lines, never the record held, so a
-  // reader of the page may draw it.
-  if (!drawn_) const_cast<AssemblySheet*>(this)->Draw();
-  return *this;
+void AssemblySheet::DropShown() {
+  drawn_ = true;
 }
 
-QString AssemblySheet::InfoLine() const {
-  return Built().frame_.InfoLine();
-}
-
-QString AssemblySheet::WhatItSays() const {
-  return Built().frame_.WhatItSays();
-}
-
-bool AssemblySheet::FocusControl(const QString& name, QString& reason) {
-  Built();
-  return frame_.FocusControl(name, reason);
-}
-
-void AssemblySheet::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* AssemblySheet::Row(const QString& name, const QString& value, const QColor& colour) {
-  return frame_.Row(name, value, colour);
-}
-
-void AssemblySheet::ReasonedRow(const QString& rowName, const QString& name, const QString& value,
-                                const QString& reason, const QColor& colour) {
-  frame_.ReasonedRow(rowName, name, value, reason, colour);
+void AssemblySheet::DrawHeld() {
+  if (!drawn_) Draw();
 }
 
 void AssemblySheet::Draw() {

@@ -17,10 +17,9 @@
 
 #include <functional>
 
-class QColor;
 class QShowEvent;
 
-class AssemblySheet : public QWidget {
+class AssemblySheet : public RecordPage {
  public:
   explicit AssemblySheet(QWidget* parent);
   ~AssemblySheet() override;
@@ -28,12 +27,6 @@ class AssemblySheet : public QWidget {
   // Keeps a copy of the record; draws it now when the page is visible, else when it is
   // shown or read.
   void Show(const AssemblyRecord& record);
-  void SayRefused(const QString& heading, const QString& reason);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
   // Entries drawn per step.
   static constexpr int kStep = 100;
@@ -50,13 +43,9 @@ class AssemblySheet : public QWidget {
 
  private:
   void Draw();
-  // The sheet with any held record drawn, so that what is read is the drawn page.
-  const AssemblySheet& Built() const;
-
-  void Heading(const QString& text);
-  QLabel* Row(const QString& name, const QString& value, const QColor& colour);
-  void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,
-                   const QColor& colour);
+  // A record held but not drawn yet is dropped with the rest of the page.
+  void DropShown() override;
+  void DrawHeld() override;
 
   void DrawAssembly(const AssemblyRecord& record);
   void DrawQualifications(const AssemblyRecord& record);
@@ -72,7 +61,6 @@ class AssemblySheet : public QWidget {
   void DrawPart(int index);
   void DrawJoint(int index);
 
-  SheetFrame frame_;
   AssemblyRecord record_;
   bool drawn_ = true;
 };

@@ -14,26 +14,9 @@ const std::array<QString, 3> CadBuildPage::kInertiaRowNames{
     QStringLiteral("Ixx Ixy Ixz"), QStringLiteral("Iyx Iyy Iyz"), QStringLiteral("Izx Izy Izz")};
 
 CadBuildPage::CadBuildPage(QWidget* parent)
-    : QWidget(parent), frame_(this, "CadBuildPageInfo", "build page", QStringLiteral("CadBuild")) {}
+    : RecordPage(parent, "CadBuildPageInfo", "build page", QStringLiteral("CadBuild")) {}
 
 CadBuildPage::~CadBuildPage() = default;
-
-void CadBuildPage::Clear() {
-  frame_.Clear();
-}
-
-void CadBuildPage::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* CadBuildPage::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* CadBuildPage::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                  const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
 
 void CadBuildPage::Show(const CadBuildRecord& record, const QString& recordPath) {
   Clear();
@@ -46,10 +29,6 @@ void CadBuildPage::Show(const CadBuildRecord& record, const QString& recordPath)
   DrawFiles(record, recordPath);
   DrawUnshown(record);
   frame_.Finish();
-}
-
-void CadBuildPage::SayRefused(const QString& heading, const QString& reason) {
-  frame_.SayRefused(heading, reason);
 }
 
 void CadBuildPage::DrawPart(const CadBuildRecord& r) {
@@ -264,16 +243,4 @@ void CadBuildPage::DrawFiles(const CadBuildRecord& r, const QString& recordPath)
 
 void CadBuildPage::DrawUnshown(const CadBuildRecord& r) {
   frame_.DrawUnshown(r.unshown + r.innerUnshown);
-}
-
-QString CadBuildPage::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString CadBuildPage::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool CadBuildPage::FocusControl(const QString& name, QString& reason) {
-  return frame_.FocusControl(name, reason);
 }

@@ -14,30 +14,17 @@
 
 #include <array>
 
-class QLabel;
-
-class CadBuildPage : public QWidget {
+class CadBuildPage : public RecordPage {
  public:
   explicit CadBuildPage(QWidget* parent);
   ~CadBuildPage() override;
 
   // recordPath: the record file read, or empty for a record handed over without one.
   void Show(const CadBuildRecord& record, const QString& recordPath);
-  void SayRefused(const QString& heading, const QString& reason);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
   static const std::array<QString, 3> kInertiaRowNames;
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                      const QString& reason, const QColor& ink);
-
   void DrawPart(const CadBuildRecord& record);
   void DrawQualifications(const CadBuildRecord& record);
   void DrawEngineSays(const CadBuildRecord& record);
@@ -46,6 +33,4 @@ class CadBuildPage : public QWidget {
   void DrawConfiguration(const CadBuildRecord& record);
   void DrawFiles(const CadBuildRecord& record, const QString& recordPath);
   void DrawUnshown(const CadBuildRecord& record);
-
-  SheetFrame frame_;
 };

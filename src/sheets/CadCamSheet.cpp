@@ -33,42 +33,9 @@ const QString CadCamSheet::WHY_BOX = QStringLiteral(
     "third. Stock and part share columns so each reads against the other.");
 
 CadCamSheet::CadCamSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "CadCamSheetInfo", "milling sheet", QStringLiteral("CadCam")) {}
+    : RecordPage(parent, "CadCamSheetInfo", "milling sheet", QStringLiteral("CadCam")) {}
 
 CadCamSheet::~CadCamSheet() = default;
-
-void CadCamSheet::Clear() {
-  frame_.Clear();
-}
-
-QString CadCamSheet::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString CadCamSheet::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool CadCamSheet::FocusControl(const QString& name, QString& said) {
-  return frame_.FocusControl(name, said);
-}
-
-void CadCamSheet::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* CadCamSheet::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* CadCamSheet::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                 const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
-
-void CadCamSheet::SayRefused(const QString& heading, const QString& why) {
-  frame_.SayRefused(heading, why);
-}
 
 void CadCamSheet::Show(const CadCamRecord& record) {
   Clear();

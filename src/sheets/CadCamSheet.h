@@ -13,28 +13,16 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
-class CadCamSheet : public QWidget {
+class CadCamSheet : public RecordPage {
  public:
   explicit CadCamSheet(QWidget* parent);
   ~CadCamSheet() override;
 
   void Show(const CadCamRecord& record);
-  void SayRefused(const QString& heading, const QString& why);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& said);
 
   static const QString WHY_BOX;
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                      const QString& reason, const QColor& ink);
   void Columns(const QString& first, const QString& second, const QString& third);
   void BoxRow(const QString& name, const QString& label, const double (&box)[6], const QString& reason);
 
@@ -51,6 +39,5 @@ class CadCamSheet : public QWidget {
   void DrawRelations(const CadCamRecord& record);
   void DrawUnshown(const CadCamRecord& record);
 
-  SheetFrame frame_;
   int boxColumnWidth_ = 0;
 };

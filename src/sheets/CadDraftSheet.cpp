@@ -27,7 +27,7 @@ const QString CadDraftSheet::WHY_DIMENSION = QStringLiteral(
     "dimension line runs. A dash in the asked cell is null: the spec asked nothing of this dimension.");
 
 CadDraftSheet::CadDraftSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "CadDraftSheetInfo", "layout sheet", QStringLiteral("CadDraft")) {}
+    : RecordPage(parent, "CadDraftSheetInfo", "layout sheet", QStringLiteral("CadDraft")) {}
 
 CadDraftSheet::~CadDraftSheet() = default;
 
@@ -40,39 +40,6 @@ QString CadDraftSheet::ShapeKindText(const CadDraftShape& shape) {
 QString CadDraftSheet::Point(const std::array<double, 3>& xyz, bool present) {
   if (!present) return kNone;
   return FigureJoined3(xyz[0], xyz[1], xyz[2], QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
-}
-
-void CadDraftSheet::Clear() {
-  frame_.Clear();
-}
-
-QString CadDraftSheet::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString CadDraftSheet::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool CadDraftSheet::FocusControl(const QString& name, QString& said) {
-  return frame_.FocusControl(name, said);
-}
-
-void CadDraftSheet::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* CadDraftSheet::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* CadDraftSheet::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                   const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
-
-void CadDraftSheet::SayRefused(const QString& heading, const QString& why) {
-  frame_.SayRefused(heading, why);
 }
 
 void CadDraftSheet::Show(const CadDraftRecord& record) {

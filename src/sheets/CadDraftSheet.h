@@ -13,20 +13,12 @@
 
 #include <array>
 
-class QLabel;
-
-class CadDraftSheet : public QWidget {
+class CadDraftSheet : public RecordPage {
  public:
   explicit CadDraftSheet(QWidget* parent);
   ~CadDraftSheet() override;
 
   void Show(const CadDraftRecord& record);
-  void SayRefused(const QString& heading, const QString& why);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& said);
 
   // "polyline, 3 edges"; one edge is "edge".
   static QString ShapeKindText(const CadDraftShape& shape);
@@ -37,10 +29,6 @@ class CadDraftSheet : public QWidget {
   static const QString WHY_DIMENSION;
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                      const QString& reason, const QColor& ink);
   void Columns(int firstWidth, int secondWidth, const QString& first, const QString& second,
                const QString& third, int nameWidth);
   void ShapeRow(const CadDraftShape& shape);
@@ -55,7 +43,6 @@ class CadDraftSheet : public QWidget {
   void DrawFiles(const CadDraftRecord& record);
   void DrawUnshown(const CadDraftRecord& record);
 
-  SheetFrame frame_;
   int shapeKindWidth_ = 0;
   int shapeLengthWidth_ = 0;
   int dimensionOfWidth_ = 0;

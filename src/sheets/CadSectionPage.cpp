@@ -13,26 +13,9 @@ constexpr Figures::Zeros kTrim = Figures::Zeros::Trim;
 }  // namespace
 
 CadSectionPage::CadSectionPage(QWidget* parent)
-    : QWidget(parent), frame_(this, "CadSectionPageInfo", "section page", QStringLiteral("CadSection")) {}
+    : RecordPage(parent, "CadSectionPageInfo", "section page", QStringLiteral("CadSection")) {}
 
 CadSectionPage::~CadSectionPage() = default;
-
-void CadSectionPage::Clear() {
-  frame_.Clear();
-}
-
-void CadSectionPage::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* CadSectionPage::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* CadSectionPage::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                    const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
 
 void CadSectionPage::Show(const CadSectionRecord& record, const QString& recordPath) {
   Clear();
@@ -45,10 +28,6 @@ void CadSectionPage::Show(const CadSectionRecord& record, const QString& recordP
   DrawFiles(record, recordPath);
   DrawUnshown(record);
   frame_.Finish();
-}
-
-void CadSectionPage::SayRefused(const QString& heading, const QString& reason) {
-  frame_.SayRefused(heading, reason);
 }
 
 void CadSectionPage::DrawCut(const CadSectionRecord& r) {
@@ -249,16 +228,4 @@ void CadSectionPage::DrawFiles(const CadSectionRecord& r, const QString& recordP
 
 void CadSectionPage::DrawUnshown(const CadSectionRecord& r) {
   frame_.DrawUnshown(r.unshown + r.innerUnshown);
-}
-
-QString CadSectionPage::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString CadSectionPage::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool CadSectionPage::FocusControl(const QString& name, QString& reason) {
-  return frame_.FocusControl(name, reason);
 }

@@ -11,28 +11,15 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
-class CadSectionPage : public QWidget {
+class CadSectionPage : public RecordPage {
  public:
   explicit CadSectionPage(QWidget* parent);
   ~CadSectionPage() override;
 
   // recordPath: the record file read, or empty for a record handed over without one.
   void Show(const CadSectionRecord& record, const QString& recordPath);
-  void SayRefused(const QString& heading, const QString& reason);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                      const QString& reason, const QColor& ink);
-
   void DrawCut(const CadSectionRecord& record);
   void DrawQualifications(const CadSectionRecord& record);
   void DrawEngineSays(const CadSectionRecord& record);
@@ -41,6 +28,4 @@ class CadSectionPage : public QWidget {
   void DrawSolid(const CadSectionRecord& record);
   void DrawFiles(const CadSectionRecord& record, const QString& recordPath);
   void DrawUnshown(const CadSectionRecord& record);
-
-  SheetFrame frame_;
 };

@@ -20,26 +20,9 @@ const QString CadSurfaceSheet::WHY_COMPARE = QStringLiteral(
     "match. The last column is this window's comparison of two record fields, not an engine verdict.");
 
 CadSurfaceSheet::CadSurfaceSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "CadSurfaceSheetInfo", "surface sheet", QStringLiteral("CadSurface")) {}
+    : RecordPage(parent, "CadSurfaceSheetInfo", "surface sheet", QStringLiteral("CadSurface")) {}
 
 CadSurfaceSheet::~CadSurfaceSheet() = default;
-
-void CadSurfaceSheet::Clear() {
-  frame_.Clear();
-}
-
-void CadSurfaceSheet::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* CadSurfaceSheet::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* CadSurfaceSheet::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                     const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
 
 void CadSurfaceSheet::Show(const CadSurfaceRecord& record) {
   Clear();
@@ -51,10 +34,6 @@ void CadSurfaceSheet::Show(const CadSurfaceRecord& record) {
   DrawFile(record);
   DrawUnshown(record);
   frame_.Finish();
-}
-
-void CadSurfaceSheet::SayRefused(const QString& heading, const QString& reason) {
-  frame_.SayRefused(heading, reason);
 }
 
 void CadSurfaceSheet::DrawSurface(const CadSurfaceRecord& r) {
@@ -243,16 +222,4 @@ void CadSurfaceSheet::DrawFile(const CadSurfaceRecord& r) {
 
 void CadSurfaceSheet::DrawUnshown(const CadSurfaceRecord& r) {
   frame_.DrawUnshown(r.unshown + r.innerUnshown);
-}
-
-QString CadSurfaceSheet::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString CadSurfaceSheet::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool CadSurfaceSheet::FocusControl(const QString& name, QString& reason) {
-  return frame_.FocusControl(name, reason);
 }

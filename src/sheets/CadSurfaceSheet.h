@@ -11,20 +11,12 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
-class CadSurfaceSheet : public QWidget {
+class CadSurfaceSheet : public RecordPage {
  public:
   explicit CadSurfaceSheet(QWidget* parent);
   ~CadSurfaceSheet() override;
 
   void Show(const CadSurfaceRecord& record);
-  void SayRefused(const QString& heading, const QString& reason);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
   // The width of the two value columns of the last Show.
   int ColumnWidth() const { return columnWidth_; }
@@ -32,11 +24,6 @@ class CadSurfaceSheet : public QWidget {
   static const QString WHY_COMPARE;
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                      const QString& reason, const QColor& ink);
-
   void DrawSurface(const CadSurfaceRecord& record);
   void DrawQualifications(const CadSurfaceRecord& record);
   void DrawEngineSays(const CadSurfaceRecord& record);
@@ -48,6 +35,5 @@ class CadSurfaceSheet : public QWidget {
   void DrawFile(const CadSurfaceRecord& record);
   void DrawUnshown(const CadSurfaceRecord& record);
 
-  SheetFrame frame_;
   int columnWidth_ = 0;
 };

@@ -49,45 +49,13 @@ const QString DrawingSheetPage::WHY_ABSENT = QStringLiteral(
     "the placed table at all, so nothing here is a figure of nought.");
 
 DrawingSheetPage::DrawingSheetPage(QWidget* parent)
-    : QWidget(parent),
-      frame_(this, "DrawingSheetPageInfo", "drawing sheet page", QStringLiteral("DrawingSheet")),
+    : RecordPage(parent, "DrawingSheetPageInfo", "drawing sheet page", QStringLiteral("DrawingSheet")),
       askPath_(DrawingAskSavePath) {}
 
 DrawingSheetPage::~DrawingSheetPage() = default;
 
-void DrawingSheetPage::Clear() {
-  frame_.Clear();
+void DrawingSheetPage::DropShown() {
   view_ = nullptr;
-}
-
-QString DrawingSheetPage::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString DrawingSheetPage::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool DrawingSheetPage::FocusControl(const QString& name, QString& said) {
-  return frame_.FocusControl(name, said);
-}
-
-void DrawingSheetPage::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* DrawingSheetPage::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* DrawingSheetPage::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                      const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
-
-void DrawingSheetPage::SayRefused(const QString& heading, const QString& why) {
-  view_ = nullptr;
-  frame_.SayRefused(heading, why);
 }
 
 void DrawingSheetPage::Show(const DrawingSheetRecord& record, const QString& recordPath) {

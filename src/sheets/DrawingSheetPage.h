@@ -85,7 +85,7 @@ class SheetPlanView : public QWidget {
   int linesDrawn_ = 0;
 };
 
-class DrawingSheetPage : public QWidget {
+class DrawingSheetPage : public RecordPage {
  public:
   explicit DrawingSheetPage(QWidget* parent);
   ~DrawingSheetPage() override;
@@ -93,12 +93,6 @@ class DrawingSheetPage : public QWidget {
   // recordPath: the record file read; empty when the caller holds a record and no file,
   // and then no SVG is read.
   void Show(const DrawingSheetRecord& record, const QString& recordPath);
-  void SayRefused(const QString& heading, const QString& why);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& said);
 
   // The view of the record now shown; null before the first Show, after Clear and
   // after a refusal.
@@ -129,12 +123,9 @@ class DrawingSheetPage : public QWidget {
   static const QString WHY_ABSENT;
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                      const QString& reason, const QColor& ink);
   void Columns(const QList<QString>& heads, const QList<int>& widths, int firstWidth, int numberColumns);
   void ViewRow(const DrawingSheetView& view);
+  void DropShown() override;
   void DimensionRow(const DrawingSheetDimension& dimension);
   void AbsentRow(const DrawingSheetAbsent& absent, int number);
   void Zoom(double factor);
@@ -152,7 +143,6 @@ class DrawingSheetPage : public QWidget {
   void DrawFiles(const DrawingSheetRecord& record);
   void DrawUnshown(const DrawingSheetRecord& record);
 
-  SheetFrame frame_;
   SheetPlanView* view_ = nullptr;
   AskPath askPath_;
   std::function<QString()> exportFolder_;

@@ -36,26 +36,9 @@ const QString MeasureSheet::WHY_TOKEN = QStringLiteral(
     "This line names the feature by kind, geometry, size, centre and direction, with its last index.");
 
 MeasureSheet::MeasureSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "MeasureSheetInfo", "measurement sheet", QStringLiteral("Measure")) {}
+    : RecordPage(parent, "MeasureSheetInfo", "measurement sheet", QStringLiteral("Measure")) {}
 
 MeasureSheet::~MeasureSheet() = default;
-
-void MeasureSheet::Clear() {
-  frame_.Clear();
-}
-
-void MeasureSheet::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* MeasureSheet::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* MeasureSheet::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                  const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
 
 void MeasureSheet::Show(const RuzEzidoraRecord& record) {
   Clear();
@@ -66,11 +49,6 @@ void MeasureSheet::Show(const RuzEzidoraRecord& record) {
   DrawBetween(record);
   DrawUnshown(record);
   frame_.Finish();
-}
-
-void MeasureSheet::SayRefused(const QString& heading, const QString& reason) {
-  // The frame's reason: the sentence is the reader's or the opener's, never the engine's.
-  frame_.SayRefused(heading, reason);
 }
 
 void MeasureSheet::DrawFigure(const RuzEzidoraRecord& r) {
@@ -218,16 +196,4 @@ void MeasureSheet::DrawUnshown(const RuzEzidoraRecord& r) {
   QStringList names = r.unshown;
   for (const QString& name : r.subshapeUnshown) names << QStringLiteral("subshapes[].%1").arg(name);
   frame_.DrawUnshown(names);
-}
-
-QString MeasureSheet::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString MeasureSheet::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool MeasureSheet::FocusControl(const QString& name, QString& reason) {
-  return frame_.FocusControl(name, reason);
 }

@@ -29,26 +29,9 @@ const QString PartBuildSheet::WHY_FIGURE = QStringLiteral(
     "Established by says what was done instead.");
 
 PartBuildSheet::PartBuildSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "PartBuildSheetInfo", "part sheet", QStringLiteral("PartBuild")) {}
+    : RecordPage(parent, "PartBuildSheetInfo", "part sheet", QStringLiteral("PartBuild")) {}
 
 PartBuildSheet::~PartBuildSheet() = default;
-
-void PartBuildSheet::Clear() {
-  frame_.Clear();
-}
-
-void PartBuildSheet::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* PartBuildSheet::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* PartBuildSheet::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                    const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
 
 void PartBuildSheet::Show(const PartBuildRecord& record) {
   Clear();
@@ -63,10 +46,6 @@ void PartBuildSheet::Show(const PartBuildRecord& record) {
   DrawEstablishedBy(record);
   DrawUnshown(record);
   frame_.Finish();
-}
-
-void PartBuildSheet::SayRefused(const QString& heading, const QString& reason) {
-  frame_.SayRefused(heading, reason);
 }
 
 void PartBuildSheet::DrawPart(const PartBuildRecord& r) {
@@ -321,16 +300,4 @@ void PartBuildSheet::DrawUnshown(const PartBuildRecord& r) {
   for (const QString& name : r.buildUnshown) names << QStringLiteral("build.%1").arg(name);
   for (const QString& name : r.measuredUnshown) names << QStringLiteral("build.measured.%1").arg(name);
   frame_.DrawUnshown(names);
-}
-
-QString PartBuildSheet::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString PartBuildSheet::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool PartBuildSheet::FocusControl(const QString& name, QString& reason) {
-  return frame_.FocusControl(name, reason);
 }

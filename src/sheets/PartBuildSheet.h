@@ -12,20 +12,12 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
-class PartBuildSheet : public QWidget {
+class PartBuildSheet : public RecordPage {
  public:
   explicit PartBuildSheet(QWidget* parent);
   ~PartBuildSheet() override;
 
   void Show(const PartBuildRecord& record);
-  void SayRefused(const QString& heading, const QString& reason);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
   // The width of the figure column of the last Show.
   int FigureColumnWidth() const { return figureWidth_; }
@@ -33,11 +25,6 @@ class PartBuildSheet : public QWidget {
   static const QString WHY_FIGURE;
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                      const QString& reason, const QColor& ink);
-
   void DrawPart(const PartBuildRecord& record);
   void DrawQualifications(const PartBuildRecord& record);
   void DrawEngineSays(const PartBuildRecord& record);
@@ -50,6 +37,5 @@ class PartBuildSheet : public QWidget {
   void DrawEstablishedBy(const PartBuildRecord& record);
   void DrawUnshown(const PartBuildRecord& record);
 
-  SheetFrame frame_;
   int figureWidth_ = 0;
 };

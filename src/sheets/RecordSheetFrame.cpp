@@ -142,3 +142,49 @@ bool SheetFrame::FocusControl(const QString& name, QString& reason) {
 QString SheetFrame::YesNo(bool yes) {
   return yes ? QStringLiteral("yes") : QStringLiteral("no");
 }
+
+RecordPage::RecordPage(QWidget* parent, const char* infoName, const char* focusWord, const QString& prefix,
+                       const QString& refusedWhy)
+    : QWidget(parent), frame_(this, infoName, focusWord, prefix), refusedWhy_(refusedWhy) {}
+
+RecordPage::~RecordPage() = default;
+
+void RecordPage::Clear() {
+  frame_.Clear();
+  DropShown();
+}
+
+void RecordPage::SayRefused(const QString& heading, const QString& reason) {
+  DropShown();
+  frame_.SayRefused(heading, reason, refusedWhy_);
+}
+
+QString RecordPage::InfoLine() const {
+  // Drawing changes only the page's widgets and lines, never the record held, so a
+  // reader of the page may draw it.
+  const_cast<RecordPage*>(this)->DrawHeld();
+  return frame_.InfoLine();
+}
+
+QString RecordPage::WhatItSays() const {
+  const_cast<RecordPage*>(this)->DrawHeld();
+  return frame_.WhatItSays();
+}
+
+bool RecordPage::FocusControl(const QString& name, QString& reason) {
+  DrawHeld();
+  return frame_.FocusControl(name, reason);
+}
+
+void RecordPage::Heading(const QString& text) {
+  frame_.Heading(text);
+}
+
+QLabel* RecordPage::Row(const QString& label, const QString& value, const QColor& ink) {
+  return frame_.Row(label, value, ink);
+}
+
+QLabel* RecordPage::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                                const QString& reason, const QColor& ink) {
+  return frame_.ReasonedRow(objectName, label, value, reason, ink);
+}

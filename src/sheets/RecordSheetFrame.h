@@ -3,9 +3,9 @@
 // The frame every read-only sheet of a part-level record stands on: the inks of its
 // cells, the dash for an absent member, and the rows each such sheet shares (the
 // refusal, the "This window adds" block, the block naming the members no row draws,
-// numbered list rows and the "Saved" row of a file the record names). A sheet owns
-// one SheetFrame and keeps only its own blocks; the frame keeps the page's four
-// widgets and the said lines, and nothing of the record shown.
+// numbered list rows and the "Saved" row of a file the record names). A sheet stands
+// on RecordPage, or owns one SheetFrame, and keeps only its own blocks; the frame keeps
+// the page's four widgets and the said lines, and nothing of the record shown.
 
 #include "common/RecordFields.h"
 #include "sheets/SheetRows.h"
@@ -13,10 +13,10 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 class QLabel;
 class QVBoxLayout;
-class QWidget;
 
 // The inks of a record sheet's cells.
 inline const QColor kInkBright{255, 255, 255};  // headings, the record's name, a headline figure
@@ -105,4 +105,47 @@ class SheetFrame {
   QString prefix_;
   // Clear hid the body that was on screen, and Finish shows it again.
   bool bodyHidden_ = false;
+};
+
+// A read-only page of one record, standing on its SheetFrame: the refusal, the clearing
+// and what the hand reads of the page come from here, so a page adds its Show and its
+// blocks of rows and nothing else. The page's blocks draw through frame_ for every row
+// the three small methods do not cover.
+class RecordPage : public QWidget {
+ public:
+  RecordPage(const RecordPage&) = delete;
+  RecordPage& operator=(const RecordPage&) = delete;
+  ~RecordPage() override;
+
+  void Clear();
+  // heading: what the page would have shown ("Opening sweep results"); reason: the
+  // reader's or the opener's sentence.
+  void SayRefused(const QString& heading, const QString& reason);
+
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool FocusControl(const QString& name, QString& reason);
+
+ protected:
+  // infoName, focusWord and prefix as SheetFrame takes them; refusedWhy is the reason on
+  // the refusal's row, empty for the frame's own.
+  RecordPage(QWidget* parent, const char* infoName, const char* focusWord, const QString& prefix,
+             const QString& refusedWhy = QString());
+
+  void Heading(const QString& text);
+  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
+  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                      const QString& reason, const QColor& ink);
+
+  // Clear calls it after the rows are gone, SayRefused before it clears them: a page
+  // that keeps pointers into the rows of the record shown lets them go here.
+  virtual void DropShown() {}
+  // InfoLine, WhatItSays and FocusControl call it first: a page that draws what it holds
+  // only once it is seen draws it now, so that what is read is the drawn page.
+  virtual void DrawHeld() {}
+
+  SheetFrame frame_;
+
+ private:
+  QString refusedWhy_;
 };

@@ -26,36 +26,11 @@ void GatherRelationNames(QStringList& gathered, const QStringList& names, const 
 }  // namespace
 
 RelationsSheet::RelationsSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "RelationsSheetInfo", "connections page", QStringLiteral("Relations")) {
+    : RecordPage(parent, "RelationsSheetInfo", "connections page", QStringLiteral("Relations")) {
   Draw();
 }
 
 RelationsSheet::~RelationsSheet() = default;
-
-void RelationsSheet::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* RelationsSheet::Row(const QString& name, const QString& value, const QColor& colour) {
-  return frame_.Row(name, value, colour);
-}
-
-void RelationsSheet::ReasonedRow(const QString& rowName, const QString& name, const QString& value,
-                                 const QString& reason, const QColor& colour) {
-  frame_.ReasonedRow(rowName, name, value, reason, colour);
-}
-
-QString RelationsSheet::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString RelationsSheet::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool RelationsSheet::FocusControl(const QString& name, QString& reason) {
-  return frame_.FocusControl(name, reason);
-}
 
 bool RelationsSheet::Settled() const {
   return !awaitingAffects_ && !awaitingNeeds_ && !awaitingList_;

@@ -13,9 +13,7 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
-class RelationsSheet : public QWidget {
+class RelationsSheet : public RecordPage {
   Q_OBJECT
 
  public:
@@ -29,21 +27,13 @@ class RelationsSheet : public QWidget {
   void Draw();
 
   QString Asked() const { return asked_; }
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
  private:
   void AskAboutOperand(const QString& file, const QString& operand);
   void AskAboutListOf(const QString& file);
-  void Heading(const QString& text);
-  QLabel* Row(const QString& name, const QString& value, const QColor& colour);
-  void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,
-                   const QColor& colour);
   void DrawTouched(const QString& heading, const QString& rowPrefix, const QList<RelationTouched>& list,
                    const QString& refusal, bool asking, const QString& noneReason);
 
-  SheetFrame frame_;
   QString asked_;
   QList<RelationTouched> affects_;
   QList<RelationTouched> needs_;

@@ -80,7 +80,7 @@ int ReviewFlatButtonWidth(const QFont& font, const QString& label) {
 
 }  // namespace
 
-ReviewPage::ReviewPage(QWidget* parent) : QWidget(parent), frame_(this, "ReviewInfo", "review page", QString()) {
+ReviewPage::ReviewPage(QWidget* parent) : RecordPage(parent, "ReviewInfo", "review page", QString()) {
   Redraw();
 }
 
@@ -136,21 +136,6 @@ void ReviewPage::SayEditorRefused(const QString& sentence) {
   if (sentence == editorRefusal_) return;
   editorRefusal_ = sentence;
   Redraw();
-}
-
-QString ReviewPage::InfoLine() const { return frame_.InfoLine(); }
-QString ReviewPage::WhatItSays() const { return frame_.WhatItSays(); }
-bool ReviewPage::FocusControl(const QString& name, QString& reason) { return frame_.FocusControl(name, reason); }
-
-void ReviewPage::Heading(const QString& text) { frame_.Heading(text); }
-
-QLabel* ReviewPage::Row(const QString& name, const QString& value, const QColor& colour) {
-  return frame_.Row(name, value, colour);
-}
-
-QLabel* ReviewPage::ReasonedRow(const QString& objectName, const QString& name, const QString& value,
-                                const QString& reason, const QColor& colour) {
-  return frame_.ReasonedRow(objectName, name, value, reason, colour);
 }
 
 void ReviewPage::Redraw() {

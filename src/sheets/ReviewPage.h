@@ -14,9 +14,7 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
-class ReviewPage : public QWidget {
+class ReviewPage : public RecordPage {
   Q_OBJECT
 
  public:
@@ -31,10 +29,6 @@ class ReviewPage : public QWidget {
   // changes nothing.
   void SayEditorRefused(const QString& sentence);
 
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
-
   SheetRows::ReadState State() const { return state_; }
   const ReviewRecord& Record() const { return record_; }
   QString Folder() const { return folder_; }
@@ -45,10 +39,6 @@ class ReviewPage : public QWidget {
 
  private:
   void Redraw();
-  void Heading(const QString& text);
-  QLabel* Row(const QString& name, const QString& value, const QColor& colour);
-  QLabel* ReasonedRow(const QString& objectName, const QString& name, const QString& value, const QString& reason,
-                      const QColor& colour);
   void DrawRun();
   void DrawThresholds();
   void DrawFindings();
@@ -73,5 +63,4 @@ class ReviewPage : public QWidget {
   QString reason_;
   // Numbers each Read, so that the answer to a directory asked before is dropped.
   quint64 asked_ = 0;
-  SheetFrame frame_;
 };

@@ -65,44 +65,12 @@ const QString RouteSheet::WHY_BRACKET = QStringLiteral(
     "13.284271 mm: correct, but loose.");
 
 RouteSheet::RouteSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "RouteSheetInfo", "route sheet", QStringLiteral("Route")) {
+    : RecordPage(parent, "RouteSheetInfo", "route sheet", QStringLiteral("Route"),
+                 QStringLiteral("Solver message.")) {
   Clear();
 }
 
 RouteSheet::~RouteSheet() = default;
-
-void RouteSheet::Clear() {
-  frame_.Clear();
-}
-
-void RouteSheet::SayRefused(const QString& heading, const QString& reason) {
-  frame_.SayRefused(heading, reason, QStringLiteral("Solver message."));
-}
-
-QString RouteSheet::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString RouteSheet::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool RouteSheet::FocusControl(const QString& name, QString& reason) {
-  return frame_.FocusControl(name, reason);
-}
-
-void RouteSheet::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* RouteSheet::Row(const QString& name, const QString& value, const QColor& colour) {
-  return frame_.Row(name, value, colour);
-}
-
-void RouteSheet::ReasonedRow(const QString& rowName, const QString& name, const QString& value,
-                             const QString& reason, const QColor& colour) {
-  frame_.ReasonedRow(rowName, name, value, reason, colour);
-}
 
 void RouteSheet::Show(const CadRouteRecord& record) {
   Clear();

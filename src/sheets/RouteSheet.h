@@ -12,21 +12,12 @@
 #include <QString>
 #include <QWidget>
 
-class QColor;
-class QLabel;
-
-class RouteSheet : public QWidget {
+class RouteSheet : public RecordPage {
  public:
   explicit RouteSheet(QWidget* parent);
   ~RouteSheet() override;
 
   void Show(const CadRouteRecord& record);
-  void SayRefused(const QString& heading, const QString& reason);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
   static const QString WHY_LENGTH;
   static const QString WHY_KERNEL_LENGTH;
@@ -34,11 +25,6 @@ class RouteSheet : public QWidget {
   static const QString WHY_BRACKET;
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& name, const QString& value, const QColor& colour);
-  void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,
-                   const QColor& colour);
-
   void DrawHarness(const CadRouteRecord& record);
   void DrawLengths(const CadRouteRecord& record);
   void DrawMismatches(const CadRouteRecord& record);
@@ -47,6 +33,4 @@ class RouteSheet : public QWidget {
   void DrawClearance(const CadRouteRecord& record);
   void DrawAskedFor(const CadRouteRecord& record);
   void DrawUnshown(const CadRouteRecord& record);
-
-  SheetFrame frame_;
 };

@@ -16,33 +16,9 @@ const QString kSensitivityNoStep = QStringLiteral("no step was taken, so there i
 }  // namespace
 
 SensitivityPage::SensitivityPage(QWidget* parent)
-    : QWidget(parent), frame_(this, "SensitivityPageInfo", "sensitivity page", QStringLiteral("Sensitivity")) {}
+    : RecordPage(parent, "SensitivityPageInfo", "sensitivity page", QStringLiteral("Sensitivity")) {}
 
 SensitivityPage::~SensitivityPage() = default;
-
-void SensitivityPage::Clear() { frame_.Clear(); }
-
-void SensitivityPage::Heading(const QString& text) { frame_.Heading(text); }
-
-QLabel* SensitivityPage::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* SensitivityPage::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                     const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
-
-QString SensitivityPage::InfoLine() const { return frame_.InfoLine(); }
-
-QString SensitivityPage::WhatItSays() const { return frame_.WhatItSays(); }
-
-bool SensitivityPage::FocusControl(const QString& name, QString& reason) { return frame_.FocusControl(name, reason); }
-
-void SensitivityPage::SayRefused(const QString& title, const QString& reason) {
-  // The frame's reason: the sentence is the reader's or the opener's, never the engine's.
-  frame_.SayRefused(title, reason);
-}
 
 void SensitivityPage::Show(const SensitivityRecord& record, const QString& recordPath) {
   Clear();

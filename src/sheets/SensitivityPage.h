@@ -11,28 +11,15 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
-class SensitivityPage : public QWidget {
+class SensitivityPage : public RecordPage {
  public:
   explicit SensitivityPage(QWidget* parent);
   ~SensitivityPage() override;
 
   // recordPath: the file the record was read from; it only serves the "Saved" row.
   void Show(const SensitivityRecord& record, const QString& recordPath);
-  void SayRefused(const QString& title, const QString& reason);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                      const QString& reason, const QColor& ink);
-
   void DrawStudy(const SensitivityRecord& record);
   void DrawQualifications(const SensitivityRecord& record);
   void DrawCannot(const SensitivityRecord& record);
@@ -42,6 +29,4 @@ class SensitivityPage : public QWidget {
   void DrawMesh(const SensitivityRecord& record);
   void DrawFiles(const SensitivityRecord& record, const QString& recordPath);
   void DrawUnshown(const SensitivityRecord& record);
-
-  SheetFrame frame_;
 };

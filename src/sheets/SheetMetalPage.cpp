@@ -110,43 +110,12 @@ const QString SheetMetalPage::WHY_BLANK = QStringLiteral(
     "one bend, from the end of the leg before it to the end of its allowance.");
 
 SheetMetalPage::SheetMetalPage(QWidget* parent)
-    : QWidget(parent), frame_(this, "SheetMetalPageInfo", "sheet metal page", QStringLiteral("SheetMetal")) {}
+    : RecordPage(parent, "SheetMetalPageInfo", "sheet metal page", QStringLiteral("SheetMetal")) {}
 
 SheetMetalPage::~SheetMetalPage() = default;
 
-void SheetMetalPage::Clear() {
-  frame_.Clear();
+void SheetMetalPage::DropShown() {
   blankView_ = nullptr;
-}
-
-QString SheetMetalPage::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString SheetMetalPage::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool SheetMetalPage::FocusControl(const QString& name, QString& said) {
-  return frame_.FocusControl(name, said);
-}
-
-void SheetMetalPage::Heading(const QString& text) {
-  frame_.Heading(text);
-}
-
-QLabel* SheetMetalPage::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* SheetMetalPage::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                    const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
-
-void SheetMetalPage::SayRefused(const QString& heading, const QString& why) {
-  blankView_ = nullptr;
-  frame_.SayRefused(heading, why);
 }
 
 void SheetMetalPage::Show(const SheetMetalRecord& record, const QString& recordFile) {

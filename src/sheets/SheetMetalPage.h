@@ -46,7 +46,7 @@ class FlatBlankView : public QWidget {
   bool drawable_ = false;
 };
 
-class SheetMetalPage : public QWidget {
+class SheetMetalPage : public RecordPage {
  public:
   explicit SheetMetalPage(QWidget* parent);
   ~SheetMetalPage() override;
@@ -54,12 +54,6 @@ class SheetMetalPage : public QWidget {
   // recordFile: the record file read, used only to look for the solid beside it;
   // empty for a record handed over without one.
   void Show(const SheetMetalRecord& record, const QString& recordFile);
-  void SayRefused(const QString& heading, const QString& why);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& said);
 
   // The view of the record now shown; null after Clear or a refusal.
   FlatBlankView* BlankView() const { return blankView_; }
@@ -68,12 +62,9 @@ class SheetMetalPage : public QWidget {
   static const QString WHY_BLANK;
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                      const QString& reason, const QColor& ink);
   void Columns(const QList<QString>& titles, const QList<int>& widths, int nameWidth, int numberCount);
   void BendRow(const SheetMetalBend& bend);
+  void DropShown() override;
 
   void DrawStrip(const SheetMetalRecord& record);
   void DrawQualifications(const SheetMetalRecord& record);
@@ -85,7 +76,6 @@ class SheetMetalPage : public QWidget {
   void DrawFiles(const SheetMetalRecord& record, const QString& recordFile);
   void DrawUnshown(const SheetMetalRecord& record);
 
-  SheetFrame frame_;
   FlatBlankView* blankView_ = nullptr;
   int bendNameWidth_ = 0;
   int bendFigureWidth_ = 0;

@@ -69,7 +69,8 @@ QString SweepRunFacts(const SweepRecord& r, const SweepRunRow& row) {
 }  // namespace
 
 SweepSheet::SweepSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "SweepSheetInfo", "sweep sheet", QStringLiteral("Sweep")) {
+    : RecordPage(parent, "SweepSheetInfo", "sweep sheet", QStringLiteral("Sweep"),
+                 QStringLiteral("Solver message.")) {
   Clear();
 }
 
@@ -79,39 +80,10 @@ QString SweepSheet::Plural(int n, const QString& one, const QString& many) {
   return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? one : many);
 }
 
-void SweepSheet::Clear() {
-  frame_.Clear();
-}
-
 QLabel* SweepSheet::Heading(const QString& text) {
   frame_.Heading(text);
   const QList<QLabel*> labels = frame_.Body()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
   return labels.isEmpty() ? nullptr : labels.last();
-}
-
-QLabel* SweepSheet::Row(const QString& name, const QString& value, const QColor& colour) {
-  return frame_.Row(name, value, colour);
-}
-
-void SweepSheet::ReasonedRow(const QString& rowName, const QString& name, const QString& value,
-                             const QString& reason, const QColor& colour) {
-  frame_.ReasonedRow(rowName, name, value, reason, colour);
-}
-
-QString SweepSheet::InfoLine() const {
-  return frame_.InfoLine();
-}
-
-QString SweepSheet::WhatItSays() const {
-  return frame_.WhatItSays();
-}
-
-bool SweepSheet::FocusControl(const QString& name, QString& reason) {
-  return frame_.FocusControl(name, reason);
-}
-
-void SweepSheet::SayRefused(const QString& heading, const QString& reason) {
-  frame_.SayRefused(heading, reason, QStringLiteral("Solver message."));
 }
 
 void SweepSheet::Show(const SweepRecord& record) {

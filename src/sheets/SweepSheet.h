@@ -12,29 +12,17 @@
 #include <QString>
 #include <QWidget>
 
-class QColor;
 class QLabel;
 
-class SweepSheet : public QWidget {
+class SweepSheet : public RecordPage {
  public:
   explicit SweepSheet(QWidget* parent);
   ~SweepSheet() override;
 
-  void Clear();
   void Show(const SweepRecord& record);
-  // heading: what the page would have shown ("Opening sweep results"); reason: the
-  // reader's or the opener's sentence.
-  void SayRefused(const QString& heading, const QString& reason);
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
  private:
   QLabel* Heading(const QString& text);
-  QLabel* Row(const QString& name, const QString& value, const QColor& colour);
-  void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,
-                   const QColor& colour);
 
   void DrawSweep(const SweepRecord& record);
   void DrawQualifications(const SweepRecord& record);
@@ -48,6 +36,4 @@ class SweepSheet : public QWidget {
 
   // "1 run", "0 runs".
   static QString Plural(int n, const QString& one, const QString& many);
-
-  SheetFrame frame_;
 };

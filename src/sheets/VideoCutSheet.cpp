@@ -13,22 +13,9 @@ QString VideoBytesText(double bytes) {
 }
 
 VideoCutSheet::VideoCutSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "VideoCutSheetInfo", "cut sheet", QStringLiteral("VideoCut")) {}
+    : RecordPage(parent, "VideoCutSheetInfo", "cut sheet", QStringLiteral("VideoCut")) {}
 
 VideoCutSheet::~VideoCutSheet() = default;
-
-void VideoCutSheet::Clear() { frame_.Clear(); }
-
-void VideoCutSheet::Heading(const QString& text) { frame_.Heading(text); }
-
-QLabel* VideoCutSheet::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* VideoCutSheet::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                   const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
 
 void VideoCutSheet::Show(const VideoCutRecord& record) {
   Clear();
@@ -42,12 +29,6 @@ void VideoCutSheet::Show(const VideoCutRecord& record) {
   DrawUnshown(record);
   frame_.Finish();
 }
-
-void VideoCutSheet::SayRefused(const QString& title, const QString& reason) { frame_.SayRefused(title, reason); }
-
-QString VideoCutSheet::InfoLine() const { return frame_.InfoLine(); }
-QString VideoCutSheet::WhatItSays() const { return frame_.WhatItSays(); }
-bool VideoCutSheet::FocusControl(const QString& name, QString& reason) { return frame_.FocusControl(name, reason); }
 
 void VideoCutSheet::DrawCut(const VideoCutRecord& r) {
   Heading(QStringLiteral("Cut"));

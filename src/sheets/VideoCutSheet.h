@@ -10,27 +10,14 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
-class VideoCutSheet : public QWidget {
+class VideoCutSheet : public RecordPage {
  public:
   explicit VideoCutSheet(QWidget* parent);
   ~VideoCutSheet() override;
 
   void Show(const VideoCutRecord& record);
-  void SayRefused(const QString& title, const QString& reason);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value, const QString& reason,
-                      const QColor& ink);
-
   void DrawCut(const VideoCutRecord& record);
   void DrawQualifications(const VideoCutRecord& record);
   void DrawEngineSays(const VideoCutRecord& record);
@@ -39,8 +26,6 @@ class VideoCutSheet : public QWidget {
   void DrawWritten(const VideoCutRecord& record);
   void DrawCommand(const VideoCutRecord& record);
   void DrawUnshown(const VideoCutRecord& record);
-
-  SheetFrame frame_;
 };
 
 // The size of a file as the record states it: "%1 bytes", truncated toward zero and in

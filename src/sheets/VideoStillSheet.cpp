@@ -5,22 +5,9 @@
 #include <QLabel>
 
 VideoStillSheet::VideoStillSheet(QWidget* parent)
-    : QWidget(parent), frame_(this, "VideoStillSheetInfo", "still sheet", QStringLiteral("VideoStill")) {}
+    : RecordPage(parent, "VideoStillSheetInfo", "still sheet", QStringLiteral("VideoStill")) {}
 
 VideoStillSheet::~VideoStillSheet() = default;
-
-void VideoStillSheet::Clear() { frame_.Clear(); }
-
-void VideoStillSheet::Heading(const QString& text) { frame_.Heading(text); }
-
-QLabel* VideoStillSheet::Row(const QString& label, const QString& value, const QColor& ink) {
-  return frame_.Row(label, value, ink);
-}
-
-QLabel* VideoStillSheet::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
-                                     const QString& reason, const QColor& ink) {
-  return frame_.ReasonedRow(objectName, label, value, reason, ink);
-}
 
 void VideoStillSheet::Show(const VideoStillRecord& record) {
   Clear();
@@ -33,12 +20,6 @@ void VideoStillSheet::Show(const VideoStillRecord& record) {
   DrawUnshown(record);
   frame_.Finish();
 }
-
-void VideoStillSheet::SayRefused(const QString& title, const QString& reason) { frame_.SayRefused(title, reason); }
-
-QString VideoStillSheet::InfoLine() const { return frame_.InfoLine(); }
-QString VideoStillSheet::WhatItSays() const { return frame_.WhatItSays(); }
-bool VideoStillSheet::FocusControl(const QString& name, QString& reason) { return frame_.FocusControl(name, reason); }
 
 void VideoStillSheet::DrawStill(const VideoStillRecord& r) {
   Heading(QStringLiteral("Still"));

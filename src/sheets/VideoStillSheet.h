@@ -10,27 +10,14 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
-class VideoStillSheet : public QWidget {
+class VideoStillSheet : public RecordPage {
  public:
   explicit VideoStillSheet(QWidget* parent);
   ~VideoStillSheet() override;
 
   void Show(const VideoStillRecord& record);
-  void SayRefused(const QString& title, const QString& reason);
-  void Clear();
-
-  QString InfoLine() const;
-  QString WhatItSays() const;
-  bool FocusControl(const QString& name, QString& reason);
 
  private:
-  void Heading(const QString& text);
-  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value, const QString& reason,
-                      const QColor& ink);
-
   void DrawStill(const VideoStillRecord& record);
   void DrawQualifications(const VideoStillRecord& record);
   void DrawEngineSays(const VideoStillRecord& record);
@@ -38,6 +25,4 @@ class VideoStillSheet : public QWidget {
   void DrawWritten(const VideoStillRecord& record);
   void DrawCommand(const VideoStillRecord& record);
   void DrawUnshown(const VideoStillRecord& record);
-
-  SheetFrame frame_;
 };
