@@ -81,7 +81,7 @@ void AssemblySheet::DropShown() {
   drawn_ = true;
 }
 
-void AssemblySheet::DrawHeld() {
+void AssemblySheet::DrawBeforeRead() {
   if (!drawn_) Draw();
 }
 

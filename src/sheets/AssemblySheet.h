@@ -45,7 +45,7 @@ class AssemblySheet : public RecordPage {
   void Draw();
   // A record held but not drawn yet is dropped with the rest of the page.
   void DropShown() override;
-  void DrawHeld() override;
+  void DrawBeforeRead() override;
 
   void DrawAssembly(const AssemblyRecord& record);
   void DrawQualifications(const AssemblyRecord& record);

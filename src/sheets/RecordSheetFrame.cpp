@@ -162,17 +162,17 @@ void RecordPage::SayRefused(const QString& heading, const QString& reason) {
 QString RecordPage::InfoLine() const {
   // Drawing changes only the page's widgets and lines, never the record held, so a
   // reader of the page may draw it.
-  const_cast<RecordPage*>(this)->DrawHeld();
+  const_cast<RecordPage*>(this)->DrawBeforeRead();
   return frame_.InfoLine();
 }
 
 QString RecordPage::WhatItSays() const {
-  const_cast<RecordPage*>(this)->DrawHeld();
+  const_cast<RecordPage*>(this)->DrawBeforeRead();
   return frame_.WhatItSays();
 }
 
 bool RecordPage::FocusControl(const QString& name, QString& reason) {
-  DrawHeld();
+  DrawBeforeRead();
   return frame_.FocusControl(name, reason);
 }
 

@@ -142,7 +142,7 @@ class RecordPage : public QWidget {
   virtual void DropShown() {}
   // InfoLine, WhatItSays and FocusControl call it first: a page that draws what it holds
   // only once it is seen draws it now, so that what is read is the drawn page.
-  virtual void DrawHeld() {}
+  virtual void DrawBeforeRead() {}
 
   SheetFrame frame_;
 
