@@ -3,6 +3,7 @@
 #include "common/LargeBlocks.h"
 #include "common/PictureCache.h"
 #include "viewport/ViewportWidget.h"
+#include "window/ShowPlainSurface.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,20 +43,11 @@ inline QApplication& BenchApp() {
   return *app;
 }
 
-// Shows window as the program shows its main window (app/main.cpp): its own surface
-// without samples or depth, which the viewport's own buffers hold, the viewport keeping
-// the format it took when it was made. Shown with the benchmarks' multisampled format
-// instead, every putting together of the window would cost several times what it does
-// for a person.
+// Shows window as the program shows its main window (app/main.cpp). Shown with the
+// benchmarks' multisampled format instead, every putting together of the window would
+// cost several times what it does for a person.
 inline void BenchShowAsTheProgram(QWidget& window) {
-  const QSurfaceFormat programFormat = QSurfaceFormat::defaultFormat();
-  QSurfaceFormat windowFormat = programFormat;
-  windowFormat.setSamples(0);
-  windowFormat.setDepthBufferSize(0);
-  windowFormat.setStencilBufferSize(0);
-  QSurfaceFormat::setDefaultFormat(windowFormat);
-  window.show();
-  QSurfaceFormat::setDefaultFormat(programFormat);
+  ShowWithPlainSurface(window);
 }
 
 // Shows the view at 1280 x 800 and waits up to 10 s for its drawing check; false, with

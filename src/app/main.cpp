@@ -12,6 +12,7 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ShowPlainSurface.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -125,19 +126,7 @@ int main(int argc, char** argv) {
   SayStartStep(stepClock, "navigation-and-privacy");
   MainWindow window;
   SayStartStep(stepClock, "window-built");
-  // The window's own surface only shows what its widgets drew, the viewport drawing into
-  // buffers of its own with the samples asked: asked without samples or depth, that
-  // surface and the contexts that put it together cost the first paint far less. The
-  // viewport took its format when it was made, and what is made later asks the
-  // program's format again.
-  const QSurfaceFormat programFormat = QSurfaceFormat::defaultFormat();
-  QSurfaceFormat windowFormat = programFormat;
-  windowFormat.setSamples(0);
-  windowFormat.setDepthBufferSize(0);
-  windowFormat.setStencilBufferSize(0);
-  QSurfaceFormat::setDefaultFormat(windowFormat);
-  window.show();
-  QSurfaceFormat::setDefaultFormat(programFormat);
+  ShowWithPlainSurface(window);
   window.FitToScreen();
   window.remembersLast = true;
   SayStartStep(stepClock, "window-shown");

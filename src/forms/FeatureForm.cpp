@@ -23,12 +23,6 @@
 
 namespace {
 
-// The feature dialog in the task panel; forgets it by itself when it is destroyed.
-QPointer<FeatureForm>& DockedFeatureForm() {
-  static QPointer<FeatureForm> docked;
-  return docked;
-}
-
 const QList<std::pair<QString, QString>>& FeatureSeamKinds() {
   static const QList<std::pair<QString, QString>> table{
       {QStringLiteral("Hole"), QStringLiteral("hole")},
@@ -238,11 +232,11 @@ void FeatureForm::showEvent(QShowEvent* event) {
 }
 
 FeatureForm* FeatureForm::Docked() {
-  FeatureForm* dialog = DockedFeatureForm().data();
+  // The hand keeps the one record of the docked form, as it counts it as the open dialog.
+  auto* dialog = qobject_cast<FeatureForm*>(ModelHand::DockedDialog());
   return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
 void FeatureForm::SetDocked(FeatureForm* dialog) {
-  DockedFeatureForm() = dialog;
   ModelHand::SetDockedDialog(dialog);
 }

@@ -262,6 +262,8 @@ class ModelHand : public QObject {
   // The form docked in the task panel, which counts as the open dialog while it shows;
   // its panel says which one it is, as the hand knows no form of its own.
   static void SetDockedDialog(QWidget* dialog);
+  // The form last docked, shown or not; null once it is gone.
+  static QWidget* DockedDialog();
 
   // ---- rows of item views ----
   // At most limit row texts of a tree or list widget (depth first); empty for other views.

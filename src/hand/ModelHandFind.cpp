@@ -75,6 +75,10 @@ void ModelHand::SetDockedDialog(QWidget* dialog) {
   HandFindDocked() = dialog;
 }
 
+QWidget* ModelHand::DockedDialog() {
+  return HandFindDocked().data();
+}
+
 bool ModelHand::IsField(const QObject* object) {
   return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QAbstractSpinBox*>(object) ||
          qobject_cast<const QComboBox*>(object) || qobject_cast<const QPlainTextEdit*>(object) ||
