@@ -50,6 +50,10 @@ QString PartConfigurationParametersText(const PartBuildConfiguration& configurat
 
 QString PartConfigurationNotBuiltText(const PartBuildConfiguration& configuration) {
   if (!configuration.declared) return Undeclared();
-  if (!configuration.notBuilt.isEmpty()) return configuration.notBuilt.join(QStringLiteral(", "));
+  if (!configuration.notBuilt.isEmpty()) {
+    const QString said = configuration.notBuilt.join(QStringLiteral(", "));
+    // A configuration named "" is said as an empty text, never as a missing one.
+    return said.isNull() ? QStringLiteral("") : said;
+  }
   return QStringLiteral("%1   this run built every configuration the spec declares").arg(RecordFields::kNone);
 }
