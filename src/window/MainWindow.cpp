@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "window/MainWindowContext.h"
+
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
 #include "assist/SlmState.h"
@@ -31,6 +33,21 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   const WindowBuilding building(this);
   // 2. The clock that times the building steps.
   buildClock.start();
+  // The families see the window through its context; each is made here, before any
+  // building step reaches it.
+  context = std::make_unique<MainWindowContext>(*this);
+  // ---- cam scan slm ----
+  // ---- end cam scan slm ----
+  // ---- sketch timeline ----
+  // ---- end sketch timeline ----
+  // ---- documents ----
+  // ---- end documents ----
+  // ---- toolbar ----
+  // ---- end toolbar ----
+  // ---- study ----
+  // ---- end study ----
+  // ---- samples offers ----
+  // ---- end samples offers ----
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));

@@ -144,7 +144,6 @@ struct TenMinutesFacts;  // samples family
 class QDialog;
 class QPrinter;
 class QDockWidget;
-class QDialog;
 class QFileInfo;
 class QFrame;
 class SketchPanel;
@@ -160,9 +159,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QListWidget;
-class QAction;
 class QVBoxLayout;
-class QDialog;
 class QFormLayout;
 class QPlainTextEdit;
 class QPushButton;
@@ -191,6 +188,7 @@ class DocumentTabs;    // documents family
 class AssemblySheet;  // asmroute family
 class RouteSheet;
 class Workspaces;
+class MainWindowContext;
 // move family
 struct MoveStart;
 namespace Placing {
@@ -780,6 +778,21 @@ class MainWindow : public QMainWindow {
   QString cursorText;
   QString probeText;
 
+  // ---- The families: classes of their own, each seeing the window through context,
+  //      made with the window before anything else and gone before its children ----
+  std::unique_ptr<MainWindowContext> context;
+  // ---- cam scan slm ----
+  // ---- end cam scan slm ----
+  // ---- sketch timeline ----
+  // ---- end sketch timeline ----
+  // ---- documents ----
+  // ---- end documents ----
+  // ---- toolbar ----
+  // ---- end toolbar ----
+  // ---- study ----
+  // ---- end study ----
+  // ---- samples offers ----
+  // ---- end samples offers ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;

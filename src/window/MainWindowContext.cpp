@@ -1,0 +1,56 @@
+// The window answering its families: each answer is one of the window's own members,
+// so that what a family may touch is listed in one place.
+
+#include "window/MainWindowContext.h"
+
+#include "engine/Engine.h"
+#include "window/MainWindow.h"
+
+QMainWindow& MainWindowContext::Host() { return window; }
+
+void MainWindowContext::SayEngine(const QString& text, bool warning) { window.SayEngine(text, warning); }
+void MainWindowContext::SayRefused(const QString& what, const QString& reason) { window.SayRefused(what, reason); }
+void MainWindowContext::ShowOnInfoLine(const QString& text) { window.ShowOnInfoLine(text); }
+void MainWindowContext::RefreshStatus() { window.RefreshStatus(); }
+
+ViewportWidget* MainWindowContext::Viewport() const { return window.viewport; }
+Workspaces* MainWindowContext::TheWorkspaces() const { return window.workspaces; }
+CentreStack* MainWindowContext::Centre() const { return window.centreStack; }
+History* MainWindowContext::TheHistory() const { return window.history; }
+ModelHand* MainWindowContext::Hand() const { return window.hand; }
+ToolRow* MainWindowContext::TheToolRow() { return window.toolRow.Get(); }
+ToolRow* MainWindowContext::ToolRowMade() const { return window.toolRow.Made(); }
+void MainWindowContext::AddToolRowService(const QString& name, ToolRowService service) {
+  window.toolRowServices.insert(name, std::move(service));
+}
+
+QString MainWindowContext::EnginePath() const {
+  return window.locateEngine ? window.locateEngine() : Engine::Locate();
+}
+
+EngineSession* MainWindowContext::Session() const { return window.session; }
+PartOnSession& MainWindowContext::PartInHand() { return window.partInHand; }
+const QJsonObject& MainWindowContext::PartSpec() const { return window.partSpec; }
+QString MainWindowContext::OpenPath() const { return window.openPath; }
+QString MainWindowContext::ProjectRoot() const { return window.projectRoot; }
+Project& MainWindowContext::WorkingSet() { return window.workingSet; }
+
+const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.subshapes; }
+int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
+
+// ---- cam scan slm ----
+// ---- end cam scan slm ----
+// ---- sketch timeline ----
+// ---- end sketch timeline ----
+// ---- documents ----
+// ---- end documents ----
+// ---- toolbar ----
+// ---- end toolbar ----
+// ---- study ----
+// ---- end study ----
+// ---- samples offers ----
+// ---- end samples offers ----
+// ---- layers ----
+// ---- end layers ----
+// ---- assist ----
+// ---- end assist ----

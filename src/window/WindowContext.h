@@ -1,0 +1,96 @@
+#pragma once
+
+// What a family of the main window sees of the window: the voice, the part in hand,
+// the viewport, the engine, the dock host, the selection and the families it speaks
+// to. A family holds this and nothing of MainWindow, so that a reader of one family
+// sees every member of the window it may touch, and a change to one family's header
+// rebuilds that family and its callers only.
+//
+// MainWindowContext answers it from the window; a family's test may answer it with a
+// small context of its own.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CentreStack;
+class EngineSession;
+class History;
+class ModelHand;
+class Project;
+class QJsonObject;
+class QMainWindow;
+class ToolRow;
+class ViewportWidget;
+class Workspaces;
+struct PartOnSession;
+struct PartSubshape;
+template <typename T>
+class QList;
+
+class WindowContext {
+ public:
+  // One operation the tool row's handlers call by name: its arguments as texts, true
+  // when done, otherwise one reason in why.
+  using ToolRowService = std::function<bool(const QStringList& args, QString& why)>;
+
+  virtual ~WindowContext() = default;
+
+  // ---- The window as parent and dock host ----
+  virtual QMainWindow& Host() = 0;
+
+  // ---- The one voice ----
+  virtual void SayEngine(const QString& text, bool warning) = 0;
+  virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  virtual void ShowOnInfoLine(const QString& text) = 0;
+  virtual void RefreshStatus() = 0;
+
+  // ---- What the window is made of; each null until built or once gone ----
+  virtual ViewportWidget* Viewport() const = 0;
+  virtual Workspaces* TheWorkspaces() const = 0;
+  virtual CentreStack* Centre() const = 0;
+  virtual History* TheHistory() const = 0;
+  virtual ModelHand* Hand() const = 0;
+  // The tool row, made when first reached.
+  virtual ToolRow* TheToolRow() = 0;
+  // The tool row only when already made; never makes it.
+  virtual ToolRow* ToolRowMade() const = 0;
+  virtual void AddToolRowService(const QString& name, ToolRowService service) = 0;
+
+  // ---- The engine ----
+  // The Kesk command line's path; empty when it is not beside the window.
+  virtual QString EnginePath() const = 0;
+
+  // ---- The part in hand and the project ----
+  virtual EngineSession* Session() const = 0;
+  virtual PartOnSession& PartInHand() = 0;
+  virtual const QJsonObject& PartSpec() const = 0;
+  // The solid that sections, patterns and drawings work on; empty when none.
+  virtual QString OpenPath() const = 0;
+  virtual QString ProjectRoot() const = 0;
+  virtual Project& WorkingSet() = 0;
+
+  // ---- The selection ----
+  virtual const QList<PartSubshape>& Subshapes() const = 0;
+  // The part session's edge number picked; -1 when none.
+  virtual int PickedEdge() const = 0;
+
+  // ---- Added by the families as they leave the window (one block each) ----
+  // ---- cam scan slm ----
+  // ---- end cam scan slm ----
+  // ---- sketch timeline ----
+  // ---- end sketch timeline ----
+  // ---- documents ----
+  // ---- end documents ----
+  // ---- toolbar ----
+  // ---- end toolbar ----
+  // ---- study ----
+  // ---- end study ----
+  // ---- samples offers ----
+  // ---- end samples offers ----
+  // ---- layers ----
+  // ---- end layers ----
+  // ---- assist ----
+  // ---- end assist ----
+};
