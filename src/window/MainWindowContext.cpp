@@ -6,6 +6,12 @@
 #include "engine/Engine.h"
 #include "window/MainWindow.h"
 
+MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
+  connect(&window, &MainWindow::ParametersChanged, this, &WindowContext::ParametersChanged);
+  connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
+  connect(&window, &MainWindow::SubjectChanged, this, &WindowContext::SubjectChanged);
+}
+
 QMainWindow& MainWindowContext::Host() { return window; }
 
 void MainWindowContext::SayEngine(const QString& text, bool warning) { window.SayEngine(text, warning); }

@@ -8,7 +8,7 @@ class MainWindow;
 
 class MainWindowContext final : public WindowContext {
  public:
-  explicit MainWindowContext(MainWindow& window) : window(window) {}
+  explicit MainWindowContext(MainWindow& window);
 
   QMainWindow& Host() override;
 

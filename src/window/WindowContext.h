@@ -9,6 +9,7 @@
 // MainWindowContext answers it from the window; a family's test may answer it with a
 // small context of its own.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -23,19 +24,24 @@ class QJsonObject;
 class QMainWindow;
 class ToolRow;
 class ViewportWidget;
+struct Subject;
 class Workspaces;
 struct PartOnSession;
 struct PartSubshape;
 template <typename T>
 class QList;
 
-class WindowContext {
+// A QObject for the window's own signals, which the context passes on: a family
+// connects to them here.
+class WindowContext : public QObject {
+  Q_OBJECT
+
  public:
   // One operation the tool row's handlers call by name: its arguments as texts, true
   // when done, otherwise one reason in why.
   using ToolRowService = std::function<bool(const QStringList& args, QString& why)>;
 
-  virtual ~WindowContext() = default;
+  ~WindowContext() override = default;
 
   // ---- The window as parent and dock host ----
   virtual QMainWindow& Host() = 0;
@@ -93,4 +99,9 @@ class WindowContext {
   // ---- end layers ----
   // ---- assist ----
   // ---- end assist ----
+
+ signals:
+  void ParametersChanged();
+  void ProjectLoaded();
+  void SubjectChanged(const Subject& subject);
 };
