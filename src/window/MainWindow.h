@@ -109,9 +109,7 @@ class DocumentSheet;
 class ImportSheet;
 class RelationsSheet;  // nodes family
 class SweepSheet;  // sweep family
-class RenderPanel;       // render family
-class RenderSheet;       // render family
-struct RenderViewNow;    // render family
+class RenderFamily;
 class MainToolbar;
 class ToolHub;  // toolhub family
 class QShortcut;  // guide family
@@ -127,8 +125,6 @@ class History;
 class HandOverlay;
 class MediaPanel;
 class MediaSheet;  // mediapage family
-class MeshPanel;  // mesh family
-class MeshSheet;  // mesh family
 class ModelHand;
 class MacroRecorder;
 class MacroPlayer;  // macros family
@@ -494,11 +490,6 @@ class MainWindow : public QMainWindow {
   // The open Move form; null by itself once the form is deleted. The move tool sets it.
   QPointer<QWidget> moveForm;
   Arrangement arrangement;  // the project's layers and selection sets
-  // The render panel's dock, and whether its sheet has a picture to show again (its
-  // last picture has a valid size or it has shown one); both absent until the render
-  // docks are built.
-  QPointer<QDockWidget> renderDock;
-  std::function<bool()> renderPictureKnown;
   // ---- end toolstate ----
 
   // ---- Part build runs, documents and record doors (buildrecord family:
@@ -655,8 +646,6 @@ class MainWindow : public QMainWindow {
   void OpenAssemblyRecordFile(const QString& path);
   void OpenMediaFile(const QString& path);
   void MediaDialog();
-  void OpenRenderRecordFile(const QString& path);
-  void OpenMeshRecordFile(const QString& path);
   // The "Open Results by Type" entries: label, command id (also the hand id), the kind's
   // suffix and the dialog that asks for one file of it; a dialog whose page has not
   // joined the window yet is none and its entry refuses in words.
@@ -781,6 +770,10 @@ class MainWindow : public QMainWindow {
   // ---- The families: classes of their own, each seeing the window through context,
   //      made with the window before anything else and gone before its children ----
   std::unique_ptr<MainWindowContext> context;
+  // ---- render mesh ----
+  std::unique_ptr<RenderFamily> renderFamily;
+  RenderFamily& render() { return *renderFamily; }
+  // ---- end render mesh ----
   // ---- cam scan slm ----
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
@@ -1672,8 +1665,6 @@ class MainWindow : public QMainWindow {
   // Targets of the later menus whose own parts of the window have not landed.
   bool PressScan(const QString& name, QString& why);
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
-  void ShowMeshPanel();
-  bool ChooseMeshOperation(const QString& name, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
   void NewJointDialog();
   void NewJointOfKind(const QString& kind);
@@ -1681,7 +1672,6 @@ class MainWindow : public QMainWindow {
   bool PlayOpenPoses(QString& why);
   bool ShowPoseFrameOfOpen(int frame, QString& why);
   QString WhereNewThingsGo() const;
-  void ShowRenderPanel();
   void NewDraftLayoutDialog();
   void OpenCamJob();
   void ProfileToolpathDialog();
@@ -1927,7 +1917,6 @@ class MainWindow : public QMainWindow {
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
   QStringList DatumNames(const QString& kind) const;
-  void ShowRenderSheet(bool show);
   bool StartRenderNow(QString& why);
   // ---- end menus3 ----
 
@@ -2801,45 +2790,11 @@ class MainWindow : public QMainWindow {
   QString tryNote;
   // ---- end trystrip ----
 
-  // ---- mesh family: the Mesh dock with the mesh edit panel, and the mesh page of the
-  //      centre stack with its Back button (MainWindowMesh.cpp); ShowMeshPanel,
-  //      ChooseMeshOperation and OpenMeshRecordFile are declared with the menus ----
-  // Builds the hidden "Mesh" dock in the left area (its panel comes when first wanted),
-  // the mesh page when there is a centre stack, and their connections; called once, at
-  // the end of the render docks.
-  void BuildMeshDocks();
-  // The mesh panel in its dock, made when first asked for; null without the dock.
-  MeshPanel* MadeMeshPanel();
-  // Brings the mesh page forward (true), or goes back from it to the page it was
-  // brought forward from (false); nothing without the page.
-  void ShowMeshSheet(bool show);
-  bool MeshSheetShowing() const;
-  QPointer<MeshPanel> meshPanel;
-  QPointer<QDockWidget> meshDock;
-  LazyPanel<MeshSheet> meshSheet;
-  LazyPanel<QPushButton> meshBackButton;
-  int meshPageIndex = -1;
-  int meshReturnIndex = 1;
-  // ---- end mesh ----
 
-  // ---- render family: the Render dock and its panel, the render page with its Back
-  //      button, following the front document and what the viewport shows for a
-  //      render (MainWindowRender.cpp) ----
-  void BuildRenderDocks();
-  // The render panel in its dock, made when first asked for; null without the dock.
-  RenderPanel* MadeRenderPanel();
   // Tabs the dock into the left tree column, shows and raises it.
   void TabIntoTreeColumn(QDockWidget* dock);
-  // A centre page holding the sheet over a bar with a Back button at its left.
-  bool RenderSheetShowing() const;
   // The path of the document in front; empty when there is none.
   QString FrontDocumentPath() const;
-  RenderViewNow ViewNowForRender() const;
-  QPointer<RenderPanel> renderPanel;
-  LazyPanel<RenderSheet> renderSheet;
-  int renderPageIndex = -1;
-  int renderReturnIndex = 1;
-  // ---- end render ----
 
   // ---- panelhelp family: help for the hovered command (MainWindowGuide.cpp) and the
   //      panel modes (MainWindowPanelModes.cpp) ----

@@ -52,6 +52,14 @@ class MainWindowContext final : public WindowContext {
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                    const std::function<void()>& leave) override;
+  void LeaveSlmHub() override;
+  QString FileOfThePartInFront() const override;
+  QString FrontDocumentPath() const override;
+  void TabIntoTreeColumn(QDockWidget* dock) override;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
 

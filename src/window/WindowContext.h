@@ -16,6 +16,8 @@
 #include <functional>
 
 class CentreStack;
+class QDockWidget;
+class QWidget;
 class EngineSession;
 class History;
 class ModelHand;
@@ -97,6 +99,20 @@ class WindowContext : public QObject {
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  // A record page: the sheet over a Back row, with the doors when asked; the Back
+  // button calls leave. Returns the page's index in the stack.
+  virtual int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                            const std::function<void()>& leave) = 0;
+  // The SLM hub gives way to a page brought forward.
+  virtual void LeaveSlmHub() = 0;
+  // The file that holds the part in front as a render draws it; empty with Home in front.
+  virtual QString FileOfThePartInFront() const = 0;
+  // The path of the document in front; empty when there is none.
+  virtual QString FrontDocumentPath() const = 0;
+  // Tabs the dock into the left tree column, shows and raises it.
+  virtual void TabIntoTreeColumn(QDockWidget* dock) = 0;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
 
