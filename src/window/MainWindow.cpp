@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
 
 #include "assist/AssistPage.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   context = std::make_unique<MainWindowContext>(*this);
   // ---- render mesh ----
   renderFamily = std::make_unique<RenderFamily>(*context);
+  macrosFamily = std::make_unique<MacrosFamily>(*context);
   // ---- end render mesh ----
   // ---- cam scan slm ----
   // ---- end cam scan slm ----
@@ -135,7 +137,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // explain themselves on the info line.
   BuildPosePlayer();
   // 27. Macros.
-  BuildMacros();
+  macros().BuildMacros();
   // 28. Media strip.
   BuildMediaStrip();
   // 29. Tool hub.

@@ -127,8 +127,7 @@ class MediaPanel;
 class MediaSheet;  // mediapage family
 class ModelHand;
 class MacroRecorder;
-class MacroPlayer;  // macros family
-class MacrosPage;   // macros family
+class MacrosFamily;
 class NavCube;
 class CommandPalette;
 class PlanDock;
@@ -773,6 +772,8 @@ class MainWindow : public QMainWindow {
   // ---- render mesh ----
   std::unique_ptr<RenderFamily> renderFamily;
   RenderFamily& render() { return *renderFamily; }
+  std::unique_ptr<MacrosFamily> macrosFamily;
+  MacrosFamily& macros() { return *macrosFamily; }
   // ---- end render mesh ----
   // ---- cam scan slm ----
   // ---- end cam scan slm ----
@@ -814,12 +815,7 @@ class MainWindow : public QMainWindow {
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
-  // A centre page shown and left by a pair of Show...(true/false): its index in the
-  // stack (-1 until added) and the page to go back to (the viewport at first).
-  struct CentrePage {
-    int index = -1;
-    int back = 1;
-  };
+  using CentrePage = ::CentrePage;
   void ShowPage(CentrePage& page, bool show, bool leaveHub);
   bool PageShowing(const CentrePage& page) const;
   // A record page: the sheet over a Back row, with the doors when asked; the Back
@@ -1678,7 +1674,6 @@ class MainWindow : public QMainWindow {
   void ShowCommandSearch();
   void ShowMassProperties();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
-  void ShowMacrosPage(bool show);
 
   // The why-not table, the label index (absent until the first index walk) and the
   // entries the File menu borrows from other menus.
@@ -2596,33 +2591,8 @@ class MainWindow : public QMainWindow {
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
   // ---- end mediapage ----
-  // ---- macros family: the macro player, the Macros page and the status-bar Macro
-  //      button, joined with the recorder (MainWindowMacros.cpp); ShowMacrosPage is
-  //      declared with the menus' targets ----
- public:
-  void BuildMacros();
-  bool StartMacro(const QString& name, QString& why);
-  QString StopMacro();
-  bool PlayMacro(const QString& path, QString& why);
-  void NoteMacroState();
-  bool MacrosPageShowing() const;
+  // Whether no engine run, part or sketch session or parked document waits on the engine.
   bool EngineIdle() const;
-  QStringList RecordItemSaid() const;
-  // The first "macro-N" (N from 1 to 999) with no file yet; empty when all are taken.
-  QString ProposedMacroName() const;
-  // Starts recording the named macro as the Macro button and the page ask for it: a
-  // macro of that name already in the project is replaced only when the person says so;
-  // a refusal is said.
-  void RecordMacroAsked(const QString& name);
-  // The project state gives the page the project folder.
-  void NoteMacrosProject();
-  // The Macro button's click: stops a recording, or asks for a name and starts one.
-  void MacroButtonPressed();
-  MacroPlayer* macroPlayer = nullptr;
-  LazyPanel<MacrosPage> macrosPage;
-  QToolButton* recordButton = nullptr;
-  CentrePage macrosCentre;
-  // ---- end macros ----
 
   // ---- toolhub family: the floating tool hub over the 3D view (MainWindowToolHub.cpp) ----
   // Builds and fills the hub once (composition step 29); nothing without a 3D view.

@@ -68,6 +68,14 @@ void MainWindowContext::LeaveSlmHub() { window.LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
 QString MainWindowContext::FrontDocumentPath() const { return window.FrontDocumentPath(); }
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
+MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
+bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }
+void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
+bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.PageShowing(page); }
+void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
+bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
+  return window.EditSpecFile(path, why, reason);
+}
 // ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----

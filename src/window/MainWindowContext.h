@@ -59,6 +59,12 @@ class MainWindowContext final : public WindowContext {
   QString FileOfThePartInFront() const override;
   QString FrontDocumentPath() const override;
   void TabIntoTreeColumn(QDockWidget* dock) override;
+  MacroRecorder* Recorder() const override;
+  bool EngineIdle() const override;
+  void ShowPage(CentrePage& page, bool show, bool leaveHub) override;
+  bool PageShowing(const CentrePage& page) const override;
+  void NoteSubjectNow() override;
+  bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

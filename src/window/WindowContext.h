@@ -16,6 +16,8 @@
 #include <functional>
 
 class CentreStack;
+class MacroRecorder;
+struct CentrePage;
 class QDockWidget;
 class QWidget;
 class EngineSession;
@@ -112,6 +114,17 @@ class WindowContext : public QObject {
   virtual QString FrontDocumentPath() const = 0;
   // Tabs the dock into the left tree column, shows and raises it.
   virtual void TabIntoTreeColumn(QDockWidget* dock) = 0;
+  // ---- macros ----
+  // The window's one macro recorder; null before it is made.
+  virtual MacroRecorder* Recorder() const = 0;
+  // Whether no engine run, part or sketch session or parked document waits on the engine.
+  virtual bool EngineIdle() const = 0;
+  virtual void ShowPage(CentrePage& page, bool show, bool leaveHub) = 0;
+  virtual bool PageShowing(const CentrePage& page) const = 0;
+  // Works the subject out again and has the tool row and the workspace follow it.
+  virtual void NoteSubjectNow() = 0;
+  // Opens the file in the spec editor, saying why in the history; false with reason.
+  virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

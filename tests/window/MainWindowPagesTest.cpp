@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
 #include "window/Workspaces.h"
 #include "sheets/DocumentSheet.h"
@@ -91,7 +92,7 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(w.centreStack->count(), 30);
     QCOMPARE(w.render().renderPageIndex, 27);
     QCOMPARE(w.render().meshPageIndex, 28);
-    QCOMPARE(w.macrosCentre.index, 29);
+    QCOMPARE(w.macros().macrosCentre.index, 29);
     QCOMPARE(w.centreStack->currentIndex(), 0);
     QCOMPARE(w.centreStack->indexOf(w.viewport.data()), 1);
     const std::pair<const MainWindow::CentrePage*, int> pages[] = {
