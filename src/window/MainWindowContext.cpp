@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "window/MainWindow.h"
+#include "window/MainWindowTabFront.h"
 
 MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
   connect(&window, &MainWindow::ParametersChanged, this, &WindowContext::ParametersChanged);
@@ -58,5 +59,23 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 // ---- end samples offers ----
 // ---- layers ----
 // ---- end layers ----
+// ---- render mesh ----
+int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                                     const std::function<void()>& leave) {
+  return window.AddRecordPage(sheet, backName, backId, withDoors, leave);
+}
+void MainWindowContext::LeaveSlmHub() { window.LeaveSlmHub(); }
+QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
+QString MainWindowContext::FrontDocumentPath() const { return window.FrontDocumentPath(); }
+void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
+MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
+bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }
+void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
+bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.PageShowing(page); }
+void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
+bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
+  return window.EditSpecFile(path, why, reason);
+}
+// ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----

@@ -52,6 +52,20 @@ class MainWindowContext final : public WindowContext {
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                    const std::function<void()>& leave) override;
+  void LeaveSlmHub() override;
+  QString FileOfThePartInFront() const override;
+  QString FrontDocumentPath() const override;
+  void TabIntoTreeColumn(QDockWidget* dock) override;
+  MacroRecorder* Recorder() const override;
+  bool EngineIdle() const override;
+  void ShowPage(CentrePage& page, bool show, bool leaveHub) override;
+  bool PageShowing(const CentrePage& page) const override;
+  void NoteSubjectNow() override;
+  bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
 

@@ -16,6 +16,10 @@
 #include <functional>
 
 class CentreStack;
+class MacroRecorder;
+struct CentrePage;
+class QDockWidget;
+class QWidget;
 class EngineSession;
 class History;
 class ModelHand;
@@ -97,6 +101,31 @@ class WindowContext : public QObject {
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  // A record page: the sheet over a Back row, with the doors when asked; the Back
+  // button calls leave. Returns the page's index in the stack.
+  virtual int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                            const std::function<void()>& leave) = 0;
+  // The SLM hub gives way to a page brought forward.
+  virtual void LeaveSlmHub() = 0;
+  // The file that holds the part in front as a render draws it; empty with Home in front.
+  virtual QString FileOfThePartInFront() const = 0;
+  // The path of the document in front; empty when there is none.
+  virtual QString FrontDocumentPath() const = 0;
+  // Tabs the dock into the left tree column, shows and raises it.
+  virtual void TabIntoTreeColumn(QDockWidget* dock) = 0;
+  // ---- macros ----
+  // The window's one macro recorder; null before it is made.
+  virtual MacroRecorder* Recorder() const = 0;
+  // Whether no engine run, part or sketch session or parked document waits on the engine.
+  virtual bool EngineIdle() const = 0;
+  virtual void ShowPage(CentrePage& page, bool show, bool leaveHub) = 0;
+  virtual bool PageShowing(const CentrePage& page) const = 0;
+  // Works the subject out again and has the tool row and the workspace follow it.
+  virtual void NoteSubjectNow() = 0;
+  // Opens the file in the spec editor, saying why in the history; false with reason.
+  virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
 
