@@ -3,6 +3,7 @@
 #include "window/MainWindowContext.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
+#include "window/SystemInfoFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -41,6 +42,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- render mesh ----
   renderFamily = std::make_unique<RenderFamily>(*context);
   macrosFamily = std::make_unique<MacrosFamily>(*context);
+  systemInfoFamily = std::make_unique<SystemInfoFamily>(*context);
   // ---- end render mesh ----
   // ---- cam scan slm ----
   // ---- end cam scan slm ----

@@ -128,6 +128,7 @@ class MediaSheet;  // mediapage family
 class ModelHand;
 class MacroRecorder;
 class MacrosFamily;
+class SystemInfoFamily;
 class NavCube;
 class CommandPalette;
 class PlanDock;
@@ -774,6 +775,8 @@ class MainWindow : public QMainWindow {
   RenderFamily& render() { return *renderFamily; }
   std::unique_ptr<MacrosFamily> macrosFamily;
   MacrosFamily& macros() { return *macrosFamily; }
+  std::unique_ptr<SystemInfoFamily> systemInfoFamily;
+  SystemInfoFamily& systemInfo() { return *systemInfoFamily; }
   // ---- end render mesh ----
   // ---- cam scan slm ----
   // ---- end cam scan slm ----
@@ -2635,28 +2638,6 @@ class MainWindow : public QMainWindow {
   bool guideWanted = false;
   bool guideHiddenForGood = false;
   // ---- end guide ----
-  // ---- systeminfo family: the system information file and the Report a Problem window
-  //      (MainWindowSystemInfo.cpp) ----
-  // Writes the system information file to path once the engine's version and doctor
-  // answers have come; an empty path first asks where.
-  void SaveSystemInfo(const QString& path);
-  // The whole file text before the home folder is written as "~".
-  QString SystemInfoText(const QString& version, const QString& engines) const;
-  // The line 3 value from the version verb's reply, and the engine lines from the
-  // doctor verb's reply (paths in home already written with "~").
-  static QString SystemInfoVersion(const EngineReply& reply);
-  static QStringList SystemInfoEngines(const EngineReply& reply, const QString& home);
-  // Every occurrence of home that ends a path component (followed by "/" or ending the
-  // text) written as "~".
-  static QString SystemInfoHomeless(const QString& text, const QString& home);
-  // The OpenGL renderer of the viewport's context; empty when it cannot be read.
-  QString ViewportRenderer() const;
-  void ShowReportProblem();
-  // The maker's support address, a setting of the build (MainWindowVersion.cpp).
-  static QString SupportAddress();
-  // The date and time of the build, "Mmm dd yyyy hh:mm:ss" (MainWindowVersion.cpp).
-  static QString BuildStamp();
-  // ---- end systeminfo ----
   // ---- plandock family: the plan dock in the right area (MainWindowPlanDock.cpp) ----
   // Makes the plan dock, adds it to the right area and lets it hide itself while it is
   // folded with no plan; `planDock` holds it.

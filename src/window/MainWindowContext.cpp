@@ -7,6 +7,8 @@
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
 
+#include <QFileDialog>
+
 MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
   connect(&window, &MainWindow::ParametersChanged, this, &WindowContext::ParametersChanged);
   connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
@@ -75,6 +77,10 @@ bool MainWindowContext::PageShowing(const CentrePage& page) const { return windo
 void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
 bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
   return window.EditSpecFile(path, why, reason);
+}
+QString MainWindowContext::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
+  if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
+  return QFileDialog::getSaveFileName(&window, title, start, filter);
 }
 // ---- end render mesh ----
 // ---- assist ----

@@ -65,6 +65,7 @@ class MainWindowContext final : public WindowContext {
   bool PageShowing(const CentrePage& page) const override;
   void NoteSubjectNow() override;
   bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;
+  QString AskSaveFile(const QString& title, const QString& start, const QString& filter) override;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

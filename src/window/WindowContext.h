@@ -125,6 +125,8 @@ class WindowContext : public QObject {
   virtual void NoteSubjectNow() = 0;
   // Opens the file in the spec editor, saying why in the history; false with reason.
   virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
+  // The save-file question of the menus, which a test may answer; empty when cancelled.
+  virtual QString AskSaveFile(const QString& title, const QString& start, const QString& filter) = 0;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
