@@ -3,6 +3,7 @@
 #include "window/MainWindowContext.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
+#include "window/PartCommandsFamily.h"
 #include "window/SystemInfoFamily.h"
 
 #include "assist/AssistPage.h"
@@ -43,6 +44,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   renderFamily = std::make_unique<RenderFamily>(*context);
   macrosFamily = std::make_unique<MacrosFamily>(*context);
   systemInfoFamily = std::make_unique<SystemInfoFamily>(*context);
+  partCommandsFamily = std::make_unique<PartCommandsFamily>(*context);
   // ---- end render mesh ----
   // ---- cam scan slm ----
   // ---- end cam scan slm ----

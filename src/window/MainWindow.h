@@ -129,6 +129,7 @@ class ModelHand;
 class MacroRecorder;
 class MacrosFamily;
 class SystemInfoFamily;
+class PartCommandsFamily;
 class NavCube;
 class CommandPalette;
 class PlanDock;
@@ -777,6 +778,8 @@ class MainWindow : public QMainWindow {
   MacrosFamily& macros() { return *macrosFamily; }
   std::unique_ptr<SystemInfoFamily> systemInfoFamily;
   SystemInfoFamily& systemInfo() { return *systemInfoFamily; }
+  std::unique_ptr<PartCommandsFamily> partCommandsFamily;
+  PartCommandsFamily& partCommands() { return *partCommandsFamily; }
   // ---- end render mesh ----
   // ---- cam scan slm ----
   // ---- end cam scan slm ----
@@ -1651,12 +1654,9 @@ class MainWindow : public QMainWindow {
   MenuAsk menuAsk;
 
   void NewPartDialog();
-  void PrintDialog();
   void ToggleMaximisePanel();
   void ToggleFocusMode();
   bool AddAnyBody(QString& why);
-  void ShowParameters();
-  void ConstructDialog(const QString& kind);
   void SheetMetalNewDialog();
   bool ExtrudeFromSketch(bool cut, QString& why);
   QString WhyNoExtrudeFromSketch(bool cut = false) const;
@@ -1675,7 +1675,6 @@ class MainWindow : public QMainWindow {
   void OpenCamJob();
   void ProfileToolpathDialog();
   void ShowCommandSearch();
-  void ShowMassProperties();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // The why-not table, the label index (absent until the first index walk) and the
@@ -1914,7 +1913,6 @@ class MainWindow : public QMainWindow {
   void ShowHistoryWindow();
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
-  QStringList DatumNames(const QString& kind) const;
   bool StartRenderNow(QString& why);
   // ---- end menus3 ----
 
@@ -2523,39 +2521,6 @@ class MainWindow : public QMainWindow {
   int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
   // ---- end extrude ----
 
-  // ---- partcmds family: mass properties, datums and the Construct dialog, parameters
-  //      and printing the model view (MainWindowMassProperties.cpp, MainWindowDatums.cpp,
-  //      MainWindowConstruct.cpp, MainWindowParameters.cpp, MainWindowPrint.cpp) ----
-  // The rows of the Mass Properties dialog (label, value) for a part session's answer;
-  // empty when the answer has no measured figures.
-  static QList<QPair<QString, QString>> MassPropertiesRows(const QJsonObject& answer);
-  // The last Mass Properties dialog opened, for tests and the model's hand.
-  QPointer<QDialog> massPropertiesDialog;
-  // Sends one datum object to the part session; false with the reason when it could not
-  // be sent. The answer replaces the datum list.
-  bool AddDatum(const QJsonObject& datum, QString& reason);
-  // The first free default name of a datum of that kind; every kind shares one name space.
-  QString NextDatumName(const QString& kind) const;
-  // The part's datums as the last datum answer listed them.
-  QJsonArray datumList;
-  // The last Construct dialog opened, while it is open.
-  QPointer<QDialog> constructDialog;
-  // Sends one part.param request ("list", "set" or "remove"); false with the reason when
-  // nothing could be sent. The answer comes back through ParametersChanged.
-  bool AskParam(const QString& how, const QString& name, const QString& value, QString& why);
-  // The last Change Parameters dialog opened, while it is open.
-  QPointer<QDialog> parametersDialog;
-  // Prints one page of what is in front: the drawing sheet when it holds a drawing, else
-  // the viewport as drawn. False with the reason when there is nothing to print or the
-  // printer does not open.
-  bool PrintTo(QPrinter& printer, QString& reason);
-  // Where a picture goes on a printable area: scaled to fit keeping its aspect, at the
-  // area's top edge, centred across.
-  static QRect PrintPlace(const QSize& picture, const QRect& area);
-  // Asks for the printer in place of the platform's print dialog when set (tests); false
-  // when the person cancelled.
-  std::function<bool(QPrinter& printer)> askPrinter;
-  // ---- end partcmds ----
 
   // ---- firstrun family: the first-run page of the centre stack (MainWindowFirstRun.cpp) ----
   // Builds the page, answers its buttons and asks its doctor whenever it comes to the front.
@@ -2797,20 +2762,6 @@ class MainWindow : public QMainWindow {
 // New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
 bool OffersFolderIsASample(const QString& folder);
 
-// ---- partcmds family: datum constructions from picked subshapes
-//      (MainWindowDatums.cpp, MainWindowConstruct.cpp) ----
-// The two points of an axis along a cylindrical face, one axis length apart.
-QJsonArray AxisAlong(const PartSubshape& face);
-// The plane midway between two parallel flat faces: {originMm, normal}.
-QJsonObject MidplaneOf(const PartSubshape& first, const PartSubshape& second);
-// The plane through a straight edge, turned about it by the angle: {originMm, normal}.
-QJsonObject AngledPlaneThrough(const PartSubshape& edge, double angleDeg);
-namespace ConstructTexts {
-// Three numbers typed with commas between them, a point as the decimal sign; empty
-// pieces are dropped. False when the text is not exactly three numbers.
-bool ReadTriple(const QString& text, QJsonArray& out);
-}  // namespace ConstructTexts
-// ---- end partcmds ----
 // ---- assistdock family (MainWindowAssistActs.cpp) ----
 namespace AssistActs {
 // The path of this process's scratch file "kesk-assist-<name>-<pid>.json" in the

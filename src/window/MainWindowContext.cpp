@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "sheets/DrawingSheetPage.h"
 
 #include <QFileDialog>
 
@@ -82,6 +83,17 @@ QString MainWindowContext::AskSaveFile(const QString& title, const QString& star
   if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
   return QFileDialog::getSaveFileName(&window, title, start, filter);
 }
+void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) { window.TookHandAnswer(answer, stepped); }
+void MainWindowContext::TookHandRefusal(const QString& reason) { window.TookHandRefusal(reason); }
+QString MainWindowContext::HandRefusal() const { return window.handRefusal; }
+void MainWindowContext::ClearHandRefusal() { window.handRefusal.clear(); }
+void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.AskPartSpec(then); }
+void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
+void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(); }
+SheetPlanView* MainWindowContext::DrawingInFront() const {
+  return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
+}
+QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 // ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----

@@ -66,6 +66,15 @@ class MainWindowContext final : public WindowContext {
   void NoteSubjectNow() override;
   bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;
   QString AskSaveFile(const QString& title, const QString& start, const QString& filter) override;
+  void TookHandAnswer(const QJsonObject& answer, bool stepped) override;
+  void TookHandRefusal(const QString& reason) override;
+  QString HandRefusal() const override;
+  void ClearHandRefusal() override;
+  void AskPartSpec(const std::function<void()>& then) override;
+  void AskPartPreview(const std::function<void()>& then) override;
+  void NoteParametersChanged() override;
+  SheetPlanView* DrawingInFront() const override;
+  QImage AsDrawn() override;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

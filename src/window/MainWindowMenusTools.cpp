@@ -1,6 +1,7 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
 #include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
 #include "window/MacrosFamily.h"
 
 #include "common/HandId.h"
@@ -34,7 +35,7 @@ void MainWindow::BuildToolsMenu() {
   MenuAct(menu, QStringLiteral("Faces and Edges..."), QStringLiteral("tools.faces-and-edges"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.faces"), QString()); }, {});
   MenuAct(menu, QStringLiteral("Mass Properties..."), QStringLiteral("tools.mass-properties"),
-          [this] { ShowMassProperties(); }, {});
+          [this] { partCommands().ShowMassProperties(); }, {});
   MenuAct(menu, QStringLiteral("AI Models..."), QStringLiteral("tools.ai-models"), [this] { OpenAiModels(); }, {});
   MenuAct(menu, QStringLiteral("AI Setup..."), QStringLiteral("tools.ai-setup"), [this] { OpenAiSetup(); }, {});
   MenuAct(menu, QStringLiteral("Compare Parts..."), QStringLiteral("tools.compare-parts"),

@@ -16,6 +16,8 @@
 #include <functional>
 
 class CentreStack;
+class QImage;
+class SheetPlanView;
 class MacroRecorder;
 struct CentrePage;
 class QDockWidget;
@@ -127,6 +129,21 @@ class WindowContext : public QObject {
   virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
   // The save-file question of the menus, which a test may answer; empty when cancelled.
   virtual QString AskSaveFile(const QString& title, const QString& start, const QString& filter) = 0;
+  // The part session's chain: an answer or a refusal of a hand edit taken, then the spec
+  // and the preview asked for again.
+  virtual void TookHandAnswer(const QJsonObject& answer, bool stepped = true) = 0;
+  virtual void TookHandRefusal(const QString& reason) = 0;
+  // The last refusal of a hand edit, shown as "Solver Output" in Properties.
+  virtual QString HandRefusal() const = 0;
+  virtual void ClearHandRefusal() = 0;
+  virtual void AskPartSpec(const std::function<void()>& then) = 0;
+  virtual void AskPartPreview(const std::function<void()>& then = {}) = 0;
+  // The window says that the part's parameters changed (ParametersChanged).
+  virtual void NoteParametersChanged() = 0;
+  // The drawing of the drawing sheet page while that page is in front; null otherwise.
+  virtual SheetPlanView* DrawingInFront() const = 0;
+  // The window as drawn on screen now.
+  virtual QImage AsDrawn() = 0;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
