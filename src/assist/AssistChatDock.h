@@ -12,7 +12,7 @@
 #include "assist/AskExchange.h"
 #include "assist/AssistChatWindow.h"
 #include "assist/ChatRules.h"
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 
 #include <QDockWidget>
 #include <QJsonArray>
