@@ -4,6 +4,7 @@
 #include "assist/AssistChatDock.h"
 #include "assist/AssistPage.h"
 #include "common/HandId.h"
+#include "window/AssistChatWindowAnswer.h"
 #include "window/MainWindow.h"
 #include "window/ReachOnShow.h"
 #include "window/Workspaces.h"
@@ -99,7 +100,7 @@ AssistChatDock* MainWindow::BuildAssistDock() {
   });
   if (LayoutStore().value(kAssistPinnedKey, false).toBool()) PinAssist(true);
   // The Assistant chat dock takes over the asking, and unpins a page pinned before.
-  return AssistChatDock::Install(this);
+  return AssistChatDock::Install(std::make_unique<AssistChatWindowAnswer>(*this));
 }
 
 void MainWindow::PinAssist(bool pinned) {
