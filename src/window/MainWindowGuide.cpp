@@ -11,6 +11,7 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -219,7 +220,7 @@ void MainWindow::BuildGuideHelpEntries() {
   QAction* before = nullptr;
   for (QAction* entry : menu->actions())
     if (entry->property("handId").toString() == QLatin1String("help.about")) before = entry;
-  if (QAction* shortcuts = ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
+  if (QAction* shortcuts = toolbar().ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
     menu->removeAction(shortcuts);
     menu->insertAction(before, shortcuts);
   }

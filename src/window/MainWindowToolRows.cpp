@@ -12,6 +12,7 @@
 #include "window/MainWindowMenusKit.h"
 #include "window/ReachOnShow.h"
 #include "window/PartSession.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include "common/AfterFirstPaint.h"
@@ -137,7 +138,7 @@ void MainWindow::BuildToolRow() {
       // the row has it noted.
       NoteToolHub();
       MenusKit::NoteToolRowReaders(*this);
-      QTimer::singleShot(0, this, [this] { NoteMainToolbar(); });
+      QTimer::singleShot(0, this, [this] { toolbar().NoteMainToolbar(); });
     });
   };
   AfterFirstPaint(this, [this] { toolRow.Get(); });

@@ -13,6 +13,7 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -282,7 +283,7 @@ class MainWindowMenusLaterTest : public QObject {
     EntryById(&w, "render.look.metal")->trigger();
     QCOMPARE(box->currentText(), QStringLiteral("Metal"));
     QString why;
-    QVERIFY(!w.StartRenderNow(why));
+    QVERIFY(!w.toolbar().StartRenderNow(why));
     QVERIFY2(!why.isEmpty() && !why.contains("not built"), qPrintable(why));
     QVERIFY(!w.renderPanel->running.Alive());
   }

@@ -9,6 +9,7 @@
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -221,9 +222,9 @@ class MainWindowRenderTest : public QObject {
     w.renderPanel->widthBox->setValue(40);
     w.renderPanel->heightBox->setValue(30);
     QSignalSpy settled(w.renderPanel.data(), &RenderPanel::Settled);
-    QVERIFY2(w.StartRenderNow(why), qPrintable(why));
+    QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
     // A second press while it waits asks for the same one render.
-    QVERIFY2(w.StartRenderNow(why), qPrintable(why));
+    QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QCOMPARE(settled.count(), 1);
     QCOMPARE(w.renderPanel->lastOutcome, 2);
