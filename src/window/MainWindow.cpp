@@ -13,6 +13,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/HandExportServices.h"
+#include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/WindowBuilding.h"
 
@@ -45,6 +46,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end documents ----
   // ---- toolbar ----
   toolbarFamily = std::make_unique<ToolbarFamily>(*context);
+  toolHubFamily = std::make_unique<ToolHubFamily>(*context);
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
@@ -139,7 +141,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 28. Media strip.
   BuildMediaStrip();
   // 29. Tool hub.
-  BuildToolHub();
+  toolHub().BuildToolHub();
   Mark("BuildToolHub");
 
   // 30. Hand overlay.

@@ -112,7 +112,6 @@ class SweepSheet;  // sweep family
 class RenderPanel;       // render family
 class RenderSheet;       // render family
 struct RenderViewNow;    // render family
-class ToolHub;  // toolhub family
 class QShortcut;  // guide family
 class MaterialsSheet;
 class SourceView;
@@ -187,6 +186,7 @@ class AssemblySheet;  // asmroute family
 class RouteSheet;
 class Workspaces;
 class MainWindowContext;
+class ToolHubFamily;
 class ToolbarFamily;
 // move family
 struct MoveStart;
@@ -734,6 +734,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<ToolbarFamily> toolbarFamily;
   ToolbarFamily& toolbar() { return *toolbarFamily; }
   const ToolbarFamily& toolbar() const { return *toolbarFamily; }
+  std::unique_ptr<ToolHubFamily> toolHubFamily;
+  ToolHubFamily& toolHub() { return *toolHubFamily; }
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
@@ -2562,17 +2564,6 @@ class MainWindow : public QMainWindow {
   CentrePage macrosCentre;
   // ---- end macros ----
 
-  // ---- toolhub family: the floating tool hub over the 3D view (MainWindowToolHub.cpp) ----
-  // Builds and fills the hub once (composition step 29); nothing without a 3D view.
-  void BuildToolHub();
-  // The hub's visibility and its buttons' verdicts brought in step with the window.
-  void NoteToolHub();
-  // Shows or hides the hub at the person's wish; false when there is no hub.
-  bool SetToolHubWanted(bool on);
-  QPointer<ToolHub> toolHub;
-  // The sketch menu's "Sketch on Picked Face", greyed by NoteToolHub.
-  QPointer<QAction> hubSketchOnFace;
-  // ---- end toolhub ----
   // ---- guide family: the next-step line, the guide strip and the guided first part
   //      (MainWindowGuide.cpp, project/NextStep) ----
   NextStepFacts GuideFacts() const;

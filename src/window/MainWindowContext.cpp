@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/ToolHubFamily.h"
 #include "window/ToolbarActs.h"
 
 QMainWindow& MainWindowContext::Host() { return window; }
@@ -114,6 +115,24 @@ const Arrangement& MainWindowContext::ArrangementNow() const { return window.arr
 bool MainWindowContext::RenderPanelMade() const { return !window.renderDock.isNull(); }
 bool MainWindowContext::RenderPictureKnown() const {
   return window.renderPictureKnown && window.renderPictureKnown();
+}
+
+ToolHubActs MainWindowContext::ActsForToolHub() {
+  MainWindow& w = window;
+  ToolHubActs acts;
+  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
+  acts.pushPullPickedFace = [&w](QString& why) { return w.PushPullPickedFace(why); };
+  acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.OpenDirectTool(kind, why); };
+  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
+  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.ColourSelection(swatch, why); };
+  acts.newSketch = [&w](const QString& plane, QString& why) { return w.NewSketch(plane, why); };
+  acts.sketchOnPickedFace = [&w](QString& why) { return w.SketchOnPickedFace(why); };
+  acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
+  acts.canPushPull = [&w](QString& why) { return w.CanPushPull(why); };
+  acts.canDirectEdit = [&w](QString& why) { return w.CanDirectEdit(why); };
+  acts.canColour = [&w](QString& why) { return w.CanColour(why); };
+  acts.menuEntry = [&w] { return w.toolHubAction; };
+  return acts;
 }
 // ---- end toolbar ----
 // ---- study ----

@@ -55,6 +55,7 @@ class MainWindowContext final : public WindowContext {
   const Arrangement& ArrangementNow() const override;
   bool RenderPanelMade() const override;
   bool RenderPictureKnown() const override;
+  ToolHubActs ActsForToolHub() override;
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----

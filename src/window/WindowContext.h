@@ -29,6 +29,7 @@ class ViewportWidget;
 class Workspaces;
 struct PartOnSession;
 struct PartSubshape;
+struct ToolHubActs;
 struct ToolbarActs;
 template <typename T>
 class QList;
@@ -107,6 +108,8 @@ class WindowContext {
   // The render panel's dock is built, and its sheet has a picture to show again.
   virtual bool RenderPanelMade() const = 0;
   virtual bool RenderPictureKnown() const = 0;
+  // What the tool hub's buttons do and the verdicts that grey them.
+  virtual ToolHubActs ActsForToolHub() = 0;
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----

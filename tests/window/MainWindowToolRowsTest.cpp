@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
@@ -367,7 +368,7 @@ class MainWindowToolRowsTest : public QObject {
     QTRY_COMPARE(w.toolbar().ActionFor("transform.move")->statusTip(), rowWhy("Move"));
     QString edges;
     QVERIFY(!w.toolRow->CanPress("Fillet", edges));
-    QCOMPARE(w.toolHub->Button("hub.fillet")->statusTip(), edges);
+    QCOMPARE(w.toolHub().toolHub->Button("hub.fillet")->statusTip(), edges);
   }
 
   // The sketch row is made when a sketch subject is first shown or one of its entries is
