@@ -48,6 +48,8 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 // ---- documents ----
 // ---- end documents ----
 // ---- toolbar ----
+ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
+
 ToolbarActs MainWindowContext::ActsForToolbar() {
   MainWindow& w = window;
   ToolbarActs acts;

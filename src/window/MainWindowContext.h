@@ -45,6 +45,7 @@ class MainWindowContext final : public WindowContext {
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  ToolbarFamily& toolbar() override;
   ToolbarActs ActsForToolbar() override;
   QLabel* InfoLine() const override;
   bool OnHome() const override;

@@ -25,6 +25,7 @@ class QLabel;
 class QMainWindow;
 class QWidget;
 class ToolRow;
+class ToolbarFamily;
 class ViewportWidget;
 class Workspaces;
 struct PartOnSession;
@@ -89,6 +90,9 @@ class WindowContext {
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  // The main toolbar, which the selection, move and layer commands keep in step (its
+  // refresh, its table of commands, the snaps and the selection filter it shows).
+  virtual ToolbarFamily& toolbar() = 0;
   // What the main toolbar's commands do, each one of the window's operations.
   virtual ToolbarActs ActsForToolbar() = 0;
   // The info line under the centre column, where the toolbar explains its buttons.
