@@ -17,6 +17,8 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/HandExportServices.h"
+#include "window/ToolHubFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/WindowBuilding.h"
 
 #include <QApplication>
@@ -53,6 +55,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  toolbarFamily = std::make_unique<ToolbarFamily>(*context);
+  toolHubFamily = std::make_unique<ToolHubFamily>(*context);
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
@@ -128,13 +132,15 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireProjectLife();
   WirePanels();
   // 23. The main toolbar.
-  BuildMainToolbar();
+  toolbar().BuildMainToolbar();
+  if (toolbar().mainToolbar)
+    connect(this, &MainWindow::SubjectChanged, &toolbar(), &ToolbarFamily::NoteMainToolbarLater);
   Mark("BuildMainToolbar");
 
   // 24. Guide menus. 25. Toolbar commands placed in the menus, and the menus' reasons
   // worked out again with them in place.
   BuildGuideMenus();
-  PlaceToolbarCommands();
+  toolbar().PlaceToolbarCommands();
   commandsNoted = true;
   NoteCommands();
   // 26. The pose player, under the page stack; made only now, so that its controls
@@ -145,7 +151,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 28. Media strip.
   BuildMediaStrip();
   // 29. Tool hub.
-  BuildToolHub();
+  toolHub().BuildToolHub();
   Mark("BuildToolHub");
 
   // 30. Hand overlay.

@@ -110,8 +110,6 @@ class ImportSheet;
 class RelationsSheet;  // nodes family
 class SweepSheet;  // sweep family
 class RenderFamily;
-class MainToolbar;
-class ToolHub;  // toolhub family
 class QShortcut;  // guide family
 class MaterialsSheet;
 class SourceView;
@@ -131,7 +129,6 @@ class MacrosFamily;
 class SystemInfoFamily;
 class PartCommandsFamily;
 class NavCube;
-class CommandPalette;
 class PlanDock;
 class CamWorkspace;  // cam family
 class ScanPanel;     // scan family
@@ -186,6 +183,8 @@ class AssemblySheet;  // asmroute family
 class RouteSheet;
 class Workspaces;
 class MainWindowContext;
+class ToolHubFamily;
+class ToolbarFamily;
 // move family
 struct MoveStart;
 namespace Placing {
@@ -432,66 +431,10 @@ class MainWindow : public QMainWindow {
   void BuildHandOverlay();
   void NoteHandStatus();
 
-  // ---- The main toolbar's action table (registry family: MainWindowToolbar.cpp) ----
-  // Makes a toolbar command: a window action (its shortcut works anywhere in the
-  // window) with the hand id "toolbar.<id>", kept in the table under its id.
-  QAction* MakeCommand(const QString& id, const QString& text, const QString& shortcut, bool checkable,
-                       const std::function<void()>& run);
-  // Makes a checkable choice in one of the toolbar's pop-up menus, kept likewise.
-  QAction* MakeChoice(QMenu* menu, const QString& id, const QString& text, const std::function<void()>& run);
-  // Null for an id never made or whose action is gone.
-  QAction* ActionFor(const QString& id) const;
-  // Every id held, sorted; an id whose action is gone is listed too.
-  QStringList ActionIds() const;
-  // Presses a command as a person would; otherwise writes why it cannot.
-  bool PressCommand(const QString& id, QString& why);
-  // The main toolbar's menu of groups; null while there is no main toolbar.
-  QMenu* ToolbarsMenu() const;
-  QHash<QString, QPointer<QAction>> toolbarActions;
-  MainToolbar* mainToolbar = nullptr;  // built with the toolbar's command table
-  // Set while the toolbar is being given the window's state, which it is noted for once.
-  bool mainToolbarQuiet = false;
-
-  // ---- toolstate family: the main toolbar's state, its queries and its refresh
-  //      (MainWindowToolbarState.cpp, MainWindowToolbarRefresh.cpp) ----
-  // "Select", "Move", "Rotate" or "Scale": the viewport's armed handle, or the Move form.
-  QString ToolNow() const;
-  QWidget* MoveFormOpen() const;
-  // Why an act that needs a selection cannot run; never empty.
-  QString WhyNothingSelected() const;
-  // Empty when a turn, respectively a scale, can be done.
-  QString WhyNoRotate() const;
-  QString WhyNoScale() const;
-  // A live part session holds a spec and the viewport shows exactly that one part.
-  bool LivePartInHand() const;
-  // The node address edits of the part in hand work on; "solid" when none is held.
-  QString LiveTarget() const;
-  QString CoordsNamed() const;
-  QString PivotNamed() const;
-  // The flag of a snap kind by its exact name; false for any other text.
-  bool SnapKindOn(const QString& kind) const;
-  // "part:%1", "face:%1" and "node:%1" for what is selected now.
-  QStringList SelectionMembers() const;
-  // Brings every toolbar command in line with the window: can it run and why not, is
-  // it checked, the current values shown as text, the filter and region glyphs.
-  void NoteMainToolbar();
-  // Hides the toolbar groups an open sketch or the workspace has no use for.
-  void NoteToolbarContext();
-  QString selectFilter = QStringLiteral("All");  // one of the eight filter names
-  bool snapsOn = true;
-  bool snapGrid = true;
-  bool snapVertex = false;
-  bool snapEdgeMidpoint = false;
-  bool snapFaceCentre = false;
-  bool angleSnapOn = true;
-  double angleSnapDeg = 5.0;
-  bool scaleSnapOn = true;
-  double scaleSnapPercent = 10.0;
-  QString chosenSet;  // the current selection set; empty when none
+  // What the main toolbar reads of the window and its context answers.
   // The open Move form; null by itself once the form is deleted. The move tool sets it.
   QPointer<QWidget> moveForm;
   Arrangement arrangement;  // the project's layers and selection sets
-  // ---- end toolstate ----
 
   // ---- Part build runs, documents and record doors (buildrecord family:
   //      MainWindowRuns.cpp, MainWindowDocuments.cpp, MainWindowDoors.cpp) ----
@@ -788,6 +731,11 @@ class MainWindow : public QMainWindow {
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  std::unique_ptr<ToolbarFamily> toolbarFamily;
+  ToolbarFamily& toolbar() { return *toolbarFamily; }
+  const ToolbarFamily& toolbar() const { return *toolbarFamily; }
+  std::unique_ptr<ToolHubFamily> toolHubFamily;
+  ToolHubFamily& toolHub() { return *toolHubFamily; }
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
@@ -1594,8 +1542,6 @@ class MainWindow : public QMainWindow {
   QStringList MenuItemPaths(const QString& id);
   QStringList MenuBarShown() const;
   void NoteMenusForWorkspace();
-  bool CommandSearchShown() const;
-  bool CommandSearchPress(QString& reason);
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
@@ -1674,7 +1620,6 @@ class MainWindow : public QMainWindow {
   void NewDraftLayoutDialog();
   void OpenCamJob();
   void ProfileToolpathDialog();
-  void ShowCommandSearch();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // The why-not table, the label index (absent until the first index walk) and the
@@ -1870,10 +1815,8 @@ class MainWindow : public QMainWindow {
   // its own answer here.
   std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
   // ---- end later menus ----
-  // ---- menus3 family: the Edit, Analysis, Results and Sketch menus, the main
-  //      toolbar's command table and its placement in the menus, the command search
-  //      (MainWindowMenusEdit.cpp, MainWindowMenusAnalysis.cpp, MainWindowMenusSketch.cpp,
-  //      MainWindowToolbarCommands.cpp, MainWindowToolbarPlacing.cpp) ----
+  // ---- menus3 family: the Edit, Analysis, Results and Sketch menus
+  //      (MainWindowMenusEdit.cpp, MainWindowMenusAnalysis.cpp, MainWindowMenusSketch.cpp) ----
   // The node of the part spec at the chosen address, as compact JSON on the clipboard.
   bool CopyNode(QString& why);
   // The clipboard's node added to the part on its session.
@@ -1896,24 +1839,10 @@ class MainWindow : public QMainWindow {
   void PressSolve(bool thermal);
   QAction* sensitivityAction = nullptr;
   QAction* closeSketchAction = nullptr;
-  // The main toolbar's commands, choices, fields and wiring, built once.
-  void BuildMainToolbar();
-  // The toolbar's commands put into the menus: twins replaced, groups as submenus.
-  void PlaceToolbarCommands();
-  // A toolbar press with a reason: refused under title on failure, then a refresh.
-  void ToolbarTry(const QString& title, const std::function<bool(QString&)>& run);
-  // The tool row's pick filter as the toolbar's selection filter.
-  void TookPickFilterWanted(const QString& name);
-  // The arrangement applied again when the viewport's part names have changed.
-  void CheckArrangedParts();
-  // The command search popup, made on first use.
-  QStringList CommandSearchSaid(const QString& text);
-  QPointer<CommandPalette> commandPalette;
   // Windows, sheets and actions the menus open.
   void ShowHistoryWindow();
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
-  bool StartRenderNow(QString& why);
   // ---- end menus3 ----
 
   // ---- move family: placement on the part session and in the viewport, the transform
@@ -2562,17 +2491,6 @@ class MainWindow : public QMainWindow {
   // Whether no engine run, part or sketch session or parked document waits on the engine.
   bool EngineIdle() const;
 
-  // ---- toolhub family: the floating tool hub over the 3D view (MainWindowToolHub.cpp) ----
-  // Builds and fills the hub once (composition step 29); nothing without a 3D view.
-  void BuildToolHub();
-  // The hub's visibility and its buttons' verdicts brought in step with the window.
-  void NoteToolHub();
-  // Shows or hides the hub at the person's wish; false when there is no hub.
-  bool SetToolHubWanted(bool on);
-  QPointer<ToolHub> toolHub;
-  // The sketch menu's "Sketch on Picked Face", greyed by NoteToolHub.
-  QPointer<QAction> hubSketchOnFace;
-  // ---- end toolhub ----
   // ---- guide family: the next-step line, the guide strip and the guided first part
   //      (MainWindowGuide.cpp, project/NextStep) ----
   NextStepFacts GuideFacts() const;

@@ -4,9 +4,13 @@
 #include "window/MainWindowContext.h"
 
 #include "engine/Engine.h"
+#include "render/RenderPanel.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
 #include "sheets/DrawingSheetPage.h"
+#include "window/ToolHubFamily.h"
+#include "window/RenderFamily.h"
+#include "window/ToolbarActs.h"
 
 #include <QFileDialog>
 
@@ -55,6 +59,92 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 // ---- documents ----
 // ---- end documents ----
 // ---- toolbar ----
+ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
+
+ToolbarActs MainWindowContext::ActsForToolbar() {
+  MainWindow& w = window;
+  ToolbarActs acts;
+  acts.setSelectFilter = [&w](const QString& name, QString& why) { return w.SetSelectFilter(name, why); };
+  acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
+  acts.pickModeOfKey = [](int key) { return MainWindow::PickModeOfKey(key); };
+  acts.showSelectByName = [&w] { w.ShowSelectByName(); };
+  acts.setRegionShape = [&w](const QString& name, QString& why) { return w.SetRegionShapeNamed(name, why); };
+  acts.regionArmed = [&w] { return w.regionArmed; };
+  acts.armRegion = [&w](bool on) { w.ArmRegion(on); };
+  acts.armRegionSelect = [&w](QString& why) { return w.ArmRegionSelect(why); };
+  acts.setRegionCrossing = [&w](bool crossing) { w.SetRegionCrossingOn(crossing); };
+
+  acts.armTool = [&w](const QString& tool, QString& why) { return w.ArmTool(tool, why); };
+  acts.showTypeIn = [&w] { w.ShowTypeIn(); };
+  acts.setCoords = [&w](const QString& name, QString& why) { return w.SetCoordsNamed(name, why); };
+  acts.setPivot = [&w](const QString& name, QString& why) { return w.SetPivotNamed(name, why); };
+  acts.setSnapKind = [&w](const QString& kind, bool on, QString& why) { return w.SetSnapKind(kind, on, why); };
+  acts.setSnapsOn = [&w](bool on) { w.SetSnapsOn(on); };
+  acts.setAngleSnap = [&w](bool on, double step, bool say) { w.SetAngleSnap(on, step, say); };
+  acts.setPercentSnap = [&w](bool on, double step, bool say) { w.SetPercentSnap(on, step, say); };
+  acts.mirrorSelection = [&w](QString& why) { return w.MirrorSelection(why); };
+  acts.showAlign = [&w] { w.ShowAlign(); };
+
+  acts.askCreateSelectionSet = [&w] { w.AskCreateSelectionSet(); };
+  acts.rebuildSetsMenu = [&w] { w.RebuildSetsMenu(); };
+  acts.removeSelectionSet = [&w](const QString& name, QString& why) { return w.RemoveSelectionSet(name, why); };
+  acts.rebuildLayersMenu = [&w] { w.RebuildLayersMenu(); };
+  acts.showLayerManager = [&w] { w.ShowLayerManager(); };
+  acts.assignSelectionToLayer = [&w](const QString& layer, QString& why) {
+    return w.AssignSelectionToLayer(layer, why);
+  };
+  acts.arrangedParts = [&w] { return w.arrangedParts; };
+  acts.applyArrangement = [&w] { w.ApplyArrangement(); };
+
+  acts.showRenderPanel = [&w] { w.render().ShowRenderPanel(); };
+  acts.showRenderSheet = [&w](bool show) { w.render().ShowRenderSheet(show); };
+  acts.renderPanel = [&w]() -> RenderPanel* { return w.render().renderPanel; };
+
+  acts.borrowed = [&w] {
+    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.patternAction, w.sectionAction};
+  };
+  acts.menuNamed = [&w](const QString& title) { return w.MenuNamed(title); };
+  acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
+  acts.command = [&w](const QString& id) { return w.Command(id); };
+  acts.forgetWhyNot = [&w](QAction* entry) { w.whyNots.remove(entry); };
+  acts.indexMenuItems = [&w] { w.IndexMenuItems(); };
+  acts.menuEntries = [&w] {
+    QList<ToolbarActs::MenuEntry> entries;
+    for (const MainWindow::MenuRow& row : w.MenuRows())
+      entries.append({row.id, row.path, row.label, row.tip, row.enabled, row.repeat, row.action});
+    return entries;
+  };
+  acts.showKeyboardShortcuts = [&w] { w.ShowKeyboardShortcuts(); };
+  return acts;
+}
+
+QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
+bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
+bool MainWindowContext::ToolRowReached() const { return window.toolRow.Reached(); }
+void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRow.Wire(std::move(wire)); }
+bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
+QWidget* MainWindowContext::MoveForm() const { return window.moveForm.data(); }
+const Arrangement& MainWindowContext::ArrangementNow() const { return window.arrangement; }
+bool MainWindowContext::RenderPanelMade() const { return !window.render().renderDock.isNull(); }
+bool MainWindowContext::RenderPictureKnown() const { return window.render().PictureKnown(); }
+
+ToolHubActs MainWindowContext::ActsForToolHub() {
+  MainWindow& w = window;
+  ToolHubActs acts;
+  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
+  acts.pushPullPickedFace = [&w](QString& why) { return w.PushPullPickedFace(why); };
+  acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.OpenDirectTool(kind, why); };
+  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
+  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.ColourSelection(swatch, why); };
+  acts.newSketch = [&w](const QString& plane, QString& why) { return w.NewSketch(plane, why); };
+  acts.sketchOnPickedFace = [&w](QString& why) { return w.SketchOnPickedFace(why); };
+  acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
+  acts.canPushPull = [&w](QString& why) { return w.CanPushPull(why); };
+  acts.canDirectEdit = [&w](QString& why) { return w.CanDirectEdit(why); };
+  acts.canColour = [&w](QString& why) { return w.CanColour(why); };
+  acts.menuEntry = [&w] { return w.toolHubAction; };
+  return acts;
+}
 // ---- end toolbar ----
 // ---- study ----
 // ---- end study ----

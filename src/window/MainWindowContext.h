@@ -45,6 +45,18 @@ class MainWindowContext final : public WindowContext {
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  ToolbarFamily& toolbar() override;
+  ToolbarActs ActsForToolbar() override;
+  QLabel* InfoLine() const override;
+  bool OnHome() const override;
+  bool ToolRowReached() const override;
+  void WireToolRow(std::function<void(ToolRow*)> wire) override;
+  bool BodyIsSubject() const override;
+  QWidget* MoveForm() const override;
+  const Arrangement& ArrangementNow() const override;
+  bool RenderPanelMade() const override;
+  bool RenderPictureKnown() const override;
+  ToolHubActs ActsForToolHub() override;
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----

@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/SystemInfoFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -220,7 +221,7 @@ void MainWindow::BuildGuideHelpEntries() {
   QAction* before = nullptr;
   for (QAction* entry : menu->actions())
     if (entry->property("handId").toString() == QLatin1String("help.about")) before = entry;
-  if (QAction* shortcuts = ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
+  if (QAction* shortcuts = toolbar().ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
     menu->removeAction(shortcuts);
     menu->insertAction(before, shortcuts);
   }

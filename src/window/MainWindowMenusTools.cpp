@@ -6,6 +6,7 @@
 
 #include "common/HandId.h"
 #include "help/InstallPage.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -27,7 +28,7 @@ void MainWindow::BuildToolsMenu() {
   QAction* search = ToolsMenuPlain(menu, QStringLiteral("Command Search..."), QStringLiteral("tools.command-search"));
   search->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
   search->setShortcutContext(Qt::ApplicationShortcut);
-  connect(search, &QAction::triggered, this, [this] { ShowCommandSearch(); });
+  connect(search, &QAction::triggered, this, [this] { toolbar().ShowCommandSearch(); });
   menu->addSeparator();
   MenuStrip(menu, QStringLiteral("Measure"), QStringLiteral("tools.measure"), QStringLiteral("Measure"));
   MenuAct(menu, QStringLiteral("Measure a Figure..."), QStringLiteral("tools.measure-a-figure"),

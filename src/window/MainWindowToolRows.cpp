@@ -13,6 +13,8 @@
 #include "window/MainWindowMenusKit.h"
 #include "window/ReachOnShow.h"
 #include "window/PartSession.h"
+#include "window/ToolHubFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include "common/AfterFirstPaint.h"
@@ -136,9 +138,9 @@ void MainWindow::BuildToolRow() {
       // What asked the row before it was made, and was left to be noted now: the hub, the
       // commands that read the row, and the toolbar on the next turn, as every change of
       // the row has it noted.
-      NoteToolHub();
+      toolHub().NoteToolHub();
       MenusKit::NoteToolRowReaders(*this);
-      QTimer::singleShot(0, this, [this] { NoteMainToolbar(); });
+      QTimer::singleShot(0, this, [this] { toolbar().NoteMainToolbar(); });
     });
   };
   AfterFirstPaint(this, [this] { toolRow.Get(); });

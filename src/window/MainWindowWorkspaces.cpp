@@ -9,6 +9,7 @@
 #include "project/ContentBrowser.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QColor>
@@ -109,7 +110,7 @@ void MainWindow::WireHomeChromeAndStudyView() {
 
 void MainWindow::NoteStudyView() {
   const QString name = CurrentWorkspace();
-  NoteToolbarContext();
+  toolbar().NoteToolbarContext();
   NoteStudyMarks();
   if (viewport && name == QLatin1String("Model")) {
     // Modelling shows the part itself: the solver mesh and a result field go, the

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class Arrangement;
 class CentreStack;
 class QImage;
 class SheetPlanView;
@@ -27,13 +28,18 @@ class History;
 class ModelHand;
 class Project;
 class QJsonObject;
+class QLabel;
 class QMainWindow;
+class QWidget;
 class ToolRow;
+class ToolbarFamily;
 class ViewportWidget;
 struct Subject;
 class Workspaces;
 struct PartOnSession;
 struct PartSubshape;
+struct ToolHubActs;
+struct ToolbarActs;
 template <typename T>
 class QList;
 
@@ -96,6 +102,30 @@ class WindowContext : public QObject {
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  // The main toolbar, which the selection, move and layer commands keep in step (its
+  // refresh, its table of commands, the snaps and the selection filter it shows).
+  virtual ToolbarFamily& toolbar() = 0;
+  // What the main toolbar's commands do, each one of the window's operations.
+  virtual ToolbarActs ActsForToolbar() = 0;
+  // The info line under the centre column, where the toolbar explains its buttons.
+  virtual QLabel* InfoLine() const = 0;
+  // The Home page (or the first-run page) is in front.
+  virtual bool OnHome() const = 0;
+  // The tool row has been made (or taken out), so that asking it makes nothing; and
+  // wire run on it once it is made.
+  virtual bool ToolRowReached() const = 0;
+  virtual void WireToolRow(std::function<void(ToolRow*)> wire) = 0;
+  // The properties' subject is the part's body (rather than a face, an edge or none).
+  virtual bool BodyIsSubject() const = 0;
+  // The open Move form; null when none.
+  virtual QWidget* MoveForm() const = 0;
+  // The project's layers and selection sets.
+  virtual const Arrangement& ArrangementNow() const = 0;
+  // The render panel's dock is built, and its sheet has a picture to show again.
+  virtual bool RenderPanelMade() const = 0;
+  virtual bool RenderPictureKnown() const = 0;
+  // What the tool hub's buttons do and the verdicts that grey them.
+  virtual ToolHubActs ActsForToolHub() = 0;
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----

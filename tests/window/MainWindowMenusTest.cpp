@@ -4,6 +4,7 @@
 #include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -277,7 +278,7 @@ class MainWindowMenusTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString reason;
-    QVERIFY(!w.CommandSearchPress(reason));
+    QVERIFY(!w.toolbar().CommandSearchPress(reason));
     QCOMPARE(reason, QStringLiteral("Command Search is not open."));
   }
 };

@@ -10,6 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/RenderFamily.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -222,9 +223,9 @@ class MainWindowRenderTest : public QObject {
     w.render().renderPanel->widthBox->setValue(40);
     w.render().renderPanel->heightBox->setValue(30);
     QSignalSpy settled(w.render().renderPanel.data(), &RenderPanel::Settled);
-    QVERIFY2(w.StartRenderNow(why), qPrintable(why));
+    QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
     // A second press while it waits asks for the same one render.
-    QVERIFY2(w.StartRenderNow(why), qPrintable(why));
+    QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QCOMPARE(settled.count(), 1);
     QCOMPARE(w.render().renderPanel->lastOutcome, 2);
