@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/CamFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -37,6 +38,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // building step reaches it.
   context = std::make_unique<MainWindowContext>(*this);
   // ---- cam scan slm ----
+  camFamily = std::make_unique<CamFamily>(*context);
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

@@ -136,7 +136,7 @@ class MacrosPage;   // macros family
 class NavCube;
 class CommandPalette;
 class PlanDock;
-class CamWorkspace;  // cam family
+class CamFamily;
 class ScanPanel;     // scan family
 class SampleDock;  // samples family
 class ManualDock;  // samples family
@@ -782,6 +782,8 @@ class MainWindow : public QMainWindow {
   //      made with the window before anything else and gone before its children ----
   std::unique_ptr<MainWindowContext> context;
   // ---- cam scan slm ----
+  std::unique_ptr<CamFamily> camFamily;
+  CamFamily& cam() { return *camFamily; }
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
@@ -1683,7 +1685,6 @@ class MainWindow : public QMainWindow {
   QString WhereNewThingsGo() const;
   void ShowRenderPanel();
   void NewDraftLayoutDialog();
-  void OpenCamJob();
   void ProfileToolpathDialog();
   void ShowCommandSearch();
   void ShowMassProperties();
@@ -1709,8 +1710,6 @@ class MainWindow : public QMainWindow {
   QAction* patternAction = nullptr;
   QAction* sectionAction = nullptr;
   QAction* standardPartAction = nullptr;
-  // The CAM job dock; null until the CAM workbench builds it.
-  QPointer<QDockWidget> camJobDock;
   // What is open in the window (a solid's file), and why nothing is when empty.
   // The formats the engine imports, where that list came from, whether the question
   // has ended, and the folder of the question file while it runs.
@@ -1793,29 +1792,6 @@ class MainWindow : public QMainWindow {
   QString posesBesideWhy;
   int posesBesideFrames = 0;
   QString WhyNoPosesOpen() const;
-  // The CAM dock's Open CAM Job action, null until the dock is built; the CAM entries
-  // are greyed with its reason.
-  QPointer<QAction> openCamJobAction;
-  QString WhyNoCamJob() const;
-  // ---- cam family: the CAM dock and milling runs (MainWindowCam.cpp) ----
-  // The CAM dock and the Open CAM Job entry, built once while the CAM menu is built;
-  // the workspace in the dock, built with all its wiring when first wanted.
-  void BuildCamDock(QMenu* menu);
-  CamWorkspace* EnsureCamWorkspace();
-  void NoteCamPart(const QString& part, const QString& why);
-  bool OpenCamProgram(const QString& record);
-  void RunCamSpec(const QString& part, const QJsonObject& spec);
-  void FollowCamArrangement();
-  CamWorkspace* camWorkspace = nullptr;
-  // The arrangement the CAM job was last opened in, and whether a switch away from it
-  // hid the dock.
-  QString camArrangement;
-  bool camHiddenBySwitch = false;
-  bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
-  // The Profile Toolpath dialog; a test answers in its place (part, spec), false for
-  // a cancelled dialog.
-  std::function<bool(const QString&, QJsonObject&)> askToolpath;
-  // ---- end cam ----
   // ---- scan family: the scan verb (MainWindowScan.cpp) ----
   // One request of the scan verb, run in a private folder (in the folder for new
   // things when asked); taken is called with the answer object of a run that

@@ -4,6 +4,7 @@
 #include "window/MainWindowContext.h"
 
 #include "engine/Engine.h"
+#include "goals/PlanDock.h"
 #include "window/MainWindow.h"
 
 QMainWindow& MainWindowContext::Host() { return window; }
@@ -39,6 +40,21 @@ const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.
 int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 
 // ---- cam scan slm ----
+QDockWidget* MainWindowContext::PlanDockWidget() const { return window.planDock; }
+CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.cadCamSheet.Get(); }
+int MainWindowContext::DocumentInFrontId() const {
+  const MainWindow::OpenDocument* front = window.DocumentInFront();
+  return front ? front->id : 0;
+}
+void MainWindowContext::DocumentBusy(int id, bool busy, const QString& what) { window.DocumentBusy(id, busy, what); }
+bool MainWindowContext::ReopeningItems() const { return window.reopeningItems; }
+void MainWindowContext::RememberProduced(const QString& name, const QString& kind, const QString& path,
+                                         const QString& spec, const QString& record, const QString& solid,
+                                         const QString& producedBy, const QString& engine, const QString& wrote,
+                                         const QString& whyKept) {
+  window.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
+}
+void MainWindowContext::ProjectLoaded() { emit window.ProjectLoaded(); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
 // ---- end sketch timeline ----

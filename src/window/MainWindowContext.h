@@ -39,6 +39,15 @@ class MainWindowContext final : public WindowContext {
   int PickedEdge() const override;
 
   // ---- cam scan slm ----
+  QDockWidget* PlanDockWidget() const override;
+  CadCamSheet* TheCadCamSheet() override;
+  int DocumentInFrontId() const override;
+  void DocumentBusy(int id, bool busy, const QString& what) override;
+  bool ReopeningItems() const override;
+  void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                        const QString& record, const QString& solid, const QString& producedBy, const QString& engine,
+                        const QString& wrote, const QString& whyKept) override;
+  void ProjectLoaded() override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

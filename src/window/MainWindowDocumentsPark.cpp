@@ -6,6 +6,8 @@
 
 #include "window/MainWindow.h"
 
+#include "window/CamFamily.h"
+
 #include "help/FirstRun.h"
 #include "project/OutlinerPanel.h"
 #include "studies/ResultPanel.h"
@@ -110,7 +112,7 @@ void MainWindow::ParkCurrentDocument() {
   PutAwayIdleSketchTab();
   // The scan went with its document, and its panel with it; the CAM job is its part's.
   NoteScanPanel();
-  NoteCamPart(QString(), QStringLiteral("No solid part is open"));
+  cam().NoteCamPart(QString(), QStringLiteral("No solid part is open"));
 }
 
 void MainWindow::RestoreDocument(int tab) {

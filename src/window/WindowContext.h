@@ -14,11 +14,13 @@
 
 #include <functional>
 
+class CadCamSheet;
 class CentreStack;
 class EngineSession;
 class History;
 class ModelHand;
 class Project;
+class QDockWidget;
 class QJsonObject;
 class QMainWindow;
 class ToolRow;
@@ -78,6 +80,22 @@ class WindowContext {
 
   // ---- Added by the families as they leave the window (one block each) ----
   // ---- cam scan slm ----
+  // The plan dock, beside which the CAM dock opens; null until built.
+  virtual QDockWidget* PlanDockWidget() const = 0;
+  // The CAM record page's sheet, made when first reached.
+  virtual CadCamSheet* TheCadCamSheet() = 0;
+  // The document tab in front (0 with none), and a document marked busy while a run
+  // works on it.
+  virtual int DocumentInFrontId() const = 0;
+  virtual void DocumentBusy(int id, bool busy, const QString& what) = 0;
+  // A produced file kept in the project as an undoable item; not while the project's
+  // items are being reopened.
+  virtual bool ReopeningItems() const = 0;
+  virtual void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                                const QString& record, const QString& solid, const QString& producedBy,
+                                const QString& engine, const QString& wrote, const QString& whyKept) = 0;
+  // The window's followers told that the project's files have changed.
+  virtual void ProjectLoaded() = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

@@ -14,6 +14,7 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
+#include "window/CamFamily.h"
 #include "window/MainWindow.h"
 
 #include <QAbstractButton>
@@ -186,13 +187,13 @@ bool OpenMilledPlate(MainWindow& window, const QTemporaryDir& dir) {
   if (!window.BeginDocument("part", "plate", step, why) || !window.viewport->OpenPart(dir.filePath("plate.stl"), why))
     return false;
   window.NoteWhatIsOpen(step, QString());
-  window.OpenCamJob();
+  window.cam().OpenCamJob();
   Cam::MillAsk ask;
   ask.name = "p1";
   ask.of = "plate.step";
   QSignalSpy milled(&window, &MainWindow::ProjectLoaded);
-  window.RunCamSpec(step, Cam::MillSpec(ask, why));
-  return milled.wait(30000) && window.camWorkspace->program.read && !window.viewport->ToolpathVertices().empty();
+  window.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+  return milled.wait(30000) && window.cam().camWorkspace->program.read && !window.viewport->ToolpathVertices().empty();
 }
 
 }  // namespace
@@ -441,8 +442,8 @@ class MainWindowDocumentsTest : public QObject {
     QVERIFY(window.viewport->ToolpathVertices().empty());
     QVERIFY(!window.scanPanel->isHidden());
     // The CAM job is the plate's, not the scan's.
-    QVERIFY(window.camWorkspace->partPath.isEmpty());
-    QVERIFY(!window.camWorkspace->program.read);
+    QVERIFY(window.cam().camWorkspace->partPath.isEmpty());
+    QVERIFY(!window.cam().camWorkspace->program.read);
 
     struct Seen {
       int tab;
@@ -464,8 +465,8 @@ class MainWindowDocumentsTest : public QObject {
       QCOMPARE(window.scanPanel->isHidden(), seen.scanCurves < 0);
     }
     // The plate's job is still its own when it comes back.
-    QVERIFY(window.camWorkspace->program.read);
-    QCOMPARE(QFileInfo(window.camWorkspace->program.recordPath).fileName(), QStringLiteral("p1.cadcam.json"));
+    QVERIFY(window.cam().camWorkspace->program.read);
+    QCOMPARE(QFileInfo(window.cam().camWorkspace->program.recordPath).fileName(), QStringLiteral("p1.cadcam.json"));
   }
 
   // A mesh imported while a part is in front opens in a tab of its own; the part stays
