@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/ScanFamily.h"
 #include "window/CamFamily.h"
 
 #include "assist/AssistPage.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   context = std::make_unique<MainWindowContext>(*this);
   // ---- cam scan slm ----
   camFamily = std::make_unique<CamFamily>(*context);
+  scanFamily = std::make_unique<ScanFamily>(*context);
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

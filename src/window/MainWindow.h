@@ -137,7 +137,7 @@ class NavCube;
 class CommandPalette;
 class PlanDock;
 class CamFamily;
-class ScanPanel;     // scan family
+class ScanFamily;
 class SampleDock;  // samples family
 class ManualDock;  // samples family
 struct TenMinutesFacts;  // samples family
@@ -784,6 +784,8 @@ class MainWindow : public QMainWindow {
   // ---- cam scan slm ----
   std::unique_ptr<CamFamily> camFamily;
   CamFamily& cam() { return *camFamily; }
+  std::unique_ptr<ScanFamily> scanFamily;
+  ScanFamily& scan() { return *scanFamily; }
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
@@ -820,6 +822,8 @@ class MainWindow : public QMainWindow {
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
+  // The model tree: the outliner, else the tree that carries its hand id.
+  QTreeWidget* ModelTree() const;
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
@@ -1672,7 +1676,6 @@ class MainWindow : public QMainWindow {
   QString WhyNoExtrudeFromSketch(bool cut = false) const;
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
-  bool PressScan(const QString& name, QString& why);
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void ShowMeshPanel();
   bool ChooseMeshOperation(const QString& name, QString& why);
@@ -1792,42 +1795,6 @@ class MainWindow : public QMainWindow {
   QString posesBesideWhy;
   int posesBesideFrames = 0;
   QString WhyNoPosesOpen() const;
-  // ---- scan family: the scan verb (MainWindowScan.cpp) ----
-  // One request of the scan verb, run in a private folder (in the folder for new
-  // things when asked); taken is called with the answer object of a run that
-  // succeeded for the scan that is still open.
-  void RunScanVerb(const QJsonObject& request, const QString& label, bool inNewThingsFolder,
-                   std::function<void(const QJsonObject&)> taken);
-  void TakeScanCurve(const QJsonObject& answer, const QString& madeBy);
-  void TakeScanSurface(const QJsonObject& answer, const QString& madeBy, int index);
-  // The commands that ask the engine, each under its title.
-  void FinishCurveOnScan();
-  void SectionCurveNow();
-  void SendScanCurve(const QString& title, const QList<Vec3>& points);
-  void FitRegion(QRect rect);
-  void FitTickedCurves();
-  void LoftTickedCurves();
-  void RebuildCurrent(bool increase);
-  void SendMovedNet(int surface);
-  void SewTickedSurfaces();
-  // The first free sew body name for the scan's file in the folder; every try counts.
-  QString SewBodyName(const QString& scanFile, const QString& folder);
-  // The panel over the viewport and what the window does with it.
-  void BuildScanPanel();
-  void BuildScanToolRow();
-  void NoteScanPanel();
-  void PutScanRows();
-  void ImportScanDialog();
-  bool ImportScanFile(const QString& path, QString& why);
-  void ScanPressed(const QString& name);
-  void ScanToggled(const QString& name, bool on);
-  QString ScanSaid() const;
-  LazyPanel<ScanPanel> scanPanel;
-  int scanRunsInFlight = 0;
-  int sewNumber = 0;
-  bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop
-  bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
-  // ---- end scan ----
   // The Assist workspace brought forward, unless it is in front or there are none.
   void ShowAssistWorkspace();
   // The Assist page's widget in the centre stack; null before it is added.
@@ -2859,7 +2826,6 @@ class MainWindow : public QMainWindow {
   void Mark(const char* step);
   void FitOnce();
   QTreeWidget* PropertiesTree() const;
-  QTreeWidget* ModelTree() const;
   void NoteBusy();
   void NoteMessagesButton();
 };

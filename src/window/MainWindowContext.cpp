@@ -7,6 +7,8 @@
 #include "goals/PlanDock.h"
 #include "window/MainWindow.h"
 
+#include <QFileDialog>
+
 QMainWindow& MainWindowContext::Host() { return window; }
 
 void MainWindowContext::SayEngine(const QString& text, bool warning) { window.SayEngine(text, warning); }
@@ -55,6 +57,18 @@ void MainWindowContext::RememberProduced(const QString& name, const QString& kin
   window.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
 }
 void MainWindowContext::ProjectLoaded() { emit window.ProjectLoaded(); }
+QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
+QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
+bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
+  return window.BeginDocument(kind, name, path, why);
+}
+void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
+void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
+void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
+QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
+  return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
+                             : QFileDialog::getOpenFileName(&window, title, start, filter);
+}
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
 // ---- end sketch timeline ----

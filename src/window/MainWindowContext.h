@@ -48,6 +48,13 @@ class MainWindowContext final : public WindowContext {
                         const QString& record, const QString& solid, const QString& producedBy, const QString& engine,
                         const QString& wrote, const QString& whyKept) override;
   void ProjectLoaded() override;
+  QString WhereNewThingsGo() const override;
+  QTreeWidget* ModelTree() const override;
+  bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) override;
+  void ShowStartPage(bool show) override;
+  void NoteHomeChrome() override;
+  void NoteToolRow() override;
+  QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 
 #include "window/CamFamily.h"
+#include "window/ScanFamily.h"
 
 #include "help/FirstRun.h"
 #include "project/OutlinerPanel.h"
@@ -111,7 +112,7 @@ void MainWindow::ParkCurrentDocument() {
   openPath.clear();
   PutAwayIdleSketchTab();
   // The scan went with its document, and its panel with it; the CAM job is its part's.
-  NoteScanPanel();
+  scan().NoteScanPanel();
   cam().NoteCamPart(QString(), QStringLiteral("No solid part is open"));
 }
 

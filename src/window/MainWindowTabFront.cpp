@@ -15,6 +15,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ScanFamily.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -80,12 +81,12 @@ QString FileOfThePartInFront(const MainWindow& window) {
 
 void FollowTheTabInFront(MainWindow& window) {
   // A panel not made yet has no modes or rows to follow; it is made when a scan shows.
-  if (ScanPanel* panel = window.scanPanel.Made(); panel && window.viewport) {
+  if (ScanPanel* panel = window.scan().scanPanel.Made(); panel && window.viewport) {
     const ScanDoc* scan = window.viewport->ScanDocNow();
     TabFrontScanModes(*panel, *window.viewport);
     panel->Fill(scan, window.viewport->ScanCurrent());
   }
-  window.NoteScanPanel();
+  window.scan().NoteScanPanel();
   if (const CamFamily& cam = window.cam(); cam.camJobDock && cam.camJobDock->isHidden() && window.viewport)
     window.viewport->ClearToolpath();
   if (window.renderPanel) window.renderPanel->FollowFront(FileOfThePartInFront(window));

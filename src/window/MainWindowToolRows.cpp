@@ -3,6 +3,8 @@
 
 #include "window/MainWindow.h"
 
+#include "window/ScanFamily.h"
+
 #include "commands/ToolRow.h"
 #include "media/MediaPanel.h"
 #include "sketch/SketchPanel.h"
@@ -128,7 +130,7 @@ void MainWindow::BuildToolRow() {
 
       PlaceViewButtons();
       BuildWorkspaceToolRows();
-      BuildScanToolRow();
+      scan().BuildScanToolRow();
       NoteResultStrip();
       NoteToolRow();
       NoteSubjectNow();
@@ -172,7 +174,7 @@ void MainWindow::BuildToolRow() {
   }
   // The scan panel (itself made when first reached) before the row: the scan panels of
   // the row mirror its buttons.
-  BuildScanPanel();
+  scan().BuildScanPanel();
   // The View menu's grid snap reaches the sketch's grid snap, whether the row is made yet
   // or not.
   if (QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid")))

@@ -23,6 +23,7 @@ class Project;
 class QDockWidget;
 class QJsonObject;
 class QMainWindow;
+class QTreeWidget;
 class ToolRow;
 class ViewportWidget;
 class Workspaces;
@@ -96,6 +97,21 @@ class WindowContext {
                                 const QString& engine, const QString& wrote, const QString& whyKept) = 0;
   // The window's followers told that the project's files have changed.
   virtual void ProjectLoaded() = 0;
+  // The folder where new things go: the project's, else the shipped built content's, else
+  // the working folder.
+  virtual QString WhereNewThingsGo() const = 0;
+  // The model tree; null until built.
+  virtual QTreeWidget* ModelTree() const = 0;
+  // A document of its own for the file, in a tab brought forward; false with why.
+  virtual bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) = 0;
+  // The start page shown or left, and the window's chrome brought up to what is in front.
+  virtual void ShowStartPage(bool show) = 0;
+  virtual void NoteHomeChrome() = 0;
+  // The tool row told that what is open has changed.
+  virtual void NoteToolRow() = 0;
+  // The file to open asked of the person the way the menus ask it (title, start folder,
+  // filter); empty when cancelled.
+  virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

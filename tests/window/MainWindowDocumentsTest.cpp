@@ -16,6 +16,7 @@
 #include "window/DocumentTabs.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ScanFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -436,11 +437,11 @@ class MainWindowDocumentsTest : public QObject {
     const size_t toolpath = window.viewport->ToolpathVertices().size();
     WriteDocumentsFile(dir.filePath("scan.stl"), DocumentsBoxStl(30, 30, 5));
     QString why;
-    QVERIFY2(window.ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+    QVERIFY2(window.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
     window.viewport->ScanDocNow()->curves.append(ScanCurve());
     QCOMPARE(window.CurrentDocument(), 2);
     QVERIFY(window.viewport->ToolpathVertices().empty());
-    QVERIFY(!window.scanPanel->isHidden());
+    QVERIFY(!window.scan().scanPanel->isHidden());
     // The CAM job is the plate's, not the scan's.
     QVERIFY(window.cam().camWorkspace->partPath.isEmpty());
     QVERIFY(!window.cam().camWorkspace->program.read);
@@ -462,7 +463,7 @@ class MainWindowDocumentsTest : public QObject {
       QVERIFY2(window.viewport->ToolpathVertices().size() == (seen.toolpath ? toolpath : 0), qPrintable(tab));
       const ScanDoc* scan = window.viewport->ScanDocNow();
       QCOMPARE(scan ? scan->curves.size() : -1, seen.scanCurves);
-      QCOMPARE(window.scanPanel->isHidden(), seen.scanCurves < 0);
+      QCOMPARE(window.scan().scanPanel->isHidden(), seen.scanCurves < 0);
     }
     // The plate's job is still its own when it comes back.
     QVERIFY(window.cam().camWorkspace->program.read);

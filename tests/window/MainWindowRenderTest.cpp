@@ -9,6 +9,7 @@
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ScanFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -192,7 +193,7 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(w.BeginDocument(kind, "plate", opened, why));
     QVERIFY(w.viewport->OpenPart(dir.filePath("plate.stl"), why));
     if (kind == "part on the kernel") w.NoteWhatIsOpen(dir.filePath("plate.step"), QString());
-    QVERIFY2(w.ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+    QVERIFY2(w.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
     w.ShowRenderPanel();
     QCOMPARE(w.renderPanel->shown.subject, dir.filePath("scan.stl"));
 
