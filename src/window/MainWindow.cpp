@@ -2,6 +2,7 @@
 
 #include "window/MainWindowContext.h"
 #include "window/ScanFamily.h"
+#include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
 
 #include "assist/AssistPage.h"
@@ -41,6 +42,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- cam scan slm ----
   camFamily = std::make_unique<CamFamily>(*context);
   scanFamily = std::make_unique<ScanFamily>(*context);
+  slmHubFamily = std::make_unique<SlmHubFamily>(*context);
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

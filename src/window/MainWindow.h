@@ -173,9 +173,7 @@ class PosePlayer;
 class RecordDoors;
 class ResultPanel;
 class SlmState;
-// slmhub family
-class SlmHub;
-class SlmPlanSheet;
+class SlmHubFamily;
 class AssistPage;
 class GoalPage;  // assistpage family
 class SectionView;
@@ -278,12 +276,6 @@ class MainWindow : public QMainWindow {
   void ShowSectionSheet(bool show);
   void ShowFirstRunPage(bool show);
   bool FirstRunShowing() const;
-  void ShowSlmHub(bool show);
-  bool SlmHubShowing() const;
-  void LeaveSlmHub();
-  void ShowSlmHubEstimate();
-  void TurnSlmOn(bool on);
-  void PinOutSlmPanel();
   void ShowSpecEditor(bool show);
   bool SpecEditorShowing() const;
   void ShowAssistPage(bool show);
@@ -786,6 +778,8 @@ class MainWindow : public QMainWindow {
   CamFamily& cam() { return *camFamily; }
   std::unique_ptr<ScanFamily> scanFamily;
   ScanFamily& scan() { return *scanFamily; }
+  std::unique_ptr<SlmHubFamily> slmHubFamily;
+  SlmHubFamily& slmHub() { return *slmHubFamily; }
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
@@ -800,10 +794,6 @@ class MainWindow : public QMainWindow {
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
-  // slmhub family (MainWindowSlm.cpp): the hub page and the SLM dock's plan sheet.
-  LazyPanel<SlmHub> slmHub;
-  LazyPanel<SlmPlanSheet> slmPlanSheet;
-  void EnsureSlmPages();
   // Null once the viewport is gone; a guarded pointer, because a connection to its
   // destruction would run while the window itself is being taken down.
   QPointer<ViewportWidget> viewport;
@@ -866,7 +856,6 @@ class MainWindow : public QMainWindow {
   MaterialsSheet* materialsSheet = nullptr;
   QWidget* materialsHolder = nullptr;
   MaterialsSheet* MadeMaterialsSheet();
-  QAbstractButton* slmToggle = nullptr;  // the navigation bar's SLM hub toggle, when built
   QPointer<DocumentSheet> documentSheet;
   LazyPanel<QLabel> homeTitle;
   LazyPanel<QWidget> startRecent;  // "StartRecent"

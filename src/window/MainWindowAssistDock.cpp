@@ -5,6 +5,8 @@
 #include "assist/AssistPage.h"
 #include "common/HandId.h"
 #include "window/MainWindow.h"
+
+#include "window/SlmHubFamily.h"
 #include "window/ReachOnShow.h"
 #include "window/Workspaces.h"
 
@@ -162,7 +164,7 @@ void MainWindow::ShowAssistPage(bool show) {
   AssistPage* page = show ? TheAssistPage() : assistLater.page.Made();
   if ((!page && (show || !assistLater.page.Available())) || !centreStack) return;
   if (show) {
-    LeaveSlmHub();
+    slmHub().LeaveSlmHub();
     if (!assistWantedInCentre) {
       PlaceAssistPage(true);
       return;

@@ -69,6 +69,11 @@ QString MainWindowContext::AskOpenFileName(const QString& title, const QString& 
   return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
                              : QFileDialog::getOpenFileName(&window, title, start, filter);
 }
+SlmState* MainWindowContext::Slm() const { return window.slm; }
+QDockWidget* MainWindowContext::SlmDock() const { return window.slmDock; }
+int MainWindowContext::SlmHubPageIndex() const { return window.slmHubPage.index; }
+void MainWindowContext::ShowSlmHubPage(bool show) { window.ShowPage(window.slmHubPage, show, false); }
+bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(window.slmHubPage); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
 // ---- end sketch timeline ----

@@ -55,6 +55,11 @@ class MainWindowContext final : public WindowContext {
   void NoteHomeChrome() override;
   void NoteToolRow() override;
   QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
+  SlmState* Slm() const override;
+  QDockWidget* SlmDock() const override;
+  int SlmHubPageIndex() const override;
+  void ShowSlmHubPage(bool show) override;
+  bool SlmHubPageShowing() const override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

@@ -4,6 +4,8 @@
 
 #include "window/MainWindow.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "studies/PanelControls.h"
 #include "common/HandId.h"
 #include "records/MeshEditRecord.h"
@@ -85,7 +87,7 @@ bool MainWindow::ChooseMeshOperation(const QString& name, QString& why) {
 void MainWindow::ShowMeshSheet(bool show) {
   if (!centreStack || meshPageIndex < 0) return;
   if (show) {
-    LeaveSlmHub();
+    slmHub().LeaveSlmHub();
     if (centreStack->currentIndex() == meshPageIndex) return;
     meshReturnIndex = centreStack->currentIndex();
     centreStack->setCurrentIndex(meshPageIndex);

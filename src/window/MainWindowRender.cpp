@@ -3,6 +3,8 @@
 // what the viewport shows for a render, and render records opened from disk.
 #include "window/MainWindow.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "studies/PanelControls.h"
 #include "common/HandId.h"
 #include "geometry/Camera.h"
@@ -127,7 +129,7 @@ void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
 void MainWindow::ShowRenderSheet(bool show) {
   if (!centreStack || renderPageIndex < 0) return;
   if (show) {
-    LeaveSlmHub();
+    slmHub().LeaveSlmHub();
     if (centreStack->currentIndex() != renderPageIndex) {
       renderReturnIndex = centreStack->currentIndex();
       centreStack->setCurrentIndex(renderPageIndex);

@@ -24,6 +24,7 @@ class QDockWidget;
 class QJsonObject;
 class QMainWindow;
 class QTreeWidget;
+class SlmState;
 class ToolRow;
 class ViewportWidget;
 class Workspaces;
@@ -112,6 +113,15 @@ class WindowContext {
   // The file to open asked of the person the way the menus ask it (title, start folder,
   // filter); empty when cancelled.
   virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+  // The assistant state; null until built.
+  virtual SlmState* Slm() const = 0;
+  // The SLM dock, "SlmPanelDock"; null until built.
+  virtual QDockWidget* SlmDock() const = 0;
+  // The SLM hub's page in the centre stack: its index (-1 until added), brought to the
+  // front or left for the page it came from, and whether it is in front.
+  virtual int SlmHubPageIndex() const = 0;
+  virtual void ShowSlmHubPage(bool show) = 0;
+  virtual bool SlmHubPageShowing() const = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

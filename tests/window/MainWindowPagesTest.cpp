@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SlmHubFamily.h"
 #include "window/Workspaces.h"
 #include "sheets/DocumentSheet.h"
 #include "project/RecordDoors.h"
@@ -66,7 +67,7 @@ std::map<QString, std::function<void(bool)>> Switches(MainWindow& w) {
       {"cut", [&w](bool on) { w.ShowVideoCutSheet(on); }},
       {"sweep", [&w](bool on) { w.ShowSweepSheet(on); }},
       {"first", [&w](bool on) { w.ShowFirstRunPage(on); }},
-      {"hub", [&w](bool on) { w.ShowSlmHub(on); }},
+      {"hub", [&w](bool on) { w.slmHub().ShowSlmHub(on); }},
       {"spec", [&w](bool on) { w.ShowSpecEditor(on); }},
   };
 }
@@ -268,7 +269,7 @@ class MainWindowPagesTest : public QObject {
     QPushButton toggle;
     toggle.setCheckable(true);
     toggle.setChecked(true);
-    w.slmToggle = &toggle;
+    w.slmHub().slmToggle = &toggle;
     QSignalSpy toggled(&toggle, &QPushButton::toggled);
     // Leaving another page that is not in front leaves the hub toggle alone...
     w.ShowMediaSheet(false);
@@ -277,11 +278,11 @@ class MainWindowPagesTest : public QObject {
     w.ShowImportSheet(false);
     QVERIFY(!toggle.isChecked());
     QCOMPARE(w.centreStack->currentIndex(), 0);
-    w.ShowSlmHub(true);
+    w.slmHub().ShowSlmHub(true);
     QVERIFY(toggle.isChecked());
-    QVERIFY(w.SlmHubShowing());
+    QVERIFY(w.slmHub().SlmHubShowing());
     QCOMPARE(toggled.count(), 0);
-    w.slmToggle = nullptr;
+    w.slmHub().slmToggle = nullptr;
   }
 
   void WhatTheCentreSays_data() {
@@ -435,7 +436,7 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // The window's own SLM dock.
     QDockWidget* dock = w.slmDock;
-    w.PinOutSlmPanel();
+    w.slmHub().PinOutSlmPanel();
     QVERIFY(dock->isFloating());
     QCOMPARE(dock->size(), QSize(640, 680));
     QCOMPARE(dock->pos(), w.mapToGlobal(QPoint(std::max(0, w.width() / 2 - 320), 110)));
