@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "goals/PlanDock.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
 #include <QFileDialog>
