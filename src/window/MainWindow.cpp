@@ -5,6 +5,9 @@
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SystemInfoFamily.h"
+#include "window/ScanFamily.h"
+#include "window/SlmHubFamily.h"
+#include "window/CamFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -49,6 +52,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   partCommandsFamily = std::make_unique<PartCommandsFamily>(*context);
   // ---- end render mesh ----
   // ---- cam scan slm ----
+  camFamily = std::make_unique<CamFamily>(*context);
+  scanFamily = std::make_unique<ScanFamily>(*context);
+  slmHubFamily = std::make_unique<SlmHubFamily>(*context);
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

@@ -130,8 +130,8 @@ class SystemInfoFamily;
 class PartCommandsFamily;
 class NavCube;
 class PlanDock;
-class CamWorkspace;  // cam family
-class ScanPanel;     // scan family
+class CamFamily;
+class ScanFamily;
 class SampleDock;  // samples family
 class ManualDock;  // samples family
 struct TenMinutesFacts;  // samples family
@@ -167,9 +167,7 @@ class PosePlayer;
 class RecordDoors;
 class ResultPanel;
 class SlmState;
-// slmhub family
-class SlmHub;
-class SlmPlanSheet;
+class SlmHubFamily;
 class AssistPage;
 class GoalPage;  // assistpage family
 class SectionView;
@@ -274,12 +272,6 @@ class MainWindow : public QMainWindow {
   void ShowSectionSheet(bool show);
   void ShowFirstRunPage(bool show);
   bool FirstRunShowing() const;
-  void ShowSlmHub(bool show);
-  bool SlmHubShowing() const;
-  void LeaveSlmHub();
-  void ShowSlmHubEstimate();
-  void TurnSlmOn(bool on);
-  void PinOutSlmPanel();
   void ShowSpecEditor(bool show);
   bool SpecEditorShowing() const;
   void ShowAssistPage(bool show);
@@ -725,6 +717,12 @@ class MainWindow : public QMainWindow {
   PartCommandsFamily& partCommands() { return *partCommandsFamily; }
   // ---- end render mesh ----
   // ---- cam scan slm ----
+  std::unique_ptr<CamFamily> camFamily;
+  CamFamily& cam() { return *camFamily; }
+  std::unique_ptr<ScanFamily> scanFamily;
+  ScanFamily& scan() { return *scanFamily; }
+  std::unique_ptr<SlmHubFamily> slmHubFamily;
+  SlmHubFamily& slmHub() { return *slmHubFamily; }
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
@@ -744,10 +742,6 @@ class MainWindow : public QMainWindow {
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
-  // slmhub family (MainWindowSlm.cpp): the hub page and the SLM dock's plan sheet.
-  LazyPanel<SlmHub> slmHub;
-  LazyPanel<SlmPlanSheet> slmPlanSheet;
-  void EnsureSlmPages();
   // Null once the viewport is gone; a guarded pointer, because a connection to its
   // destruction would run while the window itself is being taken down.
   QPointer<ViewportWidget> viewport;
@@ -766,6 +760,8 @@ class MainWindow : public QMainWindow {
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
+  // The model tree: the outliner, else the tree that carries its hand id.
+  QTreeWidget* ModelTree() const;
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
@@ -803,7 +799,6 @@ class MainWindow : public QMainWindow {
   MaterialsSheet* materialsSheet = nullptr;
   QWidget* materialsHolder = nullptr;
   MaterialsSheet* MadeMaterialsSheet();
-  QAbstractButton* slmToggle = nullptr;  // the navigation bar's SLM hub toggle, when built
   QPointer<DocumentSheet> documentSheet;
   LazyPanel<QLabel> homeTitle;
   LazyPanel<QWidget> startRecent;  // "StartRecent"
@@ -1608,7 +1603,6 @@ class MainWindow : public QMainWindow {
   QString WhyNoExtrudeFromSketch(bool cut = false) const;
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
-  bool PressScan(const QString& name, QString& why);
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
   void NewJointDialog();
@@ -1618,7 +1612,6 @@ class MainWindow : public QMainWindow {
   bool ShowPoseFrameOfOpen(int frame, QString& why);
   QString WhereNewThingsGo() const;
   void NewDraftLayoutDialog();
-  void OpenCamJob();
   void ProfileToolpathDialog();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
@@ -1641,8 +1634,6 @@ class MainWindow : public QMainWindow {
   QAction* patternAction = nullptr;
   QAction* sectionAction = nullptr;
   QAction* standardPartAction = nullptr;
-  // The CAM job dock; null until the CAM workbench builds it.
-  QPointer<QDockWidget> camJobDock;
   // What is open in the window (a solid's file), and why nothing is when empty.
   // The formats the engine imports, where that list came from, whether the question
   // has ended, and the folder of the question file while it runs.
@@ -1725,65 +1716,6 @@ class MainWindow : public QMainWindow {
   QString posesBesideWhy;
   int posesBesideFrames = 0;
   QString WhyNoPosesOpen() const;
-  // The CAM dock's Open CAM Job action, null until the dock is built; the CAM entries
-  // are greyed with its reason.
-  QPointer<QAction> openCamJobAction;
-  QString WhyNoCamJob() const;
-  // ---- cam family: the CAM dock and milling runs (MainWindowCam.cpp) ----
-  // The CAM dock and the Open CAM Job entry, built once while the CAM menu is built;
-  // the workspace in the dock, built with all its wiring when first wanted.
-  void BuildCamDock(QMenu* menu);
-  CamWorkspace* EnsureCamWorkspace();
-  void NoteCamPart(const QString& part, const QString& why);
-  bool OpenCamProgram(const QString& record);
-  void RunCamSpec(const QString& part, const QJsonObject& spec);
-  void FollowCamArrangement();
-  CamWorkspace* camWorkspace = nullptr;
-  // The arrangement the CAM job was last opened in, and whether a switch away from it
-  // hid the dock.
-  QString camArrangement;
-  bool camHiddenBySwitch = false;
-  bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
-  // The Profile Toolpath dialog; a test answers in its place (part, spec), false for
-  // a cancelled dialog.
-  std::function<bool(const QString&, QJsonObject&)> askToolpath;
-  // ---- end cam ----
-  // ---- scan family: the scan verb (MainWindowScan.cpp) ----
-  // One request of the scan verb, run in a private folder (in the folder for new
-  // things when asked); taken is called with the answer object of a run that
-  // succeeded for the scan that is still open.
-  void RunScanVerb(const QJsonObject& request, const QString& label, bool inNewThingsFolder,
-                   std::function<void(const QJsonObject&)> taken);
-  void TakeScanCurve(const QJsonObject& answer, const QString& madeBy);
-  void TakeScanSurface(const QJsonObject& answer, const QString& madeBy, int index);
-  // The commands that ask the engine, each under its title.
-  void FinishCurveOnScan();
-  void SectionCurveNow();
-  void SendScanCurve(const QString& title, const QList<Vec3>& points);
-  void FitRegion(QRect rect);
-  void FitTickedCurves();
-  void LoftTickedCurves();
-  void RebuildCurrent(bool increase);
-  void SendMovedNet(int surface);
-  void SewTickedSurfaces();
-  // The first free sew body name for the scan's file in the folder; every try counts.
-  QString SewBodyName(const QString& scanFile, const QString& folder);
-  // The panel over the viewport and what the window does with it.
-  void BuildScanPanel();
-  void BuildScanToolRow();
-  void NoteScanPanel();
-  void PutScanRows();
-  void ImportScanDialog();
-  bool ImportScanFile(const QString& path, QString& why);
-  void ScanPressed(const QString& name);
-  void ScanToggled(const QString& name, bool on);
-  QString ScanSaid() const;
-  LazyPanel<ScanPanel> scanPanel;
-  int scanRunsInFlight = 0;
-  int sewNumber = 0;
-  bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop
-  bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
-  // ---- end scan ----
   // The Assist workspace brought forward, unless it is in front or there are none.
   void ShowAssistWorkspace();
   // The Assist page's widget in the centre stack; null before it is added.
@@ -2672,7 +2604,6 @@ class MainWindow : public QMainWindow {
   void Mark(const char* step);
   void FitOnce();
   QTreeWidget* PropertiesTree() const;
-  QTreeWidget* ModelTree() const;
   void NoteBusy();
   void NoteMessagesButton();
 };

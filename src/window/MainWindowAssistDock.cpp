@@ -6,6 +6,8 @@
 #include "common/HandId.h"
 #include "window/AssistChatWindowAnswer.h"
 #include "window/MainWindow.h"
+
+#include "window/SlmHubFamily.h"
 #include "window/ReachOnShow.h"
 #include "window/Workspaces.h"
 
@@ -163,7 +165,7 @@ void MainWindow::ShowAssistPage(bool show) {
   AssistPage* page = show ? TheAssistPage() : assistLater.page.Made();
   if ((!page && (show || !assistLater.page.Available())) || !centreStack) return;
   if (show) {
-    LeaveSlmHub();
+    slmHub().LeaveSlmHub();
     if (!assistWantedInCentre) {
       PlaceAssistPage(true);
       return;

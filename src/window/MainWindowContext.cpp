@@ -5,11 +5,14 @@
 
 #include "engine/Engine.h"
 #include "render/RenderPanel.h"
+#include "goals/PlanDock.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
 #include "sheets/DrawingSheetPage.h"
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
+#include "window/SlmHubFamily.h"
 #include "window/ToolbarActs.h"
 
 #include <QFileDialog>
@@ -19,6 +22,8 @@ MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
   connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
   connect(&window, &MainWindow::SubjectChanged, this, &WindowContext::SubjectChanged);
 }
+
+#include <QFileDialog>
 
 QMainWindow& MainWindowContext::Host() { return window; }
 
@@ -53,6 +58,38 @@ const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.
 int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 
 // ---- cam scan slm ----
+QDockWidget* MainWindowContext::PlanDockWidget() const { return window.planDock; }
+CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.cadCamSheet.Get(); }
+int MainWindowContext::DocumentInFrontId() const {
+  const MainWindow::OpenDocument* front = window.DocumentInFront();
+  return front ? front->id : 0;
+}
+void MainWindowContext::DocumentBusy(int id, bool busy, const QString& what) { window.DocumentBusy(id, busy, what); }
+bool MainWindowContext::ReopeningItems() const { return window.reopeningItems; }
+void MainWindowContext::RememberProduced(const QString& name, const QString& kind, const QString& path,
+                                         const QString& spec, const QString& record, const QString& solid,
+                                         const QString& producedBy, const QString& engine, const QString& wrote,
+                                         const QString& whyKept) {
+  window.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
+}
+void MainWindowContext::ProjectLoaded() { emit window.ProjectLoaded(); }
+QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
+QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
+bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
+  return window.BeginDocument(kind, name, path, why);
+}
+void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
+void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
+void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
+QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
+  return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
+                             : QFileDialog::getOpenFileName(&window, title, start, filter);
+}
+SlmState* MainWindowContext::Slm() const { return window.slm; }
+QDockWidget* MainWindowContext::SlmDock() const { return window.slmDock; }
+int MainWindowContext::SlmHubPageIndex() const { return window.slmHubPage.index; }
+void MainWindowContext::ShowSlmHubPage(bool show) { window.ShowPage(window.slmHubPage, show, false); }
+bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(window.slmHubPage); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
 // ---- end sketch timeline ----
@@ -157,7 +194,7 @@ int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, co
                                      const std::function<void()>& leave) {
   return window.AddRecordPage(sheet, backName, backId, withDoors, leave);
 }
-void MainWindowContext::LeaveSlmHub() { window.LeaveSlmHub(); }
+void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
 QString MainWindowContext::FrontDocumentPath() const { return window.FrontDocumentPath(); }
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }

@@ -39,6 +39,27 @@ class MainWindowContext final : public WindowContext {
   int PickedEdge() const override;
 
   // ---- cam scan slm ----
+  QDockWidget* PlanDockWidget() const override;
+  CadCamSheet* TheCadCamSheet() override;
+  int DocumentInFrontId() const override;
+  void DocumentBusy(int id, bool busy, const QString& what) override;
+  bool ReopeningItems() const override;
+  void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                        const QString& record, const QString& solid, const QString& producedBy, const QString& engine,
+                        const QString& wrote, const QString& whyKept) override;
+  void ProjectLoaded() override;
+  QString WhereNewThingsGo() const override;
+  QTreeWidget* ModelTree() const override;
+  bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) override;
+  void ShowStartPage(bool show) override;
+  void NoteHomeChrome() override;
+  void NoteToolRow() override;
+  QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
+  SlmState* Slm() const override;
+  QDockWidget* SlmDock() const override;
+  int SlmHubPageIndex() const override;
+  void ShowSlmHubPage(bool show) override;
+  bool SlmHubPageShowing() const override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

@@ -4,6 +4,8 @@
 #include "window/MainWindow.h"
 #include "window/PartCommandsFamily.h"
 
+#include "window/ScanFamily.h"
+
 #include "commands/ToolRow.h"
 #include "media/MediaPanel.h"
 #include "sketch/SketchPanel.h"
@@ -131,7 +133,7 @@ void MainWindow::BuildToolRow() {
 
       PlaceViewButtons();
       BuildWorkspaceToolRows();
-      BuildScanToolRow();
+      scan().BuildScanToolRow();
       NoteResultStrip();
       NoteToolRow();
       NoteSubjectNow();
@@ -175,7 +177,7 @@ void MainWindow::BuildToolRow() {
   }
   // The scan panel (itself made when first reached) before the row: the scan panels of
   // the row mirror its buttons.
-  BuildScanPanel();
+  scan().BuildScanPanel();
   // The View menu's grid snap reaches the sketch's grid snap, whether the row is made yet
   // or not.
   if (QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid")))

@@ -2,6 +2,8 @@
 
 #include "window/MainWindow.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
@@ -74,7 +76,8 @@ void MainWindow::WireWorkspaces() {
       ShowAssistPage(true);
       return;
     }
-    if (slmToggle && slmToggle->isChecked()) ShowSlmHub(false);
+    if (const QAbstractButton* toggle = slmHub().slmToggle; toggle && toggle->isChecked())
+      slmHub().ShowSlmHub(false);
     ShowAssistPage(false);
   });
   // W6: each study's result to its own workspace, the open sample recognised and the
@@ -201,8 +204,8 @@ void MainWindow::BuildNavBar() {
   HandId(slm, QStringLiteral("workspace-row.slm"));
   slmTabPlace = navBar->addWidget(slm);
   slmTabPlace->setVisible(false);
-  slmToggle = slm;
-  connect(slm, &QToolButton::toggled, this, [this](bool on) { ShowSlmHub(on); });
+  slmHub().slmToggle = slm;
+  connect(slm, &QToolButton::toggled, &slmHub(), &SlmHubFamily::ShowSlmHub);
 
   auto* label = new QLabel(QStringLiteral("Mouse Navigation"));
   label->setObjectName(QStringLiteral("NavigationLabel"));

@@ -16,6 +16,7 @@
 #include <functional>
 
 class Arrangement;
+class CadCamSheet;
 class CentreStack;
 class QImage;
 class SheetPlanView;
@@ -27,10 +28,13 @@ class EngineSession;
 class History;
 class ModelHand;
 class Project;
+class QDockWidget;
 class QJsonObject;
 class QLabel;
 class QMainWindow;
 class QWidget;
+class QTreeWidget;
+class SlmState;
 class ToolRow;
 class ToolbarFamily;
 class ViewportWidget;
@@ -96,6 +100,46 @@ class WindowContext : public QObject {
 
   // ---- Added by the families as they leave the window (one block each) ----
   // ---- cam scan slm ----
+  // The plan dock, beside which the CAM dock opens; null until built.
+  virtual QDockWidget* PlanDockWidget() const = 0;
+  // The CAM record page's sheet, made when first reached.
+  virtual CadCamSheet* TheCadCamSheet() = 0;
+  // The document tab in front (0 with none), and a document marked busy while a run
+  // works on it.
+  virtual int DocumentInFrontId() const = 0;
+  virtual void DocumentBusy(int id, bool busy, const QString& what) = 0;
+  // A produced file kept in the project as an undoable item; not while the project's
+  // items are being reopened.
+  virtual bool ReopeningItems() const = 0;
+  virtual void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                                const QString& record, const QString& solid, const QString& producedBy,
+                                const QString& engine, const QString& wrote, const QString& whyKept) = 0;
+  // The window's followers told that the project's files have changed.
+  virtual void ProjectLoaded() = 0;
+  // The folder where new things go: the project's, else the shipped built content's, else
+  // the working folder.
+  virtual QString WhereNewThingsGo() const = 0;
+  // The model tree; null until built.
+  virtual QTreeWidget* ModelTree() const = 0;
+  // A document of its own for the file, in a tab brought forward; false with why.
+  virtual bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) = 0;
+  // The start page shown or left, and the window's chrome brought up to what is in front.
+  virtual void ShowStartPage(bool show) = 0;
+  virtual void NoteHomeChrome() = 0;
+  // The tool row told that what is open has changed.
+  virtual void NoteToolRow() = 0;
+  // The file to open asked of the person the way the menus ask it (title, start folder,
+  // filter); empty when cancelled.
+  virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+  // The assistant state; null until built.
+  virtual SlmState* Slm() const = 0;
+  // The SLM dock, "SlmPanelDock"; null until built.
+  virtual QDockWidget* SlmDock() const = 0;
+  // The SLM hub's page in the centre stack: its index (-1 until added), brought to the
+  // front or left for the page it came from, and whether it is in front.
+  virtual int SlmHubPageIndex() const = 0;
+  virtual void ShowSlmHubPage(bool show) = 0;
+  virtual bool SlmHubPageShowing() const = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----

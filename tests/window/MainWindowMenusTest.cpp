@@ -3,6 +3,7 @@
 
 #include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
+#include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
@@ -263,7 +264,7 @@ class MainWindowMenusTest : public QObject {
 
     auto* dock = new QDockWidget(QStringLiteral("CAM Job"), &w);
     w.addDockWidget(Qt::RightDockWidgetArea, dock);
-    w.camJobDock = dock;
+    w.cam().camJobDock = dock;
     w.ShowStartPage(true);
     dock->show();
     w.NoteMenusForWorkspace();

@@ -11,6 +11,7 @@
 #include "window/MainWindow.h"
 #include "window/RenderFamily.h"
 #include "window/ToolbarFamily.h"
+#include "window/ScanFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -194,7 +195,7 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(w.BeginDocument(kind, "plate", opened, why));
     QVERIFY(w.viewport->OpenPart(dir.filePath("plate.stl"), why));
     if (kind == "part on the kernel") w.NoteWhatIsOpen(dir.filePath("plate.step"), QString());
-    QVERIFY2(w.ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+    QVERIFY2(w.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
     w.render().ShowRenderPanel();
     QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("scan.stl"));
 
