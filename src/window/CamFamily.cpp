@@ -256,7 +256,7 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
           if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->Refused(sentence);
           window.SayEngine(sentence, true);
         }
-        window.ProjectLoaded();
+        window.NoteProjectLoaded();
       },
       kCamMillTimeoutMs);
 }

@@ -72,7 +72,7 @@ void MainWindowContext::RememberProduced(const QString& name, const QString& kin
                                          const QString& whyKept) {
   window.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
 }
-void MainWindowContext::ProjectLoaded() { emit window.ProjectLoaded(); }
+void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
 QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
 QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
 bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {

@@ -47,7 +47,7 @@ class MainWindowContext final : public WindowContext {
   void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
                         const QString& record, const QString& solid, const QString& producedBy, const QString& engine,
                         const QString& wrote, const QString& whyKept) override;
-  void ProjectLoaded() override;
+  void NoteProjectLoaded() override;
   QString WhereNewThingsGo() const override;
   QTreeWidget* ModelTree() const override;
   bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) override;

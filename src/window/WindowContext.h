@@ -115,7 +115,7 @@ class WindowContext : public QObject {
                                 const QString& record, const QString& solid, const QString& producedBy,
                                 const QString& engine, const QString& wrote, const QString& whyKept) = 0;
   // The window's followers told that the project's files have changed.
-  virtual void ProjectLoaded() = 0;
+  virtual void NoteProjectLoaded() = 0;
   // The folder where new things go: the project's, else the shipped built content's, else
   // the working folder.
   virtual QString WhereNewThingsGo() const = 0;
