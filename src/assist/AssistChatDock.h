@@ -11,7 +11,7 @@
 
 #include "assist/AskExchange.h"
 #include "assist/ChatRules.h"
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 
 #include <QDockWidget>
 #include <QJsonArray>
