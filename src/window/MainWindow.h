@@ -33,7 +33,7 @@
 #include "window/Arrangement.h"
 #include "window/AssistPageLater.h"
 #include "window/CentreStack.h"
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
 #include "common/FieldRecord.h"
@@ -2526,7 +2526,7 @@ class MainWindow : public QMainWindow {
   int assistStepSettleMs = 120000;
   // ---- end assistdock ----
   // ---- trystrip family: the Try strip above the centre pages and the set-up of the Try
-  //      sample's study (MainWindowTryStrip.cpp, project/TryStrip) ----
+  //      sample's study (MainWindowTryStrip.cpp, assist/TryStrip) ----
   // The strip built hidden into the layout, its timer made stopped, its signals wired.
   void BuildTryStrip(QVBoxLayout* layout);
   // Opens the Try sample and arms the set-up; nothing when the sample cannot be opened.
