@@ -68,6 +68,12 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
+  // ---- assist ----
+  // ---- end assist ----
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));

@@ -739,6 +739,12 @@ class MainWindow : public QMainWindow {
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
+  // ---- assist ----
+  // ---- end assist ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
