@@ -3,6 +3,7 @@
 #include "window/MainWindowContext.h"
 #include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
+#include "window/MediaStripFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SystemInfoFamily.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- render mesh ----
   renderFamily = std::make_unique<RenderFamily>(*context);
   macrosFamily = std::make_unique<MacrosFamily>(*context);
+  mediaStripFamily = std::make_unique<MediaStripFamily>(*context);
   systemInfoFamily = std::make_unique<SystemInfoFamily>(*context);
   partCommandsFamily = std::make_unique<PartCommandsFamily>(*context);
   // ---- end render mesh ----
@@ -163,7 +165,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 27. Macros.
   macros().BuildMacros();
   // 28. Media strip.
-  BuildMediaStrip();
+  strip().BuildMediaStrip();
   // 29. Tool hub.
   toolHub().BuildToolHub();
   Mark("BuildToolHub");

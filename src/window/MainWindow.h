@@ -28,8 +28,6 @@
 #include "window/PartOnSession.h"
 #include "forms/KindFormPlace.h"
 #include "commands/ContextEntry.h"
-// video: the window keeps the armed strip record by value.
-#include "records/StripRecord.h"
 #include "window/Arrangement.h"
 #include "window/AssistPageLater.h"
 #include "window/CentreStack.h"
@@ -97,7 +95,6 @@ class CadSurfaceSheet;
 class DrawingSheetPage;
 class MeasureSheet;
 // video
-class MediaStrip;
 class ViewportVideo;  // resultvideo family
 class VideoCutSheet;
 class VideoStillSheet;
@@ -127,6 +124,7 @@ class ModelHand;
 class MacroRecorder;
 class MacrosFamily;
 class MenuBook;
+class MediaStripFamily;
 class SystemInfoFamily;
 class PartCommandsFamily;
 class NavCube;
@@ -336,7 +334,6 @@ class MainWindow : public QMainWindow {
   bool ThermalSheetShowing() const;
   bool RecordDockShowing() const;
   void BuildPosePlayer();
-  void BuildMediaStrip();
   void ShowResultPanel();
   void SetWorkspace(const QString& name);
   void VisitWorkspace(const QString& name);
@@ -716,6 +713,8 @@ class MainWindow : public QMainWindow {
   SystemInfoFamily& systemInfo() { return *systemInfoFamily; }
   std::unique_ptr<PartCommandsFamily> partCommandsFamily;
   PartCommandsFamily& partCommands() { return *partCommandsFamily; }
+  std::unique_ptr<MediaStripFamily> mediaStripFamily;
+  MediaStripFamily& strip() { return *mediaStripFamily; }
   // ---- end render mesh ----
   // ---- cam scan slm ----
   std::unique_ptr<CamFamily> camFamily;
@@ -2369,23 +2368,10 @@ class MainWindow : public QMainWindow {
   LazyPanel<AssemblySheet> assemblySheet;
   LazyPanel<RouteSheet> routeSheet;
   // ---- end asmroute ----
-  // ---- video family: the video still and cut pages and the media strip under the
-  //      centre stack (MainWindowMediaStrip.cpp, MainWindowRecordOpeners.cpp) ----
+  // ---- video family: the video still and cut pages (MainWindowRecordOpeners.cpp); the
+  //      media strip under the centre stack is its own class (MediaStripFamily) ----
   LazyPanel<VideoStillSheet> videoStillSheet;
   LazyPanel<VideoCutSheet> videoCutSheet;
-  // The strip under the page stack; null until it is built (composition step 28).
-  MediaStrip* mediaStrip = nullptr;
-  // The strip record armed last, and why it did not read; both empty when disarmed.
-  StripRecord stripRecord;
-  QString stripReason;
-  // Arms the strip that a media record names in of.strip (resolved against the record's
-  // folder) with the marks of that record; each arming first disarms.
-  void ArmStripFor(const QString& recordPath, const QJsonObject& record, const StripMarks& marks);
-  void ArmStripBesideRecord(const QString& recordPath, const StripMarks& marks);
-  void ArmStripNamed(const QString& recordPath, const QString& stripName, const StripMarks& marks);
-  void ForgetStrip();
-  // The strip shows only on a media page, and only while it holds a read strip record.
-  void NoteStripPage();
   // ---- end video ----
 
   // ---- mediapage family: the media page of the centre stack, drawn from the media

@@ -11,6 +11,7 @@
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
 #include "sheets/DrawingSheetPage.h"
+#include "studies/PosePlayer.h"
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
 #include "window/SlmHubFamily.h"
@@ -223,6 +224,10 @@ SheetPlanView* MainWindowContext::DrawingInFront() const {
 }
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketchPanel.Reached(); }
+QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
+QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
+QWidget* MainWindowContext::PosePlayerWidget() const { return window.posePlayer; }
+bool MainWindowContext::OnAMediaPage() const { return window.OnAMediaPage(); }
 // ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----

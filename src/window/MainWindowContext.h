@@ -109,6 +109,10 @@ class MainWindowContext final : public WindowContext {
   SheetPlanView* DrawingInFront() const override;
   QImage AsDrawn() override;
   bool SketchPanelReached() const override;
+  QWidget* CentreColumn() const override;
+  QVBoxLayout* CentreLayout() const override;
+  QWidget* PosePlayerWidget() const override;
+  bool OnAMediaPage() const override;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

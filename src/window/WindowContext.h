@@ -19,6 +19,7 @@ class Arrangement;
 class CadCamSheet;
 class CentreStack;
 class QImage;
+class QVBoxLayout;
 class SheetPlanView;
 class MacroRecorder;
 struct CentrePage;
@@ -220,6 +221,13 @@ class WindowContext : public QObject {
   virtual QImage AsDrawn() = 0;
   // The Sketch dock's panel has been made (or set): asking it no longer makes it.
   virtual bool SketchPanelReached() const = 0;
+  // The centre column, its layout (the page stack and what goes under it) and the pose
+  // player in it; each null until built.
+  virtual QWidget* CentreColumn() const = 0;
+  virtual QVBoxLayout* CentreLayout() const = 0;
+  virtual QWidget* PosePlayerWidget() const = 0;
+  // A media page is in front.
+  virtual bool OnAMediaPage() const = 0;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
