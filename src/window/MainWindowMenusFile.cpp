@@ -1,6 +1,7 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/PartCommandsFamily.h"
 
 #include "window/RenderFamily.h"
@@ -334,7 +335,7 @@ void MainWindow::ExportDrawingPdf() {
     return;
   }
   const QString suggested = DrawingSheetPage::ExportFileName(plan->Record(), QStringLiteral("pdf"));
-  const QString start = QDir(FileDialogFolder()).filePath(suggested);
+  const QString start = QDir(project().FileDialogFolder()).filePath(suggested);
   QString path = AskSave(this, QStringLiteral("Export PDF drawing"), start, QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) return;
   // The view writes by the name's suffix: a name typed without one is meant as a PDF.

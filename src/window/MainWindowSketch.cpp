@@ -3,6 +3,7 @@
 // brings them in line with the viewport's sketch.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -362,7 +363,7 @@ void MainWindow::NoteSketch() {
   if (!sketchFilePath.isEmpty())
     s.name = QFileInfo(sketchFilePath).fileName().section(u'.', 0, 0);
   else
-    s.name = QStringLiteral("%1Sketch").arg(workingSet.name.isEmpty() ? QStringLiteral("New") : workingSet.name);
+    s.name = QStringLiteral("%1Sketch").arg(project().workingSet.name.isEmpty() ? QStringLiteral("New") : project().workingSet.name);
   if (SketchPanel* panel = sketchPanel.Made()) {
     panel->Show(s);
     panel->SetGridSnapShown(viewport && viewport->SketchSnapOn(QStringLiteral("Grid")));
@@ -435,7 +436,7 @@ void MainWindow::TookSketchEdit() {
           },
           ActsOnDocumentInFront());
   }
-  MarkChanged();
+  project().MarkChanged();
   NoteSketch();
   AskSolveSoon();
 }
@@ -455,7 +456,7 @@ void MainWindow::RestoreSketchDoc(const SketchDoc& doc) {
   viewport->ReseatSketchChain(chain);
   viewport->SketchTouched();
   sketchOwnChange = false;
-  MarkChanged();
+  project().MarkChanged();
   NoteSketch();
   AskSolveSoon();
 }
