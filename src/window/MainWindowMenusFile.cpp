@@ -1,8 +1,8 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/MainWindow.h"
-#include "window/ProjectFamily.h"
 #include "window/PartCommandsFamily.h"
+#include "window/ProjectFamily.h"
 
 #include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"

@@ -4,8 +4,8 @@
 // positions and turns for the engine and for people.
 
 #include "window/MainWindow.h"
-#include "window/ProjectFamily.h"
 #include "window/PartRevisionRules.h"
+#include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
 #include "engine/EngineSession.h"

@@ -4,8 +4,8 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ProjectFamily.h"
 #include "window/MainWindowAssistStudy.h"
+#include "window/ProjectFamily.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
-#include "window/ProjectFamily.h"
 #include "window/PartRevisionRules.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QFile>
