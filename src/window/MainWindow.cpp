@@ -4,6 +4,7 @@
 #include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
 #include "window/MediaStripFamily.h"
+#include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SystemInfoFamily.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- samples offers ----
   // ---- end samples offers ----
   // ---- project ----
+  projectFamily = std::make_unique<ProjectFamily>(*context);
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----
@@ -190,8 +192,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireWorkspaces();
   // 35. The project state: the unsaved mark is worked out again at every change of the
   // history, and the empty window starts saved (which notes the state).
-  connect(history, &History::Changed, this, &MainWindow::MarkChanged);
-  NoteSavedPoint();
+  connect(history, &History::Changed, projectFamily.get(), &ProjectFamily::MarkChanged);
+  project().NoteSavedPoint();
   // 36. The first-run page until a project has been opened here once; whatever is
   // opened next takes the window off it again.
   ShowFirstRunWhenDue();

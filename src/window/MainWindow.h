@@ -125,6 +125,7 @@ class MacroRecorder;
 class MacrosFamily;
 class MenuBook;
 class MediaStripFamily;
+class ProjectFamily;
 class SystemInfoFamily;
 class PartCommandsFamily;
 class NavCube;
@@ -740,6 +741,9 @@ class MainWindow : public QMainWindow {
   // ---- samples offers ----
   // ---- end samples offers ----
   // ---- project ----
+  std::unique_ptr<ProjectFamily> projectFamily;
+  ProjectFamily& project() { return *projectFamily; }
+  const ProjectFamily& project() const { return *projectFamily; }
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----
@@ -823,35 +827,6 @@ class MainWindow : public QMainWindow {
   QJsonObject partSpec;
   QString projectRoot;  // the open project folder, empty when none
 
-  // ---- tree: the project state and produced files (MainWindowProject.cpp) ----
-  // Adds or replaces the produced file's item, makes it the shown and open item and
-  // records the change as an undoable act.
-  void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
-                        const QString& record, const QString& solid, const QString& producedBy,
-                        const QString& engine, const QString& wrote, const QString& whyKept);
-  // Works out whether the project has changes no file holds, and shows it.
-  void MarkChanged();
-  void NoteProjectState();
-  // Notes the project as it stands now as saved: called when a project is opened and
-  // after each successful save.
-  void NoteSavedPoint();
-  // The files a product is drawn from: the spec, and what its record names.
-  QStringList DependenciesOf(const QString& kind, const QString& source, const QString& record) const;
-  QList<RecordKindWords> RecordKindsThisWindowKnows() const;
-  // The part is being written: a hand revision is being committed, an export runs, or
-  // a spec is being loaded and none is in hand yet.
-  bool PartBeingWritten() const;
-
-  Project workingSet;
-  bool unsaved = false;
-  int savedMark = 0;  // the history's position at the last open or save
-  // What was in force at the last open or save: the acts by identity and the working
-  // set's kept members.
-  QList<quint64> savedActs;
-  Project savedSet;
-  QString shownItemKey;
-  QString pendingAssembly;
-  QString pendingSaveTarget;
   // The part in hand beside the part session (session above). Named so because hand
   // already names the model's hand.
   PartOnSession partInHand;
@@ -859,7 +834,6 @@ class MainWindow : public QMainWindow {
   // The Standard Part command asks for the engine's command line; a test may point
   // this elsewhere.
   std::function<QString()> locateEngine;
-  // ---- end tree ----
 
   // ---- projectlife family: opening, showing, saving and leaving projects
   //      (MainWindowProjectLife*.cpp) ----
@@ -1097,16 +1071,6 @@ class MainWindow : public QMainWindow {
   static QString RevisionNoteWith(const QString& note, const QString& said);
   // ---- end revisions ----
 
-  // ---- sessionfolders family: the project's part files and its save path
-  //      (MainWindowSessionFolders.cpp; ReadProjectFolders is declared with the runs) ----
-  // The folder a file dialog of the project starts in: the open project's, else the
-  // folder for new projects, else the working folder.
-  QString FileDialogFolder() const;
-  // Where a project without a file is proposed to be saved.
-  QString ProposedProjectPath() const;
-  // Asks where to save the project; empty when the person cancels.
-  QString AskSaveProjectPath();
-  // ---- end sessionfolders ----
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;

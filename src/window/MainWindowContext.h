@@ -117,6 +117,13 @@ class MainWindowContext final : public WindowContext {
   // ---- assist ----
   // ---- end assist ----
   // ---- project ----
+  ProjectFamily& project() override;
+  MacrosFamily& macros() override;
+  void NoteProjectChrome() override;
+  QLabel* ProjectLabel() const override;
+  bool ExportBusy() const override;
+  void RefreshSubject() override;
+  void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----

@@ -22,6 +22,8 @@ class QImage;
 class QVBoxLayout;
 class SheetPlanView;
 class MacroRecorder;
+class MacrosFamily;
+class ProjectFamily;
 struct CentrePage;
 class QDockWidget;
 class QWidget;
@@ -232,6 +234,22 @@ class WindowContext : public QObject {
   // ---- assist ----
   // ---- end assist ----
   // ---- project ----
+  // The project's family: its working set, saved marks and produced files.
+  virtual ProjectFamily& project() = 0;
+  // The macros' family, which follows the project's folder.
+  virtual MacrosFamily& macros() = 0;
+  // The window's chrome brought up to the project's state: its title, the folder
+  // display names are told against, the Home page's recent list, the modified mark and
+  // the plan page's project.
+  virtual void NoteProjectChrome() = 0;
+  // The hidden project label on the status bar; null until built.
+  virtual QLabel* ProjectLabel() const = 0;
+  // An export of the part in hand runs.
+  virtual bool ExportBusy() const = 0;
+  // The assistant's subject worked out again from the model tree's current row.
+  virtual void RefreshSubject() = 0;
+  // The assistant told which of the project's items it watches.
+  virtual void NoteWatched() = 0;
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----
