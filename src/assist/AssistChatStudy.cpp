@@ -10,6 +10,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/StudyReportPdf.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,8 +109,8 @@ void ChatStudyEnd(AssistChatDock* dock, const std::shared_ptr<AssistChatDock::Bu
     // The report goes where the window's own Report puts it, beside the stress record
     // under the strength study's own name, so that it never takes the thermal report's
     // place; a report there already is the window's to ask about.
-    const QString record = window && !window->stressRecordPath.isEmpty()
-                               ? window->stressRecordPath
+    const QString record = window && !window->study().stressRecordPath.isEmpty()
+                               ? window->study().stressRecordPath
                                : QDir(folder).filePath(forRun->name + QStringLiteral(".cadstress.json"));
     pdf = StudyReportPathFor(record);
     there = QFileInfo::exists(pdf);
@@ -226,7 +227,7 @@ void AssistChatDock::BuildStudy() {
     if (!self || !self->Current(forRun)) return;
     if (self->window) {
       // The window's own panel, made now if nothing has reached it yet.
-      StudyPanel* panel = self->window->studyPanel;
+      StudyPanel* panel = self->window->study().studyPanel;
       if (!panel) panel = self->window->findChild<StudyPanel*>();
       if (panel) {
         if (!heldPlace.isEmpty()) panel->SetHeldPlace(heldPlace);

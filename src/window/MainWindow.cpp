@@ -13,6 +13,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/HandExportServices.h"
+#include "window/StudyFamily.h"
 #include "window/WindowBuilding.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- toolbar ----
   // ---- end toolbar ----
   // ---- study ----
+  studyFamily = std::make_unique<StudyFamily>(*context);
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
@@ -113,8 +115,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireFeatureServices();
   WireExtrude();
   WireHandExportServices(*this);
-  WireStudyMeshService();
-  WireResults();
+  study().WireStudyMeshService();
+  study().WireResults();
   WireProjectLife();
   WirePanels();
   // 23. The main toolbar.
@@ -129,7 +131,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   NoteCommands();
   // 26. The pose player, under the page stack; made only now, so that its controls
   // explain themselves on the info line.
-  BuildPosePlayer();
+  study().BuildPosePlayer();
   // 27. Macros.
   BuildMacros();
   // 28. Media strip.

@@ -6,6 +6,9 @@
 #include "engine/Engine.h"
 #include "window/MainWindow.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 QMainWindow& MainWindowContext::Host() { return window; }
 
 void MainWindowContext::SayEngine(const QString& text, bool warning) { window.SayEngine(text, warning); }
@@ -47,6 +50,45 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 // ---- toolbar ----
 // ---- end toolbar ----
 // ---- study ----
+void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
+void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
+void MainWindowContext::NoteResultStrip() { window.NoteResultStrip(); }
+void MainWindowContext::KeepOnInfoLine(const QString& text) {
+  window.lastMessage = text;
+  window.ShowOnInfoLine(window.lastMessage);
+}
+void MainWindowContext::ShowViewportPage() { window.ShowViewportPage(); }
+void MainWindowContext::LeaveSlmHub() { window.LeaveSlmHub(); }
+bool MainWindowContext::ExportBusy() const { return window.exportBusy; }
+void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPath)> then) {
+  window.ExportHandPart(std::move(then));
+}
+bool MainWindowContext::SetPartField(const QString& field, const QString& value, QString& reason) {
+  return window.SetPartField(field, value, reason);
+}
+QByteArray MainWindowContext::SpecBytes(const QJsonObject& spec) const { return MainWindow::SpecBytes(spec); }
+QString MainWindowContext::PickMarkNow() const { return window.PickMarkNow(); }
+FieldRecord& MainWindowContext::ShownField() { return window.fieldRecord; }
+int& MainWindowContext::ShownFieldColumn() { return window.fieldColumnShown; }
+void MainWindowContext::SetProbeYield(double mpa) { window.probeYieldMPa = mpa; }
+QString MainWindowContext::RevisionSaid(const QString& stepSha256) const { return window.RevisionSaid(stepSha256); }
+void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.NoteMeshStep(mesh); }
+RecordDock* MainWindowContext::ResultsDock() const { return window.resultsDock; }
+ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanel.Get(); }
+void MainWindowContext::ShowResultPanel() { window.ShowResultPanel(); }
+QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
+  return thermal ? window.thermalDock : window.studyDock;
+}
+QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.StudyPanelOf(thermal); }
+QList<QDockWidget*> MainWindowContext::Panels() const { return window.Panels(); }
+QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
+void MainWindowContext::ShowMaterialsSheet(bool show) { window.ShowMaterialsSheet(show); }
+QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
+QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
+bool MainWindowContext::NobodyHere() const { return window.nobodyHere; }
+bool MainWindowContext::ViewFile(const QString& path) {
+  return window.menuAsk.view ? window.menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 // ---- end study ----
 // ---- samples offers ----
 // ---- end samples offers ----

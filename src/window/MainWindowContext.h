@@ -47,6 +47,34 @@ class MainWindowContext final : public WindowContext {
   // ---- toolbar ----
   // ---- end toolbar ----
   // ---- study ----
+  void NoteSubjectNow() override;
+  void NoteToolRow() override;
+  void NoteResultStrip() override;
+  void KeepOnInfoLine(const QString& text) override;
+  void ShowViewportPage() override;
+  void LeaveSlmHub() override;
+  bool ExportBusy() const override;
+  void ExportHandPart(std::function<void(const QString& stepPath)> then) override;
+  bool SetPartField(const QString& field, const QString& value, QString& reason) override;
+  QByteArray SpecBytes(const QJsonObject& spec) const override;
+  QString PickMarkNow() const override;
+  FieldRecord& ShownField() override;
+  int& ShownFieldColumn() override;
+  void SetProbeYield(double mpa) override;
+  QString RevisionSaid(const QString& stepSha256) const override;
+  void NoteMeshStep(const FieldRecord& mesh) override;
+  RecordDock* ResultsDock() const override;
+  ResultPanel* TheResultPanel() override;
+  void ShowResultPanel() override;
+  QDockWidget* StudyDock(bool thermal) const override;
+  QWidget* StudyPanelOf(bool thermal) const override;
+  QList<QDockWidget*> Panels() const override;
+  QTreeWidget* ModelTree() const override;
+  void ShowMaterialsSheet(bool show) override;
+  QVBoxLayout* CentreLayout() const override;
+  QLabel* InfoLine() const override;
+  bool NobodyHere() const override;
+  bool ViewFile(const QString& path) override;
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----

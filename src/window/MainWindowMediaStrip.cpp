@@ -3,6 +3,7 @@
 // page is in front and the strip holds a read record.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "media/MediaStrip.h"
 #include "studies/PosePlayer.h"
@@ -18,7 +19,7 @@ void MainWindow::BuildMediaStrip() {
   // Right under the page stack, after the pose player when there is one: the column's
   // end belongs to whatever is added later.
   int at = centreLayout->indexOf(centreStack);
-  if (posePlayer && centreLayout->indexOf(posePlayer) > at) at = centreLayout->indexOf(posePlayer);
+  if (study().posePlayer && centreLayout->indexOf(study().posePlayer) > at) at = centreLayout->indexOf(study().posePlayer);
   centreLayout->insertWidget(at + 1, mediaStrip, 0);
   connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteStripPage(); });
 }

@@ -3,6 +3,7 @@
 // life made with the window.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
 #include "studies/ResultPanel.h"
@@ -20,7 +21,7 @@ bool MainWindow::PutTheResultDown(QString& reason) {
     return false;
   }
   if (viewport) viewport->HideField();
-  ForgetTheResult(QStringLiteral("Result closed"));
+  study().ForgetTheResult(QStringLiteral("Result closed"));
   NoteToolRow();
   return true;
 }

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "common/AfterFirstPaint.h"
 #include "common/TabAfterContent.h"
@@ -45,10 +46,10 @@ void MainWindow::BuildResultPanel() {
     // A dock already showing shows its panel at once, not on a later turn.
     if (resultDock->isVisible()) panel->show();
     connect(panel, &ResultPanel::NotesWanted, this, [this] {
-      if (resultsDock && studySheetPage >= 0) resultsDock->ShowPage(studySheetPage);
-      if (!studySheet) return;
+      if (resultsDock && study().studySheetPage >= 0) resultsDock->ShowPage(study().studySheetPage);
+      if (!study().studySheet) return;
       QString reason;
-      if (!studySheet->ShowNotes(reason)) SayEngine(reason, true);
+      if (!study().studySheet->ShowNotes(reason)) SayEngine(reason, true);
     });
     connect(panel, &ResultPanel::CloseWanted, this, [this] {
       QString reason;

@@ -2,6 +2,7 @@
 // the viewport, and writing it as a video, drawn either by the engine through Blender
 // or by an off-screen viewport of this window (MainWindowResultVideoViewport.cpp).
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "media/ViewportVideo.h"
 #include "render/BlenderDoor.h"
@@ -33,8 +34,8 @@ bool ResultVideoNameFree(const QDir& folder, const QString& name) {
 }  // namespace
 
 bool MainWindow::ResultVideoSpec(QJsonObject& spec, QString& reason) const {
-  if (!fieldRecord.read || fieldPath.isEmpty()) {
-    reason = !fieldReason.isEmpty() ? fieldReason
+  if (!fieldRecord.read || study().fieldPath.isEmpty()) {
+    reason = !study().fieldReason.isEmpty() ? study().fieldReason
                                     : QStringLiteral("no result field is open, so there is nothing to animate");
     return false;
   }
@@ -56,7 +57,7 @@ bool MainWindow::ResultVideoSpec(QJsonObject& spec, QString& reason) const {
   for (const FieldColumn& each : fieldRecord.columns)
     if (each.name == shown.name && each.hasCase && ResultVideoStepCase().match(each.caseName).hasMatch()) ++steps;
 
-  const QFileInfo file(fieldPath);
+  const QFileInfo file(study().fieldPath);
   const QString fileName = file.fileName();
   const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
   const QString stem = dot < 0 ? fileName : fileName.left(dot);
@@ -101,7 +102,7 @@ bool MainWindow::ExportResultVideo(QString& reason) {
   if (!resultPanel || resultPanel->ExportRenderer() == QLatin1String("viewport"))
     return ExportViewportVideo(spec, reason);
 
-  const QString folder = QFileInfo(fieldPath).absolutePath();
+  const QString folder = QFileInfo(study().fieldPath).absolutePath();
   const QString name = spec.value(QStringLiteral("name")).toString();
   const QString specName = name + QStringLiteral(".animatespec.json");
   // The name comes from the field file's: one that begins with "-" must not reach the

@@ -3,6 +3,7 @@
 // its clock held, and the viewport video writer steps, encodes and records its frames
 // beside the field file.
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "common/Sidecar.h"
 #include "media/ViewportVideo.h"
@@ -49,13 +50,13 @@ bool MainWindow::ExportViewportVideo(const QJsonObject& spec, QString& reason) {
   const QJsonValue mode = spec.value(QStringLiteral("mode"));
   ask.mode = mode.isDouble() && mode.toDouble() == std::floor(mode.toDouble()) ? mode.toInt() : 1;
   ask.name = spec.value(QStringLiteral("name")).toString();
-  ask.of = fieldPath;
+  ask.of = study().fieldPath;
   ask.record = fieldRecord.sourceRecord;
   ask.askedBy = QStringLiteral("the Result panel");
   if (ask.animation == QLatin1String("grow"))
     ask.largestMm = ViewportVideo::LargestDisplacementOf(fieldRecord, fieldColumnShown);
 
-  const QDir folder = QFileInfo(fieldPath).absoluteDir();
+  const QDir folder = QFileInfo(study().fieldPath).absoluteDir();
   QString base = ask.name + QStringLiteral(".viewport");
   for (int number = 2; QFileInfo::exists(folder.filePath(base + QStringLiteral(".mp4"))); ++number)
     base = QStringLiteral("%1-%2.viewport").arg(ask.name, QString::number(number));

@@ -21,6 +21,7 @@
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void MainWindow::OpenSample(const QString& id) {
 
   QString resultWhy;
   PutTheResultDown(resultWhy);
-  ForgetTheResult(QStringLiteral("no result open: a sample was opened"));
+  study().ForgetTheResult(QStringLiteral("no result open: a sample was opened"));
   if (viewport) viewport->HideField();
   if (resultDock) resultDock->hide();
   if (resultsDock) resultsDock->hide();

@@ -15,6 +15,15 @@
 #include <functional>
 
 class CentreStack;
+class QByteArray;
+class QDockWidget;
+class QLabel;
+class QTreeWidget;
+class QVBoxLayout;
+class QWidget;
+class RecordDock;
+class ResultPanel;
+struct FieldRecord;
 class EngineSession;
 class History;
 class ModelHand;
@@ -86,6 +95,49 @@ class WindowContext {
   // ---- toolbar ----
   // ---- end toolbar ----
   // ---- study ----
+  // The window's notes after a study changed what it shows: the subject, the tool row,
+  // the result strip under the viewport.
+  virtual void NoteSubjectNow() = 0;
+  virtual void NoteToolRow() = 0;
+  virtual void NoteResultStrip() = 0;
+  // Shows text on the info line and keeps it as the window's last message.
+  virtual void KeepOnInfoLine(const QString& text) = 0;
+  virtual void ShowViewportPage() = 0;
+  virtual void LeaveSlmHub() = 0;
+  // The part in hand exported as it now stands, then; busy while an export runs.
+  virtual bool ExportBusy() const = 0;
+  virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
+  virtual bool SetPartField(const QString& field, const QString& value, QString& reason) = 0;
+  // A spec's bytes as the window stamps them, so that two stamps compare.
+  virtual QByteArray SpecBytes(const QJsonObject& spec) const = 0;
+  virtual QString PickMarkNow() const = 0;
+  // The result field drawn on the part, and the column shown (-1 none); the probe,
+  // the strip and the viewport's readouts read them too.
+  virtual FieldRecord& ShownField() = 0;
+  virtual int& ShownFieldColumn() = 0;
+  virtual void SetProbeYield(double mpa) = 0;
+  // Which revision of its part a result's step is, for the Result panel; empty if none.
+  virtual QString RevisionSaid(const QString& stepSha256) const = 0;
+  // A drawn solver mesh kept as an undoable user step.
+  virtual void NoteMeshStep(const FieldRecord& mesh) = 0;
+  // The Results dock at the bottom (null before the docks are built), the Result panel
+  // (made when first reached) and its dock shown.
+  virtual RecordDock* ResultsDock() const = 0;
+  virtual ResultPanel* TheResultPanel() = 0;
+  virtual void ShowResultPanel() = 0;
+  // The Simulation or Thermal dock, and the panel a study's entries look for.
+  virtual QDockWidget* StudyDock(bool thermal) const = 0;
+  virtual QWidget* StudyPanelOf(bool thermal) const = 0;
+  virtual QList<QDockWidget*> Panels() const = 0;
+  virtual QTreeWidget* ModelTree() const = 0;
+  virtual void ShowMaterialsSheet(bool show) = 0;
+  // The centre column's layout, where strips stand under the viewport, and the info line.
+  virtual QVBoxLayout* CentreLayout() const = 0;
+  virtual QLabel* InfoLine() const = 0;
+  // Nobody is at the window to answer a question; a written file shown to the person,
+  // false when no viewer opened it.
+  virtual bool NobodyHere() const = 0;
+  virtual bool ViewFile(const QString& path) = 0;
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----

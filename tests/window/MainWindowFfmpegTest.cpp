@@ -5,6 +5,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,8 @@ bool OpenFfmpegBracket(MainWindow& window, const QTemporaryDir& folder) {
   const QString path = folder.filePath("bracket.stress.field.json");
   QString why;
   if (!ReadFieldRecordFile(path, window.fieldRecord, why)) return false;
-  window.fieldPath = QFileInfo(path).absoluteFilePath();
-  window.fieldReason.clear();
+  window.study().fieldPath = QFileInfo(path).absoluteFilePath();
+  window.study().fieldReason.clear();
   window.fieldColumnShown = 0;
   return window.viewport && window.viewport->ShowField(window.fieldRecord, 0, why);
 }

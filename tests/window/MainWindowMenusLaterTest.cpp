@@ -13,6 +13,7 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -198,8 +199,8 @@ class MainWindowMenusLaterTest : public QObject {
     QFETCH(QString, why);
     MainWindow w;
     w.NobodyIsHere();
-    w.posesBesideOpen = open;
-    w.posesBesideWhy = kept;
+    w.study().posesBesideOpen = open;
+    w.study().posesBesideWhy = kept;
     w.NoteMenu(TopMenu(w, "M&otion"));
     for (const char* id : {"motion.play", "motion.first-frame", "motion.last-frame"}) {
       QCOMPARE(EntryById(&w, id)->isEnabled(), why.isEmpty());

@@ -7,6 +7,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +48,8 @@ bool WriteResultVideoField(const QString& path, const QList<QPair<QString, QStri
 bool OpenResultVideoField(MainWindow& window, const QString& path, int column) {
   QString why;
   if (!ReadFieldRecordFile(path, window.fieldRecord, why)) return false;
-  window.fieldPath = QFileInfo(path).absoluteFilePath();
-  window.fieldReason.clear();
+  window.study().fieldPath = QFileInfo(path).absoluteFilePath();
+  window.study().fieldReason.clear();
   window.fieldColumnShown = column;
   return window.viewport && window.viewport->ShowField(window.fieldRecord, column, why);
 }
@@ -191,9 +192,9 @@ class MainWindowResultVideoTest : public QObject {
     QString reason;
     QVERIFY(!window.ResultVideoSpec(spec, reason));
     QCOMPARE(reason, QString("no result field is open, so there is nothing to animate"));
-    window.fieldReason = "beam.stress.field.json is not a field sidecar";
+    window.study().fieldReason = "beam.stress.field.json is not a field sidecar";
     QVERIFY(!window.ResultVideoSpec(spec, reason));
-    QCOMPARE(reason, window.fieldReason);
+    QCOMPARE(reason, window.study().fieldReason);
 
     QVERIFY(OpenResultVideoField(window, path, 0));
     window.fieldColumnShown = 1;
