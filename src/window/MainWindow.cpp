@@ -13,6 +13,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/HandExportServices.h"
+#include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
 #include "window/WindowBuilding.h"
 
@@ -47,6 +48,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end toolbar ----
   // ---- study ----
   studyFamily = std::make_unique<StudyFamily>(*context);
+  resultVideoFamily = std::make_unique<ResultVideoFamily>(*context);
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----

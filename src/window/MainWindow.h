@@ -98,7 +98,6 @@ class DrawingSheetPage;
 class MeasureSheet;
 // video
 class MediaStrip;
-class ViewportVideo;  // resultvideo family
 class VideoCutSheet;
 class VideoStillSheet;
 class PartBuildSheet;
@@ -187,6 +186,7 @@ class RouteSheet;
 class Workspaces;
 class MainWindowContext;
 class StudyFamily;
+class ResultVideoFamily;
 // move family
 struct MoveStart;
 namespace Placing {
@@ -790,6 +790,9 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<StudyFamily> studyFamily;
   StudyFamily& study() { return *studyFamily; }
   const StudyFamily& study() const { return *studyFamily; }
+  // The shown result's animation and its video.
+  std::unique_ptr<ResultVideoFamily> resultVideoFamily;
+  ResultVideoFamily& resultVideo() { return *resultVideoFamily; }
   friend class MainWindowContext;  // it answers the families from the window's own parts
   // ---- end study ----
   // ---- samples offers ----
@@ -2149,8 +2152,8 @@ class MainWindow : public QMainWindow {
   // ---- end answers ----
   // ---- results family: the study results live in StudyFamily (window/StudyFamily.h,
   //      reached as study()); what stays here are the subject facts, the faces of nodes
-  //      and the Properties row makers (MainWindowSubject*.cpp), the Result panel and
-  //      the result's video ----
+  //      and the Properties row makers (MainWindowSubject*.cpp) and the Result panel;
+  //      the result's video is ResultVideoFamily's (window/ResultVideoFamily.h) ----
   // The facts of what the window shows now, for the subject and the tool row.
   SubjectFacts SubjectFactsNow() const;
   // The assistant's subject follows the model tree's current row.
@@ -2173,20 +2176,6 @@ class MainWindow : public QMainWindow {
   // The result panel in its "Result" dock, and the window's answers to its buttons
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();
-  // The result panel's Animate and Export Video (built by the rendering family).
-  bool PlayResult(QString& reason);
-  bool ExportResultVideo(QString& reason);
-  // ---- resultvideo family: the result's video, drawn by the engine or off screen by a
-  //      viewport of this window (MainWindowResultVideo*.cpp) ----
-  bool ResultVideoSpec(QJsonObject& spec, QString& reason) const;
-  bool PickExportRenderer(const QString& renderer, QString& reason);
-  bool ExportViewportVideo(const QJsonObject& spec, QString& reason);
-  // The line said when the engine's animate run ends, from its outcome, reply and message.
-  static QString ResultVideoSettledText(int outcome, const QJsonObject& reply, const QString& message);
-  Engine::Running animateRun;              // the last animate child
-  QPointer<ViewportVideo> viewportVideo;   // the viewport video writer, empty once deleted
-  QPointer<ViewportWidget> videoViewport;  // the off-screen viewport while ffmpeg is looked up
-  // ---- end resultvideo ----
   // ---- end results ----
   // ---- panels family: the part in hand in the panels, the tool row's state, the
   //      project rows (MainWindowHandPanels*.cpp, MainWindowToolRowNote*.cpp) ----

@@ -89,6 +89,7 @@ bool MainWindowContext::NobodyHere() const { return window.nobodyHere; }
 bool MainWindowContext::ViewFile(const QString& path) {
   return window.menuAsk.view ? window.menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+StudyFamily& MainWindowContext::study() { return window.study(); }
 // ---- end study ----
 // ---- samples offers ----
 // ---- end samples offers ----

@@ -75,6 +75,7 @@ class MainWindowContext final : public WindowContext {
   QLabel* InfoLine() const override;
   bool NobodyHere() const override;
   bool ViewFile(const QString& path) override;
+  StudyFamily& study() override;
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----

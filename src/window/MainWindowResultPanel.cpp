@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
 
 #include "common/AfterFirstPaint.h"
@@ -57,11 +58,11 @@ void MainWindow::BuildResultPanel() {
     });
     connect(panel, &ResultPanel::AnimateWanted, this, [this] {
       QString reason;
-      if (!PlayResult(reason)) SayRefused(QStringLiteral("Animating the result"), reason);
+      if (!resultVideo().PlayResult(reason)) SayRefused(QStringLiteral("Animating the result"), reason);
     });
     connect(panel, &ResultPanel::ExportVideoWanted, this, [this] {
       QString reason;
-      if (!ExportResultVideo(reason)) SayRefused(QStringLiteral("Exporting the video"), reason);
+      if (!resultVideo().ExportResultVideo(reason)) SayRefused(QStringLiteral("Exporting the video"), reason);
     });
   };
   // A dock that shows has its panel in it before it is laid out.

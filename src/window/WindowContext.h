@@ -22,6 +22,7 @@ class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
 class RecordDock;
+class StudyFamily;
 class ResultPanel;
 struct FieldRecord;
 class EngineSession;
@@ -138,6 +139,8 @@ class WindowContext {
   // false when no viewer opened it.
   virtual bool NobodyHere() const = 0;
   virtual bool ViewFile(const QString& path) = 0;
+  // The study family, whose field sidecar the result's video is drawn from.
+  virtual StudyFamily& study() = 0;
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
