@@ -27,7 +27,6 @@ class ResultVideoFamily : public QObject {
   // The engine's animate spec for the column drawn now; false with reason.
   bool ResultVideoSpec(QJsonObject& spec, QString& reason) const;
   bool PickExportRenderer(const QString& renderer, QString& reason);
-  bool ExportViewportVideo(const QJsonObject& spec, QString& reason);
   // The line said when the engine's animate run ends, from its outcome, reply and message.
   static QString ResultVideoSettledText(int outcome, const QJsonObject& reply, const QString& message);
   Engine::Running animateRun;              // the last animate child
@@ -35,5 +34,8 @@ class ResultVideoFamily : public QObject {
   QPointer<ViewportWidget> videoViewport;  // the off-screen viewport while ffmpeg is looked up
 
  private:
+  // The video drawn by an off-screen viewport of this window (ResultVideoFamilyViewport.cpp).
+  bool ExportViewportVideo(const QJsonObject& spec, QString& reason);
+
   WindowContext& window;
 };

@@ -37,8 +37,6 @@ class StudyFamily : public QObject {
 
   // ---- The study panels in their docks, made with all their wiring when first reached ----
   void EnsureStudyPanels();
-  // Their bodies and the model tree (StudyFamilyBodies.cpp).
-  void WireStudyBodies(OutlinerPanel* tree);
   LazyPanel<StudyPanel> studyPanel;
   LazyPanel<ThermalPanel> thermalPanel;
 
@@ -71,8 +69,6 @@ class StudyFamily : public QObject {
   const PartSubshape* PickedFaceForDoor(QString& label, QString& reason) const;
   const PartSubshape* PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const;
   QStringList PickedFaceTokens() const;
-  // Picked faces into the stress study as task, with the support kind.
-  bool AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind);
   bool OpenStudyFaceTask(const QString& task, QString& reason);
   bool TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind);
   // Puts the picked faces into the thermal study under a role word ("hold", "film",
@@ -81,20 +77,15 @@ class StudyFamily : public QObject {
 
   // ---- A study row brought before the person: "Strength/<row>" or "Thermal/<row>", the
   //      row a short word or the row's object name (StudyFamilyRowFocus.cpp) ----
-  void WireStudyRowFocus();
   void FocusStudyRow(const QString& name);
-  void UnmarkStudyRow();
   QString highlightedRow;       // the object name of the row marked now; empty when none
-  QString highlightedRowSheet;  // that row's own style sheet, given back when the mark ends
   QTimer* highlightTimer = nullptr;
 
   // ---- The studies' results pages and what the window shows when a solve settles
   //      (StudyFamilySettle.cpp) ----
   void BuildStudySheets();
   void StudySettled();
-  void ThermalStudySettled();
   void NoteStudyPick();
-  void NoteStudyGlyphs();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
   void NoteStudyAnswerInTree(const StudyRecord& record);
@@ -119,7 +110,6 @@ class StudyFamily : public QObject {
   PosePlayer* posePlayer = nullptr;
   PosesRecord posesRecord;
   QString posesReason;
-  QString posesFolder;
   // What the Motion menu says of the track beside the record opened last.
   bool posesBesideOpen = false;
   QString posesBesideWhy;
@@ -159,16 +149,28 @@ class StudyFamily : public QObject {
 
   // ---- The study panels' solver meshes drawn in the viewport (StudyFamilyMesh.cpp) ----
   bool ShowStudyMesh(bool thermal, QString& reason);
-  void DrawStudyMesh();
-  void DrawThermalMesh();
   // The panel connections, made once the docks are built, and the tool row's Mesh.
   void WireStudyMeshPanels();
   void WireStudyMeshService();
 
  private:
+  // The panels' bodies and the model tree (StudyFamilyBodies.cpp).
+  void WireStudyBodies(OutlinerPanel* tree);
+  // Picked faces into the stress study as task, with the support kind.
+  bool AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind);
+  void WireStudyRowFocus();
+  void UnmarkStudyRow();
+  void ThermalStudySettled();
+  // The stress study's loads drawn in the Strength workspace only.
+  void NoteStudyGlyphs();
+  // A panel's new mesh drawn, said and kept as a step.
+  void DrawStudyMesh();
+  void DrawThermalMesh();
   // The name of the workspace applied now; empty without workspaces.
   QString Workspace() const;
   bool SheetShowing(int page) const;
 
+  QString highlightedRowSheet;  // the marked row's own style sheet, given back when the mark ends
+  QString posesFolder;          // the folder of the pose track read last
   WindowContext& window;
 };
