@@ -8,7 +8,7 @@ class MainWindow;
 
 class MainWindowContext final : public WindowContext {
  public:
-  explicit MainWindowContext(MainWindow& window) : window(window) {}
+  explicit MainWindowContext(MainWindow& window);
 
   QMainWindow& Host() override;
 
@@ -39,20 +39,50 @@ class MainWindowContext final : public WindowContext {
   int PickedEdge() const override;
 
   // ---- cam scan slm ----
+  QDockWidget* PlanDockWidget() const override;
+  CadCamSheet* TheCadCamSheet() override;
+  int DocumentInFrontId() const override;
+  void DocumentBusy(int id, bool busy, const QString& what) override;
+  bool ReopeningItems() const override;
+  void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                        const QString& record, const QString& solid, const QString& producedBy, const QString& engine,
+                        const QString& wrote, const QString& whyKept) override;
+  void NoteProjectLoaded() override;
+  QString WhereNewThingsGo() const override;
+  QTreeWidget* ModelTree() const override;
+  bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) override;
+  void ShowStartPage(bool show) override;
+  void NoteHomeChrome() override;
+  void NoteToolRow() override;
+  QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
+  SlmState* Slm() const override;
+  QDockWidget* SlmDock() const override;
+  int SlmHubPageIndex() const override;
+  void ShowSlmHubPage(bool show) override;
+  bool SlmHubPageShowing() const override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  ToolbarFamily& toolbar() override;
+  ToolbarActs ActsForToolbar() override;
+  QLabel* InfoLine() const override;
+  bool OnHome() const override;
+  bool ToolRowReached() const override;
+  void WireToolRow(std::function<void(ToolRow*)> wire) override;
+  bool BodyIsSubject() const override;
+  QWidget* MoveForm() const override;
+  const Arrangement& ArrangementNow() const override;
+  bool RenderPanelMade() const override;
+  bool RenderPictureKnown() const override;
+  ToolHubActs ActsForToolHub() override;
   // ---- end toolbar ----
   // ---- study ----
-  void NoteSubjectNow() override;
-  void NoteToolRow() override;
   void NoteResultStrip() override;
   void KeepOnInfoLine(const QString& text) override;
   void ShowViewportPage() override;
-  void LeaveSlmHub() override;
   bool ExportBusy() const override;
   void ExportHandPart(std::function<void(const QString& stepPath)> then) override;
   bool SetPartField(const QString& field, const QString& value, QString& reason) override;
@@ -69,10 +99,8 @@ class MainWindowContext final : public WindowContext {
   QDockWidget* StudyDock(bool thermal) const override;
   QWidget* StudyPanelOf(bool thermal) const override;
   QList<QDockWidget*> Panels() const override;
-  QTreeWidget* ModelTree() const override;
   void ShowMaterialsSheet(bool show) override;
   QVBoxLayout* CentreLayout() const override;
-  QLabel* InfoLine() const override;
   bool NobodyHere() const override;
   bool ViewFile(const QString& path) override;
   StudyFamily& study() override;
@@ -81,6 +109,30 @@ class MainWindowContext final : public WindowContext {
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                    const std::function<void()>& leave) override;
+  void LeaveSlmHub() override;
+  QString FileOfThePartInFront() const override;
+  QString FrontDocumentPath() const override;
+  void TabIntoTreeColumn(QDockWidget* dock) override;
+  MacroRecorder* Recorder() const override;
+  bool EngineIdle() const override;
+  void ShowPage(CentrePage& page, bool show, bool leaveHub) override;
+  bool PageShowing(const CentrePage& page) const override;
+  void NoteSubjectNow() override;
+  bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;
+  QString AskSaveFile(const QString& title, const QString& start, const QString& filter) override;
+  void TookHandAnswer(const QJsonObject& answer, bool stepped) override;
+  void TookHandRefusal(const QString& reason) override;
+  QString HandRefusal() const override;
+  void ClearHandRefusal() override;
+  void AskPartSpec(const std::function<void()>& then) override;
+  void AskPartPreview(const std::function<void()>& then) override;
+  void NoteParametersChanged() override;
+  SheetPlanView* DrawingInFront() const override;
+  QImage AsDrawn() override;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
 

@@ -1,6 +1,8 @@
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "assist/MacroRecorder.h"
 #include "commands/Feedback.h"
 #include "common/AfterFirstPaint.h"
@@ -192,9 +194,7 @@ void MainWindow::BuildDocks() {
   // when first reached, when the dock shows, or once the window has drawn.
   slmDock = Dock(this, QStringLiteral("SLM"), QStringLiteral("SlmPanelDock"));
   addDockWidget(Qt::RightDockWidgetArea, slmDock);
-  slmPlanSheet.make = [this] { EnsureSlmPages(); };
-  slmDock->installEventFilter(new ReachOnShow(slmDock, [this] { EnsureSlmPages(); }));
-  AfterFirstPaint(this, [this] { EnsureSlmPages(); });
+  slmHub().WaitInSlmDock();
 
   // The study docks stand in their places from the start, for the workspaces, the saved
   // layouts and the Window menu; their panels are made when first reached.
@@ -440,4 +440,18 @@ void MainWindow::DetailsFollowSelection() {
   // Only a change between a feature and the part is worth refilling the Properties for.
   if (!session || !session->alive) return;
   if (PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
+}
+
+void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
+  if (!dock) return;
+  auto* tree = findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+  if (tree && tree != dock && tree->isVisible() && dockWidgetArea(tree) == Qt::LeftDockWidgetArea)
+    tabifyDockWidget(tree, dock);
+  dock->show();
+  dock->raise();
+  auto* details = findChild<QDockWidget*>(QStringLiteral("DetailsDock"));
+  if (details && details->isVisible() && dockWidgetArea(details) == Qt::LeftDockWidgetArea) {
+    const int h = height();
+    resizeDocks({dock, details}, {h * 4 / 5, h / 5}, Qt::Vertical);
+  }
 }

@@ -1,6 +1,9 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
+
+#include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "common/HandId.h"
@@ -138,13 +141,13 @@ void MainWindow::BuildFileMenu() {
              [this] {
                const QString path = AskOpen(this, QStringLiteral("Open Render"), projectRoot,
                                             QStringLiteral("Render (*.render.json)"));
-               if (!path.isEmpty()) OpenRenderRecordFile(path);
+               if (!path.isEmpty()) render().OpenRenderRecordFile(path);
              });
   PlainEntry(resultsByTypeMenu, this, QStringLiteral("Open Mesh Results..."), QStringLiteral("render.open-mesh-record"),
              [this] {
                const QString path = AskOpen(this, QStringLiteral("Open Mesh"), projectRoot,
                                             QStringLiteral("Mesh (*.meshedit.json)"));
-               if (!path.isEmpty()) OpenMeshRecordFile(path);
+               if (!path.isEmpty()) render().OpenMeshRecordFile(path);
              });
 
   MenuTry(
@@ -200,7 +203,7 @@ void MainWindow::BuildFileMenu() {
           QStringLiteral("Exporting CAD file"), [this](QString& why) { return AskCadFileExport(why); },
           &MenusKit::NoEngine);
 
-  PlainEntry(menu, this, QStringLiteral("Print..."), QStringLiteral("file.print"), [this] { PrintDialog(); })
+  PlainEntry(menu, this, QStringLiteral("Print..."), QStringLiteral("file.print"), [this] { partCommands().PrintDialog(); })
       ->setShortcut(QKeySequence::Print);
   menu->addSeparator();
   QAction* quit = menu->addAction(QStringLiteral("Quit Kesk"));

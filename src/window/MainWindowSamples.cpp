@@ -23,6 +23,8 @@
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 
+#include "window/RenderFamily.h"
+
 namespace {
 
 // The copy of the sample with this id: the open one when it is current, else where a
@@ -265,7 +267,7 @@ void MainWindow::ReadSampleAnswer(const QString& id) {
     return;
   }
   if (answerPath.endsWith(QStringLiteral(".render.json"))) {
-    OpenRenderRecordFile(answerPath);
+    render().OpenRenderRecordFile(answerPath);
   } else {
     QString why;
     if (!OpenRecordFileByKind(answerPath, why)) {

@@ -1,6 +1,8 @@
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "common/FieldRecord.h"
 #include "common/Figures.h"
 #include "project/SpecNames.h"
@@ -146,7 +148,7 @@ void MainWindow::ShowMaterialsSheet(bool show) {
     return;
   }
   StandDownMeasure();
-  LeaveSlmHub();
+  slmHub().LeaveSlmHub();
   // The study of the current workspace narrows the library to the materials it can use.
   if (MaterialsSheet* sheet = MadeMaterialsSheet()) {
     const QString workspace = CurrentWorkspace();

@@ -8,8 +8,8 @@
 // window through its context only.
 
 #include "common/FieldRecord.h"
+#include "common/LazyPanel.h"
 #include "records/PosesRecord.h"
-#include "window/LazyPanel.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -9,43 +9,61 @@
 // MainWindowContext answers it from the window; a family's test may answer it with a
 // small context of its own.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class Arrangement;
+class CadCamSheet;
 class CentreStack;
+class QImage;
+class SheetPlanView;
+class MacroRecorder;
+struct CentrePage;
 class QByteArray;
 class QDockWidget;
-class QLabel;
-class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
 class RecordDock;
-class StudyFamily;
 class ResultPanel;
+class StudyFamily;
 struct FieldRecord;
 class EngineSession;
 class History;
 class ModelHand;
 class Project;
+class QDockWidget;
 class QJsonObject;
+class QLabel;
 class QMainWindow;
+class QWidget;
+class QTreeWidget;
+class SlmState;
 class ToolRow;
+class ToolbarFamily;
 class ViewportWidget;
+struct Subject;
 class Workspaces;
 struct PartOnSession;
 struct PartSubshape;
+struct ToolHubActs;
+struct ToolbarActs;
 template <typename T>
 class QList;
 
-class WindowContext {
+// A QObject for the window's own signals, which the context passes on: a family
+// connects to them here.
+class WindowContext : public QObject {
+  Q_OBJECT
+
  public:
   // One operation the tool row's handlers call by name: its arguments as texts, true
   // when done, otherwise one reason in why.
   using ToolRowService = std::function<bool(const QStringList& args, QString& why)>;
 
-  virtual ~WindowContext() = default;
+  ~WindowContext() override = default;
 
   // ---- The window as parent and dock host ----
   virtual QMainWindow& Host() = 0;
@@ -88,23 +106,83 @@ class WindowContext {
 
   // ---- Added by the families as they leave the window (one block each) ----
   // ---- cam scan slm ----
+  // The plan dock, beside which the CAM dock opens; null until built.
+  virtual QDockWidget* PlanDockWidget() const = 0;
+  // The CAM record page's sheet, made when first reached.
+  virtual CadCamSheet* TheCadCamSheet() = 0;
+  // The document tab in front (0 with none), and a document marked busy while a run
+  // works on it.
+  virtual int DocumentInFrontId() const = 0;
+  virtual void DocumentBusy(int id, bool busy, const QString& what) = 0;
+  // A produced file kept in the project as an undoable item; not while the project's
+  // items are being reopened.
+  virtual bool ReopeningItems() const = 0;
+  virtual void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                                const QString& record, const QString& solid, const QString& producedBy,
+                                const QString& engine, const QString& wrote, const QString& whyKept) = 0;
+  // The window's followers told that the project's files have changed.
+  virtual void NoteProjectLoaded() = 0;
+  // The folder where new things go: the project's, else the shipped built content's, else
+  // the working folder.
+  virtual QString WhereNewThingsGo() const = 0;
+  // The model tree; null until built.
+  virtual QTreeWidget* ModelTree() const = 0;
+  // A document of its own for the file, in a tab brought forward; false with why.
+  virtual bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) = 0;
+  // The start page shown or left, and the window's chrome brought up to what is in front.
+  virtual void ShowStartPage(bool show) = 0;
+  virtual void NoteHomeChrome() = 0;
+  // The tool row told that what is open has changed.
+  virtual void NoteToolRow() = 0;
+  // The file to open asked of the person the way the menus ask it (title, start folder,
+  // filter); empty when cancelled.
+  virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+  // The assistant state; null until built.
+  virtual SlmState* Slm() const = 0;
+  // The SLM dock, "SlmPanelDock"; null until built.
+  virtual QDockWidget* SlmDock() const = 0;
+  // The SLM hub's page in the centre stack: its index (-1 until added), brought to the
+  // front or left for the page it came from, and whether it is in front.
+  virtual int SlmHubPageIndex() const = 0;
+  virtual void ShowSlmHubPage(bool show) = 0;
+  virtual bool SlmHubPageShowing() const = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  // The main toolbar, which the selection, move and layer commands keep in step (its
+  // refresh, its table of commands, the snaps and the selection filter it shows).
+  virtual ToolbarFamily& toolbar() = 0;
+  // What the main toolbar's commands do, each one of the window's operations.
+  virtual ToolbarActs ActsForToolbar() = 0;
+  // The info line under the centre column, where the toolbar explains its buttons.
+  virtual QLabel* InfoLine() const = 0;
+  // The Home page (or the first-run page) is in front.
+  virtual bool OnHome() const = 0;
+  // The tool row has been made (or taken out), so that asking it makes nothing; and
+  // wire run on it once it is made.
+  virtual bool ToolRowReached() const = 0;
+  virtual void WireToolRow(std::function<void(ToolRow*)> wire) = 0;
+  // The properties' subject is the part's body (rather than a face, an edge or none).
+  virtual bool BodyIsSubject() const = 0;
+  // The open Move form; null when none.
+  virtual QWidget* MoveForm() const = 0;
+  // The project's layers and selection sets.
+  virtual const Arrangement& ArrangementNow() const = 0;
+  // The render panel's dock is built, and its sheet has a picture to show again.
+  virtual bool RenderPanelMade() const = 0;
+  virtual bool RenderPictureKnown() const = 0;
+  // What the tool hub's buttons do and the verdicts that grey them.
+  virtual ToolHubActs ActsForToolHub() = 0;
   // ---- end toolbar ----
   // ---- study ----
-  // The window's notes after a study changed what it shows: the subject, the tool row,
-  // the result strip under the viewport.
-  virtual void NoteSubjectNow() = 0;
-  virtual void NoteToolRow() = 0;
+  // The result strip under the viewport noted after a study changed what it shows.
   virtual void NoteResultStrip() = 0;
   // Shows text on the info line and keeps it as the window's last message.
   virtual void KeepOnInfoLine(const QString& text) = 0;
   virtual void ShowViewportPage() = 0;
-  virtual void LeaveSlmHub() = 0;
   // The part in hand exported as it now stands, then; busy while an export runs.
   virtual bool ExportBusy() const = 0;
   virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
@@ -130,11 +208,9 @@ class WindowContext {
   virtual QDockWidget* StudyDock(bool thermal) const = 0;
   virtual QWidget* StudyPanelOf(bool thermal) const = 0;
   virtual QList<QDockWidget*> Panels() const = 0;
-  virtual QTreeWidget* ModelTree() const = 0;
   virtual void ShowMaterialsSheet(bool show) = 0;
-  // The centre column's layout, where strips stand under the viewport, and the info line.
+  // The centre column's layout, where strips stand under the viewport.
   virtual QVBoxLayout* CentreLayout() const = 0;
-  virtual QLabel* InfoLine() const = 0;
   // Nobody is at the window to answer a question; a written file shown to the person,
   // false when no viewer opened it.
   virtual bool NobodyHere() const = 0;
@@ -146,6 +222,53 @@ class WindowContext {
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  // A record page: the sheet over a Back row, with the doors when asked; the Back
+  // button calls leave. Returns the page's index in the stack.
+  virtual int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                            const std::function<void()>& leave) = 0;
+  // The SLM hub gives way to a page brought forward.
+  virtual void LeaveSlmHub() = 0;
+  // The file that holds the part in front as a render draws it; empty with Home in front.
+  virtual QString FileOfThePartInFront() const = 0;
+  // The path of the document in front; empty when there is none.
+  virtual QString FrontDocumentPath() const = 0;
+  // Tabs the dock into the left tree column, shows and raises it.
+  virtual void TabIntoTreeColumn(QDockWidget* dock) = 0;
+  // ---- macros ----
+  // The window's one macro recorder; null before it is made.
+  virtual MacroRecorder* Recorder() const = 0;
+  // Whether no engine run, part or sketch session or parked document waits on the engine.
+  virtual bool EngineIdle() const = 0;
+  virtual void ShowPage(CentrePage& page, bool show, bool leaveHub) = 0;
+  virtual bool PageShowing(const CentrePage& page) const = 0;
+  // Works the subject out again and has the tool row and the workspace follow it.
+  virtual void NoteSubjectNow() = 0;
+  // Opens the file in the spec editor, saying why in the history; false with reason.
+  virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
+  // The save-file question of the menus, which a test may answer; empty when cancelled.
+  virtual QString AskSaveFile(const QString& title, const QString& start, const QString& filter) = 0;
+  // The part session's chain: an answer or a refusal of a hand edit taken, then the spec
+  // and the preview asked for again.
+  virtual void TookHandAnswer(const QJsonObject& answer, bool stepped = true) = 0;
+  virtual void TookHandRefusal(const QString& reason) = 0;
+  // The last refusal of a hand edit, shown as "Solver Output" in Properties.
+  virtual QString HandRefusal() const = 0;
+  virtual void ClearHandRefusal() = 0;
+  virtual void AskPartSpec(const std::function<void()>& then) = 0;
+  virtual void AskPartPreview(const std::function<void()>& then = {}) = 0;
+  // The window says that the part's parameters changed (ParametersChanged).
+  virtual void NoteParametersChanged() = 0;
+  // The drawing of the drawing sheet page while that page is in front; null otherwise.
+  virtual SheetPlanView* DrawingInFront() const = 0;
+  // The window as drawn on screen now.
+  virtual QImage AsDrawn() = 0;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
+
+ signals:
+  void ParametersChanged();
+  void ProjectLoaded();
+  void SubjectChanged(const Subject& subject);
 };

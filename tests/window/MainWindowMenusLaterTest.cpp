@@ -13,7 +13,9 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/RenderFamily.h"
 #include "window/StudyFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -283,9 +285,9 @@ class MainWindowMenusLaterTest : public QObject {
     EntryById(&w, "render.look.metal")->trigger();
     QCOMPARE(box->currentText(), QStringLiteral("Metal"));
     QString why;
-    QVERIFY(!w.StartRenderNow(why));
+    QVERIFY(!w.toolbar().StartRenderNow(why));
     QVERIFY2(!why.isEmpty() && !why.contains("not built"), qPrintable(why));
-    QVERIFY(!w.renderPanel->running.Alive());
+    QVERIFY(!w.render().renderPanel->running.Alive());
   }
 
   void CamPagesUntickWithoutTheJobWindow() {
