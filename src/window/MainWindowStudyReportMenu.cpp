@@ -5,6 +5,7 @@
 
 #include "common/HandId.h"
 #include "studies/StudyReportPdf.h"
+#include "window/MenuBook.h"
 #include "window/StudyFamily.h"
 
 #include <QAction>
@@ -55,7 +56,7 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
     study().StudyReportRecord(reason);
     return reason;
   };
-  study().studyReportAction = MenuTry(
+  study().studyReportAction = menus().MenuTry(
       menu, QStringLiteral("Study Report"), QStringLiteral("analysis.results.study-report"),
       QStringLiteral("Writing the study report"),
       [this](QString& why) {
@@ -68,7 +69,7 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
       },
       whyNot);
   if (exportMenu) {
-    study().studyReportPdfAction = MenuTry(
+    study().studyReportPdfAction = menus().MenuTry(
         exportMenu, QStringLiteral("Study Report (PDF)..."), QStringLiteral("file.export.study-report"),
         QStringLiteral("Exporting the study report"),
         [this](QString& why) {
