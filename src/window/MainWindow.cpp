@@ -10,6 +10,7 @@
 #include "window/ScanFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   slmHubFamily = std::make_unique<SlmHubFamily>(*context);
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  timelineFamily = std::make_unique<TimelineFamily>(*context);
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----

@@ -76,7 +76,7 @@ struct GoalRowRead;    // goalpage family
 struct AskAction;     // assistdock family
 class FirstRunPage;  // firstrun family
 class FeatureForm;
-class TimelineStrip;
+class TimelineFamily;
 struct RigEditWanted;  // rig family
 class JointForm;
 class QLineEdit;
@@ -725,6 +725,9 @@ class MainWindow : public QMainWindow {
   SlmHubFamily& slmHub() { return *slmHubFamily; }
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  std::unique_ptr<TimelineFamily> timelineFamily;
+  TimelineFamily& timeline() { return *timelineFamily; }
+  const TimelineFamily& timeline() const { return *timelineFamily; }
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
@@ -2268,25 +2271,6 @@ class MainWindow : public QMainWindow {
   // Extruding the sketch and sketching on a datum; a refusal comes back in reason.
   bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
   bool SketchOnDatum(const QString& name, QString& reason);
-  void NoteTimeline();
-  // ---- timeline family: the feature timeline under the viewport and editing its
-  //      steps (MainWindowTimeline.cpp, MainWindowPartHistory.cpp) ----
-  struct RollState {
-    bool rolledBack = false;
-    QJsonObject whole;  // while rolled back: the spec with every step
-    int kept = 0;       // while rolled back: the built steps, where the marker stands
-    QString address;    // while rolled back: the last built step, on the main chain
-  };
-  void BuildTimeline(QVBoxLayout* layout);
-  bool RollTimelineTo(int count, QString& reason);
-  void PutRoll(const RollState& state);
-  void ShowTimelineMenu(int index, const QPoint& globalPos);
-  bool DeleteTimelineStep(int index, QString& reason);
-  bool EditTimelineStep(int index, QString& reason);
-  QPointer<TimelineStrip> timeline;
-  RollState roll;
-  RollState rollBefore;      // the roll state when the roll on its way was asked
-  bool rollPending = false;  // rollBefore waits to be taken into the next undo step
 
   LazyPanel<SketchPanel> sketchPanel;
   QDockWidget* sketchDock = nullptr;

@@ -94,6 +94,32 @@ void MainWindowContext::ShowSlmHubPage(bool show) { window.ShowPage(window.slmHu
 bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(window.slmHubPage); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
+QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
+QString& MainWindowContext::HandStepTitle() { return window.handStepTitle; }
+void MainWindowContext::AskPartLoad(const QJsonObject& spec) { window.AskPartLoad(spec); }
+void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative,
+                                           std::function<void()> taken,
+                                           std::function<void(bool, const QString&)> rolled) {
+  window.AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
+}
+bool MainWindowContext::DeleteNode(QString& why) { return window.DeleteNode(why); }
+KindFormPlace MainWindowContext::SessionPlace(bool feature) const {
+  return window.SessionPlace(feature ? KindFormPlace::Feature : KindFormPlace::NewBody);
+}
+bool MainWindowContext::KindsReadFor(QString& reason, const std::function<void()>& then) {
+  return window.KindsReadFor(reason, then);
+}
+void MainWindowContext::OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action,
+                                     const QString& how) {
+  window.OpenTaskForm(form, action, how);
+}
+bool MainWindowContext::SketchOpen() const { return window.SketchOpen(); }
+QString MainWindowContext::KeptProfileName() const { return window.keptProfileName; }
+bool MainWindowContext::KeptProfileInHand() const { return window.KeptProfileInHand(); }
+bool MainWindowContext::ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) {
+  return window.ExtrudeSketch(reason, cut, first, second);
+}
+TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
 // ---- end sketch timeline ----
 // ---- documents ----
 // ---- end documents ----

@@ -62,6 +62,20 @@ class MainWindowContext final : public WindowContext {
   bool SlmHubPageShowing() const override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  QString CurrentWorkspace() const override;
+  QString& HandStepTitle() override;
+  void AskPartLoad(const QJsonObject& spec) override;
+  void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative, std::function<void()> taken,
+                          std::function<void(bool, const QString&)> rolled) override;
+  bool DeleteNode(QString& why) override;
+  KindFormPlace SessionPlace(bool feature) const override;
+  bool KindsReadFor(QString& reason, const std::function<void()>& then) override;
+  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how) override;
+  bool SketchOpen() const override;
+  QString KeptProfileName() const override;
+  bool KeptProfileInHand() const override;
+  bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) override;
+  TimelineFamily& timeline() override;
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----

@@ -5,6 +5,7 @@
 // MainWindowDocumentsPark.cpp.
 
 #include "window/MainWindow.h"
+#include "window/TimelineFamily.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -131,7 +132,7 @@ bool MainWindow::HandUnwritten() const {
   if (HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
     return true;
   // Rolled back, the session holds only the steps up to the marker; the file holds them all.
-  if (roll.rolledBack) return SpecBytes(WholeSpecInHand(*this)) != hand.loadedBytes;
+  if (timeline().roll.rolledBack) return SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;
   return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
 }
 

@@ -3,6 +3,7 @@
 // closing, killing, and the names new parts and projects get.
 
 #include "window/MainWindow.h"
+#include "window/TimelineFamily.h"
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
@@ -44,9 +45,9 @@ PartOnSession* MainWindow::PartHeldBy(const EngineSession* s) {
 
 bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) {
   // A part opened anew is built to its end.
-  roll.rolledBack = false;
-  roll.whole = QJsonObject();
-  roll.address.clear();
+  timeline().roll.rolledBack = false;
+  timeline().roll.whole = QJsonObject();
+  timeline().roll.address.clear();
   QString why;
   // A new tab parks the document that was in front with its session, its part and its
   // last message; the parked session goes on running.

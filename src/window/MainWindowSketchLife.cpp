@@ -3,6 +3,7 @@
 // sketch as the next extrusion's profile, and a pad or pocket on the face.
 
 #include "window/MainWindow.h"
+#include "window/TimelineFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -291,7 +292,7 @@ bool MainWindow::KeepSketchAsProfile(QString& reason) {
 void MainWindow::NoteKeptProfile() {
   if (viewport) viewport->ShowFinishedSketch(!keptProfile.isEmpty());
   if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) tree->ShowKeptSketch(KeptSketchListed());
-  NoteTimeline();
+  timeline().NoteTimeline();
 }
 
 QString MainWindow::KeptSketchListed() const {

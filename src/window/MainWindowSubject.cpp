@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/TimelineFamily.h"
 
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
@@ -65,7 +66,7 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
 Subject ResolveSubject(const MainWindow& window) { return ResolveSubject(window.SubjectFactsNow()); }
 
 void MainWindow::NoteSubjectNow() {
-  NoteTimeline();
+  timeline().NoteTimeline();
   const Subject next = ResolveSubject(*this);
   // Behind a page in the middle the row stands hidden: one not made yet waits, and
   // follows the subject as it is made.

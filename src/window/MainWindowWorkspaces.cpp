@@ -1,6 +1,7 @@
 // The window's workspaces, their bar and the navigation bar; the workspaces by name.
 
 #include "window/MainWindow.h"
+#include "window/TimelineFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -31,7 +32,7 @@ void MainWindow::BuildWorkspaces() {
   // The first to hear of a new workspace: the Try strip, then the timeline strip.
   connect(workspaces, &Workspaces::Changed, this, [this] {
     NoteTryStrip();
-    NoteTimeline();
+    timeline().NoteTimeline();
   });
   workspaceBar = MakeWorkspaceBar(this, workspaces);
   addToolBar(Qt::TopToolBarArea, workspaceBar);

@@ -26,6 +26,7 @@ struct CentrePage;
 class QDockWidget;
 class QWidget;
 class EngineSession;
+class FeatureForm;
 class History;
 class ModelHand;
 class Project;
@@ -36,11 +37,13 @@ class QMainWindow;
 class QWidget;
 class QTreeWidget;
 class SlmState;
+class TimelineFamily;
 class ToolRow;
 class ToolbarFamily;
 class ViewportWidget;
 struct Subject;
 class Workspaces;
+struct KindFormPlace;
 struct PartOnSession;
 struct PartSubshape;
 struct ToolHubActs;
@@ -143,6 +146,28 @@ class WindowContext : public QObject {
   virtual bool SlmHubPageShowing() const = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  // The workspace applied now; empty until the workspaces are built.
+  virtual QString CurrentWorkspace() const = 0;
+  // The title the edit of the part on its way announces; empty for none.
+  virtual QString& HandStepTitle() = 0;
+  // The part session's loads: a spec as the part's next step; a request with its tries
+  // so far, rolled taking the answer of a roll.
+  virtual void AskPartLoad(const QJsonObject& spec) = 0;
+  virtual void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative, std::function<void()> taken,
+                                  std::function<void(bool, const QString&)> rolled) = 0;
+  // Deletes the node in hand; false with one reason when it cannot.
+  virtual bool DeleteNode(QString& why) = 0;
+  // A form on the part in hand: where it opens (a feature on the part, or a body beside
+  // it), whether the kinds it offers are read, and the form shown as a task form.
+  virtual KindFormPlace SessionPlace(bool feature) const = 0;
+  virtual bool KindsReadFor(QString& reason, const std::function<void()>& then) = 0;
+  virtual void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how) = 0;
+  // The sketch, as the timeline shows it and extrudes a step of it.
+  virtual bool SketchOpen() const = 0;
+  virtual QString KeptProfileName() const = 0;
+  virtual bool KeptProfileInHand() const = 0;
+  virtual bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) = 0;
+  virtual TimelineFamily& timeline() = 0;
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----

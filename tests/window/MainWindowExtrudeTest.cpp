@@ -6,6 +6,7 @@
 #include "forms/TimelineStrip.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/TimelineFamily.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -47,7 +48,7 @@ bool ExtrudeRectangleOnEmptyPart(MainWindow& w, const QTemporaryDir& folder, boo
 // The labels of the timeline's steps, in order.
 QStringList ExtrudeTimeline(const MainWindow& w) {
   QStringList labels;
-  for (int i = 0; i < w.timeline->StepCount(); ++i) labels << w.timeline->Step(i).label;
+  for (int i = 0; i < w.timeline().strip->StepCount(); ++i) labels << w.timeline().strip->Step(i).label;
   return labels;
 }
 
