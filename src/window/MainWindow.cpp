@@ -6,6 +6,7 @@
 #include "window/MediaStripFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
+#include "window/SketchFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/ScanFamily.h"
 #include "window/SlmHubFamily.h"
@@ -63,6 +64,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   timelineFamily = std::make_unique<TimelineFamily>(*context);
+  sketchFamily = std::make_unique<SketchFamily>(*context);
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
@@ -102,7 +104,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildDocks();
   Mark("BuildDocks");
   // 9. The sketch dock.
-  BuildSketchDock();
+  sketch().BuildSketchDock();
   Mark("BuildSketchDock");
   // 10. The render docks.
   render().BuildRenderDocks();
@@ -235,7 +237,7 @@ MainWindow::~MainWindow() {
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
   CloseDoor(session, DoorDelete::Now);
-  CloseSketchDoor(DoorDelete::Now);
+  sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   for (OpenDocument& document : documents) {
     CloseDoor(document.sessionChild, DoorDelete::Now);
     qDeleteAll(document.detailsRows);

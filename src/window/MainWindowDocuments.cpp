@@ -5,6 +5,7 @@
 // MainWindowDocumentsPark.cpp.
 
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
 
 #include "common/HandId.h"
@@ -100,7 +101,7 @@ QString MainWindow::ActsOnDocumentInFront() const {
 }
 
 bool MainWindow::CanLeaveDocument(QString& why) const {
-  if (SketchOpen()) {
+  if (sketch().SketchOpen()) {
     why = QStringLiteral("A sketch is open. Finish or discard it first.");
     return false;
   }
@@ -149,7 +150,7 @@ bool MainWindow::BeginDocument(const QString& kind, const QString& name, const Q
     }
     return true;
   }
-  if (SketchOpen()) FinishSketch();
+  if (sketch().SketchOpen()) sketch().FinishSketch();
   if (!CanLeaveDocument(why)) return false;
 
   // A part shown from its files and then opened on the kernel is one part: its session
@@ -255,7 +256,7 @@ bool MainWindow::SwitchToDocument(int tab, QString& why) {
     return false;
   }
   if (tab == CurrentDocument()) return true;
-  if (SketchOpen()) FinishSketch();
+  if (sketch().SketchOpen()) sketch().FinishSketch();
   if (!CanLeaveDocument(why)) return false;
   ParkCurrentDocument();
   documentTabs->SetCurrent(tab);

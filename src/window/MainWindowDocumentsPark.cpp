@@ -5,6 +5,7 @@
 // that no sketch needs.
 
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include "window/CamFamily.h"
 #include "window/ScanFamily.h"
@@ -215,5 +216,5 @@ void MainWindow::PutDownResultOfAnotherDocument() {
 }
 
 void MainWindow::PutAwayIdleSketchTab() {
-  if (sketchDock && !SketchOpen()) sketchDock->hide();
+  if (sketch().sketchDock && !sketch().SketchOpen()) sketch().sketchDock->hide();
 }

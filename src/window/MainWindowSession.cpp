@@ -3,6 +3,7 @@
 // closing, killing, and the names new parts and projects get.
 
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
 
 #include "common/Figures.h"
@@ -171,7 +172,7 @@ void MainWindow::OpenEmptySession(const QString& folder, const QString& name) {
   ShowSectionSheet(false);
   if (auto* tree = qobject_cast<OutlinerPanel*>(outliner)) {
     tree->ShowEmptyPart(partInHand.name);
-    tree->ShowKeptSketch(KeptSketchListed());
+    tree->ShowKeptSketch(sketch().KeptSketchListed());
   }
   SayEngine(QStringLiteral("%1: no features yet").arg(partInHand.name), false);
   NoteKernelRow();
@@ -262,7 +263,7 @@ void MainWindow::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm
   const QString sketchPath = QDir(projectRoot).filePath(fileName);
   if (!QFileInfo(sketchPath).isFile()) return;
   // A sketch still open in the viewport is put down before its pad opens.
-  CloseSketch();
+  this->sketch().CloseSketch();
   const QString name = NextPartName();
   if (!StartPartSessionIn(projectRoot, name)) return;
   partInHand.specFile = sketchPath;
@@ -302,8 +303,8 @@ void MainWindow::RestartKernel() {
 bool MainWindow::EngineIdle() const {
   if (Engine::VerbsRunning() > 0) return false;
   if (!MacroSessionQuiet(session)) return false;
-  if (!MacroSessionQuiet(sketchSession)) return false;
+  if (!MacroSessionQuiet(sketch().sketchSession)) return false;
   for (const OpenDocument& document : documents)
     if (!MacroSessionQuiet(document.sessionChild)) return false;
-  return !exportBusy && !sketchSolving;
+  return !exportBusy && !sketch().sketchSolving;
 }

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
 
 #include "assist/SlmState.h"
@@ -22,10 +23,10 @@
 SubjectFacts MainWindow::SubjectFactsNow() const {
   SubjectFacts facts;
   facts.workspace = CurrentWorkspace();
-  facts.sketchOpen = SketchOpen();
+  facts.sketchOpen = sketch().SketchOpen();
   if (facts.sketchOpen && viewport) {
     facts.sketchPicked = qint32(viewport->SketchPicksNow().size());
-    if (sketchPanel) facts.sketchName = sketchPanel->WantedName();
+    if (sketch().sketchPanel) facts.sketchName = sketch().sketchPanel->WantedName();
   }
   // A panel not made yet runs nothing.
   facts.strengthRunning = studyPanel.Made() && studyPanel.Made()->SolveRunning();

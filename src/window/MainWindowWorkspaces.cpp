@@ -1,6 +1,7 @@
 // The window's workspaces, their bar and the navigation bar; the workspaces by name.
 
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
 
 #include "window/SlmHubFamily.h"
@@ -49,9 +50,9 @@ void MainWindow::WireWorkspaces() {
   // it, and the sketch would be asked to finish.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (workspaceBar) workspaceBar->setVisible(true);
-    if (SketchOpen() && sketchDock) {
-      sketchDock->show();
-      sketchDock->raise();
+    if (sketch().SketchOpen() && sketch().sketchDock) {
+      sketch().sketchDock->show();
+      sketch().sketchDock->raise();
     }
     NoteToolRow();
     NoteWorkspaceApplied();

@@ -11,11 +11,14 @@
 #include "hand/ModelHand.h"
 #include "project/SpecNames.h"
 #include "window/MainWindowPartHistory.h"
+#include "window/PartOnSession.h"
 #include "window/PartSession.h"
+#include "window/SketchFamily.h"
 #include "window/WindowContext.h"
 
 #include <QAction>
 #include <QJsonArray>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
@@ -81,7 +84,7 @@ void TimelineFamily::NoteTimeline() {
   QList<TimelineStep> steps = HistoryOf(roll.rolledBack ? roll.whole : window.PartInHand().spec);
   // A first body's preview loads the kept profile into the part: its sketch step is
   // then the part's own, and the profile is not shown a second time.
-  const QString keptProfileName = window.KeptProfileName();
+  const QString keptProfileName = window.sketch().keptProfileName;
   if (!keptProfileName.isEmpty() && !window.KeptProfileInHand()) {
     TimelineStep profile;
     profile.kind = QStringLiteral("sketch");
@@ -93,7 +96,7 @@ void TimelineFamily::NoteTimeline() {
   strip->SetSteps(steps, roll.rolledBack ? roll.kept : int(steps.size()));
   const EngineSession* session = window.Session();
   strip->setVisible(session && session->alive && window.CurrentWorkspace() == QLatin1String("Model") &&
-                    !window.SketchOpen());
+                    !window.sketch().SketchOpen());
 }
 
 QJsonObject TimelineFamily::WholeSpecInHand() const {

@@ -17,6 +17,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/ScanFamily.h"
+#include "window/SketchFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -322,7 +323,7 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(said, why);
     QCOMPARE(window.documents.size(), why.isEmpty() ? 2 : 1);
     QCOMPARE(window.CurrentDocument(), why.isEmpty() ? 2 : 1);
-    QCOMPARE(window.SketchOpen(), sketch);
+    QCOMPARE(window.sketch().SketchOpen(), sketch);
     held->waiting.clear();
   }
 

@@ -8,6 +8,7 @@
 #include "forms/TimelineStrip.h"
 #include "hand/ModelHand.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/Workspaces.h"
 
@@ -112,7 +113,7 @@ class MainWindowTimelineTest : public QObject {
     QCOMPARE(part.window.CurrentWorkspace() == "Model", strip->isVisibleTo(&part.window));
 
     // A kept profile is one more step, built, with no address.
-    part.window.keptProfileName = "Sketch7";
+    part.window.sketch().keptProfileName = "Sketch7";
     part.window.timeline().NoteTimeline();
     QCOMPARE(strip->StepCount(), 4);
     QCOMPARE(strip->Marker(), 4);
@@ -192,11 +193,11 @@ class MainWindowTimelineTest : public QObject {
     QTRY_VERIFY(strip->isVisibleTo(&window));
 
     QString why;
-    QVERIFY2(window.NewSketch("XY", why), qPrintable(why));
-    QVERIFY(window.SketchOpen());
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    QVERIFY(window.sketch().SketchOpen());
     QVERIFY(!strip->isVisibleTo(&window));
-    window.CloseSketch();
-    QVERIFY(!window.SketchOpen());
+    window.sketch().CloseSketch();
+    QVERIFY(!window.sketch().SketchOpen());
     QVERIFY(strip->isVisibleTo(&window));
 
     window.session->Stop();
