@@ -7,10 +7,12 @@
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
+#include "window/SketchFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/ScanFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -64,6 +66,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   slmHubFamily = std::make_unique<SlmHubFamily>(*context);
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  timelineFamily = std::make_unique<TimelineFamily>(*context);
+  sketchFamily = std::make_unique<SketchFamily>(*context);
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
@@ -106,7 +110,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildDocks();
   Mark("BuildDocks");
   // 9. The sketch dock.
-  BuildSketchDock();
+  sketch().BuildSketchDock();
   Mark("BuildSketchDock");
   // 10. The render docks.
   render().BuildRenderDocks();
@@ -239,7 +243,7 @@ MainWindow::~MainWindow() {
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
   CloseDoor(session, DoorDelete::Now);
-  CloseSketchDoor(DoorDelete::Now);
+  sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   for (OpenDocument& document : documents) {
     CloseDoor(document.sessionChild, DoorDelete::Now);
     qDeleteAll(document.detailsRows);

@@ -76,7 +76,8 @@ struct GoalRowRead;    // goalpage family
 struct AskAction;     // assistdock family
 class FirstRunPage;  // firstrun family
 class FeatureForm;
-class TimelineStrip;
+class SketchFamily;
+class TimelineFamily;
 struct RigEditWanted;  // rig family
 class JointForm;
 class QLineEdit;
@@ -725,6 +726,12 @@ class MainWindow : public QMainWindow {
   SlmHubFamily& slmHub() { return *slmHubFamily; }
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  std::unique_ptr<TimelineFamily> timelineFamily;
+  TimelineFamily& timeline() { return *timelineFamily; }
+  const TimelineFamily& timeline() const { return *timelineFamily; }
+  std::unique_ptr<SketchFamily> sketchFamily;
+  SketchFamily& sketch() { return *sketchFamily; }
+  const SketchFamily& sketch() const { return *sketchFamily; }
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
@@ -1123,7 +1130,6 @@ class MainWindow : public QMainWindow {
   void TookHandRefusal(const QString& reason);
   bool SelectPartNamed(const QString& name, QString& reason);
   bool OpenRecordFileByKind(const QString& path, QString& reason);
-  bool NewSketch(const QString& plane, QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
@@ -1548,8 +1554,6 @@ class MainWindow : public QMainWindow {
   void ToggleFocusMode();
   bool AddAnyBody(QString& why);
   void SheetMetalNewDialog();
-  bool ExtrudeFromSketch(bool cut, QString& why);
-  QString WhyNoExtrudeFromSketch(bool cut = false) const;
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
@@ -2020,81 +2024,9 @@ class MainWindow : public QMainWindow {
   static QStringList MaterialNamesOf(const QList<MaterialEntry>& entries);
   // ---- end panels ----
 
-  // ---- sketch family: sketch mode, the Sketch dock and corner, the sketch session on a
-  //      face, the sketch verb's solve, save and open, entering and leaving sketch mode
-  //      (MainWindowSketch.cpp, MainWindowSketchDoor.cpp, MainWindowSketchRuns.cpp,
-  //      MainWindowSketchLife.cpp) ----
-  bool SketchOpen() const;
-  void BuildSketchDock();
-  void BuildSketchCorner();
-  void PlaceSketchCorner();
-  void NoteSketchCorner();
-  // Keeps the window at size after a dock was shown or hidden, once the event is over.
-  void HoldWindowSize(const QSize& size);
-  // The one refresh of the panel, the corner and the tool row after any sketch change.
-  void NoteSketch();
-  QString NextSketchName() const;
-  void AskSketchOpen(const QJsonObject& request, const QString& subject, const QString& sketchName);
-  void OpenSketchDoor(const QString& sketchName);
-  void CloseSketchDoor(DoorDelete how);
-  bool SolveSketchThroughDoor(QString& reason);
-  void TookSketchDoorState(const EngineSession::Answer& answer);
-  void AskSolveSoon();
-  bool SolveSketch(QString& why);
-  bool SaveSketch(QString& why);
-  bool OpenSketchFile(const QString& path, QString& why);
-  bool SketchOnPickedFace(QString& reason);
-  void CloseSketch();
-  void FinishSketch(bool keep = false);
-  void CancelSketch();
-  void EscapeSketch();
-  bool KeepSketchAsProfile(QString& reason);
-  // Shows the kept profile wherever the part in hand is shown: its row in the model
-  // tree, its lines in the viewport and its step on the timeline.
-  void NoteKeptProfile();
-  // The kept profile's name as the model tree lists it: empty when none is kept, or while
-  // the spec in hand already carries it (an extrusion's preview lists it as its sketch).
-  QString KeptSketchListed() const;
+  // ---- sketch family: what of sketch mode the window keeps (the family itself is
+  //      SketchFamily, reached by sketch()) ----
   bool KeptProfileInHand() const;
-  bool PadPickedSketch(const QString& how, double depthMm, QString& reason);
-  bool SketchChangedSinceEntry() const;
-  // The sketch on screen differs from what its last save wrote (or nothing was saved).
-  bool SketchUnsaved() const;
-  // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
-  // 2 Cancel, -1 nothing to ask.
-  int AskUnsavedSketch();
-  // The acts on the sketch (MainWindowSketchActs.cpp).
-  bool SketchConstrain(const QString& command, double value, QString& reason);
-  bool SetSketchFigure(int index, double value, QString& reason);
-  bool SketchDeleteConstraints(QString& reason);
-  bool SketchDelete(QString& reason);
-  bool SketchDraw(const QString& toolName, double u1, double v1, double u2, double v2, QString& reason);
-  bool SketchPickAt(double u, double v, bool add, QString& reason);
-  QStringList SketchMenuSaid() const;
-  bool PressSketchOnFace(QString& reason);
-  bool PressBody(const QString& kind, bool byNumbers, QString& reason);
-  // Every change of the viewport's sketch as one act of the history; undo and redo put
-  // a whole document back.
-  void TookSketchEdit();
-  void RestoreSketchDoc(const SketchDoc& doc);
-  // A face sketch's session forgets what it holds, so the next solve sends it all.
-  void ForgetSketchDoorHeld();
-  // The edit commands, done by the engine (MainWindowSketchEdit.cpp).
-  bool TrimSketch(QString& why);
-  bool ExtendSketch(QString& why);
-  bool OffsetSketch(QString& why);
-  bool FilletSketch(QString& why);
-  bool FilletSketchWith(const QString& radiusText, QString& why);
-  bool ToggleSketchConstruction(QString& why);
-  bool MirrorSketch(QString& why);
-  bool MirrorSketchAbout(const QString& about, QString& why);
-  bool ImportDxfIntoSketch(QString& why);
-  bool ImportDxfFile(const QString& path, QString& why);
-  bool OnePickedSketchEntity(int& id, SketchPointMm& point, QString& why) const;
-  bool EditSketch(const QString& name, const QStringList& args, const QJsonObject& op, QString& why,
-                  const QStringList& files);
-  // The whole sketch an edit answered, put in place of the one on screen.
-  void TookSketchEditAnswer(const QString& name, const QJsonObject& document, const QString& said);
   // The dimension box (MainWindowBuild.cpp).
   QStringList DimensionKinds() const;
   void EnsureDimensionBox();
@@ -2109,60 +2041,6 @@ class MainWindow : public QMainWindow {
   // Extruding the sketch and sketching on a datum; a refusal comes back in reason.
   bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
   bool SketchOnDatum(const QString& name, QString& reason);
-  void NoteTimeline();
-  // ---- timeline family: the feature timeline under the viewport and editing its
-  //      steps (MainWindowTimeline.cpp, MainWindowPartHistory.cpp) ----
-  struct RollState {
-    bool rolledBack = false;
-    QJsonObject whole;  // while rolled back: the spec with every step
-    int kept = 0;       // while rolled back: the built steps, where the marker stands
-    QString address;    // while rolled back: the last built step, on the main chain
-  };
-  void BuildTimeline(QVBoxLayout* layout);
-  bool RollTimelineTo(int count, QString& reason);
-  void PutRoll(const RollState& state);
-  void ShowTimelineMenu(int index, const QPoint& globalPos);
-  bool DeleteTimelineStep(int index, QString& reason);
-  bool EditTimelineStep(int index, QString& reason);
-  QPointer<TimelineStrip> timeline;
-  RollState roll;
-  RollState rollBefore;      // the roll state when the roll on its way was asked
-  bool rollPending = false;  // rollBefore waits to be taken into the next undo step
-
-  LazyPanel<SketchPanel> sketchPanel;
-  QDockWidget* sketchDock = nullptr;
-  QTimer* sketchSolveTimer = nullptr;
-  QPointer<QFrame> sketchCorner;
-  QPointer<QLabel> sketchCornerName;
-  SketchDoc sketchBaseline;  // the sketch after the last recorded act
-  bool sketchOwnChange = false;
-  bool propertiesHiddenForSketch = false;
-  bool sketchSolving = false;     // one request about the sketch waits for the engine
-  bool sketchSolveAgain = false;  // a solve was asked while one was out
-  QString sketchSolverNote;
-  QString sketchFilePath;
-  QString sketchWrotePath;
-  QString sketchStepPath;
-  double sketchVolumeMm3 = -1;
-  SketchDoc sketchAtEntry;
-  // The sketch as the last save wrote it; unsaved work is judged against it.
-  bool sketchSavedHeld = false;
-  SketchDoc sketchSaved;
-  bool featureRunning = false;
-  QString featureMade;
-  QString featureSaid;
-  QPointer<EngineSession> sketchSession;
-  QString sketchSessionName;
-  QSet<int> sketchSessionIds;
-  QJsonArray sketchSessionEntities;
-  QString sketchFaceRefused;
-  QString sketchFaceRefusal;
-  QJsonObject keptProfile;
-  QString keptProfileName;
-  QString keptProfilePlace;
-  bool keptProfileOnFace = false;
-  int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
-  bool sketchAsking = false;     // a sketch question is open
   // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
   //      the dimension box and the Properties tree offer it their acts ----

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 #include "assist/MacroRecorder.h"
 #include "common/Explain.h"
 
@@ -252,7 +253,7 @@ void MainWindow::EnsureDimensionBox() {
 }
 
 bool MainWindow::OpenDimensionBox(const QString& kind, QString& why) {
-  if (!viewport || !sketchPanel || !viewport->Sketching()) {
+  if (!viewport || !sketch().sketchPanel || !viewport->Sketching()) {
     why = QStringLiteral("Open a sketch first.");
     return false;
   }
@@ -294,7 +295,7 @@ bool MainWindow::OpenDimensionBox(const QString& kind, QString& why) {
   QPointF pixel;
   if (!viewport->SketchPixelFor(anchor, pixel, why)) return false;
   QWidget* holder = nullptr;
-  QWidget* control = sketchPanel->Control(DimensionControlOf(kind), &holder);
+  QWidget* control = sketch().sketchPanel->Control(DimensionControlOf(kind), &holder);
   if (!control) {
     why = QStringLiteral("the sketch panel has no %1 control").arg(kind);
     return false;
@@ -324,7 +325,7 @@ bool MainWindow::OpenDimensionBox(const QString& kind, QString& why) {
 }
 
 bool MainWindow::OpenFigureBox(int index, QString& reason) {
-  if (!viewport || !SketchOpen()) {
+  if (!viewport || !sketch().SketchOpen()) {
     reason = QStringLiteral("No sketch is active.");
     return false;
   }
@@ -364,7 +365,7 @@ bool MainWindow::OpenFigureBox(int index, QString& reason) {
 
 void MainWindow::TakeDimensionBox() {
   auto* box = qobject_cast<QLineEdit*>(dimensionBox);
-  if (!box || !sketchPanel) return;
+  if (!box || !sketch().sketchPanel) return;
   // The person's take is the macro's step; taking it again with the engine's
   // conversion is not, or playing the macro would press a box already put away.
   if (macroRecorder && !dimensionRetaking)
@@ -418,10 +419,10 @@ void MainWindow::TakeDimensionBox() {
   }
   if (dimensionRow < 0) {
     const QString control = DimensionControlOf(kind);
-    sketchPanel->SetFigureFor(control == QLatin1String("Angle") ? QStringLiteral("Angle") : QStringLiteral("Length"),
+    sketch().sketchPanel->SetFigureFor(control == QLatin1String("Angle") ? QStringLiteral("Angle") : QStringLiteral("Length"),
                               value);
     QWidget* holder = nullptr;
-    if (auto* button = qobject_cast<QAbstractButton*>(sketchPanel->Control(control, &holder))) {
+    if (auto* button = qobject_cast<QAbstractButton*>(sketch().sketchPanel->Control(control, &holder))) {
       // The box's take is the person's step, already recorded; this press is the
       // window carrying it out once the engine has converted the value.
       if (macroRecorder) macroRecorder->WindowActing(true);
@@ -433,7 +434,7 @@ void MainWindow::TakeDimensionBox() {
   const int row = dimensionRow;
   dimensionRow = -1;
   QString why;
-  if (!SetSketchFigure(row, value, why)) SayRefused(QStringLiteral("Changing the %1").arg(kind.toLower()), why);
+  if (!sketch().SetSketchFigure(row, value, why)) SayRefused(QStringLiteral("Changing the %1").arg(kind.toLower()), why);
 }
 
 bool MainWindow::TypeInDimensionBox(const QString& text, QString& why) {

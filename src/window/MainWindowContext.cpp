@@ -18,6 +18,7 @@
 #include "window/RenderFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/ToolbarActs.h"
+#include "window/SketchFamily.h"
 
 #include <QFileDialog>
 
@@ -99,6 +100,60 @@ void MainWindowContext::ShowSlmHubPage(bool show) { window.ShowPage(window.slmHu
 bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(window.slmHubPage); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
+QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
+QString& MainWindowContext::HandStepTitle() { return window.handStepTitle; }
+void MainWindowContext::AskPartLoad(const QJsonObject& spec) { window.AskPartLoad(spec); }
+void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative,
+                                           std::function<void()> taken,
+                                           std::function<void(bool, const QString&)> rolled) {
+  window.AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
+}
+bool MainWindowContext::DeleteNode(QString& why) { return window.DeleteNode(why); }
+KindFormPlace MainWindowContext::SessionPlace(bool feature) const {
+  return window.SessionPlace(feature ? KindFormPlace::Feature : KindFormPlace::NewBody);
+}
+bool MainWindowContext::KindsReadFor(QString& reason, const std::function<void()>& then) {
+  return window.KindsReadFor(reason, then);
+}
+void MainWindowContext::OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action,
+                                     const QString& how) {
+  window.OpenTaskForm(form, action, how);
+}
+bool MainWindowContext::KeptProfileInHand() const { return window.KeptProfileInHand(); }
+bool MainWindowContext::ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) {
+  return window.ExtrudeSketch(reason, cut, first, second);
+}
+TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
+SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
+void MainWindowContext::ShowSectionSheet(bool show) { window.ShowSectionSheet(show); }
+QDockWidget* MainWindowContext::DetailsDock() const { return window.detailsDock; }
+QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.extrudeCutAction : window.extrudeAction; }
+QAction* MainWindowContext::MenuItem(const QString& text) const { return window.MenuItem(text); }
+void MainWindowContext::NoteSketchClose(bool open) { window.NoteSketchClose(open); }
+void MainWindowContext::NoteCommands() { window.menus().NoteCommands(); }
+bool MainWindowContext::OpenDimensionBox(const QString& kind, QString& why) { return window.OpenDimensionBox(kind, why); }
+bool MainWindowContext::OpenFigureBox(int index, QString& reason) { return window.OpenFigureBox(index, reason); }
+void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
+void MainWindowContext::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
+  window.OpenPaddedSketchOnKernel(sketch, heightMm);
+}
+QString MainWindowContext::ActsOnDocumentInFront() const { return window.ActsOnDocumentInFront(); }
+int MainWindowContext::PickedVertex() const { return window.pickedVertex; }
+void MainWindowContext::ShowHandInPanels() { window.ShowHandInPanels(); }
+void MainWindowContext::CloseDoor(QPointer<EngineSession>& door, bool now) {
+  window.CloseDoor(door, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+}
+void MainWindowContext::LengthFromText(const QString& text,
+                                       std::function<void(bool ok, double mm, const QString& sentence)> then) {
+  window.LengthFromText(text, std::move(then));
+}
+std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
+MainWindowContext::AskItem() const {
+  return window.menuAsk.item;
+}
+std::function<bool(const QString& title, const QString& label, QString& typed)> MainWindowContext::AskText() const {
+  return window.menuAsk.text;
+}
 // ---- end sketch timeline ----
 // ---- documents ----
 // ---- end documents ----
@@ -180,8 +235,8 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
   acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.OpenDirectTool(kind, why); };
   acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
   acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.ColourSelection(swatch, why); };
-  acts.newSketch = [&w](const QString& plane, QString& why) { return w.NewSketch(plane, why); };
-  acts.sketchOnPickedFace = [&w](QString& why) { return w.SketchOnPickedFace(why); };
+  acts.newSketch = [&w](const QString& plane, QString& why) { return w.sketch().NewSketch(plane, why); };
+  acts.sketchOnPickedFace = [&w](QString& why) { return w.sketch().SketchOnPickedFace(why); };
   acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
   acts.canPushPull = [&w](QString& why) { return w.CanPushPull(why); };
   acts.canDirectEdit = [&w](QString& why) { return w.CanDirectEdit(why); };
@@ -263,7 +318,7 @@ SheetPlanView* MainWindowContext::DrawingInFront() const {
   return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
 }
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
-bool MainWindowContext::SketchPanelReached() const { return window.sketchPanel.Reached(); }
+bool MainWindowContext::SketchPanelReached() const { return window.sketch().sketchPanel.Reached(); }
 QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
 QWidget* MainWindowContext::PosePlayerWidget() const { return window.study().posePlayer; }
 bool MainWindowContext::OnAMediaPage() const { return window.OnAMediaPage(); }

@@ -62,6 +62,37 @@ class MainWindowContext final : public WindowContext {
   bool SlmHubPageShowing() const override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  QString CurrentWorkspace() const override;
+  QString& HandStepTitle() override;
+  void AskPartLoad(const QJsonObject& spec) override;
+  void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative, std::function<void()> taken,
+                          std::function<void(bool, const QString&)> rolled) override;
+  bool DeleteNode(QString& why) override;
+  KindFormPlace SessionPlace(bool feature) const override;
+  bool KindsReadFor(QString& reason, const std::function<void()>& then) override;
+  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how) override;
+  bool KeptProfileInHand() const override;
+  bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) override;
+  TimelineFamily& timeline() override;
+  SketchFamily& sketch() override;
+  void ShowSectionSheet(bool show) override;
+  QDockWidget* DetailsDock() const override;
+  QAction* ExtrudeAction(bool cut) const override;
+  QAction* MenuItem(const QString& text) const override;
+  void NoteSketchClose(bool open) override;
+  void NoteCommands() override;
+  bool OpenDimensionBox(const QString& kind, QString& why) override;
+  bool OpenFigureBox(int index, QString& reason) override;
+  void MarkChanged() override;
+  void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) override;
+  QString ActsOnDocumentInFront() const override;
+  int PickedVertex() const override;
+  void ShowHandInPanels() override;
+  void CloseDoor(QPointer<EngineSession>& door, bool now) override;
+  void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& sentence)> then) override;
+  std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)> AskItem()
+      const override;
+  std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----

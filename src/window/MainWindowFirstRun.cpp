@@ -3,6 +3,7 @@
 #include "common/AfterFirstPaint.h"
 #include "help/FirstRunPage.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 QWidget* MainWindow::BuildFirstRunPage(QWidget* parent) {
   auto* page = new FirstRunPage(parent);
@@ -11,7 +12,7 @@ QWidget* MainWindow::BuildFirstRunPage(QWidget* parent) {
   connect(page, &FirstRunPage::NewSketchWanted, this, [this] {
     if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
     QString why;
-    if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+    if (!sketch().NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
   });
   connect(page, &FirstRunPage::DescribeWanted, this, &MainWindow::DescribeAPart);
   connect(page, &FirstRunPage::FirstPartWanted, this, &MainWindow::FirstPartGuided);

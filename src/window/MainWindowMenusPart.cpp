@@ -2,6 +2,7 @@
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
+#include "window/SketchFamily.h"
 #include "forms/FeatureForm.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -36,8 +37,8 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
   for (const bool cut : {false, true}) {
     const QString label = cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude");
     menus().MenuTry(menu, label, cut ? QStringLiteral("part-design.pocket") : QStringLiteral("part-design.pad"), label,
-            [this, cut](QString& why) { return ExtrudeFromSketch(cut, why); },
-            [this, cut] { return WhyNoExtrudeFromSketch(cut); });
+            [this, cut](QString& why) { return sketch().ExtrudeFromSketch(cut, why); },
+            [this, cut] { return sketch().WhyNoExtrudeFromSketch(cut); });
   }
   menus().MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
           QStringLiteral("Not available: use Part > Extrude with a taper, then Part > Booleans > Cut."));

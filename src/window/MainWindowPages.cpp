@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -361,7 +362,7 @@ void MainWindow::BuildViewport() {
   // guide family: the guide strip above the centre pages.
   BuildGuideStrip(centreLayout);
   centreLayout->addWidget(centreStack, 1);
-  BuildTimeline(centreLayout);
+  timeline().BuildTimeline(centreLayout);
   // documents family: the tab strip below the pages and the timeline.
   BuildDocumentTabs(centreLayout);
   // The pose player joins the column later, once the info line exists.

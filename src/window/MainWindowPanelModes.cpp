@@ -7,6 +7,7 @@
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -113,7 +114,7 @@ QString MainWindow::EscapeNearest() {
     form->reject();
     return QStringLiteral("Move");
   }
-  if (SketchOpen()) {
+  if (sketch().SketchOpen()) {
     // A field of the window keeps the sketch open: the first Escape gives the viewport
     // the keys back, the next one reaches the sketch.
     QWidget* focused = QApplication::focusWidget();

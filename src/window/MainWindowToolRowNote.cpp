@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 
 #include "commands/ToolRow.h"
 #include "engine/Engine.h"
@@ -111,11 +112,11 @@ void MainWindow::NoteToolRow() {
     if (viewport && viewport->LitFace() >= 1) faceToken = TokenOfFace(subshapes, viewport->LitFace());
     for (const PartSubshape& each : std::as_const(subshapes))
       if (each.kind == QLatin1String("vertex") && each.index == pickedVertex) faceToken = each.token;
-    const bool refusedHere = !sketchFaceRefusal.isEmpty() && faceToken == sketchFaceRefused;
+    const bool refusedHere = !sketch().sketchFaceRefusal.isEmpty() && faceToken == sketch().sketchFaceRefused;
     QString sketchWhy;
     if (!alive) sketchWhy = notAlive;
     else if (faceToken.isEmpty()) sketchWhy = ToolRow::WhyNoSketchFace();
-    else if (refusedHere) sketchWhy = sketchFaceRefusal;
+    else if (refusedHere) sketchWhy = sketch().sketchFaceRefusal;
     row->NoteSketchFace(sketchWhy.isEmpty(), sketchWhy);
 
     // 8-11: the study doors on faces.

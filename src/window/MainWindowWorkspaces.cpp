@@ -2,6 +2,8 @@
 
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -32,7 +34,7 @@ void MainWindow::BuildWorkspaces() {
   // The first to hear of a new workspace: the Try strip, then the timeline strip.
   connect(workspaces, &Workspaces::Changed, this, [this] {
     NoteTryStrip();
-    NoteTimeline();
+    timeline().NoteTimeline();
   });
   workspaceBar = MakeWorkspaceBar(this, workspaces);
   addToolBar(Qt::TopToolBarArea, workspaceBar);
@@ -49,9 +51,9 @@ void MainWindow::WireWorkspaces() {
   // it, and the sketch would be asked to finish.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (workspaceBar) workspaceBar->setVisible(true);
-    if (SketchOpen() && sketchDock) {
-      sketchDock->show();
-      sketchDock->raise();
+    if (sketch().SketchOpen() && sketch().sketchDock) {
+      sketch().sketchDock->show();
+      sketch().sketchDock->raise();
     }
     NoteToolRow();
     NoteWorkspaceApplied();

@@ -34,27 +34,34 @@ class ResultPanel;
 class StudyFamily;
 struct FieldRecord;
 class EngineSession;
+class FeatureForm;
 class History;
 class ModelHand;
 class Project;
 class QDockWidget;
 class QJsonObject;
+class QAction;
 class QLabel;
 class QMainWindow;
 class QWidget;
 class QTreeWidget;
 class SlmState;
+class TimelineFamily;
+class SketchFamily;
 class ToolRow;
 class ToolbarFamily;
 class ViewportWidget;
 struct Subject;
 class Workspaces;
+struct KindFormPlace;
 struct PartOnSession;
 struct PartSubshape;
 struct ToolHubActs;
 struct ToolbarActs;
 template <typename T>
 class QList;
+template <typename T>
+class QPointer;
 
 // A QObject for the window's own signals, which the context passes on: a family
 // connects to them here.
@@ -151,6 +158,55 @@ class WindowContext : public QObject {
   virtual bool SlmHubPageShowing() const = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  // The workspace applied now; empty until the workspaces are built.
+  virtual QString CurrentWorkspace() const = 0;
+  // The title the edit of the part on its way announces; empty for none.
+  virtual QString& HandStepTitle() = 0;
+  // The part session's loads: a spec as the part's next step; a request with its tries
+  // so far, rolled taking the answer of a roll.
+  virtual void AskPartLoad(const QJsonObject& spec) = 0;
+  virtual void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative, std::function<void()> taken,
+                                  std::function<void(bool, const QString&)> rolled) = 0;
+  // Deletes the node in hand; false with one reason when it cannot.
+  virtual bool DeleteNode(QString& why) = 0;
+  // A form on the part in hand: where it opens (a feature on the part, or a body beside
+  // it), whether the kinds it offers are read, and the form shown as a task form.
+  virtual KindFormPlace SessionPlace(bool feature) const = 0;
+  virtual bool KindsReadFor(QString& reason, const std::function<void()>& then) = 0;
+  virtual void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how) = 0;
+  // The kept profile is the part's own sketch step; extruding the sketch, a refusal in
+  // reason.
+  virtual bool KeptProfileInHand() const = 0;
+  virtual bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) = 0;
+  virtual TimelineFamily& timeline() = 0;
+  virtual SketchFamily& sketch() = 0;
+  // Pages, docks, menus and commands of the window that sketch mode shows, hides or
+  // names afresh.
+  virtual void ShowSectionSheet(bool show) = 0;
+  virtual QDockWidget* DetailsDock() const = 0;
+  virtual QAction* ExtrudeAction(bool cut) const = 0;
+  virtual QAction* MenuItem(const QString& text) const = 0;
+  virtual void NoteSketchClose(bool open) = 0;
+  virtual void NoteCommands() = 0;
+  // The dimension box over a sketch dimension: a new one of kind, or the figure at index.
+  virtual bool OpenDimensionBox(const QString& kind, QString& why) = 0;
+  virtual bool OpenFigureBox(int index, QString& reason) = 0;
+  // The project's unsaved mark worked out again, and a sketch's part opened padded.
+  virtual void MarkChanged() = 0;
+  virtual void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) = 0;
+  // The document in front that an act would change, in words; empty when it may.
+  virtual QString ActsOnDocumentInFront() const = 0;
+  // The part session: its vertex picked (-1 none), the part shown in the panels, and a
+  // session closed, at once or by the event loop.
+  virtual int PickedVertex() const = 0;
+  virtual void ShowHandInPanels() = 0;
+  virtual void CloseDoor(QPointer<EngineSession>& door, bool now) = 0;
+  // A typed length in mm: a plain number at once, any other text read by the engine.
+  virtual void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& sentence)> then) = 0;
+  // The answers a test puts in place of the window's questions; each empty when unset.
+  virtual std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
+  AskItem() const = 0;
+  virtual std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const = 0;
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----

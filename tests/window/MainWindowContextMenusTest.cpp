@@ -123,7 +123,7 @@ class MainWindowContextMenusTest : public QObject {
       w.ArmMeasure(true);
     } else if (scene == "sketch") {
       QString why;
-      QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+      QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     }
     QCOMPARE(ContextMenusPartLines(w), lines);
     // The entries that leave come first, before every grouped entry.

@@ -11,6 +11,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
 #include "window/Workspaces.h"
@@ -362,7 +363,7 @@ class MainWindowDocksTest : public QObject {
     if (request == QLatin1String("sketch")) {
       // The sketch starts on the plane: nothing is refused.
       emit tree->SketchOnPlaneWanted(QStringLiteral("XZ"));
-      QVERIFY(w.SketchOpen());
+      QVERIFY(w.sketch().SketchOpen());
       QCOMPARE(w.lastMessage, said);
       return;
     }

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ToolbarFamily.h"
+#include "window/SketchFamily.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -50,7 +51,7 @@ enum EscapeSetUp : int {
 void EscapeTurnOn(MainWindow& w, int modes) {
   if (modes & kEscapeSketch) {
     QString why;
-    QVERIFY2(w.NewSketch(QStringLiteral("XY"), why), qPrintable(why));
+    QVERIFY2(w.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
   }
   if (modes & kEscapeRegion) w.ArmRegion(true);
   if (modes & kEscapeMeasure) w.ArmMeasure(true);
@@ -121,7 +122,7 @@ class MainWindowEscapeTest : public QObject {
     const QStringList said = EscapeAllTheWay(w);
     QCOMPARE(said, words);
     QVERIFY(!w.moveForm);
-    QVERIFY(!w.SketchOpen());
+    QVERIFY(!w.sketch().SketchOpen());
     QCOMPARE(w.ModeOn(), QString());
   }
 
@@ -301,21 +302,21 @@ class MainWindowEscapeKeyTest : public QObject {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QString why;
-    QVERIFY2(w.NewSketch(QStringLiteral("XY"), why), qPrintable(why));
+    QVERIFY2(w.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
     auto* field = new QLineEdit(w.statusBar());
     field->show();
     field->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClick(field, Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.viewport.data()));
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Sketch"));  // the drawing tool put down
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
     QCOMPARE(w.viewport->SketchToolNow(), SketchTool::Select);
     field->setFocus();
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Sketch field"));
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Sketch"));
-    QVERIFY(!w.SketchOpen());
+    QVERIFY(!w.sketch().SketchOpen());
   }
 };
 

@@ -14,6 +14,7 @@
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -160,12 +161,12 @@ bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
   window.LoadProject(folder);
   window.OpenEmptySession(window.projectRoot, "Bracket");
   if (!QTest::qWaitFor([&window] { return window.session && window.session->alive; }, 20000)) return false;
-  if (!window.NewSketch("XY", why)) return false;
+  if (!window.sketch().NewSketch("XY", why)) return false;
   SketchDrawLine(window, 0, 0, 40, 0);
   SketchDrawLine(window, 40, 0, 40, 20);
   SketchDrawLine(window, 40, 20, 0, 20);
   SketchDrawLine(window, 0, 20, 0, 0);
-  if (!window.ExtrudeFromSketch(false, why)) return false;
+  if (!window.sketch().ExtrudeFromSketch(false, why)) return false;
   auto* extrude = window.taskPanel ? qobject_cast<ExtrudeDialog*>(window.taskPanel->widget()) : nullptr;
   if (!extrude) return false;
   extrude->ok->click();

@@ -3,17 +3,21 @@
 // by the sketch's road (its session on a face, the sketch verb on a plane) and puts
 // the whole sketch it answers in place of its own.
 
-#include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
+#include "engine/Engine.h"
+#include "project/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QJsonDocument>
+#include <QMainWindow>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -40,12 +44,12 @@ QJsonArray SketchEditIdArray(const QList<int>& ids) {
 
 }  // namespace
 
-bool MainWindow::OnePickedSketchEntity(int& id, SketchPointMm& point, QString& why) const {
+bool SketchFamily::OnePickedSketchEntity(int& id, SketchPointMm& point, QString& why) const {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;
   }
-  const QList<int> picks = viewport->SketchPicksNow();
+  const QList<int> picks = window.Viewport()->SketchPicksNow();
   if (picks.isEmpty()) {
     why = QStringLiteral("Select the line, arc or circle to edit first.");
     return false;
@@ -54,7 +58,7 @@ bool MainWindow::OnePickedSketchEntity(int& id, SketchPointMm& point, QString& w
     why = QStringLiteral("Select only one line, arc or circle.");
     return false;
   }
-  if (!viewport->SketchClickPoint(point)) {
+  if (!window.Viewport()->SketchClickPoint(point)) {
     why = QStringLiteral("Click the piece to edit first.");
     return false;
   }
@@ -62,34 +66,35 @@ bool MainWindow::OnePickedSketchEntity(int& id, SketchPointMm& point, QString& w
   return true;
 }
 
-void MainWindow::TookSketchEditAnswer(const QString& name, const QJsonObject& document, const QString& said) {
+void SketchFamily::TookSketchEditAnswer(const QString& name, const QJsonObject& document,
+                                        const QString& said) {
   SketchDoc read;
   QString sketchName;
   SketchSolid solid;
   QString why;
   if (!SketchFromJson(document, read, sketchName, solid, why)) {
     sketchSolverNote = why;
-    SayRefused(name, why);
+    window.SayRefused(name, why);
     NoteSketch();
     return;
   }
   if (!SketchOpen()) return;
-  SketchDoc& now = viewport->SketchNow();
+  SketchDoc& now = window.Viewport()->SketchNow();
   const SketchDoc placed = now;
   now.Adopt(now.plane, std::move(read.entities), std::move(read.constraints));
   // The answer carries no face placement: a face sketch stays on its face.
   if (placed.onFace) now.PlaceOnFace(placed.frame, placed.faceToken, placed.partSketchName);
-  viewport->ClearSketchSelection();
+  window.Viewport()->ClearSketchSelection();
   // The edit is one act of the history, as every change of the sketch is.
-  viewport->SketchTouched();
-  SayEngine(said.isEmpty() ? QStringLiteral("%1 done").arg(name) : said, false);
+  window.Viewport()->SketchTouched();
+  window.SayEngine(said.isEmpty() ? QStringLiteral("%1 done").arg(name) : said, false);
   NoteSketch();
   QString reason;
-  if (!SolveSketch(reason) && !reason.isEmpty()) SayEngine(reason, true);
+  if (!SolveSketch(reason) && !reason.isEmpty()) window.SayEngine(reason, true);
 }
 
-bool MainWindow::EditSketch(const QString& name, const QStringList& args, const QJsonObject& op, QString& why,
-                            const QStringList& files) {
+bool SketchFamily::EditSketch(const QString& name, const QStringList& args, const QJsonObject& op,
+                              QString& why, const QStringList& files) {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;
@@ -98,8 +103,8 @@ bool MainWindow::EditSketch(const QString& name, const QStringList& args, const 
     why = QStringLiteral("The sketch is being solved; try again when it answers.");
     return false;
   }
-  const QPointer<MainWindow> self(this);
-  if (viewport->SketchNow().onFace) {
+  const QPointer<SketchFamily> self(this);
+  if (window.Viewport()->SketchNow().onFace) {
     if (op.isEmpty()) {
       why = QStringLiteral("%1 works on a sketch on a plane; this sketch stands on a face.").arg(name);
       return false;
@@ -118,7 +123,7 @@ bool MainWindow::EditSketch(const QString& name, const QStringList& args, const 
       if (!answer.done || !door) {
         self->sketchSolving = false;
         self->sketchSolverNote = answer.reason;
-        self->SayRefused(name, answer.reason);
+        self->window.SayRefused(name, answer.reason);
         self->NoteSketch();
         return;
       }
@@ -129,7 +134,7 @@ bool MainWindow::EditSketch(const QString& name, const QStringList& args, const 
                   if (!self) return;
                   self->sketchSolving = false;
                   if (!document.done) {
-                    self->SayRefused(name, document.reason);
+                    self->window.SayRefused(name, document.reason);
                     self->NoteSketch();
                     return;
                   }
@@ -154,8 +159,9 @@ bool MainWindow::EditSketch(const QString& name, const QStringList& args, const 
     why = QStringLiteral("The sketch could not be written to edit: %1").arg(file.errorString());
     return false;
   }
-  file.write(QJsonDocument(SketchToJson(viewport->SketchNow(), QStringLiteral("sketch"), SketchSolid{}))
-                 .toJson(QJsonDocument::Indented));
+  file.write(
+      QJsonDocument(SketchToJson(window.Viewport()->SketchNow(), QStringLiteral("sketch"), SketchSolid{}))
+          .toJson(QJsonDocument::Indented));
   if (!file.commit()) {
     why = QStringLiteral("The sketch could not be written to edit: %1").arg(file.errorString());
     return false;
@@ -176,7 +182,7 @@ bool MainWindow::EditSketch(const QString& name, const QStringList& args, const 
         self->sketchSolving = false;
         if (!reply.ran || reply.exitCode != 0) {
           self->sketchSolverNote = reply.sentence();
-          self->SayRefused(name, self->sketchSolverNote);
+          self->window.SayRefused(name, self->sketchSolverNote);
           self->NoteSketch();
           return;
         }
@@ -193,7 +199,7 @@ bool MainWindow::EditSketch(const QString& name, const QStringList& args, const 
   return true;
 }
 
-bool MainWindow::TrimSketch(QString& why) {
+bool SketchFamily::TrimSketch(QString& why) {
   int id = 0;
   SketchPointMm at;
   if (!OnePickedSketchEntity(id, at, why)) return false;
@@ -206,13 +212,13 @@ bool MainWindow::TrimSketch(QString& why) {
                     why, {});
 }
 
-bool MainWindow::ExtendSketch(QString& why) {
+bool SketchFamily::ExtendSketch(QString& why) {
   int id = 0;
   SketchPointMm at;
   if (!OnePickedSketchEntity(id, at, why)) return false;
   SketchPointMm start;
   SketchPointMm end;
-  const SketchDoc& doc = viewport->SketchNow();
+  const SketchDoc& doc = window.Viewport()->SketchNow();
   if (!doc.PointOf(id, SketchAt::Start, start) || !doc.PointOf(id, SketchAt::End, end)) {
     why = QStringLiteral("A circle has no end to extend.");
     return false;
@@ -229,29 +235,29 @@ bool MainWindow::ExtendSketch(QString& why) {
                     why, {});
 }
 
-bool MainWindow::OffsetSketch(QString& why) {
+bool SketchFamily::OffsetSketch(QString& why) {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;
   }
   QString typed = QStringLiteral("2 mm");
   bool given = false;
-  if (menuAsk.text) {
-    given = menuAsk.text(QStringLiteral("Offset"), QStringLiteral("Distance (mm, or with a unit: 1 in); negative is inward"),
-                         typed);
+  if (const auto askText = window.AskText()) {
+    given = askText(QStringLiteral("Offset"),
+                    QStringLiteral("Distance (mm, or with a unit: 1 in); negative is inward"), typed);
   } else {
-    typed = QInputDialog::getText(this, QStringLiteral("Offset"),
+    typed = QInputDialog::getText(&window.Host(), QStringLiteral("Offset"),
                                   QStringLiteral("Distance (mm, or with a unit: 1 in); negative is inward"),
                                   QLineEdit::Normal, typed, &given);
   }
   if (!given || typed.trimmed().isEmpty()) return true;
   // The picks as they stand when the dialog closes.
-  const QList<int> picks = viewport->SketchPicksNow();
-  const QPointer<MainWindow> self(this);
-  LengthFromText(typed, [self, picks](bool ok, double mm, const QString& reason) {
+  const QList<int> picks = window.Viewport()->SketchPicksNow();
+  const QPointer<SketchFamily> self(this);
+  window.LengthFromText(typed, [self, picks](bool ok, double mm, const QString& reason) {
     if (!self) return;
     if (!ok) {
-      self->SayRefused(QStringLiteral("Offset"), reason);
+      self->window.SayRefused(QStringLiteral("Offset"), reason);
       return;
     }
     QStringList args{QStringLiteral("--offset"), SketchEditLength(mm)};
@@ -261,47 +267,49 @@ bool MainWindow::OffsetSketch(QString& why) {
       op.insert(QStringLiteral("entities"), SketchEditIdArray(picks));
     }
     QString why;
-    if (!self->EditSketch(QStringLiteral("Offset"), args, op, why, {})) self->SayRefused(QStringLiteral("Offset"), why);
+    if (!self->EditSketch(QStringLiteral("Offset"), args, op, why, {}))
+      self->window.SayRefused(QStringLiteral("Offset"), why);
   });
   return true;
 }
 
-bool MainWindow::FilletSketch(QString& why) {
+bool SketchFamily::FilletSketch(QString& why) {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;
   }
-  if (viewport->SketchPicksNow().size() != 2) {
+  if (window.Viewport()->SketchPicksNow().size() != 2) {
     why = QStringLiteral("Select the two lines or the line and arc that meet at the corner.");
     return false;
   }
   QString typed = QStringLiteral("5 mm");
   bool given = false;
-  if (menuAsk.text) {
-    given = menuAsk.text(QStringLiteral("Fillet"), QStringLiteral("Radius (mm, or with a unit: 0.25 in)"), typed);
+  if (const auto askText = window.AskText()) {
+    given = askText(QStringLiteral("Fillet"), QStringLiteral("Radius (mm, or with a unit: 0.25 in)"), typed);
   } else {
-    typed = QInputDialog::getText(this, QStringLiteral("Fillet"), QStringLiteral("Radius (mm, or with a unit: 0.25 in)"),
-                                  QLineEdit::Normal, typed, &given);
+    typed = QInputDialog::getText(&window.Host(), QStringLiteral("Fillet"),
+                                  QStringLiteral("Radius (mm, or with a unit: 0.25 in)"), QLineEdit::Normal,
+                                  typed, &given);
   }
   if (!given || typed.trimmed().isEmpty()) return true;
   return FilletSketchWith(typed, why);
 }
 
-bool MainWindow::FilletSketchWith(const QString& radiusText, QString& why) {
+bool SketchFamily::FilletSketchWith(const QString& radiusText, QString& why) {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;
   }
-  const QList<int> picks = viewport->SketchPicksNow();
+  const QList<int> picks = window.Viewport()->SketchPicksNow();
   if (picks.size() != 2) {
     why = QStringLiteral("Select the two lines or the line and arc that meet at the corner.");
     return false;
   }
-  const QPointer<MainWindow> self(this);
-  LengthFromText(radiusText, [self, picks](bool ok, double mm, const QString& reason) {
+  const QPointer<SketchFamily> self(this);
+  window.LengthFromText(radiusText, [self, picks](bool ok, double mm, const QString& reason) {
     if (!self) return;
     if (!ok) {
-      self->SayRefused(QStringLiteral("Fillet"), reason);
+      self->window.SayRefused(QStringLiteral("Fillet"), reason);
       return;
     }
     QString why;
@@ -313,22 +321,22 @@ bool MainWindow::FilletSketchWith(const QString& radiusText, QString& why) {
                                       {QStringLiteral("b"), picks[1]},
                                       {QStringLiteral("radiusMm"), mm}},
                           why, {}))
-      self->SayRefused(QStringLiteral("Fillet"), why);
+      self->window.SayRefused(QStringLiteral("Fillet"), why);
   });
   return true;
 }
 
-bool MainWindow::ToggleSketchConstruction(QString& why) {
+bool SketchFamily::ToggleSketchConstruction(QString& why) {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;
   }
-  const QList<int> picks = viewport->SketchPicksNow();
+  const QList<int> picks = window.Viewport()->SketchPicksNow();
   if (picks.isEmpty()) {
     why = QStringLiteral("Select the geometry to toggle first.");
     return false;
   }
-  const SketchEntity* first = viewport->SketchNow().Find(picks.first());
+  const SketchEntity* first = window.Viewport()->SketchNow().Find(picks.first());
   const bool construction = first ? !first->construction : true;
   return EditSketch(construction ? QStringLiteral("Construction") : QStringLiteral("Normal Geometry"),
                     {construction ? QStringLiteral("--construction") : QStringLiteral("--no-construction"),
@@ -339,38 +347,39 @@ bool MainWindow::ToggleSketchConstruction(QString& why) {
                     why, {});
 }
 
-bool MainWindow::MirrorSketch(QString& why) {
+bool SketchFamily::MirrorSketch(QString& why) {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;
   }
-  const QList<int> picks = viewport->SketchPicksNow();
+  const QList<int> picks = window.Viewport()->SketchPicksNow();
   if (picks.isEmpty()) {
     why = QStringLiteral("Select the geometry to mirror first.");
     return false;
   }
-  const SketchEntity* last = viewport->SketchNow().Find(picks.last());
+  const SketchEntity* last = window.Viewport()->SketchNow().Find(picks.last());
   if (picks.size() > 1 && last && last->kind == SketchEntityKind::Line)
     return MirrorSketchAbout(QString::number(last->id), why);
   const QStringList axes{QStringLiteral("X axis"), QStringLiteral("Y axis")};
   QString chosen = axes.at(1);
   bool given = false;
-  if (menuAsk.item) {
-    given = menuAsk.item(QStringLiteral("Mirror"), QStringLiteral("Mirror about"), axes, chosen);
+  if (const auto askItem = window.AskItem()) {
+    given = askItem(QStringLiteral("Mirror"), QStringLiteral("Mirror about"), axes, chosen);
   } else {
-    chosen = QInputDialog::getItem(this, QStringLiteral("Mirror"), QStringLiteral("Mirror about"), axes, 1, false, &given);
+    chosen = QInputDialog::getItem(&window.Host(), QStringLiteral("Mirror"), QStringLiteral("Mirror about"),
+                                   axes, 1, false, &given);
   }
   if (!given || chosen.isEmpty()) return true;
   return MirrorSketchAbout(chosen.left(1), why);
 }
 
-bool MainWindow::MirrorSketchAbout(const QString& about, QString& why) {
+bool SketchFamily::MirrorSketchAbout(const QString& about, QString& why) {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;
   }
   QList<int> mirrored;
-  for (int id : viewport->SketchPicksNow())
+  for (int id : window.Viewport()->SketchPicksNow())
     if (QString::number(id) != about) mirrored.append(id);
   if (mirrored.isEmpty()) {
     why = QStringLiteral("Select the geometry to mirror, then the line to mirror it about.");
@@ -386,20 +395,18 @@ bool MainWindow::MirrorSketchAbout(const QString& about, QString& why) {
                     why, {});
 }
 
-bool MainWindow::ImportDxfIntoSketch(QString& why) {
+bool SketchFamily::ImportDxfIntoSketch(QString& why) {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;
   }
-  const QString path = menuAsk.open ? menuAsk.open(QStringLiteral("Import DXF"), QString(),
-                                                   QStringLiteral("DXF drawings (*.dxf)"))
-                                    : QFileDialog::getOpenFileName(this, QStringLiteral("Import DXF"), QString(),
-                                                                   QStringLiteral("DXF drawings (*.dxf)"));
+  const QString path =
+      window.AskOpenFileName(QStringLiteral("Import DXF"), QString(), QStringLiteral("DXF drawings (*.dxf)"));
   if (path.isEmpty()) return true;
   return ImportDxfFile(path, why);
 }
 
-bool MainWindow::ImportDxfFile(const QString& path, QString& why) {
+bool SketchFamily::ImportDxfFile(const QString& path, QString& why) {
   if (!SketchOpen()) {
     why = QString::fromLatin1(kSketchEditNoSketch);
     return false;

@@ -2,17 +2,22 @@
 // face's frame, and a sketch session of the engine's own solves it. Each solve sends
 // only what that session does not hold yet.
 
-#include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
 #include "common/Figures.h"
+#include "engine/Engine.h"
+#include "project/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QJsonDocument>
+#include <QMainWindow>
 #include <QTimer>
 
 namespace {
@@ -33,17 +38,18 @@ const char* const kSketchDoorNoSession = "no sketch session is open in this wind
 
 }  // namespace
 
-void MainWindow::AskSketchOpen(const QJsonObject& request, const QString& subject, const QString& sketchName) {
-  if (!session) return;
-  const QPointer<MainWindow> self(this);
-  session->Ask(request, [self, subject, sketchName](const EngineSession::Answer& answer) {
+void SketchFamily::AskSketchOpen(const QJsonObject& request, const QString& subject,
+                                 const QString& sketchName) {
+  if (!window.Session()) return;
+  const QPointer<SketchFamily> self(this);
+  window.Session()->Ask(request, [self, subject, sketchName](const EngineSession::Answer& answer) {
     if (!self) return;
-    MainWindow* w = self;
+    SketchFamily* w = self;
     const auto refused = [w, &subject](const QString& reason) {
       w->sketchFaceRefused = subject;
       w->sketchFaceRefusal = reason;
-      w->TookHandRefusal(reason);
-      w->NoteToolRow();
+      w->window.TookHandRefusal(reason);
+      w->window.NoteToolRow();
       w->NoteSketch();
     };
     if (!answer.done) {
@@ -58,12 +64,12 @@ void MainWindow::AskSketchOpen(const QJsonObject& request, const QString& subjec
           "the part session answered without the four vectors a canvas stands on, so no sketch was placed"));
       return;
     }
-    if (w->viewport) {
-      w->viewport->KeepViewForSketch();
-      w->viewport->StartSketchOnFace(frame, subject, sketchName);
-      w->viewport->SetSketchTool(SketchTool::Line);
-      w->viewport->FrameSketchView();
-      w->sketchBaseline = w->viewport->SketchNow();
+    if (w->window.Viewport()) {
+      w->window.Viewport()->KeepViewForSketch();
+      w->window.Viewport()->StartSketchOnFace(frame, subject, sketchName);
+      w->window.Viewport()->SetSketchTool(SketchTool::Line);
+      w->window.Viewport()->FrameSketchView();
+      w->sketchBaseline = w->window.Viewport()->SketchNow();
       w->sketchAtEntry = w->sketchBaseline;
     }
     w->sketchSavedHeld = false;
@@ -73,36 +79,39 @@ void MainWindow::AskSketchOpen(const QJsonObject& request, const QString& subjec
     w->sketchVolumeMm3 = -1;
     w->sketchFilePath.clear();
     if (w->sketchPanel) w->sketchPanel->SetName(sketchName);
-    w->ShowStartPage(false);
-    w->ShowSectionSheet(false);
+    w->window.ShowStartPage(false);
+    w->window.ShowSectionSheet(false);
     if (w->sketchDock) {
       w->sketchDock->show();
       w->sketchDock->raise();
     }
-    if (QAction* close = w->MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(true);
+    if (QAction* close = w->window.MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(true);
     const QJsonValue turned = done.value(QLatin1String("rotateDeg"));
     const QString turnedText = turned.isArray()
                                    ? QString::fromUtf8(QJsonDocument(turned.toArray()).toJson(QJsonDocument::Compact))
                                    : QStringLiteral("[]");
     const auto six = [](float value) { return Figures::Places(double(value), 6, Figures::Zeros::Trim); };
-    w->SayEngine(QStringLiteral("%1 on %2: origin %3, which is this sketch's own 0, 0; normal %4, %5, %6, turned %7 deg")
-                     .arg(sketchName, SubshapeNamed(w->subshapes, subject),
-                          FigureJoined3(double(frame.originMm.x), double(frame.originMm.y), double(frame.originMm.z),
-                                        QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim),
-                          six(frame.normal.x), six(frame.normal.y), six(frame.normal.z), turnedText),
-                 false);
+    w->window.SayEngine(
+        QStringLiteral(
+            "%1 on %2: origin %3, which is this sketch's own 0, 0; normal %4, %5, %6, turned %7 deg")
+            .arg(sketchName, SubshapeNamed(w->window.Subshapes(), subject),
+                 FigureJoined3(double(frame.originMm.x), double(frame.originMm.y), double(frame.originMm.z),
+                               QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim),
+                 six(frame.normal.x), six(frame.normal.y), six(frame.normal.z), turnedText),
+        false);
     w->OpenSketchDoor(sketchName);
-    w->NoteToolRow();
+    w->window.NoteToolRow();
     w->NoteSketch();
   });
 }
 
-void MainWindow::OpenSketchDoor(const QString& sketchName) {
+void SketchFamily::OpenSketchDoor(const QString& sketchName) {
   CloseSketchDoor(DoorDelete::Later);
   sketchSessionName = sketchName;
   sketchSessionIds.clear();
   sketchSessionEntities = QJsonArray();
-  sketchSession = Engine::OpenSession(this, {QStringLiteral("cad"), QStringLiteral("sketch"), QStringLiteral("--session")});
+  sketchSession = Engine::OpenSession(
+      &window.Host(), {QStringLiteral("cad"), QStringLiteral("sketch"), QStringLiteral("--session")});
   EngineSession* door = sketchSession;
   door->KeepAlive(QJsonObject{{QStringLiteral("op"), QStringLiteral("sketch.solve")},
                               {QStringLiteral("sketch"), sketchName}},
@@ -111,7 +120,7 @@ void MainWindow::OpenSketchDoor(const QString& sketchName) {
     sketchSolverNote = reason;
     NoteSketch();
   });
-  const QPointer<MainWindow> self(this);
+  const QPointer<SketchFamily> self(this);
   door->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("sketch.open")},
                         {QStringLiteral("sketch"), sketchName},
                         {QStringLiteral("plane"), QStringLiteral("XY")}},
@@ -121,22 +130,22 @@ void MainWindow::OpenSketchDoor(const QString& sketchName) {
                 self->sketchSolverNote = answer.reason;
                 const QString reworded = PlainText::ForPerson(answer.reason, true);
                 if (reworded != answer.reason)
-                  Feedback::For(self)->Note(Feedback::Warning, reworded, answer.reason);
-                self->SayRefused(QStringLiteral("Opening the sketch door"), reworded);
+                  Feedback::For(&self->window.Host())->Note(Feedback::Warning, reworded, answer.reason);
+                self->window.SayRefused(QStringLiteral("Opening the sketch door"), reworded);
               }
               self->NoteSketch();
             });
 }
 
-void MainWindow::CloseSketchDoor(DoorDelete how) {
+void SketchFamily::CloseSketchDoor(DoorDelete how) {
   if (!sketchSession) return;
-  CloseDoor(sketchSession, how);
+  window.CloseDoor(sketchSession, how == DoorDelete::Now);
   sketchSessionName.clear();
   sketchSessionIds.clear();
   sketchSessionEntities = QJsonArray();
 }
 
-bool MainWindow::SolveSketchThroughDoor(QString& reason) {
+bool SketchFamily::SolveSketchThroughDoor(QString& reason) {
   if (!sketchSession) {
     reason = QString::fromLatin1(kSketchDoorNoSession);
     return false;
@@ -145,7 +154,7 @@ bool MainWindow::SolveSketchThroughDoor(QString& reason) {
     reason = sketchSession->reason.isEmpty() ? QString::fromLatin1(kSketchDoorNoSession) : sketchSession->reason;
     return false;
   }
-  const SketchDoc& doc = viewport->SketchNow();
+  const SketchDoc& doc = window.Viewport()->SketchNow();
   QJsonArray entities;
   QList<int> newIds;
   for (const SketchEntity& e : doc.entities) {
@@ -161,7 +170,7 @@ bool MainWindow::SolveSketchThroughDoor(QString& reason) {
   NoteSketch();
 
   const QString name = sketchSessionName;
-  const QPointer<MainWindow> self(this);
+  const QPointer<SketchFamily> self(this);
   const auto took = [self](const EngineSession::Answer& answer) {
     if (self) self->TookSketchDoorState(answer);
   };
@@ -199,11 +208,11 @@ bool MainWindow::SolveSketchThroughDoor(QString& reason) {
   return true;
 }
 
-void MainWindow::TookSketchDoorState(const EngineSession::Answer& answer) {
+void SketchFamily::TookSketchDoorState(const EngineSession::Answer& answer) {
   sketchSolving = false;
   if (!answer.done) {
     sketchSolverNote = answer.reason;
-    SayEngine(answer.reason, true);
+    window.SayEngine(answer.reason, true);
     NoteSketch();
     return;
   }
@@ -217,13 +226,13 @@ void MainWindow::TookSketchDoorState(const EngineSession::Answer& answer) {
     NoteSketch();
     return;
   }
-  if (viewport) {
+  if (window.Viewport()) {
     int missing = 0;
-    viewport->SketchNow().TakeSolvedGeometry(entities, missing);
-    viewport->SketchNow().TakeConstraintNames(names);
-    viewport->SetSketchSolution(solution);
+    window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
+    window.Viewport()->SketchNow().TakeConstraintNames(names);
+    window.Viewport()->SetSketchSolution(solution);
   }
-  SayEngine(solution.said, false);
+  window.SayEngine(solution.said, false);
   NoteSketch();
   if (sketchSolveAgain) {
     sketchSolveAgain = false;
@@ -231,8 +240,8 @@ void MainWindow::TookSketchDoorState(const EngineSession::Answer& answer) {
   }
 }
 
-void MainWindow::AskSolveSoon() {
-  if (!SketchOpen() || viewport->SketchNow().entities.empty()) return;
+void SketchFamily::AskSolveSoon() {
+  if (!SketchOpen() || window.Viewport()->SketchNow().entities.empty()) return;
   if (sketchSolving) {
     sketchSolveAgain = true;
     return;

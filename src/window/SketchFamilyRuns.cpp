@@ -4,9 +4,14 @@
 
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
 
+#include "engine/Engine.h"
+#include "project/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMainWindow>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -72,17 +78,17 @@ QString SketchPlural(qsizetype n) { return n == 1 ? QString() : QStringLiteral("
 
 }  // namespace
 
-bool MainWindow::SketchUnsaved() const {
+bool SketchFamily::SketchUnsaved() const {
   if (!SketchOpen()) return false;
-  return !sketchSavedHeld || !SketchSameWork(sketchSaved, viewport->SketchNow());
+  return !sketchSavedHeld || !SketchSameWork(sketchSaved, window.Viewport()->SketchNow());
 }
 
-bool MainWindow::SolveSketch(QString& why) {
+bool SketchFamily::SolveSketch(QString& why) {
   if (!SketchOpen()) {
     why = QStringLiteral("No sketch is active.");
     return false;
   }
-  if (viewport->SketchNow().entities.empty()) {
+  if (window.Viewport()->SketchNow().entities.empty()) {
     why = QStringLiteral("Nothing drawn. Draw geometry first.");
     return false;
   }
@@ -91,13 +97,14 @@ bool MainWindow::SolveSketch(QString& why) {
     return false;
   }
   if (sketchSolveTimer) sketchSolveTimer->stop();
-  if (viewport->SketchNow().onFace) return SolveSketchThroughDoor(why);
+  if (window.Viewport()->SketchNow().onFace) return SolveSketchThroughDoor(why);
 
   auto scratch = std::make_shared<QTemporaryDir>();
   QString error;
   if (!scratch->isValid() ||
       !WriteSketchJson(scratch->filePath(QStringLiteral("sketch.sketch.json")),
-                       SketchToJson(viewport->SketchNow(), QStringLiteral("sketch"), SketchSolid{}), error)) {
+                       SketchToJson(window.Viewport()->SketchNow(), QStringLiteral("sketch"), SketchSolid{}),
+                       error)) {
     why = QStringLiteral("Sketch could not be solved. Check the free disk space.");
     return false;
   }
@@ -105,18 +112,18 @@ bool MainWindow::SolveSketch(QString& why) {
   sketchSolving = true;
   sketchSolverNote.clear();
   NoteSketch();
-  const QPointer<MainWindow> self(this);
+  const QPointer<SketchFamily> self(this);
   Engine::RunJsonAsyncIn(
       this, scratch->path(), {QStringLiteral("cad"), QStringLiteral("sketch"), QStringLiteral("sketch.sketch.json")},
       [self, scratch](const EngineReply& reply) mutable {
         scratch.reset();
         if (!self) return;
-        MainWindow* w = self;
+        SketchFamily* w = self;
         w->sketchSolving = false;
         const QJsonObject object = reply.json.object();
         if (object.isEmpty()) {
           w->sketchSolverNote = reply.sentence();
-          w->SayEngine(w->sketchSolverNote, true);
+          w->window.SayEngine(w->sketchSolverNote, true);
           w->NoteSketch();
           return;
         }
@@ -129,11 +136,11 @@ bool MainWindow::SolveSketch(QString& why) {
           w->NoteSketch();
           return;
         }
-        if (w->viewport) {
+        if (w->window.Viewport()) {
           int missing = 0;
-          w->viewport->SketchNow().TakeSolvedGeometry(entities, missing);
-          w->viewport->SketchNow().TakeConstraintNames(names);
-          w->viewport->SetSketchSolution(solution);
+          w->window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
+          w->window.Viewport()->SketchNow().TakeConstraintNames(names);
+          w->window.Viewport()->SetSketchSolution(solution);
         }
         QString outcome;
         if (!solution.conflicting.isEmpty() || !solution.redundant.isEmpty())
@@ -144,7 +151,7 @@ bool MainWindow::SolveSketch(QString& why) {
           outcome = QStringLiteral("Under defined: %1 %2")
                         .arg(QString::number(solution.dof), solution.dof == 1 ? QStringLiteral("degree of freedom")
                                                                              : QStringLiteral("degrees of freedom"));
-        w->SayEngine(outcome, false);
+        w->window.SayEngine(outcome, false);
         w->NoteSketch();
         if (w->sketchSolveAgain) {
           w->sketchSolveAgain = false;
@@ -156,12 +163,12 @@ bool MainWindow::SolveSketch(QString& why) {
   return true;
 }
 
-bool MainWindow::SaveSketch(QString& why) {
+bool SketchFamily::SaveSketch(QString& why) {
   if (!SketchOpen()) {
     why = QStringLiteral("no sketch is open, so there is nothing to save");
     return false;
   }
-  if (viewport->SketchNow().entities.empty()) {
+  if (window.Viewport()->SketchNow().entities.empty()) {
     why = QStringLiteral("nothing is drawn yet, so there is nothing to save");
     return false;
   }
@@ -173,7 +180,7 @@ bool MainWindow::SaveSketch(QString& why) {
   // The name becomes three file names and an operand of the engine: it is checked
   // here, whoever asks for the save.
   if (!SketchSaveNameOk(name, why)) return false;
-  if (projectRoot.isEmpty()) {
+  if (window.ProjectRoot().isEmpty()) {
     why = QStringLiteral(
         "no project is open, so there is no directory to write into; this window does not ask for a file name");
     return false;
@@ -185,8 +192,8 @@ bool MainWindow::SaveSketch(QString& why) {
   }
   const SketchSolid solid{sketchPanel->PadWanted(), sketchPanel->PadMm()};
   const QString fileName = name + QStringLiteral(".sketch.json");
-  const QString path = QDir(projectRoot).filePath(fileName);
-  if (!SketchPathInFolder(path, projectRoot)) {
+  const QString path = QDir(window.ProjectRoot()).filePath(fileName);
+  if (!SketchPathInFolder(path, window.ProjectRoot())) {
     why = QStringLiteral("%1 would not open for writing: %2")
               .arg(path, QStringLiteral("it leads outside the project folder"));
     return false;
@@ -194,7 +201,7 @@ bool MainWindow::SaveSketch(QString& why) {
   QString operand;
   if (!Engine::Operand(fileName, operand, why)) return false;
   QString error;
-  const SketchDoc written = viewport->SketchNow();
+  const SketchDoc written = window.Viewport()->SketchNow();
   if (!WriteSketchJson(path, SketchToJson(written, name, solid), error)) {
     why = QStringLiteral("%1 would not open for writing: %2").arg(path, error);
     return false;
@@ -204,21 +211,21 @@ bool MainWindow::SaveSketch(QString& why) {
   sketchSolving = true;
   sketchSolverNote.clear();
   NoteSketch();
-  SayEngine(QStringLiteral("writing %1 through the sketch solver").arg(fileName), false);
-  const QPointer<MainWindow> self(this);
-  const QString folder = projectRoot;
+  window.SayEngine(QStringLiteral("writing %1 through the sketch solver").arg(fileName), false);
+  const QPointer<SketchFamily> self(this);
+  const QString folder = window.ProjectRoot();
   Engine::RunJsonAsyncIn(
       this, folder, {QStringLiteral("cad"), QStringLiteral("sketch"), operand},
       [self, name, path, folder, solid](const EngineReply& reply) {
         if (!self) return;
-        MainWindow* w = self;
+        SketchFamily* w = self;
         w->sketchSolving = false;
         const QJsonObject object = reply.json.object();
         if (object.isEmpty()) {
           w->sketchSolverNote = reply.sentence();
-          w->SayRefused(QStringLiteral("Saving %1").arg(name), w->sketchSolverNote);
+          w->window.SayRefused(QStringLiteral("Saving %1").arg(name), w->sketchSolverNote);
           w->NoteSketch();
-          emit w->ProjectLoaded();
+          w->window.NoteProjectLoaded();
           return;
         }
         SketchSolution solution;
@@ -227,13 +234,13 @@ bool MainWindow::SaveSketch(QString& why) {
         QString reason;
         const bool read = SketchRecordRead(object, solution, entities, names, reason);
         if (read) {
-          if (w->viewport) {
+          if (w->window.Viewport()) {
             int missing = 0;
-            w->viewport->SketchNow().TakeSolvedGeometry(entities, missing);
-            w->viewport->SketchNow().TakeConstraintNames(names);
-            w->viewport->SetSketchSolution(solution);
+            w->window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
+            w->window.Viewport()->SketchNow().TakeConstraintNames(names);
+            w->window.Viewport()->SetSketchSolution(solution);
             // The verb wrote the solved sketch: that is what the save now holds.
-            if (w->SketchOpen()) w->sketchSaved = w->viewport->SketchNow();
+            if (w->SketchOpen()) w->sketchSaved = w->window.Viewport()->SketchNow();
           }
         } else {
           w->sketchSolverNote = reason;
@@ -248,39 +255,41 @@ bool MainWindow::SaveSketch(QString& why) {
         if (!mismatches.isEmpty()) {
           QStringList lines;
           for (const QJsonValue& each : mismatches) lines << each.toString();
-          w->SayRefused(QStringLiteral("Checks on %1").arg(name), lines.join(u'\n'));
+          w->window.SayRefused(QStringLiteral("Checks on %1").arg(name), lines.join(u'\n'));
         }
         const QString recordName = name + QStringLiteral(".cadsketch.json");
         const QString recordPath = QDir(folder).filePath(recordName);
         const QString stepPath = w->sketchStepPath.isEmpty() ? QString() : QDir(folder).filePath(w->sketchStepPath);
-        if (!w->reopeningItems) {
+        if (!w->window.ReopeningItems()) {
           const QString sketchFile = QFileInfo(path).fileName();
           const QString wrote = stepPath.isEmpty()
                                     ? QStringLiteral("wrote %1 and %2").arg(sketchFile, recordName)
                                     : QStringLiteral("wrote %1, %2 and %3")
                                           .arg(sketchFile, QFileInfo(stepPath).fileName(), recordName);
-          w->project().RememberProduced(name, QStringLiteral("sketch"), path, path,
-                              QFileInfo(recordPath).isFile() ? recordPath : QString(), stepPath,
-                              QStringLiteral("cad sketch"), object.value(QLatin1String("engine")).toString(), wrote,
-                              QStringLiteral("it ran the CAD kernel and wrote the sketch, the part and the record; "
-                                             "this window will not delete files the kernel wrote"));
+          w->window.RememberProduced(
+              name, QStringLiteral("sketch"), path, path,
+              QFileInfo(recordPath).isFile() ? recordPath : QString(), stepPath, QStringLiteral("cad sketch"),
+              object.value(QLatin1String("engine")).toString(), wrote,
+              QStringLiteral("it ran the CAD kernel and wrote the sketch, the part and the record; "
+                             "this window will not delete files the kernel wrote"));
         }
-        w->SayEngine(QStringLiteral("%1; wrote %2%3")
-                         .arg(read ? solution.said : QString(), w->sketchWrotePath,
-                              w->sketchStepPath.isEmpty() ? QString()
-                                                          : QStringLiteral(" and %1").arg(w->sketchStepPath)),
-                     false);
+        w->window.SayEngine(
+            QStringLiteral("%1; wrote %2%3")
+                .arg(read ? solution.said : QString(), w->sketchWrotePath,
+                     w->sketchStepPath.isEmpty() ? QString()
+                                                 : QStringLiteral(" and %1").arg(w->sketchStepPath)),
+            false);
         w->NoteSketch();
-        emit w->ProjectLoaded();
-        if (solid.pad && !w->sketchStepPath.isEmpty() && !w->reopeningItems)
-          w->OpenPaddedSketchOnKernel(name, solid.heightMm);
+        w->window.NoteProjectLoaded();
+        if (solid.pad && !w->sketchStepPath.isEmpty() && !w->window.ReopeningItems())
+          w->window.OpenPaddedSketchOnKernel(name, solid.heightMm);
       },
       kSketchVerbMs);
   NoteSketch();
   return true;
 }
 
-bool MainWindow::OpenSketchFile(const QString& path, QString& why) {
+bool SketchFamily::OpenSketchFile(const QString& path, QString& why) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     why = QStringLiteral("%1 would not open: %2").arg(path, file.errorString());
@@ -297,7 +306,7 @@ bool MainWindow::OpenSketchFile(const QString& path, QString& why) {
   QString name;
   SketchSolid solid;
   if (!SketchFromJson(document.object(), read, name, solid, why)) return false;
-  if (!viewport) {
+  if (!window.Viewport()) {
     why = QStringLiteral("there is no viewport in this window to draw the sketch in");
     return false;
   }
@@ -309,39 +318,39 @@ bool MainWindow::OpenSketchFile(const QString& path, QString& why) {
     return false;
   }
   sketchFilePath = path;
-  viewport->KeepViewForSketch();
-  viewport->StartSketch(read.plane);
-  viewport->SketchNow().Adopt(read.plane, read.entities, read.constraints);
-  sketchAtEntry = viewport->SketchNow();
-  viewport->SetSketchTool(SketchTool::Select);
-  sketchBaseline = viewport->SketchNow();
-  sketchSaved = viewport->SketchNow();
+  window.Viewport()->KeepViewForSketch();
+  window.Viewport()->StartSketch(read.plane);
+  window.Viewport()->SketchNow().Adopt(read.plane, read.entities, read.constraints);
+  sketchAtEntry = window.Viewport()->SketchNow();
+  window.Viewport()->SetSketchTool(SketchTool::Select);
+  sketchBaseline = window.Viewport()->SketchNow();
+  sketchSaved = window.Viewport()->SketchNow();
   sketchSavedHeld = true;
   sketchOwnChange = true;
-  viewport->SketchTouched();
+  window.Viewport()->SketchTouched();
   sketchOwnChange = false;
   sketchSolverNote.clear();
   sketchWrotePath.clear();
   sketchStepPath.clear();
   sketchVolumeMm3 = -1;
   if (sketchPanel) sketchPanel->SetName(name);
-  viewport->FrameSketchView();
+  window.Viewport()->FrameSketchView();
 
-  const QSize kept = size();
-  ShowStartPage(false);
-  ShowSectionSheet(false);
+  const QSize kept = window.Host().size();
+  window.ShowStartPage(false);
+  window.ShowSectionSheet(false);
   if (sketchDock) {
     sketchDock->show();
     sketchDock->raise();
   }
   HoldWindowSize(kept);
-  if (QAction* close = MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(true);
+  if (QAction* close = window.MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(true);
   const qsizetype entities = qsizetype(read.entities.size());
   const qsizetype constraints = qsizetype(read.constraints.size());
-  SayEngine(QStringLiteral("Opened %1: %2 piece%3 of geometry and %4 constraint%5")
-                .arg(QFileInfo(path).fileName().section(u'.', 0, 0), QString::number(entities), SketchPlural(entities),
-                     QString::number(constraints), SketchPlural(constraints)),
-            false);
+  window.SayEngine(QStringLiteral("Opened %1: %2 piece%3 of geometry and %4 constraint%5")
+                       .arg(QFileInfo(path).fileName().section(u'.', 0, 0), QString::number(entities),
+                            SketchPlural(entities), QString::number(constraints), SketchPlural(constraints)),
+                   false);
   NoteSketch();
   return true;
 }

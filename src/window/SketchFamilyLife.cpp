@@ -4,22 +4,29 @@
 
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "engine/Engine.h"
 #include "project/OutlinerPanel.h"
+#include "project/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/OneLayoutPass.h"
+#include "window/PartOnSession.h"
+#include "window/TimelineFamily.h"
 #include "window/ToolbarFamily.h"
+#include "window/WindowContext.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -48,16 +55,17 @@ bool SketchLifeSameNumber(double a, double b) { return !std::isnan(a) && !std::i
 
 }  // namespace
 
-int MainWindow::AskUnsavedSketch() {
-  if (!SketchOpen() || viewport->SketchNow().entities.empty() || !featureMade.isEmpty() || !SketchUnsaved())
+int SketchFamily::AskUnsavedSketch() {
+  if (!SketchOpen() || window.Viewport()->SketchNow().entities.empty() || !featureMade.isEmpty() ||
+      !SketchUnsaved())
     return -1;
   // One question at a time: a second ask while it is open counts as Cancel.
   if (sketchAsking) return 2;
   const QScopedValueRollback<bool> asking(sketchAsking, true);
-  const SketchDoc& doc = viewport->SketchNow();
+  const SketchDoc& doc = window.Viewport()->SketchNow();
   const qsizetype entities = qsizetype(doc.entities.size());
   const qsizetype constraints = qsizetype(doc.constraints.size());
-  QMessageBox box(this);
+  QMessageBox box(&window.Host());
   box.setWindowTitle(QStringLiteral("Unsaved Sketch"));
   box.setText(QStringLiteral("Unsaved work in this sketch"));
   box.setInformativeText(QStringLiteral("%1 piece%2 of geometry and %3 constraint%4 are on screen and nowhere else.%5")
@@ -74,17 +82,17 @@ int MainWindow::AskUnsavedSketch() {
   if (box.clickedButton() == discard) return 1;
   if (box.clickedButton() != save) return 2;
   QString reason;
-  if (!SaveSketch(reason)) SayRefused(QStringLiteral("Save Sketch"), reason);
+  if (!SaveSketch(reason)) window.SayRefused(QStringLiteral("Save Sketch"), reason);
   return 0;
 }
 
-bool MainWindow::NewSketch(const QString& plane, QString& reason) {
+bool SketchFamily::NewSketch(const QString& plane, QString& reason) {
   SketchPlane named = SketchPlane::XY;
   if (!SketchDoc::PlaneNamed(plane.toStdString(), named)) {
     reason = QStringLiteral("Plane %1 not found. Pick XY, XZ or YZ.").arg(plane);
     return false;
   }
-  if (!viewport) {
+  if (!window.Viewport()) {
     reason = QStringLiteral("there is no viewport in this window to draw a sketch in");
     return false;
   }
@@ -94,21 +102,22 @@ bool MainWindow::NewSketch(const QString& plane, QString& reason) {
     reason = QStringLiteral("the sketch on screen holds work no save has written, so no new sketch was started");
     return false;
   }
-  viewport->KeepViewForSketch();
-  viewport->StartSketch(named);
-  viewport->SetSketchTool(SketchTool::Line);
-  viewport->FrameSketchView();
-  sketchBaseline = viewport->SketchNow();
+  window.Viewport()->KeepViewForSketch();
+  window.Viewport()->StartSketch(named);
+  window.Viewport()->SetSketchTool(SketchTool::Line);
+  window.Viewport()->FrameSketchView();
+  sketchBaseline = window.Viewport()->SketchNow();
   sketchAtEntry = sketchBaseline;
   sketchSavedHeld = false;
   if (sketchPanel) {
     const QString base =
-        session && session->alive
+        window.Session() && window.Session()->alive
             ? NextSketchName()
-            : QStringLiteral("%1Sketch").arg(project().workingSet.name.isEmpty() ? QStringLiteral("New") : project().workingSet.name);
+            : QStringLiteral("%1Sketch")
+                  .arg(window.WorkingSet().name.isEmpty() ? QStringLiteral("New") : window.WorkingSet().name);
     QString candidate = base;
-    if (!projectRoot.isEmpty()) {
-      const QDir folder(projectRoot);
+    if (!window.ProjectRoot().isEmpty()) {
+      const QDir folder(window.ProjectRoot());
       for (int i = 2; i <= 999; ++i) {
         if (!QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".sketch.json"))) &&
             !QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".cadsketch.json"))))
@@ -124,36 +133,36 @@ bool MainWindow::NewSketch(const QString& plane, QString& reason) {
   sketchVolumeMm3 = -1;
   sketchFilePath.clear();
 
-  const QSize kept = size();
-  ShowStartPage(false);
-  ShowSectionSheet(false);
+  const QSize kept = window.Host().size();
+  window.ShowStartPage(false);
+  window.ShowSectionSheet(false);
   if (sketchDock) {
     sketchDock->show();
     sketchDock->raise();
   }
   HoldWindowSize(kept);
-  if (QAction* close = MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(true);
-  SayEngine(QStringLiteral("%1 on %2")
-                .arg(sketchPanel ? sketchPanel->WantedName() : QStringLiteral("Sketch"),
-                     QString::fromStdString(SketchDoc::PlaneName(named))),
-            false);
+  if (QAction* close = window.MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(true);
+  window.SayEngine(QStringLiteral("%1 on %2")
+                       .arg(sketchPanel ? sketchPanel->WantedName() : QStringLiteral("Sketch"),
+                            QString::fromStdString(SketchDoc::PlaneName(named))),
+                   false);
   NoteSketch();
-  toolbar().NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
-bool MainWindow::SketchOnPickedFace(QString& reason) {
-  reason = SketchLifeWhyNoKernel(session);
+bool SketchFamily::SketchOnPickedFace(QString& reason) {
+  reason = SketchLifeWhyNoKernel(window.Session());
   if (!reason.isEmpty()) return false;
-  const int face = viewport ? viewport->LitFace() : -1;
-  if (face <= 0 && pickedVertex <= 0) {
+  const int face = window.Viewport() ? window.Viewport()->LitFace() : -1;
+  if (face <= 0 && window.PickedVertex() <= 0) {
     reason = ToolRow::WhyNoSketchFace();
     return false;
   }
-  QString token = TokenOfFace(subshapes, face);
-  if (pickedVertex > 0)
-    for (const PartSubshape& s : subshapes)
-      if (s.kind == QLatin1String("vertex") && s.index == pickedVertex) token = s.token;
+  QString token = TokenOfFace(window.Subshapes(), face);
+  if (window.PickedVertex() > 0)
+    for (const PartSubshape& s : window.Subshapes())
+      if (s.kind == QLatin1String("vertex") && s.index == window.PickedVertex()) token = s.token;
   if (token.isEmpty()) {
     reason = QStringLiteral("the session has not named this part's faces yet, so face %1 cannot be sketched on yet")
                  .arg(face);
@@ -172,33 +181,33 @@ bool MainWindow::SketchOnPickedFace(QString& reason) {
   return true;
 }
 
-void MainWindow::CloseSketch() {
+void SketchFamily::CloseSketch() {
   if (!SketchOpen()) return;
-  const QSize kept = size();
-  const SketchDoc& doc = viewport->SketchNow();
-  if (doc.onFace && session && session->alive && !doc.partSketchName.empty())
-    session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
-                             {QStringLiteral("how"), QStringLiteral("close")},
-                             {QStringLiteral("sketch"), QString::fromStdString(doc.partSketchName)}},
-                 [](const EngineSession::Answer&) {});
+  const QSize kept = window.Host().size();
+  const SketchDoc& doc = window.Viewport()->SketchNow();
+  if (doc.onFace && window.Session() && window.Session()->alive && !doc.partSketchName.empty())
+    window.Session()->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
+                                      {QStringLiteral("how"), QStringLiteral("close")},
+                                      {QStringLiteral("sketch"), QString::fromStdString(doc.partSketchName)}},
+                          [](const EngineSession::Answer&) {});
   CloseSketchDoor(DoorDelete::Later);
   featureMade.clear();
   featureSaid.clear();
-  viewport->StopSketch();
+  window.Viewport()->StopSketch();
   if (sketchDock) sketchDock->hide();
-  if (!viewport->RestoreViewAfterSketch()) viewport->FrameAll();
-  if (QAction* close = MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(false);
-  SayEngine(QStringLiteral("Sketch closed"), false);
-  toolbar().NoteMainToolbar();
+  if (!window.Viewport()->RestoreViewAfterSketch()) window.Viewport()->FrameAll();
+  if (QAction* close = window.MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(false);
+  window.SayEngine(QStringLiteral("Sketch closed"), false);
+  window.toolbar().NoteMainToolbar();
   NoteSketch();
   HoldWindowSize(kept);
 }
 
-void MainWindow::FinishSketch(bool keep) {
+void SketchFamily::FinishSketch(bool keep) {
   if (!SketchOpen()) return;
-  if (session && session->alive) {
+  if (window.Session() && window.Session()->alive) {
     QString reason;
-    if (viewport->SketchNow().entities.empty() || KeepSketchAsProfile(reason)) {
+    if (window.Viewport()->SketchNow().entities.empty() || KeepSketchAsProfile(reason)) {
       CloseSketch();
       return;
     }
@@ -206,13 +215,13 @@ void MainWindow::FinishSketch(bool keep) {
   // Finish keeps what was drawn: work no save holds is saved as Save Sketch saves it,
   // and the sketch closes once that save is written. The question is left for leaving
   // a sketch some other way, and for a sketch that cannot be saved here.
-  if (keep && !viewport->SketchNow().entities.empty() && featureMade.isEmpty() && SketchUnsaved() &&
-      !projectRoot.isEmpty()) {
+  if (keep && !window.Viewport()->SketchNow().entities.empty() && featureMade.isEmpty() && SketchUnsaved() &&
+      !window.ProjectRoot().isEmpty()) {
     QString reason;
     if (SaveSketch(reason)) {
-      const QPointer<MainWindow> self(this);
+      const QPointer<SketchFamily> self(this);
       connect(
-          this, &MainWindow::ProjectLoaded, this,
+          &window, &WindowContext::ProjectLoaded, this,
           [self] {
             if (self && self->SketchOpen() && !self->SketchUnsaved() && !self->sketchWrotePath.isEmpty())
               self->CloseSketch();
@@ -220,19 +229,19 @@ void MainWindow::FinishSketch(bool keep) {
           Qt::SingleShotConnection);
       return;
     }
-    SayRefused(QStringLiteral("Finish Sketch"), reason);
+    window.SayRefused(QStringLiteral("Finish Sketch"), reason);
   }
   const int answer = AskUnsavedSketch();
   if (answer == 0 || answer == 2) return;
   CloseSketch();
 }
 
-void MainWindow::CancelSketch() {
+void SketchFamily::CancelSketch() {
   if (!SketchOpen()) return;
   if (SketchChangedSinceEntry()) {
     QString name = sketchPanel ? sketchPanel->WantedName() : QString();
     if (name.isEmpty()) name = QStringLiteral("the sketch");
-    QMessageBox box(this);
+    QMessageBox box(&window.Host());
     box.setWindowTitle(QStringLiteral("Cancel Sketch"));
     box.setText(QStringLiteral("Discard changes to %1?").arg(name));
     box.setTextFormat(Qt::PlainText);
@@ -249,24 +258,24 @@ void MainWindow::CancelSketch() {
   CloseSketch();
 }
 
-void MainWindow::EscapeSketch() {
+void SketchFamily::EscapeSketch() {
   if (!SketchOpen()) return;
-  if (viewport->SketchNow().entities.empty())
+  if (window.Viewport()->SketchNow().entities.empty())
     CancelSketch();
   else
     FinishSketch();
 }
 
-bool MainWindow::KeepSketchAsProfile(QString& reason) {
+bool SketchFamily::KeepSketchAsProfile(QString& reason) {
   if (!SketchOpen()) {
     reason = QStringLiteral("No sketch is open.");
     return false;
   }
-  if (!session || !session->alive) {
+  if (!window.Session() || !window.Session()->alive) {
     reason = QString::fromLatin1(kSketchLifeNoPart);
     return false;
   }
-  const SketchDoc& doc = viewport->SketchNow();
+  const SketchDoc& doc = window.Viewport()->SketchNow();
   if (doc.entities.empty()) {
     reason = QString::fromLatin1(kSketchLifeEmpty);
     return false;
@@ -280,70 +289,73 @@ bool MainWindow::KeepSketchAsProfile(QString& reason) {
   keptProfile = profile;
   keptProfileName = name;
   keptProfileOnFace = doc.onFace;
-  keptProfilePlace = doc.onFace ? SubshapeNamed(subshapes, QString::fromStdString(doc.faceToken))
-                                : QStringLiteral("%1 plane").arg(QString::fromStdString(SketchDoc::PlaneName(doc.plane)));
-  viewport->KeepFinishedSketch(doc);
+  keptProfilePlace =
+      doc.onFace ? SubshapeNamed(window.Subshapes(), QString::fromStdString(doc.faceToken))
+                 : QStringLiteral("%1 plane").arg(QString::fromStdString(SketchDoc::PlaneName(doc.plane)));
+  window.Viewport()->KeepFinishedSketch(doc);
   CloseSketch();
   NoteKeptProfile();
-  SayEngine(QStringLiteral("%1 finished").arg(name), false);
+  window.SayEngine(QStringLiteral("%1 finished").arg(name), false);
   return true;
 }
 
-void MainWindow::NoteKeptProfile() {
-  if (viewport) viewport->ShowFinishedSketch(!keptProfile.isEmpty());
-  if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) tree->ShowKeptSketch(KeptSketchListed());
-  NoteTimeline();
+void SketchFamily::NoteKeptProfile() {
+  if (window.Viewport()) window.Viewport()->ShowFinishedSketch(!keptProfile.isEmpty());
+  if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree())) tree->ShowKeptSketch(KeptSketchListed());
+  window.timeline().NoteTimeline();
 }
 
-QString MainWindow::KeptSketchListed() const {
-  return keptProfile.isEmpty() || KeptProfileInHand() ? QString() : keptProfileName;
+QString SketchFamily::KeptSketchListed() const {
+  return keptProfile.isEmpty() || window.KeptProfileInHand() ? QString() : keptProfileName;
 }
 
 namespace {
 
 // A sketch begun with no part, from the start page, becomes the part when it is
 // extruded, as its Save Sketch makes it; there is nothing yet to cut from.
-bool SketchLifeMakesThePart(const MainWindow& w) {
-  return (!w.session || !w.session->alive) && w.SketchOpen() && !w.viewport->SketchNow().onFace &&
-         !w.viewport->SketchNow().entities.empty();
+bool SketchLifeMakesThePart(WindowContext& window, const SketchFamily& family) {
+  return (!window.Session() || !window.Session()->alive) && family.SketchOpen() &&
+         !window.Viewport()->SketchNow().onFace && !window.Viewport()->SketchNow().entities.empty();
 }
 
 }  // namespace
 
-bool MainWindow::ExtrudeFromSketch(bool cut, QString& why) {
-  if (!cut && SketchLifeMakesThePart(*this)) {
+bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
+  if (!cut && SketchLifeMakesThePart(window, *this)) {
     if (sketchPanel) sketchPanel->SetPadForSave(true);
     return SaveSketch(why);
   }
   // Leaving the sketch brings the timeline back under the view as the task panel opens
   // beside it: the middle is laid out once for both.
-  const OneLayoutPass once(centreLayout);
+  const OneLayoutPass once(window.CentreLayout());
   if (SketchOpen() && !KeepSketchAsProfile(why)) return false;
-  return ExtrudeSketch(why, cut, QString(), QString());
+  return window.ExtrudeSketch(why, cut, QString(), QString());
 }
 
-QString MainWindow::WhyNoExtrudeFromSketch(bool cut) const {
-  if (!cut && SketchLifeMakesThePart(*this)) return QString();
-  if (!session || !session->alive) return QString::fromLatin1(kSketchLifeNoPart);
-  if (SketchOpen() && viewport->SketchNow().entities.empty()) return QString::fromLatin1(kSketchLifeEmpty);
+QString SketchFamily::WhyNoExtrudeFromSketch(bool cut) const {
+  if (!cut && SketchLifeMakesThePart(window, *this)) return QString();
+  if (!window.Session() || !window.Session()->alive) return QString::fromLatin1(kSketchLifeNoPart);
+  if (SketchOpen() && window.Viewport()->SketchNow().entities.empty())
+    return QString::fromLatin1(kSketchLifeEmpty);
   if (!SketchOpen() && keptProfile.isEmpty())
     return QStringLiteral("No sketch to extrude. Draw a closed profile with Create Sketch first.");
   return QString();
 }
 
-bool MainWindow::PadPickedSketch(const QString& how, double depthMm, QString& reason) {
+bool SketchFamily::PadPickedSketch(const QString& how, double depthMm, QString& reason) {
   const bool open = SketchOpen();
-  if (open && !viewport->SketchNow().onFace && how == QLatin1String("pad")) {
+  if (open && !window.Viewport()->SketchNow().onFace && how == QLatin1String("pad")) {
     if (sketchPanel) sketchPanel->SetPadForSave(true);
     return SaveSketch(reason);
   }
-  if (!open || !viewport->SketchNow().onFace) {
+  if (!open || !window.Viewport()->SketchNow().onFace) {
     reason = QStringLiteral("No sketch on a face. Open a sketch on a face first.");
     return false;
   }
-  reason = SketchLifeWhyNoKernel(session);
+  reason = SketchLifeWhyNoKernel(window.Session());
   if (!reason.isEmpty()) return false;
-  if (sketchSolving || viewport->SketchWasTouched() || (sketchSolveTimer && sketchSolveTimer->isActive())) {
+  if (sketchSolving || window.Viewport()->SketchWasTouched() ||
+      (sketchSolveTimer && sketchSolveTimer->isActive())) {
     reason = QStringLiteral("Solving sketch...");
     return false;
   }
@@ -355,28 +367,30 @@ bool MainWindow::PadPickedSketch(const QString& how, double depthMm, QString& re
   featureMade.clear();
   featureSaid.clear();
   NoteSketch();
-  QJsonObject request{{QStringLiteral("op"), QStringLiteral("part.sketch")},
-                      {QStringLiteral("how"), how},
-                      {QStringLiteral("sketch"), QString::fromStdString(viewport->SketchNow().partSketchName)},
-                      {QStringLiteral("entities"), sketchSessionEntities},
-                      {QStringLiteral("depthMm"), depthMm}};
+  QJsonObject request{
+      {QStringLiteral("op"), QStringLiteral("part.sketch")},
+      {QStringLiteral("how"), how},
+      {QStringLiteral("sketch"), QString::fromStdString(window.Viewport()->SketchNow().partSketchName)},
+      {QStringLiteral("entities"), sketchSessionEntities},
+      {QStringLiteral("depthMm"), depthMm}};
   if (sketchPanel && sketchPanel->ReverseWanted()) request.insert(QStringLiteral("reversed"), true);
   if (sketchPanel && sketchPanel->SymmetricWanted()) request.insert(QStringLiteral("symmetric"), true);
-  const QPointer<MainWindow> self(this);
-  session->Ask(request, [self, how](const EngineSession::Answer& answer) {
+  const QPointer<SketchFamily> self(this);
+  window.Session()->Ask(request, [self, how](const EngineSession::Answer& answer) {
     if (!self) return;
-    MainWindow* w = self;
+    SketchFamily* w = self;
     w->featureRunning = false;
     if (!answer.done) {
       w->featureSaid = answer.reason;
       const QString reworded = PlainText::ForPerson(answer.reason, true);
-      if (reworded != answer.reason) Feedback::For(w)->Note(Feedback::Warning, reworded, answer.reason);
-      w->TookHandRefusal(reworded);
+      if (reworded != answer.reason)
+        Feedback::For(&w->window.Host())->Note(Feedback::Warning, reworded, answer.reason);
+      w->window.TookHandRefusal(reworded);
       w->NoteSketch();
       return;
     }
     const QJsonObject& done = answer.answer;
-    w->TookHandAnswer(done);
+    w->window.TookHandAnswer(done, true);
     const QJsonObject measured = done.value(QLatin1String("measured")).toObject();
     const QString made =
         QStringLiteral("%1 %2 deep: %3 in %4, %5, %6")
@@ -388,22 +402,22 @@ bool MainWindow::PadPickedSketch(const QString& how, double depthMm, QString& re
                  Count(done.value(QLatin1String("faces")).toInteger(), QStringLiteral("face"), QString()),
                  Count(done.value(QLatin1String("nodes")).toInteger(), QStringLiteral("node"), QString()));
     w->featureMade = made;
-    w->SayEngine(made, false);
+    w->window.SayEngine(made, false);
     if (w->SketchOpen()) {
       w->CloseSketch();
       w->featureMade = made;
-      w->SayEngine(made, false);
+      w->window.SayEngine(made, false);
     }
     w->NoteSketch();
-    w->AskPartPreview();
-    w->AskPartSpec([w] { w->ShowHandInPanels(); });
+    w->window.AskPartPreview({});
+    w->window.AskPartSpec([w] { w->window.ShowHandInPanels(); });
   });
   return true;
 }
 
-bool MainWindow::SketchChangedSinceEntry() const {
+bool SketchFamily::SketchChangedSinceEntry() const {
   if (!SketchOpen()) return false;
-  const SketchDoc& now = viewport->SketchNow();
+  const SketchDoc& now = window.Viewport()->SketchNow();
   if (now.entities.size() != sketchAtEntry.entities.size() ||
       now.constraints.size() != sketchAtEntry.constraints.size())
     return true;

@@ -1,6 +1,8 @@
 // The feature timeline under the viewport: what the strip is given, rolling the part
 // back and forward through the part session, the step menu, and editing a step in
 // the form it was made with.
+#include "window/TimelineFamily.h"
+
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "forms/FeatureForm.h"
@@ -8,12 +10,15 @@
 #include "forms/TimelineStrip.h"
 #include "hand/ModelHand.h"
 #include "project/SpecNames.h"
-#include "window/MainWindow.h"
 #include "window/MainWindowPartHistory.h"
+#include "window/PartOnSession.h"
 #include "window/PartSession.h"
+#include "window/SketchFamily.h"
+#include "window/WindowContext.h"
 
 #include <QAction>
 #include <QJsonArray>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
@@ -40,8 +45,11 @@ QString Plain(const QJsonValue& value) {
   return QString();
 }
 
-void MainWindow::BuildTimeline(QVBoxLayout* layout) {
-  timeline = new TimelineStrip(this);
+TimelineFamily::TimelineFamily(WindowContext& window) : window(window) {}
+
+void TimelineFamily::BuildTimeline(QVBoxLayout* layout) {
+  TimelineStrip* timeline = new TimelineStrip(&window.Host());
+  strip = timeline;
   HandId(timeline, QStringLiteral("timeline"));
   // The hand points at a step by its place in the strip.
   HandPointerOn(timeline, HandPointer{[strip = QPointer<TimelineStrip>(timeline)](const QString&, const QJsonArray& value,
@@ -62,21 +70,22 @@ void MainWindow::BuildTimeline(QVBoxLayout* layout) {
   timeline->hide();
   connect(timeline, &TimelineStrip::RollWanted, this, [this](int count) {
     QString reason;
-    if (!RollTimelineTo(count, reason)) SayRefused(QStringLiteral("Rolling back"), reason);
+    if (!RollTimelineTo(count, reason)) window.SayRefused(QStringLiteral("Rolling back"), reason);
   });
   connect(timeline, &TimelineStrip::EditWanted, this, [this](int index) {
     QString reason;
-    if (!EditTimelineStep(index, reason)) SayRefused(QStringLiteral("Editing a step"), reason);
+    if (!EditTimelineStep(index, reason)) window.SayRefused(QStringLiteral("Editing a step"), reason);
   });
-  connect(timeline, &TimelineStrip::MenuWanted, this, &MainWindow::ShowTimelineMenu);
+  connect(timeline, &TimelineStrip::MenuWanted, this, &TimelineFamily::ShowTimelineMenu);
 }
 
-void MainWindow::NoteTimeline() {
-  if (!timeline) return;
-  QList<TimelineStep> steps = HistoryOf(roll.rolledBack ? roll.whole : partInHand.spec);
+void TimelineFamily::NoteTimeline() {
+  if (!strip) return;
+  QList<TimelineStep> steps = HistoryOf(roll.rolledBack ? roll.whole : window.PartInHand().spec);
   // A first body's preview loads the kept profile into the part: its sketch step is
   // then the part's own, and the profile is not shown a second time.
-  if (!keptProfileName.isEmpty() && !KeptProfileInHand()) {
+  const QString keptProfileName = window.sketch().keptProfileName;
+  if (!keptProfileName.isEmpty() && !window.KeptProfileInHand()) {
     TimelineStep profile;
     profile.kind = QStringLiteral("sketch");
     profile.label = keptProfileName;
@@ -84,22 +93,25 @@ void MainWindow::NoteTimeline() {
     profile.icon = SketchStepGlyph();
     steps << profile;
   }
-  timeline->SetSteps(steps, roll.rolledBack ? roll.kept : int(steps.size()));
-  timeline->setVisible(session && session->alive && CurrentWorkspace() == QLatin1String("Model") && !SketchOpen());
+  strip->SetSteps(steps, roll.rolledBack ? roll.kept : int(steps.size()));
+  const EngineSession* session = window.Session();
+  strip->setVisible(session && session->alive && window.CurrentWorkspace() == QLatin1String("Model") &&
+                    !window.sketch().SketchOpen());
 }
 
-QJsonObject WholeSpecInHand(const MainWindow& window) {
-  const QJsonObject& held = window.partInHand.spec;
-  if (!window.roll.rolledBack || held.isEmpty()) return held;
+QJsonObject TimelineFamily::WholeSpecInHand() const {
+  const QJsonObject& held = window.PartInHand().spec;
+  if (!roll.rolledBack || held.isEmpty()) return held;
   QJsonObject whole = held;
-  whole.insert(QStringLiteral("solid"), ReplacedAtPath(window.roll.whole, window.roll.address.split(QLatin1Char('.')), 0,
+  whole.insert(QStringLiteral("solid"), ReplacedAtPath(roll.whole, roll.address.split(QLatin1Char('.')), 0,
                                                        held.value(QStringLiteral("solid")).toObject())
                                             .value(QStringLiteral("solid")));
   return whole;
 }
 
-bool MainWindow::RollTimelineTo(int count, QString& reason) {
-  if (!session || !session->alive || partInHand.spec.isEmpty()) {
+bool TimelineFamily::RollTimelineTo(int count, QString& reason) {
+  const EngineSession* session = window.Session();
+  if (!session || !session->alive || window.PartInHand().spec.isEmpty()) {
     reason = QStringLiteral("No editable part. Open a part or create a body.");
     return false;
   }
@@ -110,7 +122,7 @@ bool MainWindow::RollTimelineTo(int count, QString& reason) {
     return false;
   }
   // An edit made while rolled back is carried into the whole spec at the roll's step.
-  const QJsonObject whole = WholeSpecInHand(*this);
+  const QJsonObject whole = WholeSpecInHand();
   const QList<TimelineStep> steps = HistoryOf(whole);
   if (count >= steps.size()) {
     if (steps.isEmpty()) {
@@ -122,7 +134,7 @@ bool MainWindow::RollTimelineTo(int count, QString& reason) {
   RollState next;
   QJsonObject load = whole;
   if (count == steps.size()) {
-    handStepTitle = QStringLiteral("Roll Forward");
+    window.HandStepTitle() = QStringLiteral("Roll Forward");
   } else {
     int last = count - 1;
     while (last >= 0 && !steps.at(last).onMainLine) --last;
@@ -132,41 +144,41 @@ bool MainWindow::RollTimelineTo(int count, QString& reason) {
     }
     const TimelineStep& step = steps.at(last);
     next = RollState{true, whole, last + 1, step.address};
-    handStepTitle = QStringLiteral("Roll Back to %1").arg(step.label);
+    window.HandStepTitle() = QStringLiteral("Roll Back to %1").arg(step.label);
     load.insert(QStringLiteral("solid"), NodeAt(whole, step.address));
   }
   // The roll is the window's only once the part session holds the part it gives; a
   // refused load leaves the part and the strip as they were.
-  const QString title = handStepTitle;
+  const QString title = window.HandStepTitle();
   const QString act = next.rolledBack ? QStringLiteral("Rolling back") : QStringLiteral("Rolling forward");
-  AskPartLoadRequest(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), load}}, 0, false,
+  window.AskPartLoadRequest(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), load}}, 0, false,
                      {}, [this, next, title, act](bool done, const QString& refused) {
                        if (done) {
                          roll = next;
                          // The spec held is of the part before the roll until the session's
                          // own spec answer: none is held meanwhile, so that no late answer
                          // reads the old part with the new roll.
-                         partInHand.spec = QJsonObject();
+                         window.PartInHand().spec = QJsonObject();
                          return;
                        }
-                       if (handStepTitle == title) handStepTitle.clear();
-                       SayRefused(act, refused);
+                       if (window.HandStepTitle() == title) window.HandStepTitle().clear();
+                       window.SayRefused(act, refused);
                        NoteTimeline();
                      });
   return true;
 }
 
-void MainWindow::PutRoll(const RollState& state) {
+void TimelineFamily::PutRoll(const RollState& state) {
   roll = state;
   NoteTimeline();
 }
 
-void MainWindow::ShowTimelineMenu(int index, const QPoint& globalPos) {
+void TimelineFamily::ShowTimelineMenu(int index, const QPoint& globalPos) {
   if (index < 0) return;
-  auto* menu = new QMenu(this);
+  auto* menu = new QMenu(&window.Host());
   menu->setAttribute(Qt::WA_DeleteOnClose);
   const auto said = [this](const QString& title, bool done, const QString& reason) {
-    if (!done && !reason.isEmpty()) SayRefused(title, reason);
+    if (!done && !reason.isEmpty()) window.SayRefused(title, reason);
   };
   QAction* edit = menu->addAction(QStringLiteral("Edit"));
   HandId(edit, QStringLiteral("timeline.edit"));
@@ -204,27 +216,27 @@ void MainWindow::ShowTimelineMenu(int index, const QPoint& globalPos) {
   menu->popup(globalPos);
 }
 
-bool MainWindow::DeleteTimelineStep(int index, QString& reason) {
-  if (!timeline || index < 0 || index >= timeline->StepCount()) return false;
+bool TimelineFamily::DeleteTimelineStep(int index, QString& reason) {
+  if (!strip || index < 0 || index >= strip->StepCount()) return false;
   if (roll.rolledBack) {
     reason = QStringLiteral("Roll the part forward first; a step is deleted from the whole history.");
     return false;
   }
-  partInHand.nodeAddress = timeline->Step(index).address;
-  if (QTreeWidget* tree = ModelTree()) tree->clearSelection();
-  return DeleteNode(reason);
+  window.PartInHand().nodeAddress = strip->Step(index).address;
+  if (QTreeWidget* tree = window.ModelTree()) tree->clearSelection();
+  return window.DeleteNode(reason);
 }
 
-bool MainWindow::EditTimelineStep(int index, QString& reason) {
-  if (!timeline || index < 0 || index >= timeline->StepCount()) return false;
+bool TimelineFamily::EditTimelineStep(int index, QString& reason) {
+  if (!strip || index < 0 || index >= strip->StepCount()) return false;
   if (roll.rolledBack && index >= roll.kept) {
     reason = QStringLiteral("That step is rolled back; move the marker past it to edit it.");
     return false;
   }
-  const TimelineStep step = timeline->Step(index);
+  const TimelineStep step = strip->Step(index);
   QString address = step.address;
   if (roll.rolledBack) address = QStringLiteral("solid%1").arg(address.mid(roll.address.size()));
-  const QJsonObject node = NodeAt(partInHand.spec, address);
+  const QJsonObject node = NodeAt(window.PartInHand().spec, address);
   if (node.isEmpty()) {
     reason = QStringLiteral("Feature %1 not found.").arg(address);
     return false;
@@ -232,17 +244,17 @@ bool MainWindow::EditTimelineStep(int index, QString& reason) {
   const QString kind = node.value(QStringLiteral("kind")).toString();
   if (kind == QLatin1String("pad")) {
     QString profile = QStringLiteral("Sketch");
-    if (index > 0 && timeline->Step(index - 1).kind == QLatin1String("sketch")) profile = timeline->Step(index - 1).label;
-    return ExtrudeSketch(reason, false, address, profile);
+    if (index > 0 && strip->Step(index - 1).kind == QLatin1String("sketch")) profile = strip->Step(index - 1).label;
+    return window.ExtrudeSketch(reason, false, address, profile);
   }
   QString kindsWhy;
-  if (!KindsReadFor(kindsWhy, {})) {
+  if (!window.KindsReadFor(kindsWhy, {})) {
     reason = kindsWhy.isEmpty() ? QStringLiteral("The engine's kinds are still being read; try again.") : kindsWhy;
     return false;
   }
   const bool onPart = node.value(QStringLiteral("of")).isObject() || node.value(QStringLiteral("a")).isObject();
-  const KindFormPlace place = SessionPlace(onPart ? KindFormPlace::Feature : KindFormPlace::NewBody);
-  auto* form = new FeatureForm(this, QStringLiteral("Edit %1").arg(SolidNoun(kind)), {kind}, place, QString());
+  const KindFormPlace place = window.SessionPlace(onPart);
+  auto* form = new FeatureForm(&window.Host(), QStringLiteral("Edit %1").arg(SolidNoun(kind)), {kind}, place, QString());
   if (KindForm* rows = form->Form()) {
     for (auto member = node.begin(); member != node.end(); ++member) {
       if (member.key() == QLatin1String("kind") || member.value().isObject()) continue;
@@ -252,25 +264,25 @@ bool MainWindow::EditTimelineStep(int index, QString& reason) {
       if (!text.isEmpty()) rows->Set(member.key(), text, rowWhy);
     }
   }
-  QPointer<MainWindow> window(this);
-  OpenTaskForm(
+  QPointer<TimelineFamily> family(this);
+  window.OpenTaskForm(
       form,
-      [window, address, node](FeatureForm* applied) {
-        if (!window || !applied) return;
+      [family, address, node](FeatureForm* applied) {
+        if (!family || !applied) return;
         QString why;
         const QJsonObject given = applied->Node(why);
         if (given.isEmpty()) {
-          window->SayRefused(QStringLiteral("Editing a step"), why);
+          family->window.SayRefused(QStringLiteral("Editing a step"), why);
           return;
         }
         // The old node's operands and sketch stay; its fields take the form's values.
         QJsonObject merged = node;
         for (auto member = given.begin(); member != given.end(); ++member)
           if (!node.value(member.key()).isObject()) merged.insert(member.key(), member.value());
-        window->handStepTitle =
+        family->window.HandStepTitle() =
             QStringLiteral("Edit %1").arg(SolidNoun(node.value(QStringLiteral("kind")).toString()));
-        window->AskPartLoad(
-            ReplacedAtPath(window->partInHand.spec, address.split(QLatin1Char('.')), 0, merged));
+        family->window.AskPartLoad(
+            ReplacedAtPath(family->window.PartInHand().spec, address.split(QLatin1Char('.')), 0, merged));
       },
       QStringLiteral("replace:%1").arg(address));
   return true;

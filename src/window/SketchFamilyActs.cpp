@@ -2,14 +2,19 @@
 // dimension's value, deleting geometry or constraints, and drawing or picking by
 // sketch coordinates for whoever drives the window by name.
 
-#include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
+#include "engine/Engine.h"
+#include "project/Project.h"
 #include "sketch/SketchShapes.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointingDevice>
 
@@ -28,13 +33,13 @@ void SendSketchMouse(QWidget* to, QEvent::Type type, const QPointF& pixel, Qt::M
 
 }  // namespace
 
-bool MainWindow::SketchConstrain(const QString& command, double value, QString& reason) {
+bool SketchFamily::SketchConstrain(const QString& command, double value, QString& reason) {
   if (!SketchOpen()) {
     reason = QString::fromLatin1(kSketchActsNoSketch);
     return false;
   }
-  SketchDoc& doc = viewport->SketchNow();
-  const QList<int> picks = viewport->SketchPicksNow();
+  SketchDoc& doc = window.Viewport()->SketchNow();
+  const QList<int> picks = window.Viewport()->SketchPicksNow();
   if (picks.isEmpty()) {
     reason = QStringLiteral("Nothing selected. Select the geometry to constrain first.");
     return false;
@@ -75,17 +80,17 @@ bool MainWindow::SketchConstrain(const QString& command, double value, QString& 
     added.push_back(dimension);
   }
   for (const SketchConstraint& c : added) doc.AddConstraint(c);
-  viewport->SketchTouched();
-  SayEngine(QStringLiteral("Constraints added: %1").arg(added.size()), false);
+  window.Viewport()->SketchTouched();
+  window.SayEngine(QStringLiteral("Constraints added: %1").arg(added.size()), false);
   return true;
 }
 
-bool MainWindow::SetSketchFigure(int index, double value, QString& reason) {
+bool SketchFamily::SetSketchFigure(int index, double value, QString& reason) {
   if (!SketchOpen()) {
     reason = QString::fromLatin1(kSketchActsNoSketch);
     return false;
   }
-  SketchDoc& doc = viewport->SketchNow();
+  SketchDoc& doc = window.Viewport()->SketchNow();
   if (index < 0 || index >= int(doc.constraints.size())) {
     reason = QStringLiteral("Dimension no longer exists.");
     return false;
@@ -99,7 +104,7 @@ bool MainWindow::SetSketchFigure(int index, double value, QString& reason) {
   if (doc.onFace && !c.name.empty() && sketchSession && sketchSession->alive) {
     sketchSolving = true;
     sketchSolverNote.clear();
-    const QPointer<MainWindow> self(this);
+    const QPointer<SketchFamily> self(this);
     sketchSession->Ask(
         QJsonObject{{QStringLiteral("op"), QStringLiteral("sketch.datum")},
                     {QStringLiteral("sketch"), sketchSessionName},
@@ -111,27 +116,27 @@ bool MainWindow::SetSketchFigure(int index, double value, QString& reason) {
         });
   }
   const bool degrees = c.degrees;
-  viewport->SketchTouched();
-  SayEngine(QStringLiteral("%1: %2 %3")
-                .arg(kind, Figures::Places(value, 3, Figures::Zeros::Trim),
-                     degrees ? QStringLiteral("deg") : QStringLiteral("mm")),
-            false);
+  window.Viewport()->SketchTouched();
+  window.SayEngine(QStringLiteral("%1: %2 %3")
+                       .arg(kind, Figures::Places(value, 3, Figures::Zeros::Trim),
+                            degrees ? QStringLiteral("deg") : QStringLiteral("mm")),
+                   false);
   return true;
 }
 
-bool MainWindow::SketchDeleteConstraints(QString& reason) {
+bool SketchFamily::SketchDeleteConstraints(QString& reason) {
   if (!SketchOpen()) {
     reason = QString::fromLatin1(kSketchActsNoSketch);
     return false;
   }
-  QList<int> indexes = viewport->SketchFiguresPicked();
+  QList<int> indexes = window.Viewport()->SketchFiguresPicked();
   if (indexes.isEmpty()) {
     reason = QStringLiteral("No constraint selected. Click its symbol first.");
     return false;
   }
   std::sort(indexes.begin(), indexes.end());
   indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-  SketchDoc& doc = viewport->SketchNow();
+  SketchDoc& doc = window.Viewport()->SketchNow();
   QStringList kinds;
   QJsonArray names;
   for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
@@ -142,11 +147,11 @@ bool MainWindow::SketchDeleteConstraints(QString& reason) {
     if (!c.name.empty()) names.append(QString::fromStdString(c.name));
     doc.RemoveConstraintAt(index);
   }
-  viewport->ClearSketchSelection();
+  window.Viewport()->ClearSketchSelection();
   if (doc.onFace && !names.isEmpty() && sketchSession && sketchSession->alive) {
     sketchSolving = true;
     sketchSolverNote.clear();
-    const QPointer<MainWindow> self(this);
+    const QPointer<SketchFamily> self(this);
     sketchSession->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("sketch.remove")},
                                    {QStringLiteral("sketch"), sketchSessionName},
                                    {QStringLiteral("constraints"), names}},
@@ -154,25 +159,25 @@ bool MainWindow::SketchDeleteConstraints(QString& reason) {
                          if (self) self->TookSketchDoorState(answer);
                        });
   }
-  viewport->SketchTouched();
-  SayEngine(QStringLiteral("Constraints deleted: %1").arg(kinds.join(QStringLiteral(", "))), false);
+  window.Viewport()->SketchTouched();
+  window.SayEngine(QStringLiteral("Constraints deleted: %1").arg(kinds.join(QStringLiteral(", "))), false);
   return true;
 }
 
-bool MainWindow::SketchDelete(QString& reason) {
+bool SketchFamily::SketchDelete(QString& reason) {
   if (!SketchOpen()) {
     reason = QString::fromLatin1(kSketchActsNoSketch);
     return false;
   }
-  const QList<int> picks = viewport->SketchPicksNow();
+  const QList<int> picks = window.Viewport()->SketchPicksNow();
   if (picks.isEmpty()) {
-    if (viewport->SketchFiguresPicked().isEmpty()) {
+    if (window.Viewport()->SketchFiguresPicked().isEmpty()) {
       reason = QStringLiteral("Nothing selected. Select the geometry to delete first.");
       return false;
     }
     return SketchDeleteConstraints(reason);
   }
-  SketchDoc& doc = viewport->SketchNow();
+  SketchDoc& doc = window.Viewport()->SketchNow();
   int entities = 0;
   int constraints = 0;
   QJsonArray held;
@@ -184,11 +189,11 @@ bool MainWindow::SketchDelete(QString& reason) {
     }
     if (sketchSessionIds.remove(id)) held.append(id);
   }
-  viewport->ClearSketchSelection();
+  window.Viewport()->ClearSketchSelection();
   if (!held.isEmpty() && sketchSession && sketchSession->alive) {
     sketchSolving = true;
     sketchSolverNote.clear();
-    const QPointer<MainWindow> self(this);
+    const QPointer<SketchFamily> self(this);
     sketchSession->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("sketch.remove")},
                                    {QStringLiteral("sketch"), sketchSessionName},
                                    {QStringLiteral("entities"), held}},
@@ -196,12 +201,14 @@ bool MainWindow::SketchDelete(QString& reason) {
                          if (self) self->TookSketchDoorState(answer);
                        });
   }
-  viewport->SketchTouched();
-  SayEngine(QStringLiteral("Deleted: %1 geometry, %2 constraints").arg(entities).arg(constraints), false);
+  window.Viewport()->SketchTouched();
+  window.SayEngine(QStringLiteral("Deleted: %1 geometry, %2 constraints").arg(entities).arg(constraints),
+                   false);
   return true;
 }
 
-bool MainWindow::SketchDraw(const QString& toolName, double u1, double v1, double u2, double v2, QString& reason) {
+bool SketchFamily::SketchDraw(const QString& toolName, double u1, double v1, double u2, double v2,
+                              QString& reason) {
   if (!SketchOpen()) {
     reason = QString::fromLatin1(kSketchActsNoSketch);
     return false;
@@ -216,51 +223,55 @@ bool MainWindow::SketchDraw(const QString& toolName, double u1, double v1, doubl
                  .arg(toolName, dragged.join(QStringLiteral(", ")));
     return false;
   }
-  viewport->SetSketchTool(tool);
+  window.Viewport()->SetSketchTool(tool);
   QPointF from;
   QPointF to;
-  if (!viewport->SketchPixelFor(SketchPointMm{u1, v1}, from, reason) ||
-      !viewport->SketchPixelFor(SketchPointMm{u2, v2}, to, reason))
+  if (!window.Viewport()->SketchPixelFor(SketchPointMm{u1, v1}, from, reason) ||
+      !window.Viewport()->SketchPixelFor(SketchPointMm{u2, v2}, to, reason))
     return false;
-  SendSketchMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  SendSketchMouse(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  SendSketchMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  SendSketchMouse(window.Viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  SendSketchMouse(window.Viewport(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  SendSketchMouse(window.Viewport(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+                  Qt::NoModifier);
   return true;
 }
 
-bool MainWindow::SketchPickAt(double u, double v, bool add, QString& reason) {
+bool SketchFamily::SketchPickAt(double u, double v, bool add, QString& reason) {
   if (!SketchOpen()) {
     reason = QString::fromLatin1(kSketchActsNoSketch);
     return false;
   }
-  const SketchTool was = viewport->SketchToolNow();
-  viewport->SetSketchTool(SketchTool::Select);
+  const SketchTool was = window.Viewport()->SketchToolNow();
+  window.Viewport()->SetSketchTool(SketchTool::Select);
   QPointF pixel;
-  if (!viewport->SketchPixelFor(SketchPointMm{u, v}, pixel, reason)) {
-    viewport->SetSketchTool(was);
+  if (!window.Viewport()->SketchPixelFor(SketchPointMm{u, v}, pixel, reason)) {
+    window.Viewport()->SetSketchTool(was);
     return false;
   }
   const Qt::KeyboardModifiers keys = add ? Qt::ShiftModifier : Qt::NoModifier;
-  SendSketchMouse(viewport, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton, keys);
-  SendSketchMouse(viewport, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton, keys);
+  SendSketchMouse(window.Viewport(), QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton, keys);
+  SendSketchMouse(window.Viewport(), QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton, keys);
   NoteSketch();
   return true;
 }
 
-QStringList MainWindow::SketchMenuSaid() const { return toolRow ? toolRow->SketchMenuSaid() : QStringList(); }
+QStringList SketchFamily::SketchMenuSaid() const {
+  return window.TheToolRow() ? window.TheToolRow()->SketchMenuSaid() : QStringList();
+}
 
-bool MainWindow::PressSketchOnFace(QString& reason) {
-  if (!toolRow) {
+bool SketchFamily::PressSketchOnFace(QString& reason) {
+  if (!window.TheToolRow()) {
     reason = QStringLiteral("On Face is not available in this window.");
     return false;
   }
-  return toolRow->PressSketchFace(reason);
+  return window.TheToolRow()->PressSketchFace(reason);
 }
 
-bool MainWindow::PressBody(const QString& kind, bool byNumbers, QString& reason) {
-  if (!toolRow) {
+bool SketchFamily::PressBody(const QString& kind, bool byNumbers, QString& reason) {
+  if (!window.TheToolRow()) {
     reason = QStringLiteral("New Body is not available in this window.");
     return false;
   }
-  return toolRow->PressBody(kind, byNumbers, reason);
+  return window.TheToolRow()->PressBody(kind, byNumbers, reason);
 }

@@ -5,17 +5,22 @@
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
 #include "commands/ToolRow.h"
 #include "common/AfterFirstPaint.h"
-#include "project/History.h"
 #include "common/HandId.h"
+#include "engine/Engine.h"
+#include "project/History.h"
+#include "project/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
 #include "window/ReachOnShow.h"
 #include "window/ToolbarFamily.h"
+#include "window/WindowContext.h"
 
 #include <QAction>
 #include <QColor>
@@ -27,6 +32,7 @@
 #include <QJsonValue>
 #include <QPointer>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -56,17 +62,21 @@ int SketchObjectsIn(const QJsonObject& node) {
 
 }  // namespace
 
-bool MainWindow::SketchOpen() const { return viewport && viewport->Sketching(); }
+SketchFamily::SketchFamily(WindowContext& window) : window(window) {}
 
-void MainWindow::BuildSketchDock() {
-  sketchDock = new QDockWidget(QStringLiteral("Sketch"), this);
+bool SketchFamily::SketchOpen() const {
+  return window.Viewport() && window.Viewport()->Sketching();
+}
+
+void SketchFamily::BuildSketchDock() {
+  sketchDock = new QDockWidget(QStringLiteral("Sketch"), &window.Host());
   sketchDock->setObjectName(QStringLiteral("SketchDock"));
   auto* scroll = new QScrollArea(sketchDock);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setMinimumSize(0, 0);
   sketchDock->setWidget(scroll);
-  addDockWidget(Qt::LeftDockWidgetArea, sketchDock);
+  window.Host().addDockWidget(Qt::LeftDockWidgetArea, sketchDock);
   sketchDock->hide();
 
   sketchSolveTimer = new QTimer(this);
@@ -76,30 +86,31 @@ void MainWindow::BuildSketchDock() {
   // Every request of the panel, the corner and the viewport's sketch signals, each with
   // the title its refusal is reported under.
   const auto refuse = [this](const QString& title, bool done, const QString& reason) {
-    if (!done) SayRefused(title, reason);
+    if (!done) window.SayRefused(title, reason);
   };
   // Refused in plain words, keeping the engine's own wording in the message log.
   const auto refusePlainly = [this](const QString& title, bool done, const QString& reason) {
     if (done) return;
     const QString reworded = PlainText::ForPerson(reason, true);
-    if (reworded != reason) Feedback::For(this)->Note(Feedback::Warning, reworded, reason);
-    SayRefused(title, reworded);
+    if (reworded != reason) Feedback::For(&window.Host())->Note(Feedback::Warning, reworded, reason);
+    window.SayRefused(title, reworded);
   };
   connect(sketchSolveTimer, &QTimer::timeout, this, [this] {
     QString why;
     SolveSketch(why);
   });
-  if (viewport) {
-    connect(viewport, &ViewportWidget::SketchDeleteWanted, this, [this, refuse] {
+  if (window.Viewport()) {
+    connect(window.Viewport(), &ViewportWidget::SketchDeleteWanted, this, [this, refuse] {
       QString reason;
       refuse(QStringLiteral("Delete"), SketchDelete(reason), reason);
     });
-    connect(viewport, &ViewportWidget::SketchFigureClicked, this, [this, refuse](int index) {
+    connect(window.Viewport(), &ViewportWidget::SketchFigureClicked, this, [this, refuse](int index) {
       QString reason;
-      refuse(QStringLiteral("Edit Dimension"), OpenFigureBox(index, reason), reason);
+      refuse(QStringLiteral("Edit Dimension"), window.OpenFigureBox(index, reason), reason);
     });
   }
-  if (viewport) connect(viewport, &ViewportWidget::SketchLeaveWanted, this, &MainWindow::EscapeSketch);
+  if (window.Viewport())
+    connect(window.Viewport(), &ViewportWidget::SketchLeaveWanted, this, &SketchFamily::EscapeSketch);
   // The panel, with all its wiring, is made the first time anything reaches for it, when
   // its dock shows, or once the window has drawn: a start does not wait for it.
   sketchPanel.make = [this, scroll = QPointer<QScrollArea>(scroll), refuse, refusePlainly] {
@@ -110,38 +121,42 @@ void MainWindow::BuildSketchDock() {
     sketchPanel = panel;
     connect(panel, &SketchPanel::PlaneAsked, this, [this, refuse](int plane) {
       QString reason;
-      if (viewport)
-        refuse(QStringLiteral("Sketch Plane"), viewport->SetSketchPlane(SketchPlane(plane), reason), reason);
+      if (window.Viewport())
+        refuse(QStringLiteral("Sketch Plane"), window.Viewport()->SetSketchPlane(SketchPlane(plane), reason),
+               reason);
       NoteSketch();
     });
     connect(panel, &SketchPanel::ToolAsked, this, [this](int tool) {
-      if (viewport) viewport->SetSketchTool(SketchTool(tool));
+      if (window.Viewport()) window.Viewport()->SetSketchTool(SketchTool(tool));
       NoteSketch();
     });
     connect(panel, &SketchPanel::PolygonSidesAsked, this, [this, refuse](int sides) {
       QString reason;
-      if (viewport) refuse(QStringLiteral("Polygon"), viewport->SetPolygonSides(sides, reason), reason);
+      if (window.Viewport())
+        refuse(QStringLiteral("Polygon"), window.Viewport()->SetPolygonSides(sides, reason), reason);
       NoteSketch();
     });
     connect(panel, &SketchPanel::SlotRadiusAsked, this, [this, refuse](double mm) {
       QString reason;
-      if (viewport) refuse(QStringLiteral("Slot"), viewport->SetSlotRadiusMm(mm, reason), reason);
+      if (window.Viewport())
+        refuse(QStringLiteral("Slot"), window.Viewport()->SetSlotRadiusMm(mm, reason), reason);
       NoteSketch();
     });
     connect(panel, &SketchPanel::PolygonCircumscribedAsked, this, [this](bool on) {
-      if (viewport) viewport->SetPolygonCircumscribed(on);
+      if (window.Viewport()) window.Viewport()->SetPolygonCircumscribed(on);
       NoteSketch();
     });
     connect(panel, &SketchPanel::SnapAsked, this, [this, refuse](const QString& name, bool on) {
       QString reason;
-      if (viewport) refuse(QStringLiteral("Snap"), viewport->SetSketchSnap(name, on, reason), reason);
+      if (window.Viewport())
+        refuse(QStringLiteral("Snap"), window.Viewport()->SetSketchSnap(name, on, reason), reason);
       NoteSketch();
     });
     connect(panel, &SketchPanel::ShowAsked, this, [this](const QString& name, bool on) {
-      if (viewport) viewport->SetSketchShow(name, on);
+      if (window.Viewport()) window.Viewport()->SetSketchShow(name, on);
     });
     connect(panel, &SketchPanel::LookAtAsked, this, [this] {
-      if (viewport) viewport->LookAtSketchPlane();
+      if (window.Viewport()) window.Viewport()->LookAtSketchPlane();
     });
     connect(panel, &SketchPanel::DeleteConstraintAsked, this, [this, refuse] {
       QString reason;
@@ -164,11 +179,12 @@ void MainWindow::BuildSketchDock() {
               QString reason;
               // A drawn plane sketch on a live part becomes the Extrude dialog's profile;
               // the depth is the dialog's to ask.
-              if (SketchOpen() && !viewport->SketchNow().onFace && session && session->alive &&
-                  !viewport->SketchNow().entities.empty()) {
+              if (SketchOpen() && !window.Viewport()->SketchNow().onFace && window.Session() &&
+                  window.Session()->alive && !window.Viewport()->SketchNow().entities.empty()) {
                 FinishSketch();
                 refuse(QStringLiteral("Extrude"),
-                       ExtrudeSketch(reason, kind == QLatin1String("pocket"), QString(), QString()), reason);
+                       window.ExtrudeSketch(reason, kind == QLatin1String("pocket"), QString(), QString()),
+                       reason);
                 return;
               }
               refusePlainly(kind, PadPickedSketch(kind, depthMm, reason), reason);
@@ -178,7 +194,7 @@ void MainWindow::BuildSketchDock() {
       refuse(QStringLiteral("Save Sketch"), SaveSketch(reason), reason);
     });
     connect(panel, &SketchPanel::CloseAsked, this, [this] { FinishSketch(true); });
-    connect(panel, &SketchPanel::CancelAsked, this, &MainWindow::CancelSketch);
+    connect(panel, &SketchPanel::CancelAsked, this, &SketchFamily::CancelSketch);
     // The name the panel took from the first state it would have been shown, and the
     // state the window is in now.
     const QVariant firstName = scroll->property(kSketchFirstName);
@@ -187,10 +203,10 @@ void MainWindow::BuildSketchDock() {
       NoteSketch();
     }
     // The menus' entries that read the panel are noted now that it is there.
-    menus().NoteCommands();
+    window.NoteCommands();
   };
   sketchDock->installEventFilter(new ReachOnShow(sketchDock, [this] { sketchPanel.Get(); }));
-  AfterFirstPaint(this, [this] { sketchPanel.Get(); });
+  AfterFirstPaint(&window.Host(), [this] { sketchPanel.Get(); });
   BuildSketchCorner();
   // Closing the dock asks to finish; a person who stays in the sketch gets it back.
   connect(sketchDock, &QDockWidget::visibilityChanged, this, [this](bool) {
@@ -200,41 +216,43 @@ void MainWindow::BuildSketchDock() {
       if (SketchOpen() && sketchDock->isHidden()) sketchDock->show();
     });
   });
-  auto* finish = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+  auto* finish = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &window.Host());
   finish->setContext(Qt::WindowShortcut);
   connect(finish, &QShortcut::activated, this, [this] { FinishSketch(true); });
-  if (viewport) {
-    connect(viewport, &ViewportWidget::SketchEdited, this, &MainWindow::TookSketchEdit);
-    connect(viewport, &ViewportWidget::SketchPicked, this, &MainWindow::NoteSketch);
+  if (window.Viewport()) {
+    connect(window.Viewport(), &ViewportWidget::SketchEdited, this, &SketchFamily::TookSketchEdit);
+    connect(window.Viewport(), &ViewportWidget::SketchPicked, this, &SketchFamily::NoteSketch);
   }
 
   // The tool row reaches these by name.
-  toolRowServices.insert(QStringLiteral("NewSketch"), [this](const QStringList& args, QString& why) {
+  window.AddToolRowService(QStringLiteral("NewSketch"), [this](const QStringList& args, QString& why) {
     return NewSketch(args.value(0), why);
   });
-  toolRowServices.insert(QStringLiteral("SketchOnPickedFace"),
-                         [this](const QStringList&, QString& why) { return SketchOnPickedFace(why); });
-  toolRowServices.insert(QStringLiteral("ExtrudeFromSketch"), [this](const QStringList& args, QString& why) {
-    return ExtrudeFromSketch(args.value(0) == QLatin1String("true"), why);
+  window.AddToolRowService(QStringLiteral("SketchOnPickedFace"),
+                           [this](const QStringList&, QString& why) { return SketchOnPickedFace(why); });
+  window.AddToolRowService(QStringLiteral("ExtrudeFromSketch"),
+                           [this](const QStringList& args, QString& why) {
+                             return ExtrudeFromSketch(args.value(0) == QLatin1String("true"), why);
+                           });
+  window.AddToolRowService(QStringLiteral("OpenDimensionBox"), [this](const QStringList& args, QString& why) {
+    return window.OpenDimensionBox(args.value(0), why);
   });
-  toolRowServices.insert(QStringLiteral("OpenDimensionBox"), [this](const QStringList& args, QString& why) {
-    return OpenDimensionBox(args.value(0), why);
+  window.AddToolRowService(QStringLiteral("SketchSnapOn"), [this](const QStringList& args, QString&) {
+    return window.Viewport() && window.Viewport()->SketchSnapOn(args.value(0));
   });
-  toolRowServices.insert(QStringLiteral("SketchSnapOn"), [this](const QStringList& args, QString&) {
-    return viewport && viewport->SketchSnapOn(args.value(0));
-  });
-  toolRowServices.insert(QStringLiteral("SetSketchSnap"), [this](const QStringList& args, QString& why) {
-    if (!viewport) {
+  window.AddToolRowService(QStringLiteral("SetSketchSnap"), [this](const QStringList& args, QString& why) {
+    if (!window.Viewport()) {
       why = QStringLiteral("there is no viewport in this window");
       return false;
     }
-    const bool done = viewport->SetSketchSnap(args.value(0), args.value(1) == QLatin1String("true"), why);
+    const bool done =
+        window.Viewport()->SetSketchSnap(args.value(0), args.value(1) == QLatin1String("true"), why);
     NoteSketch();
     return done;
   });
 }
 
-void MainWindow::BuildSketchCorner() {
+void SketchFamily::BuildSketchCorner() {
   // Places the corner again whenever the viewport is resized or shown.
   class Watch : public QObject {
    public:
@@ -248,8 +266,8 @@ void MainWindow::BuildSketchCorner() {
     std::function<void()> callback;
   };
 
-  if (!viewport) return;
-  sketchCorner = new QFrame(viewport);
+  if (!window.Viewport()) return;
+  sketchCorner = new QFrame(window.Viewport());
   sketchCorner->setObjectName(QStringLiteral("SketchCorner"));
   sketchCorner->setStyleSheet(QStringLiteral("QFrame#SketchCorner { background: %1; border: 1px solid %2; "
                                              "border-radius: 6px; }")
@@ -275,19 +293,19 @@ void MainWindow::BuildSketchCorner() {
   cancel->setToolTip(QStringLiteral("Leave the sketch and drop what was drawn in it"));
   HandId(cancel, QStringLiteral("sketch-corner.cancel"));
   layout->addWidget(cancel);
-  connect(cancel, &QPushButton::clicked, this, &MainWindow::CancelSketch);
+  connect(cancel, &QPushButton::clicked, this, &SketchFamily::CancelSketch);
   sketchCorner->hide();
-  viewport->installEventFilter(new Watch(sketchCorner, [this] { PlaceSketchCorner(); }));
+  window.Viewport()->installEventFilter(new Watch(sketchCorner, [this] { PlaceSketchCorner(); }));
 }
 
-void MainWindow::PlaceSketchCorner() {
-  if (!sketchCorner || !viewport) return;
+void SketchFamily::PlaceSketchCorner() {
+  if (!sketchCorner || !window.Viewport()) return;
   sketchCorner->resize(sketchCorner->sizeHint());
-  sketchCorner->move((viewport->width() - sketchCorner->width()) / 2, 10);
+  sketchCorner->move((window.Viewport()->width() - sketchCorner->width()) / 2, 10);
   sketchCorner->raise();
 }
 
-void MainWindow::NoteSketchCorner() {
+void SketchFamily::NoteSketchCorner() {
   if (!sketchCorner) return;
   if (!SketchOpen()) {
     sketchCorner->hide();
@@ -300,35 +318,36 @@ void MainWindow::NoteSketchCorner() {
   PlaceSketchCorner();
 }
 
-void MainWindow::HoldWindowSize(const QSize& size) {
-  if (isMaximized() || isFullScreen() || size.width() < 0 || size.height() < 0) return;
+void SketchFamily::HoldWindowSize(const QSize& size) {
+  if (window.Host().isMaximized() || window.Host().isFullScreen() || size.width() < 0 || size.height() < 0)
+    return;
   QTimer::singleShot(0, this, [this, size] {
-    if (this->size() == size) return;
-    const QSize least = minimumSizeHint();
-    if (size.width() >= least.width() && size.height() >= least.height()) resize(size);
+    if (window.Host().size() == size) return;
+    const QSize least = window.Host().minimumSizeHint();
+    if (size.width() >= least.width() && size.height() >= least.height()) window.Host().resize(size);
   });
 }
 
-void MainWindow::NoteSketch() {
-  toolbar().NoteToolbarContext();
+void SketchFamily::NoteSketch() {
+  window.toolbar().NoteToolbarContext();
   NoteSketchCorner();
   if (!sketchPanel.Available()) return;
   const bool open = SketchOpen();
   SketchPanel::Showing s;
   s.open = open;
   s.engineFound = !Engine::Locate().isEmpty();
-  s.projectFolder = projectRoot;
+  s.projectFolder = window.ProjectRoot();
   s.solving = sketchSolving;
   s.solverSaid = sketchSolverNote;
   s.savedSketchPath = sketchWrotePath;
   s.savedStepPath = sketchStepPath;
   s.solidVolumeMm3 = sketchVolumeMm3;
   if (open) {
-    const SketchDoc& doc = viewport->SketchNow();
+    const SketchDoc& doc = window.Viewport()->SketchNow();
     s.plane = doc.plane;
     s.entityCount = int(doc.entities.size());
     s.constraintCount = int(doc.constraints.size());
-    s.picked = viewport->SketchPicksNow();
+    s.picked = window.Viewport()->SketchPicksNow();
     for (int id : s.picked) {
       const SketchEntity* e = doc.Find(id);
       if (!e) continue;
@@ -337,10 +356,10 @@ void MainWindow::NoteSketch() {
       else
         ++s.pickedCurves;
     }
-    s.tool = viewport->SketchToolNow();
-    s.solution = viewport->SketchSolutionNow();
-    s.solutionStale = viewport->SketchWasTouched();
-    s.snapMm = viewport->SketchSnapMm();
+    s.tool = window.Viewport()->SketchToolNow();
+    s.solution = window.Viewport()->SketchSolutionNow();
+    s.solutionStale = window.Viewport()->SketchWasTouched();
+    s.snapMm = window.Viewport()->SketchSnapMm();
     s.constraints = doc.constraints;
     int lines = 0;
     int circles = 0;
@@ -351,9 +370,9 @@ void MainWindow::NoteSketch() {
                                                                  : QStringLiteral("Arc%1").arg(++arcs);
       s.entityLabels.append({e.id, label});
     }
-    s.pickedConstraints = viewport->SketchFiguresPicked();
-    s.tangentSnap = viewport->SketchSnapOn(QStringLiteral("Tangent"));
-    s.circumscribed = viewport->PolygonCircumscribed();
+    s.pickedConstraints = window.Viewport()->SketchFiguresPicked();
+    s.tangentSnap = window.Viewport()->SketchSnapOn(QStringLiteral("Tangent"));
+    s.circumscribed = window.Viewport()->PolygonCircumscribed();
     s.doc = doc;
     s.onFace = doc.onFace;
     s.placeLabel = SketchPlaceLabelOf(QString::fromStdString(doc.faceToken));
@@ -364,45 +383,47 @@ void MainWindow::NoteSketch() {
   if (!sketchFilePath.isEmpty())
     s.name = QFileInfo(sketchFilePath).fileName().section(u'.', 0, 0);
   else
-    s.name = QStringLiteral("%1Sketch").arg(project().workingSet.name.isEmpty() ? QStringLiteral("New") : project().workingSet.name);
+    s.name = QStringLiteral("%1Sketch")
+                 .arg(window.WorkingSet().name.isEmpty() ? QStringLiteral("New") : window.WorkingSet().name);
   if (SketchPanel* panel = sketchPanel.Made()) {
     panel->Show(s);
-    panel->SetGridSnapShown(viewport && viewport->SketchSnapOn(QStringLiteral("Grid")));
+    panel->SetGridSnapShown(window.Viewport() && window.Viewport()->SketchSnapOn(QStringLiteral("Grid")));
   } else if (QWidget* scroll = sketchDock ? sketchDock->widget() : nullptr;
              scroll && !scroll->property(kSketchFirstName).isValid()) {
     // A panel not made yet keeps only what a first showing would have left in it.
     scroll->setProperty(kSketchFirstName, s.name);
   }
-  NoteSketchClose(open);
-  for (QAction* action : {extrudeAction, extrudeCutAction}) {
+  window.NoteSketchClose(open);
+  for (const bool cut : {false, true}) {
+    QAction* action = window.ExtrudeAction(cut);
     if (!action) continue;
-    const QString whyNoExtrude = WhyNoExtrudeFromSketch(action == extrudeCutAction);
+    const QString whyNoExtrude = WhyNoExtrudeFromSketch(cut);
     action->setEnabled(whyNoExtrude.isEmpty());
     action->setStatusTip(whyNoExtrude);
     action->setToolTip(whyNoExtrude.isEmpty() ? action->text() : whyNoExtrude);
   }
-  if (detailsDock) {
-    if (open && detailsDock->isVisible() && !propertiesHiddenForSketch) {
+  if (window.DetailsDock()) {
+    if (open && window.DetailsDock()->isVisible() && !propertiesHiddenForSketch) {
       propertiesHiddenForSketch = true;
-      detailsDock->hide();
+      window.DetailsDock()->hide();
     } else if (!open && propertiesHiddenForSketch) {
       propertiesHiddenForSketch = false;
-      detailsDock->show();
+      window.DetailsDock()->show();
     }
   }
-  NoteToolRow();
+  window.NoteToolRow();
 }
 
-QString MainWindow::NextSketchName() const {
+QString SketchFamily::NextSketchName() const {
   int count = keptProfile.isEmpty() ? 0 : 1;
-  count += SketchObjectsIn(partInHand.spec.value(QLatin1String("solid")).toObject());
+  count += SketchObjectsIn(window.PartInHand().spec.value(QLatin1String("solid")).toObject());
   return QStringLiteral("Sketch%1").arg(count + 1);
 }
 
-void MainWindow::TookSketchEdit() {
-  if (!sketchOwnChange && viewport) {
+void SketchFamily::TookSketchEdit() {
+  if (!sketchOwnChange && window.Viewport()) {
     const SketchDoc before = sketchBaseline;
-    const SketchDoc after = viewport->SketchNow();
+    const SketchDoc after = window.Viewport()->SketchNow();
     sketchBaseline = after;
     QString name = sketchPanel ? sketchPanel->WantedName() : QString();
     if (name.isEmpty()) name = QStringLiteral("the sketch");
@@ -423,9 +444,9 @@ void MainWindow::TookSketchEdit() {
             .arg(QString::number(before.entities.size()), plural(before.entities.size()),
                  QString::number(before.constraints.size()), plural(before.constraints.size()),
                  QString::number(after.entities.size()), QString::number(after.constraints.size()));
-    const QPointer<MainWindow> self(this);
-    if (history)
-      history->Did(
+    const QPointer<SketchFamily> self(this);
+    if (window.TheHistory())
+      window.TheHistory()->Did(
           QStringLiteral("%1 in %2").arg(word, name), detail,
           [self, before] {
             if (self) self->RestoreSketchDoc(before);
@@ -435,18 +456,19 @@ void MainWindow::TookSketchEdit() {
             if (self) self->RestoreSketchDoc(after);
             return true;
           },
-          ActsOnDocumentInFront());
+          window.ActsOnDocumentInFront());
   }
-  project().MarkChanged();
+  window.MarkChanged();
   NoteSketch();
   AskSolveSoon();
 }
 
-void MainWindow::RestoreSketchDoc(const SketchDoc& doc) {
+void SketchFamily::RestoreSketchDoc(const SketchDoc& doc) {
   if (!SketchOpen()) return;
-  const bool chain = viewport->StrokeChaining() && viewport->SketchToolNow() == SketchTool::Line;
+  const bool chain =
+      window.Viewport()->StrokeChaining() && window.Viewport()->SketchToolNow() == SketchTool::Line;
   sketchOwnChange = true;
-  SketchDoc& now = viewport->SketchNow();
+  SketchDoc& now = window.Viewport()->SketchNow();
   now.Adopt(doc.plane, doc.entities, doc.constraints);
   // Adopting puts a sketch on its main plane: a face sketch goes back on its face.
   if (doc.onFace) {
@@ -454,22 +476,22 @@ void MainWindow::RestoreSketchDoc(const SketchDoc& doc) {
     ForgetSketchDoorHeld();
   }
   sketchBaseline = doc;
-  viewport->ReseatSketchChain(chain);
-  viewport->SketchTouched();
+  window.Viewport()->ReseatSketchChain(chain);
+  window.Viewport()->SketchTouched();
   sketchOwnChange = false;
-  project().MarkChanged();
+  window.MarkChanged();
   NoteSketch();
   AskSolveSoon();
 }
 
-void MainWindow::ForgetSketchDoorHeld() {
-  if (viewport)
-    for (SketchConstraint& c : viewport->SketchNow().constraints) c.name.clear();
+void SketchFamily::ForgetSketchDoorHeld() {
+  if (window.Viewport())
+    for (SketchConstraint& c : window.Viewport()->SketchNow().constraints) c.name.clear();
   sketchSessionIds.clear();
   sketchSessionEntities = QJsonArray();
   if (!sketchSession || !sketchSession->alive) return;
   // Opening the sketch again in its session empties it there.
-  const QPointer<MainWindow> self(this);
+  const QPointer<SketchFamily> self(this);
   sketchSession->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("sketch.open")},
                                  {QStringLiteral("sketch"), sketchSessionName},
                                  {QStringLiteral("plane"), QStringLiteral("XY")}},
