@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/SamplesFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -47,6 +48,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- study ----
   // ---- end study ----
   // ---- samples offers ----
+  samplesFamily = std::make_unique<SamplesFamily>(*context);
+  connect(samplesFamily.get(), &SamplesFamily::TryWanted, this, &MainWindow::TryHeatSink);
   // ---- end samples offers ----
 
   // 3. Title and size.
@@ -92,7 +95,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 17. The assist dock.
   BuildAssistDock();
   // 18. The sample docks.
-  BuildSampleDocks();
+  samples().BuildSampleDocks();
   Mark("BuildSampleDocks");
   // 19. The menus.
   BuildMenus();

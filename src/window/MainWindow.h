@@ -138,9 +138,7 @@ class CommandPalette;
 class PlanDock;
 class CamWorkspace;  // cam family
 class ScanPanel;     // scan family
-class SampleDock;  // samples family
-class ManualDock;  // samples family
-struct TenMinutesFacts;  // samples family
+class SamplesFamily;
 class QDialog;
 class QPrinter;
 class QDockWidget;
@@ -792,6 +790,8 @@ class MainWindow : public QMainWindow {
   // ---- study ----
   // ---- end study ----
   // ---- samples offers ----
+  std::unique_ptr<SamplesFamily> samplesFamily;
+  SamplesFamily& samples() { return *samplesFamily; }
   // ---- end samples offers ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -1244,53 +1244,6 @@ class MainWindow : public QMainWindow {
   QDockWidget* studyDock = nullptr;     // "StudyDock", "Simulation"
   QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
-  // ---- samples family: the shipped samples opened, built, run and read, and the two
-  //      reading panels, the Sample dock and the Manual dock (MainWindowSamples*.cpp,
-  //      MainWindowSampleDock.cpp, MainWindowManual*.cpp) ----
-  SampleDock* sampleDock = nullptr;  // "SampleDock", "Sample"
-  ManualDock* manualDock = nullptr;  // "ManualDock", "Manual"
-  // The open sample: its id (empty when the project is no sample's copy) and its copy.
-  QString currentSampleId;
-  QString currentSampleFolder;
-  // The Sample dock's last sentence about the sample, and whether it tells a failure.
-  QString sampleSaid;
-  bool sampleWarned = false;
-  // A sample's build, assembly or verb is under way: one at a time in the whole window.
-  bool sampleRunning = false;
-  // The Sample dock was put away because the workspace left Strength and Thermal.
-  bool sampleDockSetAside = false;
-  // Step 18 of the constructor: both reading panels, their keys and the panels' help.
-  void BuildSampleDocks();
-  // When the project moves to another folder than the open sample's copy, the dock
-  // hides and the sample is forgotten.
-  void LeaveTheLastSample(const QString& newFolder);
-  void OpenSample(const QString& id);
-  void OpenSampleDialog();
-  // The first-run page's tour and the Sample dock brought up to date with the state above.
-  void NoteSampleState();
-  // Runs the sample's verb in its copy; the answer arrives later.
-  void RunSample(const QString& id);
-  void ReadSampleAnswer(const QString& id);
-  void ReadSampleAnswer(const Sample& sample);
-  // One named press of the Sample dock or of the tour ("SampleRun", "TenMinutesOpen", ...).
-  void SampleStep(const QString& step);
-  bool ShowManualAt(const QString& file, const QString& heading, QString& why);
-  void GiveBackManualColumn();
-  void KeepReadingPanels();
-  void NoteSampleDockAfterLayout();
-  void NoteReadingPanelWanted(const QString& name, bool wanted);
-  TenMinutesFacts TenMinutesNow() const;
-  // The reading-panel toggle, after the toggle action has shown or hidden the dock.
-  void ToggleReadingPanel(const QString& name, bool checked);
-  void OpenPanelHelp(const QString& panel);
-  // The left column's first dock, passing over the Manual dock (and the Sample dock too
-  // when overSample); null when there is none.
-  QDockWidget* LeftColumnDock(bool overSample) const;
-  // How often the sample build's wait looks at the answered builds.
-  int sampleBuildPollMs = 100;
-  // How long a sample's verb may run.
-  int sampleVerbWaitMs = 600000;
-  // ---- end samples ----
   QListWidget* contentList = nullptr;   // "content.flat-list"
   bool detailsHeadPending = false;
   bool detailsHeadRunning = false;

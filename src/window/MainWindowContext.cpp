@@ -49,6 +49,43 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 // ---- study ----
 // ---- end study ----
 // ---- samples offers ----
+#include "help/FirstRunPage.h"
+#include "studies/RecordDock.h"
+#include "viewport/ViewportWidget.h"
+
+FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun; }
+QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
+void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
+bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
+bool MainWindowContext::Unsaved() const { return window.unsaved; }
+void MainWindowContext::NoteSavedPoint() { window.NoteSavedPoint(); }
+bool MainWindowContext::SaveProject(QString& why) { return window.SaveProject(why); }
+void MainWindowContext::LoadProject(const QString& folder) { window.LoadProject(folder); }
+std::function<bool()> MainWindowContext::WhenProjectLoaded(QObject* receiver, std::function<void()> then) {
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = QObject::connect(&window, &MainWindow::ProjectLoaded, receiver, [once, then = std::move(then)] {
+    QObject::disconnect(*once);
+    then();
+  });
+  return [once] { return QObject::disconnect(*once); };
+}
+void MainWindowContext::BuildPart(const QString& specPath) { window.BuildPart(specPath); }
+int MainWindowContext::BuildsAnswered() const { return window.buildsAnswered; }
+void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.Assemble(specPath, rig); }
+bool MainWindowContext::AssemblyRunning() const { return window.assemblyRun.Alive(); }
+void MainWindowContext::OpenShownPartOnKernelSoon() { window.OpenShownPartOnKernelSoon(); }
+bool MainWindowContext::OpenRecordFileByKind(const QString& path, QString& why) {
+  return window.OpenRecordFileByKind(path, why);
+}
+void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.OpenRenderRecordFile(path); }
+void MainWindowContext::PutTheResultAway(const QString& reason) {
+  QString why;
+  window.PutTheResultDown(why);
+  window.ForgetTheResult(reason);
+  if (window.viewport) window.viewport->HideField();
+  if (window.resultDock) window.resultDock->hide();
+  if (window.resultsDock) window.resultsDock->hide();
+}
 // ---- end samples offers ----
 // ---- layers ----
 // ---- end layers ----

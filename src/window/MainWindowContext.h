@@ -49,6 +49,23 @@ class MainWindowContext final : public WindowContext {
   // ---- study ----
   // ---- end study ----
   // ---- samples offers ----
+  FirstRunPage* TheFirstRunPage() const override;
+  QString CurrentWorkspace() const override;
+  void SetWorkspace(const QString& name) override;
+  bool HelpForHoveredCommand() override;
+  bool Unsaved() const override;
+  void NoteSavedPoint() override;
+  bool SaveProject(QString& why) override;
+  void LoadProject(const QString& folder) override;
+  std::function<bool()> WhenProjectLoaded(QObject* receiver, std::function<void()> then) override;
+  void BuildPart(const QString& specPath) override;
+  int BuildsAnswered() const override;
+  void Assemble(const QString& specPath, bool rig) override;
+  bool AssemblyRunning() const override;
+  void OpenShownPartOnKernelSoon() override;
+  bool OpenRecordFileByKind(const QString& path, QString& why) override;
+  void OpenRenderRecordFile(const QString& path) override;
+  void PutTheResultAway(const QString& reason) override;
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----

@@ -11,6 +11,7 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -352,7 +353,7 @@ bool MainWindow::HelpForHoveredCommand() {
   if (!row) return false;
   const QString heading = QString::fromLatin1(row->heading);
   QString why;
-  if (ShowManualAt(QString::fromLatin1(row->chapter), heading, why)) {
+  if (samples().ShowManualAt(QString::fromLatin1(row->chapter), heading, why)) {
     ShowOnInfoLine(QStringLiteral("Manual: %1").arg(Manual::Plain(heading)));
   } else {
     SayRefused(QStringLiteral("Opening the manual"), why);

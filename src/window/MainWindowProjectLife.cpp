@@ -3,6 +3,7 @@
 // when the new one lies in another folder.
 
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/Preferences.h"
@@ -212,7 +213,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
     QString why;
     CloseDocument(tab, why, false);
   }
-  LeaveTheLastSample(newFolder);
+  samples().LeaveTheLastSample(newFolder);
   NoteToolRow();
   NoteProjectState();
   NoteToolRow();

@@ -9,6 +9,7 @@
 #include "project/TryStrip.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -117,9 +118,9 @@ void MainWindow::NoteTryStrip() {
 void MainWindow::TryHeatSink() {
   const Sample* sample = Samples::Find(TryIt::SampleId());
   if (!sample) return;
-  OpenSample(sample->id);
+  samples().OpenSample(sample->id);
   // The opening says its own refusal; a Try without its sample open has nothing to set up.
-  if (currentSampleId != sample->id) return;
+  if (samples().currentSampleId != sample->id) return;
   tryArmed = true;
   tryDismissed = false;
   trySolveStarted = false;
@@ -138,7 +139,7 @@ void MainWindow::SetUpTryStudy() {
     return;
   }
   if (!trySolveStarted) {
-    if (sampleRunning || Samples::NeedsBuild(*sample, currentSampleFolder)) {
+    if (samples().sampleRunning || Samples::NeedsBuild(*sample, samples().currentSampleFolder)) {
       if (QDateTime::currentMSecsSinceEpoch() - tryStartedMs <= kTryBuildLimitMs) return;
       tryNote = QStringLiteral("%1 was not built; the kernel's sentence is on the sample panel").arg(sample->mainFile);
       if (tryTimer) tryTimer->stop();
@@ -147,22 +148,23 @@ void MainWindow::SetUpTryStudy() {
       return;
     }
     trySolveStarted = true;
-    RunSample(sample->id);
+    samples().RunSample(sample->id);
     NoteTryStrip();
     return;
   }
   // A solve takes as long as it takes: only its end is waited for.
-  if (sampleRunning) return;
+  if (samples().sampleRunning) return;
   if (tryTimer) tryTimer->stop();
-  if (QFileInfo::exists(QDir(currentSampleFolder).filePath(sample->answer))) {
-    ReadSampleAnswer(*sample);
+  if (QFileInfo::exists(QDir(samples().currentSampleFolder).filePath(sample->answer))) {
+    samples().ReadSampleAnswer(*sample);
     SetWorkspace(QStringLiteral("Strength"));
     NoteTryStrip();
     return;
   }
   // A run that ended without an answer and without a word still must not read as a
   // solve under way.
-  tryNote = sampleSaid.isEmpty() ? QStringLiteral("the solve left no %1").arg(sample->answer) : sampleSaid;
+  const QString said = samples().sampleSaid;
+  tryNote = said.isEmpty() ? QStringLiteral("the solve left no %1").arg(sample->answer) : said;
   NoteTryStrip();
 }
 

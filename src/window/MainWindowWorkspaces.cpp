@@ -1,6 +1,7 @@
 // The window's workspaces, their bar and the navigation bar; the workspaces by name.
 
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
@@ -81,12 +82,12 @@ void MainWindow::WireWorkspaces() {
   // file.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     KeepEachStudyToItsWorkspace();
-    NoteSampleDockAfterLayout();
+    samples().NoteSampleDockAfterLayout();
     ExportForStudyWhenNeeded();
   });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.
-  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::NoteSampleDockAfterLayout);
+  connect(this, &MainWindow::ProjectLoaded, &samples(), &SamplesFamily::NoteSampleDockAfterLayout);
   connect(this, &MainWindow::ProjectLoaded, this, [this] {
     if (CurrentWorkspace() == QLatin1String("Assist")) ShowAssistPage(true);
   });

@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 #include "studies/StudySheet.h"
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 #include "window/Workspaces.h"
 
 #include <QDateTime>
@@ -36,8 +37,8 @@ SlmProvider TryProvider(const QStringList& tags, const QStringList& models) {
 // Arms the Try as a successful opening of its sample leaves it, on the viewport page,
 // the sample's copy in folder: the sample opening itself is the samples family's.
 void ArmTry(MainWindow& w, const QString& folder) {
-  w.currentSampleId = QStringLiteral("con-rod");
-  w.currentSampleFolder = folder;
+  w.samples().currentSampleId = QStringLiteral("con-rod");
+  w.samples().currentSampleFolder = folder;
   w.tryArmed = true;
   w.tryStartedMs = QDateTime::currentMSecsSinceEpoch();
   w.tryTimer->start();
@@ -208,7 +209,7 @@ class MainWindowTryStripTest : public QObject {
 
     // Built, but a sample verb still runs: still waiting.
     QVERIFY(TouchTryFile(copy.path(), QStringLiteral("con-rod.cadbuild.json")));
-    w.sampleRunning = true;
+    w.samples().sampleRunning = true;
     w.SetUpTryStudy();
     QVERIFY(!w.trySolveStarted);
 
@@ -246,18 +247,18 @@ class MainWindowTryStripTest : public QObject {
     QVERIFY(w.trySolveStarted);
     // The sample's verb is under way in the copy.
     QCOMPARE(w.lastMessage, QStringLiteral("Running"));
-    QVERIFY(w.sampleRunning);
+    QVERIFY(w.samples().sampleRunning);
     QCOMPARE(w.TryStripSaid().value(3), QStringLiteral("set up\tsolve pressed"));
 
     // The solve has no time limit.
-    w.sampleRunning = true;
+    w.samples().sampleRunning = true;
     w.tryStartedMs = QDateTime::currentMSecsSinceEpoch() - 3600000;
     w.SetUpTryStudy();
     QVERIFY(w.tryTimer->isActive());
     QVERIFY(w.tryNote.isEmpty());
 
-    w.sampleRunning = false;
-    w.sampleSaid = runSaid;
+    w.samples().sampleRunning = false;
+    w.samples().sampleSaid = runSaid;
     if (answered) QVERIFY(TouchTryFile(copy.path(), QStringLiteral("rod-compression-tension.cadstress.json")));
     w.SetUpTryStudy();
     QVERIFY(!w.tryTimer->isActive());
