@@ -2,6 +2,7 @@
 
 #include "window/MainWindowContext.h"
 #include "window/SamplesFamily.h"
+#include "window/TryStripFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -49,7 +50,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end study ----
   // ---- samples offers ----
   samplesFamily = std::make_unique<SamplesFamily>(*context);
-  connect(samplesFamily.get(), &SamplesFamily::TryWanted, this, &MainWindow::TryHeatSink);
+  tryStripFamily = std::make_unique<TryStripFamily>(*context);
+  connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
   // ---- end samples offers ----
 
   // 3. Title and size.

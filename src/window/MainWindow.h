@@ -139,6 +139,7 @@ class PlanDock;
 class CamWorkspace;  // cam family
 class ScanPanel;     // scan family
 class SamplesFamily;
+class TryStripFamily;
 class QDialog;
 class QPrinter;
 class QDockWidget;
@@ -161,8 +162,6 @@ class QVBoxLayout;
 class QFormLayout;
 class QPlainTextEdit;
 class QPushButton;
-struct Sample;    // trystrip family
-struct TryStrip;  // trystrip family
 class RecordDock;
 struct StudyRecord;
 class StudySheet;
@@ -792,6 +791,8 @@ class MainWindow : public QMainWindow {
   // ---- samples offers ----
   std::unique_ptr<SamplesFamily> samplesFamily;
   SamplesFamily& samples() { return *samplesFamily; }
+  std::unique_ptr<TryStripFamily> tryStripFamily;
+  TryStripFamily& tryStrip() { return *tryStripFamily; }
   // ---- end samples offers ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -2723,36 +2724,6 @@ class MainWindow : public QMainWindow {
   // How long a step waits for the part's spec and preview after its requests.
   int assistStepSettleMs = 120000;
   // ---- end assistdock ----
-  // ---- trystrip family: the Try strip above the centre pages and the set-up of the Try
-  //      sample's study (MainWindowTryStrip.cpp, project/TryStrip) ----
-  // The strip built hidden into the layout, its timer made stopped, its signals wired.
-  void BuildTryStrip(QVBoxLayout* layout);
-  // Opens the Try sample and arms the set-up; nothing when the sample cannot be opened.
-  void TryHeatSink();
-  // One tick of the set-up: waits for the build, starts the solve, opens its answer.
-  void SetUpTryStudy();
-  // The line, the Ask Assist button and the strip's visibility brought up to date.
-  void NoteTryStrip();
-  void DismissTry();
-  void AskAssistFromTry();
-  bool TryStripShowing() const;
-  // The strip as tab-separated lines for the model's hand; empty without a strip.
-  QStringList TryStripSaid() const;
-  // The strip's state from what the assistant knows of its providers.
-  TryStrip TryStripNow() const;
-  // A project other than the Try sample's copy was loaded: the Try is over.
-  void CheckTryProject();
-  QPointer<QWidget> tryStrip;
-  QLabel* tryLine = nullptr;
-  QPushButton* tryAsk = nullptr;
-  QPushButton* tryDismiss = nullptr;
-  QTimer* tryTimer = nullptr;
-  bool tryArmed = false;
-  bool tryDismissed = false;
-  bool trySolveStarted = false;
-  qint64 tryStartedMs = 0;
-  QString tryNote;
-  // ---- end trystrip ----
 
   // ---- mesh family: the Mesh dock with the mesh edit panel, and the mesh page of the
   //      centre stack with its Back button (MainWindowMesh.cpp); ShowMeshPanel,

@@ -86,6 +86,16 @@ void MainWindowContext::PutTheResultAway(const QString& reason) {
   if (window.resultDock) window.resultDock->hide();
   if (window.resultsDock) window.resultsDock->hide();
 }
+void MainWindowContext::EachProjectLoaded(QObject* receiver, std::function<void()> then) {
+  QObject::connect(&window, &MainWindow::ProjectLoaded, receiver, std::move(then));
+}
+void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
+  window.OpenSettingsWindow(section, find);
+}
+SlmState* MainWindowContext::Slm() const { return window.slm; }
+AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
+void MainWindowContext::PinAssist(bool pinned) { window.PinAssist(pinned); }
+SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 // ---- end samples offers ----
 // ---- layers ----
 // ---- end layers ----

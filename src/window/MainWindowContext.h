@@ -66,6 +66,12 @@ class MainWindowContext final : public WindowContext {
   bool OpenRecordFileByKind(const QString& path, QString& why) override;
   void OpenRenderRecordFile(const QString& path) override;
   void PutTheResultAway(const QString& reason) override;
+  void EachProjectLoaded(QObject* receiver, std::function<void()> then) override;
+  void OpenSettingsWindow(const QString& section, const QString& find) override;
+  SlmState* Slm() const override;
+  AssistPage* TheAssistPage() const override;
+  void PinAssist(bool pinned) override;
+  SamplesFamily& samples() override;
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/TryStripFamily.h"
 
 #include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
@@ -356,7 +357,7 @@ void MainWindow::BuildViewport() {
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreStack);
   // trystrip family: the Try strip above the guide strip.
-  BuildTryStrip(centreLayout);
+  tryStrip().BuildTryStrip(centreLayout);
   // guide family: the guide strip above the centre pages.
   BuildGuideStrip(centreLayout);
   centreLayout->addWidget(centreStack, 1);

@@ -1,6 +1,7 @@
 // The window's workspaces, their bar and the navigation bar; the workspaces by name.
 
 #include "window/MainWindow.h"
+#include "window/TryStripFamily.h"
 #include "window/SamplesFamily.h"
 
 #include "commands/ToolRow.h"
@@ -28,7 +29,7 @@ void MainWindow::BuildWorkspaces() {
   workspaces = new Workspaces(this, docks, this);
   // The first to hear of a new workspace: the Try strip, then the timeline strip.
   connect(workspaces, &Workspaces::Changed, this, [this] {
-    NoteTryStrip();
+    tryStrip().NoteTryStrip();
     NoteTimeline();
   });
   workspaceBar = MakeWorkspaceBar(this, workspaces);

@@ -116,6 +116,18 @@ class WindowContext {
   virtual void OpenRenderRecordFile(const QString& path) = 0;
   // The open result put down and forgotten for reason, its field and docks hidden.
   virtual void PutTheResultAway(const QString& reason) = 0;
+  // then runs at every project loaded, after what was connected before, while receiver
+  // lives.
+  virtual void EachProjectLoaded(class QObject* receiver, std::function<void()> then) = 0;
+  // The settings window opened at a section, with find typed in its search.
+  virtual void OpenSettingsWindow(const QString& section, const QString& find) = 0;
+  // The assistant: its state, its page in the centre stack (null until made), and its
+  // dock pinned open or let go.
+  virtual class SlmState* Slm() const = 0;
+  virtual class AssistPage* TheAssistPage() const = 0;
+  virtual void PinAssist(bool pinned) = 0;
+  // The families this block's families speak to.
+  virtual class SamplesFamily& samples() = 0;
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----
