@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/OffersFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/TryStripFamily.h"
 
@@ -51,6 +52,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- samples offers ----
   samplesFamily = std::make_unique<SamplesFamily>(*context);
   tryStripFamily = std::make_unique<TryStripFamily>(*context);
+  offersFamily = std::make_unique<OffersFamily>(*context);
   connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
   // ---- end samples offers ----
 

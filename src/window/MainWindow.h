@@ -72,7 +72,7 @@
 #include <utility>
 #include <vector>
 
-class AiSetupWizard;
+class OffersFamily;
 class AssistChatDock;  // assistdock family
 struct GoalRowRead;    // goalpage family
 struct AskAction;     // assistdock family
@@ -395,10 +395,7 @@ class MainWindow : public QMainWindow {
   void NoteWhatCanBeDrawn();
   void ShowMenuBarInWindow();
 
-  // ---- Offers and a new empty part (MainWindowOffers.cpp) ----
-  void OfferAiSetupOnFirstRun();
-  AiSetupWizard* OpenAiSetup();
-  void OpenAiModels();
+  // ---- A new empty part and nobody at the window (MainWindowEmptyPart.cpp) ----
   void NewEmptyPart();
   // Marks the window as having nobody at it; never cleared.
   void NobodyIsHere();
@@ -793,6 +790,8 @@ class MainWindow : public QMainWindow {
   SamplesFamily& samples() { return *samplesFamily; }
   std::unique_ptr<TryStripFamily> tryStripFamily;
   TryStripFamily& tryStrip() { return *tryStripFamily; }
+  std::unique_ptr<OffersFamily> offersFamily;
+  OffersFamily& offers() { return *offersFamily; }
   // ---- end samples offers ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -1223,8 +1222,6 @@ class MainWindow : public QMainWindow {
   bool OpenPart(const QString& path, QString& reason);
   bool OpenProjectFile(const QString& path, QString& reason);
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);
-  // What the AI setup wizard's settings runs came to: saved, or the lines as a warning.
-  void SayAiSetupApplied(const QStringList& lines);
   // A placement drawn in the viewport, placed clear of the other parts as a body.
   void TookPlaceFinished(const Placement& placed);
   // The Properties follow a selection that turns them to or from a feature.
@@ -1235,8 +1232,6 @@ class MainWindow : public QMainWindow {
   void LoadProject(const QString& path);
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
   bool detailsShowFeature = false;
-  // How long the AI setup offer waits for a modal dialog to close before it looks again.
-  int aiOfferRetryMs = 1000;
 
   QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
   QDockWidget* detailsDock = nullptr;   // "DetailsDock", "Properties"

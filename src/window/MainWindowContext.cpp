@@ -95,6 +95,7 @@ void MainWindowContext::OpenSettingsWindow(const QString& section, const QString
 SlmState* MainWindowContext::Slm() const { return window.slm; }
 AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
 void MainWindowContext::PinAssist(bool pinned) { window.PinAssist(pinned); }
+bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 // ---- end samples offers ----
 // ---- layers ----

@@ -71,6 +71,7 @@ class MainWindowContext final : public WindowContext {
   SlmState* Slm() const override;
   AssistPage* TheAssistPage() const override;
   void PinAssist(bool pinned) override;
+  bool FirstRunShowing() const override;
   SamplesFamily& samples() override;
   // ---- end samples offers ----
   // ---- layers ----

@@ -3,6 +3,7 @@
 #include "common/AfterFirstPaint.h"
 #include "help/FirstRunPage.h"
 #include "window/MainWindow.h"
+#include "window/OffersFamily.h"
 
 QWidget* MainWindow::BuildFirstRunPage(QWidget* parent) {
   auto* page = new FirstRunPage(parent);
@@ -18,7 +19,7 @@ QWidget* MainWindow::BuildFirstRunPage(QWidget* parent) {
   connect(page, &FirstRunPage::OpenProjectWanted, this, &MainWindow::OpenProjectDialog);
   connect(page, &FirstRunPage::OpenPartWanted, this, &MainWindow::OpenPartDialog);
   connect(page, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);
-  connect(page, &FirstRunPage::AiSetupWanted, this, [this] { OpenAiSetup(); });
+  connect(page, &FirstRunPage::AiSetupWanted, this, [this] { offers().OpenAiSetup(); });
   // The doctor runs once, the first time the page comes to the front, so a window that
   // never shows the page never starts the child; at the start, once the window is on
   // screen, so that the child does not share the processor with its first frame.

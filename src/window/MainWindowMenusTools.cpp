@@ -1,6 +1,7 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
 #include "window/MainWindow.h"
+#include "window/OffersFamily.h"
 
 #include "common/HandId.h"
 #include "help/InstallPage.h"
@@ -34,8 +35,8 @@ void MainWindow::BuildToolsMenu() {
           [this] { OpenSettingsWindow(QStringLiteral("cad.faces"), QString()); }, {});
   MenuAct(menu, QStringLiteral("Mass Properties..."), QStringLiteral("tools.mass-properties"),
           [this] { ShowMassProperties(); }, {});
-  MenuAct(menu, QStringLiteral("AI Models..."), QStringLiteral("tools.ai-models"), [this] { OpenAiModels(); }, {});
-  MenuAct(menu, QStringLiteral("AI Setup..."), QStringLiteral("tools.ai-setup"), [this] { OpenAiSetup(); }, {});
+  MenuAct(menu, QStringLiteral("AI Models..."), QStringLiteral("tools.ai-models"), [this] { offers().OpenAiModels(); }, {});
+  MenuAct(menu, QStringLiteral("AI Setup..."), QStringLiteral("tools.ai-setup"), [this] { offers().OpenAiSetup(); }, {});
   MenuAct(menu, QStringLiteral("Compare Parts..."), QStringLiteral("tools.compare-parts"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.compare"), QString()); }, {});
   MenuStrip(menu, QStringLiteral("Region"), QStringLiteral("tools.region"), QStringLiteral("Region"));

@@ -3,6 +3,7 @@
 // offers the newest copy that a window which no longer runs left behind.
 
 #include "window/MainWindow.h"
+#include "window/OffersFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/Figures.h"
@@ -309,7 +310,7 @@ void MainWindow::WirePreferences() {
         return window->SetCommandShortcut(id, keys);
       });
   PreferencesWindow::SetSetupOpener([window] {
-    if (window) window->OpenAiSetup();
+    if (window) window->offers().OpenAiSetup();
   });
 }
 

@@ -126,6 +126,8 @@ class WindowContext {
   virtual class SlmState* Slm() const = 0;
   virtual class AssistPage* TheAssistPage() const = 0;
   virtual void PinAssist(bool pinned) = 0;
+  // Whether the first-run page is the centre page in front.
+  virtual bool FirstRunShowing() const = 0;
   // The families this block's families speak to.
   virtual class SamplesFamily& samples() = 0;
   // ---- end samples offers ----
