@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/FirstRunFamily.h"
 #include "window/OffersFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/TryStripFamily.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   samplesFamily = std::make_unique<SamplesFamily>(*context);
   tryStripFamily = std::make_unique<TryStripFamily>(*context);
   offersFamily = std::make_unique<OffersFamily>(*context);
+  firstRunFamily = std::make_unique<FirstRunFamily>(*context);
   connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
   // ---- end samples offers ----
 

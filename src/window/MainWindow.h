@@ -76,7 +76,7 @@ class OffersFamily;
 class AssistChatDock;  // assistdock family
 struct GoalRowRead;    // goalpage family
 struct AskAction;     // assistdock family
-class FirstRunPage;  // firstrun family
+class FirstRunFamily;
 class FeatureForm;
 class TimelineStrip;
 struct RigEditWanted;  // rig family
@@ -792,6 +792,8 @@ class MainWindow : public QMainWindow {
   TryStripFamily& tryStrip() { return *tryStripFamily; }
   std::unique_ptr<OffersFamily> offersFamily;
   OffersFamily& offers() { return *offersFamily; }
+  std::unique_ptr<FirstRunFamily> firstRunFamily;
+  FirstRunFamily& firstRun() { return *firstRunFamily; }
   // ---- end samples offers ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -2519,11 +2521,6 @@ class MainWindow : public QMainWindow {
   std::function<bool(QPrinter& printer)> askPrinter;
   // ---- end partcmds ----
 
-  // ---- firstrun family: the first-run page of the centre stack (MainWindowFirstRun.cpp) ----
-  // Builds the page, answers its buttons and asks its doctor whenever it comes to the front.
-  QWidget* BuildFirstRunPage(QWidget* parent);
-  QPointer<FirstRunPage> firstRun;
-  // ---- end firstrun ----
 
   // ---- asmroute family: the assembly and route sheets of their record pages, made
   //      with the page table and filled by their openers (MainWindowOpeners.cpp) ----

@@ -50,10 +50,11 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 // ---- end study ----
 // ---- samples offers ----
 #include "help/FirstRunPage.h"
+#include "window/FirstRunFamily.h"
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"
 
-FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun; }
+FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
 QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
 void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
 bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
@@ -97,6 +98,7 @@ AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPa
 void MainWindowContext::PinAssist(bool pinned) { window.PinAssist(pinned); }
 bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
+OffersFamily& MainWindowContext::offers() { return window.offers(); }
 // ---- end samples offers ----
 // ---- layers ----
 // ---- end layers ----

@@ -73,6 +73,7 @@ class MainWindowContext final : public WindowContext {
   void PinAssist(bool pinned) override;
   bool FirstRunShowing() const override;
   SamplesFamily& samples() override;
+  OffersFamily& offers() override;
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/FirstRunFamily.h"
 #include "window/TryStripFamily.h"
 
 #include "studies/RecordDock.h"
@@ -9,6 +10,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "hand/ModelHand.h"
+#include "help/FirstRunPage.h"
 #include "media/MediaSheet.h"  // mediapage family
 #include "sheets/CadCamSheet.h"
 #include "sheets/CadDraftSheet.h"
@@ -352,7 +354,20 @@ void MainWindow::BuildViewport() {
   auto* holderLayout = new QVBoxLayout(assistHolder);
   holderLayout->setContentsMargins(0, 0, 0, 0);
   assistPage.index = centreStack->addWidget(assistHolder);
-  firstRunPage.index = centreStack->addWidget(BuildFirstRunPage(centreStack));
+  firstRunPage.index = centreStack->addWidget(firstRun().BuildFirstRunPage(centreStack));
+  // The first-run page's rows ask the window and its families for what they start.
+  FirstRunPage* firstRunRows = firstRun().firstRun;
+  connect(firstRunRows, &FirstRunPage::NewPartWanted, this, &MainWindow::NewEmptyPart);
+  connect(firstRunRows, &FirstRunPage::NewSketchWanted, this, [this] {
+    if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
+    QString why;
+    if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+  });
+  connect(firstRunRows, &FirstRunPage::DescribeWanted, this, &MainWindow::DescribeAPart);
+  connect(firstRunRows, &FirstRunPage::FirstPartWanted, this, &MainWindow::FirstPartGuided);
+  connect(firstRunRows, &FirstRunPage::OpenProjectWanted, this, &MainWindow::OpenProjectDialog);
+  connect(firstRunRows, &FirstRunPage::OpenPartWanted, this, &MainWindow::OpenPartDialog);
+  connect(firstRunRows, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);
 
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreStack);

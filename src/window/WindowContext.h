@@ -130,6 +130,7 @@ class WindowContext {
   virtual bool FirstRunShowing() const = 0;
   // The families this block's families speak to.
   virtual class SamplesFamily& samples() = 0;
+  virtual class OffersFamily& offers() = 0;
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----

@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "help/FirstRunPage.h"
 #include "viewport/ViewportWidget.h"
+#include "window/FirstRunFamily.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -54,7 +55,7 @@ class MainWindowFirstRunTest : public QObject {
     QTRY_VERIFY(window.workspaces->started);
     window.workspaces->SwitchTo(QStringLiteral("Strength"));
     window.guideWanted = false;
-    emit window.firstRun->FirstPartWanted();
+    emit window.firstRun().firstRun->FirstPartWanted();
     QVERIFY(window.guideWanted);
     QVERIFY(!window.partInHand.name.isEmpty());
     QCOMPARE(window.CurrentWorkspace(), QStringLiteral("Model"));
