@@ -2,6 +2,7 @@
 
 #include "window/MainWindowContext.h"
 #include "window/FirstRunFamily.h"
+#include "window/GuideFamily.h"
 #include "window/OffersFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/TryStripFamily.h"
@@ -55,6 +56,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   tryStripFamily = std::make_unique<TryStripFamily>(*context);
   offersFamily = std::make_unique<OffersFamily>(*context);
   firstRunFamily = std::make_unique<FirstRunFamily>(*context);
+  guideFamily = std::make_unique<GuideFamily>(*context);
   connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
   // ---- end samples offers ----
 
@@ -132,7 +134,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 24. Guide menus. 25. Toolbar commands placed in the menus, and the menus' reasons
   // worked out again with them in place.
-  BuildGuideMenus();
+  guide().BuildGuideMenus();
+  InstallTooltipLines();
   PlaceToolbarCommands();
   commandsNoted = true;
   NoteCommands();

@@ -39,7 +39,6 @@
 #include "common/FieldRecord.h"
 #include "records/PosesRecord.h"
 #include "project/ModelRows.h"
-#include "project/NextStep.h"  // guide family
 #include "window/PartSession.h"
 #include "window/MeasureWords.h"
 #include "engine/EngineSession.h"
@@ -77,6 +76,7 @@ class AssistChatDock;  // assistdock family
 struct GoalRowRead;    // goalpage family
 struct AskAction;     // assistdock family
 class FirstRunFamily;
+class GuideFamily;
 class FeatureForm;
 class TimelineStrip;
 struct RigEditWanted;  // rig family
@@ -114,7 +114,6 @@ class RenderSheet;       // render family
 struct RenderViewNow;    // render family
 class MainToolbar;
 class ToolHub;  // toolhub family
-class QShortcut;  // guide family
 class MaterialsSheet;
 class SourceView;
 class ReviewPage;  // review family
@@ -794,6 +793,8 @@ class MainWindow : public QMainWindow {
   OffersFamily& offers() { return *offersFamily; }
   std::unique_ptr<FirstRunFamily> firstRunFamily;
   FirstRunFamily& firstRun() { return *firstRunFamily; }
+  std::unique_ptr<GuideFamily> guideFamily;
+  GuideFamily& guide() { return *guideFamily; }
   // ---- end samples offers ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -2592,36 +2593,12 @@ class MainWindow : public QMainWindow {
   // The sketch menu's "Sketch on Picked Face", greyed by NoteToolHub.
   QPointer<QAction> hubSketchOnFace;
   // ---- end toolhub ----
-  // ---- guide family: the next-step line, the guide strip and the guided first part
-  //      (MainWindowGuide.cpp, project/NextStep) ----
-  NextStepFacts GuideFacts() const;
-  QString NextStepSaid() const;
-  // The status bar hint and the guide strip brought up to date; changes only what differs.
-  void NoteGuide();
-  // The strip built hidden into the layout; the guide timer started.
-  void BuildGuideStrip(QVBoxLayout* layout);
-  // The strip as tab-separated lines; empty while it is missing or hidden.
-  QStringList GuideStripSaid() const;
-  // Getting Started: a new empty part with the three steps marked.
-  void FirstPartGuided();
-  // The Help menu's guide entries, the command tooltips and the Escape key.
-  void BuildGuideMenus();
-  void BuildGuideHelpEntries();
-  QPointer<QWidget> guideStrip;
   // Leaves the nearest mode and names what it left ("Drag", "Move", "Sketch field",
   // "Sketch", "Place", "Measure", "Region", "Rotate", "Scale", "Layout", "Selection");
   // empty without a viewport (MainWindowPanelModes.cpp).
   QString EscapeNearest();
   // The modal tool that is on, by the same words; empty when none.
   QString ModeOn() const;
-  // The window-wide Escape key, made with the Help menu's guide entries.
-  QPointer<QShortcut> escapeShortcut;
-  std::array<QLabel*, 3> guideSteps{};
-  QLabel* guideLine = nullptr;
-  QTimer* guideTimer = nullptr;
-  bool guideWanted = false;
-  bool guideHiddenForGood = false;
-  // ---- end guide ----
   // ---- systeminfo family: the system information file and the Report a Problem window
   //      (MainWindowSystemInfo.cpp) ----
   // Writes the system information file to path once the engine's version and doctor
@@ -2757,7 +2734,7 @@ class MainWindow : public QMainWindow {
   int renderReturnIndex = 1;
   // ---- end render ----
 
-  // ---- panelhelp family: help for the hovered command (MainWindowGuide.cpp) and the
+  // ---- panelhelp family: help for the hovered command (MainWindowCommandHelp.cpp) and the
   //      panel modes (MainWindowPanelModes.cpp) ----
  public:
   // Opens the manual at the section of the control under the pointer, found by its hand
@@ -2838,11 +2815,13 @@ QJsonObject FiguresOf(const QJsonObject& answer);
 bool Sendable(const QJsonObject& op, const QString& folder, QString& why);
 }  // namespace AssistActs
 // ---- end assistdock ----
-// ---- panelhelp family (MainWindowGuide.cpp) ----
+// ---- panelhelp family (MainWindowCommandHelp.cpp) ----
 // The tooltip with its "Shortcut:" and "Command:" lines for a control, or for the menu
 // entry at pos when the widget is a menu; empty when no such tooltip should show.
 QString CommandTooltip(QWidget* widget, const QPoint& pos);
 // The hand id that help for a control under the pointer goes by: the first one on the
 // way up from the widget, never past a dock panel; empty inside a menu.
 QString HoveredHandId(QWidget* widget);
+// The filter that puts those lines into every tooltip, once for the whole process.
+void InstallTooltipLines();
 // ---- end panelhelp ----

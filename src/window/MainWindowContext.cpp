@@ -52,6 +52,9 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 #include "help/FirstRunPage.h"
 #include "window/FirstRunFamily.h"
 #include "studies/RecordDock.h"
+#include "studies/StudyPanel.h"
+
+#include <QDockWidget>
 #include "viewport/ViewportWidget.h"
 
 FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
@@ -97,6 +100,30 @@ SlmState* MainWindowContext::Slm() const { return window.slm; }
 AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
 void MainWindowContext::PinAssist(bool pinned) { window.PinAssist(pinned); }
 bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
+bool MainWindowContext::OnHomePage() const { return window.OnHomePage(); }
+QStringList MainWindowContext::StudyStepsSaid() const {
+  return window.studyPanel ? window.studyPanel->StepsSaid() : QStringList();
+}
+bool MainWindowContext::StudyReportReady() const {
+  QString reason;
+  return !window.StudyReportRecord(reason).isEmpty();
+}
+bool MainWindowContext::ReportWritten() const { return window.reportWritten; }
+void MainWindowContext::ForgetReportWritten() { window.reportWritten = false; }
+QString MainWindowContext::TaskTitle() const {
+  return window.taskPanel && window.taskPanel->isVisible() ? window.taskPanel->windowTitle() : QString();
+}
+QLabel* MainWindowContext::NextStepHint() const { return window.nextStepHint; }
+bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
+QString MainWindowContext::NextPartName() const { return window.NextPartName(); }
+void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
+  window.OpenEmptySession(folder, name);
+}
+QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
+QAction* MainWindowContext::ActionFor(const QString& id) const { return window.ActionFor(id); }
+void MainWindowContext::ShowReportProblem() { window.ShowReportProblem(); }
+void MainWindowContext::SaveSystemInfo(const QString& path) { window.SaveSystemInfo(path); }
+QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
 // ---- end samples offers ----

@@ -72,6 +72,21 @@ class MainWindowContext final : public WindowContext {
   AssistPage* TheAssistPage() const override;
   void PinAssist(bool pinned) override;
   bool FirstRunShowing() const override;
+  bool OnHomePage() const override;
+  QStringList StudyStepsSaid() const override;
+  bool StudyReportReady() const override;
+  bool ReportWritten() const override;
+  void ForgetReportWritten() override;
+  QString TaskTitle() const override;
+  QLabel* NextStepHint() const override;
+  bool HomeProjectOpen(const QString& what) override;
+  QString NextPartName() const override;
+  void OpenEmptySession(const QString& folder, const QString& name) override;
+  QMenu* MenuNamed(const QString& title) const override;
+  QAction* ActionFor(const QString& id) const override;
+  void ShowReportProblem() override;
+  void SaveSystemInfo(const QString& path) override;
+  QString EscapeNearest() override;
   SamplesFamily& samples() override;
   OffersFamily& offers() override;
   // ---- end samples offers ----

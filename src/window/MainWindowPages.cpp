@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/GuideFamily.h"
 #include "window/FirstRunFamily.h"
 #include "window/TryStripFamily.h"
 
@@ -364,7 +365,7 @@ void MainWindow::BuildViewport() {
     if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
   });
   connect(firstRunRows, &FirstRunPage::DescribeWanted, this, &MainWindow::DescribeAPart);
-  connect(firstRunRows, &FirstRunPage::FirstPartWanted, this, &MainWindow::FirstPartGuided);
+  connect(firstRunRows, &FirstRunPage::FirstPartWanted, &guide(), &GuideFamily::FirstPartGuided);
   connect(firstRunRows, &FirstRunPage::OpenProjectWanted, this, &MainWindow::OpenProjectDialog);
   connect(firstRunRows, &FirstRunPage::OpenPartWanted, this, &MainWindow::OpenPartDialog);
   connect(firstRunRows, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);
@@ -374,7 +375,7 @@ void MainWindow::BuildViewport() {
   // trystrip family: the Try strip above the guide strip.
   tryStrip().BuildTryStrip(centreLayout);
   // guide family: the guide strip above the centre pages.
-  BuildGuideStrip(centreLayout);
+  guide().BuildGuideStrip(centreLayout);
   centreLayout->addWidget(centreStack, 1);
   BuildTimeline(centreLayout);
   // documents family: the tab strip below the pages and the timeline.

@@ -7,6 +7,7 @@
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/GuideFamily.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -126,7 +127,7 @@ QString MainWindow::EscapeNearest() {
     return QStringLiteral("Sketch");
   }
   if (viewport->StrokeDragging() || viewport->PlacementArmed()) {
-    PanelModeEscapeToViewport(viewport, escapeShortcut);
+    PanelModeEscapeToViewport(viewport, guide().escapeShortcut);
     return QStringLiteral("Place");
   }
   if (measureOn) {
@@ -152,7 +153,7 @@ QString MainWindow::EscapeNearest() {
     LeavePanelModes();
     return QStringLiteral("Layout");
   }
-  PanelModeEscapeToViewport(viewport, escapeShortcut);
+  PanelModeEscapeToViewport(viewport, guide().escapeShortcut);
   return QStringLiteral("Selection");
 }
 

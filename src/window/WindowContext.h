@@ -128,6 +128,28 @@ class WindowContext {
   virtual void PinAssist(bool pinned) = 0;
   // Whether the first-run page is the centre page in front.
   virtual bool FirstRunShowing() const = 0;
+  // What the guide reads of the window: the home page in front, the study panel's steps,
+  // whether a study report can be written and whether one was, the open task form's
+  // title (empty when none is shown).
+  virtual bool OnHomePage() const = 0;
+  virtual QStringList StudyStepsSaid() const = 0;
+  virtual bool StudyReportReady() const = 0;
+  virtual bool ReportWritten() const = 0;
+  virtual void ForgetReportWritten() = 0;
+  virtual QString TaskTitle() const = 0;
+  // The status bar's next-step hint; null until built.
+  virtual class QLabel* NextStepHint() const = 0;
+  // A home project open for what, or said why not.
+  virtual bool HomeProjectOpen(const QString& what) = 0;
+  virtual QString NextPartName() const = 0;
+  virtual void OpenEmptySession(const QString& folder, const QString& name) = 0;
+  // A menu of the menu bar by its title, and a toolbar command by its id; null when none.
+  virtual class QMenu* MenuNamed(const QString& title) const = 0;
+  virtual class QAction* ActionFor(const QString& id) const = 0;
+  virtual void ShowReportProblem() = 0;
+  virtual void SaveSystemInfo(const QString& path) = 0;
+  // Leaves the nearest mode and names what it left; empty when none.
+  virtual QString EscapeNearest() = 0;
   // The families this block's families speak to.
   virtual class SamplesFamily& samples() = 0;
   virtual class OffersFamily& offers() = 0;

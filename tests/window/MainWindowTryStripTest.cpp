@@ -6,6 +6,7 @@
 #include "help/Samples.h"
 #include "viewport/ViewportWidget.h"
 #include "studies/StudySheet.h"
+#include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/TryStripFamily.h"
 #include "window/SamplesFamily.h"
@@ -71,7 +72,7 @@ class MainWindowTryStripTest : public QObject {
     QCOMPARE(KeskTest::HandIdOf(w.tryStrip().tryAsk), QStringLiteral("try.ask-assist"));
     QCOMPARE(KeskTest::HandIdOf(w.tryStrip().tryDismiss), QStringLiteral("try.dismiss"));
     QVERIFY(w.centreLayout->indexOf(w.tryStrip().tryStrip) >= 0);
-    QCOMPARE(w.centreLayout->indexOf(w.tryStrip().tryStrip) + 1, w.centreLayout->indexOf(w.guideStrip));
+    QCOMPARE(w.centreLayout->indexOf(w.tryStrip().tryStrip) + 1, w.centreLayout->indexOf(w.guide().guideStrip));
     QVERIFY(!w.tryStrip().TryStripShowing());
     QVERIFY(!w.tryStrip().tryTimer->isActive());
     QCOMPARE(w.tryStrip().tryTimer->interval(), 250);
