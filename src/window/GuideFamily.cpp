@@ -12,6 +12,7 @@
 #include "window/CentreStack.h"
 #include "window/GuideFamily.h"
 #include "window/WindowContext.h"
+#include "window/SystemInfoFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -239,10 +240,10 @@ void GuideFamily::BuildGuideHelpEntries() {
   add(QStringLiteral("Release Notes"), QStringLiteral("help.release-notes"),
       QStringLiteral("Every published version and what changed in it"), [this] { ShowVersionsWindow(&window.Host()); });
   add(QStringLiteral("Report a Problem..."), QStringLiteral("help.report-a-problem"), QString(),
-      [this] { window.ShowReportProblem(); });
+      [this] { window.systemInfo().ShowReportProblem(); });
   add(QStringLiteral("Save System Info..."), QStringLiteral("help.save-system-info"),
       QStringLiteral("Version, system, GPU and engines as a text file. No project content, no keys"),
-      [this] { window.SaveSystemInfo(QString()); });
+      [this] { window.systemInfo().SaveSystemInfo(QString()); });
   menu->setToolTipsVisible(true);
 }
 

@@ -5,6 +5,15 @@
 
 #include "engine/Engine.h"
 #include "window/MainWindow.h"
+#include "window/MainWindowTabFront.h"
+
+#include <QFileDialog>
+
+MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
+  connect(&window, &MainWindow::ParametersChanged, this, &WindowContext::ParametersChanged);
+  connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
+  connect(&window, &MainWindow::SubjectChanged, this, &WindowContext::SubjectChanged);
+}
 
 QMainWindow& MainWindowContext::Host() { return window; }
 
@@ -51,6 +60,7 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 // ---- samples offers ----
 #include "help/FirstRunPage.h"
 #include "window/FirstRunFamily.h"
+#include "window/RenderFamily.h"
 #include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
 
@@ -81,7 +91,7 @@ void MainWindowContext::OpenShownPartOnKernelSoon() { window.OpenShownPartOnKern
 bool MainWindowContext::OpenRecordFileByKind(const QString& path, QString& why) {
   return window.OpenRecordFileByKind(path, why);
 }
-void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.OpenRenderRecordFile(path); }
+void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
 void MainWindowContext::PutTheResultAway(const QString& reason) {
   QString why;
   window.PutTheResultDown(why);
@@ -89,9 +99,6 @@ void MainWindowContext::PutTheResultAway(const QString& reason) {
   if (window.viewport) window.viewport->HideField();
   if (window.resultDock) window.resultDock->hide();
   if (window.resultsDock) window.resultsDock->hide();
-}
-void MainWindowContext::EachProjectLoaded(QObject* receiver, std::function<void()> then) {
-  QObject::connect(&window, &MainWindow::ProjectLoaded, receiver, std::move(then));
 }
 void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
   window.OpenSettingsWindow(section, find);
@@ -121,13 +128,34 @@ void MainWindowContext::OpenEmptySession(const QString& folder, const QString& n
 }
 QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
 QAction* MainWindowContext::ActionFor(const QString& id) const { return window.ActionFor(id); }
-void MainWindowContext::ShowReportProblem() { window.ShowReportProblem(); }
-void MainWindowContext::SaveSystemInfo(const QString& path) { window.SaveSystemInfo(path); }
 QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
+SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); }
 // ---- end samples offers ----
 // ---- layers ----
 // ---- end layers ----
+// ---- render mesh ----
+int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                                     const std::function<void()>& leave) {
+  return window.AddRecordPage(sheet, backName, backId, withDoors, leave);
+}
+void MainWindowContext::LeaveSlmHub() { window.LeaveSlmHub(); }
+QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
+QString MainWindowContext::FrontDocumentPath() const { return window.FrontDocumentPath(); }
+void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
+MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
+bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }
+void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
+bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.PageShowing(page); }
+void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
+bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
+  return window.EditSpecFile(path, why, reason);
+}
+QString MainWindowContext::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
+  if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
+  return QFileDialog::getSaveFileName(&window, title, start, filter);
+}
+// ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----

@@ -8,7 +8,7 @@ class MainWindow;
 
 class MainWindowContext final : public WindowContext {
  public:
-  explicit MainWindowContext(MainWindow& window) : window(window) {}
+  explicit MainWindowContext(MainWindow& window);
 
   QMainWindow& Host() override;
 
@@ -66,7 +66,6 @@ class MainWindowContext final : public WindowContext {
   bool OpenRecordFileByKind(const QString& path, QString& why) override;
   void OpenRenderRecordFile(const QString& path) override;
   void PutTheResultAway(const QString& reason) override;
-  void EachProjectLoaded(QObject* receiver, std::function<void()> then) override;
   void OpenSettingsWindow(const QString& section, const QString& find) override;
   SlmState* Slm() const override;
   AssistPage* TheAssistPage() const override;
@@ -84,14 +83,28 @@ class MainWindowContext final : public WindowContext {
   void OpenEmptySession(const QString& folder, const QString& name) override;
   QMenu* MenuNamed(const QString& title) const override;
   QAction* ActionFor(const QString& id) const override;
-  void ShowReportProblem() override;
-  void SaveSystemInfo(const QString& path) override;
   QString EscapeNearest() override;
   SamplesFamily& samples() override;
   OffersFamily& offers() override;
+  SystemInfoFamily& systemInfo() override;
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                    const std::function<void()>& leave) override;
+  void LeaveSlmHub() override;
+  QString FileOfThePartInFront() const override;
+  QString FrontDocumentPath() const override;
+  void TabIntoTreeColumn(QDockWidget* dock) override;
+  MacroRecorder* Recorder() const override;
+  bool EngineIdle() const override;
+  void ShowPage(CentrePage& page, bool show, bool leaveHub) override;
+  bool PageShowing(const CentrePage& page) const override;
+  void NoteSubjectNow() override;
+  bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;
+  QString AskSaveFile(const QString& title, const QString& start, const QString& filter) override;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
 

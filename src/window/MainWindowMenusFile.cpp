@@ -2,6 +2,8 @@
 // and the drawing as PDF.
 #include "window/MainWindow.h"
 #include "window/SamplesFamily.h"
+
+#include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "common/HandId.h"
@@ -139,13 +141,13 @@ void MainWindow::BuildFileMenu() {
              [this] {
                const QString path = AskOpen(this, QStringLiteral("Open Render"), projectRoot,
                                             QStringLiteral("Render (*.render.json)"));
-               if (!path.isEmpty()) OpenRenderRecordFile(path);
+               if (!path.isEmpty()) render().OpenRenderRecordFile(path);
              });
   PlainEntry(resultsByTypeMenu, this, QStringLiteral("Open Mesh Results..."), QStringLiteral("render.open-mesh-record"),
              [this] {
                const QString path = AskOpen(this, QStringLiteral("Open Mesh"), projectRoot,
                                             QStringLiteral("Mesh (*.meshedit.json)"));
-               if (!path.isEmpty()) OpenMeshRecordFile(path);
+               if (!path.isEmpty()) render().OpenMeshRecordFile(path);
              });
 
   MenuTry(

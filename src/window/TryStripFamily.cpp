@@ -102,7 +102,7 @@ void TryStripFamily::BuildTryStrip(QVBoxLayout* layout) {
   if (SlmState* slm = window.Slm()) connect(slm, &SlmState::ProvidersRead, this, &TryStripFamily::NoteTryStrip);
   if (CentreStack* centreStack = window.Centre())
     connect(centreStack, &QStackedWidget::currentChanged, this, &TryStripFamily::NoteTryStrip);
-  window.EachProjectLoaded(this, [this] { CheckTryProject(); });
+  connect(&window, &WindowContext::ProjectLoaded, this, &TryStripFamily::CheckTryProject);
 }
 
 TryStrip TryStripFamily::TryStripNow() const {

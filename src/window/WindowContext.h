@@ -9,12 +9,17 @@
 // MainWindowContext answers it from the window; a family's test may answer it with a
 // small context of its own.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class CentreStack;
+class MacroRecorder;
+struct CentrePage;
+class QDockWidget;
+class QWidget;
 class EngineSession;
 class History;
 class ModelHand;
@@ -23,19 +28,24 @@ class QJsonObject;
 class QMainWindow;
 class ToolRow;
 class ViewportWidget;
+struct Subject;
 class Workspaces;
 struct PartOnSession;
 struct PartSubshape;
 template <typename T>
 class QList;
 
-class WindowContext {
+// A QObject for the window's own signals, which the context passes on: a family
+// connects to them here.
+class WindowContext : public QObject {
+  Q_OBJECT
+
  public:
   // One operation the tool row's handlers call by name: its arguments as texts, true
   // when done, otherwise one reason in why.
   using ToolRowService = std::function<bool(const QStringList& args, QString& why)>;
 
-  virtual ~WindowContext() = default;
+  ~WindowContext() override = default;
 
   // ---- The window as parent and dock host ----
   virtual QMainWindow& Host() = 0;
@@ -102,8 +112,9 @@ class WindowContext {
   virtual bool SaveProject(QString& why) = 0;
   virtual void LoadProject(const QString& folder) = 0;
   // then runs once, at the next project loaded, after what was connected before, while
-  // receiver lives. The answer stops the wait, and is true when it was still waiting.
-  virtual std::function<bool()> WhenProjectLoaded(class QObject* receiver, std::function<void()> then) = 0;
+  // receiver lives (the signal on this context runs before what the window connected
+  // later). The answer stops the wait, and is true when it was still waiting.
+  virtual std::function<bool()> WhenProjectLoaded(QObject* receiver, std::function<void()> then) = 0;
   // Part builds and assemblies: a build asked for, how many builds have answered to the
   // end, an assembly asked for and whether its child is still running.
   virtual void BuildPart(const QString& specPath) = 0;
@@ -116,9 +127,6 @@ class WindowContext {
   virtual void OpenRenderRecordFile(const QString& path) = 0;
   // The open result put down and forgotten for reason, its field and docks hidden.
   virtual void PutTheResultAway(const QString& reason) = 0;
-  // then runs at every project loaded, after what was connected before, while receiver
-  // lives.
-  virtual void EachProjectLoaded(class QObject* receiver, std::function<void()> then) = 0;
   // The settings window opened at a section, with find typed in its search.
   virtual void OpenSettingsWindow(const QString& section, const QString& find) = 0;
   // The assistant: its state, its page in the centre stack (null until made), and its
@@ -146,16 +154,47 @@ class WindowContext {
   // A menu of the menu bar by its title, and a toolbar command by its id; null when none.
   virtual class QMenu* MenuNamed(const QString& title) const = 0;
   virtual class QAction* ActionFor(const QString& id) const = 0;
-  virtual void ShowReportProblem() = 0;
-  virtual void SaveSystemInfo(const QString& path) = 0;
   // Leaves the nearest mode and names what it left; empty when none.
   virtual QString EscapeNearest() = 0;
   // The families this block's families speak to.
   virtual class SamplesFamily& samples() = 0;
   virtual class OffersFamily& offers() = 0;
+  virtual class SystemInfoFamily& systemInfo() = 0;
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  // A record page: the sheet over a Back row, with the doors when asked; the Back
+  // button calls leave. Returns the page's index in the stack.
+  virtual int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                            const std::function<void()>& leave) = 0;
+  // The SLM hub gives way to a page brought forward.
+  virtual void LeaveSlmHub() = 0;
+  // The file that holds the part in front as a render draws it; empty with Home in front.
+  virtual QString FileOfThePartInFront() const = 0;
+  // The path of the document in front; empty when there is none.
+  virtual QString FrontDocumentPath() const = 0;
+  // Tabs the dock into the left tree column, shows and raises it.
+  virtual void TabIntoTreeColumn(QDockWidget* dock) = 0;
+  // ---- macros ----
+  // The window's one macro recorder; null before it is made.
+  virtual MacroRecorder* Recorder() const = 0;
+  // Whether no engine run, part or sketch session or parked document waits on the engine.
+  virtual bool EngineIdle() const = 0;
+  virtual void ShowPage(CentrePage& page, bool show, bool leaveHub) = 0;
+  virtual bool PageShowing(const CentrePage& page) const = 0;
+  // Works the subject out again and has the tool row and the workspace follow it.
+  virtual void NoteSubjectNow() = 0;
+  // Opens the file in the spec editor, saying why in the history; false with reason.
+  virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
+  // The save-file question of the menus, which a test may answer; empty when cancelled.
+  virtual QString AskSaveFile(const QString& title, const QString& start, const QString& filter) = 0;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
+
+ signals:
+  void ParametersChanged();
+  void ProjectLoaded();
+  void SubjectChanged(const Subject& subject);
 };
