@@ -13,6 +13,7 @@
 #include "window/GuideFamily.h"
 #include "window/WindowContext.h"
 #include "window/SystemInfoFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -222,7 +223,7 @@ void GuideFamily::BuildGuideHelpEntries() {
   QAction* before = nullptr;
   for (QAction* entry : menu->actions())
     if (entry->property("handId").toString() == QLatin1String("help.about")) before = entry;
-  if (QAction* shortcuts = window.ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
+  if (QAction* shortcuts = window.toolbar().ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
     menu->removeAction(shortcuts);
     menu->insertAction(before, shortcuts);
   }

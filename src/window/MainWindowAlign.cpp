@@ -9,6 +9,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/ToolWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,8 +35,8 @@ float AlignAxis(const Vec3& v, int axis) {
 
 // The toolbar's why-not of a command, when the toolbar has it and greys it.
 bool AlignCommandGreyed(MainWindow& w, const QString& id, QString& why) {
-  w.NoteMainToolbar();
-  QAction* action = w.ActionFor(id);
+  w.toolbar().NoteMainToolbar();
+  QAction* action = w.toolbar().ActionFor(id);
   if (!action || action->isEnabled()) return false;
   why = action->statusTip();
   return true;

@@ -4,8 +4,16 @@
 #include "window/MainWindowContext.h"
 
 #include "engine/Engine.h"
+#include "render/RenderPanel.h"
+#include "goals/PlanDock.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "sheets/DrawingSheetPage.h"
+#include "window/ToolHubFamily.h"
+#include "window/RenderFamily.h"
+#include "window/SlmHubFamily.h"
+#include "window/ToolbarActs.h"
 
 #include <QFileDialog>
 
@@ -14,6 +22,8 @@ MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
   connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
   connect(&window, &MainWindow::SubjectChanged, this, &WindowContext::SubjectChanged);
 }
+
+#include <QFileDialog>
 
 QMainWindow& MainWindowContext::Host() { return window; }
 
@@ -48,12 +58,130 @@ const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.
 int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 
 // ---- cam scan slm ----
+QDockWidget* MainWindowContext::PlanDockWidget() const { return window.planDock; }
+CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.cadCamSheet.Get(); }
+int MainWindowContext::DocumentInFrontId() const {
+  const MainWindow::OpenDocument* front = window.DocumentInFront();
+  return front ? front->id : 0;
+}
+void MainWindowContext::DocumentBusy(int id, bool busy, const QString& what) { window.DocumentBusy(id, busy, what); }
+bool MainWindowContext::ReopeningItems() const { return window.reopeningItems; }
+void MainWindowContext::RememberProduced(const QString& name, const QString& kind, const QString& path,
+                                         const QString& spec, const QString& record, const QString& solid,
+                                         const QString& producedBy, const QString& engine, const QString& wrote,
+                                         const QString& whyKept) {
+  window.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
+}
+void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
+QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
+QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
+bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
+  return window.BeginDocument(kind, name, path, why);
+}
+void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
+void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
+void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
+QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
+  return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
+                             : QFileDialog::getOpenFileName(&window, title, start, filter);
+}
+SlmState* MainWindowContext::Slm() const { return window.slm; }
+QDockWidget* MainWindowContext::SlmDock() const { return window.slmDock; }
+int MainWindowContext::SlmHubPageIndex() const { return window.slmHubPage.index; }
+void MainWindowContext::ShowSlmHubPage(bool show) { window.ShowPage(window.slmHubPage, show, false); }
+bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(window.slmHubPage); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
 // ---- end sketch timeline ----
 // ---- documents ----
 // ---- end documents ----
 // ---- toolbar ----
+ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
+
+ToolbarActs MainWindowContext::ActsForToolbar() {
+  MainWindow& w = window;
+  ToolbarActs acts;
+  acts.setSelectFilter = [&w](const QString& name, QString& why) { return w.SetSelectFilter(name, why); };
+  acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
+  acts.pickModeOfKey = [](int key) { return MainWindow::PickModeOfKey(key); };
+  acts.showSelectByName = [&w] { w.ShowSelectByName(); };
+  acts.setRegionShape = [&w](const QString& name, QString& why) { return w.SetRegionShapeNamed(name, why); };
+  acts.regionArmed = [&w] { return w.regionArmed; };
+  acts.armRegion = [&w](bool on) { w.ArmRegion(on); };
+  acts.armRegionSelect = [&w](QString& why) { return w.ArmRegionSelect(why); };
+  acts.setRegionCrossing = [&w](bool crossing) { w.SetRegionCrossingOn(crossing); };
+
+  acts.armTool = [&w](const QString& tool, QString& why) { return w.ArmTool(tool, why); };
+  acts.showTypeIn = [&w] { w.ShowTypeIn(); };
+  acts.setCoords = [&w](const QString& name, QString& why) { return w.SetCoordsNamed(name, why); };
+  acts.setPivot = [&w](const QString& name, QString& why) { return w.SetPivotNamed(name, why); };
+  acts.setSnapKind = [&w](const QString& kind, bool on, QString& why) { return w.SetSnapKind(kind, on, why); };
+  acts.setSnapsOn = [&w](bool on) { w.SetSnapsOn(on); };
+  acts.setAngleSnap = [&w](bool on, double step, bool say) { w.SetAngleSnap(on, step, say); };
+  acts.setPercentSnap = [&w](bool on, double step, bool say) { w.SetPercentSnap(on, step, say); };
+  acts.mirrorSelection = [&w](QString& why) { return w.MirrorSelection(why); };
+  acts.showAlign = [&w] { w.ShowAlign(); };
+
+  acts.askCreateSelectionSet = [&w] { w.AskCreateSelectionSet(); };
+  acts.rebuildSetsMenu = [&w] { w.RebuildSetsMenu(); };
+  acts.removeSelectionSet = [&w](const QString& name, QString& why) { return w.RemoveSelectionSet(name, why); };
+  acts.rebuildLayersMenu = [&w] { w.RebuildLayersMenu(); };
+  acts.showLayerManager = [&w] { w.ShowLayerManager(); };
+  acts.assignSelectionToLayer = [&w](const QString& layer, QString& why) {
+    return w.AssignSelectionToLayer(layer, why);
+  };
+  acts.arrangedParts = [&w] { return w.arrangedParts; };
+  acts.applyArrangement = [&w] { w.ApplyArrangement(); };
+
+  acts.showRenderPanel = [&w] { w.render().ShowRenderPanel(); };
+  acts.showRenderSheet = [&w](bool show) { w.render().ShowRenderSheet(show); };
+  acts.renderPanel = [&w]() -> RenderPanel* { return w.render().renderPanel; };
+
+  acts.borrowed = [&w] {
+    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.patternAction, w.sectionAction};
+  };
+  acts.menuNamed = [&w](const QString& title) { return w.MenuNamed(title); };
+  acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
+  acts.command = [&w](const QString& id) { return w.Command(id); };
+  acts.forgetWhyNot = [&w](QAction* entry) { w.whyNots.remove(entry); };
+  acts.indexMenuItems = [&w] { w.IndexMenuItems(); };
+  acts.menuEntries = [&w] {
+    QList<ToolbarActs::MenuEntry> entries;
+    for (const MainWindow::MenuRow& row : w.MenuRows())
+      entries.append({row.id, row.path, row.label, row.tip, row.enabled, row.repeat, row.action});
+    return entries;
+  };
+  acts.showKeyboardShortcuts = [&w] { w.ShowKeyboardShortcuts(); };
+  return acts;
+}
+
+QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
+bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
+bool MainWindowContext::ToolRowReached() const { return window.toolRow.Reached(); }
+void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRow.Wire(std::move(wire)); }
+bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
+QWidget* MainWindowContext::MoveForm() const { return window.moveForm.data(); }
+const Arrangement& MainWindowContext::ArrangementNow() const { return window.arrangement; }
+bool MainWindowContext::RenderPanelMade() const { return !window.render().renderDock.isNull(); }
+bool MainWindowContext::RenderPictureKnown() const { return window.render().PictureKnown(); }
+
+ToolHubActs MainWindowContext::ActsForToolHub() {
+  MainWindow& w = window;
+  ToolHubActs acts;
+  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
+  acts.pushPullPickedFace = [&w](QString& why) { return w.PushPullPickedFace(why); };
+  acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.OpenDirectTool(kind, why); };
+  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
+  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.ColourSelection(swatch, why); };
+  acts.newSketch = [&w](const QString& plane, QString& why) { return w.NewSketch(plane, why); };
+  acts.sketchOnPickedFace = [&w](QString& why) { return w.SketchOnPickedFace(why); };
+  acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
+  acts.canPushPull = [&w](QString& why) { return w.CanPushPull(why); };
+  acts.canDirectEdit = [&w](QString& why) { return w.CanDirectEdit(why); };
+  acts.canColour = [&w](QString& why) { return w.CanColour(why); };
+  acts.menuEntry = [&w] { return w.toolHubAction; };
+  return acts;
+}
 // ---- end toolbar ----
 // ---- study ----
 // ---- end study ----
@@ -103,7 +231,6 @@ void MainWindowContext::PutTheResultAway(const QString& reason) {
 void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
   window.OpenSettingsWindow(section, find);
 }
-SlmState* MainWindowContext::Slm() const { return window.slm; }
 AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
 void MainWindowContext::PinAssist(bool pinned) { window.PinAssist(pinned); }
 bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
@@ -127,7 +254,6 @@ void MainWindowContext::OpenEmptySession(const QString& folder, const QString& n
   window.OpenEmptySession(folder, name);
 }
 QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
-QAction* MainWindowContext::ActionFor(const QString& id) const { return window.ActionFor(id); }
 QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
@@ -140,7 +266,7 @@ int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, co
                                      const std::function<void()>& leave) {
   return window.AddRecordPage(sheet, backName, backId, withDoors, leave);
 }
-void MainWindowContext::LeaveSlmHub() { window.LeaveSlmHub(); }
+void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
 QString MainWindowContext::FrontDocumentPath() const { return window.FrontDocumentPath(); }
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
@@ -156,6 +282,17 @@ QString MainWindowContext::AskSaveFile(const QString& title, const QString& star
   if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
   return QFileDialog::getSaveFileName(&window, title, start, filter);
 }
+void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) { window.TookHandAnswer(answer, stepped); }
+void MainWindowContext::TookHandRefusal(const QString& reason) { window.TookHandRefusal(reason); }
+QString MainWindowContext::HandRefusal() const { return window.handRefusal; }
+void MainWindowContext::ClearHandRefusal() { window.handRefusal.clear(); }
+void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.AskPartSpec(then); }
+void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
+void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(); }
+SheetPlanView* MainWindowContext::DrawingInFront() const {
+  return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
+}
+QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 // ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----

@@ -39,12 +39,45 @@ class MainWindowContext final : public WindowContext {
   int PickedEdge() const override;
 
   // ---- cam scan slm ----
+  QDockWidget* PlanDockWidget() const override;
+  CadCamSheet* TheCadCamSheet() override;
+  int DocumentInFrontId() const override;
+  void DocumentBusy(int id, bool busy, const QString& what) override;
+  bool ReopeningItems() const override;
+  void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                        const QString& record, const QString& solid, const QString& producedBy, const QString& engine,
+                        const QString& wrote, const QString& whyKept) override;
+  void NoteProjectLoaded() override;
+  QString WhereNewThingsGo() const override;
+  QTreeWidget* ModelTree() const override;
+  bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) override;
+  void ShowStartPage(bool show) override;
+  void NoteHomeChrome() override;
+  void NoteToolRow() override;
+  QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
+  SlmState* Slm() const override;
+  QDockWidget* SlmDock() const override;
+  int SlmHubPageIndex() const override;
+  void ShowSlmHubPage(bool show) override;
+  bool SlmHubPageShowing() const override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  ToolbarFamily& toolbar() override;
+  ToolbarActs ActsForToolbar() override;
+  QLabel* InfoLine() const override;
+  bool OnHome() const override;
+  bool ToolRowReached() const override;
+  void WireToolRow(std::function<void(ToolRow*)> wire) override;
+  bool BodyIsSubject() const override;
+  QWidget* MoveForm() const override;
+  const Arrangement& ArrangementNow() const override;
+  bool RenderPanelMade() const override;
+  bool RenderPictureKnown() const override;
+  ToolHubActs ActsForToolHub() override;
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
@@ -67,7 +100,6 @@ class MainWindowContext final : public WindowContext {
   void OpenRenderRecordFile(const QString& path) override;
   void PutTheResultAway(const QString& reason) override;
   void OpenSettingsWindow(const QString& section, const QString& find) override;
-  SlmState* Slm() const override;
   AssistPage* TheAssistPage() const override;
   void PinAssist(bool pinned) override;
   bool FirstRunShowing() const override;
@@ -82,7 +114,6 @@ class MainWindowContext final : public WindowContext {
   QString NextPartName() const override;
   void OpenEmptySession(const QString& folder, const QString& name) override;
   QMenu* MenuNamed(const QString& title) const override;
-  QAction* ActionFor(const QString& id) const override;
   QString EscapeNearest() override;
   SamplesFamily& samples() override;
   OffersFamily& offers() override;
@@ -104,6 +135,15 @@ class MainWindowContext final : public WindowContext {
   void NoteSubjectNow() override;
   bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;
   QString AskSaveFile(const QString& title, const QString& start, const QString& filter) override;
+  void TookHandAnswer(const QJsonObject& answer, bool stepped) override;
+  void TookHandRefusal(const QString& reason) override;
+  QString HandRefusal() const override;
+  void ClearHandRefusal() override;
+  void AskPartSpec(const std::function<void()>& then) override;
+  void AskPartPreview(const std::function<void()>& then) override;
+  void NoteParametersChanged() override;
+  SheetPlanView* DrawingInFront() const override;
+  QImage AsDrawn() override;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

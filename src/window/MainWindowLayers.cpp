@@ -10,6 +10,7 @@
 #include "hand/ModelHand.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -49,10 +50,10 @@ QString LayersColourText(const QColor& colour) {
 
 bool MainWindow::CreateSelectionSet(const QString& name, QString& reason) {
   const QJsonObject before = arrangement.ToJson();
-  const QStringList members = SelectionMembers();
+  const QStringList members = toolbar().SelectionMembers();
   if (!arrangement.AddSet(name, members, reason)) return false;
   const QString trimmed = name.trimmed();
-  chosenSet = trimmed;
+  toolbar().chosenSet = trimmed;
   ArrangementChanged(
       QStringLiteral("Create Selection Set %1").arg(trimmed),
       QStringLiteral("selection set %1 holds %2").arg(trimmed, members.join(QStringLiteral(", "))), before);
@@ -66,7 +67,7 @@ bool MainWindow::RemoveSelectionSet(const QString& name, QString& reason) {
   }
   const QJsonObject before = arrangement.ToJson();
   if (!arrangement.RemoveSet(name, reason)) return false;
-  chosenSet.clear();
+  toolbar().chosenSet.clear();
   ArrangementChanged(QStringLiteral("Remove Selection Set %1").arg(name),
                      QStringLiteral("Selection set %1 removed").arg(name), before);
   return true;
@@ -156,26 +157,26 @@ void MainWindow::ArrangementChanged(const QString& title, const QString& said, c
   }
   MarkChanged();
   SayEngine(said, false);
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 void MainWindow::RestoreArrangement(const QJsonObject& captured) {
   QString unused;
   arrangement.FromJson(captured, unused);
   workingSet.arrangement = arrangement.IsEmpty() ? QJsonObject() : captured;
-  if (!chosenSet.isEmpty() && !arrangement.FindSet(chosenSet)) chosenSet.clear();
+  if (!toolbar().chosenSet.isEmpty() && !arrangement.FindSet(toolbar().chosenSet)) toolbar().chosenSet.clear();
   ApplyArrangement();
   MarkChanged();
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 void MainWindow::TookArrangementFromProject() {
   QString warning;
   arrangement.FromJson(workingSet.arrangement, warning);
   if (!warning.isEmpty()) SayEngine(warning, true);
-  chosenSet.clear();
+  toolbar().chosenSet.clear();
   ApplyArrangement();
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 void MainWindow::ApplyArrangement() {
@@ -203,7 +204,7 @@ bool MainWindow::ChooseSelectionSet(const QString& name, QString& reason) {
     reason = QStringLiteral("Selection set %1 not found.").arg(name);
     return false;
   }
-  chosenSet = name;
+  toolbar().chosenSet = name;
   const QStringList members = set->members;
   return SelectMembers(members, reason);
 }
@@ -277,7 +278,7 @@ bool MainWindow::SelectMembers(const QStringList& members, QString& reason) {
   ShowOnInfoLine(notOnScreen.isEmpty() ? QStringLiteral("Selected  %1").arg(selected)
                                        : QStringLiteral("Selected  %1  not on screen  %2")
                                              .arg(selected, notOnScreen.join(QStringLiteral(", "))));
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -285,9 +286,9 @@ void MainWindow::EmptyChoiceMenu(QMenu* menu) {
   if (!menu) return;
   const QList<QAction*> entries = menu->actions();
   for (QAction* entry : entries) {
-    for (auto it = toolbarActions.begin(); it != toolbarActions.end();) {
+    for (auto it = toolbar().toolbarActions.begin(); it != toolbar().toolbarActions.end();) {
       if (it.value() == entry)
-        it = toolbarActions.erase(it);
+        it = toolbar().toolbarActions.erase(it);
       else
         ++it;
     }
@@ -297,20 +298,20 @@ void MainWindow::EmptyChoiceMenu(QMenu* menu) {
 }
 
 void MainWindow::RebuildSetsMenu() {
-  QAction* choose = ActionFor(QStringLiteral("sets.choose"));
+  QAction* choose = toolbar().ActionFor(QStringLiteral("sets.choose"));
   QMenu* menu = choose ? choose->menu() : nullptr;
   if (!menu) return;
   EmptyChoiceMenu(menu);
   for (const SelectionSet& set : std::as_const(arrangement.sets)) {
     const QString name = set.name;
-    QAction* entry = MakeChoice(menu, QStringLiteral("sets.choose.%1").arg(ModelHand::Slug(name)),
+    QAction* entry = toolbar().MakeChoice(menu, QStringLiteral("sets.choose.%1").arg(ModelHand::Slug(name)),
                                 LayersMenuText(name), [this, name] {
                                   QString why;
                                   if (!ChooseSelectionSet(name, why))
                                     SayRefused(QStringLiteral("Choosing %1").arg(name), why);
-                                  NoteMainToolbar();
+                                  toolbar().NoteMainToolbar();
                                 });
-    entry->setChecked(name == chosenSet);
+    entry->setChecked(name == toolbar().chosenSet);
     entry->setToolTip(PlainTip(set.members.join(QStringLiteral(", "))));
   }
   if (arrangement.sets.isEmpty()) {
@@ -323,13 +324,13 @@ void MainWindow::RebuildSetsMenu() {
 }
 
 void MainWindow::RebuildLayersMenu() {
-  QAction* current = ActionFor(QStringLiteral("layers.current"));
+  QAction* current = toolbar().ActionFor(QStringLiteral("layers.current"));
   QMenu* menu = current ? current->menu() : nullptr;
   if (!menu) return;
   EmptyChoiceMenu(menu);
   for (const Layer& layer : std::as_const(arrangement.layers)) {
     const QString name = layer.name;
-    QAction* entry = MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
+    QAction* entry = toolbar().MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
                                 LayersMenuText(name), [this, name] {
                                   QString why;
                                   if (!ChangeLayer(name, QStringLiteral("current"), QString(), why))
@@ -355,5 +356,5 @@ void MainWindow::AskCreateSelectionSet() {
   if (!ok) return;
   QString why;
   if (!CreateSelectionSet(typed, why)) SayRefused(QStringLiteral("Creating a selection set"), why);
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }

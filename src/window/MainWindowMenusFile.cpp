@@ -2,6 +2,7 @@
 // and the drawing as PDF.
 #include "window/MainWindow.h"
 #include "window/SamplesFamily.h"
+#include "window/PartCommandsFamily.h"
 
 #include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"
@@ -203,7 +204,7 @@ void MainWindow::BuildFileMenu() {
           QStringLiteral("Exporting CAD file"), [this](QString& why) { return AskCadFileExport(why); },
           &MenusKit::NoEngine);
 
-  PlainEntry(menu, this, QStringLiteral("Print..."), QStringLiteral("file.print"), [this] { PrintDialog(); })
+  PlainEntry(menu, this, QStringLiteral("Print..."), QStringLiteral("file.print"), [this] { partCommands().PrintDialog(); })
       ->setShortcut(QKeySequence::Print);
   menu->addSeparator();
   QAction* quit = menu->addAction(QStringLiteral("Quit Kesk"));

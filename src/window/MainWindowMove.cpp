@@ -12,6 +12,7 @@
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindowMovePlace.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -114,13 +115,13 @@ bool MainWindow::BeginMove(QString& why) {
   connect(form, &MoveForm::FrameWanted, this, [this, form](const QString& name) {
     QString refused;
     if (SetCoordsNamed(name, refused)) return;
-    form->ShowFrame(CoordsNamed());
+    form->ShowFrame(toolbar().CoordsNamed());
     form->ShowSays(refused);
   });
   connect(form, &MoveForm::PivotWanted, this, [this, form](const QString& name) {
     QString refused;
     if (SetPivotNamed(name, refused)) return;
-    form->ShowPivot(PivotNamed());
+    form->ShowPivot(toolbar().PivotNamed());
     form->ShowSays(refused);
   });
   connect(form, &MoveForm::PointsCleared, this, [this] {
@@ -148,8 +149,8 @@ bool MainWindow::BeginMove(QString& why) {
   toolRow->SetChecked(QStringLiteral("Move"), true);
   ShowMoveFrom(moveStart->starts.isEmpty() ? Placing::Pose{} : moveStart->starts.first());
   NoteMoveForm();
-  ShowOnInfoLine(QStringLiteral("Move  %1 frame  OK or Enter keeps it, Esc puts it back").arg(CoordsNamed()));
-  NoteMainToolbar();
+  ShowOnInfoLine(QStringLiteral("Move  %1 frame  OK or Enter keeps it, Esc puts it back").arg(toolbar().CoordsNamed()));
+  toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -182,7 +183,7 @@ void MainWindow::EndMoveCommand(const QString& said) {
   }
   if (toolRow) toolRow->SetChecked(QStringLiteral("Move"), false);
   if (!said.isEmpty()) ShowOnInfoLine(said);
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 void MainWindow::CaptureMoveStart() {
@@ -197,19 +198,19 @@ void MainWindow::CaptureMoveStart() {
   fresh.fromSnap = s.fromSnap;
   fresh.toSnap = s.toSnap;
   s = fresh;
-  s.inHand = LivePartInHand();
+  s.inHand = toolbar().LivePartInHand();
   if (!viewport) return;
   if (s.inHand) {
     const QJsonObject solid = partInHand.spec.value(QStringLiteral("solid")).toObject();
     s.handPose = Placing::Pose{TripleOf(solid.value(QStringLiteral("atMm"))),
                                TripleOf(solid.value(QStringLiteral("rotateDeg")))};
     TurnHandle::Frame frame = viewport->FrameOf(-1);
-    if (CoordsNamed() == QLatin1String("Local")) {
+    if (toolbar().CoordsNamed() == QLatin1String("Local")) {
       const Mat3 own = Placing::FromRotateDeg(s.handPose.rotateDeg);
       for (int k = 0; k < 3; ++k) frame.axis[k] = Vec3{own.m[k], own.m[3 + k], own.m[6 + k]};
     }
     s.handFrame = TurnHandle::FrameMap(frame);
-    s.handPivot = PivotNamed() == QLatin1String("Origin") ? s.handPose.atMm : viewport->PivotOf(0);
+    s.handPivot = toolbar().PivotNamed() == QLatin1String("Origin") ? s.handPose.atMm : viewport->PivotOf(0);
     s.parts = {0};
   } else {
     s.parts = viewport->SelectedParts();
@@ -316,9 +317,9 @@ void MainWindow::NoteMoveForm() {
   MoveForm* form = MoveFormOf(moveForm);
   if (!form || !moveStart) return;
   const MoveStart& s = *moveStart;
-  form->ShowFrame(CoordsNamed());
-  form->ShowPivot(PivotNamed());
-  QString why = s.parts.isEmpty() ? WhyNothingSelected() : QString();
+  form->ShowFrame(toolbar().CoordsNamed());
+  form->ShowPivot(toolbar().PivotNamed());
+  QString why = s.parts.isEmpty() ? toolbar().WhyNothingSelected() : QString();
   if (s.inHand) {
     form->ShowTarget(QStringLiteral("%1, the whole part, on the kernel").arg(partInHand.name));
   } else {
@@ -443,11 +444,11 @@ bool MainWindow::SetCoordsNamed(const QString& name, QString& why) {
     return false;
   }
   if (!viewport) {
-    why = WhyNothingSelected();
+    why = toolbar().WhyNothingSelected();
     return false;
   }
   if (found->second == ViewportWidget::Coords::Pick && !viewport->PickedPointSet()) {
-    QAction* pick = ActionFor(QStringLiteral("transform.coords.pick"));
+    QAction* pick = toolbar().ActionFor(QStringLiteral("transform.coords.pick"));
     why = pick && !pick->statusTip().isEmpty() ? pick->statusTip() : QStringLiteral("Requires a picked face");
     return false;
   }
@@ -456,7 +457,7 @@ bool MainWindow::SetCoordsNamed(const QString& name, QString& why) {
   viewport->SetCoords(found->second);
   if (holding) MoveRetaken(held);
   ShowOnInfoLine(QStringLiteral("Reference Coordinate System  %1").arg(name));
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -473,11 +474,11 @@ bool MainWindow::SetPivotNamed(const QString& name, QString& why) {
     return false;
   }
   if (!viewport) {
-    why = WhyNothingSelected();
+    why = toolbar().WhyNothingSelected();
     return false;
   }
   if (pivot == ViewportWidget::Pivot::PickedPoint && !viewport->PickedPointSet()) {
-    QAction* pick = ActionFor(QStringLiteral("transform.pivot.pick"));
+    QAction* pick = toolbar().ActionFor(QStringLiteral("transform.pivot.pick"));
     why = pick && !pick->statusTip().isEmpty() ? pick->statusTip() : QStringLiteral("Requires a picked face");
     return false;
   }
@@ -485,8 +486,8 @@ bool MainWindow::SetPivotNamed(const QString& name, QString& why) {
   const bool holding = MoveHeld(held);
   viewport->SetPivot(pivot);
   if (holding) MoveRetaken(held);
-  ShowOnInfoLine(QStringLiteral("Pivot  %1").arg(PivotNamed()));
-  NoteMainToolbar();
+  ShowOnInfoLine(QStringLiteral("Pivot  %1").arg(toolbar().PivotNamed()));
+  toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -504,7 +505,7 @@ bool MainWindow::CommitMove(QString& why) {
   if (!(s.inHand && !copy && mode != kMoveRotate)) RestoreMoveStart();
   EndMoveCommand(QString());
   if (s.parts.isEmpty()) {
-    why = WhyNothingSelected();
+    why = toolbar().WhyNothingSelected();
     return false;
   }
   const QString verb = mode == kMoveRotate ? QStringLiteral("Rotate") : QStringLiteral("Move");
@@ -535,8 +536,8 @@ bool MainWindow::CommitMove(QString& why) {
     PoseParts(
         s.names, positions, turns, QStringLiteral("%1 %2").arg(verb, joined),
         QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
-            .arg(verb, joined, word, amount, mode == kMovePoints ? QStringLiteral("World") : CoordsNamed(),
-                 PivotNamed().toLower()));
+            .arg(verb, joined, word, amount, mode == kMovePoints ? QStringLiteral("World") : toolbar().CoordsNamed(),
+                 toolbar().PivotNamed().toLower()));
     return true;
   }
 

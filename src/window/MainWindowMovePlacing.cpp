@@ -11,6 +11,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindowMovePlace.h"
+#include "window/ToolbarFamily.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -304,7 +305,7 @@ void MainWindow::PoseParts(const QStringList& names, const QList<Vec3>& position
   MarkChanged();
   if (history) history->Did(title, detail, undo, redo);
   SayEngine(detail, false);
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 // ---- A feature wrapped around the solid ----

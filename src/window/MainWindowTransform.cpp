@@ -10,6 +10,7 @@
 #include "viewport/MoveForm.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindowMovePlace.h"
+#include "window/ToolbarFamily.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -51,7 +52,7 @@ bool MainWindow::ArmTool(const QString& tool, QString& why) {
   } else if (tool == QLatin1String("Move")) {
     return BeginMove(why);
   } else if (tool == QLatin1String("Rotate")) {
-    why = WhyNoRotate();
+    why = toolbar().WhyNoRotate();
     if (!why.isEmpty()) return false;
     TransformStandDownPicks(*this);
     if (viewport->SelectedPart() < 0) viewport->SelectPart(0);
@@ -59,85 +60,85 @@ bool MainWindow::ArmTool(const QString& tool, QString& why) {
     releaseMove();
     ShowOnInfoLine(
         QStringLiteral("Rotate  drag a ring  %1 frame  pivot %2  angle snap %3")
-            .arg(CoordsNamed(), PivotNamed().toLower(),
-                 angleSnapOn ? QStringLiteral("%1 deg").arg(Shortest(angleSnapDeg)) : QStringLiteral("off")));
+            .arg(toolbar().CoordsNamed(), toolbar().PivotNamed().toLower(),
+                 toolbar().angleSnapOn ? QStringLiteral("%1 deg").arg(Shortest(toolbar().angleSnapDeg)) : QStringLiteral("off")));
   } else if (tool == QLatin1String("Scale")) {
-    why = WhyNoScale();
+    why = toolbar().WhyNoScale();
     if (!why.isEmpty()) return false;
     TransformStandDownPicks(*this);
     viewport->SetScaleArmed(true);
     releaseMove();
     ShowOnInfoLine(QStringLiteral("Scale  drag an arrow  percent snap %1")
-                       .arg(scaleSnapOn ? QStringLiteral("%1 %").arg(Shortest(scaleSnapPercent))
+                       .arg(toolbar().scaleSnapOn ? QStringLiteral("%1 %").arg(Shortest(toolbar().scaleSnapPercent))
                                         : QStringLiteral("off")));
   } else {
     why = QStringLiteral("%1 is not a tool. Use Select, Move, Rotate or Scale.").arg(tool);
     return false;
   }
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
   return true;
 }
 
 void MainWindow::SetSnapsOn(bool on) {
-  snapsOn = on;
+  toolbar().snapsOn = on;
   if (viewport) {
-    viewport->snapsOn = on && snapGrid;
-    viewport->SetPointSnaps(on && snapVertex, on && snapEdgeMidpoint, on && snapFaceCentre);
+    viewport->snapsOn = on && toolbar().snapGrid;
+    viewport->SetPointSnaps(on && toolbar().snapVertex, on && toolbar().snapEdgeMidpoint, on && toolbar().snapFaceCentre);
     QString ignored;
     if (!on) viewport->SetSketchSnap(QStringLiteral("Grid"), false, ignored);
-    viewport->SetSketchSnap(QStringLiteral("Endpoint"), on && snapVertex, ignored);
-    viewport->SetSketchSnap(QStringLiteral("Midpoint"), on && snapEdgeMidpoint, ignored);
-    viewport->SetSketchSnap(QStringLiteral("Center"), on && snapFaceCentre, ignored);
+    viewport->SetSketchSnap(QStringLiteral("Endpoint"), on && toolbar().snapVertex, ignored);
+    viewport->SetSketchSnap(QStringLiteral("Midpoint"), on && toolbar().snapEdgeMidpoint, ignored);
+    viewport->SetSketchSnap(QStringLiteral("Center"), on && toolbar().snapFaceCentre, ignored);
   }
   if (!on) {
     ShowOnInfoLine(QStringLiteral("Snaps  off"));
   } else {
     QStringList kinds;
-    if (snapGrid) kinds << QStringLiteral("grid");
-    if (snapVertex) kinds << QStringLiteral("vertex");
-    if (snapEdgeMidpoint) kinds << QStringLiteral("edge midpoint");
-    if (snapFaceCentre) kinds << QStringLiteral("face centre");
+    if (toolbar().snapGrid) kinds << QStringLiteral("grid");
+    if (toolbar().snapVertex) kinds << QStringLiteral("vertex");
+    if (toolbar().snapEdgeMidpoint) kinds << QStringLiteral("edge midpoint");
+    if (toolbar().snapFaceCentre) kinds << QStringLiteral("face centre");
     ShowOnInfoLine(
         QStringLiteral("Snaps  on  %1")
             .arg(kinds.isEmpty() ? QStringLiteral("no kind chosen") : kinds.join(QStringLiteral(", "))));
   }
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 bool MainWindow::SetSnapKind(const QString& kind, bool on, QString& why) {
   bool* flag = nullptr;
-  if (kind == QLatin1String("Grid")) flag = &snapGrid;
-  if (kind == QLatin1String("Vertex")) flag = &snapVertex;
-  if (kind == QLatin1String("Edge Midpoint")) flag = &snapEdgeMidpoint;
-  if (kind == QLatin1String("Face Centre")) flag = &snapFaceCentre;
+  if (kind == QLatin1String("Grid")) flag = &toolbar().snapGrid;
+  if (kind == QLatin1String("Vertex")) flag = &toolbar().snapVertex;
+  if (kind == QLatin1String("Edge Midpoint")) flag = &toolbar().snapEdgeMidpoint;
+  if (kind == QLatin1String("Face Centre")) flag = &toolbar().snapFaceCentre;
   if (!flag) {
     why = QStringLiteral("%1 is not a snap. Use Grid, Vertex, Edge Midpoint or Face Centre.").arg(kind);
     return false;
   }
   *flag = on;
   // Turning a kind on turns snapping on.
-  SetSnapsOn(on ? true : snapsOn);
+  SetSnapsOn(on ? true : toolbar().snapsOn);
   return true;
 }
 
 void MainWindow::SetAngleSnap(bool on, double degrees, bool say) {
-  angleSnapOn = on;
-  angleSnapDeg = degrees;
+  toolbar().angleSnapOn = on;
+  toolbar().angleSnapDeg = degrees;
   if (viewport) viewport->SetTurnStep(on ? float(degrees) : 0.0f);
   if (say)
     ShowOnInfoLine(on ? QStringLiteral("Angle Snap: %1 deg").arg(Shortest(degrees))
                       : QStringLiteral("Angle Snap: off"));
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 void MainWindow::SetPercentSnap(bool on, double percent, bool say) {
-  scaleSnapOn = on;
-  scaleSnapPercent = percent;
+  toolbar().scaleSnapOn = on;
+  toolbar().scaleSnapPercent = percent;
   if (viewport) viewport->SetScaleStep(on ? float(percent) : 0.0f);
   if (say)
     ShowOnInfoLine(on ? QStringLiteral("Scale Snap: %1 %").arg(Shortest(percent))
                       : QStringLiteral("Scale Snap: off"));
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 void MainWindow::TookPartTurn(int index, const QString& name, const Vec3& turnBefore, const Vec3& turnAfter,
@@ -147,7 +148,7 @@ void MainWindow::TookPartTurn(int index, const QString& name, const Vec3& turnBe
     return;
   }
   if (!viewport) return;
-  if (!LivePartInHand()) {
+  if (!toolbar().LivePartInHand()) {
     viewport->SetTurn(index, turnBefore);
     viewport->SetPlacement(index, atBefore);
     PoseParts({name}, {atAfter}, {turnAfter}, QStringLiteral("Rotate %1").arg(name),
@@ -183,8 +184,8 @@ void MainWindow::TookPartTurn(int index, const QString& name, const Vec3& turnBe
 void MainWindow::TookPartScale(int /*index*/, const QString& name, int /*arrow*/, float percent,
                                const Vec3& centre, const Vec3& direction) {
   const QString what = QStringLiteral("Scaling %1").arg(name);
-  if (!LivePartInHand()) {
-    SayRefused(what, WhyNoScale());
+  if (!toolbar().LivePartInHand()) {
+    SayRefused(what, toolbar().WhyNoScale());
     return;
   }
   const float length = direction.length();

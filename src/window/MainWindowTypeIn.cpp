@@ -11,6 +11,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindowMovePlace.h"
 #include "window/ToolWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -78,7 +79,7 @@ void MainWindow::ShowTypeIn() {
   auto* form = new QFormLayout(window);
   auto* tool = new QComboBox(window);
   tool->addItems({QStringLiteral("Move"), QStringLiteral("Rotate"), QStringLiteral("Scale")});
-  const QString armed = ToolNow();
+  const QString armed = toolbar().ToolNow();
   tool->setCurrentText(armed == QLatin1String("Select") ? QStringLiteral("Move") : armed);
   HandId(tool, QStringLiteral("type-in.tool"));
   form->addRow(QStringLiteral("Transform"), tool);
@@ -113,8 +114,8 @@ void MainWindow::ShowTypeIn() {
     const bool offset = mode->currentText() == QLatin1String("Offset");
     QString target;
     TypeInThree values{0, 0, 0};
-    if (w->LivePartInHand()) {
-      const QString address = w->LiveTarget();
+    if (w->toolbar().LivePartInHand()) {
+      const QString address = w->toolbar().LiveTarget();
       const QJsonObject node = NodeAt(w->partInHand.spec, address);
       values = TypeInMember(node.value(chosen == QLatin1String("Rotate") ? QStringLiteral("rotateDeg")
                                                                          : QStringLiteral("atMm")));
@@ -143,15 +144,15 @@ void MainWindow::ShowTypeIn() {
     }
     QString reason;
     if (chosen == QLatin1String("Scale")) {
-      reason = w->WhyNoScale();
+      reason = w->toolbar().WhyNoScale();
     } else if (target.isEmpty()) {
-      reason = w->WhyNothingSelected();
+      reason = w->toolbar().WhyNothingSelected();
     }
     apply->setEnabled(reason.isEmpty());
     apply->setToolTip(reason.toHtmlEscaped());
     apply->setProperty("handWhy", reason.isEmpty() ? QVariant() : QVariant(reason));
     label->setText(reason.isEmpty() ? QStringLiteral("%1   %2 frame   pivot %3")
-                                          .arg(target, w->CoordsNamed(), w->PivotNamed().toLower())
+                                          .arg(target, w->toolbar().CoordsNamed(), w->toolbar().PivotNamed().toLower())
                                     : reason);
   };
   connect(tool, &QComboBox::currentTextChanged, window, refresh);
@@ -177,7 +178,7 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     return false;
   }
   if (!move && !rotate) {
-    why = WhyNoScale();
+    why = toolbar().WhyNoScale();
     if (!why.isEmpty()) return false;
     for (double v : values) {
       if (!(v > 0)) {
@@ -188,7 +189,7 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     const TypeInThree factors{values[0] * 0.01, values[1] * 0.01, values[2] * 0.01};
     const bool unequal =
         std::fabs(factors[0] - factors[1]) >= 1e-6 || std::fabs(factors[1] - factors[2]) >= 1e-6;
-    if (unequal && CoordsNamed() != QLatin1String("World")) {
+    if (unequal && toolbar().CoordsNamed() != QLatin1String("World")) {
       why = QStringLiteral("Unequal scale works along world axes only. Choose World or one factor.");
       return false;
     }
@@ -203,10 +204,10 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     return WrapFeature(node, QStringLiteral("Scale %1 %").arg(Triple(values)), why);
   }
 
-  if (!LivePartInHand()) {
+  if (!toolbar().LivePartInHand()) {
     const QList<int> selected = viewport ? viewport->SelectedParts() : QList<int>();
     if (selected.isEmpty()) {
-      why = WhyNothingSelected();
+      why = toolbar().WhyNothingSelected();
       return false;
     }
     QStringList names;
@@ -224,13 +225,13 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     PoseParts(names, positions, turns, QStringLiteral("%1 %2").arg(tool, joined),
               QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
                   .arg(tool, joined, offset ? QStringLiteral("by") : QStringLiteral("to"),
-                       rotate ? Deg(v) : Mm(v), CoordsNamed(), PivotNamed().toLower()));
+                       rotate ? Deg(v) : Mm(v), toolbar().CoordsNamed(), toolbar().PivotNamed().toLower()));
     return true;
   }
 
   // The part in hand. A node whose move moves the whole part moves the solid.
   const QJsonObject& spec = partInHand.spec;
-  QString target = LiveTarget();
+  QString target = toolbar().LiveTarget();
   QString chosen;
   if (target != QLatin1String("solid") && HandModelling::CarriesWholePart(spec, target)) {
     chosen = target;
@@ -240,7 +241,7 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
   const TypeInThree p = TripleOfExact(node.value(QStringLiteral("atMm")));
   const Vec3 t = TripleOf(node.value(QStringLiteral("rotateDeg")));
   TurnHandle::Frame frame = viewport ? viewport->FrameOf(-1) : TurnHandle::Frame();
-  if (CoordsNamed() == QLatin1String("Local")) {
+  if (toolbar().CoordsNamed() == QLatin1String("Local")) {
     const Mat3 own = Placing::FromRotateDeg(t);
     for (int k = 0; k < 3; ++k) frame.axis[k] = Vec3{own.m[k], own.m[3 + k], own.m[6 + k]};
   }
@@ -254,7 +255,7 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
   };
 
   if (rotate) {
-    const Vec3 pivot = PivotNamed() == QLatin1String("Origin") ? TypeInFloat(p) : viewport->PivotOf(0);
+    const Vec3 pivot = toolbar().PivotNamed() == QLatin1String("Origin") ? TypeInFloat(p) : viewport->PivotOf(0);
     const Placing::Pose placed =
         Placing::Transformed(true, TypeInFloat(values), offset, {TypeInFloat(p), t}, pivot, frameMap);
     const HandModelling::CarriedEdit carry =

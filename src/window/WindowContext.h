@@ -15,7 +15,11 @@
 
 #include <functional>
 
+class Arrangement;
+class CadCamSheet;
 class CentreStack;
+class QImage;
+class SheetPlanView;
 class MacroRecorder;
 struct CentrePage;
 class QDockWidget;
@@ -24,14 +28,22 @@ class EngineSession;
 class History;
 class ModelHand;
 class Project;
+class QDockWidget;
 class QJsonObject;
+class QLabel;
 class QMainWindow;
+class QWidget;
+class QTreeWidget;
+class SlmState;
 class ToolRow;
+class ToolbarFamily;
 class ViewportWidget;
 struct Subject;
 class Workspaces;
 struct PartOnSession;
 struct PartSubshape;
+struct ToolHubActs;
+struct ToolbarActs;
 template <typename T>
 class QList;
 
@@ -88,12 +100,76 @@ class WindowContext : public QObject {
 
   // ---- Added by the families as they leave the window (one block each) ----
   // ---- cam scan slm ----
+  // The plan dock, beside which the CAM dock opens; null until built.
+  virtual QDockWidget* PlanDockWidget() const = 0;
+  // The CAM record page's sheet, made when first reached.
+  virtual CadCamSheet* TheCadCamSheet() = 0;
+  // The document tab in front (0 with none), and a document marked busy while a run
+  // works on it.
+  virtual int DocumentInFrontId() const = 0;
+  virtual void DocumentBusy(int id, bool busy, const QString& what) = 0;
+  // A produced file kept in the project as an undoable item; not while the project's
+  // items are being reopened.
+  virtual bool ReopeningItems() const = 0;
+  virtual void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                                const QString& record, const QString& solid, const QString& producedBy,
+                                const QString& engine, const QString& wrote, const QString& whyKept) = 0;
+  // The window's followers told that the project's files have changed.
+  virtual void NoteProjectLoaded() = 0;
+  // The folder where new things go: the project's, else the shipped built content's, else
+  // the working folder.
+  virtual QString WhereNewThingsGo() const = 0;
+  // The model tree; null until built.
+  virtual QTreeWidget* ModelTree() const = 0;
+  // A document of its own for the file, in a tab brought forward; false with why.
+  virtual bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) = 0;
+  // The start page shown or left, and the window's chrome brought up to what is in front.
+  virtual void ShowStartPage(bool show) = 0;
+  virtual void NoteHomeChrome() = 0;
+  // The tool row told that what is open has changed.
+  virtual void NoteToolRow() = 0;
+  // The file to open asked of the person the way the menus ask it (title, start folder,
+  // filter); empty when cancelled.
+  virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+  // The assistant state; null until built.
+  virtual SlmState* Slm() const = 0;
+  // The SLM dock, "SlmPanelDock"; null until built.
+  virtual QDockWidget* SlmDock() const = 0;
+  // The SLM hub's page in the centre stack: its index (-1 until added), brought to the
+  // front or left for the page it came from, and whether it is in front.
+  virtual int SlmHubPageIndex() const = 0;
+  virtual void ShowSlmHubPage(bool show) = 0;
+  virtual bool SlmHubPageShowing() const = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  // The main toolbar, which the selection, move and layer commands keep in step (its
+  // refresh, its table of commands, the snaps and the selection filter it shows).
+  virtual ToolbarFamily& toolbar() = 0;
+  // What the main toolbar's commands do, each one of the window's operations.
+  virtual ToolbarActs ActsForToolbar() = 0;
+  // The info line under the centre column, where the toolbar explains its buttons.
+  virtual QLabel* InfoLine() const = 0;
+  // The Home page (or the first-run page) is in front.
+  virtual bool OnHome() const = 0;
+  // The tool row has been made (or taken out), so that asking it makes nothing; and
+  // wire run on it once it is made.
+  virtual bool ToolRowReached() const = 0;
+  virtual void WireToolRow(std::function<void(ToolRow*)> wire) = 0;
+  // The properties' subject is the part's body (rather than a face, an edge or none).
+  virtual bool BodyIsSubject() const = 0;
+  // The open Move form; null when none.
+  virtual QWidget* MoveForm() const = 0;
+  // The project's layers and selection sets.
+  virtual const Arrangement& ArrangementNow() const = 0;
+  // The render panel's dock is built, and its sheet has a picture to show again.
+  virtual bool RenderPanelMade() const = 0;
+  virtual bool RenderPictureKnown() const = 0;
+  // What the tool hub's buttons do and the verdicts that grey them.
+  virtual ToolHubActs ActsForToolHub() = 0;
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
@@ -129,9 +205,8 @@ class WindowContext : public QObject {
   virtual void PutTheResultAway(const QString& reason) = 0;
   // The settings window opened at a section, with find typed in its search.
   virtual void OpenSettingsWindow(const QString& section, const QString& find) = 0;
-  // The assistant: its state, its page in the centre stack (null until made), and its
-  // dock pinned open or let go.
-  virtual class SlmState* Slm() const = 0;
+  // The assistant's page in the centre stack (null until made), and its dock pinned open
+  // or let go.
   virtual class AssistPage* TheAssistPage() const = 0;
   virtual void PinAssist(bool pinned) = 0;
   // Whether the first-run page is the centre page in front.
@@ -151,9 +226,8 @@ class WindowContext : public QObject {
   virtual bool HomeProjectOpen(const QString& what) = 0;
   virtual QString NextPartName() const = 0;
   virtual void OpenEmptySession(const QString& folder, const QString& name) = 0;
-  // A menu of the menu bar by its title, and a toolbar command by its id; null when none.
+  // A menu of the menu bar by its title; null when none.
   virtual class QMenu* MenuNamed(const QString& title) const = 0;
-  virtual class QAction* ActionFor(const QString& id) const = 0;
   // Leaves the nearest mode and names what it left; empty when none.
   virtual QString EscapeNearest() = 0;
   // The families this block's families speak to.
@@ -189,6 +263,21 @@ class WindowContext : public QObject {
   virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
   // The save-file question of the menus, which a test may answer; empty when cancelled.
   virtual QString AskSaveFile(const QString& title, const QString& start, const QString& filter) = 0;
+  // The part session's chain: an answer or a refusal of a hand edit taken, then the spec
+  // and the preview asked for again.
+  virtual void TookHandAnswer(const QJsonObject& answer, bool stepped = true) = 0;
+  virtual void TookHandRefusal(const QString& reason) = 0;
+  // The last refusal of a hand edit, shown as "Solver Output" in Properties.
+  virtual QString HandRefusal() const = 0;
+  virtual void ClearHandRefusal() = 0;
+  virtual void AskPartSpec(const std::function<void()>& then) = 0;
+  virtual void AskPartPreview(const std::function<void()>& then = {}) = 0;
+  // The window says that the part's parameters changed (ParametersChanged).
+  virtual void NoteParametersChanged() = 0;
+  // The drawing of the drawing sheet page while that page is in front; null otherwise.
+  virtual SheetPlanView* DrawingInFront() const = 0;
+  // The window as drawn on screen now.
+  virtual QImage AsDrawn() = 0;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "StandinBoxes.h"
+#include "window/ToolbarFamily.h"
 
 #include "MoveTestKit.h"
 #include "project/History.h"
@@ -61,27 +62,27 @@ class MainWindowTransformTest : public QObject {
     QString why;
     QCOMPARE(window.ArmTool(tool, why), armed);
     QCOMPARE(armed ? window.infoLineSaid : why, said);
-    QCOMPARE(window.ToolNow(), toolNow);
+    QCOMPARE(window.toolbar().ToolNow(), toolNow);
     // Rotate with one part shown and none selected takes that part.
     if (toolNow == "Rotate") QCOMPARE(window.viewport->SelectedPart(), 0);
   }
 
   void Snaps() {
     MainWindow window;
-    window.snapGrid = false;
+    window.toolbar().snapGrid = false;
     window.SetSnapsOn(true);
     QCOMPARE(window.infoLineSaid, QString("Snaps  on  no kind chosen"));
     window.SetSnapsOn(false);
     QString why;
     // A kind turned on turns snapping on; turned off it leaves snapping on.
     QVERIFY(window.SetSnapKind("Vertex", true, why));
-    QVERIFY(window.snapsOn);
+    QVERIFY(window.toolbar().snapsOn);
     QVERIFY(window.viewport->PointSnap("Vertex"));
     QCOMPARE(window.infoLineSaid, QString("Snaps  on  vertex"));
     QVERIFY(window.SetSnapKind("Face Centre", true, why));
     QCOMPARE(window.infoLineSaid, QString("Snaps  on  vertex, face centre"));
     QVERIFY(window.SetSnapKind("Vertex", false, why));
-    QVERIFY(window.snapsOn);
+    QVERIFY(window.toolbar().snapsOn);
     QVERIFY(!window.viewport->PointSnap("Vertex"));
     window.SetSnapsOn(false);
     QCOMPARE(window.infoLineSaid, QString("Snaps  off"));

@@ -72,7 +72,7 @@ class MainWindowTypeInTest : public QObject {
     QCOMPARE(x->value(), 100.0);
     QCOMPARE(x->suffix(), QString(" %"));
     QVERIFY(!apply->isEnabled());
-    QCOMPARE(apply->property("handWhy").toString(), window.WhyNoScale());
+    QCOMPARE(apply->property("handWhy").toString(), window.toolbar().WhyNoScale());
     // One window at a time; a new one after closing starts from Move when Select is armed.
     window.ShowTypeIn();
     QCOMPARE(window.typeInWindow.data(), typeIn);
@@ -142,7 +142,7 @@ class MainWindowTypeInTest : public QObject {
     QVERIFY(!window.TypeIn("Scale", {50, 50, 50}, false, why));
     QCOMPARE(why, QString("Scale applies to editable parts only. Use Part > Editing > Open."));
     QVERIFY(!window.TypeIn("Move", {1, 1, 1}, false, why));
-    QCOMPARE(why, window.WhyNothingSelected());
+    QCOMPARE(why, window.toolbar().WhyNothingSelected());
   }
 
   // On the part in hand: typed values reach the engine as typed, a turn and a position
@@ -243,7 +243,7 @@ class MainWindowTypeInTest : public QObject {
     MainWindow window;
     QVERIFY(OpenPart(window, folder, QJsonObject{{"name", "housing"}, {"solid", solid}}, log));
     window.partInHand.nodeAddress = node;
-    QCOMPARE(window.LiveTarget(), node);
+    QCOMPARE(window.toolbar().LiveTarget(), node);
     QString why;
     QVERIFY(window.SetPivotNamed("Origin", why));
     QVERIFY2(window.TypeIn("Move", {3, 0, 0}, false, why), qPrintable(why));
