@@ -33,7 +33,7 @@
 #include "window/Arrangement.h"
 #include "window/AssistPageLater.h"
 #include "window/CentreStack.h"
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
 #include "common/FieldRecord.h"

@@ -18,7 +18,7 @@
 #include "help/PanelHelp.h"
 #include "help/SampleDock.h"
 #include "help/Samples.h"
-#include "project/TryStrip.h"
+#include "assist/TryStrip.h"
 #include "window/SamplesFamily.h"
 #include "window/WindowContext.h"
 #include "window/Workspaces.h"
