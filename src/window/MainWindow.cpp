@@ -79,6 +79,12 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   guideFamily = std::make_unique<GuideFamily>(*context);
   connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
   // ---- end samples offers ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
+  // ---- assist ----
+  // ---- end assist ----
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));

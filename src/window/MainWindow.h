@@ -742,6 +742,12 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<GuideFamily> guideFamily;
   GuideFamily& guide() { return *guideFamily; }
   // ---- end samples offers ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
+  // ---- assist ----
+  // ---- end assist ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;

@@ -296,3 +296,7 @@ QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 // ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----
+// ---- project ----
+// ---- end project ----
+// ---- bodies answers ----
+// ---- end bodies answers ----

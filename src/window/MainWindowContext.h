@@ -147,6 +147,10 @@ class MainWindowContext final : public WindowContext {
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
 
  private:
   MainWindow& window;

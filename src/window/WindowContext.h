@@ -281,6 +281,10 @@ class WindowContext : public QObject {
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
 
  signals:
   void ParametersChanged();
