@@ -144,6 +144,7 @@ class MainWindowContext final : public WindowContext {
   void NoteParametersChanged() override;
   SheetPlanView* DrawingInFront() const override;
   QImage AsDrawn() override;
+  bool SketchPanelReached() const override;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
