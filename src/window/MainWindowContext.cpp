@@ -10,7 +10,10 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "window/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
+#include "studies/PosePlayer.h"
+#include "window/ProjectFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
 #include "window/SlmHubFamily.h"
@@ -53,7 +56,7 @@ PartOnSession& MainWindowContext::PartInHand() { return window.partInHand; }
 const QJsonObject& MainWindowContext::PartSpec() const { return window.partSpec; }
 QString MainWindowContext::OpenPath() const { return window.openPath; }
 QString MainWindowContext::ProjectRoot() const { return window.projectRoot; }
-Project& MainWindowContext::WorkingSet() { return window.workingSet; }
+Project& MainWindowContext::WorkingSet() { return window.project().workingSet; }
 
 const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.subshapes; }
 int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
@@ -71,7 +74,7 @@ void MainWindowContext::RememberProduced(const QString& name, const QString& kin
                                          const QString& spec, const QString& record, const QString& solid,
                                          const QString& producedBy, const QString& engine, const QString& wrote,
                                          const QString& whyKept) {
-  window.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
+  window.project().RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
 }
 void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
 QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
@@ -200,8 +203,8 @@ FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRu
 QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
 void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
 bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
-bool MainWindowContext::Unsaved() const { return window.unsaved; }
-void MainWindowContext::NoteSavedPoint() { window.NoteSavedPoint(); }
+bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
+void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
 bool MainWindowContext::SaveProject(QString& why) { return window.SaveProject(why); }
 void MainWindowContext::LoadProject(const QString& folder) { window.LoadProject(folder); }
 std::function<bool()> MainWindowContext::WhenProjectLoaded(QObject* receiver, std::function<void()> then) {
@@ -295,10 +298,27 @@ SheetPlanView* MainWindowContext::DrawingInFront() const {
 }
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketchPanel.Reached(); }
+QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
+QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
+QWidget* MainWindowContext::PosePlayerWidget() const { return window.posePlayer; }
+bool MainWindowContext::OnAMediaPage() const { return window.OnAMediaPage(); }
 // ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----
 // ---- project ----
+ProjectFamily& MainWindowContext::project() { return window.project(); }
+MacrosFamily& MainWindowContext::macros() { return window.macros(); }
+void MainWindowContext::NoteProjectChrome() {
+  window.NoteTitle();
+  DisplayNames::SetFolder(window.projectRoot);
+  window.FillStartRecent();
+  window.setWindowModified(window.project().unsaved);
+  window.NoteGoalProject();
+}
+QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
+bool MainWindowContext::ExportBusy() const { return window.exportBusy; }
+void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
+void MainWindowContext::NoteWatched() { window.NoteWatched(); }
 // ---- end project ----
 // ---- bodies answers ----
 // ---- end bodies answers ----

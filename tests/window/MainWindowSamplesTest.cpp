@@ -8,6 +8,7 @@
 #include "project/History.h"
 #include "window/MainWindow.h"
 #include "window/SamplesFamily.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -102,7 +103,7 @@ class MainWindowSamplesTest : public QObject {
   void aReadyRecordOpensWithoutABuild() {
     SamplesWinShip(program, "cnc");
     MainWindow w;
-    QVERIFY(!w.unsaved);
+    QVERIFY(!w.project().unsaved);
     w.samples().OpenSample("cnc");
     const QString copy = Samples::CopyParent() + "/cnc";
     QCOMPARE(w.projectRoot, copy);
@@ -115,7 +116,7 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.history->acts.size(), 1);
     QCOMPARE(w.history->acts.first().title, QStringLiteral("Copy the CNC Machining Centre sample"));
     QVERIFY(!w.history->acts.first().undoable);
-    QVERIFY(!w.unsaved);
+    QVERIFY(!w.project().unsaved);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Opened CNC Machining Centre"));
     QVERIFY(!w.samples().sampleWarned);
     QVERIFY(w.samples().sampleDock->WhatItSays().contains("said  Opened CNC Machining Centre"));
