@@ -13,6 +13,11 @@
 #include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
 #include "window/TimelineFamily.h"
+#include "window/FirstRunFamily.h"
+#include "window/GuideFamily.h"
+#include "window/OffersFamily.h"
+#include "window/SamplesFamily.h"
+#include "window/TryStripFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -80,6 +85,12 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   resultVideoFamily = std::make_unique<ResultVideoFamily>(*context);
   // ---- end study ----
   // ---- samples offers ----
+  samplesFamily = std::make_unique<SamplesFamily>(*context);
+  tryStripFamily = std::make_unique<TryStripFamily>(*context);
+  offersFamily = std::make_unique<OffersFamily>(*context);
+  firstRunFamily = std::make_unique<FirstRunFamily>(*context);
+  guideFamily = std::make_unique<GuideFamily>(*context);
+  connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
   // ---- end samples offers ----
   // ---- project ----
   projectFamily = std::make_unique<ProjectFamily>(*context);
@@ -132,7 +143,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 17. The assist dock.
   BuildAssistDock();
   // 18. The sample docks.
-  BuildSampleDocks();
+  samples().BuildSampleDocks();
   Mark("BuildSampleDocks");
   // 19. The menus.
   BuildMenus();
@@ -165,7 +176,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 24. Guide menus. 25. Toolbar commands placed in the menus, and the menus' reasons
   // worked out again with them in place.
-  BuildGuideMenus();
+  guide().BuildGuideMenus();
+  InstallTooltipLines();
   toolbar().PlaceToolbarCommands();
   menus().commandsNoted = true;
   menus().NoteCommands();

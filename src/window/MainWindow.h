@@ -37,7 +37,6 @@
 #include "common/FieldRecord.h"
 #include "records/PosesRecord.h"
 #include "project/ModelRows.h"
-#include "project/NextStep.h"  // guide family
 #include "window/PartSession.h"
 #include "window/MeasureWords.h"
 #include "engine/EngineSession.h"
@@ -70,11 +69,12 @@
 #include <utility>
 #include <vector>
 
-class AiSetupWizard;
+class OffersFamily;
 class AssistChatDock;  // assistdock family
 struct GoalRowRead;    // goalpage family
 struct AskAction;     // assistdock family
-class FirstRunPage;  // firstrun family
+class FirstRunFamily;
+class GuideFamily;
 class FeatureForm;
 class SketchFamily;
 class TimelineFamily;
@@ -109,7 +109,6 @@ class ImportSheet;
 class RelationsSheet;  // nodes family
 class SweepSheet;  // sweep family
 class RenderFamily;
-class QShortcut;  // guide family
 class MaterialsSheet;
 class SourceView;
 class ReviewPage;  // review family
@@ -134,9 +133,8 @@ class NavCube;
 class PlanDock;
 class CamFamily;
 class ScanFamily;
-class SampleDock;  // samples family
-class ManualDock;  // samples family
-struct TenMinutesFacts;  // samples family
+class SamplesFamily;
+class TryStripFamily;
 class QDialog;
 class QPrinter;
 class QDockWidget;
@@ -159,8 +157,6 @@ class QVBoxLayout;
 class QFormLayout;
 class QPlainTextEdit;
 class QPushButton;
-struct Sample;    // trystrip family
-struct TryStrip;  // trystrip family
 class RecordDock;
 struct StudyRecord;
 class RecordDoors;
@@ -385,10 +381,7 @@ class MainWindow : public QMainWindow {
   void NoteWhatCanBeDrawn();
   void ShowMenuBarInWindow();
 
-  // ---- Offers and a new empty part (MainWindowOffers.cpp) ----
-  void OfferAiSetupOnFirstRun();
-  AiSetupWizard* OpenAiSetup();
-  void OpenAiModels();
+  // ---- A new empty part and nobody at the window (MainWindowEmptyPart.cpp) ----
   void NewEmptyPart();
   // Marks the window as having nobody at it; never cleared.
   void NobodyIsHere();
@@ -751,6 +744,16 @@ class MainWindow : public QMainWindow {
   ResultVideoFamily& resultVideo() { return *resultVideoFamily; }
   // ---- end study ----
   // ---- samples offers ----
+  std::unique_ptr<SamplesFamily> samplesFamily;
+  SamplesFamily& samples() { return *samplesFamily; }
+  std::unique_ptr<TryStripFamily> tryStripFamily;
+  TryStripFamily& tryStrip() { return *tryStripFamily; }
+  std::unique_ptr<OffersFamily> offersFamily;
+  OffersFamily& offers() { return *offersFamily; }
+  std::unique_ptr<FirstRunFamily> firstRunFamily;
+  FirstRunFamily& firstRun() { return *firstRunFamily; }
+  std::unique_ptr<GuideFamily> guideFamily;
+  GuideFamily& guide() { return *guideFamily; }
   // ---- end samples offers ----
   // ---- project ----
   std::unique_ptr<ProjectFamily> projectFamily;
@@ -1141,8 +1144,6 @@ class MainWindow : public QMainWindow {
   bool OpenPart(const QString& path, QString& reason);
   bool OpenProjectFile(const QString& path, QString& reason);
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);
-  // What the AI setup wizard's settings runs came to: saved, or the lines as a warning.
-  void SayAiSetupApplied(const QStringList& lines);
   // A placement drawn in the viewport, placed clear of the other parts as a body.
   void TookPlaceFinished(const Placement& placed);
   // The Properties follow a selection that turns them to or from a feature.
@@ -1153,8 +1154,6 @@ class MainWindow : public QMainWindow {
   void LoadProject(const QString& path);
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
   bool detailsShowFeature = false;
-  // How long the AI setup offer waits for a modal dialog to close before it looks again.
-  int aiOfferRetryMs = 1000;
 
   QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
   QDockWidget* detailsDock = nullptr;   // "DetailsDock", "Properties"
@@ -1163,53 +1162,6 @@ class MainWindow : public QMainWindow {
   QDockWidget* studyDock = nullptr;     // "StudyDock", "Simulation"
   QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
-  // ---- samples family: the shipped samples opened, built, run and read, and the two
-  //      reading panels, the Sample dock and the Manual dock (MainWindowSamples*.cpp,
-  //      MainWindowSampleDock.cpp, MainWindowManual*.cpp) ----
-  SampleDock* sampleDock = nullptr;  // "SampleDock", "Sample"
-  ManualDock* manualDock = nullptr;  // "ManualDock", "Manual"
-  // The open sample: its id (empty when the project is no sample's copy) and its copy.
-  QString currentSampleId;
-  QString currentSampleFolder;
-  // The Sample dock's last sentence about the sample, and whether it tells a failure.
-  QString sampleSaid;
-  bool sampleWarned = false;
-  // A sample's build, assembly or verb is under way: one at a time in the whole window.
-  bool sampleRunning = false;
-  // The Sample dock was put away because the workspace left Strength and Thermal.
-  bool sampleDockSetAside = false;
-  // Step 18 of the constructor: both reading panels, their keys and the panels' help.
-  void BuildSampleDocks();
-  // When the project moves to another folder than the open sample's copy, the dock
-  // hides and the sample is forgotten.
-  void LeaveTheLastSample(const QString& newFolder);
-  void OpenSample(const QString& id);
-  void OpenSampleDialog();
-  // The first-run page's tour and the Sample dock brought up to date with the state above.
-  void NoteSampleState();
-  // Runs the sample's verb in its copy; the answer arrives later.
-  void RunSample(const QString& id);
-  void ReadSampleAnswer(const QString& id);
-  void ReadSampleAnswer(const Sample& sample);
-  // One named press of the Sample dock or of the tour ("SampleRun", "TenMinutesOpen", ...).
-  void SampleStep(const QString& step);
-  bool ShowManualAt(const QString& file, const QString& heading, QString& why);
-  void GiveBackManualColumn();
-  void KeepReadingPanels();
-  void NoteSampleDockAfterLayout();
-  void NoteReadingPanelWanted(const QString& name, bool wanted);
-  TenMinutesFacts TenMinutesNow() const;
-  // The reading-panel toggle, after the toggle action has shown or hidden the dock.
-  void ToggleReadingPanel(const QString& name, bool checked);
-  void OpenPanelHelp(const QString& panel);
-  // The left column's first dock, passing over the Manual dock (and the Sample dock too
-  // when overSample); null when there is none.
-  QDockWidget* LeftColumnDock(bool overSample) const;
-  // How often the sample build's wait looks at the answered builds.
-  int sampleBuildPollMs = 100;
-  // How long a sample's verb may run.
-  int sampleVerbWaitMs = 600000;
-  // ---- end samples ----
   QListWidget* contentList = nullptr;   // "content.flat-list"
   bool detailsHeadPending = false;
   bool detailsHeadRunning = false;
@@ -2076,11 +2028,6 @@ class MainWindow : public QMainWindow {
   // ---- end extrude ----
 
 
-  // ---- firstrun family: the first-run page of the centre stack (MainWindowFirstRun.cpp) ----
-  // Builds the page, answers its buttons and asks its doctor whenever it comes to the front.
-  QWidget* BuildFirstRunPage(QWidget* parent);
-  QPointer<FirstRunPage> firstRun;
-  // ---- end firstrun ----
 
   // ---- asmroute family: the assembly and route sheets of their record pages, made
   //      with the page table and filled by their openers (MainWindowOpeners.cpp) ----
@@ -2103,36 +2050,12 @@ class MainWindow : public QMainWindow {
   // Whether no engine run, part or sketch session or parked document waits on the engine.
   bool EngineIdle() const;
 
-  // ---- guide family: the next-step line, the guide strip and the guided first part
-  //      (MainWindowGuide.cpp, project/NextStep) ----
-  NextStepFacts GuideFacts() const;
-  QString NextStepSaid() const;
-  // The status bar hint and the guide strip brought up to date; changes only what differs.
-  void NoteGuide();
-  // The strip built hidden into the layout; the guide timer started.
-  void BuildGuideStrip(QVBoxLayout* layout);
-  // The strip as tab-separated lines; empty while it is missing or hidden.
-  QStringList GuideStripSaid() const;
-  // Getting Started: a new empty part with the three steps marked.
-  void FirstPartGuided();
-  // The Help menu's guide entries, the command tooltips and the Escape key.
-  void BuildGuideMenus();
-  void BuildGuideHelpEntries();
-  QPointer<QWidget> guideStrip;
   // Leaves the nearest mode and names what it left ("Drag", "Move", "Sketch field",
   // "Sketch", "Place", "Measure", "Region", "Rotate", "Scale", "Layout", "Selection");
   // empty without a viewport (MainWindowPanelModes.cpp).
   QString EscapeNearest();
   // The modal tool that is on, by the same words; empty when none.
   QString ModeOn() const;
-  // The window-wide Escape key, made with the Help menu's guide entries.
-  QPointer<QShortcut> escapeShortcut;
-  std::array<QLabel*, 3> guideSteps{};
-  QLabel* guideLine = nullptr;
-  QTimer* guideTimer = nullptr;
-  bool guideWanted = false;
-  bool guideHiddenForGood = false;
-  // ---- end guide ----
   // ---- plandock family: the plan dock in the right area (MainWindowPlanDock.cpp) ----
   // Makes the plan dock, adds it to the right area and lets it hide itself while it is
   // folded with no plan; `planDock` holds it.
@@ -2205,36 +2128,6 @@ class MainWindow : public QMainWindow {
   // How long a step waits for the part's spec and preview after its requests.
   int assistStepSettleMs = 120000;
   // ---- end assistdock ----
-  // ---- trystrip family: the Try strip above the centre pages and the set-up of the Try
-  //      sample's study (MainWindowTryStrip.cpp, assist/TryStrip) ----
-  // The strip built hidden into the layout, its timer made stopped, its signals wired.
-  void BuildTryStrip(QVBoxLayout* layout);
-  // Opens the Try sample and arms the set-up; nothing when the sample cannot be opened.
-  void TryHeatSink();
-  // One tick of the set-up: waits for the build, starts the solve, opens its answer.
-  void SetUpTryStudy();
-  // The line, the Ask Assist button and the strip's visibility brought up to date.
-  void NoteTryStrip();
-  void DismissTry();
-  void AskAssistFromTry();
-  bool TryStripShowing() const;
-  // The strip as tab-separated lines for the model's hand; empty without a strip.
-  QStringList TryStripSaid() const;
-  // The strip's state from what the assistant knows of its providers.
-  TryStrip TryStripNow() const;
-  // A project other than the Try sample's copy was loaded: the Try is over.
-  void CheckTryProject();
-  QPointer<QWidget> tryStrip;
-  QLabel* tryLine = nullptr;
-  QPushButton* tryAsk = nullptr;
-  QPushButton* tryDismiss = nullptr;
-  QTimer* tryTimer = nullptr;
-  bool tryArmed = false;
-  bool tryDismissed = false;
-  bool trySolveStarted = false;
-  qint64 tryStartedMs = 0;
-  QString tryNote;
-  // ---- end trystrip ----
 
 
   // Tabs the dock into the left tree column, shows and raises it.
@@ -2242,7 +2135,7 @@ class MainWindow : public QMainWindow {
   // The path of the document in front; empty when there is none.
   QString FrontDocumentPath() const;
 
-  // ---- panelhelp family: help for the hovered command (MainWindowGuide.cpp) and the
+  // ---- panelhelp family: help for the hovered command (MainWindowCommandHelp.cpp) and the
   //      panel modes (MainWindowPanelModes.cpp) ----
  public:
   // Opens the manual at the section of the control under the pointer, found by its hand
@@ -2308,11 +2201,13 @@ QJsonObject FiguresOf(const QJsonObject& answer);
 bool Sendable(const QJsonObject& op, const QString& folder, QString& why);
 }  // namespace AssistActs
 // ---- end assistdock ----
-// ---- panelhelp family (MainWindowGuide.cpp) ----
+// ---- panelhelp family (MainWindowCommandHelp.cpp) ----
 // The tooltip with its "Shortcut:" and "Command:" lines for a control, or for the menu
 // entry at pos when the widget is a menu; empty when no such tooltip should show.
 QString CommandTooltip(QWidget* widget, const QPoint& pos);
 // The hand id that help for a control under the pointer goes by: the first one on the
 // way up from the widget, never past a dock panel; empty inside a menu.
 QString HoveredHandId(QWidget* widget);
+// The filter that puts those lines into every tooltip, once for the whole process.
+void InstallTooltipLines();
 // ---- end panelhelp ----

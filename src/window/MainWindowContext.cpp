@@ -16,6 +16,7 @@
 #include "window/ProjectFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
+#include "window/StudyFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/ToolbarActs.h"
 #include "window/SketchFamily.h"
@@ -283,6 +284,79 @@ bool MainWindowContext::ViewFile(const QString& path) {
 StudyFamily& MainWindowContext::study() { return window.study(); }
 // ---- end study ----
 // ---- samples offers ----
+#include "help/FirstRunPage.h"
+#include "window/FirstRunFamily.h"
+#include "window/RenderFamily.h"
+#include "window/StudyFamily.h"
+#include "studies/RecordDock.h"
+#include "studies/StudyPanel.h"
+
+#include <QDockWidget>
+#include "viewport/ViewportWidget.h"
+
+FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
+QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
+void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
+bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
+bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
+void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
+bool MainWindowContext::SaveProject(QString& why) { return window.SaveProject(why); }
+void MainWindowContext::LoadProject(const QString& folder) { window.LoadProject(folder); }
+std::function<bool()> MainWindowContext::WhenProjectLoaded(QObject* receiver, std::function<void()> then) {
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = QObject::connect(&window, &MainWindow::ProjectLoaded, receiver, [once, then = std::move(then)] {
+    QObject::disconnect(*once);
+    then();
+  });
+  return [once] { return QObject::disconnect(*once); };
+}
+void MainWindowContext::BuildPart(const QString& specPath) { window.BuildPart(specPath); }
+int MainWindowContext::BuildsAnswered() const { return window.buildsAnswered; }
+void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.Assemble(specPath, rig); }
+bool MainWindowContext::AssemblyRunning() const { return window.assemblyRun.Alive(); }
+void MainWindowContext::OpenShownPartOnKernelSoon() { window.OpenShownPartOnKernelSoon(); }
+bool MainWindowContext::OpenRecordFileByKind(const QString& path, QString& why) {
+  return window.OpenRecordFileByKind(path, why);
+}
+void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
+void MainWindowContext::PutTheResultAway(const QString& reason) {
+  QString why;
+  window.PutTheResultDown(why);
+  window.study().ForgetTheResult(reason);
+  if (window.viewport) window.viewport->HideField();
+  if (window.resultDock) window.resultDock->hide();
+  if (window.resultsDock) window.resultsDock->hide();
+}
+void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
+  window.OpenSettingsWindow(section, find);
+}
+AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
+void MainWindowContext::PinAssist(bool pinned) { window.PinAssist(pinned); }
+bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
+bool MainWindowContext::OnHomePage() const { return window.OnHomePage(); }
+QStringList MainWindowContext::StudyStepsSaid() const {
+  return window.study().studyPanel ? window.study().studyPanel->StepsSaid() : QStringList();
+}
+bool MainWindowContext::StudyReportReady() const {
+  QString reason;
+  return !window.study().StudyReportRecord(reason).isEmpty();
+}
+bool MainWindowContext::ReportWritten() const { return window.study().reportWritten; }
+void MainWindowContext::ForgetReportWritten() { window.study().reportWritten = false; }
+QString MainWindowContext::TaskTitle() const {
+  return window.taskPanel && window.taskPanel->isVisible() ? window.taskPanel->windowTitle() : QString();
+}
+QLabel* MainWindowContext::NextStepHint() const { return window.nextStepHint; }
+bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
+QString MainWindowContext::NextPartName() const { return window.NextPartName(); }
+void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
+  window.OpenEmptySession(folder, name);
+}
+QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
+QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
+SamplesFamily& MainWindowContext::samples() { return window.samples(); }
+OffersFamily& MainWindowContext::offers() { return window.offers(); }
+SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); }
 // ---- end samples offers ----
 // ---- layers ----
 // ---- end layers ----

@@ -137,6 +137,42 @@ class MainWindowContext final : public WindowContext {
   StudyFamily& study() override;
   // ---- end study ----
   // ---- samples offers ----
+  FirstRunPage* TheFirstRunPage() const override;
+  QString CurrentWorkspace() const override;
+  void SetWorkspace(const QString& name) override;
+  bool HelpForHoveredCommand() override;
+  bool Unsaved() const override;
+  void NoteSavedPoint() override;
+  bool SaveProject(QString& why) override;
+  void LoadProject(const QString& folder) override;
+  std::function<bool()> WhenProjectLoaded(QObject* receiver, std::function<void()> then) override;
+  void BuildPart(const QString& specPath) override;
+  int BuildsAnswered() const override;
+  void Assemble(const QString& specPath, bool rig) override;
+  bool AssemblyRunning() const override;
+  void OpenShownPartOnKernelSoon() override;
+  bool OpenRecordFileByKind(const QString& path, QString& why) override;
+  void OpenRenderRecordFile(const QString& path) override;
+  void PutTheResultAway(const QString& reason) override;
+  void OpenSettingsWindow(const QString& section, const QString& find) override;
+  AssistPage* TheAssistPage() const override;
+  void PinAssist(bool pinned) override;
+  bool FirstRunShowing() const override;
+  bool OnHomePage() const override;
+  QStringList StudyStepsSaid() const override;
+  bool StudyReportReady() const override;
+  bool ReportWritten() const override;
+  void ForgetReportWritten() override;
+  QString TaskTitle() const override;
+  QLabel* NextStepHint() const override;
+  bool HomeProjectOpen(const QString& what) override;
+  QString NextPartName() const override;
+  void OpenEmptySession(const QString& folder, const QString& name) override;
+  QMenu* MenuNamed(const QString& title) const override;
+  QString EscapeNearest() override;
+  SamplesFamily& samples() override;
+  OffersFamily& offers() override;
+  SystemInfoFamily& systemInfo() override;
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----

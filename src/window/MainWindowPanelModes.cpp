@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
+#include "window/GuideFamily.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -127,7 +128,7 @@ QString MainWindow::EscapeNearest() {
     return QStringLiteral("Sketch");
   }
   if (viewport->StrokeDragging() || viewport->PlacementArmed()) {
-    PanelModeEscapeToViewport(viewport, escapeShortcut);
+    PanelModeEscapeToViewport(viewport, guide().escapeShortcut);
     return QStringLiteral("Place");
   }
   if (measureOn) {
@@ -153,7 +154,7 @@ QString MainWindow::EscapeNearest() {
     LeavePanelModes();
     return QStringLiteral("Layout");
   }
-  PanelModeEscapeToViewport(viewport, escapeShortcut);
+  PanelModeEscapeToViewport(viewport, guide().escapeShortcut);
   return QStringLiteral("Selection");
 }
 

@@ -3,6 +3,7 @@
 // when the new one lies in another folder.
 
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 
@@ -214,7 +215,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
     QString why;
     CloseDocument(tab, why, false);
   }
-  LeaveTheLastSample(newFolder);
+  samples().LeaveTheLastSample(newFolder);
   NoteToolRow();
   project().NoteProjectState();
   NoteToolRow();

@@ -4,6 +4,8 @@
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
+#include "window/TryStripFamily.h"
+#include "window/SamplesFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -33,7 +35,7 @@ void MainWindow::BuildWorkspaces() {
   workspaces = new Workspaces(this, docks, this);
   // The first to hear of a new workspace: the Try strip, then the timeline strip.
   connect(workspaces, &Workspaces::Changed, this, [this] {
-    NoteTryStrip();
+    tryStrip().NoteTryStrip();
     timeline().NoteTimeline();
   });
   workspaceBar = MakeWorkspaceBar(this, workspaces);
@@ -88,12 +90,12 @@ void MainWindow::WireWorkspaces() {
   // file.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     study().KeepEachStudyToItsWorkspace();
-    NoteSampleDockAfterLayout();
+    samples().NoteSampleDockAfterLayout();
     ExportForStudyWhenNeeded();
   });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.
-  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::NoteSampleDockAfterLayout);
+  connect(this, &MainWindow::ProjectLoaded, &samples(), &SamplesFamily::NoteSampleDockAfterLayout);
   connect(this, &MainWindow::ProjectLoaded, this, [this] {
     if (CurrentWorkspace() == QLatin1String("Assist")) ShowAssistPage(true);
   });

@@ -278,6 +278,66 @@ class WindowContext : public QObject {
   virtual StudyFamily& study() = 0;
   // ---- end study ----
   // ---- samples offers ----
+  // (Types named here as `class X` are declared at namespace scope by that naming.)
+  // The first-run page of the centre stack; null until built or once gone.
+  virtual class FirstRunPage* TheFirstRunPage() const = 0;
+  virtual QString CurrentWorkspace() const = 0;
+  virtual void SetWorkspace(const QString& name) = 0;
+  // The manual opened at the command under the pointer; false when there is none.
+  virtual bool HelpForHoveredCommand() = 0;
+  // The project: whether it holds unsaved work, the point it was saved at, saving it,
+  // and loading another (which says its own failure).
+  virtual bool Unsaved() const = 0;
+  virtual void NoteSavedPoint() = 0;
+  virtual bool SaveProject(QString& why) = 0;
+  virtual void LoadProject(const QString& folder) = 0;
+  // then runs once, at the next project loaded, after what was connected before, while
+  // receiver lives (the signal on this context runs before what the window connected
+  // later). The answer stops the wait, and is true when it was still waiting.
+  virtual std::function<bool()> WhenProjectLoaded(QObject* receiver, std::function<void()> then) = 0;
+  // Part builds and assemblies: a build asked for, how many builds have answered to the
+  // end, an assembly asked for and whether its child is still running.
+  virtual void BuildPart(const QString& specPath) = 0;
+  virtual int BuildsAnswered() const = 0;
+  virtual void Assemble(const QString& specPath, bool rig) = 0;
+  virtual bool AssemblyRunning() const = 0;
+  virtual void OpenShownPartOnKernelSoon() = 0;
+  // A record opened on the page its kind belongs to; false with the reason otherwise.
+  virtual bool OpenRecordFileByKind(const QString& path, QString& why) = 0;
+  virtual void OpenRenderRecordFile(const QString& path) = 0;
+  // The open result put down and forgotten for reason, its field and docks hidden.
+  virtual void PutTheResultAway(const QString& reason) = 0;
+  // The settings window opened at a section, with find typed in its search.
+  virtual void OpenSettingsWindow(const QString& section, const QString& find) = 0;
+  // The assistant's page in the centre stack (null until made), and its dock pinned open
+  // or let go.
+  virtual class AssistPage* TheAssistPage() const = 0;
+  virtual void PinAssist(bool pinned) = 0;
+  // Whether the first-run page is the centre page in front.
+  virtual bool FirstRunShowing() const = 0;
+  // What the guide reads of the window: the home page in front, the study panel's steps,
+  // whether a study report can be written and whether one was, the open task form's
+  // title (empty when none is shown).
+  virtual bool OnHomePage() const = 0;
+  virtual QStringList StudyStepsSaid() const = 0;
+  virtual bool StudyReportReady() const = 0;
+  virtual bool ReportWritten() const = 0;
+  virtual void ForgetReportWritten() = 0;
+  virtual QString TaskTitle() const = 0;
+  // The status bar's next-step hint; null until built.
+  virtual class QLabel* NextStepHint() const = 0;
+  // A home project open for what, or said why not.
+  virtual bool HomeProjectOpen(const QString& what) = 0;
+  virtual QString NextPartName() const = 0;
+  virtual void OpenEmptySession(const QString& folder, const QString& name) = 0;
+  // A menu of the menu bar by its title; null when none.
+  virtual class QMenu* MenuNamed(const QString& title) const = 0;
+  // Leaves the nearest mode and names what it left; empty when none.
+  virtual QString EscapeNearest() = 0;
+  // The families this block's families speak to.
+  virtual class SamplesFamily& samples() = 0;
+  virtual class OffersFamily& offers() = 0;
+  virtual class SystemInfoFamily& systemInfo() = 0;
   // ---- end samples offers ----
   // ---- layers ----
   // ---- end layers ----

@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
+#include "window/SamplesFamily.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
 #include "window/Workspaces.h"
@@ -322,8 +323,8 @@ class MainWindowDocksTest : public QObject {
           [&w] { w.planDock->page.Get(); },
           [&w] { w.resultPanel.Get(); },
           [&w] { w.findChild<AssistChatDock*>()->chat.Get(); },
-          [&w] { w.sampleDock->MakeBody(); },
-          [&w] { w.manualDock->MakeBody(); },
+          [&w] { w.samples().sampleDock->MakeBody(); },
+          [&w] { w.samples().manualDock->MakeBody(); },
       };
       if (reversed) std::reverse(reach.begin(), reach.end());
       for (const auto& each : reach) each();

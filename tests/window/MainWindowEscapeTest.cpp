@@ -4,6 +4,7 @@
 #include "assist/AssistChatInput.h"
 #include "geometry/Gizmo.h"
 #include "viewport/ViewportWidget.h"
+#include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/ToolbarFamily.h"
 #include "window/SketchFamily.h"
@@ -209,7 +210,7 @@ class MainWindowEscapeKeyTest : public QObject {
     QTest::keyClick(w.viewport.data(), Qt::Key_Escape);
     QCOMPARE(counter.presses, 1);
     QCOMPARE(w.viewport->SelectedPart(), -1);
-    QVERIFY(w.escapeShortcut->isEnabled());
+    QVERIFY(w.guide().escapeShortcut->isEnabled());
   }
 
   // A drag under way ends first and puts the part back; the tool and the panel mode

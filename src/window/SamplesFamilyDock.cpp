@@ -4,6 +4,7 @@
 // sample's copy recognised when it is loaded.
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QDir>
 #include <QPointer>
 #include <QSettings>
@@ -18,7 +19,8 @@
 #include "help/SampleDock.h"
 #include "help/Samples.h"
 #include "assist/TryStrip.h"
-#include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
+#include "window/WindowContext.h"
 #include "window/Workspaces.h"
 
 namespace {
@@ -38,28 +40,29 @@ QString ReadingKey(const QString& name) { return QStringLiteral("ReadingPanels/%
 
 }  // namespace
 
-void MainWindow::BuildSampleDocks() {
+void SamplesFamily::BuildSampleDocks() {
   // The reading docks stand in their places from the start; what they hold is made when
   // they first show or are given something to hold, when a layout is kept (a hidden
   // dock's contents are kept in it too), or once the window has drawn.
-  sampleDock = new SampleDock(this, SampleDock::Body::WhenReached);
-  addDockWidget(Qt::LeftDockWidgetArea, sampleDock);
+  QMainWindow& host = window.Host();
+  sampleDock = new SampleDock(&host, SampleDock::Body::WhenReached);
+  host.addDockWidget(Qt::LeftDockWidgetArea, sampleDock);
   sampleDock->hide();
-  connect(sampleDock, &SampleDock::Pressed, this, &MainWindow::SampleStep);
+  connect(sampleDock, &SampleDock::Pressed, this, &SamplesFamily::SampleStep);
 
-  manualDock = new ManualDock(this, ManualDock::Body::WhenReached);
-  addDockWidget(Qt::LeftDockWidgetArea, manualDock);
+  manualDock = new ManualDock(&host, ManualDock::Body::WhenReached);
+  host.addDockWidget(Qt::LeftDockWidgetArea, manualDock);
   manualDock->hide();
-  if (workspaces)
+  if (Workspaces* workspaces = window.TheWorkspaces())
     connect(workspaces, &Workspaces::AboutToKeep, this, [this] {
       if (sampleDock) sampleDock->MakeBody();
       if (manualDock) manualDock->MakeBody();
     });
-  AfterFirstPaint(this, [this] {
-    if (sampleDock) sampleDock->MakeBody();
+  AfterFirstPaint(&host, [dock = QPointer<SampleDock>(sampleDock)] {
+    if (dock) dock->MakeBody();
   });
-  AfterFirstPaint(this, [this] {
-    if (manualDock) manualDock->MakeBody();
+  AfterFirstPaint(&host, [dock = QPointer<ManualDock>(manualDock)] {
+    if (dock) dock->MakeBody();
   });
 
   const QList<std::pair<QDockWidget*, QKeySequence>> keys = {{manualDock, QKeySequence(Qt::Key_F1)},
@@ -68,25 +71,30 @@ void MainWindow::BuildSampleDocks() {
     QAction* toggle = dock->toggleViewAction();
     toggle->setShortcut(key);
     toggle->setShortcutContext(Qt::WindowShortcut);
-    addAction(toggle);
+    host.addAction(toggle);
     const QString name = dock->objectName();
     connect(toggle, &QAction::triggered, this, [this, name](bool checked) { ToggleReadingPanel(name, checked); });
   }
 
-  if (firstRun) {
+  if (FirstRunPage* firstRun = window.TheFirstRunPage()) {
     connect(firstRun, &FirstRunPage::SampleOpenWanted, this, [this](const QString& id) {
       if (id == TryIt::SampleId())
-        TryHeatSink();
+        emit TryWanted();
       else
         OpenSample(id);
     });
-    connect(firstRun, &FirstRunPage::TenMinutesWanted, this, &MainWindow::SampleStep);
+    connect(firstRun, &FirstRunPage::TenMinutesWanted, this, &SamplesFamily::SampleStep);
   }
 
-  InstallPanelHelp(this, [this](const QString& panel) { OpenPanelHelp(panel); }, nullptr);
+  InstallPanelHelp(
+      &host,
+      [family = QPointer<SamplesFamily>(this)](const QString& panel) {
+        if (family) family->OpenPanelHelp(panel);
+      },
+      nullptr);
 }
 
-void MainWindow::LeaveTheLastSample(const QString& newFolder) {
+void SamplesFamily::LeaveTheLastSample(const QString& newFolder) {
   if (!sampleDock) return;
   if (QDir::cleanPath(currentSampleFolder) == QDir::cleanPath(newFolder)) return;
   sampleDock->hide();
@@ -94,26 +102,26 @@ void MainWindow::LeaveTheLastSample(const QString& newFolder) {
   currentSampleFolder.clear();
 }
 
-void MainWindow::OpenPanelHelp(const QString& panel) {
+void SamplesFamily::OpenPanelHelp(const QString& panel) {
   const Manual::PanelHelp* row = Manual::HelpFor(panel);
   if (!row) {
-    SayRefused(kOpeningTheManual,
+    window.SayRefused(kOpeningTheManual,
                QStringLiteral("%1 has no section of the manual named for it, so nothing was opened").arg(panel));
     return;
   }
   QString why;
   if (!ShowManualAt(QString::fromLatin1(row->chapter), QString::fromUtf8(row->heading), why))
-    SayRefused(kOpeningTheManual, why);
+    window.SayRefused(kOpeningTheManual, why);
 }
 
-void MainWindow::NoteReadingPanelWanted(const QString& name, bool wanted) {
+void SamplesFamily::NoteReadingPanelWanted(const QString& name, bool wanted) {
   QSettings store = ReadingStore();
   store.setValue(ReadingKey(name), wanted);
 }
 
-void MainWindow::ToggleReadingPanel(const QString& name, bool checked) {
+void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
   const bool manual = name == kManualDockName;
-  if (manual && HelpForHoveredCommand()) return;
+  if (manual && window.HelpForHoveredCommand()) return;
   NoteReadingPanelWanted(name, checked);
   if (!manual || !manualDock) return;
   if (!checked) {
@@ -133,24 +141,25 @@ void MainWindow::ToggleReadingPanel(const QString& name, bool checked) {
   }
   if (manualDock->shownChapter.isEmpty()) {
     QString why;
-    if (!ShowManualAt(QStringLiteral("README.md"), QString(), why)) SayRefused(kOpeningTheManual, why);
+    if (!ShowManualAt(QStringLiteral("README.md"), QString(), why)) window.SayRefused(kOpeningTheManual, why);
     return;
   }
   // The key shows the dock at whatever width the column had, often too narrow to read
   // a chapter; it gets the manual's own width like every other way of opening it.
-  resizeDocks({manualDock}, {kManualWidth}, Qt::Horizontal);
-  resizeDocks({manualDock}, {3 * height() / 5}, Qt::Vertical);
+  window.Host().resizeDocks({manualDock}, {kManualWidth}, Qt::Horizontal);
+  window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
 }
 
-QDockWidget* MainWindow::LeftColumnDock(bool overSample) const {
-  for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+QDockWidget* SamplesFamily::LeftColumnDock(bool overSample) const {
+  const QMainWindow& host = window.Host();
+  for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
     if (dock == manualDock || (overSample && dock == sampleDock)) continue;
-    if (dock->isVisible() && !dock->isFloating() && dockWidgetArea(dock) == Qt::LeftDockWidgetArea) return dock;
+    if (dock->isVisible() && !dock->isFloating() && host.dockWidgetArea(dock) == Qt::LeftDockWidgetArea) return dock;
   }
   return nullptr;
 }
 
-bool MainWindow::ShowManualAt(const QString& file, const QString& heading, QString& why) {
+bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QString& why) {
   if (!manualDock) return false;
   NoteReadingPanelWanted(kManualDockName, true);
   if (manualDock->isHidden()) {
@@ -160,22 +169,23 @@ bool MainWindow::ShowManualAt(const QString& file, const QString& heading, QStri
       store.setValue(kColumnBeforeManual, column->width());
     }
   }
-  if (sampleDock && sampleDock->isVisible() && manualDock->isHidden()) tabifyDockWidget(sampleDock, manualDock);
+  if (sampleDock && sampleDock->isVisible() && manualDock->isHidden())
+    window.Host().tabifyDockWidget(sampleDock, manualDock);
   manualDock->show();
   manualDock->raise();
-  resizeDocks({manualDock}, {kManualWidth}, Qt::Horizontal);
-  resizeDocks({manualDock}, {3 * height() / 5}, Qt::Vertical);
+  window.Host().resizeDocks({manualDock}, {kManualWidth}, Qt::Horizontal);
+  window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
   return manualDock->Open(file, heading, why);
 }
 
-void MainWindow::GiveBackManualColumn() {
+void SamplesFamily::GiveBackManualColumn() {
   if (!manualDock) return;
   int width = ReadingStore().value(kColumnBeforeManual, 0).toInt();
   if (width <= 0 || width == kManualWidth) width = kColumnFallbackWidth;
-  if (QDockWidget* column = LeftColumnDock(false)) resizeDocks({column}, {width}, Qt::Horizontal);
+  if (QDockWidget* column = LeftColumnDock(false)) window.Host().resizeDocks({column}, {width}, Qt::Horizontal);
 }
 
-void MainWindow::KeepReadingPanels() {
+void SamplesFamily::KeepReadingPanels() {
   if (manualDock) {
     const bool wanted = ReadingStore().value(ReadingKey(kManualDockName), false).toBool();
     if (manualDock->isHidden() == wanted) manualDock->setVisible(wanted);
@@ -196,7 +206,7 @@ void MainWindow::KeepReadingPanels() {
   }
 }
 
-void MainWindow::NoteSampleDockAfterLayout() {
+void SamplesFamily::NoteSampleDockAfterLayout() {
   if (!sampleDock) return;
   if (!currentSampleId.isEmpty()) {
     if (!Samples::Find(currentSampleId)) {
@@ -206,6 +216,7 @@ void MainWindow::NoteSampleDockAfterLayout() {
     }
     NoteSampleState();
   } else {
+    const QString projectRoot = window.ProjectRoot();
     if (projectRoot.isEmpty()) {
       sampleDock->hide();
       KeepReadingPanels();
@@ -238,7 +249,7 @@ void MainWindow::NoteSampleDockAfterLayout() {
   const Sample* sample = Samples::Find(currentSampleId);
   const bool study = sample && sample->step.endsWith(QStringLiteral("study"));
   if (!study) return;
-  const QString workspace = CurrentWorkspace();
+  const QString workspace = window.CurrentWorkspace();
   if (workspace == QLatin1String("Strength") || workspace == QLatin1String("Thermal")) {
     if (sampleDockSetAside) {
       sampleDockSetAside = false;

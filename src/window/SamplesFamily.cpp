@@ -6,9 +6,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMainWindow>
 #include <QTimer>
 
-#include <memory>
+#include <functional>
 
 #include "common/EngineWords.h"
 #include "common/Sidecar.h"
@@ -23,45 +24,42 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
+#include "window/SamplesFamily.h"
+#include "window/WindowContext.h"
 
-#include "window/RenderFamily.h"
+SamplesFamily::SamplesFamily(WindowContext& window) : window(window) {}
 
-namespace {
+SamplesFamily::~SamplesFamily() = default;
 
-// The copy of the sample with this id: the open one when it is current, else where a
-// copy would go.
-QString SampleFolderFor(const MainWindow& w, const Sample& sample) {
-  if (sample.id == w.currentSampleId && !w.currentSampleFolder.isEmpty()) return w.currentSampleFolder;
+QString SamplesFamily::SampleFolderFor(const Sample& sample) const {
+  if (sample.id == currentSampleId && !currentSampleFolder.isEmpty()) return currentSampleFolder;
   return Samples::CopyDir(sample, Samples::CopyParent());
 }
 
-// The word on a sample after its build or assembly has answered.
-void GiveBuildVerdict(MainWindow& w, const Sample& sample) {
-  if (Samples::NeedsBuild(sample, w.currentSampleFolder)) {
-    w.sampleSaid = QStringLiteral("Not built: the kernel's sentence is on the sheet");
-    w.sampleWarned = true;
+void SamplesFamily::GiveBuildVerdict(const Sample& sample) {
+  if (Samples::NeedsBuild(sample, currentSampleFolder)) {
+    sampleSaid = QStringLiteral("Not built: the kernel's sentence is on the sheet");
+    sampleWarned = true;
   } else {
-    w.sampleSaid = QStringLiteral("Built");
-    w.sampleWarned = false;
+    sampleSaid = QStringLiteral("Built");
+    sampleWarned = false;
     QString why;
-    if (!w.SaveProject(why)) w.sampleSaid += QStringLiteral("; the project was not saved: %1").arg(why);
-    if (!sample.assembly) w.OpenShownPartOnKernelSoon();
+    if (!window.SaveProject(why)) sampleSaid += QStringLiteral("; the project was not saved: %1").arg(why);
+    if (!sample.assembly) window.OpenShownPartOnKernelSoon();
   }
-  w.NoteSampleState();
+  NoteSampleState();
 }
 
-}  // namespace
-
-TenMinutesFacts MainWindow::TenMinutesNow() const {
+TenMinutesFacts SamplesFamily::TenMinutesNow() const {
   TenMinutesFacts facts = TenMinutes::Now(Samples::CopyParent());
   facts.engineFound = !Engine::Locate().isEmpty();
   facts.running = sampleRunning;
   return facts;
 }
 
-void MainWindow::NoteSampleState() {
+void SamplesFamily::NoteSampleState() {
   const TenMinutesFacts facts = TenMinutesNow();
-  if (firstRun) firstRun->NoteTenMinutes(facts);
+  if (FirstRunPage* page = window.TheFirstRunPage()) page->NoteTenMinutes(facts);
   const Sample* sample = Samples::Find(currentSampleId);
   if (!sampleDock || !sample) return;
   const QList<FirstRunRow> rows =
@@ -71,15 +69,15 @@ void MainWindow::NoteSampleState() {
   sampleDock->Show(*sample, currentSampleFolder, rows, sampleSaid, sampleWarned);
 }
 
-void MainWindow::OpenSample(const QString& id) {
+void SamplesFamily::OpenSample(const QString& id) {
   const Sample* sample = Samples::Find(id);
   if (!sample) {
-    SayRefused(QStringLiteral("Opening a sample"), QStringLiteral("there is no sample called %1").arg(id));
+    window.SayRefused(QStringLiteral("Opening a sample"), QStringLiteral("there is no sample called %1").arg(id));
     return;
   }
   const QString subject = QStringLiteral("Opening %1").arg(sample->title);
   if (sampleRunning) {
-    SayRefused(subject,
+    window.SayRefused(subject,
                QStringLiteral("a sample's verb is running now; opening another would move the project out from under it"));
     return;
   }
@@ -87,33 +85,28 @@ void MainWindow::OpenSample(const QString& id) {
   bool copied = false;
   QString why;
   if (!Samples::Copy(*sample, Samples::CopyParent(), copyDir, copied, why)) {
-    SayRefused(subject, why);
+    window.SayRefused(subject, why);
     return;
   }
-  if (copied && history) {
+  if (copied && window.TheHistory()) {
     // The copy changes nothing in the open project: a project that was saved stays
     // saved, so leaving it asks no question about work that is not there.
-    const bool wasUnsaved = project().unsaved;
-    history->DidPermanently(
+    const bool wasUnsaved = window.Unsaved();
+    window.TheHistory()->DidPermanently(
         QStringLiteral("Copy the %1 sample").arg(sample->title),
         QStringLiteral("the %1 sample's specs and README were copied into %2")
             .arg(sample->title, QDir::toNativeSeparators(copyDir)),
         QStringLiteral("copying files changes nothing in this window, so there is nothing to take back"));
-    if (!wasUnsaved) project().NoteSavedPoint();
+    if (!wasUnsaved) window.NoteSavedPoint();
   }
   const qsizetype projectFiles =
       QDir(copyDir).entryList({QStringLiteral("*.keskproj.json")}, QDir::Files, QDir::Unsorted).size();
 
-  QString resultWhy;
-  PutTheResultDown(resultWhy);
-  study().ForgetTheResult(QStringLiteral("no result open: a sample was opened"));
-  if (viewport) viewport->HideField();
-  if (resultDock) resultDock->hide();
-  if (resultsDock) resultsDock->hide();
+  window.PutTheResultAway(QStringLiteral("no result open: a sample was opened"));
 
-  LoadProject(copyDir);
-  if (QDir::cleanPath(copyDir) != QDir::cleanPath(projectRoot)) {
-    SayRefused(subject, QStringLiteral("the project open now was kept, so the sample was copied and not opened"));
+  window.LoadProject(copyDir);
+  if (QDir::cleanPath(copyDir) != QDir::cleanPath(window.ProjectRoot())) {
+    window.SayRefused(subject, QStringLiteral("the project open now was kept, so the sample was copied and not opened"));
     return;
   }
 
@@ -125,13 +118,13 @@ void MainWindow::OpenSample(const QString& id) {
   if (sampleDock) {
     sampleDock->show();
     sampleDock->raise();
-    resizeDocks({sampleDock}, {380}, Qt::Horizontal);
-    resizeDocks({sampleDock}, {height() / 2}, Qt::Vertical);
+    window.Host().resizeDocks({sampleDock}, {380}, Qt::Horizontal);
+    window.Host().resizeDocks({sampleDock}, {window.Host().height() / 2}, Qt::Vertical);
   }
 
   if (!sample->readyRecord.isEmpty()) {
     QString opened;
-    if (OpenRecordFileByKind(QDir(copyDir).filePath(sample->readyRecord), opened)) {
+    if (window.OpenRecordFileByKind(QDir(copyDir).filePath(sample->readyRecord), opened)) {
       sampleSaid = QStringLiteral("Opened %1").arg(sample->title);
       sampleWarned = false;
     } else {
@@ -144,7 +137,7 @@ void MainWindow::OpenSample(const QString& id) {
   if (projectFiles > 0 && !Samples::NeedsBuild(*sample, copyDir)) {
     sampleSaid = QStringLiteral("Reopened %1").arg(QDir(copyDir).dirName());
     NoteSampleState();
-    if (!sample->assembly) OpenShownPartOnKernelSoon();
+    if (!sample->assembly) window.OpenShownPartOnKernelSoon();
     return;
   }
 
@@ -154,53 +147,49 @@ void MainWindow::OpenSample(const QString& id) {
   const QString spec = QDir(copyDir).filePath(sample->mainFile);
   const QString sampleId = sample->id;
   const bool assembly = sample->assembly;
-  auto loaded = std::make_shared<QMetaObject::Connection>();
-  *loaded = connect(this, &MainWindow::ProjectLoaded, this, [this, loaded, spec, sampleId, assembly] {
-    disconnect(*loaded);
+  window.WhenProjectLoaded(this, [this, spec, sampleId, assembly] {
     if (!assembly) {
-      const int before = buildsAnswered;
-      BuildPart(spec);
+      const int before = window.BuildsAnswered();
+      window.BuildPart(spec);
       auto* wait = new QTimer(this);
       wait->setInterval(sampleBuildPollMs);
       connect(wait, &QTimer::timeout, this, [this, wait, before, sampleId] {
-        if (buildsAnswered <= before) return;
+        if (window.BuildsAnswered() <= before) return;
         wait->stop();
         wait->deleteLater();
         sampleRunning = false;
-        if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*this, *found);
+        if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*found);
       });
       wait->start();
       return;
     }
-    auto assembled = std::make_shared<QMetaObject::Connection>();
-    *assembled = connect(this, &MainWindow::ProjectLoaded, this, [this, assembled, sampleId] {
-      disconnect(*assembled);
+    const std::function<bool()> stopWaiting = window.WhenProjectLoaded(this, [this, sampleId] {
       sampleRunning = false;
-      if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*this, *found);
+      if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*found);
     });
-    Assemble(spec, true);
+    window.Assemble(spec, true);
     // Refused before it ran: no answer will announce itself, so the wait ends here
     // rather than holding every sample back until some other project loads.
-    if (!assemblyRun.Alive() && disconnect(*assembled)) {
+    if (!window.AssemblyRunning() && stopWaiting()) {
       sampleRunning = false;
-      if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*this, *found);
+      if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*found);
     }
   });
 }
 
-void MainWindow::RunSample(const QString& id) {
+void SamplesFamily::RunSample(const QString& id) {
   const Sample* sample = Samples::Find(id);
   if (!sample) return;
-  const QString folder = SampleFolderFor(*this, *sample);
+  const QString folder = SampleFolderFor(*sample);
   if (sampleRunning) {
-    SayRefused(QStringLiteral("%1 of %2").arg(sample->stepButton, sample->title),
+    window.SayRefused(QStringLiteral("%1 of %2").arg(sample->stepButton, sample->title),
                QStringLiteral("A sample is already running."));
     return;
   }
   // The assemblies that ship their answer have no verb: starting the engine bare would
   // run nothing and say nothing.
   if (sample->stepArgs.isEmpty()) {
-    SayRefused(QStringLiteral("Running %1").arg(sample->title),
+    window.SayRefused(QStringLiteral("Running %1").arg(sample->title),
                QStringLiteral("the %1 sample opens its shipped record and has no verb to run").arg(sample->title));
     return;
   }
@@ -211,7 +200,7 @@ void MainWindow::RunSample(const QString& id) {
 
   const QString answerPath = QDir(folder).filePath(sample->answer);
   const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-  SayEngine(sampleSaid, false);
+  window.SayEngine(sampleSaid, false);
   QStringList args = sample->stepArgs;
   args << QStringLiteral("--json");
   // The verb runs in the copy folder without moving the project root, so that nothing
@@ -233,7 +222,7 @@ void MainWindow::RunSample(const QString& id) {
         if (!failure.isEmpty()) {
           sampleSaid = WindowWords(failure);
           sampleWarned = true;
-          SayEngine(sampleSaid, true);
+          window.SayEngine(sampleSaid, true);
           NoteSampleState();
           return;
         }
@@ -247,32 +236,32 @@ void MainWindow::RunSample(const QString& id) {
         sampleWarned = !mismatches.isEmpty();
         QStringList said = QStringList{engine} + mismatches;
         said.removeAll(QString());
-        SayEngine(said.isEmpty() ? QStringLiteral("answered  %1").arg(answerName) : said.join(QStringLiteral("; ")),
+        window.SayEngine(said.isEmpty() ? QStringLiteral("answered  %1").arg(answerName) : said.join(QStringLiteral("; ")),
                   false);
         NoteSampleState();
       },
       sampleVerbWaitMs);
 }
 
-void MainWindow::ReadSampleAnswer(const Sample& sample) { ReadSampleAnswer(sample.id); }
+void SamplesFamily::ReadSampleAnswer(const Sample& sample) { ReadSampleAnswer(sample.id); }
 
-void MainWindow::ReadSampleAnswer(const QString& id) {
+void SamplesFamily::ReadSampleAnswer(const QString& id) {
   const Sample* sample = Samples::Find(id);
   if (!sample) return;
-  const QString folder = SampleFolderFor(*this, *sample);
+  const QString folder = SampleFolderFor(*sample);
   const QString answerPath = QDir(folder).filePath(sample->answer);
   const QString subject = QStringLiteral("Reading the answer");
   if (!QFileInfo::exists(answerPath)) {
-    SayRefused(subject, QStringLiteral("%1 is not in %2: the %3 has not answered there yet")
+    window.SayRefused(subject, QStringLiteral("%1 is not in %2: the %3 has not answered there yet")
                             .arg(sample->answer, QDir::toNativeSeparators(folder), sample->step));
     return;
   }
   if (answerPath.endsWith(QStringLiteral(".render.json"))) {
-    render().OpenRenderRecordFile(answerPath);
+    window.OpenRenderRecordFile(answerPath);
   } else {
     QString why;
-    if (!OpenRecordFileByKind(answerPath, why)) {
-      SayRefused(subject, why);
+    if (!window.OpenRecordFileByKind(answerPath, why)) {
+      window.SayRefused(subject, why);
       return;
     }
   }
@@ -280,7 +269,7 @@ void MainWindow::ReadSampleAnswer(const QString& id) {
   NoteSampleState();
 }
 
-void MainWindow::SampleStep(const QString& step) {
+void SamplesFamily::SampleStep(const QString& step) {
   if (step == QLatin1String("TenMinutesOpen"))
     OpenSample(QStringLiteral("bracket"));
   else if (step == QLatin1String("TenMinutesRun"))

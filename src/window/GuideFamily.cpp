@@ -5,35 +5,33 @@
 #include "commands/Feedback.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
-#include "help/Manual.h"
 #include "help/VersionsWindow.h"
 #include "project/NextStep.h"
-#include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/PartOnSession.h"
+#include "window/CentreStack.h"
+#include "window/GuideFamily.h"
+#include "window/WindowContext.h"
 #include "window/SystemInfoFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCursor>
 #include <QDir>
-#include <QHelpEvent>
+#include <QJsonObject>
 #include <QKeySequence>
 #include <QColor>
-#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,9 +40,6 @@ const char* const kGuideHiddenKey = "Guide/hidden";
 const char* const kGuideStateProperty = "guideState";
 
 QSettings& GuideStore() { return LayoutStore(); }
-
-// Defined with the command tooltips below.
-void InstallTooltipLines();
 
 struct GuideStateLook {
   QColor colour;
@@ -70,16 +65,23 @@ QPushButton* GuideButton(QWidget* parent, const QString& text, const QString& ti
 
 }  // namespace
 
-NextStepFacts MainWindow::GuideFacts() const {
+GuideFamily::GuideFamily(WindowContext& window) : window(window) {}
+
+GuideFamily::~GuideFamily() = default;
+
+NextStepFacts GuideFamily::GuideFacts() const {
   NextStepFacts facts;
-  if (OnHomePage()) {
+  const CentreStack* centreStack = window.Centre();
+  ViewportWidget* viewport = window.Viewport();
+  if (window.OnHomePage()) {
     facts.page = QStringLiteral("home");
   } else if (centreStack && viewport && centreStack->currentWidget() == viewport) {
     facts.page = QStringLiteral("viewport");
   }
-  facts.workspace = CurrentWorkspace();
+  const PartOnSession& partInHand = window.PartInHand();
+  facts.workspace = window.CurrentWorkspace();
   facts.partName = partInHand.name;
-  facts.partSessionOpen = !session.isNull();
+  facts.partSessionOpen = window.Session() != nullptr;
   facts.partEmpty = facts.partSessionOpen && partInHand.spec.value(QLatin1String("solid")).toObject().isEmpty();
   if (viewport) {
     facts.sketching = viewport->Sketching();
@@ -89,20 +91,19 @@ NextStepFacts MainWindow::GuideFacts() const {
     facts.strokeUnderWay = viewport->StrokeDragging();
     facts.placing = viewport->PlacementArmed();
   }
-  if (facts.workspace == QLatin1String("Strength") && study().studyPanel) facts.studySteps = study().studyPanel->StepsSaid();
-  QString reason;
-  facts.studyReportReady = !study().StudyReportRecord(reason).isEmpty();
-  if (taskPanel && taskPanel->isVisible()) facts.taskTitle = taskPanel->windowTitle();
-  facts.reportWritten = study().reportWritten;
+  if (facts.workspace == QLatin1String("Strength")) facts.studySteps = window.StudyStepsSaid();
+  facts.studyReportReady = window.StudyReportReady();
+  facts.taskTitle = window.TaskTitle();
+  facts.reportWritten = window.ReportWritten();
   return facts;
 }
 
-QString MainWindow::NextStepSaid() const { return NextStep::Line(GuideFacts()); }
+QString GuideFamily::NextStepSaid() const { return NextStep::Line(GuideFacts()); }
 
-void MainWindow::NoteGuide() {
+void GuideFamily::NoteGuide() {
   const NextStepFacts facts = GuideFacts();
   const QString line = NextStep::Line(facts);
-  if (nextStepHint) {
+  if (QLabel* nextStepHint = window.NextStepHint()) {
     if (nextStepHint->text() != line) nextStepHint->setText(line);
     nextStepHint->setVisible(!line.isEmpty());
   }
@@ -130,9 +131,9 @@ void MainWindow::NoteGuide() {
   if (guideLine->text() != stripLine) guideLine->setText(stripLine);
 }
 
-void MainWindow::BuildGuideStrip(QVBoxLayout* layout) {
+void GuideFamily::BuildGuideStrip(QVBoxLayout* layout) {
   if (guideStrip || !layout) return;
-  auto* strip = new QWidget(this);
+  auto* strip = new QWidget(&window.Host());
   strip->setObjectName(QStringLiteral("GuideStrip"));
   HandId(strip, QStringLiteral("guide.strip"));
   strip->setAttribute(Qt::WA_StyledBackground, true);
@@ -182,11 +183,11 @@ void MainWindow::BuildGuideStrip(QVBoxLayout* layout) {
   guideHiddenForGood = GuideStore().value(QLatin1String(kGuideHiddenKey), false).toBool();
   guideTimer = new QTimer(this);
   guideTimer->setInterval(400);
-  connect(guideTimer, &QTimer::timeout, this, &MainWindow::NoteGuide);
+  connect(guideTimer, &QTimer::timeout, this, &GuideFamily::NoteGuide);
   guideTimer->start();
 }
 
-QStringList MainWindow::GuideStripSaid() const {
+QStringList GuideFamily::GuideStripSaid() const {
   if (!guideStrip || guideStrip->isHidden()) return {};
   QStringList lines;
   for (QLabel* step : guideSteps)
@@ -195,34 +196,36 @@ QStringList MainWindow::GuideStripSaid() const {
   return lines;
 }
 
-void MainWindow::FirstPartGuided() {
-  if (!HomeProjectOpen(QStringLiteral("Getting Started"))) return;
+void GuideFamily::FirstPartGuided() {
+  if (!window.HomeProjectOpen(QStringLiteral("Getting Started"))) return;
   // Always a new part, even with one in hand: the guide starts from an empty one. It
   // goes into the person's project, so that is said, here and in the message log.
-  const QString name = NextPartName();
-  OpenEmptySession(projectRoot, name);
+  const QString name = window.NextPartName();
+  window.OpenEmptySession(window.ProjectRoot(), name);
+  const QString projectRoot = window.ProjectRoot();
+  const PartOnSession& partInHand = window.PartInHand();
   if (partInHand.name == name && QDir::cleanPath(partInHand.folder) == QDir::cleanPath(projectRoot)) {
     const QString said = QStringLiteral("Getting Started added the empty part %1 to the project %2")
                              .arg(name, QDir(projectRoot).dirName());
-    SayEngine(said, false);
-    Feedback::For(this)->Note(Feedback::Info, said, QString());
+    window.SayEngine(said, false);
+    Feedback::For(&window.Host())->Note(Feedback::Info, said, QString());
   }
-  SetWorkspace(QStringLiteral("Model"));
+  window.SetWorkspace(QStringLiteral("Model"));
   GuideStore().remove(QLatin1String(kGuideHiddenKey));
   GuideStore().sync();
-  study().reportWritten = false;
+  window.ForgetReportWritten();
   guideWanted = true;
   guideHiddenForGood = false;
   NoteGuide();
 }
 
-void MainWindow::BuildGuideHelpEntries() {
-  QMenu* menu = MenuNamed(QStringLiteral("Help"));
+void GuideFamily::BuildGuideHelpEntries() {
+  QMenu* menu = window.MenuNamed(QStringLiteral("Help"));
   if (!menu) return;
   QAction* before = nullptr;
   for (QAction* entry : menu->actions())
     if (entry->property("handId").toString() == QLatin1String("help.about")) before = entry;
-  if (QAction* shortcuts = toolbar().ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
+  if (QAction* shortcuts = window.toolbar().ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
     menu->removeAction(shortcuts);
     menu->insertAction(before, shortcuts);
   }
@@ -238,127 +241,21 @@ void MainWindow::BuildGuideHelpEntries() {
       QStringLiteral("A new part with the Model, Study and Report steps marked"), [this] { FirstPartGuided(); });
   // Every version and what changed in it are the Versions window's rows.
   add(QStringLiteral("Release Notes"), QStringLiteral("help.release-notes"),
-      QStringLiteral("Every published version and what changed in it"), [this] { ShowVersionsWindow(this); });
+      QStringLiteral("Every published version and what changed in it"), [this] { ShowVersionsWindow(&window.Host()); });
   add(QStringLiteral("Report a Problem..."), QStringLiteral("help.report-a-problem"), QString(),
-      [this] { systemInfo().ShowReportProblem(); });
+      [this] { window.systemInfo().ShowReportProblem(); });
   add(QStringLiteral("Save System Info..."), QStringLiteral("help.save-system-info"),
       QStringLiteral("Version, system, GPU and engines as a text file. No project content, no keys"),
-      [this] { systemInfo().SaveSystemInfo(QString()); });
+      [this] { window.systemInfo().SaveSystemInfo(QString()); });
   menu->setToolTipsVisible(true);
 }
 
-void MainWindow::BuildGuideMenus() {
+void GuideFamily::BuildGuideMenus() {
   BuildGuideHelpEntries();
-  InstallTooltipLines();
   // Escape leaves the nearest mode wherever the focus stands in the window.
   if (!escapeShortcut) {
-    escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window.Host());
     escapeShortcut->setContext(Qt::WindowShortcut);
-    connect(escapeShortcut, &QShortcut::activated, this, [this] { EscapeNearest(); });
+    connect(escapeShortcut, &QShortcut::activated, this, [this] { window.EscapeNearest(); });
   }
-}
-
-// ---- Command tooltips and help for the hovered command ----
-// Every tooltip of the application can name the command's shortcut and hand id, so that
-// a person learns both where they already look; the key that opens the manual first
-// tries the section of the control under the pointer.
-
-namespace {
-
-// The application-wide filter that puts the command lines into tooltips. It reads the
-// preference at every tooltip, so turning it off takes effect at the next one.
-class TooltipLines : public QObject {
- public:
-  using QObject::QObject;
-  ~TooltipLines() override = default;
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ToolTip || !watched->isWidgetType()) return false;
-    Preferences* preferences = Preferences::The();
-    if (!preferences || !preferences->CommandInTooltips()) return false;
-    auto* help = static_cast<QHelpEvent*>(event);
-    auto* widget = static_cast<QWidget*>(watched);
-    const QString text = CommandTooltip(widget, help->pos());
-    if (text.isEmpty()) return false;
-    QToolTip::showText(help->globalPos(), text, widget);
-    return true;
-  }
-};
-
-// The tooltip Qt gives an action that has none of its own: its text without "&" and
-// without one trailing "...".
-bool IsDefaultActionTip(const QAction* action) {
-  const QString tip = action->toolTip();
-  if (tip == action->text()) return true;
-  QString plain = action->text();
-  plain.remove(QLatin1Char('&'));
-  if (plain.endsWith(QLatin1String("..."))) plain.chop(3);
-  return tip == plain;
-}
-
-// One filter for the whole process, made when the first window builds its Help menu.
-void InstallTooltipLines() {
-  static bool installed = false;
-  if (installed || !qApp) return;
-  installed = true;
-  qApp->installEventFilter(new TooltipLines(qApp));
-}
-
-}  // namespace
-
-QString CommandTooltip(QWidget* widget, const QPoint& pos) {
-  if (!widget) return QString();
-  QAction* action = nullptr;
-  QString tip;
-  auto* menu = qobject_cast<QMenu*>(widget);
-  if (menu) {
-    action = menu->actionAt(pos);
-    if (!action || action->isSeparator() || action->menu()) return QString();
-    if (!IsDefaultActionTip(action)) tip = action->toolTip();
-  } else {
-    tip = widget->toolTip();
-    if (auto* button = qobject_cast<QToolButton*>(widget)) {
-      action = button->defaultAction();
-      if (action && tip.isEmpty()) tip = action->toolTip();
-    }
-  }
-  QString id = action ? action->property("handId").toString() : QString();
-  if (id.isEmpty()) id = widget->property("handId").toString();
-  const QString shortcut = action ? action->shortcut().toString(QKeySequence::NativeText) : QString();
-  if (id.isEmpty()) return QString();
-  if (!menu && tip.isEmpty() && shortcut.isEmpty()) return QString();
-  QStringList lines;
-  if (!tip.isEmpty()) lines << tip;
-  if (!shortcut.isEmpty()) lines << QStringLiteral("Shortcut: %1").arg(shortcut);
-  lines << QStringLiteral("Command: %1").arg(id);
-  return lines.join(QLatin1Char('\n'));
-}
-
-QString HoveredHandId(QWidget* widget) {
-  QString id;
-  for (QObject* object = widget; object; object = object->parent()) {
-    if (qobject_cast<QMenu*>(object)) return QString();
-    id = object->property("handId").toString();
-    if (id.isEmpty())
-      if (auto* button = qobject_cast<QToolButton*>(object); button && button->defaultAction())
-        id = button->defaultAction()->property("handId").toString();
-    // A control inside a panel never borrows the hand id of something outside it.
-    if (!id.isEmpty() || qobject_cast<QDockWidget*>(object)) break;
-  }
-  return id;
-}
-
-bool MainWindow::HelpForHoveredCommand() {
-  const QString id = HoveredHandId(QApplication::widgetAt(QCursor::pos()));
-  if (id.isEmpty()) return false;
-  const Manual::CommandHelp* row = Manual::HelpForCommand(id);
-  if (!row) return false;
-  const QString heading = QString::fromLatin1(row->heading);
-  QString why;
-  if (ShowManualAt(QString::fromLatin1(row->chapter), heading, why)) {
-    ShowOnInfoLine(QStringLiteral("Manual: %1").arg(Manual::Plain(heading)));
-  } else {
-    SayRefused(QStringLiteral("Opening the manual"), why);
-  }
-  return true;
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
@@ -15,9 +16,10 @@
 #include "help/FirstRunRows.h"
 #include "help/Manual.h"
 #include "help/Samples.h"
-#include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
+#include "window/WindowContext.h"
 
-void MainWindow::OpenSampleDialog() {
+void SamplesFamily::OpenSampleDialog() {
   // Only the samples that ship beside the program are listed: one that is not there
   // could not be opened, so it is not offered.
   const QList<Sample> shown = Samples::Offered();
@@ -25,7 +27,7 @@ void MainWindow::OpenSampleDialog() {
   const QList<FirstRunRow> cards = SampleCardRows(!Engine::Locate().isEmpty(), Samples::CopyParent());
   for (const Sample& sample : shown) rows.append(FirstRunRowNamed(cards, QStringLiteral("Sample_") + sample.id));
 
-  auto* dialog = new QDialog(this);
+  auto* dialog = new QDialog(&window.Host());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setWindowTitle(QStringLiteral("Open Sample"));

@@ -8,7 +8,10 @@
 #include "help/Samples.h"
 #include "assist/TryStrip.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
+#include "window/CentreStack.h"
+#include "window/SamplesFamily.h"
+#include "window/TryStripFamily.h"
+#include "window/WindowContext.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -16,6 +19,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -51,9 +55,13 @@ QString TryLineShown(const QString& line) {
 
 }  // namespace
 
-void MainWindow::BuildTryStrip(QVBoxLayout* layout) {
+TryStripFamily::TryStripFamily(WindowContext& window) : window(window) {}
+
+TryStripFamily::~TryStripFamily() = default;
+
+void TryStripFamily::BuildTryStrip(QVBoxLayout* layout) {
   if (tryStrip || !layout) return;
-  auto* strip = new QWidget(this);
+  auto* strip = new QWidget(&window.Host());
   strip->setObjectName(QStringLiteral("TryStrip"));
   HandId(strip, QStringLiteral("try.strip"));
   strip->setAttribute(Qt::WA_StyledBackground, true);
@@ -74,14 +82,14 @@ void MainWindow::BuildTryStrip(QVBoxLayout* layout) {
   row->addWidget(tryLine, 1);
   // Whatever the link names, it leads to where a local model is attached.
   connect(tryLine, &QLabel::linkActivated, this,
-          [this](const QString&) { OpenSettingsWindow(QStringLiteral("models"), QString()); });
+          [this](const QString&) { window.OpenSettingsWindow(QStringLiteral("models"), QString()); });
 
   tryAsk = TryStripButton(strip, QStringLiteral("Ask Assist"), QStringLiteral("try.ask-assist"));
   tryDismiss = TryStripButton(strip, QStringLiteral("Dismiss"), QStringLiteral("try.dismiss"));
   row->addWidget(tryAsk);
   row->addWidget(tryDismiss);
-  connect(tryAsk, &QPushButton::clicked, this, &MainWindow::AskAssistFromTry);
-  connect(tryDismiss, &QPushButton::clicked, this, &MainWindow::DismissTry);
+  connect(tryAsk, &QPushButton::clicked, this, &TryStripFamily::AskAssistFromTry);
+  connect(tryDismiss, &QPushButton::clicked, this, &TryStripFamily::DismissTry);
 
   layout->addWidget(strip);
   strip->hide();
@@ -89,19 +97,21 @@ void MainWindow::BuildTryStrip(QVBoxLayout* layout) {
 
   tryTimer = new QTimer(this);
   tryTimer->setInterval(kTryTickMs);
-  connect(tryTimer, &QTimer::timeout, this, &MainWindow::SetUpTryStudy);
+  connect(tryTimer, &QTimer::timeout, this, &TryStripFamily::SetUpTryStudy);
 
-  if (slm) connect(slm, &SlmState::ProvidersRead, this, &MainWindow::NoteTryStrip);
-  if (centreStack) connect(centreStack, &QStackedWidget::currentChanged, this, &MainWindow::NoteTryStrip);
-  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::CheckTryProject);
+  if (SlmState* slm = window.Slm()) connect(slm, &SlmState::ProvidersRead, this, &TryStripFamily::NoteTryStrip);
+  if (CentreStack* centreStack = window.Centre())
+    connect(centreStack, &QStackedWidget::currentChanged, this, &TryStripFamily::NoteTryStrip);
+  connect(&window, &WindowContext::ProjectLoaded, this, &TryStripFamily::CheckTryProject);
 }
 
-TryStrip MainWindow::TryStripNow() const {
+TryStrip TryStripFamily::TryStripNow() const {
+  const SlmState* slm = window.Slm();
   const bool providersRead = slm && slm->ProvidersHaveBeenRead();
   return TryIt::StripFor(providersRead, TryLocalModelReady(slm));
 }
 
-void MainWindow::NoteTryStrip() {
+void TryStripFamily::NoteTryStrip() {
   if (!tryStrip) return;
   const TryStrip strip = TryStripNow();
   const QString shown = TryLineShown(strip.line);
@@ -109,87 +119,90 @@ void MainWindow::NoteTryStrip() {
   tryAsk->setEnabled(strip.askReady);
   tryAsk->setToolTip(strip.askWhy);
   tryAsk->setProperty("handWhy", strip.askReady ? QVariant() : QVariant(strip.askWhy));
+  const CentreStack* centreStack = window.Centre();
+  const ViewportWidget* viewport = window.Viewport();
   const bool viewportInFront = centreStack && viewport && centreStack->currentWidget() == viewport;
   tryStrip->setVisible(
-      TryStripRules::Shows(tryArmed, tryDismissed, viewportInFront, CurrentWorkspace(), strip.noLocalModel));
+      TryStripRules::Shows(tryArmed, tryDismissed, viewportInFront, window.CurrentWorkspace(), strip.noLocalModel));
 }
 
-void MainWindow::TryHeatSink() {
+void TryStripFamily::TryHeatSink() {
   const Sample* sample = Samples::Find(TryIt::SampleId());
   if (!sample) return;
-  OpenSample(sample->id);
+  window.samples().OpenSample(sample->id);
   // The opening says its own refusal; a Try without its sample open has nothing to set up.
-  if (currentSampleId != sample->id) return;
+  if (window.samples().currentSampleId != sample->id) return;
   tryArmed = true;
   tryDismissed = false;
   trySolveStarted = false;
   tryNote.clear();
-  SetWorkspace(QStringLiteral("Strength"));
-  if (slm && !slm->ProvidersHaveBeenRead()) slm->ReadProviders();
+  window.SetWorkspace(QStringLiteral("Strength"));
+  if (SlmState* slm = window.Slm(); slm && !slm->ProvidersHaveBeenRead()) slm->ReadProviders();
   tryStartedMs = QDateTime::currentMSecsSinceEpoch();
   if (tryTimer) tryTimer->start();
   NoteTryStrip();
 }
 
-void MainWindow::SetUpTryStudy() {
+void TryStripFamily::SetUpTryStudy() {
   const Sample* sample = Samples::Find(TryIt::SampleId());
   if (!tryArmed || !sample) {
     if (tryTimer) tryTimer->stop();
     return;
   }
   if (!trySolveStarted) {
-    if (sampleRunning || Samples::NeedsBuild(*sample, currentSampleFolder)) {
+    if (window.samples().sampleRunning || Samples::NeedsBuild(*sample, window.samples().currentSampleFolder)) {
       if (QDateTime::currentMSecsSinceEpoch() - tryStartedMs <= kTryBuildLimitMs) return;
       tryNote = QStringLiteral("%1 was not built; the kernel's sentence is on the sample panel").arg(sample->mainFile);
       if (tryTimer) tryTimer->stop();
-      SayEngine(QStringLiteral("The %1 study was not started: %2").arg(sample->title, tryNote), true);
+      window.SayEngine(QStringLiteral("The %1 study was not started: %2").arg(sample->title, tryNote), true);
       NoteTryStrip();
       return;
     }
     trySolveStarted = true;
-    RunSample(sample->id);
+    window.samples().RunSample(sample->id);
     NoteTryStrip();
     return;
   }
   // A solve takes as long as it takes: only its end is waited for.
-  if (sampleRunning) return;
+  if (window.samples().sampleRunning) return;
   if (tryTimer) tryTimer->stop();
-  if (QFileInfo::exists(QDir(currentSampleFolder).filePath(sample->answer))) {
-    ReadSampleAnswer(*sample);
-    SetWorkspace(QStringLiteral("Strength"));
+  if (QFileInfo::exists(QDir(window.samples().currentSampleFolder).filePath(sample->answer))) {
+    window.samples().ReadSampleAnswer(*sample);
+    window.SetWorkspace(QStringLiteral("Strength"));
     NoteTryStrip();
     return;
   }
   // A run that ended without an answer and without a word still must not read as a
   // solve under way.
-  tryNote = sampleSaid.isEmpty() ? QStringLiteral("the solve left no %1").arg(sample->answer) : sampleSaid;
+  const QString said = window.samples().sampleSaid;
+  tryNote = said.isEmpty() ? QStringLiteral("the solve left no %1").arg(sample->answer) : said;
   NoteTryStrip();
 }
 
-void MainWindow::DismissTry() {
+void TryStripFamily::DismissTry() {
   // The set-up goes on out of sight: its timer keeps running.
   tryDismissed = true;
   NoteTryStrip();
 }
 
-void MainWindow::AskAssistFromTry() {
+void TryStripFamily::AskAssistFromTry() {
   const TryStrip strip = TryStripNow();
   if (!strip.askReady) {
-    SayRefused(QStringLiteral("Asking Assist"), strip.askWhy);
+    window.SayRefused(QStringLiteral("Asking Assist"), strip.askWhy);
     return;
   }
-  AssistPage* page = TheAssistPage();
+  AssistPage* page = window.TheAssistPage();
   if (!page) return;
-  PinAssist(true);
+  window.PinAssist(true);
   // Nothing is sent: the person reads the question and sends it.
   page->Prefill(TryIt::AskText());
 }
 
-void MainWindow::CheckTryProject() {
+void TryStripFamily::CheckTryProject() {
   if (tryArmed) {
     if (const Sample* sample = Samples::Find(TryIt::SampleId())) {
       const QString copy = QDir::cleanPath(Samples::CopyDir(*sample, Samples::CopyParent()));
-      if (copy != QDir::cleanPath(projectRoot)) {
+      if (copy != QDir::cleanPath(window.ProjectRoot())) {
         tryArmed = false;
         if (tryTimer) tryTimer->stop();
       }
@@ -198,9 +211,9 @@ void MainWindow::CheckTryProject() {
   NoteTryStrip();
 }
 
-bool MainWindow::TryStripShowing() const { return tryStrip && !tryStrip->isHidden(); }
+bool TryStripFamily::TryStripShowing() const { return tryStrip && !tryStrip->isHidden(); }
 
-QStringList MainWindow::TryStripSaid() const {
+QStringList TryStripFamily::TryStripSaid() const {
   if (!tryStrip) return {};
   const auto able = [](const QAbstractButton* button) {
     return button->isEnabled() ? QStringLiteral("able") : QStringLiteral("greyed");
