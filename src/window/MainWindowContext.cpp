@@ -295,7 +295,6 @@ StudyFamily& MainWindowContext::study() { return window.study(); }
 #include "viewport/ViewportWidget.h"
 
 FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
-QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
 void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
 bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
 bool MainWindowContext::Unsaved() const { return window.project().unsaved; }

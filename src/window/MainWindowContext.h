@@ -138,7 +138,6 @@ class MainWindowContext final : public WindowContext {
   // ---- end study ----
   // ---- samples offers ----
   FirstRunPage* TheFirstRunPage() const override;
-  QString CurrentWorkspace() const override;
   void SetWorkspace(const QString& name) override;
   bool HelpForHoveredCommand() override;
   bool Unsaved() const override;

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 #include "window/GuideFamily.h"
 #include "window/FirstRunFamily.h"
 #include "window/TryStripFamily.h"
@@ -364,7 +365,7 @@ void MainWindow::BuildViewport() {
   connect(firstRunRows, &FirstRunPage::NewSketchWanted, this, [this] {
     if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
     QString why;
-    if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+    if (!sketch().NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
   });
   connect(firstRunRows, &FirstRunPage::DescribeWanted, this, &MainWindow::DescribeAPart);
   connect(firstRunRows, &FirstRunPage::FirstPartWanted, &guide(), &GuideFamily::FirstPartGuided);

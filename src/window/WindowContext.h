@@ -281,7 +281,6 @@ class WindowContext : public QObject {
   // (Types named here as `class X` are declared at namespace scope by that naming.)
   // The first-run page of the centre stack; null until built or once gone.
   virtual class FirstRunPage* TheFirstRunPage() const = 0;
-  virtual QString CurrentWorkspace() const = 0;
   virtual void SetWorkspace(const QString& name) = 0;
   // The manual opened at the command under the pointer; false when there is none.
   virtual bool HelpForHoveredCommand() = 0;
