@@ -13,6 +13,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/HandExportServices.h"
+#include "window/LayersFamily.h"
 #include "window/WindowBuilding.h"
 
 #include <QApplication>
@@ -48,6 +49,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  layersFamily = std::make_unique<LayersFamily>(*context);
+  // ---- end move direct layers ----
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));

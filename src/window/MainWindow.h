@@ -189,6 +189,7 @@ class AssemblySheet;  // asmroute family
 class RouteSheet;
 class Workspaces;
 class MainWindowContext;
+class LayersFamily;
 // move family
 struct MoveStart;
 namespace Placing {
@@ -793,6 +794,10 @@ class MainWindow : public QMainWindow {
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  std::unique_ptr<LayersFamily> layersFamily;
+  LayersFamily& layers() { return *layersFamily; }
+  // ---- end move direct layers ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
@@ -1122,6 +1127,8 @@ class MainWindow : public QMainWindow {
   //      is open (MainWindowNodes.cpp) ----
   // The connections page in the centre stack; null until the pages are built.
   LazyPanel<RelationsSheet> relationsSheet;
+  // Makes a node of the part in hand the one in hand.
+  void ShowNodeAt(const QString& address);
   // ---- end nodes ----
 
   // ---- revisions family: each edit of a part with a spec file of its own written back
@@ -1372,42 +1379,6 @@ class MainWindow : public QMainWindow {
   QStringList ShortcutsSaid() const;
   QPointer<QDialog> shortcutsWindow;
   // ---- end selection ----
-  // ---- layers family: the layer and selection-set commands and their undo, members
-  //      selected by name, the Select by Name window and the Layer Manager
-  //      (MainWindowLayers.cpp, SelectByName.cpp, LayerManager.cpp) ----
-  bool CreateSelectionSet(const QString& name, QString& reason);
-  bool RemoveSelectionSet(const QString& name, QString& reason);
-  bool NewLayer(const QString& name, const QColor& colour, QString& reason);
-  // what: "shown", "locked", "colour", "name", "current" or "remove".
-  bool ChangeLayer(const QString& layer, const QString& what, const QString& value, QString& reason);
-  bool AssignSelectionToLayer(const QString& layer, QString& reason);
-  // Records a change already made as one undoable act, applies and says it.
-  void ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before);
-  // Puts back an arrangement an undo or redo captured; says nothing.
-  void RestoreArrangement(const QJsonObject& captured);
-  void TookArrangementFromProject();
-  void ApplyArrangement();
-  bool ChooseSelectionSet(const QString& name, QString& reason);
-  bool SelectLayerParts(const QString& layer, QString& reason);
-  // Selects what "part:", "face:" and "node:" members name; refuses when none is on screen.
-  bool SelectMembers(const QStringList& members, QString& reason);
-  void RebuildSetsMenu();
-  void RebuildLayersMenu();
-  void EmptyChoiceMenu(QMenu* menu);
-  // The "sets.create" prompt: asks for a name, then makes the set.
-  void AskCreateSelectionSet();
-  // Every part, face and spec node that can be selected now, as members.
-  QList<QString> SelectableMembers() const;
-  void ShowSelectByName();
-  void ShowLayerManager();
-  // The colour of a new layer made while count layers exist.
-  static QColor NextLayerColour(int count);
-  // Makes a node of the part in hand the one in hand; its family builds it.
-  void ShowNodeAt(const QString& address);
-  QStringList arrangedParts;  // the viewport's part names as the arrangement last applied to them
-  QPointer<QDialog> selectByNameWindow;
-  QPointer<QDialog> layerManagerWindow;
-  // ---- end layers ----
   // ---- direct family: direct face edits, push/pull, typed lengths and handle drags
   //      (MainWindowDirectTools.cpp, MainWindowPushPull.cpp, MainWindowDirectFields.cpp) ----
   // A live part session holding a spec; otherwise why the part cannot be edited.

@@ -6,6 +6,9 @@
 #include "engine/Engine.h"
 #include "window/MainWindow.h"
 
+#include <QAction>
+#include <QMenu>
+
 QMainWindow& MainWindowContext::Host() { return window; }
 
 void MainWindowContext::SayEngine(const QString& text, bool warning) { window.SayEngine(text, warning); }
@@ -50,6 +53,37 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 // ---- end study ----
 // ---- samples offers ----
 // ---- end samples offers ----
+// ---- move direct layers ----
+Arrangement& MainWindowContext::TheArrangement() { return window.arrangement; }
+QString& MainWindowContext::ChosenSet() { return window.chosenSet; }
+void MainWindowContext::MarkChanged() { window.MarkChanged(); }
+void MainWindowContext::NoteMainToolbar() { window.NoteMainToolbar(); }
+QStringList MainWindowContext::SelectionMembers() const { return window.SelectionMembers(); }
+void MainWindowContext::ShowNodeAt(const QString& address) { window.ShowNodeAt(address); }
+QAction* MainWindowContext::ActionFor(const QString& id) const { return window.ActionFor(id); }
+QAction* MainWindowContext::MakeChoice(QMenu* menu, const QString& id, const QString& text,
+                                       const std::function<void()>& run) {
+  return window.MakeChoice(menu, id, text, run);
+}
+// The choices leave the toolbar's table with the menu, so that no id names a gone one.
+void MainWindowContext::EmptyChoiceMenu(QMenu* menu) {
+  if (!menu) return;
+  const QList<QAction*> entries = menu->actions();
+  for (QAction* entry : entries) {
+    for (auto it = window.toolbarActions.begin(); it != window.toolbarActions.end();) {
+      if (it.value() == entry)
+        it = window.toolbarActions.erase(it);
+      else
+        ++it;
+    }
+    menu->removeAction(entry);
+    entry->deleteLater();
+  }
+}
+std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
+  return window.menuAsk.text;
+}
+// ---- end move direct layers ----
 // ---- layers ----
 // ---- end layers ----
 // ---- assist ----

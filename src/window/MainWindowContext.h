@@ -50,6 +50,19 @@ class MainWindowContext final : public WindowContext {
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  Arrangement& TheArrangement() override;
+  QString& ChosenSet() override;
+  void MarkChanged() override;
+  void NoteMainToolbar() override;
+  QStringList SelectionMembers() const override;
+  void ShowNodeAt(const QString& address) override;
+  QAction* ActionFor(const QString& id) const override;
+  QAction* MakeChoice(QMenu* menu, const QString& id, const QString& text,
+                      const std::function<void()>& run) override;
+  void EmptyChoiceMenu(QMenu* menu) override;
+  std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const override;
+  // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----
   // ---- assist ----

@@ -3,6 +3,7 @@
 // when the new one lies in another folder.
 
 #include "window/MainWindow.h"
+#include "window/LayersFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/Preferences.h"
@@ -155,7 +156,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
     ++restored;
   }
 
-  TookArrangementFromProject();
+  layers().TookArrangementFromProject();
   NoteSavedPoint();
   // The rows of a shown item stay, and the project's follow them.
   ShowProjectInPanels(notes, !shownItemKey.isEmpty());

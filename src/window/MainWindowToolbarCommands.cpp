@@ -3,6 +3,7 @@
 // that keep the toolbar in step with the viewport, the tool row, the undo history and
 // the workspaces.
 #include "window/MainWindow.h"
+#include "window/LayersFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
@@ -70,7 +71,7 @@ void MainWindow::TookPickFilterWanted(const QString& name) {
 }
 
 void MainWindow::CheckArrangedParts() {
-  if (viewport && viewport->PartNames() != arrangedParts) ApplyArrangement();
+  if (viewport && viewport->PartNames() != layers().arrangedParts) layers().ApplyArrangement();
 }
 
 bool MainWindow::StartRenderNow(QString& why) {
@@ -175,7 +176,7 @@ void MainWindow::BuildMainToolbar() {
       tryRun(QStringLiteral("Selecting"),
              [this](QString& why) { return ArmTool(QStringLiteral("Select"), why); }));
   add(QStringLiteral("select.by-name"), QStringLiteral("Select by Name..."), QStringLiteral("H"),
-      QStringLiteral("Select by Name"), false, ToolbarKind::Plain, [this] { ShowSelectByName(); });
+      QStringLiteral("Select by Name"), false, ToolbarKind::Plain, [this] { layers().ShowSelectByName(); });
   {
     auto [menu, group] = choices(true);
     for (const QString& shape : {QStringLiteral("Rectangle"), QStringLiteral("Circle"),
@@ -303,18 +304,18 @@ void MainWindow::BuildMainToolbar() {
   mainToolbar->BeginGroup(QStringLiteral("sets"), QStringLiteral("Selection Sets"));
   add(QStringLiteral("sets.create"), QStringLiteral("Create Selection Set..."), QString(),
       QStringLiteral("Create Set"), false, ToolbarKind::Plain,
-      [this] { AskCreateSelectionSet(); });
+      [this] { layers().AskCreateSelectionSet(); });
   {
     auto* menu = new QMenu(this);
     menu->setToolTipsVisible(true);
-    connect(menu, &QMenu::aboutToShow, this, [this] { RebuildSetsMenu(); });
+    connect(menu, &QMenu::aboutToShow, this, [this] { layers().RebuildSetsMenu(); });
     add(QStringLiteral("sets.choose"), QStringLiteral("Selection Sets"), QString(),
         QStringLiteral("Selection Sets"), false, ToolbarKind::Menu, {}, menu);
   }
   add(QStringLiteral("sets.remove"), QStringLiteral("Remove Selection Set"), QString(),
       QStringLiteral("Remove Set"), false, ToolbarKind::Plain,
       tryRun(QStringLiteral("Removing a selection set"),
-             [this](QString& why) { return RemoveSelectionSet(chosenSet, why); }));
+             [this](QString& why) { return layers().RemoveSelectionSet(chosenSet, why); }));
 
   mainToolbar->BeginGroup(QStringLiteral("arrange"), QStringLiteral("Arrange"));
   add(QStringLiteral("arrange.mirror"), QStringLiteral("Mirror..."), QString(), QStringLiteral("Mirror"),
@@ -328,16 +329,16 @@ void MainWindow::BuildMainToolbar() {
   {
     auto* menu = new QMenu(this);
     menu->setToolTipsVisible(true);
-    connect(menu, &QMenu::aboutToShow, this, [this] { RebuildLayersMenu(); });
+    connect(menu, &QMenu::aboutToShow, this, [this] { layers().RebuildLayersMenu(); });
     add(QStringLiteral("layers.current"), QStringLiteral("0"), QString(), QStringLiteral("Layers"), false,
         ToolbarKind::Menu, {}, menu, QStringLiteral("Current Layer"));
   }
   add(QStringLiteral("layers.manager"), QStringLiteral("Layer Manager..."), QString(),
-      QStringLiteral("Layer Manager"), false, ToolbarKind::Plain, [this] { ShowLayerManager(); });
+      QStringLiteral("Layer Manager"), false, ToolbarKind::Plain, [this] { layers().ShowLayerManager(); });
   add(QStringLiteral("layers.add-selection"), QStringLiteral("Add to Layer"), QString(),
       QStringLiteral("Add to Layer"), false, ToolbarKind::Plain,
       tryRun(QStringLiteral("Adding to the layer"),
-             [this](QString& why) { return AssignSelectionToLayer(arrangement.current, why); }));
+             [this](QString& why) { return layers().AssignSelectionToLayer(arrangement.current, why); }));
 
   mainToolbar->BeginGroup(QStringLiteral("tools"), QStringLiteral("Tools"));
   const auto pressRow = [this](const QString& button) {

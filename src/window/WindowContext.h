@@ -14,13 +14,16 @@
 
 #include <functional>
 
+class Arrangement;
 class CentreStack;
 class EngineSession;
 class History;
 class ModelHand;
 class Project;
 class QJsonObject;
+class QAction;
 class QMainWindow;
+class QMenu;
 class ToolRow;
 class ViewportWidget;
 class Workspaces;
@@ -89,6 +92,27 @@ class WindowContext {
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  // The project's layers and selection sets, and the set the toolbar has chosen.
+  virtual Arrangement& TheArrangement() = 0;
+  virtual QString& ChosenSet() = 0;
+  // The project has changed since it was saved.
+  virtual void MarkChanged() = 0;
+  // Brings the main toolbar's commands in line with the window.
+  virtual void NoteMainToolbar() = 0;
+  // "part:%1", "face:%1" and "node:%1" for what is selected now.
+  virtual QStringList SelectionMembers() const = 0;
+  // Makes a node of the part in hand the one in hand.
+  virtual void ShowNodeAt(const QString& address) = 0;
+  // The main toolbar's command of an id (null when none), a checkable choice made in
+  // one of its pop-up menus, and every choice of such a menu taken away.
+  virtual QAction* ActionFor(const QString& id) const = 0;
+  virtual QAction* MakeChoice(QMenu* menu, const QString& id, const QString& text,
+                              const std::function<void()>& run) = 0;
+  virtual void EmptyChoiceMenu(QMenu* menu) = 0;
+  // The answer a test gives in place of the text prompt; empty when a person answers.
+  virtual std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const = 0;
+  // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----
   // ---- assist ----

@@ -5,6 +5,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/LayersFamily.h"
 
 #include "engine/EngineSession.h"
 #include "window/PartSession.h"
@@ -329,10 +330,10 @@ class MainWindowToolbarCommandsTest : public QObject {
     MainWindow w;
     GiveToolbarParts(w, {"a", "b"});
     emit w.viewport->FrameDrawn();
-    QCOMPARE(w.arrangedParts, (QStringList{"a", "b"}));
+    QCOMPARE(w.layers().arrangedParts, (QStringList{"a", "b"}));
     GiveToolbarParts(w, {"a", "c"});
     emit w.viewport->FrameDrawn();
-    QCOMPARE(w.arrangedParts, (QStringList{"a", "c"}));
+    QCOMPARE(w.layers().arrangedParts, (QStringList{"a", "c"}));
   }
 
   // The View menu's Snap to Grid and the toolbar's Grid choice are one flag.

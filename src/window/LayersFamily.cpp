@@ -4,9 +4,14 @@
 // them: selecting what a set or a layer names, the toolbar's two choice menus and the
 // arrangement taken from a project that was opened.
 
-#include "window/MainWindow.h"
+#include "window/LayersFamily.h"
+
+#include "window/WindowContext.h"
 
 #include "common/Explain.h"
+#include "project/Project.h"
+#include "window/Arrangement.h"
+#include "window/PartOnSession.h"
 #include "hand/ModelHand.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
@@ -47,32 +52,44 @@ QString LayersColourText(const QColor& colour) {
 
 }  // namespace
 
-bool MainWindow::CreateSelectionSet(const QString& name, QString& reason) {
+LayersFamily::LayersFamily(WindowContext& window) : window(window) {}
+
+bool LayersFamily::AskName(const QString& title, QWidget* parent, QString& typed) {
+  if (const auto ask = window.TextAsk()) return ask(title, QStringLiteral("Name"), typed);
+  bool ok = false;
+  typed = QInputDialog::getText(parent, title, QStringLiteral("Name"), QLineEdit::Normal, typed, &ok);
+  return ok;
+}
+
+bool LayersFamily::CreateSelectionSet(const QString& name, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   const QJsonObject before = arrangement.ToJson();
-  const QStringList members = SelectionMembers();
+  const QStringList members = window.SelectionMembers();
   if (!arrangement.AddSet(name, members, reason)) return false;
   const QString trimmed = name.trimmed();
-  chosenSet = trimmed;
+  window.ChosenSet() = trimmed;
   ArrangementChanged(
       QStringLiteral("Create Selection Set %1").arg(trimmed),
       QStringLiteral("selection set %1 holds %2").arg(trimmed, members.join(QStringLiteral(", "))), before);
   return true;
 }
 
-bool MainWindow::RemoveSelectionSet(const QString& name, QString& reason) {
+bool LayersFamily::RemoveSelectionSet(const QString& name, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   if (name.isEmpty()) {
     reason = QStringLiteral("No selection set chosen. Choose one under Selection Sets.");
     return false;
   }
   const QJsonObject before = arrangement.ToJson();
   if (!arrangement.RemoveSet(name, reason)) return false;
-  chosenSet.clear();
+  window.ChosenSet().clear();
   ArrangementChanged(QStringLiteral("Remove Selection Set %1").arg(name),
                      QStringLiteral("Selection set %1 removed").arg(name), before);
   return true;
 }
 
-bool MainWindow::NewLayer(const QString& name, const QColor& colour, QString& reason) {
+bool LayersFamily::NewLayer(const QString& name, const QColor& colour, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   const QJsonObject before = arrangement.ToJson();
   if (!arrangement.AddLayer(name, colour, reason)) return false;
   const QString trimmed = name.trimmed();
@@ -86,8 +103,9 @@ bool MainWindow::NewLayer(const QString& name, const QColor& colour, QString& re
   return true;
 }
 
-bool MainWindow::ChangeLayer(const QString& layer, const QString& what, const QString& value,
+bool LayersFamily::ChangeLayer(const QString& layer, const QString& what, const QString& value,
                              QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   const QJsonObject before = arrangement.ToJson();
   QString said;
   if (what == QLatin1String("shown") || what == QLatin1String("locked")) {
@@ -127,7 +145,9 @@ bool MainWindow::ChangeLayer(const QString& layer, const QString& what, const QS
   return true;
 }
 
-bool MainWindow::AssignSelectionToLayer(const QString& layer, QString& reason) {
+bool LayersFamily::AssignSelectionToLayer(const QString& layer, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
+  ViewportWidget* const viewport = window.Viewport();
   QStringList parts;
   if (viewport)
     for (int index : viewport->SelectedParts()) parts << viewport->PartNameAt(index);
@@ -138,9 +158,11 @@ bool MainWindow::AssignSelectionToLayer(const QString& layer, QString& reason) {
   return true;
 }
 
-void MainWindow::ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before) {
+void LayersFamily::ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before) {
+  Arrangement& arrangement = window.TheArrangement();
+  History* const history = window.TheHistory();
   const QJsonObject after = arrangement.ToJson();
-  workingSet.arrangement = arrangement.IsEmpty() ? QJsonObject() : after;
+  window.WorkingSet().arrangement = arrangement.IsEmpty() ? QJsonObject() : after;
   ApplyArrangement();
   if (history) {
     history->Did(
@@ -154,31 +176,35 @@ void MainWindow::ArrangementChanged(const QString& title, const QString& said, c
           return true;
         });
   }
-  MarkChanged();
-  SayEngine(said, false);
-  NoteMainToolbar();
+  window.MarkChanged();
+  window.SayEngine(said, false);
+  window.NoteMainToolbar();
 }
 
-void MainWindow::RestoreArrangement(const QJsonObject& captured) {
+void LayersFamily::RestoreArrangement(const QJsonObject& captured) {
+  Arrangement& arrangement = window.TheArrangement();
   QString unused;
   arrangement.FromJson(captured, unused);
-  workingSet.arrangement = arrangement.IsEmpty() ? QJsonObject() : captured;
-  if (!chosenSet.isEmpty() && !arrangement.FindSet(chosenSet)) chosenSet.clear();
+  window.WorkingSet().arrangement = arrangement.IsEmpty() ? QJsonObject() : captured;
+  if (!window.ChosenSet().isEmpty() && !arrangement.FindSet(window.ChosenSet())) window.ChosenSet().clear();
   ApplyArrangement();
-  MarkChanged();
-  NoteMainToolbar();
+  window.MarkChanged();
+  window.NoteMainToolbar();
 }
 
-void MainWindow::TookArrangementFromProject() {
+void LayersFamily::TookArrangementFromProject() {
+  Arrangement& arrangement = window.TheArrangement();
   QString warning;
-  arrangement.FromJson(workingSet.arrangement, warning);
-  if (!warning.isEmpty()) SayEngine(warning, true);
-  chosenSet.clear();
+  arrangement.FromJson(window.WorkingSet().arrangement, warning);
+  if (!warning.isEmpty()) window.SayEngine(warning, true);
+  window.ChosenSet().clear();
   ApplyArrangement();
-  NoteMainToolbar();
+  window.NoteMainToolbar();
 }
 
-void MainWindow::ApplyArrangement() {
+void LayersFamily::ApplyArrangement() {
+  Arrangement& arrangement = window.TheArrangement();
+  ViewportWidget* const viewport = window.Viewport();
   arrangedParts = viewport ? viewport->PartNames() : QStringList();
   // Each part's layer, found once: the first layer that lists the part, as LayerOf
   // finds it, else layer "0".
@@ -197,18 +223,21 @@ void MainWindow::ApplyArrangement() {
   }
 }
 
-bool MainWindow::ChooseSelectionSet(const QString& name, QString& reason) {
+bool LayersFamily::ChooseSelectionSet(const QString& name, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   const SelectionSet* set = arrangement.FindSet(name);
   if (!set) {
     reason = QStringLiteral("Selection set %1 not found.").arg(name);
     return false;
   }
-  chosenSet = name;
+  window.ChosenSet() = name;
   const QStringList members = set->members;
   return SelectMembers(members, reason);
 }
 
-bool MainWindow::SelectLayerParts(const QString& layer, QString& reason) {
+bool LayersFamily::SelectLayerParts(const QString& layer, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
+  ViewportWidget* const viewport = window.Viewport();
   QStringList members;
   if (viewport) {
     const QStringList names = viewport->PartNames();
@@ -222,7 +251,8 @@ bool MainWindow::SelectLayerParts(const QString& layer, QString& reason) {
   return SelectMembers(members, reason);
 }
 
-bool MainWindow::SelectMembers(const QStringList& members, QString& reason) {
+bool LayersFamily::SelectMembers(const QStringList& members, QString& reason) {
+  ViewportWidget* const viewport = window.Viewport();
   QList<int> parts;
   int face = 0;
   bool faceFound = false;
@@ -242,14 +272,14 @@ bool MainWindow::SelectMembers(const QStringList& members, QString& reason) {
       bool whole = false;
       int number = rest.toInt(&whole, 10);
       if (!whole) number = 0;
-      if (FaceByIndex(partInHand.subshapes, number)) {
+      if (FaceByIndex(window.PartInHand().subshapes, number)) {
         face = number;
         faceFound = true;
       } else {
         notOnScreen << QStringLiteral("face %1").arg(rest);
       }
     } else if (kind == QLatin1String("node")) {
-      if (!partInHand.spec.isEmpty() && !NodeAt(partInHand.spec, rest).isEmpty())
+      if (!window.PartInHand().spec.isEmpty() && !NodeAt(window.PartInHand().spec, rest).isEmpty())
         node = rest;
       else
         notOnScreen << rest;
@@ -268,49 +298,35 @@ bool MainWindow::SelectMembers(const QStringList& members, QString& reason) {
   if (faceFound && face > 0 && viewport) {
     viewport->LightFace(face);
     int triangle = 0;
-    for (const PartFaceRun& run : std::as_const(partInHand.faceRuns))
+    for (const PartFaceRun& run : std::as_const(window.PartInHand().faceRuns))
       if (run.face == face) triangle = run.first;
     emit viewport->FacePicked(face, triangle);
   }
-  if (!node.isEmpty()) ShowNodeAt(node);
+  if (!node.isEmpty()) window.ShowNodeAt(node);
   const QString selected = members.join(QStringLiteral("  "));
-  ShowOnInfoLine(notOnScreen.isEmpty() ? QStringLiteral("Selected  %1").arg(selected)
+  window.ShowOnInfoLine(notOnScreen.isEmpty() ? QStringLiteral("Selected  %1").arg(selected)
                                        : QStringLiteral("Selected  %1  not on screen  %2")
                                              .arg(selected, notOnScreen.join(QStringLiteral(", "))));
-  NoteMainToolbar();
+  window.NoteMainToolbar();
   return true;
 }
 
-void MainWindow::EmptyChoiceMenu(QMenu* menu) {
-  if (!menu) return;
-  const QList<QAction*> entries = menu->actions();
-  for (QAction* entry : entries) {
-    for (auto it = toolbarActions.begin(); it != toolbarActions.end();) {
-      if (it.value() == entry)
-        it = toolbarActions.erase(it);
-      else
-        ++it;
-    }
-    menu->removeAction(entry);
-    entry->deleteLater();
-  }
-}
-
-void MainWindow::RebuildSetsMenu() {
-  QAction* choose = ActionFor(QStringLiteral("sets.choose"));
+void LayersFamily::RebuildSetsMenu() {
+  Arrangement& arrangement = window.TheArrangement();
+  QAction* choose = window.ActionFor(QStringLiteral("sets.choose"));
   QMenu* menu = choose ? choose->menu() : nullptr;
   if (!menu) return;
-  EmptyChoiceMenu(menu);
+  window.EmptyChoiceMenu(menu);
   for (const SelectionSet& set : std::as_const(arrangement.sets)) {
     const QString name = set.name;
-    QAction* entry = MakeChoice(menu, QStringLiteral("sets.choose.%1").arg(ModelHand::Slug(name)),
+    QAction* entry = window.MakeChoice(menu, QStringLiteral("sets.choose.%1").arg(ModelHand::Slug(name)),
                                 LayersMenuText(name), [this, name] {
                                   QString why;
                                   if (!ChooseSelectionSet(name, why))
-                                    SayRefused(QStringLiteral("Choosing %1").arg(name), why);
-                                  NoteMainToolbar();
+                                    window.SayRefused(QStringLiteral("Choosing %1").arg(name), why);
+                                  window.NoteMainToolbar();
                                 });
-    entry->setChecked(name == chosenSet);
+    entry->setChecked(name == window.ChosenSet());
     entry->setToolTip(PlainTip(set.members.join(QStringLiteral(", "))));
   }
   if (arrangement.sets.isEmpty()) {
@@ -322,18 +338,19 @@ void MainWindow::RebuildSetsMenu() {
   }
 }
 
-void MainWindow::RebuildLayersMenu() {
-  QAction* current = ActionFor(QStringLiteral("layers.current"));
+void LayersFamily::RebuildLayersMenu() {
+  Arrangement& arrangement = window.TheArrangement();
+  QAction* current = window.ActionFor(QStringLiteral("layers.current"));
   QMenu* menu = current ? current->menu() : nullptr;
   if (!menu) return;
-  EmptyChoiceMenu(menu);
+  window.EmptyChoiceMenu(menu);
   for (const Layer& layer : std::as_const(arrangement.layers)) {
     const QString name = layer.name;
-    QAction* entry = MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
+    QAction* entry = window.MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
                                 LayersMenuText(name), [this, name] {
                                   QString why;
                                   if (!ChangeLayer(name, QStringLiteral("current"), QString(), why))
-                                    SayRefused(QStringLiteral("Choosing the current layer"), why);
+                                    window.SayRefused(QStringLiteral("Choosing the current layer"), why);
                                 });
     entry->setChecked(name == arrangement.current);
     entry->setToolTip(QStringLiteral("%1 parts, %2%3")
@@ -343,17 +360,11 @@ void MainWindow::RebuildLayersMenu() {
   }
 }
 
-void MainWindow::AskCreateSelectionSet() {
+void LayersFamily::AskCreateSelectionSet() {
+  Arrangement& arrangement = window.TheArrangement();
   QString typed = QStringLiteral("Set %1").arg(arrangement.sets.size() + 1);
-  bool ok = false;
-  if (menuAsk.text) {
-    ok = menuAsk.text(QStringLiteral("Create Selection Set"), QStringLiteral("Name"), typed);
-  } else {
-    typed = QInputDialog::getText(this, QStringLiteral("Create Selection Set"), QStringLiteral("Name"),
-                                  QLineEdit::Normal, typed, &ok);
-  }
-  if (!ok) return;
+  if (!AskName(QStringLiteral("Create Selection Set"), &window.Host(), typed)) return;
   QString why;
-  if (!CreateSelectionSet(typed, why)) SayRefused(QStringLiteral("Creating a selection set"), why);
-  NoteMainToolbar();
+  if (!CreateSelectionSet(typed, why)) window.SayRefused(QStringLiteral("Creating a selection set"), why);
+  window.NoteMainToolbar();
 }
