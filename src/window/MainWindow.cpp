@@ -12,6 +12,7 @@
 #include "common/RecordFields.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
+#include "window/DirectFamily.h"
 #include "window/HandExportServices.h"
 #include "window/LayersFamily.h"
 #include "window/WindowBuilding.h"
@@ -51,6 +52,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end samples offers ----
   // ---- move direct layers ----
   layersFamily = std::make_unique<LayersFamily>(*context);
+  directFamily = std::make_unique<DirectFamily>(*context);
   // ---- end move direct layers ----
 
   // 3. Title and size.

@@ -190,6 +190,8 @@ class RouteSheet;
 class Workspaces;
 class MainWindowContext;
 class LayersFamily;
+class DirectFamily;
+struct PreviewTool;
 // move family
 struct MoveStart;
 namespace Placing {
@@ -797,6 +799,8 @@ class MainWindow : public QMainWindow {
   // ---- move direct layers ----
   std::unique_ptr<LayersFamily> layersFamily;
   LayersFamily& layers() { return *layersFamily; }
+  std::unique_ptr<DirectFamily> directFamily;
+  DirectFamily& direct() { return *directFamily; }
   // ---- end move direct layers ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -1379,34 +1383,6 @@ class MainWindow : public QMainWindow {
   QStringList ShortcutsSaid() const;
   QPointer<QDialog> shortcutsWindow;
   // ---- end selection ----
-  // ---- direct family: direct face edits, push/pull, typed lengths and handle drags
-  //      (MainWindowDirectTools.cpp, MainWindowPushPull.cpp, MainWindowDirectFields.cpp) ----
-  // A live part session holding a spec; otherwise why the part cannot be edited.
-  bool PartInHandEditable(QString& reason) const;
-  bool CanDirectEdit(QString& reason) const;
-  // kind: "moveface", "offsetface", "deleteface" or "blend".
-  bool OpenDirectTool(const QString& kind, QString& reason);
-  // "Face3, Plane 100 mm2": a face or edge as the direct tools list it.
-  static QString RowOf(const PartSubshape& subshape);
-  // The straight edges lying in a flat face's plane, in list order.
-  static QList<PartSubshape> EdgesInPlane(const QList<PartSubshape>& subshapes, const PartSubshape& face);
-  bool CanPushPull(QString& reason) const;
-  bool PushPullPickedFace(QString& reason);
-  // Sends the push (below 0) or pull of the armed face; true when a request went out.
-  bool PushPullBy(double mm, QString& reason);
-  // The first "pushpull%1" neither in the spec in hand nor taken by this window before.
-  QString NextPushPullSketch();
-  QSet<QString> pushPullNamesTaken;
-  // "pull 2 mm on face 3: an offset, its hole kept": what an offset push/pull says.
-  static QString PushPullOffsetSaid(double mm, int face, int holes);
-  // A typed length in mm: a plain number at once, any other text read by the engine.
-  void LengthFromText(const QString& text,
-                      std::function<void(bool ok, double mm, const QString& sentence)> then);
-  // "solid.a.atMm[0] = 7, with 2 features built on it carried".
-  static QString CarriedFieldSaid(const QString& address, const QString& value, int carried);
-  // Drags the move handle along "x", "y" or "z" by feeding the viewport a real drag.
-  bool DragHandle(const QString& part, const QString& axis, double mm, QString& reason);
-  // ---- end direct ----
   // ---- measure family: user steps and the hand's own undo and redo
   //      (MainWindowUndo*.cpp) ----
   // One thing the person did as one act, with what takes it back and does it again.
@@ -1490,25 +1466,8 @@ class MainWindow : public QMainWindow {
   QStringList MeasurePicksSaid() const;
   QStringList PickedEdgeSaid() const;
   QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed; empty when none
-  // Preview tools: small window-modal panels over the viewport that preview an edit of
-  // the part in hand on its session and load the previewed spec on Apply
-  // (MainWindowDirectPreview.cpp). Held by shared pointers only: the tool's connections
-  // and its pending answers keep it.
-  struct PreviewTool {
-    QPointer<QDialog> dialog;
-    QVBoxLayout* column = nullptr;
-    QFormLayout* form = nullptr;
-    QPlainTextEdit* report = nullptr;
-    QPushButton* apply = nullptr;
-    QTimer* timer = nullptr;
-    QPointer<EngineSession> session;
-    QByteArray specBytes;
-    qint32 sequence = 0;
-    bool waiting = false;
-    bool closed = false;
-    bool applied = false;
-    QJsonObject candidate;
-  };
+  // Preview tools over the viewport (window/PreviewTool.h, MainWindowDirectPreview.cpp).
+  using PreviewTool = ::PreviewTool;
   int previewToolDebounceMs = 180;  // a burst of changes sends one preview this long after the last
   std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth);
   void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);

@@ -83,6 +83,38 @@ void MainWindowContext::EmptyChoiceMenu(QMenu* menu) {
 std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
   return window.menuAsk.text;
 }
+std::shared_ptr<PreviewTool> MainWindowContext::OpenPreviewTool(const QString& title, int minimumWidth) {
+  return window.OpenPreviewTool(title, minimumWidth);
+}
+void MainWindowContext::AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
+  window.AddPreviewReport(tool, prefix);
+}
+void MainWindowContext::AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
+  window.AddPreviewButtons(tool, prefix);
+}
+void MainWindowContext::PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) {
+  window.PreviewToolChanged(tool);
+}
+bool MainWindowContext::PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const {
+  return window.PreviewToolCurrent(tool);
+}
+int MainWindowContext::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                                         const EngineSession::Answer& answer) {
+  return window.TakePreviewAnswer(tool, sent, answer);
+}
+void MainWindowContext::TookHandAnswer(const QJsonObject& answer) { window.TookHandAnswer(answer); }
+void MainWindowContext::TookHandRefusal(const QString& reason) { window.TookHandRefusal(reason); }
+void MainWindowContext::ClearHandRefusal() { window.handRefusal.clear(); }
+void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
+void MainWindowContext::FollowHandEdit(const QString& sentence) {
+  window.sayAfterPreview = sentence;
+  window.revisionNote = sentence;
+  QPointer<MainWindow> self(&window);
+  window.AskPartSpec([self] {
+    if (self) self->AskPartPreview();
+  });
+}
+void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
 // ---- end move direct layers ----
 // ---- layers ----
 // ---- end layers ----

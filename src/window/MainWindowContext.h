@@ -62,6 +62,19 @@ class MainWindowContext final : public WindowContext {
                       const std::function<void()>& run) override;
   void EmptyChoiceMenu(QMenu* menu) override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const override;
+  std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth) override;
+  void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) override;
+  void AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) override;
+  void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) override;
+  bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const override;
+  int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                        const EngineSession::Answer& answer) override;
+  void TookHandAnswer(const QJsonObject& answer) override;
+  void TookHandRefusal(const QString& reason) override;
+  void ClearHandRefusal() override;
+  void NoteSubjectNow() override;
+  void FollowHandEdit(const QString& sentence) override;
+  void NoteToolRow() override;
   // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----

@@ -3,6 +3,7 @@
 // Cancel leave behind. The pad node and the candidate spec are the dialog's own.
 
 #include "window/MainWindow.h"
+#include "window/DirectFamily.h"
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
@@ -139,7 +140,7 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       return false;
     }
     QString whyNot;
-    if (CanPushPull(whyNot)) return PushPullPickedFace(reason);
+    if (direct().CanPushPull(whyNot)) return direct().PushPullPickedFace(reason);
     reason = facePicked ? whyNot + kExtrudeOrDraw : kExtrudeNothing;
     return false;
   }

@@ -3,6 +3,7 @@
 // text operations that read and choose the same entries without a menu.
 
 #include "window/MainWindow.h"
+#include "window/DirectFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
@@ -122,16 +123,16 @@ void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
         [kind, point](MainWindow* w, QString& refused) { return w->PlaceBodyAt(kind, point, refused); }));
   }
   why.clear();
-  on = CanPushPull(why);
+  on = direct().CanPushPull(why);
   entries.append(ContextRunEntry(
       this, QStringLiteral("Push/Pull Face"), on, why, QStringLiteral("Pushing or pulling the picked face"),
-      [](MainWindow* w, QString& refused) { return w->PushPullPickedFace(refused); }));
+      [](MainWindow* w, QString& refused) { return w->direct().PushPullPickedFace(refused); }));
   why.clear();
-  on = CanDirectEdit(why);
+  on = direct().CanDirectEdit(why);
   for (const QString& kind : HandModelling::DirectKinds())
     entries.append(ContextRunEntry(
         this, HandModelling::DirectTitle(kind), on, why, QStringLiteral("Editing the picked face"),
-        [kind](MainWindow* w, QString& refused) { return w->OpenDirectTool(kind, refused); }));
+        [kind](MainWindow* w, QString& refused) { return w->direct().OpenDirectTool(kind, refused); }));
   const bool twoBodies = HandModelling::BodiesOf(partInHand.spec).size() > 1;
   entries.append(ContextRunEntry(
       this, KindWord(QStringLiteral("boolean")), twoBodies, QStringLiteral("Add two bodies to combine them."),

@@ -4,6 +4,7 @@
 // the whole sketch it answers in place of its own.
 
 #include "window/MainWindow.h"
+#include "window/DirectFamily.h"
 
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -248,7 +249,7 @@ bool MainWindow::OffsetSketch(QString& why) {
   // The picks as they stand when the dialog closes.
   const QList<int> picks = viewport->SketchPicksNow();
   const QPointer<MainWindow> self(this);
-  LengthFromText(typed, [self, picks](bool ok, double mm, const QString& reason) {
+  direct().LengthFromText(typed, [self, picks](bool ok, double mm, const QString& reason) {
     if (!self) return;
     if (!ok) {
       self->SayRefused(QStringLiteral("Offset"), reason);
@@ -298,7 +299,7 @@ bool MainWindow::FilletSketchWith(const QString& radiusText, QString& why) {
     return false;
   }
   const QPointer<MainWindow> self(this);
-  LengthFromText(radiusText, [self, picks](bool ok, double mm, const QString& reason) {
+  direct().LengthFromText(radiusText, [self, picks](bool ok, double mm, const QString& reason) {
     if (!self) return;
     if (!ok) {
       self->SayRefused(QStringLiteral("Fillet"), reason);

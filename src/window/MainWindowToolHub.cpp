@@ -4,6 +4,7 @@
 // while the person wants it.
 
 #include "window/MainWindow.h"
+#include "window/DirectFamily.h"
 
 #include "commands/ToolGlyphs.h"
 #include "commands/ToolHub.h"
@@ -119,7 +120,7 @@ void MainWindow::BuildToolHub() {
 
   QToolButton* pushPull = hub->Add(QStringLiteral("hub.push-pull"), QStringLiteral("Push/Pull"), ToolHubPushPullIcon());
   connect(pushPull, &QToolButton::clicked, this, [this, act] {
-    act(QStringLiteral("Pushing or pulling the picked face"), [this](QString& why) { return PushPullPickedFace(why); });
+    act(QStringLiteral("Pushing or pulling the picked face"), [this](QString& why) { return direct().PushPullPickedFace(why); });
   });
 
   auto* direct = new QMenu(hub);
@@ -127,7 +128,7 @@ void MainWindow::BuildToolHub() {
     QAction* entry = direct->addAction(HandModelling::DirectTitle(kind));
     HandId(entry, QStringLiteral("hub.direct.%1").arg(kind));
     connect(entry, &QAction::triggered, this, [this, act, kind] {
-      act(QStringLiteral("Editing the picked face"), [this, kind](QString& why) { return OpenDirectTool(kind, why); });
+      act(QStringLiteral("Editing the picked face"), [this, kind](QString& why) { return this->direct().OpenDirectTool(kind, why); });
     });
   }
   hub->Add(QStringLiteral("hub.direct"), QStringLiteral("Direct"), ToolHubDirectIcon(), direct);
@@ -197,9 +198,9 @@ void MainWindow::NoteToolHub() {
   const bool place = CanPlaceBodyHere(why);
   for (const QString& kind : HandModelling::OneClickKinds()) hub->Note(QStringLiteral("hub.%1").arg(kind), place, why);
   why.clear();
-  hub->Note(QStringLiteral("hub.push-pull"), CanPushPull(why), why);
+  hub->Note(QStringLiteral("hub.push-pull"), direct().CanPushPull(why), why);
   why.clear();
-  hub->Note(QStringLiteral("hub.direct"), CanDirectEdit(why), why);
+  hub->Note(QStringLiteral("hub.direct"), direct().CanDirectEdit(why), why);
 
   // Fillet and Chamfer share the tool row's one verdict on picked edges. A row not made
   // yet is not made to answer: the hub is noted again as it is made.

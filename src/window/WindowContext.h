@@ -9,10 +9,13 @@
 // MainWindowContext answers it from the window; a family's test may answer it with a
 // small context of its own.
 
+#include "engine/EngineSession.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class Arrangement;
 class CentreStack;
@@ -29,6 +32,7 @@ class ViewportWidget;
 class Workspaces;
 struct PartOnSession;
 struct PartSubshape;
+struct PreviewTool;
 template <typename T>
 class QList;
 
@@ -112,6 +116,28 @@ class WindowContext {
   virtual void EmptyChoiceMenu(QMenu* menu) = 0;
   // The answer a test gives in place of the text prompt; empty when a person answers.
   virtual std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const = 0;
+  // The preview tools the families share (window/PreviewTool.h): the panel with its
+  // rows, its report and its Apply and Cancel; the change step; whether the tool still
+  // matches the part in hand; and a preview answer taken (0: a good preview of the
+  // current values, its candidate taken; 1: refused; 2: nothing taken).
+  virtual std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth) = 0;
+  virtual void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) = 0;
+  virtual void AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) = 0;
+  virtual void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) = 0;
+  virtual bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const = 0;
+  virtual int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                                const EngineSession::Answer& answer) = 0;
+  // A hand edit's answer taken as the part's new state, or its refusal shown; the last
+  // refusal forgotten as an edit goes out; the subject's readouts noted again.
+  virtual void TookHandAnswer(const QJsonObject& answer) = 0;
+  virtual void TookHandRefusal(const QString& reason) = 0;
+  virtual void ClearHandRefusal() = 0;
+  virtual void NoteSubjectNow() = 0;
+  // After a hand edit was taken: says sentence once the new preview is in, begins the
+  // next revision's summary with it, and asks for the new spec, then its preview.
+  virtual void FollowHandEdit(const QString& sentence) = 0;
+  // Which tool row buttons can act now, and why the others cannot.
+  virtual void NoteToolRow() = 0;
   // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----
