@@ -8,7 +8,6 @@
 #include "window/PartOnSession.h"
 #include "window/WindowContext.h"
 
-
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "viewport/HandModelling.h"

@@ -8,7 +8,6 @@
 #include "window/PreviewTool.h"
 #include "window/WindowContext.h"
 
-
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"

@@ -15,6 +15,7 @@
 #include "window/DirectFamily.h"
 #include "window/HandExportServices.h"
 #include "window/LayersFamily.h"
+#include "window/MoveFamily.h"
 #include "window/WindowBuilding.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- move direct layers ----
   layersFamily = std::make_unique<LayersFamily>(*context);
   directFamily = std::make_unique<DirectFamily>(*context);
+  moveFamily = std::make_unique<MoveFamily>(*context);
   // ---- end move direct layers ----
 
   // 3. Title and size.
@@ -114,7 +116,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   BuildToolRow();
   WireSelection();
-  WireMoveTools();
+  placing().WireMoveTools();
   WireBodyServices();
   WireFeatureServices();
   WireExtrude();

@@ -191,12 +191,8 @@ class Workspaces;
 class MainWindowContext;
 class LayersFamily;
 class DirectFamily;
+class MoveFamily;
 struct PreviewTool;
-// move family
-struct MoveStart;
-namespace Placing {
-struct Pose;
-}
 struct SubjectFacts;
 
 class MainWindow : public QMainWindow {
@@ -484,18 +480,7 @@ class MainWindow : public QMainWindow {
   // Hides the toolbar groups an open sketch or the workspace has no use for.
   void NoteToolbarContext();
   QString selectFilter = QStringLiteral("All");  // one of the eight filter names
-  bool snapsOn = true;
-  bool snapGrid = true;
-  bool snapVertex = false;
-  bool snapEdgeMidpoint = false;
-  bool snapFaceCentre = false;
-  bool angleSnapOn = true;
-  double angleSnapDeg = 5.0;
-  bool scaleSnapOn = true;
-  double scaleSnapPercent = 10.0;
   QString chosenSet;  // the current selection set; empty when none
-  // The open Move form; null by itself once the form is deleted. The move tool sets it.
-  QPointer<QWidget> moveForm;
   Arrangement arrangement;  // the project's layers and selection sets
   // The render panel's dock, and whether its sheet has a picture to show again (its
   // last picture has a valid size or it has shown one); both absent until the render
@@ -801,6 +786,8 @@ class MainWindow : public QMainWindow {
   LayersFamily& layers() { return *layersFamily; }
   std::unique_ptr<DirectFamily> directFamily;
   DirectFamily& direct() { return *directFamily; }
+  std::unique_ptr<MoveFamily> moveFamily;
+  MoveFamily& placing() const { return *moveFamily; }
   // ---- end move direct layers ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -1861,68 +1848,6 @@ class MainWindow : public QMainWindow {
   bool StartRenderNow(QString& why);
   // ---- end menus3 ----
 
-  // ---- move family: placement on the part session and in the viewport, the transform
-  //      tools and snaps, the Move tool, Type-In, Align and Mirror (MainWindowMove*.cpp,
-  //      MainWindowTransform*.cpp, MainWindowTypeIn*.cpp, MainWindowAlign*.cpp) ----
-  // Sends an edited spec of the part in hand as one part.load; false with why when the
-  // session cannot take it. saying is said once the new preview is drawn.
-  bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why);
-  // Sets a node's rotateDeg and atMm (texts of three numbers; an empty one is left as
-  // it is): one alone as a part.set, both together as one part.load so that the change
-  // is all or nothing. done, when given, hears whether the engine took it.
-  bool SetNodePlacement(const QString& node, const QString& rotateDeg, const QString& atMm, const QString& saying,
-                        const std::function<void(bool)>& done, QString& why);
-  // Moves and turns viewport parts by name, keeps them as the project's hand-set
-  // placements and records one undoable act.
-  void PoseParts(const QStringList& names, const QList<Vec3>& positions, const QList<Vec3>& turns,
-                 const QString& title, const QString& detail);
-  // Wraps the solid of the part in hand in a feature node; rowName titles the next step.
-  bool WrapFeature(const QJsonObject& node, const QString& rowName, QString& why);
-  // "Select", "Move", "Rotate" or "Scale".
-  bool ArmTool(const QString& tool, QString& why);
-  void SetSnapsOn(bool on);
-  bool SetSnapKind(const QString& kind, bool on, QString& why);
-  void SetAngleSnap(bool on, double degrees, bool say);
-  void SetPercentSnap(bool on, double percent, bool say);
-  // A ring drag or a scale drag of the viewport's handle made lasting.
-  void TookPartTurn(int index, const QString& name, const Vec3& turnBefore, const Vec3& turnAfter,
-                    const Vec3& atBefore, const Vec3& atAfter);
-  void TookPartScale(int index, const QString& name, int arrow, float percent, const Vec3& centre,
-                     const Vec3& direction);
-  // The Move tool: its form in the Tasks panel, its preview and its commit.
-  bool BeginMove(QString& why);
-  bool FinishMove(bool ok, QString& why);
-  bool CommitMove(QString& why);
-  void EndMoveCommand(const QString& said);
-  void CaptureMoveStart();
-  void RestoreMoveStart();
-  bool MoveHeld(Placing::Pose& held);
-  void MoveRetaken(const Placing::Pose& held);
-  void MoveModeChanged();
-  void ArmMoveMode();
-  void ShowMoveFrom(const Placing::Pose& place);
-  void NoteMoveForm();
-  void PreviewMove(int skip);
-  void FollowMoveDrag(bool ended);
-  void TookMovePoint(const Vec3& point, const QString& snap);
-  bool SetCoordsNamed(const QString& name, QString& why);
-  bool SetPivotNamed(const QString& name, QString& why);
-  // What a running move started from; null when no move runs.
-  std::shared_ptr<MoveStart> moveStart;
-  // The Transform Type-In window and its work; values are kept in double precision
-  // until they are written for the engine.
-  void ShowTypeIn();
-  bool TypeIn(const QString& tool, const std::array<double, 3>& values, bool offset, QString& why);
-  QPointer<QDialog> typeInWindow;
-  // The Align window, aligning the selected parts to a target, and Mirror.
-  void ShowAlign();
-  bool AlignSelectionTo(const QString& target, const QString& axes, int currentPoint, int targetPoint,
-                        QString& why);
-  bool MirrorSelection(QString& why);
-  QPointer<QDialog> alignWindow;
-  // The toolbar's transform, snap and arrange operations as tool row services.
-  void WireMoveTools();
-  // ---- end move ----
 
   // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
   //      precision tool, body colours, modelling wiring, context entries and new joints

@@ -115,6 +115,35 @@ void MainWindowContext::FollowHandEdit(const QString& sentence) {
   });
 }
 void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
+QString MainWindowContext::CoordsNamed() const { return window.CoordsNamed(); }
+QString MainWindowContext::PivotNamed() const { return window.PivotNamed(); }
+bool MainWindowContext::LivePartInHand() const { return window.LivePartInHand(); }
+QString MainWindowContext::LiveTarget() const { return window.LiveTarget(); }
+QString MainWindowContext::ToolNow() const { return window.ToolNow(); }
+QString MainWindowContext::WhyNothingSelected() const { return window.WhyNothingSelected(); }
+QString MainWindowContext::WhyNoRotate() const { return window.WhyNoRotate(); }
+QString MainWindowContext::WhyNoScale() const { return window.WhyNoScale(); }
+void MainWindowContext::StandDownPicks() {
+  if (window.regionArmed) window.ArmRegion(false);
+  if (window.measureOn) window.ArmMeasure(false);
+}
+void MainWindowContext::OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                                       const std::function<void()>& rejected) {
+  window.OpenTaskDialog(dialog, accepted, rejected);
+}
+void MainWindowContext::AskHandEdit(const QJsonObject& request,
+                                    std::function<void(const QJsonObject& answer)> then) {
+  window.AskHandEdit(request, [then = std::move(then)](MainWindow*, const QJsonObject& answer) {
+    if (then) then(answer);
+  });
+}
+void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
+void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.AskPartSpec(then); }
+void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
+void MainWindowContext::ForgetEdgePick() { window.ForgetEdgePick(); }
+void MainWindowContext::ForgetPartSpec() { window.partSpec = QJsonObject(); }
+void MainWindowContext::SetHandStepTitle(const QString& title) { window.handStepTitle = title; }
+QString MainWindowContext::ShownItemKey() const { return window.shownItemKey; }
 // ---- end move direct layers ----
 // ---- layers ----
 // ---- end layers ----

@@ -75,6 +75,25 @@ class MainWindowContext final : public WindowContext {
   void NoteSubjectNow() override;
   void FollowHandEdit(const QString& sentence) override;
   void NoteToolRow() override;
+  QString CoordsNamed() const override;
+  QString PivotNamed() const override;
+  bool LivePartInHand() const override;
+  QString LiveTarget() const override;
+  QString ToolNow() const override;
+  QString WhyNothingSelected() const override;
+  QString WhyNoRotate() const override;
+  QString WhyNoScale() const override;
+  void StandDownPicks() override;
+  void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                      const std::function<void()>& rejected) override;
+  void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) override;
+  void AskPartAdd(const QJsonObject& node) override;
+  void AskPartSpec(const std::function<void()>& then) override;
+  void AskPartPreview(const std::function<void()>& then) override;
+  void ForgetEdgePick() override;
+  void ForgetPartSpec() override;
+  void SetHandStepTitle(const QString& title) override;
+  QString ShownItemKey() const override;
   // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----

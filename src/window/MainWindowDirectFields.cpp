@@ -2,6 +2,7 @@
 // by the engine first and a placement or size carried with what is built on it.
 
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
 
 #include "common/FileNames.h"
@@ -50,7 +51,7 @@ bool MainWindow::SetPartField(const QString& address, const QString& value, QStr
   if (plain) {
     const HandModelling::CarriedEdit carried = HandModelling::CarriedField(partInHand.spec, address, number);
     if (!carried.spec.isEmpty()) {
-      return LoadCarriedSpec(carried.spec, DirectFamily::CarriedFieldSaid(address, trimmed, carried.carried), reason);
+      return placing().LoadCarriedSpec(carried.spec, DirectFamily::CarriedFieldSaid(address, trimmed, carried.carried), reason);
     }
   }
   handStepTitle = QStringLiteral("%1 %2").arg(address.section(QLatin1Char('.'), -1), trimmed);

@@ -3,6 +3,7 @@
 // text operations that read and choose the same entries without a menu.
 
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
 
 #include "commands/ToolRow.h"
@@ -194,14 +195,14 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
   // Leaving the act that is on: an open move form is finished or given up from here;
   // another modal tool is ended, while a sketch and the panel modes have their own
   // ways out.
-  if (moveForm) {
+  if (placing().moveForm) {
     ContextPlainEntry(entries, QStringLiteral("OK (Move)"), [held] {
       QString why;
-      if (held && !held->FinishMove(true, why)) held->SayRefused(QStringLiteral("Moving"), why);
+      if (held && !held->placing().FinishMove(true, why)) held->SayRefused(QStringLiteral("Moving"), why);
     });
     ContextPlainEntry(entries, QStringLiteral("Cancel (Move)"), [held] {
       QString why;
-      if (held) held->FinishMove(false, why);
+      if (held) held->placing().FinishMove(false, why);
     });
     ContextSeparator(entries);
   } else {

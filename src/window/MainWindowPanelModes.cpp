@@ -7,6 +7,7 @@
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -108,7 +109,7 @@ void MainWindow::LeavePanelModes() {
 QString MainWindow::EscapeNearest() {
   if (!viewport) return QString();
   if (viewport->CancelHandleDrag()) return QStringLiteral("Drag");
-  if (auto* form = qobject_cast<QDialog*>(moveForm.data())) {
+  if (auto* form = qobject_cast<QDialog*>(placing().moveForm.data())) {
     // A rejected move form puts the parts back.
     form->reject();
     return QStringLiteral("Move");
@@ -145,7 +146,7 @@ QString MainWindow::EscapeNearest() {
                                                  : QString();
   if (!tool.isEmpty()) {
     QString why;
-    ArmTool(QStringLiteral("Select"), why);
+    placing().ArmTool(QStringLiteral("Select"), why);
     return tool;
   }
   if (panelMaximised || focusMode) {
@@ -163,7 +164,7 @@ QString MainWindow::ModeOn() const {
   }
   if (measureOn) return QStringLiteral("Measure");
   if (regionArmed) return QStringLiteral("Region");
-  if (moveForm) return QStringLiteral("Move");
+  if (placing().moveForm) return QStringLiteral("Move");
   if (viewport) {
     if (viewport->MoveArmed()) return QStringLiteral("Move");
     if (viewport->RotateArmed()) return QStringLiteral("Rotate");

@@ -3,6 +3,7 @@
 // the status bar read back as text.
 
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 
 #include "commands/ToolRow.h"
 #include "engine/Engine.h"
@@ -166,8 +167,8 @@ void MainWindow::NoteToolRow() {
 
   const bool making = toolRow.Making();
   if (!making && !measure && regionArmed) ArmRegion(false);
-  if (!making && !movable && moveForm) {
-    if (auto* dialog = qobject_cast<QDialog*>(moveForm.data())) dialog->reject();
+  if (!making && !movable && placing().moveForm) {
+    if (auto* dialog = qobject_cast<QDialog*>(placing().moveForm.data())) dialog->reject();
   }
   if (row) row->NoteMirrors();
   if (making) return;

@@ -3,6 +3,7 @@
 // that keep the toolbar in step with the viewport, the tool row, the undo history and
 // the workspaces.
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/LayersFamily.h"
 
 #include "commands/ToolRow.h"
@@ -174,7 +175,7 @@ void MainWindow::BuildMainToolbar() {
   add(QStringLiteral("select.select"), QStringLiteral("Select Object"), QStringLiteral("Q"),
       QStringLiteral("Select"), true, ToolbarKind::Plain,
       tryRun(QStringLiteral("Selecting"),
-             [this](QString& why) { return ArmTool(QStringLiteral("Select"), why); }));
+             [this](QString& why) { return placing().ArmTool(QStringLiteral("Select"), why); }));
   add(QStringLiteral("select.by-name"), QStringLiteral("Select by Name..."), QStringLiteral("H"),
       QStringLiteral("Select by Name"), false, ToolbarKind::Plain, [this] { layers().ShowSelectByName(); });
   {
@@ -211,17 +212,17 @@ void MainWindow::BuildMainToolbar() {
     const QString tool = QLatin1String(text);
     add(QLatin1String(id), tool, QLatin1String(key), tool, true, ToolbarKind::Plain,
         tryRun(QStringLiteral("Arming %1").arg(tool),
-               [this, tool](QString& why) { return ArmTool(tool, why); }));
+               [this, tool](QString& why) { return placing().ArmTool(tool, why); }));
   }
   add(QStringLiteral("transform.type-in"), QStringLiteral("Transform Type-In..."), QStringLiteral("F12"),
-      QStringLiteral("Type-In"), false, ToolbarKind::Plain, [this] { ShowTypeIn(); });
+      QStringLiteral("Type-In"), false, ToolbarKind::Plain, [this] { placing().ShowTypeIn(); });
   {
     auto [menu, group] = choices(true);
     for (const QString& frame :
          {QStringLiteral("World"), QStringLiteral("Local"), QStringLiteral("View"), QStringLiteral("Pick")})
       choose(menu, group, QStringLiteral("transform.coords.%1").arg(frame.toLower()), frame,
              QStringLiteral("Choosing the reference frame"),
-             [this, frame](QString& why) { return SetCoordsNamed(frame, why); });
+             [this, frame](QString& why) { return placing().SetCoordsNamed(frame, why); });
     add(QStringLiteral("transform.coords"), QStringLiteral("World"), QString(), QStringLiteral("Coordinates"),
         false, ToolbarKind::Menu, {}, menu, QStringLiteral("Reference Coordinate System"));
   }
@@ -232,7 +233,7 @@ void MainWindow::BuildMainToolbar() {
       const QString name = QLatin1String(text);
       choose(menu, group, QStringLiteral("transform.pivot.%1").arg(QLatin1String(key)), name,
              QStringLiteral("Choosing the pivot"),
-             [this, name](QString& why) { return SetPivotNamed(name, why); });
+             [this, name](QString& why) { return placing().SetPivotNamed(name, why); });
     }
     add(QStringLiteral("transform.pivot"), QStringLiteral("Center"), QString(), QStringLiteral("Pivot"),
         false, ToolbarKind::Menu, {}, menu, QStringLiteral("Pivot"));
@@ -249,14 +250,14 @@ void MainWindow::BuildMainToolbar() {
       choose(menu, group, choiceId, kind, QStringLiteral("Changing a snap"),
              [this, kind, choiceId](QString& why) {
                QAction* self = ActionFor(choiceId);
-               return SetSnapKind(kind, self && self->isChecked(), why);
+               return placing().SetSnapKind(kind, self && self->isChecked(), why);
              });
     }
     add(
         QStringLiteral("snap.on"), QStringLiteral("Snaps Toggle"), QStringLiteral("S"),
         QStringLiteral("Snap"), true, ToolbarKind::Split,
         [this] {
-          if (QAction* self = ActionFor(QStringLiteral("snap.on"))) SetSnapsOn(self->isChecked());
+          if (QAction* self = ActionFor(QStringLiteral("snap.on"))) placing().SetSnapsOn(self->isChecked());
         },
         menu);
     // The action that carries a menu lends it its own text as the menu's title, so the
@@ -266,7 +267,7 @@ void MainWindow::BuildMainToolbar() {
   add(QStringLiteral("snap.angle"), QStringLiteral("Angle Snap"), QStringLiteral("A"),
       QStringLiteral("Angle Snap"), true, ToolbarKind::Plain, [this] {
         if (QAction* self = ActionFor(QStringLiteral("snap.angle")))
-          SetAngleSnap(self->isChecked(), angleSnapDeg, true);
+          placing().SetAngleSnap(self->isChecked(), placing().angleSnapDeg, true);
       });
   const auto field = [this](const QString& key, double low, double high, const QString& prefix,
                             const QString& suffix, int width, double value, const QString& tip) {
@@ -285,21 +286,21 @@ void MainWindow::BuildMainToolbar() {
   };
   QDoubleSpinBox* angleStep =
       field(QStringLiteral("snap.angle-step"), 0.1, 90.0, QStringLiteral("Rotate "), QStringLiteral(" deg"),
-            112, angleSnapDeg, QStringLiteral("Rotating a part with the handle snaps to this step"));
+            112, placing().angleSnapDeg, QStringLiteral("Rotating a part with the handle snaps to this step"));
   connect(angleStep, &QDoubleSpinBox::valueChanged, this,
-          [this](double step) { SetAngleSnap(angleSnapOn, step, true); });
+          [this](double step) { placing().SetAngleSnap(placing().angleSnapOn, step, true); });
   QAction* percent =
       add(QStringLiteral("snap.percent"), QStringLiteral("Scale Snap"), QStringLiteral("Shift+Ctrl+P"),
           QStringLiteral("Percent Snap"), true, ToolbarKind::Plain, [this] {
             if (QAction* self = ActionFor(QStringLiteral("snap.percent")))
-              SetPercentSnap(self->isChecked(), scaleSnapPercent, true);
+              placing().SetPercentSnap(self->isChecked(), placing().scaleSnapPercent, true);
           });
   percent->setToolTip(QStringLiteral("Rounds scaling to steps of the percentage beside it."));
   QDoubleSpinBox* percentStep =
       field(QStringLiteral("snap.percent-step"), 0.1, 100.0, QStringLiteral("Scale "), QStringLiteral(" %"),
-            96, scaleSnapPercent, QStringLiteral("Scaling a part with the handle snaps to this step"));
+            96, placing().scaleSnapPercent, QStringLiteral("Scaling a part with the handle snaps to this step"));
   connect(percentStep, &QDoubleSpinBox::valueChanged, this,
-          [this](double step) { SetPercentSnap(scaleSnapOn, step, true); });
+          [this](double step) { placing().SetPercentSnap(placing().scaleSnapOn, step, true); });
 
   mainToolbar->BeginGroup(QStringLiteral("sets"), QStringLiteral("Selection Sets"));
   add(QStringLiteral("sets.create"), QStringLiteral("Create Selection Set..."), QString(),
@@ -320,9 +321,9 @@ void MainWindow::BuildMainToolbar() {
   mainToolbar->BeginGroup(QStringLiteral("arrange"), QStringLiteral("Arrange"));
   add(QStringLiteral("arrange.mirror"), QStringLiteral("Mirror..."), QString(), QStringLiteral("Mirror"),
       false, ToolbarKind::Plain,
-      tryRun(QStringLiteral("Mirroring"), [this](QString& why) { return MirrorSelection(why); }));
+      tryRun(QStringLiteral("Mirroring"), [this](QString& why) { return placing().MirrorSelection(why); }));
   add(QStringLiteral("arrange.align"), QStringLiteral("Align..."), QStringLiteral("Alt+A"),
-      QStringLiteral("Align"), false, ToolbarKind::Plain, [this] { ShowAlign(); });
+      QStringLiteral("Align"), false, ToolbarKind::Plain, [this] { placing().ShowAlign(); });
   borrow(QStringLiteral("arrange.pattern"), patternAction, QStringLiteral("Pattern"));
 
   mainToolbar->BeginGroup(QStringLiteral("layers"), QStringLiteral("Layers"));
@@ -419,8 +420,8 @@ void MainWindow::BuildMainToolbar() {
 
   // 8. The window's snap state in force, without a word; the toolbar is noted for it at 9.
   mainToolbarQuiet = true;
-  SetAngleSnap(angleSnapOn, angleSnapDeg, false);
-  SetPercentSnap(scaleSnapOn, scaleSnapPercent, false);
+  placing().SetAngleSnap(placing().angleSnapOn, placing().angleSnapDeg, false);
+  placing().SetPercentSnap(placing().scaleSnapOn, placing().scaleSnapPercent, false);
   mainToolbarQuiet = false;
   // 9.
   NoteMainToolbar();

@@ -3,6 +3,7 @@
 // filter, region and crossing buttons; and the groups the context hides.
 
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 
 
 #include "commands/ToolRow.h"
@@ -165,17 +166,17 @@ void MainWindow::NoteMainToolbar() {
     check(QStringLiteral("transform.pivot.%1").arg(QLatin1String(entry[0])), pivot == QLatin1String(entry[1]));
 
   // Snaps.
-  check(QStringLiteral("snap.on"), snapsOn);
+  check(QStringLiteral("snap.on"), placing().snapsOn);
   static const char* const kSnapKinds[][2] = {
       {"snap.grid", "Grid"}, {"snap.vertex", "Vertex"}, {"snap.midpoint", "Edge Midpoint"}, {"snap.face-centre", "Face Centre"}};
   for (const auto& entry : kSnapKinds) check(QLatin1String(entry[0]), SnapKindOn(QLatin1String(entry[1])));
-  check(QStringLiteral("snap.angle"), angleSnapOn);
+  check(QStringLiteral("snap.angle"), placing().angleSnapOn);
   // The View menu's Snap to Grid shows the same flag; following it must not turn it.
   if (QAction* grid = Command(QStringLiteral("view.snap-to-grid"))) {
     const QSignalBlocker quiet(grid);
-    grid->setChecked(snapsOn && snapGrid);
+    grid->setChecked(placing().snapsOn && placing().snapGrid);
   }
-  check(QStringLiteral("snap.percent"), scaleSnapOn);
+  check(QStringLiteral("snap.percent"), placing().scaleSnapOn);
 
   // Selection sets.
   note(QStringLiteral("sets.create"), !SelectionMembers().isEmpty(),

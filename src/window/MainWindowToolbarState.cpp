@@ -3,6 +3,7 @@
 // The queries change nothing.
 
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
@@ -15,12 +16,12 @@ bool ToolStatePartsShown(const ViewportWidget* view) { return view && !view->Par
 
 }  // namespace
 
-QWidget* MainWindow::MoveFormOpen() const { return moveForm.data(); }
+QWidget* MainWindow::MoveFormOpen() const { return placing().moveForm.data(); }
 
 QString MainWindow::ToolNow() const {
   if (!viewport) return QStringLiteral("Select");
   // The tool is not stored: it is the viewport's armed handle, plus the Move form.
-  if (moveForm || viewport->MoveArmed()) return QStringLiteral("Move");
+  if (placing().moveForm || viewport->MoveArmed()) return QStringLiteral("Move");
   if (viewport->RotateArmed()) return QStringLiteral("Rotate");
   if (viewport->ScaleArmed()) return QStringLiteral("Scale");
   return QStringLiteral("Select");
@@ -81,10 +82,10 @@ QString MainWindow::PivotNamed() const {
 }
 
 bool MainWindow::SnapKindOn(const QString& kind) const {
-  if (kind == QLatin1String("Grid")) return snapGrid;
-  if (kind == QLatin1String("Vertex")) return snapVertex;
-  if (kind == QLatin1String("Edge Midpoint")) return snapEdgeMidpoint;
-  if (kind == QLatin1String("Face Centre")) return snapFaceCentre;
+  if (kind == QLatin1String("Grid")) return placing().snapGrid;
+  if (kind == QLatin1String("Vertex")) return placing().snapVertex;
+  if (kind == QLatin1String("Edge Midpoint")) return placing().snapEdgeMidpoint;
+  if (kind == QLatin1String("Face Centre")) return placing().snapFaceCentre;
   return false;
 }
 

@@ -25,6 +25,7 @@ class ModelHand;
 class Project;
 class QJsonObject;
 class QAction;
+class QDialog;
 class QMainWindow;
 class QMenu;
 class ToolRow;
@@ -138,6 +139,37 @@ class WindowContext {
   virtual void FollowHandEdit(const QString& sentence) = 0;
   // Which tool row buttons can act now, and why the others cannot.
   virtual void NoteToolRow() = 0;
+  // The main toolbar's state as the transform tools read it (window/MainWindowToolbarState.cpp):
+  // the reference frame and the pivot by name, whether the part in hand is live and the
+  // node its edits work on, the armed tool, and why an act cannot run (never empty for
+  // a selection, empty when a turn or a scale can be done).
+  virtual QString CoordsNamed() const = 0;
+  virtual QString PivotNamed() const = 0;
+  virtual bool LivePartInHand() const = 0;
+  virtual QString LiveTarget() const = 0;
+  virtual QString ToolNow() const = 0;
+  virtual QString WhyNothingSelected() const = 0;
+  virtual QString WhyNoRotate() const = 0;
+  virtual QString WhyNoScale() const = 0;
+  // Region picking and the Measure tool stand down for a transform tool.
+  virtual void StandDownPicks() = 0;
+  // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
+  // may be empty.
+  virtual void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                              const std::function<void()>& rejected) = 0;
+  // The part session's chain: an edit sent (a refusal is the hand's; then runs with the
+  // answer of the session still in hand), a new body added, the spec and the preview
+  // asked again (then runs once they are in), the edge pick and the spec last read
+  // forgotten, and the title the next step announces.
+  virtual void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) = 0;
+  virtual void AskPartAdd(const QJsonObject& node) = 0;
+  virtual void AskPartSpec(const std::function<void()>& then) = 0;
+  virtual void AskPartPreview(const std::function<void()>& then) = 0;
+  virtual void ForgetEdgePick() = 0;
+  virtual void ForgetPartSpec() = 0;
+  virtual void SetHandStepTitle(const QString& title) = 0;
+  // The project item whose parts the viewport shows; empty when none is named.
+  virtual QString ShownItemKey() const = 0;
   // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----

@@ -5,6 +5,7 @@
 #include "geometry/Gizmo.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,8 +60,8 @@ void EscapeTurnOn(MainWindow& w, int modes) {
   if (modes & kEscapePlace) w.viewport->ArmPlacement(QStringLiteral("box"), 10.0f);
   if (modes & kEscapeMoveForm) {
     auto* form = new QDialog(&w);
-    w.moveForm = form;
-    QObject::connect(form, &QDialog::rejected, &w, [&w] { w.moveForm = nullptr; });
+    w.placing().moveForm = form;
+    QObject::connect(form, &QDialog::rejected, &w, [&w] { w.placing().moveForm = nullptr; });
   }
   if (modes & kEscapePanel) w.ToggleMaximisePanel();
 }
@@ -119,7 +120,7 @@ class MainWindowEscapeTest : public QObject {
     EscapeTurnOn(w, modes);
     const QStringList said = EscapeAllTheWay(w);
     QCOMPARE(said, words);
-    QVERIFY(!w.moveForm);
+    QVERIFY(!w.placing().moveForm);
     QVERIFY(!w.SketchOpen());
     QCOMPARE(w.ModeOn(), QString());
   }

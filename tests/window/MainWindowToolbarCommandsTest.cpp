@@ -5,6 +5,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/LayersFamily.h"
 
 #include "engine/EngineSession.h"
@@ -340,17 +341,17 @@ class MainWindowToolbarCommandsTest : public QObject {
   void GridSnapIsOneFlag() {
     MainWindow w;
     QAction* grid = w.Command("view.snap-to-grid");
-    QVERIFY(grid && grid->isChecked() == (w.snapsOn && w.snapGrid));
+    QVERIFY(grid && grid->isChecked() == (w.placing().snapsOn && w.placing().snapGrid));
     grid->setChecked(false);
-    QVERIFY(!w.snapGrid);
+    QVERIFY(!w.placing().snapGrid);
     QVERIFY(!w.ActionFor("snap.grid")->isChecked());
     QString why;
-    QVERIFY(w.SetSnapKind("Grid", true, why));
+    QVERIFY(w.placing().SetSnapKind("Grid", true, why));
     QVERIFY(grid->isChecked());
-    QVERIFY(w.snapGrid && w.snapsOn);
-    w.SetSnapsOn(false);
+    QVERIFY(w.placing().snapGrid && w.placing().snapsOn);
+    w.placing().SetSnapsOn(false);
     QVERIFY(!grid->isChecked());
-    QVERIFY(w.snapGrid);  // following the state never turned the kind itself
+    QVERIFY(w.placing().snapGrid);  // following the state never turned the kind itself
   }
 
   // Each signal posts its own refresh for the next turn of the loop.

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -106,10 +107,10 @@ class MainWindowToolbarStateTest : public QObject {
   void FirstValuesAndQueriesWithoutAViewport() {
     MainWindow w;
     QCOMPARE(w.selectFilter, QStringLiteral("All"));
-    QVERIFY(w.snapsOn && w.snapGrid && !w.snapVertex && !w.snapEdgeMidpoint && !w.snapFaceCentre);
-    QVERIFY(w.angleSnapOn && w.scaleSnapOn);
-    QCOMPARE(w.angleSnapDeg, 5.0);
-    QCOMPARE(w.scaleSnapPercent, 10.0);
+    QVERIFY(w.placing().snapsOn && w.placing().snapGrid && !w.placing().snapVertex && !w.placing().snapEdgeMidpoint && !w.placing().snapFaceCentre);
+    QVERIFY(w.placing().angleSnapOn && w.placing().scaleSnapOn);
+    QCOMPARE(w.placing().angleSnapDeg, 5.0);
+    QCOMPARE(w.placing().scaleSnapPercent, 10.0);
     QCOMPARE(w.chosenSet, QString());
     QCOMPARE(w.MoveFormOpen(), nullptr);
 
@@ -214,7 +215,7 @@ class MainWindowToolbarStateTest : public QObject {
     w.viewport->SetScaleArmed(false);
     // An open Move form is the Move tool; deleting it ends that by itself.
     auto* form = new QWidget(&w);
-    w.moveForm = form;
+    w.placing().moveForm = form;
     QCOMPARE(w.ToolNow(), QStringLiteral("Move"));
     QCOMPARE(w.MoveFormOpen(), form);
     delete form;
@@ -237,15 +238,15 @@ class MainWindowToolbarStateTest : public QObject {
 
   void SnapKindsByExactName() {
     MainWindow w;
-    w.snapGrid = false;
-    w.snapVertex = true;
-    w.snapEdgeMidpoint = true;
-    w.snapFaceCentre = false;
+    w.placing().snapGrid = false;
+    w.placing().snapVertex = true;
+    w.placing().snapEdgeMidpoint = true;
+    w.placing().snapFaceCentre = false;
     const QList<QPair<QString, bool>> cases{{"Grid", false},        {"Vertex", true},   {"Edge Midpoint", true},
                                             {"Face Centre", false}, {"vertex", false},  {"Edge midpoint", false},
                                             {"", false}};
     for (const auto& [kind, on] : cases) QVERIFY2(w.SnapKindOn(kind) == on, qPrintable(kind));
-    w.snapGrid = true;
+    w.placing().snapGrid = true;
     QVERIFY(w.SnapKindOn("Grid"));
     QVERIFY(!w.SnapKindOn("grid"));
   }
