@@ -13,6 +13,13 @@
 
 class RecordDoors;
 
+// A centre page shown and left by a pair of Show...(true/false): its index in the
+// stack (-1 until added) and the page to go back to (the viewport at first).
+struct CentrePage {
+  int index = -1;
+  int back = 1;
+};
+
 // The centre column's pages, some of which keep their place from the start but are
 // filled only when first reached: a page nobody has looked at costs the start neither
 // its making nor its polish. Reaching a page (showing it, or asking for it by widget())

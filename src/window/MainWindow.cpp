@@ -1,6 +1,8 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/MacrosFamily.h"
+#include "window/RenderFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -39,6 +41,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // The families see the window through its context; each is made here, before any
   // building step reaches it.
   context = std::make_unique<MainWindowContext>(*this);
+  // ---- render mesh ----
+  renderFamily = std::make_unique<RenderFamily>(*context);
+  macrosFamily = std::make_unique<MacrosFamily>(*context);
+  // ---- end render mesh ----
   // ---- cam scan slm ----
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
@@ -81,7 +87,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildSketchDock();
   Mark("BuildSketchDock");
   // 10. The render docks.
-  BuildRenderDocks();
+  render().BuildRenderDocks();
   Mark("BuildRenderDocks");
 
   // 11. The plan dock.
@@ -139,7 +145,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // explain themselves on the info line.
   BuildPosePlayer();
   // 27. Macros.
-  BuildMacros();
+  macros().BuildMacros();
   // 28. Media strip.
   BuildMediaStrip();
   // 29. Tool hub.

@@ -109,9 +109,7 @@ class DocumentSheet;
 class ImportSheet;
 class RelationsSheet;  // nodes family
 class SweepSheet;  // sweep family
-class RenderPanel;       // render family
-class RenderSheet;       // render family
-struct RenderViewNow;    // render family
+class RenderFamily;
 class MainToolbar;
 class ToolHub;  // toolhub family
 class QShortcut;  // guide family
@@ -127,12 +125,9 @@ class History;
 class HandOverlay;
 class MediaPanel;
 class MediaSheet;  // mediapage family
-class MeshPanel;  // mesh family
-class MeshSheet;  // mesh family
 class ModelHand;
 class MacroRecorder;
-class MacroPlayer;  // macros family
-class MacrosPage;   // macros family
+class MacrosFamily;
 class NavCube;
 class CommandPalette;
 class PlanDock;
@@ -482,11 +477,6 @@ class MainWindow : public QMainWindow {
   QString selectFilter = QStringLiteral("All");  // one of the eight filter names
   QString chosenSet;  // the current selection set; empty when none
   Arrangement arrangement;  // the project's layers and selection sets
-  // The render panel's dock, and whether its sheet has a picture to show again (its
-  // last picture has a valid size or it has shown one); both absent until the render
-  // docks are built.
-  QPointer<QDockWidget> renderDock;
-  std::function<bool()> renderPictureKnown;
   // ---- end toolstate ----
 
   // ---- Part build runs, documents and record doors (buildrecord family:
@@ -643,8 +633,6 @@ class MainWindow : public QMainWindow {
   void OpenAssemblyRecordFile(const QString& path);
   void OpenMediaFile(const QString& path);
   void MediaDialog();
-  void OpenRenderRecordFile(const QString& path);
-  void OpenMeshRecordFile(const QString& path);
   // The "Open Results by Type" entries: label, command id (also the hand id), the kind's
   // suffix and the dialog that asks for one file of it; a dialog whose page has not
   // joined the window yet is none and its entry refuses in words.
@@ -769,6 +757,12 @@ class MainWindow : public QMainWindow {
   // ---- The families: classes of their own, each seeing the window through context,
   //      made with the window before anything else and gone before its children ----
   std::unique_ptr<MainWindowContext> context;
+  // ---- render mesh ----
+  std::unique_ptr<RenderFamily> renderFamily;
+  RenderFamily& render() { return *renderFamily; }
+  std::unique_ptr<MacrosFamily> macrosFamily;
+  MacrosFamily& macros() { return *macrosFamily; }
+  // ---- end render mesh ----
   // ---- cam scan slm ----
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
@@ -817,12 +811,7 @@ class MainWindow : public QMainWindow {
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
-  // A centre page shown and left by a pair of Show...(true/false): its index in the
-  // stack (-1 until added) and the page to go back to (the viewport at first).
-  struct CentrePage {
-    int index = -1;
-    int back = 1;
-  };
+  using CentrePage = ::CentrePage;
   void ShowPage(CentrePage& page, bool show, bool leaveHub);
   bool PageShowing(const CentrePage& page) const;
   // A record page: the sheet over a Back row, with the doors when asked; the Back
@@ -1589,8 +1578,6 @@ class MainWindow : public QMainWindow {
   // Targets of the later menus whose own parts of the window have not landed.
   bool PressScan(const QString& name, QString& why);
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
-  void ShowMeshPanel();
-  bool ChooseMeshOperation(const QString& name, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
   void NewJointDialog();
   void NewJointOfKind(const QString& kind);
@@ -1598,14 +1585,12 @@ class MainWindow : public QMainWindow {
   bool PlayOpenPoses(QString& why);
   bool ShowPoseFrameOfOpen(int frame, QString& why);
   QString WhereNewThingsGo() const;
-  void ShowRenderPanel();
   void NewDraftLayoutDialog();
   void OpenCamJob();
   void ProfileToolpathDialog();
   void ShowCommandSearch();
   void ShowMassProperties();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
-  void ShowMacrosPage(bool show);
 
   // The why-not table, the label index (absent until the first index walk) and the
   // entries the File menu borrows from other menus.
@@ -1844,7 +1829,6 @@ class MainWindow : public QMainWindow {
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
   QStringList DatumNames(const QString& kind) const;
-  void ShowRenderSheet(bool show);
   bool StartRenderNow(QString& why);
   // ---- end menus3 ----
 
@@ -2462,33 +2446,8 @@ class MainWindow : public QMainWindow {
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
   // ---- end mediapage ----
-  // ---- macros family: the macro player, the Macros page and the status-bar Macro
-  //      button, joined with the recorder (MainWindowMacros.cpp); ShowMacrosPage is
-  //      declared with the menus' targets ----
- public:
-  void BuildMacros();
-  bool StartMacro(const QString& name, QString& why);
-  QString StopMacro();
-  bool PlayMacro(const QString& path, QString& why);
-  void NoteMacroState();
-  bool MacrosPageShowing() const;
+  // Whether no engine run, part or sketch session or parked document waits on the engine.
   bool EngineIdle() const;
-  QStringList RecordItemSaid() const;
-  // The first "macro-N" (N from 1 to 999) with no file yet; empty when all are taken.
-  QString ProposedMacroName() const;
-  // Starts recording the named macro as the Macro button and the page ask for it: a
-  // macro of that name already in the project is replaced only when the person says so;
-  // a refusal is said.
-  void RecordMacroAsked(const QString& name);
-  // The project state gives the page the project folder.
-  void NoteMacrosProject();
-  // The Macro button's click: stops a recording, or asks for a name and starts one.
-  void MacroButtonPressed();
-  MacroPlayer* macroPlayer = nullptr;
-  LazyPanel<MacrosPage> macrosPage;
-  QToolButton* recordButton = nullptr;
-  CentrePage macrosCentre;
-  // ---- end macros ----
 
   // ---- toolhub family: the floating tool hub over the 3D view (MainWindowToolHub.cpp) ----
   // Builds and fills the hub once (composition step 29); nothing without a 3D view.
@@ -2656,45 +2615,11 @@ class MainWindow : public QMainWindow {
   QString tryNote;
   // ---- end trystrip ----
 
-  // ---- mesh family: the Mesh dock with the mesh edit panel, and the mesh page of the
-  //      centre stack with its Back button (MainWindowMesh.cpp); ShowMeshPanel,
-  //      ChooseMeshOperation and OpenMeshRecordFile are declared with the menus ----
-  // Builds the hidden "Mesh" dock in the left area (its panel comes when first wanted),
-  // the mesh page when there is a centre stack, and their connections; called once, at
-  // the end of the render docks.
-  void BuildMeshDocks();
-  // The mesh panel in its dock, made when first asked for; null without the dock.
-  MeshPanel* MadeMeshPanel();
-  // Brings the mesh page forward (true), or goes back from it to the page it was
-  // brought forward from (false); nothing without the page.
-  void ShowMeshSheet(bool show);
-  bool MeshSheetShowing() const;
-  QPointer<MeshPanel> meshPanel;
-  QPointer<QDockWidget> meshDock;
-  LazyPanel<MeshSheet> meshSheet;
-  LazyPanel<QPushButton> meshBackButton;
-  int meshPageIndex = -1;
-  int meshReturnIndex = 1;
-  // ---- end mesh ----
 
-  // ---- render family: the Render dock and its panel, the render page with its Back
-  //      button, following the front document and what the viewport shows for a
-  //      render (MainWindowRender.cpp) ----
-  void BuildRenderDocks();
-  // The render panel in its dock, made when first asked for; null without the dock.
-  RenderPanel* MadeRenderPanel();
   // Tabs the dock into the left tree column, shows and raises it.
   void TabIntoTreeColumn(QDockWidget* dock);
-  // A centre page holding the sheet over a bar with a Back button at its left.
-  bool RenderSheetShowing() const;
   // The path of the document in front; empty when there is none.
   QString FrontDocumentPath() const;
-  RenderViewNow ViewNowForRender() const;
-  QPointer<RenderPanel> renderPanel;
-  LazyPanel<RenderSheet> renderSheet;
-  int renderPageIndex = -1;
-  int renderReturnIndex = 1;
-  // ---- end render ----
 
   // ---- panelhelp family: help for the hovered command (MainWindowGuide.cpp) and the
   //      panel modes (MainWindowPanelModes.cpp) ----

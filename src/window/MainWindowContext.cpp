@@ -5,6 +5,13 @@
 
 #include "engine/Engine.h"
 #include "window/MainWindow.h"
+#include "window/MainWindowTabFront.h"
+
+MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
+  connect(&window, &MainWindow::ParametersChanged, this, &WindowContext::ParametersChanged);
+  connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
+  connect(&window, &MainWindow::SubjectChanged, this, &WindowContext::SubjectChanged);
+}
 
 #include <QAction>
 #include <QMenu>
@@ -105,7 +112,6 @@ int MainWindowContext::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& too
 void MainWindowContext::TookHandAnswer(const QJsonObject& answer) { window.TookHandAnswer(answer); }
 void MainWindowContext::TookHandRefusal(const QString& reason) { window.TookHandRefusal(reason); }
 void MainWindowContext::ClearHandRefusal() { window.handRefusal.clear(); }
-void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
 void MainWindowContext::FollowHandEdit(const QString& sentence) {
   window.sayAfterPreview = sentence;
   window.revisionNote = sentence;
@@ -147,5 +153,23 @@ QString MainWindowContext::ShownItemKey() const { return window.shownItemKey; }
 // ---- end move direct layers ----
 // ---- layers ----
 // ---- end layers ----
+// ---- render mesh ----
+int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                                     const std::function<void()>& leave) {
+  return window.AddRecordPage(sheet, backName, backId, withDoors, leave);
+}
+void MainWindowContext::LeaveSlmHub() { window.LeaveSlmHub(); }
+QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
+QString MainWindowContext::FrontDocumentPath() const { return window.FrontDocumentPath(); }
+void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
+MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
+bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }
+void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
+bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.PageShowing(page); }
+void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
+bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
+  return window.EditSpecFile(path, why, reason);
+}
+// ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----

@@ -8,7 +8,7 @@ class MainWindow;
 
 class MainWindowContext final : public WindowContext {
  public:
-  explicit MainWindowContext(MainWindow& window) : window(window) {}
+  explicit MainWindowContext(MainWindow& window);
 
   QMainWindow& Host() override;
 
@@ -72,7 +72,6 @@ class MainWindowContext final : public WindowContext {
   void TookHandAnswer(const QJsonObject& answer) override;
   void TookHandRefusal(const QString& reason) override;
   void ClearHandRefusal() override;
-  void NoteSubjectNow() override;
   void FollowHandEdit(const QString& sentence) override;
   void NoteToolRow() override;
   QString CoordsNamed() const override;
@@ -97,6 +96,20 @@ class MainWindowContext final : public WindowContext {
   // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                    const std::function<void()>& leave) override;
+  void LeaveSlmHub() override;
+  QString FileOfThePartInFront() const override;
+  QString FrontDocumentPath() const override;
+  void TabIntoTreeColumn(QDockWidget* dock) override;
+  MacroRecorder* Recorder() const override;
+  bool EngineIdle() const override;
+  void ShowPage(CentrePage& page, bool show, bool leaveHub) override;
+  bool PageShowing(const CentrePage& page) const override;
+  void NoteSubjectNow() override;
+  bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
 

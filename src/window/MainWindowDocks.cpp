@@ -528,3 +528,17 @@ void MainWindow::DetailsFollowSelection() {
   if (!session || !session->alive) return;
   if (PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
 }
+
+void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
+  if (!dock) return;
+  auto* tree = findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+  if (tree && tree != dock && tree->isVisible() && dockWidgetArea(tree) == Qt::LeftDockWidgetArea)
+    tabifyDockWidget(tree, dock);
+  dock->show();
+  dock->raise();
+  auto* details = findChild<QDockWidget*>(QStringLiteral("DetailsDock"));
+  if (details && details->isVisible() && dockWidgetArea(details) == Qt::LeftDockWidgetArea) {
+    const int h = height();
+    resizeDocks({dock, details}, {h * 4 / 5, h / 5}, Qt::Vertical);
+  }
+}

@@ -385,3 +385,9 @@ bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
     ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
   return true;
 }
+
+QString MainWindow::FrontDocumentPath() const {
+  const int front = CurrentDocument();
+  if (front >= 1 && front <= documents.size()) return documents[front - 1].path;
+  return QString();
+}

@@ -1,6 +1,8 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/MainWindow.h"
+
+#include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "common/HandId.h"
@@ -138,13 +140,13 @@ void MainWindow::BuildFileMenu() {
              [this] {
                const QString path = AskOpen(this, QStringLiteral("Open Render"), projectRoot,
                                             QStringLiteral("Render (*.render.json)"));
-               if (!path.isEmpty()) OpenRenderRecordFile(path);
+               if (!path.isEmpty()) render().OpenRenderRecordFile(path);
              });
   PlainEntry(resultsByTypeMenu, this, QStringLiteral("Open Mesh Results..."), QStringLiteral("render.open-mesh-record"),
              [this] {
                const QString path = AskOpen(this, QStringLiteral("Open Mesh"), projectRoot,
                                             QStringLiteral("Mesh (*.meshedit.json)"));
-               if (!path.isEmpty()) OpenMeshRecordFile(path);
+               if (!path.isEmpty()) render().OpenMeshRecordFile(path);
              });
 
   MenuTry(

@@ -2,6 +2,8 @@
 // the mesh-edit panel and its operations, and what meshes cannot do yet.
 #include "window/MainWindow.h"
 
+#include "window/RenderFamily.h"
+
 #include "hand/ModelHand.h"
 
 #include <QMenu>
@@ -45,7 +47,7 @@ void MainWindow::BuildMeshMenu() {
           QStringLiteral("Not available: a study reports node and element counts only."));
 
   QMenu* edit = menu->addMenu(QStringLiteral("Edit Mesh"));
-  MenuAct(edit, QStringLiteral("Mesh Panel"), QStringLiteral("render.open-mesh-panel"), [this] { ShowMeshPanel(); },
+  MenuAct(edit, QStringLiteral("Mesh Panel"), QStringLiteral("render.open-mesh-panel"), [this] { render().ShowMeshPanel(); },
           {});
   for (const QString& name : {QStringLiteral("Decimate"), QStringLiteral("Remesh"), QStringLiteral("Smooth"),
                              QStringLiteral("Subdivide"), QStringLiteral("Boolean")}) {
@@ -53,8 +55,8 @@ void MainWindow::BuildMeshMenu() {
         edit, name, QStringLiteral("mesh.") + ModelHand::Slug(name), QStringLiteral("Choosing %1").arg(name.toLower()),
         [this, name](QString& why) {
           // The panel is raised first, even when it is open already.
-          ShowMeshPanel();
-          return ChooseMeshOperation(name, why);
+          render().ShowMeshPanel();
+          return render().ChooseMeshOperation(name, why);
         },
         {});
   }

@@ -3,6 +3,8 @@
 // looking for Blender again.
 #include "window/MainWindow.h"
 
+#include "window/RenderFamily.h"
+
 #include "hand/ModelHand.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindowMenusKit.h"
@@ -30,11 +32,11 @@ const QList<RenderMenuChoiceRow>& RenderMenuChoices() {
 
 }  // namespace
 
-QWidget* MainWindow::RenderPanelNow() { return MadeRenderPanel(); }
+QWidget* MainWindow::RenderPanelNow() { return render().MadeRenderPanel(); }
 
 void MainWindow::BuildRenderMenuItems() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Render"));
-  MenuAct(menu, QStringLiteral("Render Picture"), QStringLiteral("render.open-panel"), [this] { ShowRenderPanel(); },
+  MenuAct(menu, QStringLiteral("Render Picture"), QStringLiteral("render.open-panel"), [this] { render().ShowRenderPanel(); },
           {});
   MenuTry(
       menu, QStringLiteral("Render Now"), QStringLiteral("render.render-now"), QStringLiteral("Rendering"),
@@ -42,9 +44,9 @@ void MainWindow::BuildRenderMenuItems() {
   MenuAct(
       menu, QStringLiteral("Stop Rendering"), QStringLiteral("render.stop"),
       [this] {
-        if (renderPanel) renderPanel->Stop();
+        if (render().renderPanel) render().renderPanel->Stop();
       },
-      [this] { return renderPanel && renderPanel->running.Alive() ? QString() : QStringLiteral("nothing is rendering"); });
+      [this] { return render().renderPanel && render().renderPanel->running.Alive() ? QString() : QStringLiteral("nothing is rendering"); });
   menu->addSeparator();
   for (const RenderMenuChoiceRow& row : RenderMenuChoices()) {
     const QString label = QString::fromLatin1(row.label);
@@ -57,9 +59,9 @@ void MainWindow::BuildRenderMenuItems() {
           submenu, choice, QStringLiteral("render.%1.%2").arg(ModelHand::Slug(label), ModelHand::Slug(choice)),
           QStringLiteral("Setting the %1").arg(label.toLower()),
           [this, box, choice](QString& why) {
-            ShowRenderPanel();
+            render().ShowRenderPanel();
             why.clear();
-            return renderPanel && renderPanel->SetControl(box, choice, why);
+            return render().renderPanel && render().renderPanel->SetControl(box, choice, why);
           },
           {});
       action->setCheckable(true);
@@ -83,8 +85,8 @@ void MainWindow::BuildRenderMenuItems() {
           [this] { OpenSettingsWindow(QStringLiteral("render.server"), QString()); }, {});
   MenuAct(menu, QStringLiteral("Check Blender Again"), QStringLiteral("render.check-again"),
           [this] {
-            if (renderPanel) renderPanel->CheckAgain();
-            ShowRenderPanel();
+            if (render().renderPanel) render().renderPanel->CheckAgain();
+            render().ShowRenderPanel();
             ShowOnInfoLine(QStringLiteral("Looking for Blender..."));
           },
           {});

@@ -1,6 +1,7 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
 #include "window/MainWindow.h"
+#include "window/MacrosFamily.h"
 
 #include "common/HandId.h"
 #include "help/InstallPage.h"
@@ -63,7 +64,7 @@ void MainWindow::BuildToolsMenu() {
   MenuAct(menu, QStringLiteral("Set a Spec Field..."), QStringLiteral("tools.set-a-spec-field"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.edit"), QString()); }, {});
   connect(ToolsMenuPlain(menu, QStringLiteral("Macros..."), QStringLiteral("window.macros")), &QAction::triggered,
-          this, [this] { ShowMacrosPage(true); });
+          this, [this] { macros().ShowMacrosPage(true); });
   connect(ToolsMenuPlain(menu, QStringLiteral("Installation..."), QStringLiteral("help.this-installation")),
           &QAction::triggered, this, [this] { ShowInstallWindow(this); });
   // The entries that follow what is open start in the state of the window now.

@@ -5,6 +5,8 @@
 
 #include "window/MainWindow.h"
 
+#include "window/RenderFamily.h"
+
 #include "media/MediaPanel.h"
 // asmroute: the assembly and route openers
 #include "common/Sidecar.h"
@@ -102,11 +104,11 @@ void MainWindow::OpenAnyRecordDialog() {
 void MainWindow::OpenChosenRecord(const QString& path) {
   // Render and mesh records are not in the kind table, so they are tested first.
   if (path.endsWith(QLatin1String(".render.json"), Qt::CaseSensitive)) {
-    OpenRenderRecordFile(path);
+    render().OpenRenderRecordFile(path);
     return;
   }
   if (path.endsWith(QLatin1String(".meshedit.json"), Qt::CaseSensitive)) {
-    OpenMeshRecordFile(path);
+    render().OpenMeshRecordFile(path);
     return;
   }
   QString reason;

@@ -70,7 +70,7 @@ namespace {
 struct PendingPage {
   const char* backName;
   const char* title;
-  MainWindow::CentrePage MainWindow::*page;
+  CentrePage MainWindow::*page;
 };
 
 // Under the program's style sheet, moving a filled sheet to another parent restyles

@@ -3,6 +3,7 @@
 // is shown on the status bar, in the title and on the Save commands.
 
 #include "window/MainWindow.h"
+#include "window/MacrosFamily.h"
 
 #include "common/Explain.h"
 #include "engine/Engine.h"
@@ -241,5 +242,5 @@ void MainWindow::NoteProjectState() {
       SetTip(saveAs, waiting ? QStringLiteral("Waiting for the part to finish saving.")
                              : QStringLiteral("Nothing in this project to save yet"));
   }
-  NoteMacrosProject();  // macros family
+  macros().NoteMacrosProject();
 }

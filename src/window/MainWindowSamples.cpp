@@ -22,6 +22,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
+#include "window/RenderFamily.h"
+
 namespace {
 
 // The copy of the sample with this id: the open one when it is current, else where a
@@ -264,7 +266,7 @@ void MainWindow::ReadSampleAnswer(const QString& id) {
     return;
   }
   if (answerPath.endsWith(QStringLiteral(".render.json"))) {
-    OpenRenderRecordFile(answerPath);
+    render().OpenRenderRecordFile(answerPath);
   } else {
     QString why;
     if (!OpenRecordFileByKind(answerPath, why)) {

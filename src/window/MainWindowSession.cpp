@@ -24,6 +24,8 @@
 
 namespace {
 
+bool MacroSessionQuiet(const EngineSession* s) { return !s || (s->waiting.isEmpty() && s->held.isEmpty()); }
+
 // The request the engine link sends when no other came for this long; the keep-alive
 // in seconds is what the geometry row's tooltip says.
 constexpr int kPartSessionKeepAliveMs = 100000;
@@ -294,4 +296,13 @@ void MainWindow::RestartKernel() {
   SayEngine(QStringLiteral("Opening ") + before.name, false);
   NoteKernelRow();
   AskPartLoad(before.spec);
+}
+
+bool MainWindow::EngineIdle() const {
+  if (Engine::VerbsRunning() > 0) return false;
+  if (!MacroSessionQuiet(session)) return false;
+  if (!MacroSessionQuiet(sketchSession)) return false;
+  for (const OpenDocument& document : documents)
+    if (!MacroSessionQuiet(document.sessionChild)) return false;
+  return !exportBusy && !sketchSolving;
 }

@@ -12,6 +12,7 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RenderFamily.h"
 
 #include <QDockWidget>
 #include <QFileInfo>
@@ -83,6 +84,6 @@ void FollowTheTabInFront(MainWindow& window) {
   }
   window.NoteScanPanel();
   if (window.camJobDock && window.camJobDock->isHidden() && window.viewport) window.viewport->ClearToolpath();
-  if (window.renderPanel) window.renderPanel->FollowFront(FileOfThePartInFront(window));
-  if (window.meshPanel) window.meshPanel->FollowFront(window.FrontDocumentPath());
+  if (window.render().renderPanel) window.render().renderPanel->FollowFront(FileOfThePartInFront(window));
+  if (window.render().meshPanel) window.render().meshPanel->FollowFront(window.FrontDocumentPath());
 }

@@ -6,6 +6,8 @@
 #include "window/MoveFamily.h"
 #include "window/LayersFamily.h"
 
+#include "window/RenderFamily.h"
+
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
 #include "project/History.h"
@@ -76,17 +78,17 @@ void MainWindow::CheckArrangedParts() {
 }
 
 bool MainWindow::StartRenderNow(QString& why) {
-  ShowRenderPanel();
+  render().ShowRenderPanel();
   why.clear();
-  if (!renderPanel) return false;
-  BlenderState* state = renderPanel->blender;
+  if (!render().renderPanel) return false;
+  BlenderState* state = render().renderPanel->blender;
   // Pressed before the engine has said whether Blender is here (the question goes out
   // when the panel is first shown), with nothing else in the way: the render starts once
   // it has answered.
   QString blocked, title;
-  if (state && !renderPanel->OnServer() && !state->blenderRow && state->doctorProblem.isEmpty() &&
-      state->pending > 0 && !renderPanel->CanRender(blocked, title) && blocked == state->MissingHere()) {
-    const QPointer<RenderPanel> panel(renderPanel);
+  if (state && !render().renderPanel->OnServer() && !state->blenderRow && state->doctorProblem.isEmpty() &&
+      state->pending > 0 && !render().renderPanel->CanRender(blocked, title) && blocked == state->MissingHere()) {
+    const QPointer<RenderPanel> panel(render().renderPanel);
     // A second press while the first waits asks for the same one render.
     if (panel->property("renderOnAnswer").toBool()) return true;
     panel->setProperty("renderOnAnswer", true);
@@ -101,7 +103,7 @@ bool MainWindow::StartRenderNow(QString& why) {
     ShowOnInfoLine(QStringLiteral("Rendering once the engine has said whether Blender is on this machine"));
     return true;
   }
-  return renderPanel->StartRender(why);
+  return render().renderPanel->StartRender(why);
 }
 
 void MainWindow::BuildMainToolbar() {
@@ -364,12 +366,12 @@ void MainWindow::BuildMainToolbar() {
 
   mainToolbar->BeginGroup(QStringLiteral("render"), QStringLiteral("Render"));
   add(QStringLiteral("render.setup"), QStringLiteral("Render Setup..."), QStringLiteral("F10"),
-      QStringLiteral("Render Setup"), false, ToolbarKind::Plain, [this] { ShowRenderPanel(); });
+      QStringLiteral("Render Setup"), false, ToolbarKind::Plain, [this] { render().ShowRenderPanel(); });
   add(QStringLiteral("render.render"), QStringLiteral("Render"), QStringLiteral("Shift+Q"),
       QStringLiteral("Render"), false, ToolbarKind::Plain,
       tryRun(QStringLiteral("Rendering"), [this](QString& why) { return StartRenderNow(why); }));
   add(QStringLiteral("render.last"), QStringLiteral("Last Render"), QString(), QStringLiteral("Last Render"),
-      false, ToolbarKind::Plain, [this] { ShowRenderSheet(true); });
+      false, ToolbarKind::Plain, [this] { render().ShowRenderSheet(true); });
 
   // 4-5. The keyboard shortcuts window, from the Help menu; the toolbar's menu of
   // groups, from the View menu.

@@ -5,6 +5,8 @@
 #include "window/MainWindow.h"
 #include "window/MoveFamily.h"
 
+#include "window/RenderFamily.h"
+
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
@@ -222,7 +224,7 @@ void MainWindow::NoteMainToolbar() {
   noteFromRow(QStringLiteral("tools.thermal"), QStringLiteral("Thermal"));
 
   // Render.
-  note(QStringLiteral("render.setup"), !renderDock.isNull(), QStringLiteral("this window has no render panel"));
-  note(QStringLiteral("render.last"), renderPictureKnown && renderPictureKnown(),
+  note(QStringLiteral("render.setup"), !render().renderDock.isNull(), QStringLiteral("this window has no render panel"));
+  note(QStringLiteral("render.last"), render().PictureKnown(),
        QStringLiteral("no picture has been rendered or opened in this window yet; Render makes one"));
 }

@@ -11,6 +11,7 @@
 
 #include "engine/EngineSession.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,10 @@
 
 class Arrangement;
 class CentreStack;
+class MacroRecorder;
+struct CentrePage;
+class QDockWidget;
+class QWidget;
 class EngineSession;
 class History;
 class ModelHand;
@@ -30,6 +35,7 @@ class QMainWindow;
 class QMenu;
 class ToolRow;
 class ViewportWidget;
+struct Subject;
 class Workspaces;
 struct PartOnSession;
 struct PartSubshape;
@@ -37,13 +43,17 @@ struct PreviewTool;
 template <typename T>
 class QList;
 
-class WindowContext {
+// A QObject for the window's own signals, which the context passes on: a family
+// connects to them here.
+class WindowContext : public QObject {
+  Q_OBJECT
+
  public:
   // One operation the tool row's handlers call by name: its arguments as texts, true
   // when done, otherwise one reason in why.
   using ToolRowService = std::function<bool(const QStringList& args, QString& why)>;
 
-  virtual ~WindowContext() = default;
+  ~WindowContext() override = default;
 
   // ---- The window as parent and dock host ----
   virtual QMainWindow& Host() = 0;
@@ -129,11 +139,10 @@ class WindowContext {
   virtual int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
                                 const EngineSession::Answer& answer) = 0;
   // A hand edit's answer taken as the part's new state, or its refusal shown; the last
-  // refusal forgotten as an edit goes out; the subject's readouts noted again.
+  // refusal forgotten as an edit goes out.
   virtual void TookHandAnswer(const QJsonObject& answer) = 0;
   virtual void TookHandRefusal(const QString& reason) = 0;
   virtual void ClearHandRefusal() = 0;
-  virtual void NoteSubjectNow() = 0;
   // After a hand edit was taken: says sentence once the new preview is in, begins the
   // next revision's summary with it, and asks for the new spec, then its preview.
   virtual void FollowHandEdit(const QString& sentence) = 0;
@@ -173,6 +182,36 @@ class WindowContext {
   // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----
+  // ---- render mesh ----
+  // A record page: the sheet over a Back row, with the doors when asked; the Back
+  // button calls leave. Returns the page's index in the stack.
+  virtual int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                            const std::function<void()>& leave) = 0;
+  // The SLM hub gives way to a page brought forward.
+  virtual void LeaveSlmHub() = 0;
+  // The file that holds the part in front as a render draws it; empty with Home in front.
+  virtual QString FileOfThePartInFront() const = 0;
+  // The path of the document in front; empty when there is none.
+  virtual QString FrontDocumentPath() const = 0;
+  // Tabs the dock into the left tree column, shows and raises it.
+  virtual void TabIntoTreeColumn(QDockWidget* dock) = 0;
+  // ---- macros ----
+  // The window's one macro recorder; null before it is made.
+  virtual MacroRecorder* Recorder() const = 0;
+  // Whether no engine run, part or sketch session or parked document waits on the engine.
+  virtual bool EngineIdle() const = 0;
+  virtual void ShowPage(CentrePage& page, bool show, bool leaveHub) = 0;
+  virtual bool PageShowing(const CentrePage& page) const = 0;
+  // Works the subject out again and has the tool row and the workspace follow it.
+  virtual void NoteSubjectNow() = 0;
+  // Opens the file in the spec editor, saying why in the history; false with reason.
+  virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
+  // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
+
+ signals:
+  void ParametersChanged();
+  void ProjectLoaded();
+  void SubjectChanged(const Subject& subject);
 };

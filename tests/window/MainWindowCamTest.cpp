@@ -12,6 +12,7 @@
 #include "sheets/SectionView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RenderFamily.h"
 #include "window/PartSession.h"
 #include "engine/EngineSession.h"
 #include "window/Workspaces.h"
@@ -180,8 +181,8 @@ class MainWindowCamTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QWidget* shown = panel == "CAM"      ? static_cast<QWidget*>(w.EnsureCamWorkspace())
-                     : panel == "Render" ? static_cast<QWidget*>(w.MadeRenderPanel())
-                     : panel == "Mesh"   ? static_cast<QWidget*>(w.MadeMeshPanel())
+                     : panel == "Render" ? static_cast<QWidget*>(w.render().MadeRenderPanel())
+                     : panel == "Mesh"   ? static_cast<QWidget*>(w.render().MadeMeshPanel())
                                          : static_cast<QWidget*>(w.mediaPanel);
     QVERIFY(shown);
     const QList<QAbstractSpinBox*> boxes = shown->findChildren<QAbstractSpinBox*>();

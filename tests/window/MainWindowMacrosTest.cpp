@@ -8,6 +8,7 @@
 #include "engine/EngineInternal.h"
 #include "window/CentreStack.h"
 #include "window/MainWindow.h"
+#include "window/MacrosFamily.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,42 +109,42 @@ class MainWindowMacrosTest : public QObject {
     QTemporaryDir dir;
     MainWindow window;
     window.projectRoot = MacroWindowProject(dir);
-    window.NoteMacrosProject();
+    window.macros().NoteMacrosProject();
     auto* poke = new QPushButton(QStringLiteral("Poke"), &window);
     HandId(poke, QStringLiteral("test.poke"));
     int pokes = 0;
     connect(poke, &QPushButton::clicked, [&pokes] { ++pokes; });
 
     QString why;
-    QVERIFY2(window.StartMacro(QStringLiteral("poke-twice"), why), qPrintable(why));
+    QVERIFY2(window.macros().StartMacro(QStringLiteral("poke-twice"), why), qPrintable(why));
     QCOMPARE(window.lastMessage, QStringLiteral("recording poke-twice into plate/macros"));
     poke->click();
-    window.recordButton->click();  // the Macro button stops; its press is no step
+    window.macros().recordButton->click();  // the Macro button stops; its press is no step
     const QString path = window.projectRoot + QStringLiteral("/macros/poke-twice.macro.jsonl");
     QCOMPARE(window.lastMessage, QStringLiteral("recorded poke-twice.macro.jsonl, 1 step(s)"));
     const QStringList lines = MacroWindowLines(path);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1], QStringLiteral("{\"id\":\"test.poke\",\"op\":\"press\"}"));
-    QCOMPARE(window.macrosPage->Rows(), 1);
+    QCOMPARE(window.macros().macrosPage->Rows(), 1);
 
     // Played while a new recording runs, the played press would be a line of its own;
     // the window refuses the play instead.
-    QVERIFY2(window.StartMacro(QStringLiteral("other"), why), qPrintable(why));
-    QVERIFY(!window.PlayMacro(path, why));
+    QVERIFY2(window.macros().StartMacro(QStringLiteral("other"), why), qPrintable(why));
+    QVERIFY(!window.macros().PlayMacro(path, why));
     QCOMPARE(why, QStringLiteral("a macro is being recorded (0 step(s) so far); a macro played now would record itself"));
-    QVERIFY(!window.StopMacro().isEmpty());
+    QVERIFY(!window.macros().StopMacro().isEmpty());
 
     // The hand presses only what a person could see.
     window.show();
-    QSignalSpy finished(window.macroPlayer, &MacroPlayer::Finished);
-    QVERIFY2(window.PlayMacro(path, why), qPrintable(why));
+    QSignalSpy finished(window.macros().macroPlayer, &MacroPlayer::Finished);
+    QVERIFY2(window.macros().PlayMacro(path, why), qPrintable(why));
     QCOMPARE(window.lastMessage, QStringLiteral("playing poke-twice.macro.jsonl: step 0 of 1"));
     // While it plays, a recording is refused with the player's sentence, and the
     // Macro button is greyed with it.
-    QVERIFY(!window.StartMacro(QStringLiteral("during"), why));
+    QVERIFY(!window.macros().StartMacro(QStringLiteral("during"), why));
     QVERIFY2(why.startsWith(QStringLiteral("a macro is playing (playing poke-twice.macro.jsonl: step")), qPrintable(why));
-    QCOMPARE(window.RecordItemSaid().value(1), QStringLiteral("greyed"));
-    QVERIFY(window.recordButton->isVisibleTo(&window));
+    QCOMPARE(window.macros().RecordItemSaid().value(1), QStringLiteral("greyed"));
+    QVERIFY(window.macros().recordButton->isVisibleTo(&window));
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().at(0).toBool(), true);
     QCOMPARE(pokes, 2);
@@ -161,9 +162,9 @@ class MainWindowMacrosTest : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{\"op\":\"press\",\"id\":\"test.nowhere\"}\n");
     file.close();
-    QSignalSpy finished(window.macroPlayer, &MacroPlayer::Finished);
+    QSignalSpy finished(window.macros().macroPlayer, &MacroPlayer::Finished);
     QString why;
-    QVERIFY2(window.PlayMacro(path, why), qPrintable(why));
+    QVERIFY2(window.macros().PlayMacro(path, why), qPrintable(why));
     QVERIFY(finished.wait(20000));
     QCOMPARE(window.lastMessage, QStringLiteral("gone.macro.jsonl stopped at step 1 of 1: line 1, press test.nowhere: "
                                                 "no control in this window is named test.nowhere now; "
@@ -175,30 +176,30 @@ class MainWindowMacrosTest : public QObject {
   void TheMacroButtonFollowsTheState() {
     Preferences::The()->SetDeveloperTools(false);
     MainWindow window;
-    QCOMPARE(window.recordButton->objectName(), QStringLiteral("StatusRecord"));
-    QVERIFY(!window.recordButton->isVisibleTo(&window));
+    QCOMPARE(window.macros().recordButton->objectName(), QStringLiteral("StatusRecord"));
+    QVERIFY(!window.macros().recordButton->isVisibleTo(&window));
     Preferences::The()->SetDeveloperTools(true);
-    QVERIFY(window.recordButton->isVisibleTo(&window));
-    QCOMPARE(window.RecordItemSaid(),
+    QVERIFY(window.macros().recordButton->isVisibleTo(&window));
+    QCOMPARE(window.macros().RecordItemSaid(),
              (QStringList{"Macro", "greyed",
                           "no project is open, and a macro is written into the project's macros/ folder"}));
     QTemporaryDir dir;
     window.projectRoot = MacroWindowProject(dir);
-    window.NoteMacrosProject();
-    QCOMPARE(window.RecordItemSaid(), (QStringList{"Macro", "able", "record what you do as a macro of hand requests"}));
+    window.macros().NoteMacrosProject();
+    QCOMPARE(window.macros().RecordItemSaid(), (QStringList{"Macro", "able", "record what you do as a macro of hand requests"}));
     QString why;
-    QVERIFY2(window.StartMacro("bolt", why), qPrintable(why));
-    QCOMPARE(window.RecordItemSaid(),
+    QVERIFY2(window.macros().StartMacro("bolt", why), qPrintable(why));
+    QCOMPARE(window.macros().RecordItemSaid(),
              (QStringList{QStringLiteral("\u25CF  Stop  0"), "able", "recording into bolt.macro.jsonl; press to stop"}));
     // The page names the macro too, though its name field was never typed into.
-    QCOMPARE(window.macrosPage->Said().last(), QStringLiteral("state\trecording into bolt, 0 step(s)"));
+    QCOMPARE(window.macros().macrosPage->Said().last(), QStringLiteral("state\trecording into bolt, 0 step(s)"));
     // Stopping from the page refreshes the list and says nothing.
     const QString said = window.lastMessage;
-    emit window.macrosPage->StopWanted();
+    emit window.macros().macrosPage->StopWanted();
     QCOMPARE(window.lastMessage, said);
-    QCOMPARE(window.macrosPage->Rows(), 1);
+    QCOMPARE(window.macros().macrosPage->Rows(), 1);
     Preferences::The()->SetDeveloperTools(false);
-    QVERIFY(!window.recordButton->isVisibleTo(&window));
+    QVERIFY(!window.macros().recordButton->isVisibleTo(&window));
   }
 
   // The name offered skips the files that exist; with all 999 taken none is offered,
@@ -207,17 +208,17 @@ class MainWindowMacrosTest : public QObject {
     QTemporaryDir dir;
     MainWindow window;
     window.projectRoot = MacroWindowProject(dir);
-    window.NoteMacrosProject();
-    QCOMPARE(window.ProposedMacroName(), QStringLiteral("macro-1"));
+    window.macros().NoteMacrosProject();
+    QCOMPARE(window.macros().ProposedMacroName(), QStringLiteral("macro-1"));
     QVERIFY(MacroWindowTouch(window.projectRoot, 1) && MacroWindowTouch(window.projectRoot, 2) &&
             MacroWindowTouch(window.projectRoot, 4));
-    QCOMPARE(window.ProposedMacroName(), QStringLiteral("macro-3"));
+    QCOMPARE(window.macros().ProposedMacroName(), QStringLiteral("macro-3"));
     for (int n = 3; n <= 998; ++n) QVERIFY(MacroWindowTouch(window.projectRoot, n));
-    QCOMPARE(window.ProposedMacroName(), QStringLiteral("macro-999"));
+    QCOMPARE(window.macros().ProposedMacroName(), QStringLiteral("macro-999"));
     QVERIFY(MacroWindowTouch(window.projectRoot, 999));
-    QCOMPARE(window.ProposedMacroName(), QString());
+    QCOMPARE(window.macros().ProposedMacroName(), QString());
     MacroWindowAnswers answers(QStringLiteral("macro-999"), QStringLiteral("macro-replace.replace"));
-    window.recordButton->click();
+    window.macros().recordButton->click();
     QVERIFY(answers.seen.isEmpty());
     QVERIFY(!window.macroRecorder->Recording());
     QCOMPARE(window.lastMessage,
@@ -230,7 +231,7 @@ class MainWindowMacrosTest : public QObject {
     QTemporaryDir dir;
     MainWindow window;
     window.projectRoot = MacroWindowProject(dir);
-    window.NoteMacrosProject();
+    window.macros().NoteMacrosProject();
     QVERIFY(MacroWindowTouch(window.projectRoot, 1));
     const QString path = window.projectRoot + QStringLiteral("/macros/macro-1.macro.jsonl");
     const QString question = QStringLiteral(
@@ -238,29 +239,29 @@ class MainWindowMacrosTest : public QObject {
         "when the recording stops.");
     {
       MacroWindowAnswers answers(QStringLiteral("macro-1"), QStringLiteral("macro-replace.keep"));
-      window.recordButton->click();
+      window.macros().recordButton->click();
       QCOMPARE(answers.seen, (QStringList{"Record Macro: macro-2", question}));
       QVERIFY(!window.macroRecorder->Recording());
     }
     {
       MacroWindowAnswers answers(QString(), QStringLiteral("macro-replace.keep"));
-      emit window.macrosPage->RecordWanted(QStringLiteral("macro-1"));
+      emit window.macros().macrosPage->RecordWanted(QStringLiteral("macro-1"));
       QCOMPARE(answers.seen, QStringList{question});
       QVERIFY(!window.macroRecorder->Recording());
     }
     QCOMPARE(MacroWindowLines(path), QStringList{"{\"note\":\"kept\"}"});
     {
       MacroWindowAnswers answers(QString(), QStringLiteral("macro-replace.replace"));
-      emit window.macrosPage->RecordWanted(QStringLiteral("macro-1"));
+      emit window.macros().macrosPage->RecordWanted(QStringLiteral("macro-1"));
       QCOMPARE(answers.seen, QStringList{question});
     }
     QVERIFY(window.macroRecorder->Recording());
-    QCOMPARE(window.StopMacro(), path);
+    QCOMPARE(window.macros().StopMacro(), path);
     QVERIFY(MacroWindowLines(path).value(0).startsWith(QStringLiteral("{\"note\":\"macro macro-1, recorded in plate")));
     // A free name is not asked about.
     {
       MacroWindowAnswers answers(QString(), QStringLiteral("macro-replace.keep"));
-      emit window.macrosPage->RecordWanted(QStringLiteral("bolt"));
+      emit window.macros().macrosPage->RecordWanted(QStringLiteral("bolt"));
       QVERIFY(answers.seen.isEmpty());
     }
     QVERIFY(window.macroRecorder->Recording());
@@ -272,9 +273,9 @@ class MainWindowMacrosTest : public QObject {
     QTemporaryDir dir;
     MainWindow window;
     window.projectRoot = MacroWindowProject(dir);
-    window.NoteMacrosProject();
+    window.macros().NoteMacrosProject();
     QString why;
-    QVERIFY2(window.StartMacro(QStringLiteral("full"), why), qPrintable(why));
+    QVERIFY2(window.macros().StartMacro(QStringLiteral("full"), why), qPrintable(why));
     {
       const MacroWindowDiskFull full(100);
       window.macroRecorder->Note(QJsonObject{{"op", "press"}, {"id", QString(200, 'x')}});
@@ -282,7 +283,7 @@ class MainWindowMacrosTest : public QObject {
     QVERIFY(!window.macroRecorder->Recording());
     QCOMPARE(window.lastMessage, QStringLiteral("Recording full.macro.jsonl stopped: the file could not be written "
                                                 "(File too large), so nothing of it was kept"));
-    QCOMPARE(window.RecordItemSaid().value(0), QStringLiteral("Macro"));
+    QCOMPARE(window.macros().RecordItemSaid().value(0), QStringLiteral("Macro"));
     QVERIFY(!QFileInfo::exists(window.projectRoot + QStringLiteral("/macros/full.macro.jsonl")));
   }
 
@@ -291,13 +292,13 @@ class MainWindowMacrosTest : public QObject {
   void ThePageIsMadeWhenReached() {
     QTemporaryDir dir;
     MainWindow window;
-    QVERIFY(!window.macrosPage.Made() && !window.findChild<MacrosPage*>());
+    QVERIFY(!window.macros().macrosPage.Made() && !window.findChild<MacrosPage*>());
     window.projectRoot = MacroWindowProject(dir);
-    window.NoteMacrosProject();
-    QVERIFY(!window.macrosPage.Made());
-    QTRY_VERIFY(window.macrosPage.Made());
-    QCOMPARE(window.centreStack->Page(window.macrosCentre.index), window.macrosPage->parentWidget());
-    QCOMPARE(window.macrosPage->Said().value(0), QStringLiteral("nothing\tplate has no macros/ folder yet; Record makes it"));
+    window.macros().NoteMacrosProject();
+    QVERIFY(!window.macros().macrosPage.Made());
+    QTRY_VERIFY(window.macros().macrosPage.Made());
+    QCOMPARE(window.centreStack->Page(window.macros().macrosCentre.index), window.macros().macrosPage->parentWidget());
+    QCOMPARE(window.macros().macrosPage->Said().value(0), QStringLiteral("nothing\tplate has no macros/ folder yet; Record makes it"));
   }
 
   // Tools > Macros... shows the page with the project's macros; Back returns to the
@@ -312,13 +313,13 @@ class MainWindowMacrosTest : public QObject {
       if (KeskTest::HandIdOf(action) == QLatin1String("window.macros")) entry = action;
     QVERIFY(entry);
     entry->trigger();
-    QVERIFY(window.MacrosPageShowing());
-    QCOMPARE(window.macrosPage->Said().value(0), QStringLiteral("nothing\tplate has no macros/ folder yet; Record makes it"));
+    QVERIFY(window.macros().MacrosPageShowing());
+    QCOMPARE(window.macros().macrosPage->Said().value(0), QStringLiteral("nothing\tplate has no macros/ folder yet; Record makes it"));
     QPushButton* back = nullptr;
-    for (QPushButton* button : window.macrosPage->findChildren<QPushButton*>())
+    for (QPushButton* button : window.macros().macrosPage->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(button) == QLatin1String("macros.back")) back = button;
     back->click();
-    QVERIFY(!window.MacrosPageShowing());
+    QVERIFY(!window.macros().MacrosPageShowing());
     QCOMPARE(window.centreStack->currentIndex(), before);
   }
 };

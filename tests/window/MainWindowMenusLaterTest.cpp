@@ -13,6 +13,7 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/RenderFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -284,7 +285,7 @@ class MainWindowMenusLaterTest : public QObject {
     QString why;
     QVERIFY(!w.StartRenderNow(why));
     QVERIFY2(!why.isEmpty() && !why.contains("not built"), qPrintable(why));
-    QVERIFY(!w.renderPanel->running.Alive());
+    QVERIFY(!w.render().renderPanel->running.Alive());
   }
 
   void CamPagesUntickWithoutTheJobWindow() {

@@ -4,6 +4,7 @@
 #include "render/MeshPanel.h"
 #include "render/MeshSheet.h"
 #include "window/MainWindow.h"
+#include "window/RenderFamily.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,57 +39,57 @@ class MainWindowMeshTest : public QObject {
 
   void TheDockAndThePage() {
     MainWindow w;
-    QVERIFY(w.meshDock && w.meshSheet);
-    QCOMPARE(w.meshDock->windowTitle(), QString("Mesh"));
-    QCOMPARE(w.meshDock->objectName(), QString("MeshDock"));
-    QCOMPARE(w.dockWidgetArea(w.meshDock), Qt::LeftDockWidgetArea);
-    QVERIFY(w.meshDock->isHidden());
+    QVERIFY(w.render().meshDock && w.render().meshSheet);
+    QCOMPARE(w.render().meshDock->windowTitle(), QString("Mesh"));
+    QCOMPARE(w.render().meshDock->objectName(), QString("MeshDock"));
+    QCOMPARE(w.dockWidgetArea(w.render().meshDock), Qt::LeftDockWidgetArea);
+    QVERIFY(w.render().meshDock->isHidden());
     // The panel is made when first wanted, once, into the dock, which stays hidden.
-    QVERIFY(!w.meshPanel);
-    QVERIFY(!w.meshDock->widget());
-    MeshPanel* panel = w.MadeMeshPanel();
+    QVERIFY(!w.render().meshPanel);
+    QVERIFY(!w.render().meshDock->widget());
+    MeshPanel* panel = w.render().MadeMeshPanel();
     QVERIFY(panel);
-    QCOMPARE(w.meshDock->widget(), panel);
-    QCOMPARE(w.MadeMeshPanel(), panel);
-    QVERIFY(w.meshDock->isHidden());
-    QCOMPARE(KeskTest::HandIdOf(w.meshSheet), QString("mesh-sheet"));
-    QCOMPARE(w.centreStack->widget(w.meshPageIndex), w.meshSheet->parentWidget());
+    QCOMPARE(w.render().meshDock->widget(), panel);
+    QCOMPARE(w.render().MadeMeshPanel(), panel);
+    QVERIFY(w.render().meshDock->isHidden());
+    QCOMPARE(KeskTest::HandIdOf(w.render().meshSheet), QString("mesh-sheet"));
+    QCOMPARE(w.centreStack->widget(w.render().meshPageIndex), w.render().meshSheet->parentWidget());
     QPushButton* back = w.findChild<QPushButton*>("MeshBackButton");
     QVERIFY(back);
     QCOMPARE(back->text(), QString("Back"));
     QCOMPARE(KeskTest::HandIdOf(back), QString("mesh.back-to-the-viewport"));
-    QCOMPARE(w.meshReturnIndex, 1);
+    QCOMPARE(w.render().meshReturnIndex, 1);
   }
 
   void ForwardAndBack() {
     MainWindow w;
     w.ShowViewportPage();
     const int viewport = w.centreStack->currentIndex();
-    QVERIFY(!w.MeshSheetShowing());
-    w.ShowMeshSheet(true);
-    QVERIFY(w.MeshSheetShowing());
+    QVERIFY(!w.render().MeshSheetShowing());
+    w.render().ShowMeshSheet(true);
+    QVERIFY(w.render().MeshSheetShowing());
     // Brought forward again, it keeps the page it came from.
-    w.ShowMeshSheet(true);
-    QCOMPARE(w.meshReturnIndex, viewport);
-    w.meshBackButton->click();
+    w.render().ShowMeshSheet(true);
+    QCOMPARE(w.render().meshReturnIndex, viewport);
+    w.render().meshBackButton->click();
     QCOMPARE(w.centreStack->currentIndex(), viewport);
     // Back while the page is not in front changes nothing.
     w.ShowMediaSheet(true);
     const int media = w.centreStack->currentIndex();
-    w.meshBackButton->click();
+    w.render().meshBackButton->click();
     QCOMPARE(w.centreStack->currentIndex(), media);
     // From the media page, Back returns there.
-    w.ShowMeshSheet(true);
-    w.ShowMeshSheet(false);
+    w.render().ShowMeshSheet(true);
+    w.render().ShowMeshSheet(false);
     QCOMPARE(w.centreStack->currentIndex(), media);
   }
 
   void ThePanelDrawsThePageAndASettleBringsItForward() {
     MainWindow w;
     w.ShowViewportPage();
-    w.MadeMeshPanel()->Settle(BlenderDoor::Refused, "bracket.stl not found.");
-    QVERIFY(w.MeshSheetShowing());
-    QCOMPARE(w.meshSheet->said,
+    w.render().MadeMeshPanel()->Settle(BlenderDoor::Refused, "bracket.stl not found.");
+    QVERIFY(w.render().MeshSheetShowing());
+    QCOMPARE(w.render().meshSheet->said,
              QStringList({"Mesh edit", "STL  none", "Not edited", "bracket.stl not found."}));
   }
 
@@ -100,24 +101,24 @@ class MainWindowMeshTest : public QObject {
     QVERIFY(w.BeginDocument("part", "bracket", stl));
     emit w.SubjectChanged(Subject());
     // Made after the front changed, the panel takes it up.
-    QVERIFY(!w.meshPanel);
-    QCOMPARE(w.MadeMeshPanel()->shown.stl, stl);
-    QVERIFY(w.meshDock->isHidden());
+    QVERIFY(!w.render().meshPanel);
+    QCOMPARE(w.render().MadeMeshPanel()->shown.stl, stl);
+    QVERIFY(w.render().meshDock->isHidden());
 
     const QString other = dir.filePath("other.stl");
     MeshWindowWrite(other, "solid other\nendsolid other\n");
     w.documents[0].path = other;
-    w.ShowMeshPanel();
-    QCOMPARE(w.meshPanel->shown.stl, other);
-    QVERIFY(!w.meshDock->isHidden());
+    w.render().ShowMeshPanel();
+    QCOMPARE(w.render().meshPanel->shown.stl, other);
+    QVERIFY(!w.render().meshDock->isHidden());
   }
 
   void TheMeshMenuChoosesAnOperation() {
     MainWindow w;
     QString why;
-    QVERIFY(w.ChooseMeshOperation("Boolean", why));
-    QCOMPARE(w.meshPanel->opBox->currentText(), QString("Boolean"));
-    QVERIFY(!w.ChooseMeshOperation("boolean", why));
+    QVERIFY(w.render().ChooseMeshOperation("Boolean", why));
+    QCOMPARE(w.render().meshPanel->opBox->currentText(), QString("Boolean"));
+    QVERIFY(!w.render().ChooseMeshOperation("boolean", why));
     QCOMPARE(why, QString("MeshOpBox does not offer boolean"));
   }
 
@@ -144,14 +145,14 @@ class MainWindowMeshTest : public QObject {
     if (!bytes.isEmpty()) MeshWindowWrite(path, bytes);
     MainWindow w;
     w.ShowViewportPage();
-    w.OpenMeshRecordFile(path);
-    QVERIFY(w.MeshSheetShowing());
-    QCOMPARE(w.meshSheet->said.mid(0, said.size()), said);
+    w.render().OpenMeshRecordFile(path);
+    QVERIFY(w.render().MeshSheetShowing());
+    QCOMPARE(w.render().meshSheet->said.mid(0, said.size()), said);
     // The record's "of" is resolved against the record's folder.
     if (file == "bracket.meshedit.json")
-      QCOMPARE(BlenderDoor::ReasonOf(w.meshSheet, "MeshSheetSubject"), QString("in %1").arg(dir.path()));
+      QCOMPARE(BlenderDoor::ReasonOf(w.render().meshSheet, "MeshSheetSubject"), QString("in %1").arg(dir.path()));
     // The panel keeps its own state.
-    QVERIFY(w.MadeMeshPanel()->shown.stl.isEmpty());
+    QVERIFY(w.render().MadeMeshPanel()->shown.stl.isEmpty());
   }
 };
 

@@ -3,6 +3,8 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MacrosFamily.h"
+#include "window/RenderFamily.h"
 #include "window/Workspaces.h"
 #include "sheets/DocumentSheet.h"
 #include "project/RecordDoors.h"
@@ -88,9 +90,9 @@ class MainWindowPagesTest : public QObject {
     // The 27 pages of the centre column, the render and mesh pages, then the macros page
     // the window adds after them.
     QCOMPARE(w.centreStack->count(), 30);
-    QCOMPARE(w.renderPageIndex, 27);
-    QCOMPARE(w.meshPageIndex, 28);
-    QCOMPARE(w.macrosCentre.index, 29);
+    QCOMPARE(w.render().renderPageIndex, 27);
+    QCOMPARE(w.render().meshPageIndex, 28);
+    QCOMPARE(w.macros().macrosCentre.index, 29);
     QCOMPARE(w.centreStack->currentIndex(), 0);
     QCOMPARE(w.centreStack->indexOf(w.viewport.data()), 1);
     const std::pair<const MainWindow::CentrePage*, int> pages[] = {

@@ -9,6 +9,7 @@
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RenderFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,7 +33,7 @@ void MainWindowRenderWrite(const QString& path, const QByteArray& bytes) {
 }
 
 QPushButton* MainWindowRenderBack(MainWindow& w) {
-  return w.centreStack->widget(w.renderPageIndex)->findChild<QPushButton*>("RenderBackButton");
+  return w.centreStack->widget(w.render().renderPageIndex)->findChild<QPushButton*>("RenderBackButton");
 }
 
 }  // namespace
@@ -49,45 +50,45 @@ class MainWindowRenderTest : public QObject {
 
   void TheDockAndThePageAreBuiltHidden() {
     MainWindow w;
-    QCOMPARE(w.renderDock->windowTitle(), QString("Render"));
-    QCOMPARE(w.renderDock->objectName(), QString("RenderDock"));
-    QCOMPARE(w.dockWidgetArea(w.renderDock), Qt::LeftDockWidgetArea);
-    QVERIFY(w.renderDock->isHidden());
+    QCOMPARE(w.render().renderDock->windowTitle(), QString("Render"));
+    QCOMPARE(w.render().renderDock->objectName(), QString("RenderDock"));
+    QCOMPARE(w.dockWidgetArea(w.render().renderDock), Qt::LeftDockWidgetArea);
+    QVERIFY(w.render().renderDock->isHidden());
     // The panel is made when first wanted, once, into the dock, which stays hidden.
-    QVERIFY(!w.renderPanel);
-    QVERIFY(!w.renderDock->widget());
+    QVERIFY(!w.render().renderPanel);
+    QVERIFY(!w.render().renderDock->widget());
     QWidget* panel = w.RenderPanelNow();
     QVERIFY(panel);
-    QCOMPARE(panel, w.renderPanel.data());
-    QCOMPARE(w.renderDock->widget(), panel);
+    QCOMPARE(panel, w.render().renderPanel.data());
+    QCOMPARE(w.render().renderDock->widget(), panel);
     QCOMPARE(w.RenderPanelNow(), panel);
-    QVERIFY(w.renderDock->isHidden());
-    QVERIFY(w.renderPageIndex > 1);
-    QCOMPARE(KeskTest::HandIdOf(w.renderSheet), QString("render-sheet"));
+    QVERIFY(w.render().renderDock->isHidden());
+    QVERIFY(w.render().renderPageIndex > 1);
+    QCOMPARE(KeskTest::HandIdOf(w.render().renderSheet), QString("render-sheet"));
     QPushButton* back = MainWindowRenderBack(w);
     QVERIFY(back);
     QCOMPARE(back->text(), QString("Back"));
     QCOMPARE(KeskTest::HandIdOf(back), QString("render.back-to-the-viewport"));
-    QVERIFY(!w.renderPictureKnown());
+    QVERIFY(!w.render().PictureKnown());
   }
 
   void ThePageRemembersWhereItWasBroughtForwardFrom() {
     MainWindow w;
     w.ShowViewportPage();
     QCOMPARE(w.centreStack->currentIndex(), 1);
-    w.ShowRenderSheet(true);
-    QVERIFY(w.RenderSheetShowing());
+    w.render().ShowRenderSheet(true);
+    QVERIFY(w.render().RenderSheetShowing());
     // Brought forward again, it keeps the page it came from.
-    w.ShowRenderSheet(true);
-    QCOMPARE(w.renderReturnIndex, 1);
+    w.render().ShowRenderSheet(true);
+    QCOMPARE(w.render().renderReturnIndex, 1);
     MainWindowRenderBack(w)->click();
     QCOMPARE(w.centreStack->currentIndex(), 1);
     // Back on a page that is not in front changes nothing.
     w.centreStack->setCurrentIndex(0);
     MainWindowRenderBack(w)->click();
     QCOMPARE(w.centreStack->currentIndex(), 0);
-    w.ShowRenderSheet(true);
-    w.ShowRenderSheet(false);
+    w.render().ShowRenderSheet(true);
+    w.render().ShowRenderSheet(false);
     QCOMPARE(w.centreStack->currentIndex(), 0);
   }
 
@@ -98,7 +99,7 @@ class MainWindowRenderTest : public QObject {
     camera.target = {1, 2, 3};
     camera.fovDeg = 40;
     camera.orthographic = false;
-    const RenderViewNow now = w.ViewNowForRender();
+    const RenderViewNow now = w.render().ViewNowForRender();
     QVERIFY(now.hasCamera);
     const Vec3 eye = camera.EyePosition();
     QCOMPARE(now.eyeMm, (std::array<double, 3>{eye.x, eye.y, eye.z}));
@@ -109,8 +110,8 @@ class MainWindowRenderTest : public QObject {
     QCOMPARE(now.frontPath, QString());
     QCOMPARE(now.triangles, qint64(0));
     QCOMPARE(w.FrontDocumentPath(), QString());
-    QVERIFY(w.MadeRenderPanel()->viewNow);
-    QCOMPARE(w.renderPanel->viewNow().targetMm, now.targetMm);
+    QVERIFY(w.render().MadeRenderPanel()->viewNow);
+    QCOMPARE(w.render().renderPanel->viewNow().targetMm, now.targetMm);
   }
 
   void ARenderRecordOpensOnThePage_data() {
@@ -140,16 +141,16 @@ class MainWindowRenderTest : public QObject {
     MainWindowRenderWrite(path, bytes);
     MainWindow w;
     w.ShowViewportPage();
-    w.OpenRenderRecordFile(path);
-    QVERIFY(w.RenderSheetShowing());
-    QCOMPARE(w.renderReturnIndex, 1);
+    w.render().OpenRenderRecordFile(path);
+    QVERIFY(w.render().RenderSheetShowing());
+    QCOMPARE(w.render().renderReturnIndex, 1);
     if (!said.isEmpty()) {
-      QCOMPARE(w.renderSheet->said, said);
+      QCOMPARE(w.render().renderSheet->said, said);
       return;
     }
-    QCOMPARE(w.renderSheet->said[1], QString("subject  %1").arg(QFileInfo(subject).fileName()));
+    QCOMPARE(w.render().renderSheet->said[1], QString("subject  %1").arg(QFileInfo(subject).fileName()));
     // The record's image is not beside it: the page says so and goes on.
-    QCOMPARE(w.renderSheet->said[2], QString("picture  not readable"));
+    QCOMPARE(w.render().renderSheet->said[2], QString("picture  not readable"));
   }
 
   void AFileThatCannotBeOpenedIsSaidOnThePage() {
@@ -158,9 +159,9 @@ class MainWindowRenderTest : public QObject {
     w.nobodyHere = true;
     // A render record chosen among records of any kind comes here, not to a refusal.
     w.OpenChosenRecord(dir.filePath("gone.render.json"));
-    QVERIFY(w.RenderSheetShowing());
+    QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.lastMessage, QString());
-    QCOMPARE(w.renderSheet->said, (QStringList{"Render", "subject  none", "Record not readable",
+    QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "subject  none", "Record not readable",
                                                "gone.render.json could not be opened here"}));
   }
 
@@ -193,13 +194,13 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(w.viewport->OpenPart(dir.filePath("plate.stl"), why));
     if (kind == "part on the kernel") w.NoteWhatIsOpen(dir.filePath("plate.step"), QString());
     QVERIFY2(w.ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
-    w.ShowRenderPanel();
-    QCOMPARE(w.renderPanel->shown.subject, dir.filePath("scan.stl"));
+    w.render().ShowRenderPanel();
+    QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("scan.stl"));
 
     QVERIFY2(w.SwitchToDocument(1, why), qPrintable(why));
-    QCOMPARE(w.renderPanel->shown.subject, dir.filePath("plate.step"));
+    QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("plate.step"));
     RenderAsk ask;
-    QVERIFY2(w.renderPanel->ComposeAsk(ask, why), qPrintable(why));
+    QVERIFY2(w.render().renderPanel->ComposeAsk(ask, why), qPrintable(why));
     QCOMPARE(ask.of, QStringLiteral("plate.step"));
   }
 
@@ -210,27 +211,27 @@ class MainWindowRenderTest : public QObject {
     MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
     MainWindow w;
     w.ShowViewportPage();
-    w.ShowRenderPanel();
+    w.render().ShowRenderPanel();
     BlenderState fresh(nullptr);
-    w.renderPanel->Follow(&fresh);
+    w.render().renderPanel->Follow(&fresh);
     fresh.Ask();
     QVERIFY(fresh.pending > 0);
     QString why;
-    QVERIFY(w.renderPanel->Choose(dir.filePath("p.stl"), why));
-    w.renderPanel->viewBox->setCurrentIndex(1);
-    w.renderPanel->widthBox->setValue(40);
-    w.renderPanel->heightBox->setValue(30);
-    QSignalSpy settled(w.renderPanel.data(), &RenderPanel::Settled);
+    QVERIFY(w.render().renderPanel->Choose(dir.filePath("p.stl"), why));
+    w.render().renderPanel->viewBox->setCurrentIndex(1);
+    w.render().renderPanel->widthBox->setValue(40);
+    w.render().renderPanel->heightBox->setValue(30);
+    QSignalSpy settled(w.render().renderPanel.data(), &RenderPanel::Settled);
     QVERIFY2(w.StartRenderNow(why), qPrintable(why));
     // A second press while it waits asks for the same one render.
     QVERIFY2(w.StartRenderNow(why), qPrintable(why));
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QCOMPARE(settled.count(), 1);
-    QCOMPARE(w.renderPanel->lastOutcome, 2);
+    QCOMPARE(w.render().renderPanel->lastOutcome, 2);
     for (const Feedback::Entry& entry : Feedback::For(&w)->entries)
       QVERIFY2(!entry.text.contains("One render runs at a time") && !entry.detail.contains("One render runs at a time"),
                qPrintable(entry.text));
-    w.renderPanel->Follow(BlenderState::The());
+    w.render().renderPanel->Follow(BlenderState::The());
   }
 
   void ThePanelDrivesThePage() {
@@ -238,27 +239,27 @@ class MainWindowRenderTest : public QObject {
     MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
     MainWindow w;
     w.ShowViewportPage();
-    w.ShowRenderPanel();
+    w.render().ShowRenderPanel();
     // Showing the dock asks the engine about Blender; the stand-in names itself. From
     // then on the panel reads the window's one view of Blender.
-    QCOMPARE(w.renderPanel->blender, BlenderState::The());
-    QTRY_VERIFY(w.renderPanel->blender->found && w.renderPanel->blender->pending == 0);
+    QCOMPARE(w.render().renderPanel->blender, BlenderState::The());
+    QTRY_VERIFY(w.render().renderPanel->blender->found && w.render().renderPanel->blender->pending == 0);
     QString why;
-    QVERIFY(w.renderPanel->Choose(dir.filePath("p.stl"), why));
-    QCOMPARE(w.renderSheet->said, (QStringList{"Render", "subject  p.stl", "record  None"}));
-    QVERIFY(!w.RenderSheetShowing());
-    w.renderPanel->viewBox->setCurrentIndex(1);
-    w.renderPanel->widthBox->setValue(40);
-    w.renderPanel->heightBox->setValue(30);
-    QSignalSpy settled(w.renderPanel.data(), &RenderPanel::Settled);
+    QVERIFY(w.render().renderPanel->Choose(dir.filePath("p.stl"), why));
+    QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "subject  p.stl", "record  None"}));
+    QVERIFY(!w.render().RenderSheetShowing());
+    w.render().renderPanel->viewBox->setCurrentIndex(1);
+    w.render().renderPanel->widthBox->setValue(40);
+    w.render().renderPanel->heightBox->setValue(30);
+    QSignalSpy settled(w.render().renderPanel.data(), &RenderPanel::Settled);
     // A refusal of an earlier press stays on the info line only until a render lands.
     w.ShowOnInfoLine("The engine has not answered whether Blender is on this machine yet.");
-    w.renderPanel->renderButton->click();
+    w.render().renderPanel->renderButton->click();
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QVERIFY2(w.infoLine->text().startsWith("rendered in "), qPrintable(w.infoLine->text()));
-    QVERIFY(w.RenderSheetShowing());
-    QCOMPARE(w.renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
-    QVERIFY(w.renderPictureKnown());
+    QVERIFY(w.render().RenderSheetShowing());
+    QCOMPARE(w.render().renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
+    QVERIFY(w.render().PictureKnown());
   }
 };
 
@@ -280,14 +281,14 @@ class MainWindowRenderDockTest : public QObject {
     // With the tree dock on the right the render dock is shown where it is.
     w.addDockWidget(Qt::RightDockWidgetArea, w.outlinerDock);
     w.outlinerDock->show();
-    w.ShowRenderPanel();
-    QCOMPARE(w.dockWidgetArea(w.renderDock), Qt::LeftDockWidgetArea);
-    QVERIFY(w.renderDock->isVisible());
-    QVERIFY(!w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
+    w.render().ShowRenderPanel();
+    QCOMPARE(w.dockWidgetArea(w.render().renderDock), Qt::LeftDockWidgetArea);
+    QVERIFY(w.render().renderDock->isVisible());
+    QVERIFY(!w.tabifiedDockWidgets(w.outlinerDock).contains(w.render().renderDock));
     w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
     w.outlinerDock->show();
-    w.TabIntoTreeColumn(w.renderDock);
-    QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
+    w.TabIntoTreeColumn(w.render().renderDock);
+    QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.render().renderDock));
   }
 
   // From the Window menu, the Render and Mesh docks join the tree's tabs rather than
@@ -298,7 +299,7 @@ class MainWindowRenderDockTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
     w.outlinerDock->show();
-    for (QDockWidget* dock : {static_cast<QDockWidget*>(w.renderDock), static_cast<QDockWidget*>(w.meshDock)}) {
+    for (QDockWidget* dock : {static_cast<QDockWidget*>(w.render().renderDock), static_cast<QDockWidget*>(w.render().meshDock)}) {
       QVERIFY(!dock->isVisible());
       dock->toggleViewAction()->trigger();
       QVERIFY(dock->isVisible());

@@ -5,6 +5,7 @@
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
 #include "window/MainWindow.h"
+#include "window/RenderFamily.h"
 #include "window/RecordKinds.h"
 
 #include <QApplication>
@@ -102,9 +103,9 @@ class RecordOpenersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.OpenChosenRecord("/p/scene.meshedit.json");
-    QVERIFY(w.MeshSheetShowing());
+    QVERIFY(w.render().MeshSheetShowing());
     QCOMPARE(w.lastMessage, QString());
-    QCOMPARE(w.meshSheet->said.mid(2), QStringList({"Record not readable", "scene.meshedit.json could not be opened here"}));
+    QCOMPARE(w.render().meshSheet->said.mid(2), QStringList({"Record not readable", "scene.meshedit.json could not be opened here"}));
   }
 
   void KindsAndFilters() {

@@ -10,10 +10,9 @@
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"
 #include "common/Preferences.h"
-#include "engine/Engine.h"
-#include "engine/EngineSession.h"
 #include "window/CentreStack.h"
-#include "window/MainWindow.h"
+#include "window/MacrosFamily.h"
+#include "window/WindowContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
@@ -30,52 +30,58 @@ namespace {
 const QString kMacroButtonNoProject =
     QStringLiteral("no project is open, and a macro is written into the project's macros/ folder");
 
-bool MacroSessionQuiet(const EngineSession* s) { return !s || (s->waiting.isEmpty() && s->held.isEmpty()); }
-
 QString MacroFileOf(const QString& project, const QString& name) {
   return QDir(MacrosFolder(project)).filePath(name + QStringLiteral(".macro.jsonl"));
 }
 
 }  // namespace
 
-void MainWindow::BuildMacros() {
-  // The one recorder is made with the model's hand, where the viewport's pointer acts
-  // are joined to it.
-  if (!macroRecorder) macroRecorder = new MacroRecorder(this, hand, this);
-  macroPlayer = new MacroPlayer(hand, [this] { return EngineIdle(); }, this);
+MacrosFamily::MacrosFamily(WindowContext& window) : window(window) {}
+
+MacrosFamily::~MacrosFamily() = default;
+
+void MacrosFamily::BuildMacros() {
+  // The one recorder is the window's, made with the model's hand, where the viewport's
+  // pointer acts are joined to it.
+  recorder = window.Recorder();
+  ModelHand* hand = window.Hand();
+  macroPlayer = new MacroPlayer(hand, [this] { return window.EngineIdle(); }, this);
   // What a macro chooses, and what any file chooser the hand fills writes, stays inside
   // the open project (a chooser may also write the hand's own shots).
-  if (hand) hand->projectFolder = [this] { return projectRoot; };
-  connect(macroRecorder, &MacroRecorder::Changed, this, &MainWindow::NoteMacroState);
-  connect(macroRecorder, &MacroRecorder::Failed, this, [this](const QString& why) {
-    SayEngine(why, true);
-    if (MacrosPage* page = macrosPage.Made()) page->Refresh();
-  });
-  connect(macroPlayer, &MacroPlayer::Changed, this, &MainWindow::NoteMacroState);
+  if (hand) hand->projectFolder = [this] { return window.ProjectRoot(); };
+  if (recorder) {
+    connect(recorder, &MacroRecorder::Changed, this, &MacrosFamily::NoteMacroState);
+    connect(recorder, &MacroRecorder::Failed, this, [this](const QString& why) {
+      window.SayEngine(why, true);
+      if (MacrosPage* page = macrosPage.Made()) page->Refresh();
+    });
+  }
+  connect(macroPlayer, &MacroPlayer::Changed, this, &MacrosFamily::NoteMacroState);
   connect(macroPlayer, &MacroPlayer::Finished, this, [this](bool ok, const QString& said) {
-    SayEngine(said, !ok);
+    window.SayEngine(said, !ok);
     NoteMacroState();
   });
 
-  recordButton = new QToolButton(this);
+  recordButton = new QToolButton(&window.Host());
   recordButton->setObjectName(QStringLiteral("StatusRecord"));
   HandId(recordButton, QStringLiteral("status.record"));
   recordButton->setAutoRaise(true);
-  statusBar()->insertWidget(0, recordButton, 0);
-  connect(recordButton, &QToolButton::clicked, this, &MainWindow::MacroButtonPressed);
+  window.Host().statusBar()->insertWidget(0, recordButton, 0);
+  connect(recordButton, &QToolButton::clicked, this, &MacrosFamily::MacroButtonPressed);
 
   if (Preferences* preferences = Preferences::The())
     connect(preferences, &Preferences::Changed, this, [this](const QString& group) {
       if (group == QLatin1String("general")) NoteMacroState();
     });
 
-  if (centreStack) {
+  if (CentreStack* centreStack = window.Centre()) {
     // The page keeps its place in the stack from the start, and is made, inside it, when
     // first reached (shown, or asked for) or once the window has drawn.
     macrosCentre.index = centreStack->AddLater([this](QWidget*) { macrosPage.Get(); });
-    macrosPage.make = [this, place = TabPlace(this)] {
+    macrosPage.make = [this, place = TabPlace(&window.Host())] {
       place.Make([this] {
-        QWidget* holder = centreStack ? centreStack->Page(macrosCentre.index) : nullptr;
+        CentreStack* stack = window.Centre();
+        QWidget* holder = stack ? stack->Page(macrosCentre.index) : nullptr;
         if (!holder) return;
         auto* page = new MacrosPage(holder);
         macrosPage = page;
@@ -83,27 +89,27 @@ void MainWindow::BuildMacros() {
         connect(page, &MacrosPage::BackWanted, this, [this] { ShowMacrosPage(false); });
         connect(page, &MacrosPage::PlayWanted, this, [this](const QString& path) {
           QString why;
-          if (!PlayMacro(path, why)) SayRefused(QStringLiteral("Playing the macro"), why);
+          if (!PlayMacro(path, why)) window.SayRefused(QStringLiteral("Playing the macro"), why);
         });
-        connect(page, &MacrosPage::RecordWanted, this, &MainWindow::RecordMacroAsked);
+        connect(page, &MacrosPage::RecordWanted, this, &MacrosFamily::RecordMacroAsked);
         connect(page, &MacrosPage::StopWanted, this, [this] { StopMacro(); });
         connect(page, &MacrosPage::OpenWanted, this, [this](const QString& path) {
           QString why;
-          if (!EditSpecFile(path, QStringLiteral("opened from the Macros page"), why))
-            SayRefused(QStringLiteral("Opening the macro"), why);
+          if (!window.EditSpecFile(path, QStringLiteral("opened from the Macros page"), why))
+            window.SayRefused(QStringLiteral("Opening the macro"), why);
         });
         // What the page would have been told before it was made (a recording's start makes it).
-        if (!projectRoot.isEmpty()) page->SetProject(projectRoot);
+        if (!window.ProjectRoot().isEmpty()) page->SetProject(window.ProjectRoot());
         NoteMacroState();
       });
     };
-    AfterFirstPaint(this, [this] { macrosPage.Get(); });
+    AfterFirstPaint(&window.Host(), [this] { macrosPage.Get(); });
   }
   NoteMacroState();
 }
 
-bool MainWindow::StartMacro(const QString& name, QString& why) {
-  if (!macroRecorder) {
+bool MacrosFamily::StartMacro(const QString& name, QString& why) {
+  if (!recorder) {
     why = QStringLiteral("this window has no recorder");
     return false;
   }
@@ -112,8 +118,8 @@ bool MainWindow::StartMacro(const QString& name, QString& why) {
               .arg(macroPlayer->Said());
     return false;
   }
-  if (!macroRecorder->Start(projectRoot, name, why)) return false;
-  SayEngine(QStringLiteral("recording %1 into %2/macros").arg(name, QFileInfo(QDir::cleanPath(projectRoot)).fileName()),
+  if (!recorder->Start(window.ProjectRoot(), name, why)) return false;
+  window.SayEngine(QStringLiteral("recording %1 into %2/macros").arg(name, QFileInfo(QDir::cleanPath(window.ProjectRoot())).fileName()),
             false);
   if (MacrosPage* page = macrosPage) {
     // The page says what it records into by its name field, which a recording started
@@ -124,49 +130,49 @@ bool MainWindow::StartMacro(const QString& name, QString& why) {
   return true;
 }
 
-QString MainWindow::StopMacro() {
-  if (!macroRecorder || !macroRecorder->Recording()) return QString();
-  const QString path = macroRecorder->Stop();
+QString MacrosFamily::StopMacro() {
+  if (!recorder || !recorder->Recording()) return QString();
+  const QString path = recorder->Stop();
   if (MacrosPage* page = macrosPage.Made()) page->Refresh();
   NoteMacroState();
   return path;
 }
 
-bool MainWindow::PlayMacro(const QString& path, QString& why) {
+bool MacrosFamily::PlayMacro(const QString& path, QString& why) {
   if (!macroPlayer) {
     why = QStringLiteral("this window has no player");
     return false;
   }
-  if (macroRecorder && macroRecorder->Recording()) {
+  if (recorder && recorder->Recording()) {
     why = QStringLiteral("a macro is being recorded (%1 step(s) so far); a macro played now would record itself")
-              .arg(macroRecorder->Steps());
+              .arg(recorder->Steps());
     return false;
   }
   if (!macroPlayer->Play(path, why)) return false;
-  SayEngine(macroPlayer->Said(), false);
+  window.SayEngine(macroPlayer->Said(), false);
   return true;
 }
 
-QString MainWindow::ProposedMacroName() const {
-  if (projectRoot.isEmpty()) return QStringLiteral("macro-1");
+QString MacrosFamily::ProposedMacroName() const {
+  if (window.ProjectRoot().isEmpty()) return QStringLiteral("macro-1");
   for (int n = 1; n <= 999; ++n) {
     const QString name = QStringLiteral("macro-%1").arg(n);
-    if (!QFileInfo::exists(MacroFileOf(projectRoot, name))) return name;
+    if (!QFileInfo::exists(MacroFileOf(window.ProjectRoot(), name))) return name;
   }
   // Offering a taken name would replace a macro the person never meant to lose.
   return QString();
 }
 
-void MainWindow::RecordMacroAsked(const QString& name) {
+void MacrosFamily::RecordMacroAsked(const QString& name) {
   QString why;
-  const bool free = !(macroRecorder && macroRecorder->Recording()) && !(macroPlayer && macroPlayer->Playing());
+  const bool free = !(recorder && recorder->Recording()) && !(macroPlayer && macroPlayer->Playing());
   // Asked only when the recording could start: a refusal needs no question first.
-  if (free && !projectRoot.isEmpty() && MacroNameFits(name, why) && QFileInfo::exists(MacroFileOf(projectRoot, name))) {
+  if (free && !window.ProjectRoot().isEmpty() && MacroNameFits(name, why) && QFileInfo::exists(MacroFileOf(window.ProjectRoot(), name))) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Replace Macro"),
                     QStringLiteral("This project has a macro named %1 already. A new recording under that name "
                                    "replaces it when the recording stops.")
                         .arg(name),
-                    QMessageBox::NoButton, this);
+                    QMessageBox::NoButton, &window.Host());
     box.setTextFormat(Qt::PlainText);
     QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
     QPushButton* keep = box.addButton(QStringLiteral("Keep It"), QMessageBox::RejectRole);
@@ -177,36 +183,36 @@ void MainWindow::RecordMacroAsked(const QString& name) {
     box.exec();
     if (box.clickedButton() != replace) return;
   }
-  if (!StartMacro(name, why)) SayRefused(QStringLiteral("Recording a macro"), why);
+  if (!StartMacro(name, why)) window.SayRefused(QStringLiteral("Recording a macro"), why);
 }
 
-void MainWindow::MacroButtonPressed() {
-  if (macroRecorder && macroRecorder->Recording()) {
+void MacrosFamily::MacroButtonPressed() {
+  if (recorder && recorder->Recording()) {
     const QString path = StopMacro();
     // A recording whose file could not be saved has said so already.
     if (!path.isEmpty())
-      SayEngine(QStringLiteral("recorded %1, %2 step(s)")
-                    .arg(QFileInfo(path).fileName(), QString::number(macroRecorder->Steps())),
+      window.SayEngine(QStringLiteral("recorded %1, %2 step(s)")
+                    .arg(QFileInfo(path).fileName(), QString::number(recorder->Steps())),
                 false);
     return;
   }
   const QString proposal = ProposedMacroName();
   if (proposal.isEmpty()) {
-    SayRefused(QStringLiteral("Recording a macro"),
+    window.SayRefused(QStringLiteral("Recording a macro"),
                QStringLiteral("macro-1 to macro-999 are all taken in %1/macros; name a new macro on the Macros page")
-                   .arg(QFileInfo(QDir::cleanPath(projectRoot)).fileName()));
+                   .arg(QFileInfo(QDir::cleanPath(window.ProjectRoot())).fileName()));
     return;
   }
   bool confirmed = false;
-  const QString typed = QInputDialog::getText(this, QStringLiteral("Record Macro"), QStringLiteral("Name for this macro"),
+  const QString typed = QInputDialog::getText(&window.Host(), QStringLiteral("Record Macro"), QStringLiteral("Name for this macro"),
                                               QLineEdit::Normal, proposal, &confirmed);
   if (!confirmed) return;
   RecordMacroAsked(typed.trimmed());
 }
 
-void MainWindow::NoteMacroState() {
-  const bool recording = macroRecorder && macroRecorder->Recording();
-  const int steps = macroRecorder ? macroRecorder->Steps() : 0;
+void MacrosFamily::NoteMacroState() {
+  const bool recording = recorder && recorder->Recording();
+  const int steps = recorder ? recorder->Steps() : 0;
   const bool playing = macroPlayer && macroPlayer->Playing();
   const QString said = macroPlayer ? macroPlayer->Said() : QString();
   if (recordButton) {
@@ -218,12 +224,12 @@ void MainWindow::NoteMacroState() {
     QString reason;
     if (playing)
       reason = said;
-    else if (!recording && projectRoot.isEmpty())
+    else if (!recording && window.ProjectRoot().isEmpty())
       reason = kMacroButtonNoProject;
     recordButton->setEnabled(reason.isEmpty());
     QString tip = reason;
     if (tip.isEmpty())
-      tip = recording ? QStringLiteral("recording into %1; press to stop").arg(QFileInfo(macroRecorder->Path()).fileName())
+      tip = recording ? QStringLiteral("recording into %1; press to stop").arg(QFileInfo(recorder->Path()).fileName())
                       : QStringLiteral("record what you do as a macro of hand requests");
     recordButton->setToolTip(tip.toHtmlEscaped());
     recordButton->setProperty("plainTip", tip);
@@ -234,33 +240,24 @@ void MainWindow::NoteMacroState() {
   if (MacrosPage* page = macrosPage.Made()) page->NoteState(recording, steps, playing, said);
 }
 
-void MainWindow::NoteMacrosProject() {
-  if (MacrosPage* page = macrosPage.Made()) page->SetProject(projectRoot);
+void MacrosFamily::NoteMacrosProject() {
+  if (MacrosPage* page = macrosPage.Made()) page->SetProject(window.ProjectRoot());
   NoteMacroState();
 }
 
-void MainWindow::ShowMacrosPage(bool show) {
-  if (!centreStack || macrosCentre.index < 0) return;
+void MacrosFamily::ShowMacrosPage(bool show) {
+  if (!window.Centre() || macrosCentre.index < 0) return;
   if (show && macrosPage) {
     // The project goes to the page before the stack turns, so the list shown is fresh.
-    macrosPage->SetProject(projectRoot);
+    macrosPage->SetProject(window.ProjectRoot());
   }
-  ShowPage(macrosCentre, show, true);
-  NoteSubjectNow();
+  window.ShowPage(macrosCentre, show, true);
+  window.NoteSubjectNow();
 }
 
-bool MainWindow::MacrosPageShowing() const { return PageShowing(macrosCentre); }
+bool MacrosFamily::MacrosPageShowing() const { return window.PageShowing(macrosCentre); }
 
-bool MainWindow::EngineIdle() const {
-  if (Engine::VerbsRunning() > 0) return false;
-  if (!MacroSessionQuiet(session)) return false;
-  if (!MacroSessionQuiet(sketchSession)) return false;
-  for (const OpenDocument& document : documents)
-    if (!MacroSessionQuiet(document.sessionChild)) return false;
-  return !exportBusy && !sketchSolving;
-}
-
-QStringList MainWindow::RecordItemSaid() const {
+QStringList MacrosFamily::RecordItemSaid() const {
   if (!recordButton) return {QStringLiteral("no Record item")};
   return {recordButton->text(), recordButton->isEnabled() ? QStringLiteral("able") : QStringLiteral("greyed"),
           recordButton->property("plainTip").toString()};

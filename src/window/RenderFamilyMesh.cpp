@@ -2,7 +2,10 @@
 // page of the centre stack with its Back button, opening a mesh edit record left on
 // disk, and the Mesh menu's choice of an operation on the panel.
 
-#include "window/MainWindow.h"
+#include "window/RenderFamily.h"
+
+#include "window/CentreStack.h"
+#include "window/WindowContext.h"
 
 #include "studies/PanelControls.h"
 #include "common/HandId.h"
@@ -17,13 +20,14 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QMainWindow>
 #include <QStackedWidget>
 
-void MainWindow::BuildMeshDocks() {
+void RenderFamily::BuildMeshDocks() {
   // As the render dock: the panel is made when first wanted.
-  meshDock = new QDockWidget(QStringLiteral("Mesh"), this);
+  meshDock = new QDockWidget(QStringLiteral("Mesh"), &window.Host());
   meshDock->setObjectName(QStringLiteral("MeshDock"));
-  addDockWidget(Qt::LeftDockWidgetArea, meshDock);
+  window.Host().addDockWidget(Qt::LeftDockWidgetArea, meshDock);
   meshDock->hide();
   connect(meshDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (visible) MadeMeshPanel();
@@ -35,24 +39,26 @@ void MainWindow::BuildMeshDocks() {
 
   // The mesh page keeps its place from the start; its sheet is made in it when the page is
   // first reached, or once the window has drawn.
-  if (centreStack) {
+  if (CentreStack* centreStack = window.Centre()) {
     meshPageIndex = centreStack->AddLater([this](QWidget* page) {
       auto* sheet = new MeshSheet(page);
       meshSheet = sheet;
       HandId(sheet, QStringLiteral("mesh-sheet"));
-      AddRecordPage(sheet, QStringLiteral("MeshBackButton"), QStringLiteral("mesh.back-to-the-viewport"), false,
+      window.AddRecordPage(sheet, QStringLiteral("MeshBackButton"), QStringLiteral("mesh.back-to-the-viewport"), false,
                     [this] { ShowMeshSheet(false); });
       meshBackButton = page->findChild<QPushButton*>(QStringLiteral("MeshBackButton"));
     });
-    meshSheet.make = meshBackButton.make = [this] { centreStack->Fill(meshPageIndex); };
+    meshSheet.make = meshBackButton.make = [this] {
+      if (CentreStack* stack = window.Centre()) stack->Fill(meshPageIndex);
+    };
   }
 
-  connect(this, &MainWindow::SubjectChanged, this, [this] {
-    if (meshPanel) meshPanel->FollowFront(FrontDocumentPath());
+  connect(&window, &WindowContext::SubjectChanged, this, [this] {
+    if (meshPanel) meshPanel->FollowFront(window.FrontDocumentPath());
   });
 }
 
-MeshPanel* MainWindow::MadeMeshPanel() {
+MeshPanel* RenderFamily::MadeMeshPanel() {
   if (meshPanel || !meshDock) return meshPanel;
   meshPanel = new MeshPanel(meshDock);
   meshPanel->setObjectName(QStringLiteral("MeshPanel"));
@@ -62,18 +68,18 @@ MeshPanel* MainWindow::MadeMeshPanel() {
     if (meshSheet && meshPanel) meshSheet->Show(meshPanel->shown);
   });
   connect(meshPanel, &MeshPanel::Settled, this, [this] { ShowMeshSheet(true); });
-  meshPanel->FollowFront(FrontDocumentPath());
+  meshPanel->FollowFront(window.FrontDocumentPath());
   return meshPanel;
 }
 
-void MainWindow::ShowMeshPanel() {
+void RenderFamily::ShowMeshPanel() {
   MeshPanel* panel = MadeMeshPanel();
   if (!panel) return;
-  panel->FollowFront(FrontDocumentPath());
-  TabIntoTreeColumn(meshDock);
+  panel->FollowFront(window.FrontDocumentPath());
+  window.TabIntoTreeColumn(meshDock);
 }
 
-bool MainWindow::ChooseMeshOperation(const QString& name, QString& why) {
+bool RenderFamily::ChooseMeshOperation(const QString& name, QString& why) {
   if (!MadeMeshPanel()) {
     // Without a mesh panel there is nothing to choose in: nothing is said.
     why.clear();
@@ -82,10 +88,11 @@ bool MainWindow::ChooseMeshOperation(const QString& name, QString& why) {
   return meshPanel->SetControl(QStringLiteral("MeshOpBox"), name, why);
 }
 
-void MainWindow::ShowMeshSheet(bool show) {
+void RenderFamily::ShowMeshSheet(bool show) {
+  CentreStack* centreStack = window.Centre();
   if (!centreStack || meshPageIndex < 0) return;
   if (show) {
-    LeaveSlmHub();
+    window.LeaveSlmHub();
     if (centreStack->currentIndex() == meshPageIndex) return;
     meshReturnIndex = centreStack->currentIndex();
     centreStack->setCurrentIndex(meshPageIndex);
@@ -94,11 +101,12 @@ void MainWindow::ShowMeshSheet(bool show) {
   if (centreStack->currentIndex() == meshPageIndex) centreStack->setCurrentIndex(meshReturnIndex);
 }
 
-bool MainWindow::MeshSheetShowing() const {
+bool RenderFamily::MeshSheetShowing() const {
+  const CentreStack* centreStack = window.Centre();
   return centreStack && meshPageIndex >= 0 && centreStack->currentIndex() == meshPageIndex;
 }
 
-void MainWindow::OpenMeshRecordFile(const QString& path) {
+void RenderFamily::OpenMeshRecordFile(const QString& path) {
   const QFileInfo file(path);
   MeshShown shown;
   shown.folder = file.absolutePath();

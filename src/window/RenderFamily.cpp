@@ -1,7 +1,10 @@
 // The main window's side of rendering: the Render dock and its panel, the render page
 // in the centre stack with its Back button, the panel kept on the document in front,
 // what the viewport shows for a render, and render records opened from disk.
-#include "window/MainWindow.h"
+#include "window/RenderFamily.h"
+
+#include "window/WindowContext.h"
+#include "window/CentreStack.h"
 
 #include "studies/PanelControls.h"
 #include "common/HandId.h"
@@ -12,7 +15,6 @@
 #include "render/RenderSheet.h"
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindowTabFront.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -32,12 +35,16 @@ constexpr qint64 kRenderRecordFileCap = qint64(64) << 20;
 
 }  // namespace
 
-void MainWindow::BuildRenderDocks() {
+RenderFamily::RenderFamily(WindowContext& window) : window(window) {}
+
+RenderFamily::~RenderFamily() = default;
+
+void RenderFamily::BuildRenderDocks() {
   // The dock is made now and its panel when it is first wanted: most sessions never
   // render, and the panel's rows are a tenth of the window to build.
-  renderDock = new QDockWidget(QStringLiteral("Render"), this);
+  renderDock = new QDockWidget(QStringLiteral("Render"), &window.Host());
   renderDock->setObjectName(QStringLiteral("RenderDock"));
-  addDockWidget(Qt::LeftDockWidgetArea, renderDock);
+  window.Host().addDockWidget(Qt::LeftDockWidgetArea, renderDock);
   renderDock->hide();
   connect(renderDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (!visible) return;
@@ -52,26 +59,26 @@ void MainWindow::BuildRenderDocks() {
 
   // The render page keeps its place from the start; its sheet is made in it when the page
   // is first reached, or once the window has drawn.
-  if (centreStack) {
+  if (CentreStack* centreStack = window.Centre()) {
     renderPageIndex = centreStack->AddLater([this](QWidget* page) {
       auto* sheet = new RenderSheet(page);
       renderSheet = sheet;
       HandId(sheet, QStringLiteral("render-sheet"));
-      AddRecordPage(sheet, QStringLiteral("RenderBackButton"), QStringLiteral("render.back-to-the-viewport"), false,
+      window.AddRecordPage(sheet, QStringLiteral("RenderBackButton"), QStringLiteral("render.back-to-the-viewport"), false,
                     [this] { ShowRenderSheet(false); });
     });
-    renderSheet.make = [this] { centreStack->Fill(renderPageIndex); };
-    // A sheet not made yet has shown no picture.
-    renderPictureKnown = [this] { return renderSheet.Made() && renderSheet->pictureShown; };
+    renderSheet.make = [this] {
+      if (CentreStack* stack = window.Centre()) stack->Fill(renderPageIndex);
+    };
   }
 
-  connect(this, &MainWindow::SubjectChanged, this, [this] {
-    if (renderPanel) renderPanel->FollowFront(FileOfThePartInFront(*this));
+  connect(&window, &WindowContext::SubjectChanged, this, [this] {
+    if (renderPanel) renderPanel->FollowFront(window.FileOfThePartInFront());
   });
   BuildMeshDocks();
 }
 
-RenderPanel* MainWindow::MadeRenderPanel() {
+RenderPanel* RenderFamily::MadeRenderPanel() {
   if (renderPanel || !renderDock) return renderPanel;
   renderPanel = new RenderPanel(renderDock);
   renderPanel->viewNow = [this] { return ViewNowForRender(); };
@@ -94,40 +101,27 @@ RenderPanel* MainWindow::MadeRenderPanel() {
   connect(panel, &RenderPanel::Settled, this, [this] {
     ShowRenderSheet(true);
     // A refusal said before this render, such as Blender not yet answered, gives way.
-    if (renderPanel && renderPanel->lastOutcome == 2) ShowOnInfoLine(renderPanel->outcomeLine->text());
+    if (renderPanel && renderPanel->lastOutcome == 2) window.ShowOnInfoLine(renderPanel->outcomeLine->text());
   });
   // Made late, it takes up the document in front as it would have followed it.
-  panel->FollowFront(FileOfThePartInFront(*this));
+  panel->FollowFront(window.FileOfThePartInFront());
   return panel;
 }
 
-void MainWindow::ShowRenderPanel() {
+void RenderFamily::ShowRenderPanel() {
   if (!renderDock) return;
   if (RenderPanel* panel = MadeRenderPanel()) {
-    panel->FollowFront(FileOfThePartInFront(*this));
+    panel->FollowFront(window.FileOfThePartInFront());
     panel->AskBlenderOnce();
   }
-  TabIntoTreeColumn(renderDock);
+  window.TabIntoTreeColumn(renderDock);
 }
 
-void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
-  if (!dock) return;
-  auto* tree = findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
-  if (tree && tree != dock && tree->isVisible() && dockWidgetArea(tree) == Qt::LeftDockWidgetArea)
-    tabifyDockWidget(tree, dock);
-  dock->show();
-  dock->raise();
-  auto* details = findChild<QDockWidget*>(QStringLiteral("DetailsDock"));
-  if (details && details->isVisible() && dockWidgetArea(details) == Qt::LeftDockWidgetArea) {
-    const int h = height();
-    resizeDocks({dock, details}, {h * 4 / 5, h / 5}, Qt::Vertical);
-  }
-}
-
-void MainWindow::ShowRenderSheet(bool show) {
+void RenderFamily::ShowRenderSheet(bool show) {
+  CentreStack* centreStack = window.Centre();
   if (!centreStack || renderPageIndex < 0) return;
   if (show) {
-    LeaveSlmHub();
+    window.LeaveSlmHub();
     if (centreStack->currentIndex() != renderPageIndex) {
       renderReturnIndex = centreStack->currentIndex();
       centreStack->setCurrentIndex(renderPageIndex);
@@ -137,18 +131,16 @@ void MainWindow::ShowRenderSheet(bool show) {
   if (centreStack->currentIndex() == renderPageIndex) centreStack->setCurrentIndex(renderReturnIndex);
 }
 
-bool MainWindow::RenderSheetShowing() const {
+bool RenderFamily::RenderSheetShowing() const {
+  const CentreStack* centreStack = window.Centre();
   return centreStack && renderPageIndex >= 0 && centreStack->currentIndex() == renderPageIndex;
 }
 
-QString MainWindow::FrontDocumentPath() const {
-  const int front = CurrentDocument();
-  if (front >= 1 && front <= documents.size()) return documents[front - 1].path;
-  return QString();
-}
+bool RenderFamily::PictureKnown() const { return renderSheet.Made() && renderSheet->pictureShown; }
 
-RenderViewNow MainWindow::ViewNowForRender() const {
+RenderViewNow RenderFamily::ViewNowForRender() const {
   RenderViewNow now;
+  const ViewportWidget* viewport = window.Viewport();
   if (!viewport) return now;
   const Camera& camera = viewport->CameraNow();
   const Vec3 eye = camera.EyePosition();
@@ -158,12 +150,12 @@ RenderViewNow MainWindow::ViewNowForRender() const {
   now.fovDeg = camera.fovDeg;
   now.orthographic = camera.orthographic;
   now.halfHeightMm = camera.HalfHeightMm();
-  now.frontPath = FileOfThePartInFront(*this);
+  now.frontPath = window.FileOfThePartInFront();
   now.triangles = viewport->TriangleCount();
   return now;
 }
 
-void MainWindow::OpenRenderRecordFile(const QString& path) {
+void RenderFamily::OpenRenderRecordFile(const QString& path) {
   const QFileInfo info(path);
   RenderShown shown;
   shown.folder = info.absolutePath();
