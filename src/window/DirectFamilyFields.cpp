@@ -37,7 +37,8 @@ bool DirectFamily::DragHandle(const QString& part, const QString& axis, double m
     return false;
   }
   window.NoteToolRow();
-  if (!viewport->MoveArmed() && window.TheToolRow() && !window.TheToolRow()->Press(QStringLiteral("Move"), reason)) {
+  if (!viewport->MoveArmed() && window.TheToolRow() &&
+      !window.TheToolRow()->Press(QStringLiteral("Move"), reason)) {
     // A button greyed for the subject in hand carries no reason of its own.
     if (reason.isEmpty())
       reason = QStringLiteral("the Move button cannot be pressed for what is selected now");

@@ -47,7 +47,8 @@ bool PushPullNameUsed(const QJsonValue& value, const QString& name) {
 
 }  // namespace
 
-void DirectFamily::LengthFromText(const QString& text, std::function<void(bool, double, const QString&)> then) {
+void DirectFamily::LengthFromText(const QString& text,
+                                  std::function<void(bool, double, const QString&)> then) {
   static const QRegularExpression plain(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?$"));
   const QString trimmed = text.trimmed();
   if (plain.match(trimmed).hasMatch()) {

@@ -84,7 +84,8 @@ QString DirectFamily::RowOf(const PartSubshape& subshape) {
            Figure(subshape.sizeMm, face ? QStringLiteral("mm2") : QStringLiteral("mm"), 4));
 }
 
-QList<PartSubshape> DirectFamily::EdgesInPlane(const QList<PartSubshape>& subshapes, const PartSubshape& face) {
+QList<PartSubshape> DirectFamily::EdgesInPlane(const QList<PartSubshape>& subshapes,
+                                               const PartSubshape& face) {
   QList<PartSubshape> edges;
   if (face.geometry != QLatin1String("Plane") || !face.hasAxis) return edges;
   for (const PartSubshape& edge : subshapes) {

@@ -9,12 +9,12 @@
 #include "window/WindowContext.h"
 
 #include "common/Explain.h"
-#include "project/Project.h"
-#include "window/Arrangement.h"
-#include "window/PartOnSession.h"
 #include "hand/ModelHand.h"
 #include "project/History.h"
+#include "project/Project.h"
 #include "viewport/ViewportWidget.h"
+#include "window/Arrangement.h"
+#include "window/PartOnSession.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -104,7 +104,7 @@ bool LayersFamily::NewLayer(const QString& name, const QColor& colour, QString& 
 }
 
 bool LayersFamily::ChangeLayer(const QString& layer, const QString& what, const QString& value,
-                             QString& reason) {
+                               QString& reason) {
   Arrangement& arrangement = window.TheArrangement();
   const QJsonObject before = arrangement.ToJson();
   QString said;
@@ -305,8 +305,8 @@ bool LayersFamily::SelectMembers(const QStringList& members, QString& reason) {
   if (!node.isEmpty()) window.ShowNodeAt(node);
   const QString selected = members.join(QStringLiteral("  "));
   window.ShowOnInfoLine(notOnScreen.isEmpty() ? QStringLiteral("Selected  %1").arg(selected)
-                                       : QStringLiteral("Selected  %1  not on screen  %2")
-                                             .arg(selected, notOnScreen.join(QStringLiteral(", "))));
+                                              : QStringLiteral("Selected  %1  not on screen  %2")
+                                                    .arg(selected, notOnScreen.join(QStringLiteral(", "))));
   window.NoteMainToolbar();
   return true;
 }
@@ -320,12 +320,12 @@ void LayersFamily::RebuildSetsMenu() {
   for (const SelectionSet& set : std::as_const(arrangement.sets)) {
     const QString name = set.name;
     QAction* entry = window.MakeChoice(menu, QStringLiteral("sets.choose.%1").arg(ModelHand::Slug(name)),
-                                LayersMenuText(name), [this, name] {
-                                  QString why;
-                                  if (!ChooseSelectionSet(name, why))
-                                    window.SayRefused(QStringLiteral("Choosing %1").arg(name), why);
-                                  window.NoteMainToolbar();
-                                });
+                                       LayersMenuText(name), [this, name] {
+                                         QString why;
+                                         if (!ChooseSelectionSet(name, why))
+                                           window.SayRefused(QStringLiteral("Choosing %1").arg(name), why);
+                                         window.NoteMainToolbar();
+                                       });
     entry->setChecked(name == window.ChosenSet());
     entry->setToolTip(PlainTip(set.members.join(QStringLiteral(", "))));
   }
@@ -346,12 +346,13 @@ void LayersFamily::RebuildLayersMenu() {
   window.EmptyChoiceMenu(menu);
   for (const Layer& layer : std::as_const(arrangement.layers)) {
     const QString name = layer.name;
-    QAction* entry = window.MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
-                                LayersMenuText(name), [this, name] {
-                                  QString why;
-                                  if (!ChangeLayer(name, QStringLiteral("current"), QString(), why))
-                                    window.SayRefused(QStringLiteral("Choosing the current layer"), why);
-                                });
+    QAction* entry =
+        window.MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
+                          LayersMenuText(name), [this, name] {
+                            QString why;
+                            if (!ChangeLayer(name, QStringLiteral("current"), QString(), why))
+                              window.SayRefused(QStringLiteral("Choosing the current layer"), why);
+                          });
     entry->setChecked(name == arrangement.current);
     entry->setToolTip(QStringLiteral("%1 parts, %2%3")
                           .arg(QString::number(layer.parts.size()),

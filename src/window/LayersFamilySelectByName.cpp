@@ -7,11 +7,11 @@
 #include "window/WindowContext.h"
 
 #include "common/Figures.h"
+#include "common/HandId.h"
+#include "viewport/ViewportWidget.h"
 #include "window/Arrangement.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "common/HandId.h"
-#include "viewport/ViewportWidget.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

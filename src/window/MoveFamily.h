@@ -37,8 +37,8 @@ class MoveFamily : public QObject {
   // Sets a node's rotateDeg and atMm (texts of three numbers; an empty one is left as
   // it is): one alone as a part.set, both together as one part.load so that the change
   // is all or nothing. done, when given, hears whether the engine took it.
-  bool SetNodePlacement(const QString& node, const QString& rotateDeg, const QString& atMm, const QString& saying,
-                        const std::function<void(bool)>& done, QString& why);
+  bool SetNodePlacement(const QString& node, const QString& rotateDeg, const QString& atMm,
+                        const QString& saying, const std::function<void(bool)>& done, QString& why);
   // Moves and turns viewport parts by name, keeps them as the project's hand-set
   // placements and records one undoable act.
   void PoseParts(const QStringList& names, const QList<Vec3>& positions, const QList<Vec3>& turns,

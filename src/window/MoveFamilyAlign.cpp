@@ -181,7 +181,8 @@ bool MoveFamily::AlignSelectionTo(const QString& target, const QString& axes, in
 
 bool MoveFamily::MirrorSelection(QString& why) {
   if (AlignCommandGreyed(window, QStringLiteral("arrange.mirror"), why)) return false;
-  QAction* mirrored = window.TheToolRow() ? window.TheToolRow()->MemberItem(QStringLiteral("Mirrored")) : nullptr;
+  QAction* mirrored =
+      window.TheToolRow() ? window.TheToolRow()->MemberItem(QStringLiteral("Mirrored")) : nullptr;
   if (!mirrored) {
     why = QStringLiteral("No mirror feature.");
     return false;

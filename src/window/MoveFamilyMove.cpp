@@ -155,7 +155,8 @@ bool MoveFamily::BeginMove(QString& why) {
   window.TheToolRow()->SetChecked(QStringLiteral("Move"), true);
   ShowMoveFrom(moveStart->starts.isEmpty() ? Placing::Pose{} : moveStart->starts.first());
   NoteMoveForm();
-  window.ShowOnInfoLine(QStringLiteral("Move  %1 frame  OK or Enter keeps it, Esc puts it back").arg(window.CoordsNamed()));
+  window.ShowOnInfoLine(
+      QStringLiteral("Move  %1 frame  OK or Enter keeps it, Esc puts it back").arg(window.CoordsNamed()));
   window.NoteMainToolbar();
   return true;
 }
@@ -548,11 +549,11 @@ bool MoveFamily::CommitMove(QString& why) {
       return true;
     }
     const QString joined = s.names.join(QStringLiteral(", "));
-    PoseParts(
-        s.names, positions, turns, QStringLiteral("%1 %2").arg(verb, joined),
-        QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
-            .arg(verb, joined, word, amount, mode == kPlacingPoints ? QStringLiteral("World") : window.CoordsNamed(),
-                 window.PivotNamed().toLower()));
+    PoseParts(s.names, positions, turns, QStringLiteral("%1 %2").arg(verb, joined),
+              QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
+                  .arg(verb, joined, word, amount,
+                       mode == kPlacingPoints ? QStringLiteral("World") : window.CoordsNamed(),
+                       window.PivotNamed().toLower()));
     return true;
   }
 
@@ -571,7 +572,8 @@ bool MoveFamily::CommitMove(QString& why) {
       node.insert(QStringLiteral("rotateDeg"), MoveArray(target.rotateDeg));
     window.SetHandStepTitle(QStringLiteral("%1 copy of %2").arg(verb, window.PartInHand().name));
     window.AskPartAdd(node);
-    window.SayEngine(QStringLiteral("%1 a copy of %2 %3 %4").arg(verb, window.PartInHand().name, word, amount), false);
+    window.SayEngine(
+        QStringLiteral("%1 a copy of %2 %3 %4").arg(verb, window.PartInHand().name, word, amount), false);
     return true;
   }
   window.SetHandStepTitle(QStringLiteral("%1 %2").arg(verb, window.PartInHand().name));
@@ -607,9 +609,9 @@ bool MoveFamily::CommitMove(QString& why) {
 void MoveFamily::WireMoveTools() {
   ViewportWidget* const viewport = window.Viewport();
   window.AddToolRowService(QStringLiteral("BeginMove"),
-                         [this](const QStringList&, QString& why) { return BeginMove(why); });
+                           [this](const QStringList&, QString& why) { return BeginMove(why); });
   window.AddToolRowService(QStringLiteral("MoveFormOpen"),
-                         [this](const QStringList&, QString&) { return moveForm != nullptr; });
+                           [this](const QStringList&, QString&) { return moveForm != nullptr; });
   window.AddToolRowService(QStringLiteral("FinishMove"), [this](const QStringList& args, QString& why) {
     return FinishMove(args.value(0) == QLatin1String("true"), why);
   });

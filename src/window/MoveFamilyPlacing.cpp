@@ -149,7 +149,7 @@ bool MoveFamily::LoadCarriedSpec(const QJsonObject& spec, const QString& saying,
   QPointer<MoveFamily> self(this);
   window.AskHandEdit(
       QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}},
-              [self, saying](const QJsonObject&) {
+      [self, saying](const QJsonObject&) {
         if (!self) return;
         self->window.AskPartSpec([self, saying] {
           if (!self) return;
@@ -249,7 +249,8 @@ void MoveFamily::PoseParts(const QStringList& names, const QList<Vec3>& position
                            const QString& title, const QString& detail) {
   ViewportWidget* const viewport = window.Viewport();
   History* const history = window.TheHistory();
-  const QString itemKey = window.ShownItemKey().isEmpty() ? QStringLiteral("what is open") : window.ShownItemKey();
+  const QString itemKey =
+      window.ShownItemKey().isEmpty() ? QStringLiteral("what is open") : window.ShownItemKey();
   QList<PosedWas> was;
   for (const QString& name : names) {
     PosedWas before;
@@ -298,8 +299,10 @@ void MoveFamily::PoseParts(const QStringList& names, const QList<Vec3>& position
       }
       w->window.WorkingSet().ClearPlacement(itemKey, before.name);
       if (before.hadPlacement) {
-        w->window.WorkingSet().SetPlacement(itemKey, before.name, before.placement.atMm, before.placement.solverAtMm);
-        w->window.WorkingSet().SetTurn(itemKey, before.name, before.placement.rotateDeg, before.placement.atMm);
+        w->window.WorkingSet().SetPlacement(itemKey, before.name, before.placement.atMm,
+                                            before.placement.solverAtMm);
+        w->window.WorkingSet().SetTurn(itemKey, before.name, before.placement.rotateDeg,
+                                       before.placement.atMm);
       }
     }
     w->window.MarkChanged();
@@ -330,37 +333,38 @@ bool MoveFamily::WrapFeature(const QJsonObject& node, const QString& rowName, QS
   window.PartInHand().spec = QJsonObject();
   window.ForgetPartSpec();
   QPointer<MoveFamily> self(this);
-  window.AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                           {QStringLiteral("how"), QStringLiteral("wrap")},
-                           {QStringLiteral("address"), QStringLiteral("solid")},
-                           {QStringLiteral("node"), node}},
-              [self, rowName](const QJsonObject& answered) {
-                 if (!self) return;
-                 const QJsonObject measured = answered.value(QStringLiteral("measured")).toObject();
-                 const qint64 solids = measured.value(QStringLiteral("solids")).toInteger();
-                 QString count = QString::number(solids);
-                 if (count.size() > 4) {
-                   for (qsizetype at = count.size() - 3; at > (solids < 0 ? 1 : 0); at -= 3)
-                     count.insert(at, QLatin1Char(','));
-                 }
-                 const QString solidsText =
-                     QStringLiteral("%1 solid%2").arg(count, solids == 1 ? QString() : QStringLiteral("s"));
-                 QString sentence = QStringLiteral("%1: %2 in %3")
-                                        .arg(rowName,
-                                             Figure(measured.value(QStringLiteral("volumeMm3")).toDouble(),
-                                                    QStringLiteral("mm3"), 4),
-                                             solidsText);
-                 const QString moved =
-                     PartRevisionRules::RolesMovedSaid(answered.value(QStringLiteral("rolesMoved")).toArray());
-                 if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
-                 if (self->window.Viewport()) self->window.Viewport()->ForgetWhatWasLit();
-                 self->window.ForgetEdgePick();
-                 self->window.AskPartSpec([self, sentence] {
-                   if (!self) return;
-                   self->window.AskPartPreview([self, sentence] {
-                     if (self) self->window.SayEngine(sentence, false);
-                   });
-                 });
-               });
+  window.AskHandEdit(
+      QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                  {QStringLiteral("how"), QStringLiteral("wrap")},
+                  {QStringLiteral("address"), QStringLiteral("solid")},
+                  {QStringLiteral("node"), node}},
+      [self, rowName](const QJsonObject& answered) {
+        if (!self) return;
+        const QJsonObject measured = answered.value(QStringLiteral("measured")).toObject();
+        const qint64 solids = measured.value(QStringLiteral("solids")).toInteger();
+        QString count = QString::number(solids);
+        if (count.size() > 4) {
+          for (qsizetype at = count.size() - 3; at > (solids < 0 ? 1 : 0); at -= 3)
+            count.insert(at, QLatin1Char(','));
+        }
+        const QString solidsText =
+            QStringLiteral("%1 solid%2").arg(count, solids == 1 ? QString() : QStringLiteral("s"));
+        QString sentence =
+            QStringLiteral("%1: %2 in %3")
+                .arg(rowName,
+                     Figure(measured.value(QStringLiteral("volumeMm3")).toDouble(), QStringLiteral("mm3"), 4),
+                     solidsText);
+        const QString moved =
+            PartRevisionRules::RolesMovedSaid(answered.value(QStringLiteral("rolesMoved")).toArray());
+        if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
+        if (self->window.Viewport()) self->window.Viewport()->ForgetWhatWasLit();
+        self->window.ForgetEdgePick();
+        self->window.AskPartSpec([self, sentence] {
+          if (!self) return;
+          self->window.AskPartPreview([self, sentence] {
+            if (self) self->window.SayEngine(sentence, false);
+          });
+        });
+      });
   return true;
 }

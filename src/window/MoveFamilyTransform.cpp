@@ -62,8 +62,8 @@ bool MoveFamily::ArmTool(const QString& tool, QString& why) {
     viewport->SetScaleArmed(true);
     releaseMove();
     window.ShowOnInfoLine(QStringLiteral("Scale  drag an arrow  percent snap %1")
-                       .arg(scaleSnapOn ? QStringLiteral("%1 %").arg(Shortest(scaleSnapPercent))
-                                        : QStringLiteral("off")));
+                              .arg(scaleSnapOn ? QStringLiteral("%1 %").arg(Shortest(scaleSnapPercent))
+                                               : QStringLiteral("off")));
   } else {
     why = QStringLiteral("%1 is not a tool. Use Select, Move, Rotate or Scale.").arg(tool);
     return false;
@@ -122,7 +122,7 @@ void MoveFamily::SetAngleSnap(bool on, double degrees, bool say) {
   if (viewport) viewport->SetTurnStep(on ? float(degrees) : 0.0f);
   if (say)
     window.ShowOnInfoLine(on ? QStringLiteral("Angle Snap: %1 deg").arg(Shortest(degrees))
-                      : QStringLiteral("Angle Snap: off"));
+                             : QStringLiteral("Angle Snap: off"));
   window.NoteMainToolbar();
 }
 
@@ -133,7 +133,7 @@ void MoveFamily::SetPercentSnap(bool on, double percent, bool say) {
   if (viewport) viewport->SetScaleStep(on ? float(percent) : 0.0f);
   if (say)
     window.ShowOnInfoLine(on ? QStringLiteral("Scale Snap: %1 %").arg(Shortest(percent))
-                      : QStringLiteral("Scale Snap: off"));
+                             : QStringLiteral("Scale Snap: off"));
   window.NoteMainToolbar();
 }
 

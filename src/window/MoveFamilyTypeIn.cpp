@@ -156,9 +156,10 @@ void MoveFamily::ShowTypeIn() {
     apply->setEnabled(reason.isEmpty());
     apply->setToolTip(reason.toHtmlEscaped());
     apply->setProperty("handWhy", reason.isEmpty() ? QVariant() : QVariant(reason));
-    label->setText(reason.isEmpty() ? QStringLiteral("%1   %2 frame   pivot %3")
-                                          .arg(target, w->window.CoordsNamed(), w->window.PivotNamed().toLower())
-                                    : reason);
+    label->setText(reason.isEmpty()
+                       ? QStringLiteral("%1   %2 frame   pivot %3")
+                             .arg(target, w->window.CoordsNamed(), w->window.PivotNamed().toLower())
+                       : reason);
   };
   connect(tool, &QComboBox::currentTextChanged, dialog, refresh);
   connect(mode, &QComboBox::currentTextChanged, dialog, refresh);
