@@ -4,6 +4,7 @@
 // stay cheap with 5,000 parts on screen.
 
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -22,8 +23,8 @@ void ShowCommandSearchWholeBar(benchmark::State& state) {
   w->NobodyIsHere();
   qsizetype rows = 0;
   for (auto _ : state) {
-    w->ShowCommandSearch();
-    rows = w->CommandSearchSaid(QString()).size();
+    w->toolbar().ShowCommandSearch();
+    rows = w->toolbar().CommandSearchSaid(QString()).size();
   }
   state.counters["rows"] = double(rows);
   delete w;
@@ -40,8 +41,8 @@ void FrameDrawnCheckFiveThousandParts(benchmark::State& state) {
     parts.push_back(std::move(part));
   }
   w->viewport->TakeParts(std::move(parts));
-  w->CheckArrangedParts();
-  for (auto _ : state) w->CheckArrangedParts();
+  w->toolbar().CheckArrangedParts();
+  for (auto _ : state) w->toolbar().CheckArrangedParts();
   delete w;
 }
 BENCHMARK(FrameDrawnCheckFiveThousandParts)->Unit(benchmark::kMicrosecond);

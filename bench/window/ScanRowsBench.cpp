@@ -6,6 +6,7 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ScanFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ void BM_PutScanRows(benchmark::State& state) {
   QTemporaryDir dir;
   MainWindow window;
   ScanRowsBenchWindow(window, dir, 500, 200);
-  for (auto _ : state) window.PutScanRows();
+  for (auto _ : state) window.scan().PutScanRows();
 }
 BENCHMARK(BM_PutScanRows)->Unit(benchmark::kMillisecond);
 
@@ -80,7 +81,7 @@ void BM_NoteScanPanel(benchmark::State& state) {
   QTemporaryDir dir;
   MainWindow window;
   ScanRowsBenchWindow(window, dir, 500, 200);
-  for (auto _ : state) window.NoteScanPanel();
+  for (auto _ : state) window.scan().NoteScanPanel();
 }
 BENCHMARK(BM_NoteScanPanel)->Unit(benchmark::kMicrosecond);
 

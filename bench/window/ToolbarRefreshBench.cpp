@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,7 @@ namespace {
 
 // The toolbar's ids: the commands on the bar, the choices in one menu.
 int MakeToolbarRefreshCommands(MainWindow& w) {
-  w.mainToolbar = new MainToolbar(nullptr, &w);
+  w.toolbar().mainToolbar = new MainToolbar(nullptr, &w);
   const QStringList groups{"edit", "selection", "transform", "snaps", "sets", "arrange", "layers", "tools", "render"};
   const QStringList commands{
       "select.filter",    "select.select",    "select.by-name",      "select.region",   "select.crossing",
@@ -35,9 +36,9 @@ int MakeToolbarRefreshCommands(MainWindow& w) {
     const QString key = group == QLatin1String("select") ? QStringLiteral("selection")
                         : group == QLatin1String("snap") ? QStringLiteral("snaps")
                                                          : group;
-    if (groups.contains(key) && !w.mainToolbar->GroupKeys().contains(key)) w.mainToolbar->BeginGroup(key, key);
-    QAction* action = w.MakeCommand(id, id, QString(), true, [] {});
-    w.mainToolbar->AddCommand(action, QStringLiteral("Filter"), id, false, false);
+    if (groups.contains(key) && !w.toolbar().mainToolbar->GroupKeys().contains(key)) w.toolbar().mainToolbar->BeginGroup(key, key);
+    QAction* action = w.toolbar().MakeCommand(id, id, QString(), true, [] {});
+    w.toolbar().mainToolbar->AddCommand(action, QStringLiteral("Filter"), id, false, false);
     ++made;
   }
   auto* menu = new QMenu(&w);
@@ -49,7 +50,7 @@ int MakeToolbarRefreshCommands(MainWindow& w) {
                             "transform.coords.pick",  "transform.pivot.center", "transform.pivot.origin",
                             "transform.pivot.pick"};
   for (const QString& id : choices) {
-    w.MakeChoice(menu, id, id.section('.', -1), [] {});
+    w.toolbar().MakeChoice(menu, id, id.section('.', -1), [] {});
     ++made;
   }
   return made;
@@ -64,7 +65,7 @@ void NoteMainToolbarEveryCommand(benchmark::State& state) {
   parts[1].name = QStringLiteral("lid");
   w.viewport->TakeParts(std::move(parts));
   w.viewport->SelectPart(0);
-  for (auto _ : state) w.NoteMainToolbar();
+  for (auto _ : state) w.toolbar().NoteMainToolbar();
   state.counters["actions"] = made;
 }
 BENCHMARK(NoteMainToolbarEveryCommand)->Unit(benchmark::kMicrosecond);

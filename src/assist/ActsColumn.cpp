@@ -6,8 +6,8 @@
 #include "common/HandId.h"
 #include "common/Style.h"
 #include "project/History.h"
+#include "project/HistoryWindow.h"
 #include "sheets/SheetRows.h"
-#include "window/MainWindowPartHistory.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,13 +11,12 @@
 #include "common/Preferences.h"
 #include "common/TabAfterContent.h"
 #include "project/History.h"
-#include "window/MainWindow.h"
-#include "window/Workspaces.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QColor>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
@@ -79,7 +78,8 @@ class ChatDockShowWatch : public QObject {
 
 }  // namespace
 
-AssistChatDock::AssistChatDock(MainWindow* owner) : QDockWidget(QStringLiteral("Assistant"), owner), window(owner) {
+AssistChatDock::AssistChatDock(std::unique_ptr<AssistChatWindow> owner)
+    : QDockWidget(QStringLiteral("Assistant"), &owner->Host()), window(std::move(owner)) {
   setObjectName(QStringLiteral("AssistChatDock"));
   HandId(this, QStringLiteral("assistant.panel"));
   setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -96,25 +96,26 @@ AssistChatDock::~AssistChatDock() {
   pendingDone = nullptr;
 }
 
-AssistChatDock* AssistChatDock::Install(MainWindow* window) {
-  if (!window) return nullptr;
-  auto* dock = new AssistChatDock(window);
-  window->addDockWidget(Qt::RightDockWidgetArea, dock);
+AssistChatDock* AssistChatDock::Install(std::unique_ptr<AssistChatWindow> answer) {
+  if (!answer) return nullptr;
+  AssistChatWindow* window = answer.get();
+  QMainWindow& host = window->Host();
+  auto* dock = new AssistChatDock(std::move(answer));
+  host.addDockWidget(Qt::RightDockWidgetArea, dock);
   dock->hide();
 
   // The page may be made later than the dock: it is wired whenever it is.
   QPointer<AssistChatDock> held(dock);
-  window->assistLater.Wire([held](AssistPage* page) {
+  window->WirePage([held](AssistPage* page) {
     if (!held) return;
     connect(page, &AssistPage::StepsLanded, held, &AssistChatDock::TakeLanded);
     page->SetAskElsewhere([held] {
       if (held) held->FocusInput();
     });
   });
-  if (window->assistPinned) window->PinAssist(false);
+  window->UnpinPage();
 
-  QPointer<MainWindow> owner(window);
-  connect(window, &MainWindow::ProjectLoaded, dock, [dock] {
+  connect(window, &AssistChatWindow::ProjectLoaded, dock, [dock] {
     if (!dock->isHidden()) dock->NoteProject();
   });
   // Where questions may go is set in the AI preferences: a change there reaches the
@@ -123,11 +124,9 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
     if (group == QLatin1String("ai") && !dock->isHidden()) dock->NoteProject();
   });
   connect(dock, &QDockWidget::visibilityChanged, dock, &AssistChatDock::GuardVisibility);
-  if (auto* spaces = window->findChild<Workspaces*>()) {
-    connect(spaces, &Workspaces::Changed, dock, &AssistChatDock::FollowWorkspace);
-    // A layout kept holds the chat's least and greatest size even while it is hidden.
-    connect(spaces, &Workspaces::AboutToKeep, dock, [dock] { dock->chat.Get(); });
-  }
+  connect(window, &AssistChatWindow::WorkspaceChanged, dock, &AssistChatDock::FollowWorkspace);
+  // A layout kept holds the chat's least and greatest size even while it is hidden.
+  connect(window, &AssistChatWindow::LayoutAboutToKeep, dock, [dock] { dock->chat.Get(); });
   connect(dock, &QDockWidget::topLevelChanged, dock, [dock](bool floating) {
     // A chat not made yet takes the dock's place when it is.
     if (dock->chat.Made()) dock->chat->SetFloating(floating);
@@ -136,50 +135,50 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
   });
   connect(dock, &QDockWidget::dockLocationChanged, dock, &AssistChatDock::RestartSaveTimer);
 
-  auto* toggle = new QAction(QStringLiteral("Assistant"), window);
+  auto* toggle = new QAction(QStringLiteral("Assistant"), &host);
   toggle->setCheckable(true);
   toggle->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
   toggle->setShortcutContext(Qt::ApplicationShortcut);
   toggle->setToolTip(ChatRules::Tip(QStringLiteral("Shows or hides the Assistant panel"), QStringLiteral("Ctrl+Shift+A"),
                                     QStringLiteral("kesk ask")));
   HandId(toggle, QStringLiteral("assistant.toggle"));
-  window->addAction(toggle);
+  host.addAction(toggle);
   dock->toggleAction = toggle;
   connect(dock, &QDockWidget::visibilityChanged, toggle, [dock, toggle] { toggle->setChecked(!dock->isHidden()); });
   connect(toggle, &QAction::triggered, dock, &AssistChatDock::Toggle);
   connect(dock->toggleViewAction(), &QAction::triggered, dock, &AssistChatDock::Toggle);
 
-  QTimer::singleShot(0, dock, [owner, toggle] {
-    if (!owner) return;
-    if (QMenu* view = owner->MenuNamed(QStringLiteral("View"))) {
+  QTimer::singleShot(0, dock, [dock, toggle] {
+    if (!dock->window) return;
+    if (QMenu* view = dock->window->ViewMenu()) {
       view->addSeparator();
       view->addAction(toggle);
     }
   });
 
-  auto* button = new QToolButton(window->menuBar());
+  auto* button = new QToolButton(host.menuBar());
   button->setObjectName(QStringLiteral("AssistantButton"));
   button->setDefaultAction(toggle);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setAutoRaise(true);
   button->setStyleSheet(ChatDockButtonStyle());
   HandId(button, QStringLiteral("menu-bar.assistant"));
-  window->menuBar()->setCornerWidget(button, Qt::TopRightCorner);
+  host.menuBar()->setCornerWidget(button, Qt::TopRightCorner);
   button->show();
   dock->menuButton = button;
 
-  auto* focus = new QAction(QStringLiteral("Focus Assistant Input"), window);
+  auto* focus = new QAction(QStringLiteral("Focus Assistant Input"), &host);
   focus->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
   focus->setShortcutContext(Qt::ApplicationShortcut);
   focus->setToolTip(ChatRules::Tip(QStringLiteral("Puts the cursor in the Assistant input"), QStringLiteral("Ctrl+L"), QString()));
   HandId(focus, QStringLiteral("assistant.focus-input"));
-  window->addAction(focus);
+  host.addAction(focus);
   dock->focusAction = focus;
   connect(focus, &QAction::triggered, dock, &AssistChatDock::FocusInput);
 
-  if (window->history) {
-    dock->notedHistory = int(window->history->acts.size());
-    connect(window->history, &History::Changed, dock, &AssistChatDock::NoteHistory);
+  if (History* history = window->UndoHistory()) {
+    dock->notedHistory = int(history->acts.size());
+    connect(history, &History::Changed, dock, &AssistChatDock::NoteHistory);
   }
   // The hand is built later in the window's construction; it is looked for once the
   // event loop runs.
@@ -188,14 +187,14 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
   dock->Restore();
   // A chat nobody has reached by the first frame is made then, so that opening the
   // panel finds it ready.
-  AfterFirstPaint(window, [held] {
+  AfterFirstPaint(&host, [held] {
     if (held) held->chat.Get();
   });
   return dock;
 }
 
 void AssistChatDock::MakeChat() {
-  auto* made = new AssistChat(window ? window->slm : nullptr, true, this);
+  auto* made = new AssistChat(window ? window->Slm() : nullptr, true, this);
   chat = made;
   // Never narrower than its rows of controls need, or their texts are cut off.
   made->setMinimumWidth(std::max(kChatMinWidth, made->minimumSizeHint().width()));
@@ -217,15 +216,9 @@ void AssistChatDock::MakeChat() {
   connect(made, &AssistChat::ApplyWanted, this, &AssistChatDock::ApplyChatSteps);
   connect(made, &AssistChat::BuildWanted, this, &AssistChatDock::Build);
   // The part in hand as the Assist page writes it, and the document in front.
-  QPointer<MainWindow> owner(window);
-  made->SetPartSource(
-      [owner] {
-        if (!owner) return QString();
-        // A page not made yet would ask the window for the part all the same.
-        if (const AssistPage* page = owner->assistLater.page.Made()) return page->PartFile();
-        return owner->assistLater.page.Available() ? owner->WriteAssistPart() : QString();
-      },
-      [owner] { return owner ? owner->FrontDocumentPath() : QString(); });
+  QPointer<AssistChatDock> self(this);
+  made->SetPartSource([self] { return self && self->window ? self->window->PartFile() : QString(); },
+                      [self] { return self && self->window ? self->window->FrontDocumentPath() : QString(); });
   // A dock already showing shows its chat at once, not on a later turn.
   if (isVisible()) made->show();
 }
@@ -274,7 +267,7 @@ void AssistChatDock::Float(bool on) {
   if (on == isFloating()) return;
   setFloating(on);
   if (on && window) {
-    const QRect frame = window->geometry();
+    const QRect frame = window->Host().geometry();
     const int width = std::max(this->width(), kChatOpenWidth);
     const int height = std::min(frame.height() - 160, 760);
     resize(width, height);
@@ -295,7 +288,7 @@ void AssistChatDock::Save() {
     settings->setValue(kGeometryKey, saveGeometry());
   else if (!isHidden())
     settings->setValue(kWidthKey, width());
-  if (window) settings->setValue(kAreaKey, int(window->dockWidgetArea(this)));
+  if (window) settings->setValue(kAreaKey, int(window->Host().dockWidgetArea(this)));
 }
 
 void AssistChatDock::Restore() {
@@ -303,7 +296,7 @@ void AssistChatDock::Restore() {
   auto settings = ChatDockLayout();
   pinned = settings->value(kPinnedKey, false).toBool();
   if (chat.Made()) chat->SetPinned(pinned);
-  if (window && settings->value(kAreaKey, 2).toInt() == 1) window->addDockWidget(Qt::LeftDockWidgetArea, this);
+  if (window && settings->value(kAreaKey, 2).toInt() == 1) window->Host().addDockWidget(Qt::LeftDockWidgetArea, this);
   bool show = false;
   if (qEnvironmentVariableIsSet("KESK_ASSISTANT_STARTS_CLOSED")) {
     pinned = false;
@@ -332,14 +325,15 @@ void AssistChatDock::ResizeOnceShown(int width) {
   QPointer<AssistChatDock> self(this);
   const auto resize = [self, width] {
     if (!self || !self->window || self->isFloating()) return;
-    self->window->resizeDocks({self.data()}, {std::max(width, kChatMinWidth)}, Qt::Horizontal);
+    self->window->Host().resizeDocks({self.data()}, {std::max(width, kChatMinWidth)}, Qt::Horizontal);
   };
-  if (!window || window->isVisible()) {
+  if (!window || window->Host().isVisible()) {
     QTimer::singleShot(0, this, resize);
     return;
   }
   // The window is laid out only when it first shows: a width given before then is lost.
-  window->installEventFilter(new ChatDockShowWatch(window, this, resize));
+  QMainWindow& host = window->Host();
+  host.installEventFilter(new ChatDockShowWatch(&host, this, resize));
 }
 
 void AssistChatDock::RestartSaveTimer() { saveTimer->start(); }
@@ -379,8 +373,7 @@ void AssistChatDock::GuardVisibility(bool shown) {
 }
 
 void AssistChatDock::FollowWorkspace() {
-  const Workspaces* spaces = window ? window->findChild<Workspaces*>() : nullptr;
-  inAssistWorkspace = spaces && spaces->current == QLatin1String("Assist");
+  inAssistWorkspace = window && window->InAssistWorkspace();
   if (Wanted())
     show();
   else if (!isHidden())

@@ -10,8 +10,9 @@
 // AssistChatStudy*.cpp.
 
 #include "assist/AskExchange.h"
+#include "assist/AssistChatWindow.h"
 #include "assist/ChatRules.h"
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 
 #include <QDockWidget>
 #include <QJsonArray>
@@ -26,7 +27,6 @@
 
 class AssistChat;
 class AssistPage;
-class MainWindow;
 class QAction;
 class QCloseEvent;
 class QMoveEvent;
@@ -51,11 +51,12 @@ class AssistChatDock : public QDockWidget {
     QStringList notBuilt;  // one sentence per step that was not built
   };
 
-  explicit AssistChatDock(MainWindow* window);
+  // The dock of the window that answers window, which it owns.
+  explicit AssistChatDock(std::unique_ptr<AssistChatWindow> window);
   ~AssistChatDock() override;
 
   // Makes the window's one chat dock, wires it and puts it back where it was saved.
-  static AssistChatDock* Install(MainWindow* window);
+  static AssistChatDock* Install(std::unique_ptr<AssistChatWindow> window);
 
   // ---- Placement and settings ----
   void FocusInput();
@@ -137,7 +138,8 @@ class AssistChatDock : public QDockWidget {
   void closeEvent(QCloseEvent* event) override;
 
  public:
-  QPointer<MainWindow> window;
+  // What the dock sees of its window; null once taken away (a test).
+  std::unique_ptr<AssistChatWindow> window;
   // Made, with its wiring, when first reached, when the dock shows, or once the window
   // has drawn: a hidden dock's chat is not built, nor polished, at the start.
   LazyPanel<AssistChat> chat;

@@ -6,7 +6,6 @@
 #include "assist/AssistChatDock.h"
 
 #include "assist/AssistChat.h"
-#include "window/MainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,22 +30,11 @@ QString ChatDockKindOf(const QJsonObject& op) {
 
 QString AssistChatDock::HeldSolidKind() const {
   if (!window) return QString();
-  return window->partInHand.spec.value(QStringLiteral("solid")).toObject().value(QStringLiteral("kind")).toString();
+  return window->PartSpec().value(QStringLiteral("solid")).toObject().value(QStringLiteral("kind")).toString();
 }
 
 QList<ChatRules::EdgeRow> AssistChatDock::EdgeRows() const {
-  QList<ChatRules::EdgeRow> edges;
-  if (!window) return edges;
-  for (const PartSubshape& subshape : window->partInHand.subshapes) {
-    if (subshape.kind != QLatin1String("edge")) continue;
-    ChatRules::EdgeRow edge;
-    edge.token = subshape.token;
-    edge.geometry = subshape.geometry;
-    edge.centreMm = subshape.centreMm;
-    edge.sizeMm = subshape.sizeMm;
-    edges.append(edge);
-  }
-  return edges;
+  return window ? window->EdgesInHand() : QList<ChatRules::EdgeRow>();
 }
 
 void AssistChatDock::Build(const QString& request, const QString& specPath, const QString& studyPath) {
@@ -74,11 +62,11 @@ void AssistChatDock::Build(const QString& request, const QString& specPath, cons
   next->steps = steps;
 
   // A fresh empty part in hand is built on; anything else makes way for a new one.
-  const bool holdsPart = window && window->session && !window->partInHand.name.isEmpty();
-  const QJsonValue solid = holdsPart ? window->partInHand.spec.value(QStringLiteral("solid")) : QJsonValue();
+  const bool holdsPart = window && window->HoldsPart();
+  const QJsonValue solid = holdsPart ? window->PartSpec().value(QStringLiteral("solid")) : QJsonValue();
   const bool freshPart = holdsPart && (solid.isUndefined() || solid.toObject().isEmpty());
-  if (window && !freshPart) window->OpenEmptySession(project, next->name);
-  if (window) window->SetWorkspace(QStringLiteral("Model"));
+  if (window && !freshPart) window->OpenEmptyPart(project, next->name);
+  if (window) window->ShowModelWorkspace();
   notedTimeline = 0;
 
   QList<AskAction> actions;
@@ -96,7 +84,7 @@ void AssistChatDock::Build(const QString& request, const QString& specPath, cons
       self->FilletPass(next, 0);
       return;
     }
-    const QString line = self->window ? self->window->StatusInfoSaid() : QString();
+    const QString line = self->window ? self->window->InfoLine() : QString();
     self->BuildEnd(false, line.isEmpty() ? text : line);
   });
 }
@@ -122,7 +110,7 @@ void AssistChatDock::FilletPass(const std::shared_ptr<BuildRun>& forRun, int fro
       if (!self || !self->Current(forRun)) return;
       self->NoteNewTimeline();
       if (self->HeldSolidKind() != QLatin1String("fillet")) {
-        const QString line = self->window ? self->window->StatusInfoSaid() : QString();
+        const QString line = self->window ? self->window->InfoLine() : QString();
         self->chat->NoteBuilt(QStringLiteral("Not built"), line, QString());
         forRun->notBuilt.append(line);
       }

@@ -13,7 +13,6 @@
 #include "forms/TimelineStrip.h"
 #include "hand/ModelHand.h"
 #include "project/History.h"
-#include "window/MainWindow.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -30,10 +29,10 @@ constexpr qint64 kDesignFileCap = 16ll * 1024 * 1024;
 
 }  // namespace
 
-AssistPage* AssistChatDock::Page() const { return window ? window->TheAssistPage() : nullptr; }
+AssistPage* AssistChatDock::Page() const { return window ? window->Page() : nullptr; }
 
 bool AssistChatDock::SelectFeature(const QString& name) {
-  QTreeWidget* tree = window ? window->outliner : nullptr;
+  QTreeWidget* tree = window ? window->ModelTree() : nullptr;
   if (!tree || name.isEmpty()) return false;
   for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it) {
     QTreeWidgetItem* item = *it;
@@ -46,11 +45,12 @@ bool AssistChatDock::SelectFeature(const QString& name) {
 }
 
 QString AssistChatDock::ProjectFolder() const {
-  if (window && !window->projectRoot.isEmpty()) return window->projectRoot;
+  const QString open = window ? window->ProjectRoot() : QString();
+  if (!open.isEmpty()) return open;
   const QString root = Engine::ProjectRoot();
   if (!root.isEmpty() && QFileInfo(root).isDir()) return QFileInfo(root).absoluteFilePath();
   // The folder the page was read for, asked without making a page nobody has reached.
-  return window ? window->assistLater.Folder() : QString();
+  return window ? window->PageFolder() : QString();
 }
 
 void AssistChatDock::NoteProject() {
@@ -65,7 +65,7 @@ void AssistChatDock::NoteProject() {
 }
 
 void AssistChatDock::NoteHistory() {
-  const History* history = window ? window->history : nullptr;
+  const History* history = window ? window->UndoHistory() : nullptr;
   if (!history) return;
   const int count = int(history->acts.size());
   // Acts of others while the chat is out of sight are skipped for good.
@@ -79,8 +79,9 @@ void AssistChatDock::NoteHistory() {
 }
 
 void AssistChatDock::NoteHandActs() {
-  if (!window || !window->hand) return;
-  connect(window->hand, &ModelHand::Came, this, [this](const HandAct& act) {
+  ModelHand* hand = window ? window->Hand() : nullptr;
+  if (!hand) return;
+  connect(hand, &ModelHand::Came, this, [this](const HandAct& act) {
     if (act.ok) chat->NoteHandAct(act.label, act.line);
   });
 }
@@ -142,7 +143,7 @@ void AssistChatDock::TakeLanded(const QString& key, bool ok, const QString& text
 }
 
 void AssistChatDock::NoteNewTimeline() {
-  const TimelineStrip* strip = window ? window->timeline.data() : nullptr;
+  const TimelineStrip* strip = window ? window->Timeline() : nullptr;
   if (!strip) return;
   const int count = strip->StepCount();
   // A timeline rebuilt shorter is told again from its first step.

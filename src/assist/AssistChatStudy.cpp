@@ -9,7 +9,6 @@
 #include "hand/ModelHand.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyReportPdf.h"
-#include "window/MainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,20 +84,20 @@ QJsonObject ChatStudyPressReport(AssistChatDock* dock, ModelHand* hand, const QS
 
 void ChatStudyEnd(AssistChatDock* dock, const std::shared_ptr<AssistChatDock::BuildRun>& forRun,
                   const QString& outcome, const QString& solveText) {
-  MainWindow* window = dock->window;
+  AssistChatWindow* window = dock->window.get();
   AssistChat* chat = dock->chat;
   if (outcome.isEmpty()) {
-    dock->BuildEnd(false, !solveText.isEmpty() ? solveText : (window ? window->StatusInfoSaid() : QString()));
+    dock->BuildEnd(false, !solveText.isEmpty() ? solveText : (window ? window->InfoLine() : QString()));
     return;
   }
   if (chat) chat->NoteBuilt(QStringLiteral("Study1"), outcome, QStringLiteral("Study1"));
   forRun->landed.append(QStringLiteral("Study1"));
-  ModelHand* hand = window ? window->hand : nullptr;
+  ModelHand* hand = window ? window->Hand() : nullptr;
   QJsonObject result{{QStringLiteral("refused"), QStringLiteral("this window has no hand to press Report with")}};
   const QString folder = dock->ProjectFolder();
   QString pdf;
   bool there = false;
-  const QString saidBefore = window ? window->lastMessage : QString();
+  const QString saidBefore = window ? window->LastSaid() : QString();
   if (hand && folder.isEmpty()) {
     // The report's chooser takes only a path inside the project: without one, a press
     // that opens it would wait for the person instead.
@@ -108,9 +107,9 @@ void ChatStudyEnd(AssistChatDock* dock, const std::shared_ptr<AssistChatDock::Bu
     // The report goes where the window's own Report puts it, beside the stress record
     // under the strength study's own name, so that it never takes the thermal report's
     // place; a report there already is the window's to ask about.
-    const QString record = window && !window->stressRecordPath.isEmpty()
-                               ? window->stressRecordPath
-                               : QDir(folder).filePath(forRun->name + QStringLiteral(".cadstress.json"));
+    const QString shown = window ? window->StressRecordPath() : QString();
+    const QString record = !shown.isEmpty() ? shown
+                                            : QDir(folder).filePath(forRun->name + QStringLiteral(".cadstress.json"));
     pdf = StudyReportPathFor(record);
     there = QFileInfo::exists(pdf);
     result = ChatStudyPressReport(dock, hand, QStringLiteral("tool-row.strength.report"), pdf);
@@ -132,10 +131,11 @@ void ChatStudyEnd(AssistChatDock* dock, const std::shared_ptr<AssistChatDock::Bu
   }
   // A press over a report that is there wrote nothing unless the window began a new
   // one, which it says: the person kept the old one, or the window said why it did.
-  const bool writing = window && window->lastMessage == QLatin1String("Writing report...");
+  const QString saidAfter = window ? window->LastSaid() : QString();
+  const bool writing = window && saidAfter == QLatin1String("Writing report...");
   if (result.value(QStringLiteral("ok")).toBool() && there && !writing) {
-    const QString kept = window && window->lastMessage != saidBefore
-                             ? window->lastMessage
+    const QString kept = window && saidAfter != saidBefore
+                             ? saidAfter
                              : QStringLiteral("%1 is there already and was kept, so no new report was written")
                                    .arg(QFileInfo(pdf).fileName());
     if (chat) chat->NoteBuilt(QStringLiteral("Report"), kept, QString());
@@ -175,8 +175,7 @@ void AssistChatDock::BuildStudy() {
   QStringList faceTokens;
   QHash<QString, int> faceIndex;
   if (window) {
-    for (const PartSubshape& each : window->partInHand.subshapes) {
-      if (each.kind != QLatin1String("face")) continue;
+    for (const AssistChatWindow::Face& each : window->FacesInHand()) {
       faceTokens.append(each.token);
       faceIndex.insert(each.token, each.index);
     }
@@ -226,9 +225,7 @@ void AssistChatDock::BuildStudy() {
     if (!self || !self->Current(forRun)) return;
     if (self->window) {
       // The window's own panel, made now if nothing has reached it yet.
-      StudyPanel* panel = self->window->studyPanel;
-      if (!panel) panel = self->window->findChild<StudyPanel*>();
-      if (panel) {
+      if (StudyPanel* panel = self->window->StrengthPanel()) {
         if (!heldPlace.isEmpty()) panel->SetHeldPlace(heldPlace);
         if (!forcePlace.isEmpty() && forceN.size() == 3)
           panel->SetForce({forceN.at(0).toDouble(), forceN.at(1).toDouble(), forceN.at(2).toDouble()}, forcePlace);
@@ -248,7 +245,7 @@ void AssistChatDock::ApplySolve(const std::shared_ptr<BuildRun>& forRun, const Q
     timer->setInterval(self->studyTickMs);
     auto ticks = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, self, [self, timer, ticks, forRun, text] {
-      ModelHand* hand = self->window ? self->window->hand : nullptr;
+      ModelHand* hand = self->window ? self->window->Hand() : nullptr;
       const QString outcome = ChatStudyOutcomeRead(hand);
       const bool busy = Engine::VerbsRunning() > 0 || outcome.endsWith(QLatin1String("...")) ||
                         outcome.endsWith(QChar(0x2026));

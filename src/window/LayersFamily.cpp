@@ -6,6 +6,7 @@
 
 #include "window/LayersFamily.h"
 
+#include "window/ToolbarFamily.h"
 #include "window/WindowContext.h"
 
 #include "common/Explain.h"
@@ -64,10 +65,10 @@ bool LayersFamily::AskName(const QString& title, QWidget* parent, QString& typed
 bool LayersFamily::CreateSelectionSet(const QString& name, QString& reason) {
   Arrangement& arrangement = window.TheArrangement();
   const QJsonObject before = arrangement.ToJson();
-  const QStringList members = window.SelectionMembers();
+  const QStringList members = window.toolbar().SelectionMembers();
   if (!arrangement.AddSet(name, members, reason)) return false;
   const QString trimmed = name.trimmed();
-  window.ChosenSet() = trimmed;
+  window.toolbar().chosenSet = trimmed;
   ArrangementChanged(
       QStringLiteral("Create Selection Set %1").arg(trimmed),
       QStringLiteral("selection set %1 holds %2").arg(trimmed, members.join(QStringLiteral(", "))), before);
@@ -82,7 +83,7 @@ bool LayersFamily::RemoveSelectionSet(const QString& name, QString& reason) {
   }
   const QJsonObject before = arrangement.ToJson();
   if (!arrangement.RemoveSet(name, reason)) return false;
-  window.ChosenSet().clear();
+  window.toolbar().chosenSet.clear();
   ArrangementChanged(QStringLiteral("Remove Selection Set %1").arg(name),
                      QStringLiteral("Selection set %1 removed").arg(name), before);
   return true;
@@ -178,7 +179,7 @@ void LayersFamily::ArrangementChanged(const QString& title, const QString& said,
   }
   window.MarkChanged();
   window.SayEngine(said, false);
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
 void LayersFamily::RestoreArrangement(const QJsonObject& captured) {
@@ -186,10 +187,10 @@ void LayersFamily::RestoreArrangement(const QJsonObject& captured) {
   QString unused;
   arrangement.FromJson(captured, unused);
   window.WorkingSet().arrangement = arrangement.IsEmpty() ? QJsonObject() : captured;
-  if (!window.ChosenSet().isEmpty() && !arrangement.FindSet(window.ChosenSet())) window.ChosenSet().clear();
+  if (!window.toolbar().chosenSet.isEmpty() && !arrangement.FindSet(window.toolbar().chosenSet)) window.toolbar().chosenSet.clear();
   ApplyArrangement();
   window.MarkChanged();
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
 void LayersFamily::TookArrangementFromProject() {
@@ -197,9 +198,9 @@ void LayersFamily::TookArrangementFromProject() {
   QString warning;
   arrangement.FromJson(window.WorkingSet().arrangement, warning);
   if (!warning.isEmpty()) window.SayEngine(warning, true);
-  window.ChosenSet().clear();
+  window.toolbar().chosenSet.clear();
   ApplyArrangement();
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
 void LayersFamily::ApplyArrangement() {
@@ -230,7 +231,7 @@ bool LayersFamily::ChooseSelectionSet(const QString& name, QString& reason) {
     reason = QStringLiteral("Selection set %1 not found.").arg(name);
     return false;
   }
-  window.ChosenSet() = name;
+  window.toolbar().chosenSet = name;
   const QStringList members = set->members;
   return SelectMembers(members, reason);
 }
@@ -307,26 +308,42 @@ bool LayersFamily::SelectMembers(const QStringList& members, QString& reason) {
   window.ShowOnInfoLine(notOnScreen.isEmpty() ? QStringLiteral("Selected  %1").arg(selected)
                                               : QStringLiteral("Selected  %1  not on screen  %2")
                                                     .arg(selected, notOnScreen.join(QStringLiteral(", "))));
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
   return true;
+}
+
+void LayersFamily::EmptyChoiceMenu(QMenu* menu) {
+  if (!menu) return;
+  QHash<QString, QPointer<QAction>>& table = window.toolbar().toolbarActions;
+  const QList<QAction*> entries = menu->actions();
+  for (QAction* entry : entries) {
+    for (auto it = table.begin(); it != table.end();) {
+      if (it.value() == entry)
+        it = table.erase(it);
+      else
+        ++it;
+    }
+    menu->removeAction(entry);
+    entry->deleteLater();
+  }
 }
 
 void LayersFamily::RebuildSetsMenu() {
   Arrangement& arrangement = window.TheArrangement();
-  QAction* choose = window.ActionFor(QStringLiteral("sets.choose"));
+  QAction* choose = window.toolbar().ActionFor(QStringLiteral("sets.choose"));
   QMenu* menu = choose ? choose->menu() : nullptr;
   if (!menu) return;
-  window.EmptyChoiceMenu(menu);
+  EmptyChoiceMenu(menu);
   for (const SelectionSet& set : std::as_const(arrangement.sets)) {
     const QString name = set.name;
-    QAction* entry = window.MakeChoice(menu, QStringLiteral("sets.choose.%1").arg(ModelHand::Slug(name)),
+    QAction* entry = window.toolbar().MakeChoice(menu, QStringLiteral("sets.choose.%1").arg(ModelHand::Slug(name)),
                                        LayersMenuText(name), [this, name] {
                                          QString why;
                                          if (!ChooseSelectionSet(name, why))
                                            window.SayRefused(QStringLiteral("Choosing %1").arg(name), why);
-                                         window.NoteMainToolbar();
+                                         window.toolbar().NoteMainToolbar();
                                        });
-    entry->setChecked(name == window.ChosenSet());
+    entry->setChecked(name == window.toolbar().chosenSet);
     entry->setToolTip(PlainTip(set.members.join(QStringLiteral(", "))));
   }
   if (arrangement.sets.isEmpty()) {
@@ -340,14 +357,14 @@ void LayersFamily::RebuildSetsMenu() {
 
 void LayersFamily::RebuildLayersMenu() {
   Arrangement& arrangement = window.TheArrangement();
-  QAction* current = window.ActionFor(QStringLiteral("layers.current"));
+  QAction* current = window.toolbar().ActionFor(QStringLiteral("layers.current"));
   QMenu* menu = current ? current->menu() : nullptr;
   if (!menu) return;
-  window.EmptyChoiceMenu(menu);
+  EmptyChoiceMenu(menu);
   for (const Layer& layer : std::as_const(arrangement.layers)) {
     const QString name = layer.name;
     QAction* entry =
-        window.MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
+        window.toolbar().MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
                           LayersMenuText(name), [this, name] {
                             QString why;
                             if (!ChangeLayer(name, QStringLiteral("current"), QString(), why))
@@ -367,5 +384,5 @@ void LayersFamily::AskCreateSelectionSet() {
   if (!AskName(QStringLiteral("Create Selection Set"), &window.Host(), typed)) return;
   QString why;
   if (!CreateSelectionSet(typed, why)) window.SayRefused(QStringLiteral("Creating a selection set"), why);
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }

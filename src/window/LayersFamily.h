@@ -56,6 +56,8 @@ class LayersFamily : public QObject {
   void ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before);
   // Puts back an arrangement an undo or redo captured; says nothing.
   void RestoreArrangement(const QJsonObject& captured);
+  // Takes every choice out of one of the toolbar's pop-up menus and out of its table.
+  void EmptyChoiceMenu(QMenu* menu);
   // A name typed in the text prompt a test may answer; false when cancelled.
   bool AskName(const QString& title, QWidget* parent, QString& typed);
 

@@ -3,6 +3,11 @@
 #include "window/MainWindowContext.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
+#include "window/PartCommandsFamily.h"
+#include "window/SystemInfoFamily.h"
+#include "window/ScanFamily.h"
+#include "window/SlmHubFamily.h"
+#include "window/CamFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -18,6 +23,8 @@
 #include "window/HandExportServices.h"
 #include "window/LayersFamily.h"
 #include "window/MoveFamily.h"
+#include "window/ToolHubFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/WindowBuilding.h"
 
 #include <QApplication>
@@ -44,14 +51,21 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- render mesh ----
   renderFamily = std::make_unique<RenderFamily>(*context);
   macrosFamily = std::make_unique<MacrosFamily>(*context);
+  systemInfoFamily = std::make_unique<SystemInfoFamily>(*context);
+  partCommandsFamily = std::make_unique<PartCommandsFamily>(*context);
   // ---- end render mesh ----
   // ---- cam scan slm ----
+  camFamily = std::make_unique<CamFamily>(*context);
+  scanFamily = std::make_unique<ScanFamily>(*context);
+  slmHubFamily = std::make_unique<SlmHubFamily>(*context);
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  toolbarFamily = std::make_unique<ToolbarFamily>(*context);
+  toolHubFamily = std::make_unique<ToolHubFamily>(*context);
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
@@ -132,13 +146,15 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireProjectLife();
   WirePanels();
   // 23. The main toolbar.
-  BuildMainToolbar();
+  toolbar().BuildMainToolbar();
+  if (toolbar().mainToolbar)
+    connect(this, &MainWindow::SubjectChanged, &toolbar(), &ToolbarFamily::NoteMainToolbarLater);
   Mark("BuildMainToolbar");
 
   // 24. Guide menus. 25. Toolbar commands placed in the menus, and the menus' reasons
   // worked out again with them in place.
   BuildGuideMenus();
-  PlaceToolbarCommands();
+  toolbar().PlaceToolbarCommands();
   commandsNoted = true;
   NoteCommands();
   // 26. The pose player, under the page stack; made only now, so that its controls
@@ -149,7 +165,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 28. Media strip.
   BuildMediaStrip();
   // 29. Tool hub.
-  BuildToolHub();
+  toolHub().BuildToolHub();
   Mark("BuildToolHub");
 
   // 30. Hand overlay.

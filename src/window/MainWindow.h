@@ -110,8 +110,6 @@ class ImportSheet;
 class RelationsSheet;  // nodes family
 class SweepSheet;  // sweep family
 class RenderFamily;
-class MainToolbar;
-class ToolHub;  // toolhub family
 class QShortcut;  // guide family
 class MaterialsSheet;
 class SourceView;
@@ -128,11 +126,12 @@ class MediaSheet;  // mediapage family
 class ModelHand;
 class MacroRecorder;
 class MacrosFamily;
+class SystemInfoFamily;
+class PartCommandsFamily;
 class NavCube;
-class CommandPalette;
 class PlanDock;
-class CamWorkspace;  // cam family
-class ScanPanel;     // scan family
+class CamFamily;
+class ScanFamily;
 class SampleDock;  // samples family
 class ManualDock;  // samples family
 struct TenMinutesFacts;  // samples family
@@ -168,9 +167,7 @@ class PosePlayer;
 class RecordDoors;
 class ResultPanel;
 class SlmState;
-// slmhub family
-class SlmHub;
-class SlmPlanSheet;
+class SlmHubFamily;
 class AssistPage;
 class GoalPage;  // assistpage family
 class SectionView;
@@ -188,6 +185,8 @@ class LayersFamily;
 class DirectFamily;
 class MoveFamily;
 struct PreviewTool;
+class ToolHubFamily;
+class ToolbarFamily;
 struct SubjectFacts;
 
 class MainWindow : public QMainWindow {
@@ -272,12 +271,6 @@ class MainWindow : public QMainWindow {
   void ShowSectionSheet(bool show);
   void ShowFirstRunPage(bool show);
   bool FirstRunShowing() const;
-  void ShowSlmHub(bool show);
-  bool SlmHubShowing() const;
-  void LeaveSlmHub();
-  void ShowSlmHubEstimate();
-  void TurnSlmOn(bool on);
-  void PinOutSlmPanel();
   void ShowSpecEditor(bool show);
   bool SpecEditorShowing() const;
   void ShowAssistPage(bool show);
@@ -429,55 +422,8 @@ class MainWindow : public QMainWindow {
   void BuildHandOverlay();
   void NoteHandStatus();
 
-  // ---- The main toolbar's action table (registry family: MainWindowToolbar.cpp) ----
-  // Makes a toolbar command: a window action (its shortcut works anywhere in the
-  // window) with the hand id "toolbar.<id>", kept in the table under its id.
-  QAction* MakeCommand(const QString& id, const QString& text, const QString& shortcut, bool checkable,
-                       const std::function<void()>& run);
-  // Makes a checkable choice in one of the toolbar's pop-up menus, kept likewise.
-  QAction* MakeChoice(QMenu* menu, const QString& id, const QString& text, const std::function<void()>& run);
-  // Null for an id never made or whose action is gone.
-  QAction* ActionFor(const QString& id) const;
-  // Every id held, sorted; an id whose action is gone is listed too.
-  QStringList ActionIds() const;
-  // Presses a command as a person would; otherwise writes why it cannot.
-  bool PressCommand(const QString& id, QString& why);
-  // The main toolbar's menu of groups; null while there is no main toolbar.
-  QMenu* ToolbarsMenu() const;
-  QHash<QString, QPointer<QAction>> toolbarActions;
-  MainToolbar* mainToolbar = nullptr;  // built with the toolbar's command table
-  // Set while the toolbar is being given the window's state, which it is noted for once.
-  bool mainToolbarQuiet = false;
-
-  // ---- toolstate family: the main toolbar's state, its queries and its refresh
-  //      (MainWindowToolbarState.cpp, MainWindowToolbarRefresh.cpp) ----
-  // "Select", "Move", "Rotate" or "Scale": the viewport's armed handle, or the Move form.
-  QString ToolNow() const;
-  QWidget* MoveFormOpen() const;
-  // Why an act that needs a selection cannot run; never empty.
-  QString WhyNothingSelected() const;
-  // Empty when a turn, respectively a scale, can be done.
-  QString WhyNoRotate() const;
-  QString WhyNoScale() const;
-  // A live part session holds a spec and the viewport shows exactly that one part.
-  bool LivePartInHand() const;
-  // The node address edits of the part in hand work on; "solid" when none is held.
-  QString LiveTarget() const;
-  QString CoordsNamed() const;
-  QString PivotNamed() const;
-  // The flag of a snap kind by its exact name; false for any other text.
-  bool SnapKindOn(const QString& kind) const;
-  // "part:%1", "face:%1" and "node:%1" for what is selected now.
-  QStringList SelectionMembers() const;
-  // Brings every toolbar command in line with the window: can it run and why not, is
-  // it checked, the current values shown as text, the filter and region glyphs.
-  void NoteMainToolbar();
-  // Hides the toolbar groups an open sketch or the workspace has no use for.
-  void NoteToolbarContext();
-  QString selectFilter = QStringLiteral("All");  // one of the eight filter names
-  QString chosenSet;  // the current selection set; empty when none
+  // What the main toolbar reads of the window and its context answers.
   Arrangement arrangement;  // the project's layers and selection sets
-  // ---- end toolstate ----
 
   // ---- Part build runs, documents and record doors (buildrecord family:
   //      MainWindowRuns.cpp, MainWindowDocuments.cpp, MainWindowDoors.cpp) ----
@@ -762,14 +708,29 @@ class MainWindow : public QMainWindow {
   RenderFamily& render() { return *renderFamily; }
   std::unique_ptr<MacrosFamily> macrosFamily;
   MacrosFamily& macros() { return *macrosFamily; }
+  std::unique_ptr<SystemInfoFamily> systemInfoFamily;
+  SystemInfoFamily& systemInfo() { return *systemInfoFamily; }
+  std::unique_ptr<PartCommandsFamily> partCommandsFamily;
+  PartCommandsFamily& partCommands() { return *partCommandsFamily; }
   // ---- end render mesh ----
   // ---- cam scan slm ----
+  std::unique_ptr<CamFamily> camFamily;
+  CamFamily& cam() { return *camFamily; }
+  std::unique_ptr<ScanFamily> scanFamily;
+  ScanFamily& scan() { return *scanFamily; }
+  std::unique_ptr<SlmHubFamily> slmHubFamily;
+  SlmHubFamily& slmHub() { return *slmHubFamily; }
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  std::unique_ptr<ToolbarFamily> toolbarFamily;
+  ToolbarFamily& toolbar() { return *toolbarFamily; }
+  const ToolbarFamily& toolbar() const { return *toolbarFamily; }
+  std::unique_ptr<ToolHubFamily> toolHubFamily;
+  ToolHubFamily& toolHub() { return *toolHubFamily; }
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
@@ -786,10 +747,6 @@ class MainWindow : public QMainWindow {
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
-  // slmhub family (MainWindowSlm.cpp): the hub page and the SLM dock's plan sheet.
-  LazyPanel<SlmHub> slmHub;
-  LazyPanel<SlmPlanSheet> slmPlanSheet;
-  void EnsureSlmPages();
   // Null once the viewport is gone; a guarded pointer, because a connection to its
   // destruction would run while the window itself is being taken down.
   QPointer<ViewportWidget> viewport;
@@ -808,6 +765,8 @@ class MainWindow : public QMainWindow {
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
+  // The model tree: the outliner, else the tree that carries its hand id.
+  QTreeWidget* ModelTree() const;
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
@@ -845,7 +804,6 @@ class MainWindow : public QMainWindow {
   MaterialsSheet* materialsSheet = nullptr;
   QWidget* materialsHolder = nullptr;
   MaterialsSheet* MadeMaterialsSheet();
-  QAbstractButton* slmToggle = nullptr;  // the navigation bar's SLM hub toggle, when built
   QPointer<DocumentSheet> documentSheet;
   LazyPanel<QLabel> homeTitle;
   LazyPanel<QWidget> startRecent;  // "StartRecent"
@@ -1505,8 +1463,6 @@ class MainWindow : public QMainWindow {
   QStringList MenuItemPaths(const QString& id);
   QStringList MenuBarShown() const;
   void NoteMenusForWorkspace();
-  bool CommandSearchShown() const;
-  bool CommandSearchPress(QString& reason);
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
@@ -1565,18 +1521,14 @@ class MainWindow : public QMainWindow {
   MenuAsk menuAsk;
 
   void NewPartDialog();
-  void PrintDialog();
   void ToggleMaximisePanel();
   void ToggleFocusMode();
   bool AddAnyBody(QString& why);
-  void ShowParameters();
-  void ConstructDialog(const QString& kind);
   void SheetMetalNewDialog();
   bool ExtrudeFromSketch(bool cut, QString& why);
   QString WhyNoExtrudeFromSketch(bool cut = false) const;
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
-  bool PressScan(const QString& name, QString& why);
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
   void NewJointDialog();
@@ -1586,10 +1538,7 @@ class MainWindow : public QMainWindow {
   bool ShowPoseFrameOfOpen(int frame, QString& why);
   QString WhereNewThingsGo() const;
   void NewDraftLayoutDialog();
-  void OpenCamJob();
   void ProfileToolpathDialog();
-  void ShowCommandSearch();
-  void ShowMassProperties();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // The why-not table, the label index (absent until the first index walk) and the
@@ -1611,8 +1560,6 @@ class MainWindow : public QMainWindow {
   QAction* patternAction = nullptr;
   QAction* sectionAction = nullptr;
   QAction* standardPartAction = nullptr;
-  // The CAM job dock; null until the CAM workbench builds it.
-  QPointer<QDockWidget> camJobDock;
   // What is open in the window (a solid's file), and why nothing is when empty.
   // The formats the engine imports, where that list came from, whether the question
   // has ended, and the folder of the question file while it runs.
@@ -1695,65 +1642,6 @@ class MainWindow : public QMainWindow {
   QString posesBesideWhy;
   int posesBesideFrames = 0;
   QString WhyNoPosesOpen() const;
-  // The CAM dock's Open CAM Job action, null until the dock is built; the CAM entries
-  // are greyed with its reason.
-  QPointer<QAction> openCamJobAction;
-  QString WhyNoCamJob() const;
-  // ---- cam family: the CAM dock and milling runs (MainWindowCam.cpp) ----
-  // The CAM dock and the Open CAM Job entry, built once while the CAM menu is built;
-  // the workspace in the dock, built with all its wiring when first wanted.
-  void BuildCamDock(QMenu* menu);
-  CamWorkspace* EnsureCamWorkspace();
-  void NoteCamPart(const QString& part, const QString& why);
-  bool OpenCamProgram(const QString& record);
-  void RunCamSpec(const QString& part, const QJsonObject& spec);
-  void FollowCamArrangement();
-  CamWorkspace* camWorkspace = nullptr;
-  // The arrangement the CAM job was last opened in, and whether a switch away from it
-  // hid the dock.
-  QString camArrangement;
-  bool camHiddenBySwitch = false;
-  bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
-  // The Profile Toolpath dialog; a test answers in its place (part, spec), false for
-  // a cancelled dialog.
-  std::function<bool(const QString&, QJsonObject&)> askToolpath;
-  // ---- end cam ----
-  // ---- scan family: the scan verb (MainWindowScan.cpp) ----
-  // One request of the scan verb, run in a private folder (in the folder for new
-  // things when asked); taken is called with the answer object of a run that
-  // succeeded for the scan that is still open.
-  void RunScanVerb(const QJsonObject& request, const QString& label, bool inNewThingsFolder,
-                   std::function<void(const QJsonObject&)> taken);
-  void TakeScanCurve(const QJsonObject& answer, const QString& madeBy);
-  void TakeScanSurface(const QJsonObject& answer, const QString& madeBy, int index);
-  // The commands that ask the engine, each under its title.
-  void FinishCurveOnScan();
-  void SectionCurveNow();
-  void SendScanCurve(const QString& title, const QList<Vec3>& points);
-  void FitRegion(QRect rect);
-  void FitTickedCurves();
-  void LoftTickedCurves();
-  void RebuildCurrent(bool increase);
-  void SendMovedNet(int surface);
-  void SewTickedSurfaces();
-  // The first free sew body name for the scan's file in the folder; every try counts.
-  QString SewBodyName(const QString& scanFile, const QString& folder);
-  // The panel over the viewport and what the window does with it.
-  void BuildScanPanel();
-  void BuildScanToolRow();
-  void NoteScanPanel();
-  void PutScanRows();
-  void ImportScanDialog();
-  bool ImportScanFile(const QString& path, QString& why);
-  void ScanPressed(const QString& name);
-  void ScanToggled(const QString& name, bool on);
-  QString ScanSaid() const;
-  LazyPanel<ScanPanel> scanPanel;
-  int scanRunsInFlight = 0;
-  int sewNumber = 0;
-  bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop
-  bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
-  // ---- end scan ----
   // The Assist workspace brought forward, unless it is in front or there are none.
   void ShowAssistWorkspace();
   // The Assist page's widget in the centre stack; null before it is added.
@@ -1785,10 +1673,8 @@ class MainWindow : public QMainWindow {
   // its own answer here.
   std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
   // ---- end later menus ----
-  // ---- menus3 family: the Edit, Analysis, Results and Sketch menus, the main
-  //      toolbar's command table and its placement in the menus, the command search
-  //      (MainWindowMenusEdit.cpp, MainWindowMenusAnalysis.cpp, MainWindowMenusSketch.cpp,
-  //      MainWindowToolbarCommands.cpp, MainWindowToolbarPlacing.cpp) ----
+  // ---- menus3 family: the Edit, Analysis, Results and Sketch menus
+  //      (MainWindowMenusEdit.cpp, MainWindowMenusAnalysis.cpp, MainWindowMenusSketch.cpp) ----
   // The node of the part spec at the chosen address, as compact JSON on the clipboard.
   bool CopyNode(QString& why);
   // The clipboard's node added to the part on its session.
@@ -1811,25 +1697,10 @@ class MainWindow : public QMainWindow {
   void PressSolve(bool thermal);
   QAction* sensitivityAction = nullptr;
   QAction* closeSketchAction = nullptr;
-  // The main toolbar's commands, choices, fields and wiring, built once.
-  void BuildMainToolbar();
-  // The toolbar's commands put into the menus: twins replaced, groups as submenus.
-  void PlaceToolbarCommands();
-  // A toolbar press with a reason: refused under title on failure, then a refresh.
-  void ToolbarTry(const QString& title, const std::function<bool(QString&)>& run);
-  // The tool row's pick filter as the toolbar's selection filter.
-  void TookPickFilterWanted(const QString& name);
-  // The arrangement applied again when the viewport's part names have changed.
-  void CheckArrangedParts();
-  // The command search popup, made on first use.
-  QStringList CommandSearchSaid(const QString& text);
-  QPointer<CommandPalette> commandPalette;
   // Windows, sheets and actions the menus open.
   void ShowHistoryWindow();
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
-  QStringList DatumNames(const QString& kind) const;
-  bool StartRenderNow(QString& why);
   // ---- end menus3 ----
 
 
@@ -2375,39 +2246,6 @@ class MainWindow : public QMainWindow {
   int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
   // ---- end extrude ----
 
-  // ---- partcmds family: mass properties, datums and the Construct dialog, parameters
-  //      and printing the model view (MainWindowMassProperties.cpp, MainWindowDatums.cpp,
-  //      MainWindowConstruct.cpp, MainWindowParameters.cpp, MainWindowPrint.cpp) ----
-  // The rows of the Mass Properties dialog (label, value) for a part session's answer;
-  // empty when the answer has no measured figures.
-  static QList<QPair<QString, QString>> MassPropertiesRows(const QJsonObject& answer);
-  // The last Mass Properties dialog opened, for tests and the model's hand.
-  QPointer<QDialog> massPropertiesDialog;
-  // Sends one datum object to the part session; false with the reason when it could not
-  // be sent. The answer replaces the datum list.
-  bool AddDatum(const QJsonObject& datum, QString& reason);
-  // The first free default name of a datum of that kind; every kind shares one name space.
-  QString NextDatumName(const QString& kind) const;
-  // The part's datums as the last datum answer listed them.
-  QJsonArray datumList;
-  // The last Construct dialog opened, while it is open.
-  QPointer<QDialog> constructDialog;
-  // Sends one part.param request ("list", "set" or "remove"); false with the reason when
-  // nothing could be sent. The answer comes back through ParametersChanged.
-  bool AskParam(const QString& how, const QString& name, const QString& value, QString& why);
-  // The last Change Parameters dialog opened, while it is open.
-  QPointer<QDialog> parametersDialog;
-  // Prints one page of what is in front: the drawing sheet when it holds a drawing, else
-  // the viewport as drawn. False with the reason when there is nothing to print or the
-  // printer does not open.
-  bool PrintTo(QPrinter& printer, QString& reason);
-  // Where a picture goes on a printable area: scaled to fit keeping its aspect, at the
-  // area's top edge, centred across.
-  static QRect PrintPlace(const QSize& picture, const QRect& area);
-  // Asks for the printer in place of the platform's print dialog when set (tests); false
-  // when the person cancelled.
-  std::function<bool(QPrinter& printer)> askPrinter;
-  // ---- end partcmds ----
 
   // ---- firstrun family: the first-run page of the centre stack (MainWindowFirstRun.cpp) ----
   // Builds the page, answers its buttons and asks its doctor whenever it comes to the front.
@@ -2449,17 +2287,6 @@ class MainWindow : public QMainWindow {
   // Whether no engine run, part or sketch session or parked document waits on the engine.
   bool EngineIdle() const;
 
-  // ---- toolhub family: the floating tool hub over the 3D view (MainWindowToolHub.cpp) ----
-  // Builds and fills the hub once (composition step 29); nothing without a 3D view.
-  void BuildToolHub();
-  // The hub's visibility and its buttons' verdicts brought in step with the window.
-  void NoteToolHub();
-  // Shows or hides the hub at the person's wish; false when there is no hub.
-  bool SetToolHubWanted(bool on);
-  QPointer<ToolHub> toolHub;
-  // The sketch menu's "Sketch on Picked Face", greyed by NoteToolHub.
-  QPointer<QAction> hubSketchOnFace;
-  // ---- end toolhub ----
   // ---- guide family: the next-step line, the guide strip and the guided first part
   //      (MainWindowGuide.cpp, project/NextStep) ----
   NextStepFacts GuideFacts() const;
@@ -2490,28 +2317,6 @@ class MainWindow : public QMainWindow {
   bool guideWanted = false;
   bool guideHiddenForGood = false;
   // ---- end guide ----
-  // ---- systeminfo family: the system information file and the Report a Problem window
-  //      (MainWindowSystemInfo.cpp) ----
-  // Writes the system information file to path once the engine's version and doctor
-  // answers have come; an empty path first asks where.
-  void SaveSystemInfo(const QString& path);
-  // The whole file text before the home folder is written as "~".
-  QString SystemInfoText(const QString& version, const QString& engines) const;
-  // The line 3 value from the version verb's reply, and the engine lines from the
-  // doctor verb's reply (paths in home already written with "~").
-  static QString SystemInfoVersion(const EngineReply& reply);
-  static QStringList SystemInfoEngines(const EngineReply& reply, const QString& home);
-  // Every occurrence of home that ends a path component (followed by "/" or ending the
-  // text) written as "~".
-  static QString SystemInfoHomeless(const QString& text, const QString& home);
-  // The OpenGL renderer of the viewport's context; empty when it cannot be read.
-  QString ViewportRenderer() const;
-  void ShowReportProblem();
-  // The maker's support address, a setting of the build (MainWindowVersion.cpp).
-  static QString SupportAddress();
-  // The date and time of the build, "Mmm dd yyyy hh:mm:ss" (MainWindowVersion.cpp).
-  static QString BuildStamp();
-  // ---- end systeminfo ----
   // ---- plandock family: the plan dock in the right area (MainWindowPlanDock.cpp) ----
   // Makes the plan dock, adds it to the right area and lets it hide itself while it is
   // folded with no plan; `planDock` holds it.
@@ -2663,7 +2468,6 @@ class MainWindow : public QMainWindow {
   void Mark(const char* step);
   void FitOnce();
   QTreeWidget* PropertiesTree() const;
-  QTreeWidget* ModelTree() const;
   void NoteBusy();
   void NoteMessagesButton();
 };
@@ -2671,20 +2475,6 @@ class MainWindow : public QMainWindow {
 // New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
 bool OffersFolderIsASample(const QString& folder);
 
-// ---- partcmds family: datum constructions from picked subshapes
-//      (MainWindowDatums.cpp, MainWindowConstruct.cpp) ----
-// The two points of an axis along a cylindrical face, one axis length apart.
-QJsonArray AxisAlong(const PartSubshape& face);
-// The plane midway between two parallel flat faces: {originMm, normal}.
-QJsonObject MidplaneOf(const PartSubshape& first, const PartSubshape& second);
-// The plane through a straight edge, turned about it by the angle: {originMm, normal}.
-QJsonObject AngledPlaneThrough(const PartSubshape& edge, double angleDeg);
-namespace ConstructTexts {
-// Three numbers typed with commas between them, a point as the decimal sign; empty
-// pieces are dropped. False when the text is not exactly three numbers.
-bool ReadTriple(const QString& text, QJsonArray& out);
-}  // namespace ConstructTexts
-// ---- end partcmds ----
 // ---- assistdock family (MainWindowAssistActs.cpp) ----
 namespace AssistActs {
 // The path of this process's scratch file "kesk-assist-<name>-<pid>.json" in the

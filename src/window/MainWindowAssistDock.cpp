@@ -4,7 +4,10 @@
 #include "assist/AssistChatDock.h"
 #include "assist/AssistPage.h"
 #include "common/HandId.h"
+#include "window/AssistChatWindowAnswer.h"
 #include "window/MainWindow.h"
+
+#include "window/SlmHubFamily.h"
 #include "window/ReachOnShow.h"
 #include "window/Workspaces.h"
 
@@ -99,7 +102,7 @@ AssistChatDock* MainWindow::BuildAssistDock() {
   });
   if (LayoutStore().value(kAssistPinnedKey, false).toBool()) PinAssist(true);
   // The Assistant chat dock takes over the asking, and unpins a page pinned before.
-  return AssistChatDock::Install(this);
+  return AssistChatDock::Install(std::make_unique<AssistChatWindowAnswer>(*this));
 }
 
 void MainWindow::PinAssist(bool pinned) {
@@ -162,7 +165,7 @@ void MainWindow::ShowAssistPage(bool show) {
   AssistPage* page = show ? TheAssistPage() : assistLater.page.Made();
   if ((!page && (show || !assistLater.page.Available())) || !centreStack) return;
   if (show) {
-    LeaveSlmHub();
+    slmHub().LeaveSlmHub();
     if (!assistWantedInCentre) {
       PlaceAssistPage(true);
       return;

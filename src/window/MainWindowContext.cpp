@@ -4,17 +4,27 @@
 #include "window/MainWindowContext.h"
 
 #include "engine/Engine.h"
+#include "render/RenderPanel.h"
+#include "goals/PlanDock.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "window/MoveFamily.h"
+#include "window/DirectFamily.h"
+#include "window/LayersFamily.h"
+#include "sheets/DrawingSheetPage.h"
+#include "window/ToolHubFamily.h"
+#include "window/RenderFamily.h"
+#include "window/SlmHubFamily.h"
+#include "window/ToolbarActs.h"
+
+#include <QFileDialog>
 
 MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
   connect(&window, &MainWindow::ParametersChanged, this, &WindowContext::ParametersChanged);
   connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
   connect(&window, &MainWindow::SubjectChanged, this, &WindowContext::SubjectChanged);
 }
-
-#include <QAction>
-#include <QMenu>
 
 QMainWindow& MainWindowContext::Host() { return window; }
 
@@ -49,12 +59,130 @@ const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.
 int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 
 // ---- cam scan slm ----
+QDockWidget* MainWindowContext::PlanDockWidget() const { return window.planDock; }
+CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.cadCamSheet.Get(); }
+int MainWindowContext::DocumentInFrontId() const {
+  const MainWindow::OpenDocument* front = window.DocumentInFront();
+  return front ? front->id : 0;
+}
+void MainWindowContext::DocumentBusy(int id, bool busy, const QString& what) { window.DocumentBusy(id, busy, what); }
+bool MainWindowContext::ReopeningItems() const { return window.reopeningItems; }
+void MainWindowContext::RememberProduced(const QString& name, const QString& kind, const QString& path,
+                                         const QString& spec, const QString& record, const QString& solid,
+                                         const QString& producedBy, const QString& engine, const QString& wrote,
+                                         const QString& whyKept) {
+  window.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
+}
+void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
+QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
+QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
+bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
+  return window.BeginDocument(kind, name, path, why);
+}
+void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
+void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
+void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
+QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
+  return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
+                             : QFileDialog::getOpenFileName(&window, title, start, filter);
+}
+SlmState* MainWindowContext::Slm() const { return window.slm; }
+QDockWidget* MainWindowContext::SlmDock() const { return window.slmDock; }
+int MainWindowContext::SlmHubPageIndex() const { return window.slmHubPage.index; }
+void MainWindowContext::ShowSlmHubPage(bool show) { window.ShowPage(window.slmHubPage, show, false); }
+bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(window.slmHubPage); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
 // ---- end sketch timeline ----
 // ---- documents ----
 // ---- end documents ----
 // ---- toolbar ----
+ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
+
+ToolbarActs MainWindowContext::ActsForToolbar() {
+  MainWindow& w = window;
+  ToolbarActs acts;
+  acts.setSelectFilter = [&w](const QString& name, QString& why) { return w.SetSelectFilter(name, why); };
+  acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
+  acts.pickModeOfKey = [](int key) { return MainWindow::PickModeOfKey(key); };
+  acts.showSelectByName = [&w] { w.layers().ShowSelectByName(); };
+  acts.setRegionShape = [&w](const QString& name, QString& why) { return w.SetRegionShapeNamed(name, why); };
+  acts.regionArmed = [&w] { return w.regionArmed; };
+  acts.armRegion = [&w](bool on) { w.ArmRegion(on); };
+  acts.armRegionSelect = [&w](QString& why) { return w.ArmRegionSelect(why); };
+  acts.setRegionCrossing = [&w](bool crossing) { w.SetRegionCrossingOn(crossing); };
+
+  acts.armTool = [&w](const QString& tool, QString& why) { return w.placing().ArmTool(tool, why); };
+  acts.showTypeIn = [&w] { w.placing().ShowTypeIn(); };
+  acts.setCoords = [&w](const QString& name, QString& why) { return w.placing().SetCoordsNamed(name, why); };
+  acts.setPivot = [&w](const QString& name, QString& why) { return w.placing().SetPivotNamed(name, why); };
+  acts.setSnapKind = [&w](const QString& kind, bool on, QString& why) { return w.placing().SetSnapKind(kind, on, why); };
+  acts.setSnapsOn = [&w](bool on) { w.placing().SetSnapsOn(on); };
+  acts.setAngleSnap = [&w](bool on, double step, bool say) { w.placing().SetAngleSnap(on, step, say); };
+  acts.setPercentSnap = [&w](bool on, double step, bool say) { w.placing().SetPercentSnap(on, step, say); };
+  acts.mirrorSelection = [&w](QString& why) { return w.placing().MirrorSelection(why); };
+  acts.showAlign = [&w] { w.placing().ShowAlign(); };
+
+  acts.askCreateSelectionSet = [&w] { w.layers().AskCreateSelectionSet(); };
+  acts.rebuildSetsMenu = [&w] { w.layers().RebuildSetsMenu(); };
+  acts.removeSelectionSet = [&w](const QString& name, QString& why) { return w.layers().RemoveSelectionSet(name, why); };
+  acts.rebuildLayersMenu = [&w] { w.layers().RebuildLayersMenu(); };
+  acts.showLayerManager = [&w] { w.layers().ShowLayerManager(); };
+  acts.assignSelectionToLayer = [&w](const QString& layer, QString& why) {
+    return w.layers().AssignSelectionToLayer(layer, why);
+  };
+  acts.arrangedParts = [&w] { return w.layers().arrangedParts; };
+  acts.applyArrangement = [&w] { w.layers().ApplyArrangement(); };
+
+  acts.showRenderPanel = [&w] { w.render().ShowRenderPanel(); };
+  acts.showRenderSheet = [&w](bool show) { w.render().ShowRenderSheet(show); };
+  acts.renderPanel = [&w]() -> RenderPanel* { return w.render().renderPanel; };
+
+  acts.borrowed = [&w] {
+    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.patternAction, w.sectionAction};
+  };
+  acts.menuNamed = [&w](const QString& title) { return w.MenuNamed(title); };
+  acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
+  acts.command = [&w](const QString& id) { return w.Command(id); };
+  acts.forgetWhyNot = [&w](QAction* entry) { w.whyNots.remove(entry); };
+  acts.indexMenuItems = [&w] { w.IndexMenuItems(); };
+  acts.menuEntries = [&w] {
+    QList<ToolbarActs::MenuEntry> entries;
+    for (const MainWindow::MenuRow& row : w.MenuRows())
+      entries.append({row.id, row.path, row.label, row.tip, row.enabled, row.repeat, row.action});
+    return entries;
+  };
+  acts.showKeyboardShortcuts = [&w] { w.ShowKeyboardShortcuts(); };
+  return acts;
+}
+
+QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
+bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
+bool MainWindowContext::ToolRowReached() const { return window.toolRow.Reached(); }
+void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRow.Wire(std::move(wire)); }
+bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
+QWidget* MainWindowContext::MoveForm() const { return window.placing().moveForm.data(); }
+const Arrangement& MainWindowContext::ArrangementNow() const { return window.arrangement; }
+bool MainWindowContext::RenderPanelMade() const { return !window.render().renderDock.isNull(); }
+bool MainWindowContext::RenderPictureKnown() const { return window.render().PictureKnown(); }
+
+ToolHubActs MainWindowContext::ActsForToolHub() {
+  MainWindow& w = window;
+  ToolHubActs acts;
+  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
+  acts.pushPullPickedFace = [&w](QString& why) { return w.direct().PushPullPickedFace(why); };
+  acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.direct().OpenDirectTool(kind, why); };
+  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
+  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.ColourSelection(swatch, why); };
+  acts.newSketch = [&w](const QString& plane, QString& why) { return w.NewSketch(plane, why); };
+  acts.sketchOnPickedFace = [&w](QString& why) { return w.SketchOnPickedFace(why); };
+  acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
+  acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
+  acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
+  acts.canColour = [&w](QString& why) { return w.CanColour(why); };
+  acts.menuEntry = [&w] { return w.toolHubAction; };
+  return acts;
+}
 // ---- end toolbar ----
 // ---- study ----
 // ---- end study ----
@@ -62,31 +190,8 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 // ---- end samples offers ----
 // ---- move direct layers ----
 Arrangement& MainWindowContext::TheArrangement() { return window.arrangement; }
-QString& MainWindowContext::ChosenSet() { return window.chosenSet; }
 void MainWindowContext::MarkChanged() { window.MarkChanged(); }
-void MainWindowContext::NoteMainToolbar() { window.NoteMainToolbar(); }
-QStringList MainWindowContext::SelectionMembers() const { return window.SelectionMembers(); }
 void MainWindowContext::ShowNodeAt(const QString& address) { window.ShowNodeAt(address); }
-QAction* MainWindowContext::ActionFor(const QString& id) const { return window.ActionFor(id); }
-QAction* MainWindowContext::MakeChoice(QMenu* menu, const QString& id, const QString& text,
-                                       const std::function<void()>& run) {
-  return window.MakeChoice(menu, id, text, run);
-}
-// The choices leave the toolbar's table with the menu, so that no id names a gone one.
-void MainWindowContext::EmptyChoiceMenu(QMenu* menu) {
-  if (!menu) return;
-  const QList<QAction*> entries = menu->actions();
-  for (QAction* entry : entries) {
-    for (auto it = window.toolbarActions.begin(); it != window.toolbarActions.end();) {
-      if (it.value() == entry)
-        it = window.toolbarActions.erase(it);
-      else
-        ++it;
-    }
-    menu->removeAction(entry);
-    entry->deleteLater();
-  }
-}
 std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
   return window.menuAsk.text;
 }
@@ -109,9 +214,6 @@ int MainWindowContext::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& too
                                          const EngineSession::Answer& answer) {
   return window.TakePreviewAnswer(tool, sent, answer);
 }
-void MainWindowContext::TookHandAnswer(const QJsonObject& answer) { window.TookHandAnswer(answer); }
-void MainWindowContext::TookHandRefusal(const QString& reason) { window.TookHandRefusal(reason); }
-void MainWindowContext::ClearHandRefusal() { window.handRefusal.clear(); }
 void MainWindowContext::FollowHandEdit(const QString& sentence) {
   window.sayAfterPreview = sentence;
   window.revisionNote = sentence;
@@ -120,15 +222,6 @@ void MainWindowContext::FollowHandEdit(const QString& sentence) {
     if (self) self->AskPartPreview();
   });
 }
-void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
-QString MainWindowContext::CoordsNamed() const { return window.CoordsNamed(); }
-QString MainWindowContext::PivotNamed() const { return window.PivotNamed(); }
-bool MainWindowContext::LivePartInHand() const { return window.LivePartInHand(); }
-QString MainWindowContext::LiveTarget() const { return window.LiveTarget(); }
-QString MainWindowContext::ToolNow() const { return window.ToolNow(); }
-QString MainWindowContext::WhyNothingSelected() const { return window.WhyNothingSelected(); }
-QString MainWindowContext::WhyNoRotate() const { return window.WhyNoRotate(); }
-QString MainWindowContext::WhyNoScale() const { return window.WhyNoScale(); }
 void MainWindowContext::StandDownPicks() {
   if (window.regionArmed) window.ArmRegion(false);
   if (window.measureOn) window.ArmMeasure(false);
@@ -144,8 +237,6 @@ void MainWindowContext::AskHandEdit(const QJsonObject& request,
   });
 }
 void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
-void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.AskPartSpec(then); }
-void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
 void MainWindowContext::ForgetEdgePick() { window.ForgetEdgePick(); }
 void MainWindowContext::ForgetPartSpec() { window.partSpec = QJsonObject(); }
 void MainWindowContext::SetHandStepTitle(const QString& title) { window.handStepTitle = title; }
@@ -158,7 +249,7 @@ int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, co
                                      const std::function<void()>& leave) {
   return window.AddRecordPage(sheet, backName, backId, withDoors, leave);
 }
-void MainWindowContext::LeaveSlmHub() { window.LeaveSlmHub(); }
+void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
 QString MainWindowContext::FrontDocumentPath() const { return window.FrontDocumentPath(); }
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
@@ -170,6 +261,21 @@ void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
 bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
   return window.EditSpecFile(path, why, reason);
 }
+QString MainWindowContext::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
+  if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
+  return QFileDialog::getSaveFileName(&window, title, start, filter);
+}
+void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) { window.TookHandAnswer(answer, stepped); }
+void MainWindowContext::TookHandRefusal(const QString& reason) { window.TookHandRefusal(reason); }
+QString MainWindowContext::HandRefusal() const { return window.handRefusal; }
+void MainWindowContext::ClearHandRefusal() { window.handRefusal.clear(); }
+void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.AskPartSpec(then); }
+void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
+void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(); }
+SheetPlanView* MainWindowContext::DrawingInFront() const {
+  return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
+}
+QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 // ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----

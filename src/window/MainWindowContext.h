@@ -39,12 +39,45 @@ class MainWindowContext final : public WindowContext {
   int PickedEdge() const override;
 
   // ---- cam scan slm ----
+  QDockWidget* PlanDockWidget() const override;
+  CadCamSheet* TheCadCamSheet() override;
+  int DocumentInFrontId() const override;
+  void DocumentBusy(int id, bool busy, const QString& what) override;
+  bool ReopeningItems() const override;
+  void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                        const QString& record, const QString& solid, const QString& producedBy, const QString& engine,
+                        const QString& wrote, const QString& whyKept) override;
+  void NoteProjectLoaded() override;
+  QString WhereNewThingsGo() const override;
+  QTreeWidget* ModelTree() const override;
+  bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) override;
+  void ShowStartPage(bool show) override;
+  void NoteHomeChrome() override;
+  void NoteToolRow() override;
+  QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
+  SlmState* Slm() const override;
+  QDockWidget* SlmDock() const override;
+  int SlmHubPageIndex() const override;
+  void ShowSlmHubPage(bool show) override;
+  bool SlmHubPageShowing() const override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  ToolbarFamily& toolbar() override;
+  ToolbarActs ActsForToolbar() override;
+  QLabel* InfoLine() const override;
+  bool OnHome() const override;
+  bool ToolRowReached() const override;
+  void WireToolRow(std::function<void(ToolRow*)> wire) override;
+  bool BodyIsSubject() const override;
+  QWidget* MoveForm() const override;
+  const Arrangement& ArrangementNow() const override;
+  bool RenderPanelMade() const override;
+  bool RenderPictureKnown() const override;
+  ToolHubActs ActsForToolHub() override;
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
@@ -52,15 +85,8 @@ class MainWindowContext final : public WindowContext {
   // ---- end samples offers ----
   // ---- move direct layers ----
   Arrangement& TheArrangement() override;
-  QString& ChosenSet() override;
   void MarkChanged() override;
-  void NoteMainToolbar() override;
-  QStringList SelectionMembers() const override;
   void ShowNodeAt(const QString& address) override;
-  QAction* ActionFor(const QString& id) const override;
-  QAction* MakeChoice(QMenu* menu, const QString& id, const QString& text,
-                      const std::function<void()>& run) override;
-  void EmptyChoiceMenu(QMenu* menu) override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const override;
   std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth) override;
   void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) override;
@@ -69,26 +95,12 @@ class MainWindowContext final : public WindowContext {
   bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const override;
   int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
                         const EngineSession::Answer& answer) override;
-  void TookHandAnswer(const QJsonObject& answer) override;
-  void TookHandRefusal(const QString& reason) override;
-  void ClearHandRefusal() override;
   void FollowHandEdit(const QString& sentence) override;
-  void NoteToolRow() override;
-  QString CoordsNamed() const override;
-  QString PivotNamed() const override;
-  bool LivePartInHand() const override;
-  QString LiveTarget() const override;
-  QString ToolNow() const override;
-  QString WhyNothingSelected() const override;
-  QString WhyNoRotate() const override;
-  QString WhyNoScale() const override;
   void StandDownPicks() override;
   void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
                       const std::function<void()>& rejected) override;
   void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) override;
   void AskPartAdd(const QJsonObject& node) override;
-  void AskPartSpec(const std::function<void()>& then) override;
-  void AskPartPreview(const std::function<void()>& then) override;
   void ForgetEdgePick() override;
   void ForgetPartSpec() override;
   void SetHandStepTitle(const QString& title) override;
@@ -109,6 +121,16 @@ class MainWindowContext final : public WindowContext {
   bool PageShowing(const CentrePage& page) const override;
   void NoteSubjectNow() override;
   bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;
+  QString AskSaveFile(const QString& title, const QString& start, const QString& filter) override;
+  void TookHandAnswer(const QJsonObject& answer, bool stepped) override;
+  void TookHandRefusal(const QString& reason) override;
+  QString HandRefusal() const override;
+  void ClearHandRefusal() override;
+  void AskPartSpec(const std::function<void()>& then) override;
+  void AskPartPreview(const std::function<void()>& then) override;
+  void NoteParametersChanged() override;
+  SheetPlanView* DrawingInFront() const override;
+  QImage AsDrawn() override;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

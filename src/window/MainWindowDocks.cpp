@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "assist/MacroRecorder.h"
 #include "commands/Feedback.h"
 #include "common/AfterFirstPaint.h"
@@ -221,9 +223,7 @@ void MainWindow::BuildDocks() {
   // when first reached, when the dock shows, or once the window has drawn.
   slmDock = Dock(this, QStringLiteral("SLM"), QStringLiteral("SlmPanelDock"));
   addDockWidget(Qt::RightDockWidgetArea, slmDock);
-  slmPlanSheet.make = [this] { EnsureSlmPages(); };
-  slmDock->installEventFilter(new ReachOnShow(slmDock, [this] { EnsureSlmPages(); }));
-  AfterFirstPaint(this, [this] { EnsureSlmPages(); });
+  slmHub().WaitInSlmDock();
 
   // The study docks stand in their places from the start, for the workspaces, the saved
   // layouts and the Window menu; their panels are made when first reached.

@@ -6,6 +6,9 @@
 
 #include "window/MainWindow.h"
 
+#include "window/CamFamily.h"
+#include "window/ScanFamily.h"
+
 #include "help/FirstRun.h"
 #include "project/OutlinerPanel.h"
 #include "studies/ResultPanel.h"
@@ -109,8 +112,8 @@ void MainWindow::ParkCurrentDocument() {
   openPath.clear();
   PutAwayIdleSketchTab();
   // The scan went with its document, and its panel with it; the CAM job is its part's.
-  NoteScanPanel();
-  NoteCamPart(QString(), QStringLiteral("No solid part is open"));
+  scan().NoteScanPanel();
+  cam().NoteCamPart(QString(), QStringLiteral("No solid part is open"));
 }
 
 void MainWindow::RestoreDocument(int tab) {

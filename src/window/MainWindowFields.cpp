@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "common/Sidecar.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
@@ -98,7 +100,7 @@ bool MainWindow::PickFieldNamed(const QString& name, QString& reason) {
 void MainWindow::ShowStudySheet(bool show) {
   if (!resultsDock || studySheetPage < 0) return;
   if (show) {
-    LeaveSlmHub();
+    slmHub().LeaveSlmHub();
     ShowViewportPage();
     resultsDock->ShowPage(studySheetPage);
   } else if (resultsDock->Showing(studySheetPage)) {
@@ -110,7 +112,7 @@ void MainWindow::ShowStudySheet(bool show) {
 void MainWindow::ShowThermalSheet(bool show) {
   if (!resultsDock || thermalSheetPage < 0) return;
   if (show) {
-    LeaveSlmHub();
+    slmHub().LeaveSlmHub();
     ShowViewportPage();
     resultsDock->ShowPage(thermalSheetPage);
   } else if (resultsDock->Showing(thermalSheetPage)) {

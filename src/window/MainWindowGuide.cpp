@@ -11,6 +11,8 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SystemInfoFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -219,7 +221,7 @@ void MainWindow::BuildGuideHelpEntries() {
   QAction* before = nullptr;
   for (QAction* entry : menu->actions())
     if (entry->property("handId").toString() == QLatin1String("help.about")) before = entry;
-  if (QAction* shortcuts = ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
+  if (QAction* shortcuts = toolbar().ActionFor(QStringLiteral("help.keyboard-shortcuts"))) {
     menu->removeAction(shortcuts);
     menu->insertAction(before, shortcuts);
   }
@@ -237,10 +239,10 @@ void MainWindow::BuildGuideHelpEntries() {
   add(QStringLiteral("Release Notes"), QStringLiteral("help.release-notes"),
       QStringLiteral("Every published version and what changed in it"), [this] { ShowVersionsWindow(this); });
   add(QStringLiteral("Report a Problem..."), QStringLiteral("help.report-a-problem"), QString(),
-      [this] { ShowReportProblem(); });
+      [this] { systemInfo().ShowReportProblem(); });
   add(QStringLiteral("Save System Info..."), QStringLiteral("help.save-system-info"),
       QStringLiteral("Version, system, GPU and engines as a text file. No project content, no keys"),
-      [this] { SaveSystemInfo(QString()); });
+      [this] { systemInfo().SaveSystemInfo(QString()); });
   menu->setToolTipsVisible(true);
 }
 

@@ -2,6 +2,8 @@
 // that grey, explain and hide entries, the assembly of the twenty menus, the label
 // index, the row walk and the lookups by id, and which task menus a workspace shows.
 #include "window/MainWindow.h"
+
+#include "window/CamFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "commands/ToolRow.h"
@@ -316,7 +318,7 @@ bool MainWindow::HideEmptyMenus(QMenu* menu) {
 }
 
 void MainWindow::CloseCamJobForCheck() {
-  if (camJobDock) camJobDock->close();
+  if (cam().camJobDock) cam().camJobDock->close();
 }
 
 // ---- The index, the rows and the lookups ----
@@ -389,7 +391,7 @@ void MainWindow::NoteMenusForWorkspace() {
     const int at = centreStack->currentIndex();
     if (at >= 0 && (at == drawingSheetPage.index || at == cadDraftPage.index)) wanted << QStringLiteral("Drawing");
   }
-  if (camJobDock && camJobDock->isVisibleTo(this)) wanted << QStringLiteral("CAM");
+  if (cam().camJobDock && cam().camJobDock->isVisibleTo(this)) wanted << QStringLiteral("CAM");
   for (QAction* top : menuBar()->actions()) {
     if (!top->menu()) continue;
     const QString title = MenusKit::Plain(top->text());
@@ -451,8 +453,8 @@ void MainWindow::BuildMenus() {
   if (workspaces) connect(workspaces, &Workspaces::Applied, this, [this] { NoteMenusForWorkspace(); });
   if (centreStack)
     connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteMenusForWorkspace(); });
-  if (camJobDock)
-    connect(camJobDock, &QDockWidget::visibilityChanged, this, [this] { NoteMenusForWorkspace(); });
+  if (cam().camJobDock)
+    connect(cam().camJobDock, &QDockWidget::visibilityChanged, this, [this] { NoteMenusForWorkspace(); });
 
   // 9. Two entries of other menus shown in the File menu as well (after the index
   //    walk, which meets them at home).

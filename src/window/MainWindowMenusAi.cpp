@@ -3,6 +3,8 @@
 // the switch that lets the assistant drive the window.
 #include "window/MainWindow.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "assist/AssistPage.h"
 #include "assist/SlmState.h"
 #include "common/HandId.h"
@@ -124,12 +126,12 @@ void MainWindow::BuildAiMenu() {
           },
           {});
   menu->addSeparator();
-  MenuAct(menu, QStringLiteral("SLM"), QStringLiteral("ai.slm"), [this] { ShowSlmHub(true); }, {});
+  MenuAct(menu, QStringLiteral("SLM"), QStringLiteral("ai.slm"), [this] { slmHub().ShowSlmHub(true); }, {});
   MenuAct(menu, QStringLiteral("Estimate"), QStringLiteral("ai.estimate"),
           [this] {
-            ShowSlmHub(true);
+            slmHub().ShowSlmHub(true);
             if (slm) slm->AskWhatACycleCosts();
-            ShowSlmHubEstimate();
+            slmHub().ShowSlmHubEstimate();
             ShowOnInfoLine(QStringLiteral("Estimating cost..."));
           },
           &MenusKit::NoEngine);

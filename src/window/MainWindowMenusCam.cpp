@@ -1,9 +1,11 @@
 // The CAM menu: the CAM job, its pages and operations, the profile toolpath and the
-// G-code, and what milling does not offer.
+// G-code, and what milling does not offer; the Profile Toolpath dialog.
 #include "window/MainWindow.h"
 
 #include "cam/CamJob.h"
 #include "cam/CamWorkspace.h"
+#include "cam/ToolpathForm.h"
+#include "window/CamFamily.h"
 #include "hand/ModelHand.h"
 
 #include <QAction>
@@ -13,16 +15,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
-QString MainWindow::WhyNoCamJob() const {
-  if (!openCamJobAction) return QStringLiteral("the CAM dock is not built");
-  return openCamJobAction->isEnabled() ? QString() : openCamJobAction->statusTip();
-}
-
 void MainWindow::BuildCamMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&CAM"));
-  const auto jobWhy = [this] { return WhyNoCamJob(); };
+  const auto jobWhy = [this] { return cam().WhyNoCamJob(); };
   // The CAM dock brings the menu's first entry, Open CAM Job.
-  BuildCamDock(menu);
+  cam().BuildCamDock(menu);
 
   auto* pages = new QActionGroup(menu);
   pages->setExclusive(true);
@@ -32,8 +29,8 @@ void MainWindow::BuildCamMenu() {
     QAction* page = MenuAct(
         menu, label, QStringLiteral("cam.page.") + ModelHand::Slug(label),
         [this, label] {
-          OpenCamJob();
-          if (CamWorkspace* workspace = EnsureCamWorkspace()) workspace->ShowPage(label.toLower());
+          cam().OpenCamJob();
+          if (CamWorkspace* workspace = cam().EnsureCamWorkspace()) workspace->ShowPage(label.toLower());
         },
         jobWhy);
     page->setCheckable(true);
@@ -42,10 +39,11 @@ void MainWindow::BuildCamMenu() {
   }
   connect(menu, &QMenu::aboutToShow, this, [this, pages, pageEntries] {
     // Ticked by the page the workspace shows now, and none while the job is hidden.
-    const bool shown = camJobDock && camJobDock->isVisible() && camWorkspace;
+    const CamFamily& job = cam();
+    const bool shown = job.camJobDock && job.camJobDock->isVisible() && job.camWorkspace;
     pages->setExclusive(false);
     for (QAction* page : pageEntries)
-      page->setChecked(shown && camWorkspace->PageShown().compare(page->text(), Qt::CaseInsensitive) == 0);
+      page->setChecked(shown && job.camWorkspace->PageShown().compare(page->text(), Qt::CaseInsensitive) == 0);
     pages->setExclusive(true);
   });
 
@@ -57,9 +55,9 @@ void MainWindow::BuildCamMenu() {
         operation, name, QStringLiteral("cam.operation.") + ModelHand::Slug(name),
         QStringLiteral("Choosing %1").arg(name),
         [this, kind, name](QString& why) {
-          OpenCamJob();
+          cam().OpenCamJob();
           why.clear();
-          CamWorkspace* workspace = EnsureCamWorkspace();
+          CamWorkspace* workspace = cam().EnsureCamWorkspace();
           if (!workspace) return false;
           workspace->ShowPage(QStringLiteral("operations"));
           if (workspace->ChooseOperation(kind)) return true;
@@ -82,9 +80,9 @@ void MainWindow::BuildCamMenu() {
       menu, QStringLiteral("Export G-code..."), QStringLiteral("cam.export-g-code"),
       QStringLiteral("Exporting the program"),
       [this](QString& why) {
-        OpenCamJob();
+        cam().OpenCamJob();
         why.clear();
-        CamWorkspace* workspace = EnsureCamWorkspace();
+        CamWorkspace* workspace = cam().EnsureCamWorkspace();
         if (!workspace) return false;
         const QString title = QStringLiteral("Export G-code");
         const QString filter = QStringLiteral("G-code (*.nc *.ngc *.gcode)");
@@ -101,4 +99,13 @@ void MainWindow::BuildCamMenu() {
     MenuGap(menu, label, QStringLiteral("cam.") + ModelHand::Slug(label), noDressUps);
   MenuGap(menu, QStringLiteral("Material Removal Simulation"), QStringLiteral("cam.material-removal-simulation"),
           QStringLiteral("Not available: the toolpath is drawn over the part, not cut from stock."));
+}
+
+void MainWindow::ProfileToolpathDialog() {
+  if (openPath.isEmpty()) return;
+  const QString part = openPath;
+  QJsonObject spec;
+  const auto& askToolpath = cam().askToolpath;
+  if (!(askToolpath ? askToolpath(part, spec) : AskForToolpath(this, part, spec))) return;
+  MillProfile(part, spec);
 }

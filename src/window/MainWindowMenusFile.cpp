@@ -1,6 +1,7 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
 
 #include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"
@@ -202,7 +203,7 @@ void MainWindow::BuildFileMenu() {
           QStringLiteral("Exporting CAD file"), [this](QString& why) { return AskCadFileExport(why); },
           &MenusKit::NoEngine);
 
-  PlainEntry(menu, this, QStringLiteral("Print..."), QStringLiteral("file.print"), [this] { PrintDialog(); })
+  PlainEntry(menu, this, QStringLiteral("Print..."), QStringLiteral("file.print"), [this] { partCommands().PrintDialog(); })
       ->setShortcut(QKeySequence::Print);
   menu->addSeparator();
   QAction* quit = menu->addAction(QStringLiteral("Quit Kesk"));

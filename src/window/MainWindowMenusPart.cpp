@@ -1,5 +1,6 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
 #include "forms/FeatureForm.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -156,7 +157,7 @@ void MainWindow::BuildPartMenu() {
   MenuStrip(menu, QStringLiteral("Mirror"), QStringLiteral("part.mirror"), QStringLiteral("Mirrored"));
   MenuStrip(menu, QStringLiteral("Scale"), QStringLiteral("part.scale"), QStringLiteral("Scaled"));
   MenuAct(menu, QStringLiteral("Change Parameters..."), QStringLiteral("part.change-parameters"),
-          [this] { ShowParameters(); }, editable);
+          [this] { partCommands().ShowParameters(); }, editable);
   QMenu* construct = menu->addMenu(QStringLiteral("Construct"));
   for (const QString& kind :
        {QStringLiteral("Offset Plane"), QStringLiteral("3-Point Plane"), QStringLiteral("Face Plane"),
@@ -164,7 +165,7 @@ void MainWindow::BuildPartMenu() {
         QStringLiteral("Cylinder Axis"), QStringLiteral("Point"), QStringLiteral("Centre Point"),
         QStringLiteral("Coordinate System")})
     MenuAct(construct, kind + QStringLiteral("..."), QStringLiteral("part.construct.%1").arg(ModelHand::Slug(kind)),
-            [this, kind] { ConstructDialog(kind); }, editable);
+            [this, kind] { partCommands().ConstructDialog(kind); }, editable);
   patternAction = PartEntry(menu, this, QStringLiteral("Pattern..."), QStringLiteral("part.pattern"),
                             [this] { PatternDialog(); });
   menu->addSeparator();

@@ -8,6 +8,7 @@
 #include "hand/ModelHand.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindowMenusKit.h"
+#include "window/ToolbarFamily.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -40,7 +41,7 @@ void MainWindow::BuildRenderMenuItems() {
           {});
   MenuTry(
       menu, QStringLiteral("Render Now"), QStringLiteral("render.render-now"), QStringLiteral("Rendering"),
-      [this](QString& why) { return StartRenderNow(why); }, &MenusKit::NoEngine);
+      [this](QString& why) { return toolbar().StartRenderNow(why); }, &MenusKit::NoEngine);
   MenuAct(
       menu, QStringLiteral("Stop Rendering"), QStringLiteral("render.stop"),
       [this] {

@@ -2,6 +2,7 @@
 // tools, constraints and dimensions, the sketch edits, the snaps, solving, moving the
 // sketch to another main plane and looking at it.
 #include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "commands/ToolRow.h"
@@ -64,7 +65,7 @@ void MainWindow::BuildSketchMenu() {
   connect(datums, &QMenu::aboutToShow, this, [this, datums] {
     // The menu owns its entries, so clearing deletes them.
     datums->clear();
-    const QStringList names = DatumNames(QStringLiteral("plane"));
+    const QStringList names = partCommands().DatumNames(QStringLiteral("plane"));
     if (names.isEmpty()) {
       QAction* none = datums->addAction(QStringLiteral("No datum planes"));
       HandId(none, QStringLiteral("sketch.on-datum.none"));
@@ -324,4 +325,18 @@ void MainWindow::BuildSketchMenu() {
     closeSketchAction->setStatusTip(tip);
     closeSketchAction->setToolTip(tip);
   });
+}
+
+bool MainWindow::SketchOnDatum(const QString& name, QString& reason) {
+  if (!session || !session->alive || !partCommands().DatumNames(QStringLiteral("plane")).contains(name)) {
+    reason = QStringLiteral("No datum plane of that name on the part.");
+    return false;
+  }
+  const QString sketch = QStringLiteral("sketch%1").arg(name);
+  AskSketchOpen(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
+                            {QStringLiteral("how"), QStringLiteral("open")},
+                            {QStringLiteral("plane"), QJsonObject{{QStringLiteral("datum"), name}}},
+                            {QStringLiteral("sketch"), sketch}},
+                name, sketch);
+  return true;
 }

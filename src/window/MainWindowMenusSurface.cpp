@@ -4,7 +4,7 @@
 #include "window/MainWindow.h"
 
 #include "scan/ScanPanel.h"
-#include "window/ScanCommandReason.h"
+#include "window/ScanFamily.h"
 
 #include "common/FileNames.h"
 #include "forms/SurfaceForm.h"
@@ -55,12 +55,13 @@ void MainWindow::BuildSurfaceMenu() {
     const QString label = name == QLatin1String("Import Scan") ? QStringLiteral("Import Scan...") : name;
     MenuTry(
         menu, label, QStringLiteral("surface.") + ModelHand::Slug(name), name,
-        [this, name](QString& why) { return PressScan(name, why); },
+        [this, name](QString& why) { return scan().PressScan(name, why); },
         // The panel's own reason for the command, as its cell carries it.
         [this, name] {
           // A panel not made yet would say what the window says for it.
-          if (const ScanPanel* panel = scanPanel.Made()) return panel->CanAct(name) ? QString() : panel->ReasonOf(name);
-          return ScanCommandReason(*this, name);
+          if (const ScanPanel* panel = scan().scanPanel.Made())
+            return panel->CanAct(name) ? QString() : panel->ReasonOf(name);
+          return scan().ScanCommandReason(name);
         });
   }
   menu->addSeparator();

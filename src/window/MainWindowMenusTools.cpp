@@ -1,10 +1,12 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
 #include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
 #include "window/MacrosFamily.h"
 
 #include "common/HandId.h"
 #include "help/InstallPage.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -26,7 +28,7 @@ void MainWindow::BuildToolsMenu() {
   QAction* search = ToolsMenuPlain(menu, QStringLiteral("Command Search..."), QStringLiteral("tools.command-search"));
   search->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
   search->setShortcutContext(Qt::ApplicationShortcut);
-  connect(search, &QAction::triggered, this, [this] { ShowCommandSearch(); });
+  connect(search, &QAction::triggered, this, [this] { toolbar().ShowCommandSearch(); });
   menu->addSeparator();
   MenuStrip(menu, QStringLiteral("Measure"), QStringLiteral("tools.measure"), QStringLiteral("Measure"));
   MenuAct(menu, QStringLiteral("Measure a Figure..."), QStringLiteral("tools.measure-a-figure"),
@@ -34,7 +36,7 @@ void MainWindow::BuildToolsMenu() {
   MenuAct(menu, QStringLiteral("Faces and Edges..."), QStringLiteral("tools.faces-and-edges"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.faces"), QString()); }, {});
   MenuAct(menu, QStringLiteral("Mass Properties..."), QStringLiteral("tools.mass-properties"),
-          [this] { ShowMassProperties(); }, {});
+          [this] { partCommands().ShowMassProperties(); }, {});
   MenuAct(menu, QStringLiteral("AI Models..."), QStringLiteral("tools.ai-models"), [this] { OpenAiModels(); }, {});
   MenuAct(menu, QStringLiteral("AI Setup..."), QStringLiteral("tools.ai-setup"), [this] { OpenAiSetup(); }, {});
   MenuAct(menu, QStringLiteral("Compare Parts..."), QStringLiteral("tools.compare-parts"),

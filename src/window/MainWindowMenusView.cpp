@@ -11,6 +11,7 @@
 #include "hand/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
+#include "window/ToolHubFamily.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -281,7 +282,7 @@ void MainWindow::BuildViewMenu() {
   toolHubAction = Checkable(menu, QStringLiteral("Tool Hub"), QStringLiteral("view.tool-hub"),
                             shell.value(QStringLiteral("toolHub/shown"), true).toBool());
   toolHubAction->setProperty("plainLabel", QStringLiteral("Tool Hub"));
-  connect(toolHubAction, &QAction::toggled, this, [this](bool on) { SetToolHubWanted(on); });
+  connect(toolHubAction, &QAction::toggled, this, [this](bool on) { toolHub().SetToolHubWanted(on); });
   menu->addSeparator();
 
   MenuAct(

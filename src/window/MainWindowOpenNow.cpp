@@ -4,6 +4,8 @@
 
 #include "window/MainWindow.h"
 
+#include "window/CamFamily.h"
+
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
@@ -68,7 +70,7 @@ void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   OpenNowCommand(Command(QStringLiteral("part.profile-toolpath")), QStringLiteral("Profile Toolpath..."), reason);
   OpenNowCommand(Command(QStringLiteral("part.sensitivity")), QStringLiteral("Sensitivity..."), reason);
   OpenNowCommand(Command(QStringLiteral("part.connections")), QStringLiteral("File Relations"), reason);
-  NoteCamPart(path, reason);
+  cam().NoteCamPart(path, reason);
   if (toolRow) toolRow->NoteMirrors();
 }
 

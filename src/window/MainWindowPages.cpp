@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -229,10 +231,7 @@ void MainWindow::BuildViewport() {
 
   // 4. The pages below are made inside the stack, where they stay. The SLM hub is made
   // there too, but only when first reached: a stand-in keeps its place in the stack.
-  slmHub.make = [this] { EnsureSlmPages(); };
-  connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
-    if (index == slmHubPage.index && !slmHub.Reached()) EnsureSlmPages();
-  });
+  slmHub().WaitInCentreStack();
   // The Assist page waits the same way, in a holder of its own that stays in the stack.
   assistLater.page.make = [this] { EnsureAssistPage(); };
   connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
@@ -411,17 +410,10 @@ MaterialsSheet* MainWindow::MadeMaterialsSheet() {
 
 // ---- Showing and leaving ----
 
-void MainWindow::LeaveSlmHub() {
-  if (slmToggle && slmToggle->isChecked()) {
-    const QSignalBlocker quiet(slmToggle);
-    slmToggle->setChecked(false);
-  }
-}
-
 void MainWindow::ShowPage(CentrePage& page, bool show, bool leaveHub) {
   if (!centreStack || page.index < 0) return;
   if (show) {
-    if (leaveHub) LeaveSlmHub();
+    if (leaveHub) slmHub().LeaveSlmHub();
     if (centreStack->currentIndex() != page.index) page.back = centreStack->currentIndex();
     centreStack->setCurrentIndex(page.index);
   } else if (centreStack->currentIndex() == page.index) {
@@ -437,34 +429,24 @@ void MainWindow::ShowStartPage(bool show) {
   if (!centreStack) return;
   // The strips and rows around the view follow the page shown: laid out once together.
   const OneColumnPass once(centreLayout, centreStack->layout());
-  LeaveSlmHub();
+  slmHub().LeaveSlmHub();
   centreStack->setCurrentIndex(show ? 0 : 1);
 }
 
 void MainWindow::ShowViewportPage() {
   if (!centreStack || !viewport) return;
-  LeaveSlmHub();
+  slmHub().LeaveSlmHub();
   centreStack->setCurrentWidget(viewport);
 }
 
 void MainWindow::ShowSectionSheet(bool show) {
   if (!centreStack) return;
-  LeaveSlmHub();
+  slmHub().LeaveSlmHub();
   centreStack->setCurrentIndex(show ? 2 : 1);
 }
 
 void MainWindow::ShowFirstRunPage(bool show) { ShowPage(firstRunPage, show, false); }
 bool MainWindow::FirstRunShowing() const { return PageShowing(firstRunPage); }
-
-void MainWindow::ShowSlmHub(bool show) {
-  if (show) EnsureSlmPages();
-  ShowPage(slmHubPage, show, false);
-  if (slmToggle && slmToggle->isChecked() != show) {
-    const QSignalBlocker quiet(slmToggle);
-    slmToggle->setChecked(show);
-  }
-}
-bool MainWindow::SlmHubShowing() const { return PageShowing(slmHubPage); }
 
 void MainWindow::ShowSpecEditor(bool show) { ShowPage(specPage, show, true); }
 bool MainWindow::SpecEditorShowing() const { return PageShowing(specPage); }
@@ -474,7 +456,7 @@ bool MainWindow::AssistShowing() const { return PageShowing(assistPage); }
 void MainWindow::ShowImportSheet(bool show) {
   // The import sheet leaves the SLM hub also when asked to go while it is not in front.
   if (!centreStack || importPage.index < 0) return;
-  LeaveSlmHub();
+  slmHub().LeaveSlmHub();
   ShowPage(importPage, show, false);
 }
 bool MainWindow::ImportSheetShowing() const { return PageShowing(importPage); }
@@ -649,16 +631,6 @@ void MainWindow::ReviewDialog() {
 bool MainWindow::ReviewPageShowing() const { return PageShowing(reviewPage); }
 
 // ---- Docks beside the stack ----
-
-void MainWindow::PinOutSlmPanel() {
-  auto* dock = findChild<QDockWidget*>(QStringLiteral("SlmPanelDock"));
-  if (!dock) return;
-  dock->setFloating(true);
-  dock->resize(640, 680);
-  dock->move(mapToGlobal(QPoint(std::max(0, width() / 2 - 320), 110)));
-  dock->show();
-  dock->raise();
-}
 
 void MainWindow::ShowResultPanel() {
   auto* dock = findChild<QDockWidget*>(QStringLiteral("ResultDock"));

@@ -1,7 +1,6 @@
 #pragma once
 
-// The part's feature history read from its spec alone, and the window that lists the
-// acts of the window's undo history.
+// The part's feature history read from its spec alone.
 
 #include "forms/TimelineStrip.h"
 
@@ -13,9 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-class History;
 class MainWindow;
-class QWidget;
 
 // The steps of a part spec in build order: every step after everything it is built
 // on, a node's sketch just before the node. Empty when "solid" is not an object.
@@ -40,7 +37,3 @@ QJsonObject WholeSpecInHand(const MainWindow& window);
 // significant digits, a string as it is, yes or no, a list of numbers and strings
 // joined by ", "; empty for anything else.
 QString Plain(const QJsonValue& value);
-
-// Opens the History window over the acts of `history` (only those done by `by` when
-// it is not empty), owned by parent and deleted when closed; returns it shown.
-QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by);

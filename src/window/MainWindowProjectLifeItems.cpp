@@ -12,6 +12,7 @@
 #include "viewport/MeshReading.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindowTabFront.h"
+#include "window/ToolbarFamily.h"
 #include "records/RecordsOnDisk.h"
 
 #include <QDir>
@@ -168,7 +169,7 @@ void MainWindow::OpenShownPartOnKernelSoon() {
 }
 
 void MainWindow::OpenShownPartOnKernel() {
-  if (LivePartInHand() || workingSet.path.isEmpty()) return;
+  if (toolbar().LivePartInHand() || workingSet.path.isEmpty()) return;
   const QString project = QDir::cleanPath(QFileInfo(workingSet.path).absoluteFilePath());
   if (project == kernelOpenedFor) return;
   const ProjectItem* candidate = workingSet.Find(workingSet.open);

@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
 #include "assist/SlmPlanSheet.h"
@@ -169,7 +171,7 @@ void MainWindow::AskAssist(const QString& question) {
 }
 
 bool MainWindow::FocusSlmFigure(const QString& name, QString& out) {
-  QWidget* panel = slmDock ? static_cast<QWidget*>(slmPlanSheet) : nullptr;
+  QWidget* panel = slmDock ? static_cast<QWidget*>(slmHub().slmPlanSheet) : nullptr;
   QWidget* figure = panel ? panel->findChild<QWidget*>(name) : nullptr;
   auto* info = panel ? panel->findChild<QLabel*>(QStringLiteral("SlmInfoLine")) : nullptr;
   if (!figure || !info) {

@@ -8,6 +8,7 @@
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 
@@ -70,16 +71,16 @@ bool MainWindow::SetSelectFilter(const QString& name, QString& reason) {
     return false;
   }
   // The choices' availability must be current before it is read back.
-  NoteMainToolbar();
-  if (QAction* choice = ActionFor(QStringLiteral("select.filter.%1").arg(name.toLower()));
+  toolbar().NoteMainToolbar();
+  if (QAction* choice = toolbar().ActionFor(QStringLiteral("select.filter.%1").arg(name.toLower()));
       choice && !choice->isEnabled()) {
     reason = choice->statusTip();
-    NoteMainToolbar();
+    toolbar().NoteMainToolbar();
     return false;
   }
 
-  const bool wasResults = selectFilter == QLatin1String("Results");
-  selectFilter = name;
+  const bool wasResults = toolbar().selectFilter == QLatin1String("Results");
+  toolbar().selectFilter = name;
   if (viewport) {
     viewport->SetPickFilter(row->pick);
     viewport->SetScope(row->scope);
@@ -93,7 +94,7 @@ bool MainWindow::SetSelectFilter(const QString& name, QString& reason) {
       viewport->SetFieldProbe(false);
   }
   ShowOnInfoLine(QStringLiteral("Selection Filter  %1").arg(name));
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -127,7 +128,7 @@ void MainWindow::SetRegionCrossingOn(bool crossing) {
   if (viewport) viewport->SetRegionCrossing(crossing);
   ShowOnInfoLine(crossing ? QStringLiteral("Crossing  a region takes what it touches")
                           : QStringLiteral("Window  a region takes what lies wholly inside it"));
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 bool MainWindow::ArmRegionSelect(QString& reason) {
@@ -135,24 +136,24 @@ bool MainWindow::ArmRegionSelect(QString& reason) {
     reason = QStringLiteral("Nothing open in the viewport.");
     return false;
   }
-  if (selectFilter == QLatin1String("Vertices") || selectFilter == QLatin1String("Sketches") ||
-      selectFilter == QLatin1String("Results")) {
+  if (toolbar().selectFilter == QLatin1String("Vertices") || toolbar().selectFilter == QLatin1String("Sketches") ||
+      toolbar().selectFilter == QLatin1String("Results")) {
     reason = QStringLiteral(
                  "Region selects faces, edges or parts; the filter is %1. Choose All, Geometry, Faces, Edges "
                  "or Parts.")
-                 .arg(selectFilter);
+                 .arg(toolbar().selectFilter);
     return false;
   }
-  const bool inHand = LivePartInHand();
+  const bool inHand = toolbar().LivePartInHand();
   QString noun;
-  if (selectFilter == QLatin1String("Edges")) {
+  if (toolbar().selectFilter == QLatin1String("Edges")) {
     if (!inHand) {
       reason = QStringLiteral("No part open. Open a part to select edges.");
       return false;
     }
     viewport->regionTakes = 2;
     noun = QStringLiteral("edges");
-  } else if (inHand && selectFilter != QLatin1String("Parts")) {
+  } else if (inHand && toolbar().selectFilter != QLatin1String("Parts")) {
     viewport->regionTakes = 0;
     noun = QStringLiteral("faces");
   } else {
@@ -164,7 +165,7 @@ bool MainWindow::ArmRegionSelect(QString& reason) {
                      .arg(SelectionShapeWord(viewport->regionShape),
                           viewport->regionCrossing ? QStringLiteral("crossing") : QStringLiteral("window"),
                           noun));
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -177,7 +178,7 @@ bool MainWindow::SetRegionShapeNamed(const QString& name, QString& reason) {
     return false;
   }
   if (viewport) viewport->SetRegionShape(RegionShape(int(at)));
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
   if (regionArmed) return true;
   return ArmRegionSelect(reason);
 }
@@ -200,7 +201,7 @@ void MainWindow::TookPartsRegion(const QList<int>& parts, const QRect& region) {
                  crossing ? QStringLiteral("none touches it") : QStringLiteral("none lies wholly inside it")),
         true);
   }
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
 }
 
 void MainWindow::TookEdgesRegion(const QList<int>& edges, const QRect& region) {

@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 
 #include "common/HandId.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDialog>
@@ -62,7 +63,7 @@ void FillShortcutsList(QTreeWidget* list, const QStringList& lines, const QStrin
 
 QStringList MainWindow::ShortcutsSaid() const {
   QSet<const QAction*> toolbarCommands;
-  for (const QPointer<QAction>& action : toolbarActions)
+  for (const QPointer<QAction>& action : toolbar().toolbarActions)
     if (action) toolbarCommands.insert(action.data());
 
   QStringList lines;

@@ -13,6 +13,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/ReachOnShow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QColor>
@@ -307,7 +308,7 @@ void MainWindow::HoldWindowSize(const QSize& size) {
 }
 
 void MainWindow::NoteSketch() {
-  NoteToolbarContext();
+  toolbar().NoteToolbarContext();
   NoteSketchCorner();
   if (!sketchPanel.Available()) return;
   const bool open = SketchOpen();

@@ -13,6 +13,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/OneLayoutPass.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -136,7 +137,7 @@ bool MainWindow::NewSketch(const QString& plane, QString& reason) {
                      QString::fromStdString(SketchDoc::PlaneName(named))),
             false);
   NoteSketch();
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -187,7 +188,7 @@ void MainWindow::CloseSketch() {
   if (!viewport->RestoreViewAfterSketch()) viewport->FrameAll();
   if (QAction* close = MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(false);
   SayEngine(QStringLiteral("Sketch closed"), false);
-  NoteMainToolbar();
+  toolbar().NoteMainToolbar();
   NoteSketch();
   HoldWindowSize(kept);
 }

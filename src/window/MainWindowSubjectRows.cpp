@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "common/FieldRecord.h"
 #include "common/Figures.h"
 #include "project/SpecNames.h"
@@ -145,7 +147,7 @@ void MainWindow::ShowMaterialsSheet(bool show) {
     return;
   }
   StandDownMeasure();
-  LeaveSlmHub();
+  slmHub().LeaveSlmHub();
   // The study of the current workspace narrows the library to the materials it can use.
   if (MaterialsSheet* sheet = MadeMaterialsSheet()) {
     const QString workspace = CurrentWorkspace();

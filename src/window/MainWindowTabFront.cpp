@@ -5,15 +5,20 @@
 
 #include "window/MainWindowTabFront.h"
 
+#include "cam/CamWorkspace.h"
+#include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "render/MeshPanel.h"
 #include "render/RenderPanel.h"
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
+#include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/RenderFamily.h"
+#include "window/ScanFamily.h"
 
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -77,13 +82,36 @@ QString FileOfThePartInFront(const MainWindow& window) {
 
 void FollowTheTabInFront(MainWindow& window) {
   // A panel not made yet has no modes or rows to follow; it is made when a scan shows.
-  if (ScanPanel* panel = window.scanPanel.Made(); panel && window.viewport) {
+  if (ScanPanel* panel = window.scan().scanPanel.Made(); panel && window.viewport) {
     const ScanDoc* scan = window.viewport->ScanDocNow();
     TabFrontScanModes(*panel, *window.viewport);
     panel->Fill(scan, window.viewport->ScanCurrent());
   }
-  window.NoteScanPanel();
-  if (window.camJobDock && window.camJobDock->isHidden() && window.viewport) window.viewport->ClearToolpath();
+  window.scan().NoteScanPanel();
+  if (const CamFamily& cam = window.cam(); cam.camJobDock && cam.camJobDock->isHidden() && window.viewport)
+    window.viewport->ClearToolpath();
   if (window.render().renderPanel) window.render().renderPanel->FollowFront(FileOfThePartInFront(window));
   if (window.render().meshPanel) window.render().meshPanel->FollowFront(window.FrontDocumentPath());
+}
+
+bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
+  // The part is the file the record milled, looked for beside the record as its program is.
+  const QString folder = QFileInfo(record).absolutePath();
+  const QString of = RecordFields::Text(ReadJsonObject(record).value(QLatin1String("of")).toObject(), "path");
+  const QString part = of.isEmpty() ? QString() : QDir(folder).filePath(QFileInfo(of).fileName());
+  QString mesh;
+  for (const ProjectItem& item : std::as_const(w.workingSet.items)) {
+    if (item.kind != QLatin1String("part") || item.solid.isEmpty() || w.workingSet.Resolve(item.solid) != part)
+      continue;
+    mesh = item.absolutePath(w.workingSet.Directory());
+  }
+  QString unseen;
+  if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.NoteToolRow();
+  w.NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
+  if (!w.cam().OpenCamProgram(record)) {
+    CamWorkspace* workspace = w.cam().EnsureCamWorkspace();
+    why = workspace ? workspace->StatusSaid() : QStringLiteral("this window has no CAM workspace");
+    return false;
+  }
+  return true;
 }

@@ -11,6 +11,7 @@
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
+#include "window/ToolHubFamily.h"
 
 #include <QAction>
 #include <QDialog>
@@ -173,7 +174,7 @@ void MainWindow::NoteToolRow() {
   if (row) row->NoteMirrors();
   if (making) return;
   if (!alive && measureOn) ArmMeasure(false);
-  NoteToolHub();
+  toolHub().NoteToolHub();
   NoteSubjectNow();
 }
 

@@ -3,6 +3,9 @@
 
 #include "window/MainWindow.h"
 #include "window/MoveFamily.h"
+#include "window/PartCommandsFamily.h"
+
+#include "window/ScanFamily.h"
 
 #include "commands/ToolRow.h"
 #include "media/MediaPanel.h"
@@ -13,6 +16,8 @@
 #include "window/MainWindowMenusKit.h"
 #include "window/ReachOnShow.h"
 #include "window/PartSession.h"
+#include "window/ToolHubFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include "common/AfterFirstPaint.h"
@@ -129,16 +134,16 @@ void MainWindow::BuildToolRow() {
 
       PlaceViewButtons();
       BuildWorkspaceToolRows();
-      BuildScanToolRow();
+      scan().BuildScanToolRow();
       NoteResultStrip();
       NoteToolRow();
       NoteSubjectNow();
       // What asked the row before it was made, and was left to be noted now: the hub, the
       // commands that read the row, and the toolbar on the next turn, as every change of
       // the row has it noted.
-      NoteToolHub();
+      toolHub().NoteToolHub();
       MenusKit::NoteToolRowReaders(*this);
-      QTimer::singleShot(0, this, [this] { NoteMainToolbar(); });
+      QTimer::singleShot(0, this, [this] { toolbar().NoteMainToolbar(); });
     });
   };
   AfterFirstPaint(this, [this] { toolRow.Get(); });
@@ -173,7 +178,7 @@ void MainWindow::BuildToolRow() {
   }
   // The scan panel (itself made when first reached) before the row: the scan panels of
   // the row mirror its buttons.
-  BuildScanPanel();
+  scan().BuildScanPanel();
   // The View menu's grid snap reaches the sketch's grid snap, whether the row is made yet
   // or not.
   if (QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid")))

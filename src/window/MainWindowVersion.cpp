@@ -2,6 +2,7 @@
 // come from the engine; with it the build's date and time and the maker's support address,
 // which the build also names.
 #include "window/MainWindow.h"
+#include "window/SystemInfoFamily.h"
 
 #ifndef KESK_VERSION
 #error "the build names the version (KESK_VERSION)"
@@ -15,6 +16,6 @@
 
 QString MainWindow::OwnVersion() { return QStringLiteral(KESK_VERSION); }
 
-QString MainWindow::BuildStamp() { return QStringLiteral(KESK_BUILD_STAMP); }
+QString SystemInfoFamily::BuildStamp() { return QStringLiteral(KESK_BUILD_STAMP); }
 
-QString MainWindow::SupportAddress() { return QStringLiteral(KESK_SUPPORT_ADDRESS); }
+QString SystemInfoFamily::SupportAddress() { return QStringLiteral(KESK_SUPPORT_ADDRESS); }

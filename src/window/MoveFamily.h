@@ -1,8 +1,8 @@
 #pragma once
 
 // Placement on the part session and in the viewport: the transform tools and their
-// snaps, the Move tool and its form in the Tasks panel, the Transform Type-In, Align and
-// Mirror. A part in hand is placed by requests to its session; parts shown in the
+// snaps (whose state the main toolbar keeps, as it shows them), the Move tool and its
+// form in the Tasks panel, the Transform Type-In, Align and Mirror. A part in hand is placed by requests to its session; parts shown in the
 // viewport are posed there and kept as the project's hand-set placements.
 
 #include <QJsonObject>
@@ -81,15 +81,6 @@ class MoveFamily : public QObject {
   std::shared_ptr<MoveStart> moveStart;
   QPointer<QDialog> typeInWindow;
   QPointer<QDialog> alignWindow;
-  bool snapsOn = true;
-  bool snapGrid = true;
-  bool snapVertex = false;
-  bool snapEdgeMidpoint = false;
-  bool snapFaceCentre = false;
-  bool angleSnapOn = true;
-  double angleSnapDeg = 5.0;
-  bool scaleSnapOn = true;
-  double scaleSnapPercent = 10.0;
 
  private:
   bool CommitMove(QString& why);

@@ -12,6 +12,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/ToolWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,8 +39,8 @@ float AlignAxis(const Vec3& v, int axis) {
 
 // The toolbar's why-not of a command, when the toolbar has it and greys it.
 bool AlignCommandGreyed(WindowContext& w, const QString& id, QString& why) {
-  w.NoteMainToolbar();
-  QAction* action = w.ActionFor(id);
+  w.toolbar().NoteMainToolbar();
+  QAction* action = w.toolbar().ActionFor(id);
   if (!action || action->isEnabled()) return false;
   why = action->statusTip();
   return true;

@@ -5,6 +5,7 @@
 #include "window/MoveFamily.h"
 
 #include "window/PartOnSession.h"
+#include "window/ToolbarFamily.h"
 #include "window/WindowContext.h"
 
 #include "commands/ToolRow.h"
@@ -121,13 +122,13 @@ bool MoveFamily::BeginMove(QString& why) {
   connect(form, &MoveForm::FrameWanted, this, [this, form](const QString& name) {
     QString refused;
     if (SetCoordsNamed(name, refused)) return;
-    form->ShowFrame(window.CoordsNamed());
+    form->ShowFrame(window.toolbar().CoordsNamed());
     form->ShowSays(refused);
   });
   connect(form, &MoveForm::PivotWanted, this, [this, form](const QString& name) {
     QString refused;
     if (SetPivotNamed(name, refused)) return;
-    form->ShowPivot(window.PivotNamed());
+    form->ShowPivot(window.toolbar().PivotNamed());
     form->ShowSays(refused);
   });
   connect(form, &MoveForm::PointsCleared, this, [this] {
@@ -156,8 +157,8 @@ bool MoveFamily::BeginMove(QString& why) {
   ShowMoveFrom(moveStart->starts.isEmpty() ? Placing::Pose{} : moveStart->starts.first());
   NoteMoveForm();
   window.ShowOnInfoLine(
-      QStringLiteral("Move  %1 frame  OK or Enter keeps it, Esc puts it back").arg(window.CoordsNamed()));
-  window.NoteMainToolbar();
+      QStringLiteral("Move  %1 frame  OK or Enter keeps it, Esc puts it back").arg(window.toolbar().CoordsNamed()));
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -191,7 +192,7 @@ void MoveFamily::EndMoveCommand(const QString& said) {
   }
   if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Move"), false);
   if (!said.isEmpty()) window.ShowOnInfoLine(said);
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
 void MoveFamily::CaptureMoveStart() {
@@ -207,19 +208,19 @@ void MoveFamily::CaptureMoveStart() {
   fresh.fromSnap = s.fromSnap;
   fresh.toSnap = s.toSnap;
   s = fresh;
-  s.inHand = window.LivePartInHand();
+  s.inHand = window.toolbar().LivePartInHand();
   if (!viewport) return;
   if (s.inHand) {
     const QJsonObject solid = window.PartInHand().spec.value(QStringLiteral("solid")).toObject();
     s.handPose = Placing::Pose{TripleOf(solid.value(QStringLiteral("atMm"))),
                                TripleOf(solid.value(QStringLiteral("rotateDeg")))};
     TurnHandle::Frame frame = viewport->FrameOf(-1);
-    if (window.CoordsNamed() == QLatin1String("Local")) {
+    if (window.toolbar().CoordsNamed() == QLatin1String("Local")) {
       const Mat3 own = Placing::FromRotateDeg(s.handPose.rotateDeg);
       for (int k = 0; k < 3; ++k) frame.axis[k] = Vec3{own.m[k], own.m[3 + k], own.m[6 + k]};
     }
     s.handFrame = TurnHandle::FrameMap(frame);
-    s.handPivot = window.PivotNamed() == QLatin1String("Origin") ? s.handPose.atMm : viewport->PivotOf(0);
+    s.handPivot = window.toolbar().PivotNamed() == QLatin1String("Origin") ? s.handPose.atMm : viewport->PivotOf(0);
     s.parts = {0};
   } else {
     s.parts = viewport->SelectedParts();
@@ -329,9 +330,9 @@ void MoveFamily::NoteMoveForm() {
   MoveForm* form = MoveFormOf(moveForm);
   if (!form || !moveStart) return;
   const MoveStart& s = *moveStart;
-  form->ShowFrame(window.CoordsNamed());
-  form->ShowPivot(window.PivotNamed());
-  QString why = s.parts.isEmpty() ? window.WhyNothingSelected() : QString();
+  form->ShowFrame(window.toolbar().CoordsNamed());
+  form->ShowPivot(window.toolbar().PivotNamed());
+  QString why = s.parts.isEmpty() ? window.toolbar().WhyNothingSelected() : QString();
   if (s.inHand) {
     form->ShowTarget(QStringLiteral("%1, the whole part, on the kernel").arg(window.PartInHand().name));
   } else {
@@ -459,11 +460,11 @@ bool MoveFamily::SetCoordsNamed(const QString& name, QString& why) {
     return false;
   }
   if (!viewport) {
-    why = window.WhyNothingSelected();
+    why = window.toolbar().WhyNothingSelected();
     return false;
   }
   if (found->second == ViewportWidget::Coords::Pick && !viewport->PickedPointSet()) {
-    QAction* pick = window.ActionFor(QStringLiteral("transform.coords.pick"));
+    QAction* pick = window.toolbar().ActionFor(QStringLiteral("transform.coords.pick"));
     why = pick && !pick->statusTip().isEmpty() ? pick->statusTip() : QStringLiteral("Requires a picked face");
     return false;
   }
@@ -472,7 +473,7 @@ bool MoveFamily::SetCoordsNamed(const QString& name, QString& why) {
   viewport->SetCoords(found->second);
   if (holding) MoveRetaken(held);
   window.ShowOnInfoLine(QStringLiteral("Reference Coordinate System  %1").arg(name));
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -490,11 +491,11 @@ bool MoveFamily::SetPivotNamed(const QString& name, QString& why) {
     return false;
   }
   if (!viewport) {
-    why = window.WhyNothingSelected();
+    why = window.toolbar().WhyNothingSelected();
     return false;
   }
   if (pivot == ViewportWidget::Pivot::PickedPoint && !viewport->PickedPointSet()) {
-    QAction* pick = window.ActionFor(QStringLiteral("transform.pivot.pick"));
+    QAction* pick = window.toolbar().ActionFor(QStringLiteral("transform.pivot.pick"));
     why = pick && !pick->statusTip().isEmpty() ? pick->statusTip() : QStringLiteral("Requires a picked face");
     return false;
   }
@@ -502,8 +503,8 @@ bool MoveFamily::SetPivotNamed(const QString& name, QString& why) {
   const bool holding = MoveHeld(held);
   viewport->SetPivot(pivot);
   if (holding) MoveRetaken(held);
-  window.ShowOnInfoLine(QStringLiteral("Pivot  %1").arg(window.PivotNamed()));
-  window.NoteMainToolbar();
+  window.ShowOnInfoLine(QStringLiteral("Pivot  %1").arg(window.toolbar().PivotNamed()));
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
@@ -521,7 +522,7 @@ bool MoveFamily::CommitMove(QString& why) {
   if (!(s.inHand && !copy && mode != kPlacingRotate)) RestoreMoveStart();
   EndMoveCommand(QString());
   if (s.parts.isEmpty()) {
-    why = window.WhyNothingSelected();
+    why = window.toolbar().WhyNothingSelected();
     return false;
   }
   const QString verb = mode == kPlacingRotate ? QStringLiteral("Rotate") : QStringLiteral("Move");
@@ -552,8 +553,8 @@ bool MoveFamily::CommitMove(QString& why) {
     PoseParts(s.names, positions, turns, QStringLiteral("%1 %2").arg(verb, joined),
               QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
                   .arg(verb, joined, word, amount,
-                       mode == kPlacingPoints ? QStringLiteral("World") : window.CoordsNamed(),
-                       window.PivotNamed().toLower()));
+                       mode == kPlacingPoints ? QStringLiteral("World") : window.toolbar().CoordsNamed(),
+                       window.toolbar().PivotNamed().toLower()));
     return true;
   }
 

@@ -6,6 +6,7 @@
 #include "window/MoveFamily.h"
 
 #include "window/PartOnSession.h"
+#include "window/ToolbarFamily.h"
 #include "window/WindowContext.h"
 
 #include "window/PartRevisionRules.h"
@@ -317,7 +318,7 @@ void MoveFamily::PoseParts(const QStringList& names, const QList<Vec3>& position
   window.MarkChanged();
   if (history) history->Did(title, detail, undo, redo);
   window.SayEngine(detail, false);
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
 // ---- A feature wrapped around the solid ----

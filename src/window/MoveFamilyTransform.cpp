@@ -5,6 +5,7 @@
 #include "window/MoveFamily.h"
 
 #include "window/PartOnSession.h"
+#include "window/ToolbarFamily.h"
 #include "window/WindowContext.h"
 
 #include "commands/ToolRow.h"
@@ -45,7 +46,7 @@ bool MoveFamily::ArmTool(const QString& tool, QString& why) {
   } else if (tool == QLatin1String("Move")) {
     return BeginMove(why);
   } else if (tool == QLatin1String("Rotate")) {
-    why = window.WhyNoRotate();
+    why = window.toolbar().WhyNoRotate();
     if (!why.isEmpty()) return false;
     window.StandDownPicks();
     if (viewport->SelectedPart() < 0) viewport->SelectPart(0);
@@ -53,88 +54,88 @@ bool MoveFamily::ArmTool(const QString& tool, QString& why) {
     releaseMove();
     window.ShowOnInfoLine(
         QStringLiteral("Rotate  drag a ring  %1 frame  pivot %2  angle snap %3")
-            .arg(window.CoordsNamed(), window.PivotNamed().toLower(),
-                 angleSnapOn ? QStringLiteral("%1 deg").arg(Shortest(angleSnapDeg)) : QStringLiteral("off")));
+            .arg(window.toolbar().CoordsNamed(), window.toolbar().PivotNamed().toLower(),
+                 window.toolbar().angleSnapOn ? QStringLiteral("%1 deg").arg(Shortest(window.toolbar().angleSnapDeg)) : QStringLiteral("off")));
   } else if (tool == QLatin1String("Scale")) {
-    why = window.WhyNoScale();
+    why = window.toolbar().WhyNoScale();
     if (!why.isEmpty()) return false;
     window.StandDownPicks();
     viewport->SetScaleArmed(true);
     releaseMove();
     window.ShowOnInfoLine(QStringLiteral("Scale  drag an arrow  percent snap %1")
-                              .arg(scaleSnapOn ? QStringLiteral("%1 %").arg(Shortest(scaleSnapPercent))
+                              .arg(window.toolbar().scaleSnapOn ? QStringLiteral("%1 %").arg(Shortest(window.toolbar().scaleSnapPercent))
                                                : QStringLiteral("off")));
   } else {
     why = QStringLiteral("%1 is not a tool. Use Select, Move, Rotate or Scale.").arg(tool);
     return false;
   }
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
 void MoveFamily::SetSnapsOn(bool on) {
   ViewportWidget* const viewport = window.Viewport();
-  snapsOn = on;
+  window.toolbar().snapsOn = on;
   if (viewport) {
-    viewport->snapsOn = on && snapGrid;
-    viewport->SetPointSnaps(on && snapVertex, on && snapEdgeMidpoint, on && snapFaceCentre);
+    viewport->snapsOn = on && window.toolbar().snapGrid;
+    viewport->SetPointSnaps(on && window.toolbar().snapVertex, on && window.toolbar().snapEdgeMidpoint, on && window.toolbar().snapFaceCentre);
     QString ignored;
     if (!on) viewport->SetSketchSnap(QStringLiteral("Grid"), false, ignored);
-    viewport->SetSketchSnap(QStringLiteral("Endpoint"), on && snapVertex, ignored);
-    viewport->SetSketchSnap(QStringLiteral("Midpoint"), on && snapEdgeMidpoint, ignored);
-    viewport->SetSketchSnap(QStringLiteral("Center"), on && snapFaceCentre, ignored);
+    viewport->SetSketchSnap(QStringLiteral("Endpoint"), on && window.toolbar().snapVertex, ignored);
+    viewport->SetSketchSnap(QStringLiteral("Midpoint"), on && window.toolbar().snapEdgeMidpoint, ignored);
+    viewport->SetSketchSnap(QStringLiteral("Center"), on && window.toolbar().snapFaceCentre, ignored);
   }
   if (!on) {
     window.ShowOnInfoLine(QStringLiteral("Snaps  off"));
   } else {
     QStringList kinds;
-    if (snapGrid) kinds << QStringLiteral("grid");
-    if (snapVertex) kinds << QStringLiteral("vertex");
-    if (snapEdgeMidpoint) kinds << QStringLiteral("edge midpoint");
-    if (snapFaceCentre) kinds << QStringLiteral("face centre");
+    if (window.toolbar().snapGrid) kinds << QStringLiteral("grid");
+    if (window.toolbar().snapVertex) kinds << QStringLiteral("vertex");
+    if (window.toolbar().snapEdgeMidpoint) kinds << QStringLiteral("edge midpoint");
+    if (window.toolbar().snapFaceCentre) kinds << QStringLiteral("face centre");
     window.ShowOnInfoLine(
         QStringLiteral("Snaps  on  %1")
             .arg(kinds.isEmpty() ? QStringLiteral("no kind chosen") : kinds.join(QStringLiteral(", "))));
   }
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
 bool MoveFamily::SetSnapKind(const QString& kind, bool on, QString& why) {
   bool* flag = nullptr;
-  if (kind == QLatin1String("Grid")) flag = &snapGrid;
-  if (kind == QLatin1String("Vertex")) flag = &snapVertex;
-  if (kind == QLatin1String("Edge Midpoint")) flag = &snapEdgeMidpoint;
-  if (kind == QLatin1String("Face Centre")) flag = &snapFaceCentre;
+  if (kind == QLatin1String("Grid")) flag = &window.toolbar().snapGrid;
+  if (kind == QLatin1String("Vertex")) flag = &window.toolbar().snapVertex;
+  if (kind == QLatin1String("Edge Midpoint")) flag = &window.toolbar().snapEdgeMidpoint;
+  if (kind == QLatin1String("Face Centre")) flag = &window.toolbar().snapFaceCentre;
   if (!flag) {
     why = QStringLiteral("%1 is not a snap. Use Grid, Vertex, Edge Midpoint or Face Centre.").arg(kind);
     return false;
   }
   *flag = on;
   // Turning a kind on turns snapping on.
-  SetSnapsOn(on ? true : snapsOn);
+  SetSnapsOn(on ? true : window.toolbar().snapsOn);
   return true;
 }
 
 void MoveFamily::SetAngleSnap(bool on, double degrees, bool say) {
   ViewportWidget* const viewport = window.Viewport();
-  angleSnapOn = on;
-  angleSnapDeg = degrees;
+  window.toolbar().angleSnapOn = on;
+  window.toolbar().angleSnapDeg = degrees;
   if (viewport) viewport->SetTurnStep(on ? float(degrees) : 0.0f);
   if (say)
     window.ShowOnInfoLine(on ? QStringLiteral("Angle Snap: %1 deg").arg(Shortest(degrees))
                              : QStringLiteral("Angle Snap: off"));
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
 void MoveFamily::SetPercentSnap(bool on, double percent, bool say) {
   ViewportWidget* const viewport = window.Viewport();
-  scaleSnapOn = on;
-  scaleSnapPercent = percent;
+  window.toolbar().scaleSnapOn = on;
+  window.toolbar().scaleSnapPercent = percent;
   if (viewport) viewport->SetScaleStep(on ? float(percent) : 0.0f);
   if (say)
     window.ShowOnInfoLine(on ? QStringLiteral("Scale Snap: %1 %").arg(Shortest(percent))
                              : QStringLiteral("Scale Snap: off"));
-  window.NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
 void MoveFamily::TookPartTurn(int index, const QString& name, const Vec3& turnBefore, const Vec3& turnAfter,
@@ -145,7 +146,7 @@ void MoveFamily::TookPartTurn(int index, const QString& name, const Vec3& turnBe
     return;
   }
   if (!viewport) return;
-  if (!window.LivePartInHand()) {
+  if (!window.toolbar().LivePartInHand()) {
     viewport->SetTurn(index, turnBefore);
     viewport->SetPlacement(index, atBefore);
     PoseParts({name}, {atAfter}, {turnAfter}, QStringLiteral("Rotate %1").arg(name),
@@ -181,8 +182,8 @@ void MoveFamily::TookPartTurn(int index, const QString& name, const Vec3& turnBe
 void MoveFamily::TookPartScale(int /*index*/, const QString& name, int /*arrow*/, float percent,
                                const Vec3& centre, const Vec3& direction) {
   const QString what = QStringLiteral("Scaling %1").arg(name);
-  if (!window.LivePartInHand()) {
-    window.SayRefused(what, window.WhyNoScale());
+  if (!window.toolbar().LivePartInHand()) {
+    window.SayRefused(what, window.toolbar().WhyNoScale());
     return;
   }
   const float length = direction.length();

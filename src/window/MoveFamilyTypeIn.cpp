@@ -14,6 +14,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MoveFamilyPlace.h"
 #include "window/ToolWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -84,7 +85,7 @@ void MoveFamily::ShowTypeIn() {
   auto* form = new QFormLayout(dialog);
   auto* tool = new QComboBox(dialog);
   tool->addItems({QStringLiteral("Move"), QStringLiteral("Rotate"), QStringLiteral("Scale")});
-  const QString armed = window.ToolNow();
+  const QString armed = window.toolbar().ToolNow();
   tool->setCurrentText(armed == QLatin1String("Select") ? QStringLiteral("Move") : armed);
   HandId(tool, QStringLiteral("type-in.tool"));
   form->addRow(QStringLiteral("Transform"), tool);
@@ -119,8 +120,8 @@ void MoveFamily::ShowTypeIn() {
     const bool offset = mode->currentText() == QLatin1String("Offset");
     QString target;
     TypeInThree values{0, 0, 0};
-    if (w->window.LivePartInHand()) {
-      const QString address = w->window.LiveTarget();
+    if (w->window.toolbar().LivePartInHand()) {
+      const QString address = w->window.toolbar().LiveTarget();
       const QJsonObject node = NodeAt(w->window.PartInHand().spec, address);
       values = TypeInMember(node.value(chosen == QLatin1String("Rotate") ? QStringLiteral("rotateDeg")
                                                                          : QStringLiteral("atMm")));
@@ -149,16 +150,16 @@ void MoveFamily::ShowTypeIn() {
     }
     QString reason;
     if (chosen == QLatin1String("Scale")) {
-      reason = w->window.WhyNoScale();
+      reason = w->window.toolbar().WhyNoScale();
     } else if (target.isEmpty()) {
-      reason = w->window.WhyNothingSelected();
+      reason = w->window.toolbar().WhyNothingSelected();
     }
     apply->setEnabled(reason.isEmpty());
     apply->setToolTip(reason.toHtmlEscaped());
     apply->setProperty("handWhy", reason.isEmpty() ? QVariant() : QVariant(reason));
     label->setText(reason.isEmpty()
                        ? QStringLiteral("%1   %2 frame   pivot %3")
-                             .arg(target, w->window.CoordsNamed(), w->window.PivotNamed().toLower())
+                             .arg(target, w->window.toolbar().CoordsNamed(), w->window.toolbar().PivotNamed().toLower())
                        : reason);
   };
   connect(tool, &QComboBox::currentTextChanged, dialog, refresh);
@@ -185,7 +186,7 @@ bool MoveFamily::TypeIn(const QString& tool, const std::array<double, 3>& values
     return false;
   }
   if (!move && !rotate) {
-    why = window.WhyNoScale();
+    why = window.toolbar().WhyNoScale();
     if (!why.isEmpty()) return false;
     for (double v : values) {
       if (!(v > 0)) {
@@ -196,7 +197,7 @@ bool MoveFamily::TypeIn(const QString& tool, const std::array<double, 3>& values
     const TypeInThree factors{values[0] * 0.01, values[1] * 0.01, values[2] * 0.01};
     const bool unequal =
         std::fabs(factors[0] - factors[1]) >= 1e-6 || std::fabs(factors[1] - factors[2]) >= 1e-6;
-    if (unequal && window.CoordsNamed() != QLatin1String("World")) {
+    if (unequal && window.toolbar().CoordsNamed() != QLatin1String("World")) {
       why = QStringLiteral("Unequal scale works along world axes only. Choose World or one factor.");
       return false;
     }
@@ -211,10 +212,10 @@ bool MoveFamily::TypeIn(const QString& tool, const std::array<double, 3>& values
     return WrapFeature(node, QStringLiteral("Scale %1 %").arg(Triple(values)), why);
   }
 
-  if (!window.LivePartInHand()) {
+  if (!window.toolbar().LivePartInHand()) {
     const QList<int> selected = viewport ? viewport->SelectedParts() : QList<int>();
     if (selected.isEmpty()) {
-      why = window.WhyNothingSelected();
+      why = window.toolbar().WhyNothingSelected();
       return false;
     }
     QStringList names;
@@ -232,13 +233,13 @@ bool MoveFamily::TypeIn(const QString& tool, const std::array<double, 3>& values
     PoseParts(names, positions, turns, QStringLiteral("%1 %2").arg(tool, joined),
               QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
                   .arg(tool, joined, offset ? QStringLiteral("by") : QStringLiteral("to"),
-                       rotate ? Deg(v) : Mm(v), window.CoordsNamed(), window.PivotNamed().toLower()));
+                       rotate ? Deg(v) : Mm(v), window.toolbar().CoordsNamed(), window.toolbar().PivotNamed().toLower()));
     return true;
   }
 
   // The part in hand. A node whose move moves the whole part moves the solid.
   const QJsonObject& spec = window.PartInHand().spec;
-  QString target = window.LiveTarget();
+  QString target = window.toolbar().LiveTarget();
   QString chosen;
   if (target != QLatin1String("solid") && HandModelling::CarriesWholePart(spec, target)) {
     chosen = target;
@@ -248,7 +249,7 @@ bool MoveFamily::TypeIn(const QString& tool, const std::array<double, 3>& values
   const TypeInThree p = TripleOfExact(node.value(QStringLiteral("atMm")));
   const Vec3 t = TripleOf(node.value(QStringLiteral("rotateDeg")));
   TurnHandle::Frame frame = viewport ? viewport->FrameOf(-1) : TurnHandle::Frame();
-  if (window.CoordsNamed() == QLatin1String("Local")) {
+  if (window.toolbar().CoordsNamed() == QLatin1String("Local")) {
     const Mat3 own = Placing::FromRotateDeg(t);
     for (int k = 0; k < 3; ++k) frame.axis[k] = Vec3{own.m[k], own.m[3 + k], own.m[6 + k]};
   }
@@ -262,7 +263,7 @@ bool MoveFamily::TypeIn(const QString& tool, const std::array<double, 3>& values
   };
 
   if (rotate) {
-    const Vec3 pivot = window.PivotNamed() == QLatin1String("Origin") ? TypeInFloat(p) : viewport->PivotOf(0);
+    const Vec3 pivot = window.toolbar().PivotNamed() == QLatin1String("Origin") ? TypeInFloat(p) : viewport->PivotOf(0);
     const Placing::Pose placed =
         Placing::Transformed(true, TypeInFloat(values), offset, {TypeInFloat(p), t}, pivot, frameMap);
     const HandModelling::CarriedEdit carry =

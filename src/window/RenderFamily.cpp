@@ -6,6 +6,8 @@
 #include "window/WindowContext.h"
 #include "window/CentreStack.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "studies/PanelControls.h"
 #include "common/HandId.h"
 #include "geometry/Camera.h"

@@ -7,6 +7,8 @@
 #include "window/CentreStack.h"
 #include "window/WindowContext.h"
 
+#include "window/SlmHubFamily.h"
+
 #include "studies/PanelControls.h"
 #include "common/HandId.h"
 #include "records/MeshEditRecord.h"

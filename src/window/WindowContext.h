@@ -19,7 +19,10 @@
 #include <memory>
 
 class Arrangement;
+class CadCamSheet;
 class CentreStack;
+class QImage;
+class SheetPlanView;
 class MacroRecorder;
 struct CentrePage;
 class QDockWidget;
@@ -33,13 +36,19 @@ class QAction;
 class QDialog;
 class QMainWindow;
 class QMenu;
+class QLabel;
+class QTreeWidget;
+class SlmState;
 class ToolRow;
+class ToolbarFamily;
 class ViewportWidget;
 struct Subject;
 class Workspaces;
 struct PartOnSession;
 struct PartSubshape;
 struct PreviewTool;
+struct ToolHubActs;
+struct ToolbarActs;
 template <typename T>
 class QList;
 
@@ -96,35 +105,88 @@ class WindowContext : public QObject {
 
   // ---- Added by the families as they leave the window (one block each) ----
   // ---- cam scan slm ----
+  // The plan dock, beside which the CAM dock opens; null until built.
+  virtual QDockWidget* PlanDockWidget() const = 0;
+  // The CAM record page's sheet, made when first reached.
+  virtual CadCamSheet* TheCadCamSheet() = 0;
+  // The document tab in front (0 with none), and a document marked busy while a run
+  // works on it.
+  virtual int DocumentInFrontId() const = 0;
+  virtual void DocumentBusy(int id, bool busy, const QString& what) = 0;
+  // A produced file kept in the project as an undoable item; not while the project's
+  // items are being reopened.
+  virtual bool ReopeningItems() const = 0;
+  virtual void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                                const QString& record, const QString& solid, const QString& producedBy,
+                                const QString& engine, const QString& wrote, const QString& whyKept) = 0;
+  // The window's followers told that the project's files have changed.
+  virtual void NoteProjectLoaded() = 0;
+  // The folder where new things go: the project's, else the shipped built content's, else
+  // the working folder.
+  virtual QString WhereNewThingsGo() const = 0;
+  // The model tree; null until built.
+  virtual QTreeWidget* ModelTree() const = 0;
+  // A document of its own for the file, in a tab brought forward; false with why.
+  virtual bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) = 0;
+  // The start page shown or left, and the window's chrome brought up to what is in front.
+  virtual void ShowStartPage(bool show) = 0;
+  virtual void NoteHomeChrome() = 0;
+  // The tool row told that what is open has changed.
+  virtual void NoteToolRow() = 0;
+  // The file to open asked of the person the way the menus ask it (title, start folder,
+  // filter); empty when cancelled.
+  virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+  // The assistant state; null until built.
+  virtual SlmState* Slm() const = 0;
+  // The SLM dock, "SlmPanelDock"; null until built.
+  virtual QDockWidget* SlmDock() const = 0;
+  // The SLM hub's page in the centre stack: its index (-1 until added), brought to the
+  // front or left for the page it came from, and whether it is in front.
+  virtual int SlmHubPageIndex() const = 0;
+  virtual void ShowSlmHubPage(bool show) = 0;
+  virtual bool SlmHubPageShowing() const = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
   // ---- toolbar ----
+  // The main toolbar, which the selection, move and layer commands keep in step (its
+  // refresh, its table of commands, the snaps and the selection filter it shows).
+  virtual ToolbarFamily& toolbar() = 0;
+  // What the main toolbar's commands do, each one of the window's operations.
+  virtual ToolbarActs ActsForToolbar() = 0;
+  // The info line under the centre column, where the toolbar explains its buttons.
+  virtual QLabel* InfoLine() const = 0;
+  // The Home page (or the first-run page) is in front.
+  virtual bool OnHome() const = 0;
+  // The tool row has been made (or taken out), so that asking it makes nothing; and
+  // wire run on it once it is made.
+  virtual bool ToolRowReached() const = 0;
+  virtual void WireToolRow(std::function<void(ToolRow*)> wire) = 0;
+  // The properties' subject is the part's body (rather than a face, an edge or none).
+  virtual bool BodyIsSubject() const = 0;
+  // The open Move form; null when none.
+  virtual QWidget* MoveForm() const = 0;
+  // The project's layers and selection sets.
+  virtual const Arrangement& ArrangementNow() const = 0;
+  // The render panel's dock is built, and its sheet has a picture to show again.
+  virtual bool RenderPanelMade() const = 0;
+  virtual bool RenderPictureKnown() const = 0;
+  // What the tool hub's buttons do and the verdicts that grey them.
+  virtual ToolHubActs ActsForToolHub() = 0;
   // ---- end toolbar ----
   // ---- study ----
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
   // ---- move direct layers ----
-  // The project's layers and selection sets, and the set the toolbar has chosen.
+  // The project's layers and selection sets.
   virtual Arrangement& TheArrangement() = 0;
-  virtual QString& ChosenSet() = 0;
   // The project has changed since it was saved.
   virtual void MarkChanged() = 0;
-  // Brings the main toolbar's commands in line with the window.
-  virtual void NoteMainToolbar() = 0;
-  // "part:%1", "face:%1" and "node:%1" for what is selected now.
-  virtual QStringList SelectionMembers() const = 0;
   // Makes a node of the part in hand the one in hand.
   virtual void ShowNodeAt(const QString& address) = 0;
-  // The main toolbar's command of an id (null when none), a checkable choice made in
-  // one of its pop-up menus, and every choice of such a menu taken away.
-  virtual QAction* ActionFor(const QString& id) const = 0;
-  virtual QAction* MakeChoice(QMenu* menu, const QString& id, const QString& text,
-                              const std::function<void()>& run) = 0;
-  virtual void EmptyChoiceMenu(QMenu* menu) = 0;
   // The answer a test gives in place of the text prompt; empty when a person answers.
   virtual std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const = 0;
   // The preview tools the families share (window/PreviewTool.h): the panel with its
@@ -138,28 +200,9 @@ class WindowContext : public QObject {
   virtual bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const = 0;
   virtual int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
                                 const EngineSession::Answer& answer) = 0;
-  // A hand edit's answer taken as the part's new state, or its refusal shown; the last
-  // refusal forgotten as an edit goes out.
-  virtual void TookHandAnswer(const QJsonObject& answer) = 0;
-  virtual void TookHandRefusal(const QString& reason) = 0;
-  virtual void ClearHandRefusal() = 0;
   // After a hand edit was taken: says sentence once the new preview is in, begins the
   // next revision's summary with it, and asks for the new spec, then its preview.
   virtual void FollowHandEdit(const QString& sentence) = 0;
-  // Which tool row buttons can act now, and why the others cannot.
-  virtual void NoteToolRow() = 0;
-  // The main toolbar's state as the transform tools read it (window/MainWindowToolbarState.cpp):
-  // the reference frame and the pivot by name, whether the part in hand is live and the
-  // node its edits work on, the armed tool, and why an act cannot run (never empty for
-  // a selection, empty when a turn or a scale can be done).
-  virtual QString CoordsNamed() const = 0;
-  virtual QString PivotNamed() const = 0;
-  virtual bool LivePartInHand() const = 0;
-  virtual QString LiveTarget() const = 0;
-  virtual QString ToolNow() const = 0;
-  virtual QString WhyNothingSelected() const = 0;
-  virtual QString WhyNoRotate() const = 0;
-  virtual QString WhyNoScale() const = 0;
   // Region picking and the Measure tool stand down for a transform tool.
   virtual void StandDownPicks() = 0;
   // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
@@ -167,13 +210,10 @@ class WindowContext : public QObject {
   virtual void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
                               const std::function<void()>& rejected) = 0;
   // The part session's chain: an edit sent (a refusal is the hand's; then runs with the
-  // answer of the session still in hand), a new body added, the spec and the preview
-  // asked again (then runs once they are in), the edge pick and the spec last read
-  // forgotten, and the title the next step announces.
+  // answer of the session still in hand), a new body added, the edge pick and the spec
+  // last read forgotten, and the title the next step announces.
   virtual void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) = 0;
   virtual void AskPartAdd(const QJsonObject& node) = 0;
-  virtual void AskPartSpec(const std::function<void()>& then) = 0;
-  virtual void AskPartPreview(const std::function<void()>& then) = 0;
   virtual void ForgetEdgePick() = 0;
   virtual void ForgetPartSpec() = 0;
   virtual void SetHandStepTitle(const QString& title) = 0;
@@ -206,6 +246,23 @@ class WindowContext : public QObject {
   virtual void NoteSubjectNow() = 0;
   // Opens the file in the spec editor, saying why in the history; false with reason.
   virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
+  // The save-file question of the menus, which a test may answer; empty when cancelled.
+  virtual QString AskSaveFile(const QString& title, const QString& start, const QString& filter) = 0;
+  // The part session's chain: an answer or a refusal of a hand edit taken, then the spec
+  // and the preview asked for again.
+  virtual void TookHandAnswer(const QJsonObject& answer, bool stepped = true) = 0;
+  virtual void TookHandRefusal(const QString& reason) = 0;
+  // The last refusal of a hand edit, shown as "Solver Output" in Properties.
+  virtual QString HandRefusal() const = 0;
+  virtual void ClearHandRefusal() = 0;
+  virtual void AskPartSpec(const std::function<void()>& then) = 0;
+  virtual void AskPartPreview(const std::function<void()>& then = {}) = 0;
+  // The window says that the part's parameters changed (ParametersChanged).
+  virtual void NoteParametersChanged() = 0;
+  // The drawing of the drawing sheet page while that page is in front; null otherwise.
+  virtual SheetPlanView* DrawingInFront() const = 0;
+  // The window as drawn on screen now.
+  virtual QImage AsDrawn() = 0;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----

@@ -6,6 +6,8 @@
 #include "assist/AssistChatMessage.h"
 #include "assist/AssistPage.h"
 #include "assist/AssistChatText.h"
+#include "assist/AssistChatWindow.h"
+#include "assist/ChatReaders.h"
 #include "common/AfterFirstPaint.h"
 #include "common/ElidedButton.h"
 #include "common/Preferences.h"
@@ -27,6 +29,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -116,6 +119,55 @@ bool ChatDockOpenBlock(MainWindow& window, const QString& folder) {
   window.HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
+
+// A window of the test's own around the dock: a bare main window, and answers the test
+// sets, with no Assist page, so that what the dock does alone is seen without the whole
+// main window.
+class ChatDockFakeWindow : public AssistChatWindow {
+ public:
+  explicit ChatDockFakeWindow(QMainWindow& host) : host(host) {}
+  QMainWindow& Host() override { return host; }
+  QMenu* ViewMenu() const override { return nullptr; }
+  bool InAssistWorkspace() const override { return false; }
+  AssistPage* Page() override { return nullptr; }
+  void WirePage(std::function<void(AssistPage*)>) override {}
+  QString PageFolder() const override { return QString(); }
+  void UnpinPage() override {}
+  QString PartFile() override { return QString(); }
+  QString FrontDocumentPath() const override { return QString(); }
+  QString ProjectRoot() const override { return projectRoot; }
+  SlmState* Slm() const override { return nullptr; }
+  QTreeWidget* ModelTree() const override { return nullptr; }
+  History* UndoHistory() const override { return nullptr; }
+  ModelHand* Hand() const override { return nullptr; }
+  const TimelineStrip* Timeline() const override { return timeline; }
+  QString InfoLine() const override { return QString(); }
+  QString LastSaid() const override { return QString(); }
+  bool HoldsPart() const override { return false; }
+  QJsonObject PartSpec() const override { return QJsonObject(); }
+  QList<ChatRules::EdgeRow> EdgesInHand() const override { return {}; }
+  QList<Face> FacesInHand() const override { return {}; }
+  void OpenEmptyPart(const QString&, const QString&) override {}
+  void ShowModelWorkspace() override {}
+  StudyPanel* StrengthPanel() override { return nullptr; }
+  QString StressRecordPath() const override { return QString(); }
+
+  QMainWindow& host;
+  QString projectRoot;
+  TimelineStrip* timeline = nullptr;
+};
+
+// The dock installed in a bare main window through the fake.
+struct ChatDockBench {
+  QMainWindow host;
+  ChatDockFakeWindow* window = nullptr;
+  AssistChatDock* dock = nullptr;
+  ChatDockBench() {
+    auto answer = std::make_unique<ChatDockFakeWindow>(host);
+    window = answer.get();
+    dock = AssistChatDock::Install(std::move(answer));
+  }
+};
 
 AskAction ChatDockSetStep(int n, const QString& words, const QString& address, const QJsonValue& value) {
   return AssistChatDock::ActionOf(n, words, QJsonObject{{"op", "part.set"}, {"address", address}, {"value", value}});
@@ -379,17 +431,17 @@ class AssistChatDockTest : public QObject {
   void floatsAgainstTheWindow() {
     QFETCH(int, windowHeight);
     QFETCH(int, height);
-    MainWindow window;
-    window.setGeometry(40, 30, 1500, windowHeight);
-    AssistChatDock* dock = ChatDockOf(window);
+    ChatDockBench bench;
+    bench.host.setGeometry(40, 30, 1500, windowHeight);
+    AssistChatDock* dock = bench.dock;
     dock->FocusInput();
     dock->Float(true);
     QVERIFY(dock->isFloating());
     QVERIFY(dock->chat->floatButton->isChecked());
     QCOMPARE(dock->height(), height);
     QVERIFY(dock->width() >= 440);
-    QCOMPARE(dock->x(), window.geometry().right() - dock->width() - 160);
-    QCOMPARE(dock->y(), window.geometry().top() + 110);
+    QCOMPARE(dock->x(), bench.host.geometry().right() - dock->width() - 160);
+    QCOMPARE(dock->y(), bench.host.geometry().top() + 110);
     QCOMPARE(ChatDockLayoutFile().value("AssistChat/floating").toBool(), true);
     QVERIFY(!ChatDockLayoutFile().value("AssistChat/geometry").toByteArray().isEmpty());
 
@@ -620,9 +672,10 @@ class AssistChatDockTest : public QObject {
 
   // New timeline steps are told once; a timeline rebuilt shorter is told again.
   void newTimelineStepsAreToldOnce() {
-    MainWindow window;
-    AssistChatDock* dock = ChatDockOf(window);
-    QVERIFY(window.timeline);
+    ChatDockBench bench;
+    TimelineStrip timeline;
+    bench.window->timeline = &timeline;
+    AssistChatDock* dock = bench.dock;
     ChatMessage* message = ChatDockArmDesign(dock->chat);
     dock->run = std::make_shared<AssistChatDock::BuildRun>();
     TimelineStep pad;
@@ -630,12 +683,12 @@ class AssistChatDockTest : public QObject {
     TimelineStep fillet;
     fillet.label = "Fillet1";
     fillet.note = "r2 mm";
-    window.timeline->SetSteps({pad, fillet}, 2);
+    timeline.SetSteps({pad, fillet}, 2);
     dock->NoteNewTimeline();
     dock->NoteNewTimeline();
     QCOMPARE(message->stepLines, (QStringList{"Timeline\tPad1\tPad1", "Timeline\tFillet1  r2 mm\tFillet1"}));
     QCOMPARE(dock->run->landed, (QStringList{"Pad1", "Fillet1"}));
-    window.timeline->SetSteps({pad}, 1);
+    timeline.SetSteps({pad}, 1);
     dock->NoteNewTimeline();
     QCOMPARE(dock->run->landed, (QStringList{"Pad1", "Fillet1", "Pad1"}));
   }
@@ -665,8 +718,8 @@ class AssistChatDockTest : public QObject {
     QFETCH(QString, detail);
     QFETCH(QString, text);
     QFETCH(QString, refusal);
-    MainWindow window;
-    AssistChatDock* dock = ChatDockOf(window);
+    ChatDockBench bench;
+    AssistChatDock* dock = bench.dock;
     ChatMessage* message = ChatDockArmDesign(dock->chat);
     auto run = std::make_shared<AssistChatDock::BuildRun>();
     run->name = "plate";

@@ -140,7 +140,7 @@ class MainWindowAlignTest : public QObject {
     delete window.toolRow;
     window.toolRow = nullptr;
     // Without the toolbar's Mirror, whose refresh would grey it first.
-    delete window.ActionFor("arrange.mirror");
+    delete window.toolbar().ActionFor("arrange.mirror");
     QString why;
     QVERIFY(!window.placing().MirrorSelection(why));
     QCOMPARE(why, QString("No mirror feature."));

@@ -11,6 +11,7 @@
 #include "project/History.h"
 #include "sheets/SectionView.h"
 #include "viewport/ViewportWidget.h"
+#include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/RenderFamily.h"
 #include "window/PartSession.h"
@@ -149,7 +150,7 @@ void OpenCamWindow(MainWindow& w, const CamProject& p) {
   Engine::SetProjectRoot(p.project);
   w.projectRoot = p.project;
   w.NoteWhatIsOpen(p.part, QString());
-  w.OpenCamJob();
+  w.cam().OpenCamJob();
   // The menus follow the job as they would when opened.
   w.NoteCommands();
 }
@@ -180,7 +181,7 @@ class MainWindowCamTest : public QObject {
     w.resize(1600, 1000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QWidget* shown = panel == "CAM"      ? static_cast<QWidget*>(w.EnsureCamWorkspace())
+    QWidget* shown = panel == "CAM"      ? static_cast<QWidget*>(w.cam().EnsureCamWorkspace())
                      : panel == "Render" ? static_cast<QWidget*>(w.render().MadeRenderPanel())
                      : panel == "Mesh"   ? static_cast<QWidget*>(w.render().MadeMeshPanel())
                                          : static_cast<QWidget*>(w.mediaPanel);
@@ -191,7 +192,7 @@ class MainWindowCamTest : public QObject {
       if (qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QComboBox*>(control))
         QVERIFY2(control->focusPolicy() != Qt::WheelFocus, qPrintable(control->objectName()));
     if (panel != "CAM") return;
-    w.camJobDock->show();
+    w.cam().camJobDock->show();
     QDoubleSpinBox* box = nullptr;
     for (QDoubleSpinBox* each : shown->findChildren<QDoubleSpinBox*>())
       if (each->isVisible() && each->isEnabled() && each->value() < each->maximum()) box = each;
@@ -229,10 +230,10 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     const QJsonObject spec = CamSpecFor("b1", Cam::OpKind(op), peck);
-    emit w.camWorkspace->RunAsked(p.part, spec);
+    emit w.cam().camWorkspace->RunAsked(p.part, spec);
     QCOMPARE(w.lastMessage, QStringLiteral("running kesk cad mill b1.mill.json"));
     QVERIFY(!w.lastWarning);
-    QCOMPARE(w.camWorkspace->StatusSaid(), QStringLiteral("running kesk cad mill b1.mill.json"));
+    QCOMPARE(w.cam().camWorkspace->StatusSaid(), QStringLiteral("running kesk cad mill b1.mill.json"));
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.size(), 1);
 
@@ -243,13 +244,13 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(CamRunFolders({"cad", "mill"}), QStringList{QFileInfo(p.folder).absoluteFilePath()});
     QCOMPARE(Engine::ProjectRoot(), p.project);
 
-    const Cam::Program& program = w.camWorkspace->program;
-    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    const Cam::Program& program = w.cam().camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
     QCOMPARE(Cam::ParseDisagreements(program), QStringList());
     QVERIFY2(program.gcodeText.contains(word), qPrintable(program.gcodeText));
     QCOMPARE(program.record.movesTotal, qint64(program.scan.moves.size()));
     QVERIFY(program.scan.moves.size() > 4);
-    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("program"));
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("program"));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
 
     QCOMPARE(w.workingSet.items.size(), 1);
@@ -307,17 +308,17 @@ class MainWindowCamTest : public QObject {
     ask.tool.diameterMm = diameter;
     if (ask.op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face7")};  // the hole's wall
     QString why;
-    w.RunCamSpec(plate, Cam::MillSpec(ask, why));
+    w.cam().RunCamSpec(plate, Cam::MillSpec(ask, why));
     QVERIFY(loaded.wait(30000));
-    const Cam::Program& program = w.camWorkspace->program;
+    const Cam::Program& program = w.cam().camWorkspace->program;
     if (!refusal.isEmpty()) {
-      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(w.lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("plate1.nc")));
       QCOMPARE(w.workingSet.items.size(), 0);
       return;
     }
-    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
     QCOMPARE(Cam::ParseDisagreements(program), QStringList());
     QVERIFY(!w.viewport->ToolpathVertices().empty());
 
@@ -438,17 +439,17 @@ class MainWindowCamTest : public QObject {
       operation.remove("holeDiameterMm");
       spec.insert("operation", operation);
     }
-    w.RunCamSpec(file, spec);
+    w.cam().RunCamSpec(file, spec);
     QVERIFY(loaded.wait(30000));
     if (!refusal.isEmpty()) {
-      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(w.lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("holes1.nc")));
       QCOMPARE(w.workingSet.items.size(), 0);
       return;
     }
-    const Cam::Program& program = w.camWorkspace->program;
-    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    const Cam::Program& program = w.cam().camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
     QCOMPARE(Cam::ParseDisagreements(program), QStringList());
     // Where each cutting move down ends: the holes' centres at their depths, every one
     // from the top of the part, no other place cut.
@@ -523,15 +524,15 @@ class MainWindowCamTest : public QObject {
     ask.tool.diameterMm = diameter;
     if (ask.op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face3")};  // the pocket's wall
     QString why;
-    w.RunCamSpec(part, Cam::MillSpec(ask, why));
+    w.cam().RunCamSpec(part, Cam::MillSpec(ask, why));
     QVERIFY(loaded.wait(30000));
     if (!refusal.isEmpty()) {
-      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("near1.nc")));
       return;
     }
-    const Cam::Program& program = w.camWorkspace->program;
-    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    const Cam::Program& program = w.cam().camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
     QCOMPARE(Cam::ParseDisagreements(program), QStringList());
     // Every point cut keeps the tool's radius off both blocks.
     for (const Gcode::Move& move : program.scan.moves) {
@@ -578,15 +579,15 @@ class MainWindowCamTest : public QObject {
     ask.op = Cam::OpKind::PocketShape;
     ask.faces = {face};
     QString why;
-    w.RunCamSpec(block, Cam::MillSpec(ask, why));
+    w.cam().RunCamSpec(block, Cam::MillSpec(ask, why));
     QVERIFY(loaded.wait(30000));
-    const Cam::Program& program = w.camWorkspace->program;
+    const Cam::Program& program = w.cam().camWorkspace->program;
     if (!refusal.isEmpty()) {
-      QCOMPARE(w.camWorkspace->StatusSaid(), refusal);
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(!program.read);
       return;
     }
-    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
     QCOMPARE(Cam::ParseDisagreements(program), QStringList());
     QCOMPARE(program.record.levelsMm, (QList<double>{7.5, 5, 4}));
     QCOMPARE(program.record.deepestCutMm, 4.0);
@@ -623,16 +624,16 @@ class MainWindowCamTest : public QObject {
     MainWindow w;
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.size(), 1);
-    QCOMPARE(w.camWorkspace->program.read, taken);
+    QCOMPARE(w.cam().camWorkspace->program.read, taken);
     QCOMPARE(w.workingSet.items.size(), taken ? 1 : 0);
     QCOMPARE(w.lastWarning, !taken);
     if (!taken) {
       // The sentence of the reply: here the answer the engine printed.
       QVERIFY2(w.lastMessage.startsWith("{\"engine\":\"stand-in cad mill\""), qPrintable(w.lastMessage));
-      QCOMPARE(w.camWorkspace->StatusSaid(), w.lastMessage);
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), w.lastMessage);
     }
   }
 
@@ -642,14 +643,14 @@ class MainWindowCamTest : public QObject {
     MainWindow w;
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QVERIFY(loaded.wait(30000));
-    QVERIFY(w.camWorkspace->program.read);
-    const QStringList said = Cam::ParseDisagreements(w.camWorkspace->program);
+    QVERIFY(w.cam().camWorkspace->program.read);
+    const QStringList said = Cam::ParseDisagreements(w.cam().camWorkspace->program);
     QCOMPARE(said.size(), 1);
     QVERIFY(said.first().startsWith("the g-code on disk is not the file the record hashed"));
-    QVERIFY(w.camWorkspace->programAgree->text().contains(said.first()));
-    QVERIFY(w.camWorkspace->programAgree->styleSheet().contains("#ef3535"));
+    QVERIFY(w.cam().camWorkspace->programAgree->text().contains(said.first()));
+    QVERIFY(w.cam().camWorkspace->programAgree->styleSheet().contains("#ef3535"));
   }
 
   // The run goes in the part's folder by itself: the root stays the project's, and a
@@ -661,7 +662,7 @@ class MainWindowCamTest : public QObject {
     MainWindow w;
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QCOMPARE(Engine::ProjectRoot(), p.project);
     bool doctorDone = false;
     Engine::RunJsonAsync(&w, {QStringLiteral("doctor")}, [&doctorDone](const EngineReply&) { doctorDone = true; },
@@ -670,7 +671,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.isEmpty());
     QCOMPARE(CamRunFolders({"doctor"}).last(), p.project);
     QVERIFY(loaded.wait(30000));
-    QVERIFY(w.camWorkspace->program.read);
+    QVERIFY(w.cam().camWorkspace->program.read);
     QCOMPARE(Engine::ProjectRoot(), p.project);
   }
 
@@ -684,22 +685,22 @@ class MainWindowCamTest : public QObject {
     MainWindow w;
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    QSignalSpy asked(w.camWorkspace, &CamWorkspace::RunAsked);
-    w.camWorkspace->runButton->click();
+    QSignalSpy asked(w.cam().camWorkspace, &CamWorkspace::RunAsked);
+    w.cam().camWorkspace->runButton->click();
     QCOMPARE(asked.count(), 1);
-    QVERIFY(!w.camWorkspace->runButton->isEnabled());
-    w.OpenCamJob();
+    QVERIFY(!w.cam().camWorkspace->runButton->isEnabled());
+    w.cam().OpenCamJob();
     w.Command(QStringLiteral("cam.page.operations"))->trigger();
     w.NoteWhatIsOpen(p.part, QString());
-    QVERIFY(!w.camWorkspace->runButton->isEnabled());
-    QCOMPARE(w.camWorkspace->runButton->toolTip(), QString("an operation is running"));
-    w.camWorkspace->runButton->click();
-    w.camWorkspace->RunOperation();
+    QVERIFY(!w.cam().camWorkspace->runButton->isEnabled());
+    QCOMPARE(w.cam().camWorkspace->runButton->toolTip(), QString("an operation is running"));
+    w.cam().camWorkspace->runButton->click();
+    w.cam().camWorkspace->RunOperation();
     QCOMPARE(asked.count(), 1);
     QVERIFY(loaded.wait(30000));
-    QVERIFY(w.camWorkspace->program.read);
+    QVERIFY(w.cam().camWorkspace->program.read);
     QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
-    QVERIFY(w.camWorkspace->runButton->isEnabled());
+    QVERIFY(w.cam().camWorkspace->runButton->isEnabled());
   }
 
   // The toolpath of a run is drawn over the part it mills: the part's tab stays in front
@@ -712,7 +713,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.BeginDocument("part", "box", p.part));
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QString why;
     QVERIFY(!w.SwitchToDocument(0, why));
     QCOMPARE(why, QStringLiteral("box is busy (milling). Wait for it to finish."));
@@ -739,8 +740,8 @@ class MainWindowCamTest : public QObject {
     QVERIFY(!FileNameIsSafe(name, rule));
     QJsonObject spec = CamSpecFor("b1", Cam::OpKind::Profile);
     spec.insert("name", name);
-    w.RunCamSpec(p.part, spec);
-    QCOMPARE(w.camWorkspace->StatusSaid(), rule);
+    w.cam().RunCamSpec(p.part, spec);
+    QCOMPARE(w.cam().camWorkspace->StatusSaid(), rule);
     QVERIFY(RunsOf("cad").isEmpty());
     QCOMPARE(QDir(p.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"proj"});
     QCOMPARE(p.Files(), QStringList{"box.step"});
@@ -752,9 +753,9 @@ class MainWindowCamTest : public QObject {
     WriteFileForRun(QDir(p.folder).filePath("b1.mill.json/keep"), "kept");
     MainWindow w;
     OpenCamWindow(w, p);
-    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY2(w.camWorkspace->StatusSaid().startsWith("Cannot save b1.mill.json: "),
-             qPrintable(w.camWorkspace->StatusSaid()));
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY2(w.cam().camWorkspace->StatusSaid().startsWith("Cannot save b1.mill.json: "),
+             qPrintable(w.cam().camWorkspace->StatusSaid()));
     QFile kept(QDir(p.folder).filePath("b1.mill.json/keep"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));
@@ -779,16 +780,16 @@ class MainWindowCamTest : public QObject {
       if (!partOpen) w.NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
     };
     MainWindow early;
-    QVERIFY(early.EnsureCamWorkspace());
+    QVERIFY(early.cam().EnsureCamWorkspace());
     tell(early);
     MainWindow late;
-    QVERIFY(late.camJobDock);
-    QVERIFY(!late.camWorkspace);
+    QVERIFY(late.cam().camJobDock);
+    QVERIFY(!late.cam().camWorkspace);
     tell(late);
-    QTRY_VERIFY(late.camWorkspace);
-    QCOMPARE(late.camJobDock->widget(), late.camWorkspace);
-    const CamWorkspace& made = *late.camWorkspace;
-    const CamWorkspace& there = *early.camWorkspace;
+    QTRY_VERIFY(late.cam().camWorkspace);
+    QCOMPARE(late.cam().camJobDock->widget(), late.cam().camWorkspace);
+    const CamWorkspace& made = *late.cam().camWorkspace;
+    const CamWorkspace& there = *early.cam().camWorkspace;
     QCOMPARE(made.partPath, partOpen ? p.part : QString());
     QCOMPARE(made.WhatItSays(), there.WhatItSays());
     QCOMPARE(made.jobPartLine->text(), there.jobPartLine->text());
@@ -801,21 +802,21 @@ class MainWindowCamTest : public QObject {
     CamProject p;
     MainWindow w;
     OpenCamWindow(w, p);
-    QVERIFY(w.camJobDock->isVisible());
-    QCOMPARE(w.camJobDock->objectName(), QStringLiteral("CamDock"));
-    QCOMPARE(w.camJobDock->windowTitle(), QStringLiteral("CAM"));
-    QCOMPARE(w.dockWidgetArea(w.camJobDock), Qt::RightDockWidgetArea);
-    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("job"));
+    QVERIFY(w.cam().camJobDock->isVisible());
+    QCOMPARE(w.cam().camJobDock->objectName(), QStringLiteral("CamDock"));
+    QCOMPARE(w.cam().camJobDock->windowTitle(), QStringLiteral("CAM"));
+    QCOMPARE(w.dockWidgetArea(w.cam().camJobDock), Qt::RightDockWidgetArea);
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("job"));
     QCoreApplication::processEvents();
-    const int wanted = std::min(w.camWorkspace->WidthWanted(), w.width() / 2);
-    QVERIFY2(std::abs(w.camJobDock->width() - wanted) <= 8, qPrintable(QString::number(w.camJobDock->width())));
-    w.resizeDocks({w.camJobDock.data()}, {wanted + 120}, Qt::Horizontal);
+    const int wanted = std::min(w.cam().camWorkspace->WidthWanted(), w.width() / 2);
+    QVERIFY2(std::abs(w.cam().camJobDock->width() - wanted) <= 8, qPrintable(QString::number(w.cam().camJobDock->width())));
+    w.resizeDocks({w.cam().camJobDock.data()}, {wanted + 120}, Qt::Horizontal);
     QCoreApplication::processEvents();
-    const int widened = w.camJobDock->width();
+    const int widened = w.cam().camJobDock->width();
     QVERIFY(std::abs(widened - wanted) > 60);
-    w.OpenCamJob();
+    w.cam().OpenCamJob();
     QCoreApplication::processEvents();
-    QCOMPARE(w.camJobDock->width(), widened);
+    QCOMPARE(w.cam().camJobDock->width(), widened);
   }
 
   void AProgramShowsTheHiddenDockAndClosingTakesTheToolpath() {
@@ -823,35 +824,35 @@ class MainWindowCamTest : public QObject {
     MainWindow w;
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QVERIFY(loaded.wait(30000));
-    w.camJobDock->close();
+    w.cam().camJobDock->close();
     QCoreApplication::processEvents();
     QVERIFY(w.viewport->ToolpathVertices().empty());
 
-    QVERIFY(w.OpenCamProgram(QDir(p.folder).filePath("b1.cadcam.json")));
-    QVERIFY(w.camJobDock->isVisible());
+    QVERIFY(w.cam().OpenCamProgram(QDir(p.folder).filePath("b1.cadcam.json")));
+    QVERIFY(w.cam().camJobDock->isVisible());
     QVERIFY(!w.lastWarning);
-    QCOMPARE(w.lastMessage, w.camWorkspace->StatusSaid());
+    QCOMPARE(w.lastMessage, w.cam().camWorkspace->StatusSaid());
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     // Opened again with a program, the job keeps the page it shows.
-    w.camWorkspace->ShowPage(QStringLiteral("tools"));
-    w.OpenCamJob();
-    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("tools"));
+    w.cam().camWorkspace->ShowPage(QStringLiteral("tools"));
+    w.cam().OpenCamJob();
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("tools"));
 
     // Covered by a tabbed dock, the toolpath stays.
     QVERIFY(w.planDock);
     w.planDock->show();
-    w.tabifyDockWidget(w.camJobDock, w.planDock);
+    w.tabifyDockWidget(w.cam().camJobDock, w.planDock);
     w.planDock->raise();
     QCoreApplication::processEvents();
-    QVERIFY(!w.camJobDock->isHidden());
+    QVERIFY(!w.cam().camJobDock->isHidden());
     QVERIFY(!w.viewport->ToolpathVertices().empty());
 
     // A record that cannot be read is said as a warning.
-    QVERIFY(!w.OpenCamProgram(QDir(p.folder).filePath("none.cadcam.json")));
+    QVERIFY(!w.cam().OpenCamProgram(QDir(p.folder).filePath("none.cadcam.json")));
     QVERIFY(w.lastWarning);
-    QCOMPARE(w.lastMessage, w.camWorkspace->StatusSaid());
+    QCOMPARE(w.lastMessage, w.cam().camWorkspace->StatusSaid());
   }
 
   void TheDockFollowsTheArrangementItWasOpenedIn() {
@@ -860,18 +861,18 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.workspaces);
     w.workspaces->SwitchTo(QStringLiteral("Model"));
     OpenCamWindow(w, p);
-    QCOMPARE(w.camArrangement, QStringLiteral("Model"));
+    QCOMPARE(w.cam().camArrangement, QStringLiteral("Model"));
     w.workspaces->SwitchTo(QStringLiteral("Strength"));
-    QVERIFY(w.camJobDock->isHidden());
-    QVERIFY(w.camHiddenBySwitch);
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QVERIFY(w.cam().camHiddenBySwitch);
     w.workspaces->SwitchTo(QStringLiteral("Model"));
-    QVERIFY(!w.camJobDock->isHidden());
-    QVERIFY(!w.camHiddenBySwitch);
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QVERIFY(!w.cam().camHiddenBySwitch);
     // Closed by hand, it does not come back with its arrangement.
-    w.camJobDock->close();
+    w.cam().camJobDock->close();
     w.workspaces->SwitchTo(QStringLiteral("Strength"));
     w.workspaces->SwitchTo(QStringLiteral("Model"));
-    QVERIFY(w.camJobDock->isHidden());
+    QVERIFY(w.cam().camJobDock->isHidden());
   }
 
   // A pick names the lit face before the picked edge, else says why nothing was added.
@@ -913,9 +914,9 @@ class MainWindowCamTest : public QObject {
     w.viewport->TakeFaceRuns(runs);
     w.viewport->LightFace(face);
     w.pickedEdge = edge;
-    emit w.camWorkspace->PickAsked();
-    QCOMPARE(w.camWorkspace->Picked(), picked);
-    if (!note.isEmpty()) QCOMPARE(w.camWorkspace->pickedNote->text(), QStringLiteral("Not added: ") + note);
+    emit w.cam().camWorkspace->PickAsked();
+    QCOMPARE(w.cam().camWorkspace->Picked(), picked);
+    if (!note.isEmpty()) QCOMPARE(w.cam().camWorkspace->pickedNote->text(), QStringLiteral("Not added: ") + note);
   }
 
   // The CAM menu's entries act on the job: pages ticked by the page shown, operations
@@ -927,14 +928,14 @@ class MainWindowCamTest : public QObject {
     QAction* tools = w.Command(QStringLiteral("cam.page.tools"));
     QVERIFY(tools && tools->isEnabled());
     tools->trigger();
-    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("tools"));
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("tools"));
     QMenu* menu = w.MenuNamed(QStringLiteral("CAM"));
     emit menu->aboutToShow();
     QStringList ticked;
     for (const char* id : {"cam.page.job", "cam.page.tools", "cam.page.operations", "cam.page.program"})
       if (w.Command(QString::fromLatin1(id))->isChecked()) ticked << QString::fromLatin1(id);
     QCOMPARE(ticked, QStringList{"cam.page.tools"});
-    w.camJobDock->close();
+    w.cam().camJobDock->close();
     emit menu->aboutToShow();
     QVERIFY(!tools->isChecked());
   }
@@ -944,8 +945,8 @@ class MainWindowCamTest : public QObject {
     MainWindow w;
     OpenCamWindow(w, p);
     w.Command(QStringLiteral("cam.operation.drilling"))->trigger();
-    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("operations"));
-    QCOMPARE(w.camWorkspace->opKind, Cam::OpKind::Drilling);
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("operations"));
+    QCOMPARE(w.cam().camWorkspace->opKind, Cam::OpKind::Drilling);
     QVERIFY(!w.lastWarning);
   }
 
@@ -955,7 +956,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     // Greyed on the job's operation tree, Face cannot be chosen.
     QTreeWidgetItem* face = nullptr;
-    for (QTreeWidgetItemIterator it(w.camWorkspace->operationTree); *it; ++it)
+    for (QTreeWidgetItemIterator it(w.cam().camWorkspace->operationTree); *it; ++it)
       if ((*it)->text(0) == QLatin1String("Face")) face = *it;
     QVERIFY(face);
     face->setDisabled(true);
@@ -963,7 +964,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("the CAM job did not take Face"));
     QVERIFY(w.lastWarning);
     QCOMPARE(w.sectionView->Title(), QStringLiteral("Choosing Face"));
-    QCOMPARE(w.camWorkspace->opKind, Cam::OpKind::Profile);
+    QCOMPARE(w.cam().camWorkspace->opKind, Cam::OpKind::Profile);
   }
 
   void ExportGcodeWritesWhereThePersonSays() {
@@ -987,11 +988,11 @@ class MainWindowCamTest : public QObject {
     exportEntry->trigger();
     QVERIFY(w.lastWarning);
     QCOMPARE(w.sectionView->Title(), QStringLiteral("Exporting the program"));
-    QCOMPARE(w.lastMessage, w.camWorkspace->exportSaid->text());
+    QCOMPARE(w.lastMessage, w.cam().camWorkspace->exportSaid->text());
     QVERIFY(!QFileInfo::exists(chosen));
 
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QVERIFY(loaded.wait(30000));
     exportEntry->trigger();
     QFile out(chosen);
@@ -1028,12 +1029,12 @@ class MainWindowCamTest : public QObject {
       QString step;
       first.ExportHandPart([&step](const QString& path) { step = path; });
       QTRY_VERIFY_WITH_TIMEOUT(!step.isEmpty(), 20000);
-      first.OpenCamJob();
+      first.cam().OpenCamJob();
       Cam::MillAsk ask;
       ask.name = "b1";
       ask.of = "plate.step";
       loaded.clear();
-      first.RunCamSpec(step, Cam::MillSpec(ask, why));
+      first.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
       QVERIFY(loaded.wait(30000));
       QCOMPARE(first.shownItemKey, QStringLiteral("cadcam:b1"));
       QVERIFY2(first.SaveProjectAs(file, why), qPrintable(why));
@@ -1047,11 +1048,11 @@ class MainWindowCamTest : public QObject {
     QVERIFY(front);
     QCOMPARE(front->kind, QStringLiteral("cadcam"));
     QCOMPARE(front->title, QStringLiteral("b1"));
-    QVERIFY(!w.camJobDock->isHidden());
-    QVERIFY2(w.camWorkspace->program.read, qPrintable(w.camWorkspace->StatusSaid()));
-    QCOMPARE(w.camWorkspace->program.recordPath, QDir(project).filePath("b1.cadcam.json"));
-    QCOMPARE(w.camWorkspace->partPath, QDir(project).filePath("plate.step"));
-    QVERIFY(!w.camWorkspace->runGoing);
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QVERIFY2(w.cam().camWorkspace->program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
+    QCOMPARE(w.cam().camWorkspace->program.recordPath, QDir(project).filePath("b1.cadcam.json"));
+    QCOMPARE(w.cam().camWorkspace->partPath, QDir(project).filePath("plate.step"));
+    QVERIFY(!w.cam().camWorkspace->runGoing);
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QCOMPARE(w.viewport->PartNameAt(0), QDir(project).filePath("plate.stl"));
     QVERIFY2(w.CanLeaveDocument(why), qPrintable(why));
@@ -1066,7 +1067,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     QString askedFor;
-    w.askToolpath = [&askedFor](const QString& part, QJsonObject& spec) {
+    w.cam().askToolpath = [&askedFor](const QString& part, QJsonObject& spec) {
       askedFor = part;
       spec = QJsonObject{{"name", "boxprofile"}, {"of", "box.step"}, {"post", "grbl"}};
       return true;
@@ -1083,7 +1084,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.CadCamSheetShowing());
 
     // Cancelled, nothing runs.
-    w.askToolpath = [](const QString&, QJsonObject&) { return false; };
+    w.cam().askToolpath = [](const QString&, QJsonObject&) { return false; };
     w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
     QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
   }

@@ -7,6 +7,7 @@
 #include "project/History.h"
 #include "studies/PosePlayer.h"
 #include "window/MainWindow.h"
+#include "window/SlmHubFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -119,12 +120,12 @@ class MainWindowCompositionTest : public QObject {
   // The SLM hub is left with the workspace that showed it.
   void SlmHubClosesWithAnotherWorkspace() {
     MainWindow window;
-    QVERIFY(window.slmToggle);
-    window.slmToggle->setChecked(true);
-    QVERIFY(window.SlmHubShowing());
+    QVERIFY(window.slmHub().slmToggle);
+    window.slmHub().slmToggle->setChecked(true);
+    QVERIFY(window.slmHub().SlmHubShowing());
     window.workspaces->SwitchTo(QStringLiteral("Thermal"));
-    QVERIFY(!window.SlmHubShowing());
-    QVERIFY(!window.slmToggle->isChecked());
+    QVERIFY(!window.slmHub().SlmHubShowing());
+    QVERIFY(!window.slmHub().slmToggle->isChecked());
   }
 
   void HandListensOnItsSocket() {

@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/PartCommandsFamily.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -137,8 +138,8 @@ class MainWindowConstructTest : public QObject {
 
   void WithoutAPartNoDialogOpens() {
     MainWindow w;
-    w.ConstructDialog("Offset Plane");
-    QVERIFY(!w.constructDialog);
+    w.partCommands().ConstructDialog("Offset Plane");
+    QVERIFY(!w.partCommands().constructDialog);
     QCOMPARE(w.lastMessage, QString("No editable part. Open a part or create a body."));
   }
 
@@ -173,8 +174,8 @@ class MainWindowConstructTest : public QObject {
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     ConstructFixture(w);
     ConstructPick(w, faces, edge);
-    w.ConstructDialog(label);
-    QVERIFY(!w.constructDialog);
+    w.partCommands().ConstructDialog(label);
+    QVERIFY(!w.partCommands().constructDialog);
     QCOMPARE(w.lastMessage, said);
   }
 
@@ -246,11 +247,11 @@ class MainWindowConstructTest : public QObject {
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     ConstructFixture(w);
-    w.datumList = QJsonArray{QJsonObject{{"kind", "plane"}, {"name", "Plane1"}},
+    w.partCommands().datumList = QJsonArray{QJsonObject{{"kind", "plane"}, {"name", "Plane1"}},
                              QJsonObject{{"kind", "plane"}, {"name", "Plane2"}}};
     ConstructPick(w, faces, edge);
-    w.ConstructDialog(label);
-    QPointer<QDialog> dialog = w.constructDialog;
+    w.partCommands().ConstructDialog(label);
+    QPointer<QDialog> dialog = w.partCommands().constructDialog;
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), label);
     QCOMPARE(ConstructLabels(dialog), labels);
@@ -287,8 +288,8 @@ class MainWindowConstructTest : public QObject {
     ConstructFixture(w);
     ConstructShape(w, "face", 6, "Plane", {0.5, 0, 2.25}, {-1, 0, 0});
     ConstructPick(w, faces, -1);
-    w.ConstructDialog("Coordinate System");
-    QPointer<QDialog> dialog = w.constructDialog;
+    w.partCommands().ConstructDialog("Coordinate System");
+    QPointer<QDialog> dialog = w.partCommands().constructDialog;
     QVERIFY(dialog);
     QCOMPARE(ConstructControl<QLineEdit>(dialog, "construct.point-1")->text(), origin);
     QCOMPARE(ConstructControl<QLineEdit>(dialog, "construct.point-2")->text(), z);
@@ -327,8 +328,8 @@ class MainWindowConstructTest : public QObject {
     Env logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
-    w.ConstructDialog(label);
-    QPointer<QDialog> dialog = w.constructDialog;
+    w.partCommands().ConstructDialog(label);
+    QPointer<QDialog> dialog = w.partCommands().constructDialog;
     QVERIFY(dialog);
     QVERIFY(ConstructFill(dialog, fields));
     if (dropSpec) w.partInHand.spec = QJsonObject{};

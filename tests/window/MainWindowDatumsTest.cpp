@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/PartCommandsFamily.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -51,18 +52,18 @@ class MainWindowDatumsTest : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, name);
     MainWindow w;
-    w.datumList = DatumsNamed({{"plane", "Plane1"}, {"plane", "Plane3"}, {"axis", "Axis1"}, {"plane", "Point1"},
+    w.partCommands().datumList = DatumsNamed({{"plane", "Plane1"}, {"plane", "Plane3"}, {"axis", "Axis1"}, {"plane", "Point1"},
                                {"cs", "cs1"}});
-    QCOMPARE(w.NextDatumName(kind), name);
+    QCOMPARE(w.partCommands().NextDatumName(kind), name);
   }
 
   void NamesByKindInListOrder() {
     MainWindow w;
-    QCOMPARE(w.NextDatumName("plane"), QString("Plane1"));
-    w.datumList = DatumsNamed({{"plane", "B"}, {"axis", "Axis1"}, {"Plane", "C"}, {"plane", "A"}, {"plane", "A"}});
-    QCOMPARE(w.DatumNames(""), (QStringList{"B", "Axis1", "C", "A", "A"}));
-    QCOMPARE(w.DatumNames("plane"), (QStringList{"B", "A", "A"}));
-    QCOMPARE(w.DatumNames("point"), QStringList{});
+    QCOMPARE(w.partCommands().NextDatumName("plane"), QString("Plane1"));
+    w.partCommands().datumList = DatumsNamed({{"plane", "B"}, {"axis", "Axis1"}, {"Plane", "C"}, {"plane", "A"}, {"plane", "A"}});
+    QCOMPARE(w.partCommands().DatumNames(""), (QStringList{"B", "Axis1", "C", "A", "A"}));
+    QCOMPARE(w.partCommands().DatumNames("plane"), (QStringList{"B", "A", "A"}));
+    QCOMPARE(w.partCommands().DatumNames("point"), QStringList{});
   }
 
   void Constructions() {
@@ -107,9 +108,9 @@ class MainWindowDatumsTest : public QObject {
   void WithoutALivePartNothingIsSent() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.AddDatum(QJsonObject{{"kind", "plane"}, {"name", "Plane1"}}, why));
+    QVERIFY(!w.partCommands().AddDatum(QJsonObject{{"kind", "plane"}, {"name", "Plane1"}}, why));
     QCOMPARE(why, QString("No editable part. Open a part or create a body."));
-    w.datumList = DatumsNamed({{"plane", "Plane1"}});
+    w.partCommands().datumList = DatumsNamed({{"plane", "Plane1"}});
     why.clear();
     QVERIFY(!w.SketchOnDatum("Plane1", why));
     QCOMPARE(why, QString("No datum plane of that name on the part."));
@@ -127,15 +128,15 @@ class MainWindowDatumsTest : public QObject {
     const QJsonObject datum{{"kind", "plane"},
                             {"name", "Plane1"},
                             {"plane", QJsonObject{{"offsetOf", "XY"}, {"distanceMm", 10}}}};
-    QVERIFY2(w.AddDatum(datum, why), qPrintable(why));
-    QTRY_COMPARE(w.DatumNames(""), QStringList{"Plane1"});
+    QVERIFY2(w.partCommands().AddDatum(datum, why), qPrintable(why));
+    QTRY_COMPARE(w.partCommands().DatumNames(""), QStringList{"Plane1"});
     QVERIFY(DirectTestKit::Requests(log).contains(
         QJsonObject{{"op", "part.datum"}, {"how", "add"}, {"datum", datum}}));
-    QCOMPARE(w.NextDatumName("plane"), QString("Plane2"));
+    QCOMPARE(w.partCommands().NextDatumName("plane"), QString("Plane2"));
 
-    QVERIFY(w.AddDatum(QJsonObject{{"kind", "line"}, {"name", "L1"}}, why));
+    QVERIFY(w.partCommands().AddDatum(QJsonObject{{"kind", "line"}, {"name", "L1"}}, why));
     QTRY_COMPARE(w.handRefusal, QString("a datum is a plane, axis, cs or point, not line"));
-    QCOMPARE(w.DatumNames(""), QStringList{"Plane1"});
+    QCOMPARE(w.partCommands().DatumNames(""), QStringList{"Plane1"});
   }
 
   void SketchOnlyOnADatumPlane() {
@@ -145,9 +146,9 @@ class MainWindowDatumsTest : public QObject {
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     QString why;
-    QVERIFY(w.AddDatum(QJsonObject{{"kind", "axis"}, {"name", "Axis1"}}, why));
-    QVERIFY(w.AddDatum(QJsonObject{{"kind", "plane"}, {"name", "Plane1"}}, why));
-    QTRY_COMPARE(w.DatumNames(""), (QStringList{"Axis1", "Plane1"}));
+    QVERIFY(w.partCommands().AddDatum(QJsonObject{{"kind", "axis"}, {"name", "Axis1"}}, why));
+    QVERIFY(w.partCommands().AddDatum(QJsonObject{{"kind", "plane"}, {"name", "Plane1"}}, why));
+    QTRY_COMPARE(w.partCommands().DatumNames(""), (QStringList{"Axis1", "Plane1"}));
     QVERIFY(!w.SketchOnDatum("Axis1", why));
     QCOMPARE(why, QString("No datum plane of that name on the part."));
     QVERIFY(!w.SketchOnDatum("plane1", why));

@@ -14,7 +14,9 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
+#include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ScanFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -186,13 +188,13 @@ bool OpenMilledPlate(MainWindow& window, const QTemporaryDir& dir) {
   if (!window.BeginDocument("part", "plate", step, why) || !window.viewport->OpenPart(dir.filePath("plate.stl"), why))
     return false;
   window.NoteWhatIsOpen(step, QString());
-  window.OpenCamJob();
+  window.cam().OpenCamJob();
   Cam::MillAsk ask;
   ask.name = "p1";
   ask.of = "plate.step";
   QSignalSpy milled(&window, &MainWindow::ProjectLoaded);
-  window.RunCamSpec(step, Cam::MillSpec(ask, why));
-  return milled.wait(30000) && window.camWorkspace->program.read && !window.viewport->ToolpathVertices().empty();
+  window.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+  return milled.wait(30000) && window.cam().camWorkspace->program.read && !window.viewport->ToolpathVertices().empty();
 }
 
 }  // namespace
@@ -435,14 +437,14 @@ class MainWindowDocumentsTest : public QObject {
     const size_t toolpath = window.viewport->ToolpathVertices().size();
     WriteDocumentsFile(dir.filePath("scan.stl"), DocumentsBoxStl(30, 30, 5));
     QString why;
-    QVERIFY2(window.ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+    QVERIFY2(window.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
     window.viewport->ScanDocNow()->curves.append(ScanCurve());
     QCOMPARE(window.CurrentDocument(), 2);
     QVERIFY(window.viewport->ToolpathVertices().empty());
-    QVERIFY(!window.scanPanel->isHidden());
+    QVERIFY(!window.scan().scanPanel->isHidden());
     // The CAM job is the plate's, not the scan's.
-    QVERIFY(window.camWorkspace->partPath.isEmpty());
-    QVERIFY(!window.camWorkspace->program.read);
+    QVERIFY(window.cam().camWorkspace->partPath.isEmpty());
+    QVERIFY(!window.cam().camWorkspace->program.read);
 
     struct Seen {
       int tab;
@@ -461,11 +463,11 @@ class MainWindowDocumentsTest : public QObject {
       QVERIFY2(window.viewport->ToolpathVertices().size() == (seen.toolpath ? toolpath : 0), qPrintable(tab));
       const ScanDoc* scan = window.viewport->ScanDocNow();
       QCOMPARE(scan ? scan->curves.size() : -1, seen.scanCurves);
-      QCOMPARE(window.scanPanel->isHidden(), seen.scanCurves < 0);
+      QCOMPARE(window.scan().scanPanel->isHidden(), seen.scanCurves < 0);
     }
     // The plate's job is still its own when it comes back.
-    QVERIFY(window.camWorkspace->program.read);
-    QCOMPARE(QFileInfo(window.camWorkspace->program.recordPath).fileName(), QStringLiteral("p1.cadcam.json"));
+    QVERIFY(window.cam().camWorkspace->program.read);
+    QCOMPARE(QFileInfo(window.cam().camWorkspace->program.recordPath).fileName(), QStringLiteral("p1.cadcam.json"));
   }
 
   // A mesh imported while a part is in front opens in a tab of its own; the part stays

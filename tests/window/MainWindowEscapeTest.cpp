@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MoveFamily.h"
+#include "window/ToolbarFamily.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -282,11 +283,11 @@ class MainWindowEscapeKeyTest : public QObject {
     QTest::keyClick(taskField, Qt::Key_Escape);
     QVERIFY(cancelled);
 
-    w.ShowCommandSearch();
+    w.toolbar().ShowCommandSearch();
     QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != chat);
-    QVERIFY(w.CommandSearchShown());
+    QVERIFY(w.toolbar().CommandSearchShown());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QVERIFY(!w.CommandSearchShown());
+    QVERIFY(!w.toolbar().CommandSearchShown());
 
     QVERIFY(w.focusMode);
   }

@@ -1,9 +1,10 @@
 #include "KeskTest.h"
 
 #include "project/History.h"
+#include "window/LayersFamily.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/LayersFamily.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -203,17 +204,17 @@ class MainWindowLayersTest : public QObject {
     w.viewport->SelectPart(0);
     QString why;
     QVERIFY(w.layers().CreateSelectionSet("Pair", why));
-    QCOMPARE(w.chosenSet, QString("Pair"));
+    QCOMPARE(w.toolbar().chosenSet, QString("Pair"));
     QVERIFY(w.layers().CreateSelectionSet("Pair", why));  // replaces the members: the set stays
     QVERIFY(w.history->Undo());
-    QCOMPARE(w.chosenSet, QString("Pair"));
+    QCOMPARE(w.toolbar().chosenSet, QString("Pair"));
     QVERIFY(w.layers().ChangeLayer("0", "locked", "off", why));
     QVERIFY(w.history->Undo());
-    QCOMPARE(w.chosenSet, QString("Pair"));
+    QCOMPARE(w.toolbar().chosenSet, QString("Pair"));
     QVERIFY(w.history->Undo());
-    QCOMPARE(w.chosenSet, QString());
+    QCOMPARE(w.toolbar().chosenSet, QString());
     QVERIFY(w.history->Redo());
-    QCOMPARE(w.chosenSet, QString());
+    QCOMPARE(w.toolbar().chosenSet, QString());
   }
 
   // Hidden, locked and tinted state reach the viewport's parts; the current part of a
@@ -311,7 +312,7 @@ class MainWindowLayersTest : public QObject {
     QCOMPARE(why, QString("Selection set Ghost not found."));
     QVERIFY(w.arrangement.AddSet("Gone", {"part:ghost"}, why));
     QVERIFY(!w.layers().ChooseSelectionSet("Gone", why));
-    QCOMPARE(w.chosenSet, QString("Gone"));
+    QCOMPARE(w.toolbar().chosenSet, QString("Gone"));
   }
 
   // The choice menus list the arrangement as it is, names shown as written.
@@ -319,8 +320,8 @@ class MainWindowLayersTest : public QObject {
     MainWindow w;
     auto* setsMenu = new QMenu(&w);
     auto* layersMenu = new QMenu(&w);
-    w.MakeCommand("sets.choose", "Sets", QString(), false, [] {})->setMenu(setsMenu);
-    w.MakeCommand("layers.current", "0", QString(), false, [] {})->setMenu(layersMenu);
+    w.toolbar().MakeCommand("sets.choose", "Sets", QString(), false, [] {})->setMenu(setsMenu);
+    w.toolbar().MakeCommand("layers.current", "0", QString(), false, [] {})->setMenu(layersMenu);
     w.layers().RebuildSetsMenu();
     QCOMPARE(setsMenu->actions().size(), 1);
     QCOMPARE(setsMenu->actions().at(0)->text(), QString("No Sets"));
@@ -330,14 +331,14 @@ class MainWindowLayersTest : public QObject {
     QString why;
     QVERIFY(w.arrangement.AddSet("Nuts & Bolts", {"part:a", "face:2"}, why));
     QVERIFY(w.arrangement.AddSet("nuts-bolts", {"part:b"}, why));
-    w.chosenSet = "nuts-bolts";
+    w.toolbar().chosenSet = "nuts-bolts";
     w.layers().RebuildSetsMenu();
     const QList<QAction*> sets = setsMenu->actions();
     QCOMPARE(sets.size(), 2);
     QCOMPARE(sets.at(0)->text(), QString("Nuts && Bolts"));
     QCOMPARE(sets.at(0)->toolTip(), QString("part:a, face:2"));
     QVERIFY(!sets.at(0)->isChecked() && sets.at(1)->isChecked());
-    QCOMPARE(w.ActionFor("sets.choose.nuts-bolts"), sets.at(1));  // one slug: the later wins
+    QCOMPARE(w.toolbar().ActionFor("sets.choose.nuts-bolts"), sets.at(1));  // one slug: the later wins
 
     QVERIFY(w.arrangement.AddLayer("Walls", QColor(), why));
     QVERIFY(w.arrangement.Assign({"a", "b"}, "Walls", why));
@@ -351,7 +352,7 @@ class MainWindowLayersTest : public QObject {
     QCOMPARE(w.arrangement.current, QString("Walls"));
     w.layers().RebuildLayersMenu();
     QCOMPARE(layersMenu->actions().size(), 2);
-    QVERIFY(!w.ActionIds().contains("sets.choose.ghost"));
+    QVERIFY(!w.toolbar().ActionIds().contains("sets.choose.ghost"));
   }
 
   // The prompt proposes the next set's number and makes the set of what is selected.
@@ -374,7 +375,7 @@ class MainWindowLayersTest : public QObject {
   void TakenFromAProject() {
     MainWindow w;
     GiveLayerParts(*w.viewport, {"a"});
-    w.chosenSet = "Old";
+    w.toolbar().chosenSet = "Old";
     w.workingSet.arrangement = QJsonObject{
         {"layers", QJsonArray{QJsonObject{{"name", "Walls"}, {"visible", false}, {"parts", QJsonArray{"a"}}},
                               QJsonObject{{"visible", true}}}},
@@ -382,7 +383,7 @@ class MainWindowLayersTest : public QObject {
     w.layers().TookArrangementFromProject();
     QCOMPARE(w.arrangement.current, QString("Walls"));
     QVERIFY(w.viewport->PartLayerHidden(0));
-    QCOMPARE(w.chosenSet, QString());
+    QCOMPARE(w.toolbar().chosenSet, QString());
     QVERIFY(w.lastWarning);
     QCOMPARE(w.lastMessage, QString("The arrangement of this project leaves out 1 layer without a name; the "
                                     "other layers and sets were read."));

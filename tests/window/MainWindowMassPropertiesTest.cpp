@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/PartCommandsFamily.h"
 
 #include "common/Figures.h"
 
@@ -124,13 +125,13 @@ class MainWindowMassPropertiesTest : public QObject {
     MassUnits units(system, decimals);
     const QJsonObject object = QJsonDocument::fromJson(answer).object();
     QVERIFY(!object.isEmpty());
-    QCOMPARE(MassRowTexts(MainWindow::MassPropertiesRows(object)), rows);
+    QCOMPARE(MassRowTexts(PartCommandsFamily::MassPropertiesRows(object)), rows);
   }
 
   void WithoutAPartTheDialogSaysSo() {
     MainWindow w;
-    w.ShowMassProperties();
-    QPointer<QDialog> dialog = w.massPropertiesDialog;
+    w.partCommands().ShowMassProperties();
+    QPointer<QDialog> dialog = w.partCommands().massPropertiesDialog;
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QString("Mass Properties"));
     QCOMPARE(dialog->property("handId").toString(), QString("mass-properties"));
@@ -148,8 +149,8 @@ class MainWindowMassPropertiesTest : public QObject {
     QTemporaryDir folder;
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
-    w.ShowMassProperties();
-    QPointer<QDialog> first = w.massPropertiesDialog;
+    w.partCommands().ShowMassProperties();
+    QPointer<QDialog> first = w.partCommands().massPropertiesDialog;
     QVERIFY(first);
     QCOMPARE(MassLabelTexts(first),
              (QStringList{"Volume", "1000 mm³", "Surface area", "700.0 mm²", "Bounding box", "20 x 10 x 5 mm",
@@ -158,8 +159,8 @@ class MainWindowMassPropertiesTest : public QObject {
     auto* firstValue = qobject_cast<QLabel*>(first->findChild<QFormLayout*>()->itemAt(0, QFormLayout::FieldRole)->widget());
     QVERIFY(firstValue->textInteractionFlags() & Qt::TextSelectableByMouse);
     w.partInHand.lastAnswer = QJsonObject{{"measured", QJsonObject{}}};
-    w.ShowMassProperties();
-    QPointer<QDialog> second = w.massPropertiesDialog;
+    w.partCommands().ShowMassProperties();
+    QPointer<QDialog> second = w.partCommands().massPropertiesDialog;
     QVERIFY(second && second != first);
     QCOMPARE(MassLabelTexts(second), QStringList{"The part has no measured figures yet."});
     QCOMPARE(MassLabelTexts(first).at(1), QString("1000 mm³"));

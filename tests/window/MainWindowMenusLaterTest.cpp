@@ -14,6 +14,7 @@
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
 #include "window/RenderFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -283,7 +284,7 @@ class MainWindowMenusLaterTest : public QObject {
     EntryById(&w, "render.look.metal")->trigger();
     QCOMPARE(box->currentText(), QStringLiteral("Metal"));
     QString why;
-    QVERIFY(!w.StartRenderNow(why));
+    QVERIFY(!w.toolbar().StartRenderNow(why));
     QVERIFY2(!why.isEmpty() && !why.contains("not built"), qPrintable(why));
     QVERIFY(!w.render().renderPanel->running.Alive());
   }

@@ -3,7 +3,9 @@
 
 #include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
+#include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -262,7 +264,7 @@ class MainWindowMenusTest : public QObject {
 
     auto* dock = new QDockWidget(QStringLiteral("CAM Job"), &w);
     w.addDockWidget(Qt::RightDockWidgetArea, dock);
-    w.camJobDock = dock;
+    w.cam().camJobDock = dock;
     w.ShowStartPage(true);
     dock->show();
     w.NoteMenusForWorkspace();
@@ -277,7 +279,7 @@ class MainWindowMenusTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString reason;
-    QVERIFY(!w.CommandSearchPress(reason));
+    QVERIFY(!w.toolbar().CommandSearchPress(reason));
     QCOMPARE(reason, QStringLiteral("Command Search is not open."));
   }
 };

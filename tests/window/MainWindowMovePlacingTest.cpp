@@ -131,7 +131,7 @@ class MainWindowMovePlacingTest : public QObject {
     QVERIFY(window.placing().SetNodePlacement(
         "solid", turn, at, "Placed the bracket", [heard](bool ok) { *heard = ok; }, why));
     // Sending empties the kept spec: the tools on the part in hand stand down meanwhile.
-    QVERIFY(!window.LivePartInHand());
+    QVERIFY(!window.toolbar().LivePartInHand());
     QTRY_VERIFY_WITH_TIMEOUT(*heard >= 0, 20000);
     QCOMPARE(*heard, done);
     // A placement taken is an edit of a part with its own spec file: a revision follows.
@@ -142,7 +142,7 @@ class MainWindowMovePlacingTest : public QObject {
     QCOMPARE(Ops(log), ops);
     QCOMPARE(Requests(log).mid(0, sent.size()), sent);
     QCOMPARE(window.partInHand.spec.value("solid").toObject(), solid);
-    QVERIFY(window.LivePartInHand());
+    QVERIFY(window.toolbar().LivePartInHand());
     if (done == 1) {
       QVERIFY(!window.partInHand.committing);
     } else {

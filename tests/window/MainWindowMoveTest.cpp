@@ -37,7 +37,7 @@ MoveForm* MoveBegin(MainWindow& window) {
   window.toolRow->Note("Move", true, QString());
   QString why;
   if (!window.placing().BeginMove(why)) qWarning("BeginMove refused: %s", qPrintable(why));
-  return qobject_cast<MoveForm*>(window.MoveFormOpen());
+  return qobject_cast<MoveForm*>(window.toolbar().MoveFormOpen());
 }
 
 void MoveChooseAxis(MoveForm* form, int axis) {
@@ -134,7 +134,7 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(Near(window.viewport->PlacementOf(0), plateAt));
     const int acts = window.history->UndoableCount();
     QVERIFY2(window.placing().FinishMove(true, why), qPrintable(why));
-    QVERIFY(!window.MoveFormOpen());
+    QVERIFY(!window.toolbar().MoveFormOpen());
     QCOMPARE(window.history->UndoableCount(), acts + 1);
     QVERIFY(Near(window.viewport->PlacementOf(0), plateAt));
     QVERIFY(Near(window.viewport->TurnOf(0), plateTurn));
@@ -165,7 +165,7 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(window.viewport->RotateArmed());
     // A second begin changes nothing.
     QVERIFY(window.placing().BeginMove(why));
-    QCOMPARE(window.MoveFormOpen(), form);
+    QCOMPARE(window.toolbar().MoveFormOpen(), form);
     // Cancel puts everything back and says so.
     form->SetModeNamed("By Distance", why);
     form->TypeValues({0, 3, 0});
@@ -262,12 +262,12 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(Near(window.viewport->PlacementOf(0), {15, 0, 0}));
     QString why;
     QVERIFY(window.placing().ArmTool("Rotate", why));
-    QVERIFY(!window.MoveFormOpen());
+    QVERIFY(!window.toolbar().MoveFormOpen());
     QVERIFY(!window.placing().moveStart);
     QVERIFY(Near(window.viewport->PlacementOf(0), {10, 0, 0}));
     QVERIFY(window.viewport->RotateArmed());
     QVERIFY(!window.toolRow->Find("Move")->button->isChecked());
-    QCOMPARE(window.ToolNow(), QString("Rotate"));
+    QCOMPARE(window.toolbar().ToolNow(), QString("Rotate"));
   }
 
   void CommitRefusalsOnViewportParts() {
@@ -290,7 +290,7 @@ class MainWindowMoveTest : public QObject {
     window.viewport->SelectPart(-1);
     QVERIFY(!form->OkAllowed());
     QVERIFY(!window.placing().FinishMove(true, why));
-    QCOMPARE(why, window.WhyNothingSelected());
+    QCOMPARE(why, window.toolbar().WhyNothingSelected());
   }
 
   // The part in hand: a translation sets the solid's atMm, a turn loads the whole

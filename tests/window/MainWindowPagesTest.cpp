@@ -5,6 +5,7 @@
 #include "window/MainWindow.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
+#include "window/SlmHubFamily.h"
 #include "window/Workspaces.h"
 #include "sheets/DocumentSheet.h"
 #include "project/RecordDoors.h"
@@ -68,7 +69,7 @@ std::map<QString, std::function<void(bool)>> Switches(MainWindow& w) {
       {"cut", [&w](bool on) { w.ShowVideoCutSheet(on); }},
       {"sweep", [&w](bool on) { w.ShowSweepSheet(on); }},
       {"first", [&w](bool on) { w.ShowFirstRunPage(on); }},
-      {"hub", [&w](bool on) { w.ShowSlmHub(on); }},
+      {"hub", [&w](bool on) { w.slmHub().ShowSlmHub(on); }},
       {"spec", [&w](bool on) { w.ShowSpecEditor(on); }},
   };
 }
@@ -270,7 +271,7 @@ class MainWindowPagesTest : public QObject {
     QPushButton toggle;
     toggle.setCheckable(true);
     toggle.setChecked(true);
-    w.slmToggle = &toggle;
+    w.slmHub().slmToggle = &toggle;
     QSignalSpy toggled(&toggle, &QPushButton::toggled);
     // Leaving another page that is not in front leaves the hub toggle alone...
     w.ShowMediaSheet(false);
@@ -279,11 +280,11 @@ class MainWindowPagesTest : public QObject {
     w.ShowImportSheet(false);
     QVERIFY(!toggle.isChecked());
     QCOMPARE(w.centreStack->currentIndex(), 0);
-    w.ShowSlmHub(true);
+    w.slmHub().ShowSlmHub(true);
     QVERIFY(toggle.isChecked());
-    QVERIFY(w.SlmHubShowing());
+    QVERIFY(w.slmHub().SlmHubShowing());
     QCOMPARE(toggled.count(), 0);
-    w.slmToggle = nullptr;
+    w.slmHub().slmToggle = nullptr;
   }
 
   void WhatTheCentreSays_data() {
@@ -437,7 +438,7 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // The window's own SLM dock.
     QDockWidget* dock = w.slmDock;
-    w.PinOutSlmPanel();
+    w.slmHub().PinOutSlmPanel();
     QVERIFY(dock->isFloating());
     QCOMPARE(dock->size(), QSize(640, 680));
     QCOMPARE(dock->pos(), w.mapToGlobal(QPoint(std::max(0, w.width() / 2 - 320), 110)));

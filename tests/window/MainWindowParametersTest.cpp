@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/PartCommandsFamily.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -65,8 +66,8 @@ class MainWindowParametersTest : public QObject {
     QFETCH(QStringList, cells);
     MainWindow w;
     w.partInHand.parameters = QJsonArray{QJsonDocument::fromJson(entry).object()};
-    w.ShowParameters();
-    QPointer<QDialog> dialog = w.parametersDialog;
+    w.partCommands().ShowParameters();
+    QPointer<QDialog> dialog = w.partCommands().parametersDialog;
     QVERIFY(dialog);
     QCOMPARE(ParamsRow(dialog, 0), cells);
     auto* table = ParamsControl<QTableWidget>(dialog, "parameters.table");
@@ -80,10 +81,10 @@ class MainWindowParametersTest : public QObject {
   void WithoutAPart() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.AskParam("list", "", "", why));
+    QVERIFY(!w.partCommands().AskParam("list", "", "", why));
     QCOMPARE(why, kParamsNoPart);
-    w.ShowParameters();
-    QPointer<QDialog> dialog = w.parametersDialog;
+    w.partCommands().ShowParameters();
+    QPointer<QDialog> dialog = w.partCommands().parametersDialog;
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QString("Change Parameters"));
     QCOMPARE(ParamsNote(dialog), QString("No parameters yet. Add one below; a feature field takes it as $name."));
@@ -142,7 +143,7 @@ class MainWindowParametersTest : public QObject {
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     w.handRefusal = "an earlier refusal";
     QString why;
-    QVERIFY2(w.AskParam(how, name, value, why), qPrintable(why));
+    QVERIFY2(w.partCommands().AskParam(how, name, value, why), qPrintable(why));
     QVERIFY(w.handRefusal.isEmpty());
     // An edit empties the spec until the engine's own comes back.
     QCOMPARE(w.partInHand.spec.isEmpty(), how != "list");
@@ -160,8 +161,8 @@ class MainWindowParametersTest : public QObject {
     spec.insert("parameters", QJsonObject{{"wall", QJsonObject{{"value", 2}, {"unit", "mm"}}}});
     QVERIFY(DirectTestKit::OpenBox(w, folder, spec));
     QSignalSpy changed(&w, &MainWindow::ParametersChanged);
-    w.ShowParameters();
-    QPointer<QDialog> dialog = w.parametersDialog;
+    w.partCommands().ShowParameters();
+    QPointer<QDialog> dialog = w.partCommands().parametersDialog;
     QVERIFY(changed.wait(20000));
     QCOMPARE(ParamsRow(dialog, 0), (QStringList{"wall", "2 mm", "2", "mm", ""}));
     QCOMPARE(ParamsNote(dialog), QString());

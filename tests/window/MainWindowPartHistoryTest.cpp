@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "project/History.h"
+#include "project/HistoryWindow.h"
 #include "project/OutlinerPanel.h"
 #include "window/MainWindowPartHistory.h"
 

@@ -5,6 +5,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,14 +74,14 @@ class MainWindowPrintTest : public QObject {
     QFETCH(QSize, picture);
     QFETCH(QRect, area);
     QFETCH(QRect, placed);
-    QCOMPARE(MainWindow::PrintPlace(picture, area), placed);
+    QCOMPARE(PartCommandsFamily::PrintPlace(picture, area), placed);
   }
 
   void NothingInFront() {
     MainWindow w;
     QPrinter printer;
     QString why;
-    QVERIFY(!w.PrintTo(printer, why));
+    QVERIFY(!w.partCommands().PrintTo(printer, why));
     QCOMPARE(why, QString("Nothing to print: open a part or a drawing sheet."));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -89,7 +90,7 @@ class MainWindowPrintTest : public QObject {
     w.ShowDrawingSheetPage(true);
     QVERIFY(!w.viewport->isVisible());
     why.clear();
-    QVERIFY(!w.PrintTo(printer, why));
+    QVERIFY(!w.partCommands().PrintTo(printer, why));
     QCOMPARE(why, QString("Nothing to print: open a part or a drawing sheet."));
   }
 
@@ -103,13 +104,13 @@ class MainWindowPrintTest : public QObject {
     w.ShowStartPage(false);
     QVERIFY(w.viewport && w.viewport->isVisible());
     const QString pdf = folder.filePath("view.pdf");
-    w.askPrinter = [&pdf](QPrinter& printer) {
+    w.partCommands().askPrinter = [&pdf](QPrinter& printer) {
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(pdf);
       return false;
     };
     w.lastMessage = "before";
-    w.PrintDialog();
+    w.partCommands().PrintDialog();
     QCOMPARE(w.lastMessage, QString("before"));
     QVERIFY(!QFileInfo::exists(pdf));
 
@@ -117,20 +118,20 @@ class MainWindowPrintTest : public QObject {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     QString why;
-    QVERIFY2(w.PrintTo(printer, why), qPrintable(why));
+    QVERIFY2(w.partCommands().PrintTo(printer, why), qPrintable(why));
     const bool wide = w.viewport->width() >= w.viewport->height();
     QCOMPARE(printer.pageLayout().orientation(), wide ? QPageLayout::Landscape : QPageLayout::Portrait);
     QVERIFY(QFileInfo(pdf).size() > 0);
 
-    w.askPrinter = [&pdf](QPrinter& asked) {
+    w.partCommands().askPrinter = [&pdf](QPrinter& asked) {
       asked.setOutputFormat(QPrinter::PdfFormat);
       asked.setOutputFileName(pdf);
       return true;
     };
-    w.PrintDialog();
+    w.partCommands().PrintDialog();
     QCOMPARE(w.lastMessage, QString("Sent to the printer"));
     w.ShowDrawingSheetPage(true);
-    w.PrintDialog();
+    w.partCommands().PrintDialog();
     QCOMPARE(w.lastMessage, QString("Nothing to print: open a part or a drawing sheet."));
   }
 
@@ -159,7 +160,7 @@ class MainWindowPrintTest : public QObject {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath("view.pdf"));
     QString why;
-    QVERIFY2(w.PrintTo(printer, why), qPrintable(why));
+    QVERIFY2(w.partCommands().PrintTo(printer, why), qPrintable(why));
     QCOMPARE(int(printer.pageLayout().orientation()), orientation);
   }
 
@@ -178,7 +179,7 @@ class MainWindowPrintTest : public QObject {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath("sheet.pdf"));
-    QVERIFY2(w.PrintTo(printer, why), qPrintable(why));
+    QVERIFY2(w.partCommands().PrintTo(printer, why), qPrintable(why));
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
     QCOMPARE(printer.pageLayout().pageSize().size(QPageSize::Millimeter).toSize(), QSize(210, 297));
   }

@@ -10,6 +10,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/RenderFamily.h"
+#include "window/ToolbarFamily.h"
+#include "window/ScanFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -193,7 +195,7 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(w.BeginDocument(kind, "plate", opened, why));
     QVERIFY(w.viewport->OpenPart(dir.filePath("plate.stl"), why));
     if (kind == "part on the kernel") w.NoteWhatIsOpen(dir.filePath("plate.step"), QString());
-    QVERIFY2(w.ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+    QVERIFY2(w.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
     w.render().ShowRenderPanel();
     QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("scan.stl"));
 
@@ -222,9 +224,9 @@ class MainWindowRenderTest : public QObject {
     w.render().renderPanel->widthBox->setValue(40);
     w.render().renderPanel->heightBox->setValue(30);
     QSignalSpy settled(w.render().renderPanel.data(), &RenderPanel::Settled);
-    QVERIFY2(w.StartRenderNow(why), qPrintable(why));
+    QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
     // A second press while it waits asks for the same one render.
-    QVERIFY2(w.StartRenderNow(why), qPrintable(why));
+    QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QCOMPARE(settled.count(), 1);
     QCOMPARE(w.render().renderPanel->lastOutcome, 2);

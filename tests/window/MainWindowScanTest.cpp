@@ -10,6 +10,7 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ScanFamily.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -92,18 +93,18 @@ struct ScanVerbWindow {
     w.nobodyHere = true;
     QString why;
     if (!w.viewport->LoadScan(WriteScanVerbSquare(dir, "square.stl"), why)) qFatal("%s", qPrintable(why));
-    if (!w.scanPanel) qFatal("the window built no scan panel");
+    if (!w.scan().scanPanel) qFatal("the window built no scan panel");
   }
   ScanDoc* Doc() { return w.viewport->ScanDocNow(); }
   // Runs the request and takes its answer as the commands do.
   void Run(const QJsonObject& request, const QString& label, int index = -1) {
     const QString op = request.value("op").toString();
     MainWindow* window = &w;
-    w.RunScanVerb(request, label, false, [window, op, label, index](const QJsonObject& answer) {
+    w.scan().RunScanVerb(request, label, false, [window, op, label, index](const QJsonObject& answer) {
       if (op == QLatin1String("curve"))
-        window->TakeScanCurve(answer, label);
+        window->scan().TakeScanCurve(answer, label);
       else
-        window->TakeScanSurface(answer, label, index);
+        window->scan().TakeScanSurface(answer, label, index);
     });
   }
 };
@@ -132,9 +133,9 @@ class MainWindowScanTest : public QObject {
     ScanVerbWindow s;
     const QJsonObject request = ScanVerbCurveRequest();
     s.Run(request, "Curve on Scan");
-    QCOMPARE(s.w.scanRunsInFlight, 1);
-    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.w.scan().scanRunsInFlight, 1);
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
 
     QCOMPARE(ScanVerbRequests(), QList<QJsonObject>{request});
     const QList<QStringList> runs = RunsOf("cad");
@@ -154,9 +155,9 @@ class MainWindowScanTest : public QObject {
     QVERIFY(curve.ticked);
     QCOMPARE(curve.nurbs.poles.size(), size_t(6));
     QVERIFY(curve.kernelGapMm >= 0 && curve.kernelGapMm < 1e-9);
-    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Curve on Scan  Curve 1  6 control points  %1  max %2  tol %3 met")
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  Curve 1  6 control points  %1  max %2  tol %3 met")
                                         .arg(Figure(10, "mm", 4), Figure(0, "mm", 4), Figure(0.1, "mm", 4)));
-    QCOMPARE(s.w.scanPanel->CurveRows(), QStringList{"ticked Curve 1"});
+    QCOMPARE(s.w.scan().scanPanel->CurveRows(), QStringList{"ticked Curve 1"});
   }
 
   // Surfaces: a new one is numbered and appended, a rebuild keeps the name and tick of
@@ -192,7 +193,7 @@ class MainWindowScanTest : public QObject {
     for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
     s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
           "Fit Surface");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     QCOMPARE(s.Doc()->surfaces.size(), 1);
     s.Doc()->surfaces[0].ticked = false;
 
@@ -207,7 +208,7 @@ class MainWindowScanTest : public QObject {
       request.insert("change", "increase");
     }
     s.Run(request, label, index);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     QCOMPARE(int(s.Doc()->surfaces.size()), surfaces);
     const int at = index == 0 ? 0 : surfaces - 1;
     const ScanSurface& made = s.Doc()->surfaces.at(at);
@@ -219,7 +220,7 @@ class MainWindowScanTest : public QObject {
     const int each = op == "rebuild" ? 3 : 2;
     QCOMPARE(made.nurbs.uCount, each);
     QCOMPARE(s.Doc()->nextSurface, surfaces + 1);
-    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("%1  %2  %3x%3 control points  area %4")
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("%1  %2  %3x%3 control points  area %4")
                                             .arg(label, name, QString::number(each), Figure(900, "mm2", 4)) +
                                         tail);
   }
@@ -246,8 +247,8 @@ class MainWindowScanTest : public QObject {
       qputenv(each.left(each.indexOf('=')).constData(), each.mid(each.indexOf('=') + 1));
     ScanVerbWindow s;
     s.Run(ScanVerbCurveRequest(), "Curve on Scan");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
-    QCOMPARE(s.w.scanPanel->Said(), said);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.w.scan().scanPanel->Said(), said);
     QVERIFY(s.Doc()->curves.isEmpty());
     QCOMPARE(s.Doc()->nextCurve, 1);
     if (said.contains("refused: ")) {
@@ -266,7 +267,7 @@ class MainWindowScanTest : public QObject {
     qputenv("TMPDIR", kept);
     QCOMPARE(s.w.lastMessage, QStringLiteral("this window could not make a folder for the request"));
     QCOMPARE(s.w.sectionView->Title(), QStringLiteral("Curve on Scan"));
-    QCOMPARE(s.w.scanRunsInFlight, 0);
+    QCOMPARE(s.w.scan().scanRunsInFlight, 0);
     QVERIFY(RunsOf("cad").isEmpty());
   }
 
@@ -275,10 +276,10 @@ class MainWindowScanTest : public QObject {
     QList<int> countsAtAnswers;
     MainWindow* window = &s.w;
     for (int run = 0; run < 2; ++run)
-      s.w.RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false, [window, &countsAtAnswers](const QJsonObject&) {
-        countsAtAnswers << window->scanRunsInFlight;
+      s.w.scan().RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false, [window, &countsAtAnswers](const QJsonObject&) {
+        countsAtAnswers << window->scan().scanRunsInFlight;
       });
-    QCOMPARE(s.w.scanRunsInFlight, 2);
+    QCOMPARE(s.w.scan().scanRunsInFlight, 2);
     QTRY_COMPARE_WITH_TIMEOUT(countsAtAnswers.size(), 2, 30000);
     QCOMPARE(countsAtAnswers, (QList<int>{1, 0}));
   }
@@ -299,8 +300,8 @@ class MainWindowScanTest : public QObject {
     QString why;
     if (reopen) QVERIFY(s.w.viewport->LoadScan(s.dir.filePath("square.stl"), why));
     s.w.lastMessage.clear();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
-    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
     QCOMPARE(s.w.lastMessage, QString());
     if (reopen) {
       QVERIFY(s.Doc()->curves.isEmpty());
@@ -339,9 +340,9 @@ class MainWindowScanTest : public QObject {
     const QList<Vec3> picks = s.w.viewport->ScanPicks();
     QCOMPARE(picks.size(), 2);
     QVERIFY(std::abs((picks[1] - picks[0]).length() - (to - from)) < 1e-2 * std::max(1.0, side / 1000));
-    s.w.FinishCurveOnScan();
+    s.w.scan().FinishCurveOnScan();
     QVERIFY(s.w.viewport->ScanPicks().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     const QJsonArray sent = ScanVerbRequests().value(0).value("pointsMm").toArray();
     QCOMPARE(int(sent.size()), points);
     QVERIFY(std::abs(sent.first().toArray().at(0).toDouble() - double(picks[0].x)) < 1e-3);
@@ -353,10 +354,10 @@ class MainWindowScanTest : public QObject {
   void CurveOnScanNeedsTwoPicks() {
     ScanVerbWindow s;
     s.w.viewport->SetScanTool(ViewportWidget::ScanTool::CurveOnScan);
-    s.w.FinishCurveOnScan();
-    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Curve on Scan  0 points picked; a curve takes two or more"));
+    s.w.scan().FinishCurveOnScan();
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  0 points picked; a curve takes two or more"));
     QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
-    QCOMPARE(s.w.scanRunsInFlight, 0);
+    QCOMPARE(s.w.scan().scanRunsInFlight, 0);
     QVERIFY(RunsOf("cad").isEmpty());
   }
 
@@ -366,19 +367,19 @@ class MainWindowScanTest : public QObject {
   // the miss is no longer said once a curve stands on the scan.
   void ACurveMadeTakesTheMissesPlace() {
     ScanVerbWindow s;
-    auto* axis = s.w.scanPanel->findChild<QComboBox*>();
+    auto* axis = s.w.scan().scanPanel->findChild<QComboBox*>();
     QVERIFY(axis);
     axis->setCurrentText("X");
     QDoubleSpinBox* offset = nullptr;
-    for (QDoubleSpinBox* box : s.w.scanPanel->findChildren<QDoubleSpinBox*>())
+    for (QDoubleSpinBox* box : s.w.scan().scanPanel->findChildren<QDoubleSpinBox*>())
       if (box->suffix() == QLatin1String(" mm") && box->decimals() == 2) offset = box;
     QVERIFY(offset);
     offset->setValue(100);
-    s.w.SectionCurveNow();
+    s.w.scan().SectionCurveNow();
     QVERIFY(s.w.lastMessage.endsWith(QLatin1String("does not cut the scan")));
     offset->setValue(20);
-    s.w.SectionCurveNow();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    s.w.scan().SectionCurveNow();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     QCOMPARE(s.Doc()->curves.size(), 1);
     QCOMPARE(s.w.lastMessage, QStringLiteral("Curve 1 made (Section Curve)"));
   }
@@ -400,21 +401,21 @@ class MainWindowScanTest : public QObject {
     ScanVerbWindow s;
     QString why;
     if (strips) QVERIFY2(s.w.viewport->LoadScan(WriteScanVerbStrips(s.dir), why), qPrintable(why));
-    auto* axis = s.w.scanPanel->findChild<QComboBox*>();
+    auto* axis = s.w.scan().scanPanel->findChild<QComboBox*>();
     QVERIFY(axis);
     axis->setCurrentText("X");
-    QCOMPARE(s.w.scanPanel->SectionAxis(), QStringLiteral("X"));
-    for (QDoubleSpinBox* box : s.w.scanPanel->findChildren<QDoubleSpinBox*>())
+    QCOMPARE(s.w.scan().scanPanel->SectionAxis(), QStringLiteral("X"));
+    for (QDoubleSpinBox* box : s.w.scan().scanPanel->findChildren<QDoubleSpinBox*>())
       if (box->suffix() == QLatin1String(" mm") && box->decimals() == 2) box->setValue(offset);
-    QCOMPARE(s.w.scanPanel->SectionOffsetMm(), offset);
-    s.w.SectionCurveNow();
+    QCOMPARE(s.w.scan().scanPanel->SectionOffsetMm(), offset);
+    s.w.scan().SectionCurveNow();
     if (!said.isEmpty()) {
-      QCOMPARE(s.w.scanPanel->Said(), said);
+      QCOMPARE(s.w.scan().scanPanel->Said(), said);
       QCOMPARE(s.w.lastMessage, said.section("  ", 1));
       QVERIFY(RunsOf("cad").isEmpty());
       return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     const QList<QJsonObject> requests = ScanVerbRequests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().value("name").toString(), QStringLiteral("curve-1"));
@@ -437,10 +438,10 @@ class MainWindowScanTest : public QObject {
     const QRect everything(-100000, -100000, 200000, 200000);
     const int inside = int(s.w.viewport->ScanPointsInRect(everything).size());
     QVERIFY(inside <= 15);
-    s.w.FitRegion(everything);
+    s.w.scan().FitRegion(everything);
     const QString reason =
         QStringLiteral("the rectangle holds %1 points of the scan, and a surface is fitted to 16 or more").arg(inside);
-    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Fit Surface  ") + reason);
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Fit Surface  ") + reason);
     QCOMPARE(s.w.lastMessage, reason);
     QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
     QVERIFY(RunsOf("cad").isEmpty());
@@ -467,10 +468,10 @@ class MainWindowScanTest : public QObject {
       s.Doc()->curves.append(curve);
     }
     if (loft)
-      s.w.LoftTickedCurves();
+      s.w.scan().LoftTickedCurves();
     else
-      s.w.FitTickedCurves();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+      s.w.scan().FitTickedCurves();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     const QJsonObject request = ScanVerbRequests().value(0);
     QCOMPARE(request.value("op").toString(), loft ? QStringLiteral("loft") : QStringLiteral("fit"));
     QCOMPARE(request.value("name").toString(), QStringLiteral("surface-1"));
@@ -490,14 +491,14 @@ class MainWindowScanTest : public QObject {
     for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
     s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
           "Fit Surface");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     s.Doc()->surfaces[0].name = QStringLiteral("Surface 12");
     s.w.viewport->SetScanCurrent(-1);
-    s.w.RebuildCurrent(true);
-    QCOMPARE(s.w.scanRunsInFlight, 0);
+    s.w.scan().RebuildCurrent(true);
+    QCOMPARE(s.w.scan().scanRunsInFlight, 0);
     s.w.viewport->SetScanCurrent(0);
-    s.w.RebuildCurrent(true);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    s.w.scan().RebuildCurrent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     QJsonObject sent = ScanVerbRequests().last();
     QCOMPARE(sent.value("name").toString(), QStringLiteral("surface-12"));
     QCOMPARE(sent.value("change").toString(), QStringLiteral("increase"));
@@ -509,8 +510,8 @@ class MainWindowScanTest : public QObject {
     // A control point lifted by hand stays lifted whatever the engine answers.
     s.Doc()->surfaces[0].nurbs.poles[4].z = 5;
     s.Doc()->surfaces[0].areaMm2 = 1;
-    s.w.SendMovedNet(0);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    s.w.scan().SendMovedNet(0);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     sent = ScanVerbRequests().last();
     QCOMPARE(sent.value("op").toString(), QStringLiteral("poles"));
     QCOMPARE(sent.value("name").toString(), QStringLiteral("surface-12"));
@@ -518,7 +519,7 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(moved.nurbs.poles[4].z, 5.0);
     QCOMPARE(moved.areaMm2, 900.0);
     QVERIFY(moved.kernelGapMm > 0);
-    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Control Points  Surface 12  valid face  area %1  kernel gap %2")
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Control Points  Surface 12  valid face  area %1  kernel gap %2")
                                         .arg(Figure(900, "mm2", 4), Figure(moved.kernelGapMm, "mm", 3)));
   }
 
@@ -548,9 +549,9 @@ class MainWindowScanTest : public QObject {
     QTemporaryDir folder;
     for (const QString& file : taken) WriteFileForRun(folder.filePath(file), "x");
     MainWindow w;
-    QCOMPARE(w.SewBodyName(scan, folder.path()), name);
+    QCOMPARE(w.scan().SewBodyName(scan, folder.path()), name);
     QVERIFY(name.size() <= 32);
-    QCOMPARE(w.sewNumber, number);
+    QCOMPARE(w.scan().sewNumber, number);
   }
 
   void SewWritesTheBodyInTheFolderForNewThings() {
@@ -561,9 +562,9 @@ class MainWindowScanTest : public QObject {
     for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
     s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
           "Fit Surface");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
-    s.w.SewTickedSurfaces();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    s.w.scan().SewTickedSurfaces();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     const QJsonObject sent = ScanVerbRequests().last();
     QCOMPARE(sent.value("name").toString(), QStringLiteral("square-body-1"));
     QCOMPARE(sent.value("surfaces").toArray().size(), 1);
@@ -571,7 +572,7 @@ class MainWindowScanTest : public QObject {
     QVERIFY(QFileInfo(project.filePath("square-body-1.cadscan.json")).isFile());
     QVERIFY(s.Doc()->sewn);
     QCOMPARE(s.Doc()->sewnStepPath, project.filePath("square-body-1.sewn.step"));
-    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Sew  1 faces  1 shell  4 free edges  open, no solid  STEP "
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Sew  1 faces  1 shell  4 free edges  open, no solid  STEP "
                                                    "square-body-1.sewn.step"));
   }
 
@@ -630,15 +631,15 @@ class MainWindowScanTest : public QObject {
         }
       if (word.startsWith("current=")) w.viewport->SetScanCurrent(n);
     }
-    if (words.contains("busy")) w.scanRunsInFlight = 1;
-    w.NoteScanPanel();
-    QCOMPARE(w.scanPanel->CanAct(command), reason.isEmpty());
-    QCOMPARE(w.scanPanel->ReasonOf(command), reason);
-    QCOMPARE(w.scanPanel->isHidden(), !words.contains("scan"));
+    if (words.contains("busy")) w.scan().scanRunsInFlight = 1;
+    w.scan().NoteScanPanel();
+    QCOMPARE(w.scan().scanPanel->CanAct(command), reason.isEmpty());
+    QCOMPARE(w.scan().scanPanel->ReasonOf(command), reason);
+    QCOMPARE(w.scan().scanPanel->isHidden(), !words.contains("scan"));
     // The Surface menu greys its entry with the same reason, and a press by name gives it.
     QString pressed;
     if (!reason.isEmpty()) {
-      QVERIFY(!w.PressScan(command, pressed));
+      QVERIFY(!w.scan().PressScan(command, pressed));
       QCOMPARE(pressed, reason);
     }
   }
@@ -646,7 +647,7 @@ class MainWindowScanTest : public QObject {
   void PressingByNameNeedsACommandOfThePanel() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.PressScan("Extrude", why));
+    QVERIFY(!w.scan().PressScan("Extrude", why));
     QCOMPARE(why, QStringLiteral("the scan panel has no Extrude"));
     QAction* entry = w.Command(QStringLiteral("surface.sew"));
     QVERIFY(entry);
@@ -665,10 +666,10 @@ class MainWindowScanTest : public QObject {
     w.nobodyHere = true;
     ToolRow* row = w.toolRow;
     QVERIFY(row);
-    QVERIFY(!w.scanPanel.Made() && !w.viewport->findChild<ScanPanel*>());
+    QVERIFY(!w.scan().scanPanel.Made() && !w.viewport->findChild<ScanPanel*>());
     const QString noScan =
         QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
-    w.NoteScanPanel();
+    w.scan().NoteScanPanel();
     w.NoteCommands();
     QVERIFY(!row->Find("Scan/Loft")->ready);
     QCOMPARE(row->Find("Scan/Loft")->why, noScan);
@@ -681,15 +682,15 @@ class MainWindowScanTest : public QObject {
     QAction* sew = w.Command(QStringLiteral("surface.sew"));
     QVERIFY(sew && !sew->isEnabled());
     QCOMPARE(sew->statusTip(), noScan);
-    QCOMPARE(w.ScanSaid(), QString());
-    QVERIFY(!w.scanPanel.Made());
+    QCOMPARE(w.scan().ScanSaid(), QString());
+    QVERIFY(!w.scan().scanPanel.Made());
 
     QString why;
-    QVERIFY2(w.ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
-    ScanPanel* panel = w.scanPanel.Made();
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
+    ScanPanel* panel = w.scan().scanPanel.Made();
     QVERIFY(panel && panel->parentWidget() == w.viewport);
     QVERIFY(!panel->isHidden());
-    QCOMPARE(w.ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
     for (const QString& name : ScanPanel::Commands())
       QCOMPARE(row->Find(QStringLiteral("Scan/%1").arg(name))->sourceButton.data(),
                static_cast<QAbstractButton*>(panel->ButtonOf(name)));
@@ -710,9 +711,9 @@ class MainWindowScanTest : public QObject {
   // noted as the row's mirrors were.
   void PanelMadeOnceTheLoopTurns() {
     MainWindow w;
-    QVERIFY(!w.scanPanel.Made());
-    QTRY_VERIFY(w.scanPanel.Made());
-    ScanPanel* panel = w.scanPanel.Made();
+    QVERIFY(!w.scan().scanPanel.Made());
+    QTRY_VERIFY(w.scan().scanPanel.Made());
+    ScanPanel* panel = w.scan().scanPanel.Made();
     QVERIFY(panel->isHidden());
     QVERIFY(panel->CanAct("Import Scan"));
     QVERIFY(!panel->CanAct("Sew"));
@@ -727,18 +728,18 @@ class MainWindowScanTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QString why;
-    QVERIFY(!w.ImportScanFile(dir.path(), why));
+    QVERIFY(!w.scan().ImportScanFile(dir.path(), why));
     QCOMPARE(why, QStringLiteral("%1 is not a file this window can read").arg(dir.path()));
     const QString path = WriteScanVerbSquare(dir, "square.stl");
-    QVERIFY2(w.ImportScanFile(path, why), qPrintable(why));
-    QCOMPARE(w.ScanSaid(), QStringLiteral("square.stl  2 triangles"));
-    QVERIFY(!w.scanPanel->isHidden());
-    QVERIFY(w.scanPanel->CanAct("Curve on Scan"));
+    QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    QVERIFY(!w.scan().scanPanel->isHidden());
+    QVERIFY(w.scan().scanPanel->CanAct("Curve on Scan"));
     // A mode pressed on the first scan is let go, without its command running.
-    w.scanPanel->Click("Curve on Scan");
+    w.scan().scanPanel->Click("Curve on Scan");
     QCOMPARE(w.viewport->ScanToolNow(), ViewportWidget::ScanTool::CurveOnScan);
-    QVERIFY2(w.ImportScanFile(path, why), qPrintable(why));
-    QCOMPARE(w.ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
     QVERIFY(RunsOf("cad").isEmpty());
   }
 
@@ -750,13 +751,13 @@ class MainWindowScanTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QString why;
-    QVERIFY2(w.ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
     MainWindow* window = &w;
-    w.RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false,
-                  [window](const QJsonObject& answer) { window->TakeScanCurve(answer, "Curve on Scan"); });
+    w.scan().RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false,
+                  [window](const QJsonObject& answer) { window->scan().TakeScanCurve(answer, "Curve on Scan"); });
     QVERIFY(!w.SwitchToDocument(0, why));
     QCOMPARE(why, QStringLiteral("square.stl is busy (the kernel is answering about the scan). Wait for it to finish."));
-    QTRY_COMPARE_WITH_TIMEOUT(w.scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.scan().scanRunsInFlight, 0, 30000);
     QVERIFY2(w.SwitchToDocument(0, why), qPrintable(why));
     QVERIFY(!w.viewport->ScanDocNow());
     QVERIFY2(w.SwitchToDocument(1, why), qPrintable(why));
@@ -776,8 +777,8 @@ class MainWindowScanTest : public QObject {
     curve.nurbs.poles = {P3{0, 0, 0}, P3{10, 0, 0}};
     curve.lengthMm = 10;
     s.Doc()->curves.append(curve);
-    s.w.PutScanRows();
-    s.w.PutScanRows();
+    s.w.scan().PutScanRows();
+    s.w.scan().PutScanRows();
     QList<QTreeWidgetItem*> scans;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
       if (tree->topLevelItem(i)->data(0, Qt::UserRole + 42).toBool()) scans << tree->topLevelItem(i);
@@ -799,14 +800,14 @@ class MainWindowScanTest : public QObject {
     QVERIFY(tree->topLevelItem(0)->data(0, Qt::UserRole + 42).toBool());
     // Lengths put again follow a change of units.
     Figures::Now().system = Figures::System::Inches;
-    s.w.PutScanRows();
+    s.w.scan().PutScanRows();
     const QString inInches = tree->topLevelItem(0)->child(1)->data(1, Qt::UserRole + 7).toString();
     const QString wanted = QStringLiteral("Curve on Scan: B-spline, degree 1, 2 control points, %1").arg(Figure(10, "mm", 4));
     Figures::Now().system = Figures::System::Millimetres;
     QCOMPARE(inInches, wanted);
     QVERIFY(inInches.endsWith(" in"));
     s.w.viewport->CloseScan();
-    s.w.PutScanRows();
+    s.w.scan().PutScanRows();
     QCOMPARE(tree->topLevelItemCount(), 0);
   }
 
@@ -823,24 +824,24 @@ class MainWindowScanTest : public QObject {
       curve.nurbs.mults = {2, 2};
       s.Doc()->curves.append(curve);
     }
-    s.w.NoteScanPanel();
-    s.w.scanPanel->Click("Fit Surface");
-    QCOMPARE(s.w.scanRunsInFlight, 1);
+    s.w.scan().NoteScanPanel();
+    s.w.scan().scanPanel->Click("Fit Surface");
+    QCOMPARE(s.w.scan().scanRunsInFlight, 1);
     QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     QCOMPARE(ScanVerbRequests().last().value("curves").toArray().size(), 3);
     QCOMPARE(s.Doc()->surfaces.size(), 1);
 
-    s.w.NoteScanPanel();
-    s.w.scanPanel->Click("Deviation");
-    s.w.scanPanel->Click("Zebra");
+    s.w.scan().NoteScanPanel();
+    s.w.scan().scanPanel->Click("Deviation");
+    s.w.scan().scanPanel->Click("Zebra");
     QCOMPARE(s.w.viewport->ScanLookNow(), ViewportWidget::ScanLook::Zebra);
     QStringList legend;
     for (const QString& line : s.w.viewport->ScanLegendSaid()) legend << QString(line).replace('\t', ' ');
-    QCOMPARE(s.w.ScanSaid(), legend.join("  "));
-    s.w.scanPanel->Click("Zebra");
+    QCOMPARE(s.w.scan().ScanSaid(), legend.join("  "));
+    s.w.scan().scanPanel->Click("Zebra");
     QCOMPARE(s.w.viewport->ScanLookNow(), ViewportWidget::ScanLook::Plain);
-    QCOMPARE(s.w.ScanSaid(), QString());
+    QCOMPARE(s.w.scan().ScanSaid(), QString());
   }
 
   // The tool row's scan entries mirror the panel's buttons and follow their state.
@@ -853,7 +854,7 @@ class MainWindowScanTest : public QObject {
       const ToolRowButton* entry = row->Find(id);
       QVERIFY2(entry, qPrintable(id));
       QCOMPARE(entry->label, name);
-      QCOMPARE(entry->sourceButton.data(), static_cast<QAbstractButton*>(s.w.scanPanel->ButtonOf(name)));
+      QCOMPARE(entry->sourceButton.data(), static_cast<QAbstractButton*>(s.w.scan().scanPanel->ButtonOf(name)));
     }
     QCOMPARE(row->Find("Scan/Increase Control Points")->group, QStringLiteral("Scan/Rebuild"));
     QVERIFY(row->Find("Scan/Rebuild")->split);
@@ -865,7 +866,7 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(into->kinds, (QList<SubjectKind>{SubjectKind::Nothing, SubjectKind::Part, SubjectKind::Body}));
     QCOMPARE(row->Find("Scan/Loft")->kinds, QList<SubjectKind>{SubjectKind::Scan});
     // The row takes the panel's state: Loft greyed with its reason, Curve on Scan open.
-    s.w.NoteScanPanel();
+    s.w.scan().NoteScanPanel();
     QVERIFY(!row->Find("Scan/Loft")->ready);
     QCOMPARE(row->Find("Scan/Loft")->why, QStringLiteral("Loft runs through two or more ticked curves, and 0 are ticked"));
     QVERIFY(row->Find("Scan/Curve on Scan")->ready);
@@ -875,7 +876,7 @@ class MainWindowScanTest : public QObject {
     qputenv("KESK_STANDIN_SCAN_SAMPLES_OFF", "1");
     ScanVerbWindow s;
     s.Run(ScanVerbCurveRequest(), "Curve on Scan");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     QCOMPARE(s.Doc()->curves.size(), 1);
     QVERIFY(std::abs(s.Doc()->curves.first().kernelGapMm - 0.5) < 1e-9);
   }

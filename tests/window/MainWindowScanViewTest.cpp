@@ -8,6 +8,7 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ScanFamily.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -62,7 +63,7 @@ class MainWindowScanViewTest : public QObject {
     return {x, y};
   }
   bool Clickable(const QPointF& at) const {
-    return w->viewport->rect().contains(at.toPoint()) && !w->scanPanel->geometry().contains(at.toPoint());
+    return w->viewport->rect().contains(at.toPoint()) && !w->scan().scanPanel->geometry().contains(at.toPoint());
   }
 
   // One left-button event at a pixel, which may lie between whole pixels.
@@ -78,11 +79,11 @@ class MainWindowScanViewTest : public QObject {
     Send(QEvent::MouseButtonRelease, to);
   }
   void Press(const QString& command) {
-    QPushButton* button = w->scanPanel->ButtonOf(command);
+    QPushButton* button = w->scan().scanPanel->ButtonOf(command);
     QVERIFY2(button && button->isVisible(), qPrintable(command));
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  void WaitForTheKernel() { QTRY_COMPARE_WITH_TIMEOUT(w->scanRunsInFlight, 0, 30000); }
+  void WaitForTheKernel() { QTRY_COMPARE_WITH_TIMEOUT(w->scan().scanRunsInFlight, 0, 30000); }
 
  private slots:
   void init() {
@@ -107,11 +108,11 @@ class MainWindowScanViewTest : public QObject {
     // Import Scan asks for the file and opens it with its panel over the view.
     const QString fixture = QStringLiteral(KESK_FIXTURES "/scan/dome.obj");
     w->menuAsk.open = [fixture](const QString&, const QString&, const QString&) { return fixture; };
-    QVERIFY(w->scanPanel);
-    QVERIFY(w->scanPanel->isHidden());
-    QTest::mouseClick(w->scanPanel->ButtonOf("Import Scan"), Qt::LeftButton);
-    QCOMPARE(w->ScanSaid(), QStringLiteral("dome.obj  128 triangles"));
-    QTRY_VERIFY(w->scanPanel->isVisible());
+    QVERIFY(w->scan().scanPanel);
+    QVERIFY(w->scan().scanPanel->isHidden());
+    QTest::mouseClick(w->scan().scanPanel->ButtonOf("Import Scan"), Qt::LeftButton);
+    QCOMPARE(w->scan().ScanSaid(), QStringLiteral("dome.obj  128 triangles"));
+    QTRY_VERIFY(w->scan().scanPanel->isVisible());
     w->viewport->PutEyeOn({0, 0, 1});
 
     // Curve on Scan: three clicks on the scan, then the button once more.
@@ -141,7 +142,7 @@ class MainWindowScanViewTest : public QObject {
     QVERIFY((ScanViewPoint(laid.last()) - picks.last()).length() < 1e-3f);
     for (qsizetype i = 1; i < laid.size(); ++i)
       QVERIFY((ScanViewPoint(laid.at(i)) - ScanViewPoint(laid.at(i - 1))).length() <= 2.01f);
-    QVERIFY2(w->ScanSaid().startsWith("Curve on Scan  Curve 1  "), qPrintable(w->ScanSaid()));
+    QVERIFY2(w->scan().ScanSaid().startsWith("Curve on Scan  Curve 1  "), qPrintable(w->scan().ScanSaid()));
     ScanViewKeep(w, "scan-curve");
 
     // Fit Surface with one ticked curve waits for a rectangle over the scan.
@@ -151,7 +152,7 @@ class MainWindowScanViewTest : public QObject {
     QVERIFY(Clickable(from) && Clickable(to));
     Drag(from, to);
     QCOMPARE(w->viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
-    QVERIFY(!w->scanPanel->ButtonOf("Fit Surface")->isChecked());
+    QVERIFY(!w->scan().scanPanel->ButtonOf("Fit Surface")->isChecked());
     WaitForTheKernel();
     sent = ScanViewRequests().last();
     QCOMPARE(sent.value("op").toString(), QStringLiteral("fit"));
@@ -162,7 +163,7 @@ class MainWindowScanViewTest : public QObject {
       QVERIFY(p.x > 15 && p.x < 65 && p.y > 15 && p.y < 65);
     }
     QCOMPARE(w->viewport->ScanDocNow()->surfaces.size(), 1);
-    QVERIFY2(w->ScanSaid().startsWith("Fit Surface  Surface 1  "), qPrintable(w->ScanSaid()));
+    QVERIFY2(w->scan().ScanSaid().startsWith("Fit Surface  Surface 1  "), qPrintable(w->scan().ScanSaid()));
 
     // Zebra puts its legend on the result line.
     Press("Zebra");
@@ -170,7 +171,7 @@ class MainWindowScanViewTest : public QObject {
     QStringList legend;
     for (const QString& line : w->viewport->ScanLegendSaid()) legend << QString(line).replace('\t', ' ');
     QVERIFY(!legend.isEmpty());
-    QCOMPARE(w->ScanSaid(), legend.join("  "));
+    QCOMPARE(w->scan().ScanSaid(), legend.join("  "));
     QTRY_VERIFY(w->viewport->FrameMs() > 0);
     ScanViewKeep(w, "scan-zebra");
     Press("Zebra");
@@ -199,7 +200,7 @@ class MainWindowScanViewTest : public QObject {
     QSignalSpy moved(w->viewport, &ViewportWidget::PoleMoved);
     Drag(grip, drop);
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(w->scanRunsInFlight, 1);
+    QCOMPARE(w->scan().scanRunsInFlight, 1);
     const size_t at = size_t(u) * size_t(before.vCount) + size_t(v);
     const P3 dragged = w->viewport->ScanDocNow()->surfaces.at(0).nurbs.poles.at(at);
     QVERIFY(dragged.x > before.poles.at(at).x + 0.5);
@@ -213,7 +214,7 @@ class MainWindowScanViewTest : public QObject {
     const ScanSurface& kept = w->viewport->ScanDocNow()->surfaces.at(0);
     QCOMPARE(kept.nurbs.poles.at(at).x, dragged.x);
     QVERIFY(kept.kernelGapMm >= 0);
-    QCOMPARE(w->ScanSaid(), QStringLiteral("Control Points  Surface 1  valid face  area %1  kernel gap %2")
+    QCOMPARE(w->scan().ScanSaid(), QStringLiteral("Control Points  Surface 1  valid face  area %1  kernel gap %2")
                                 .arg(Figure(kept.areaMm2, "mm2", 4), Figure(kept.kernelGapMm, "mm", 3)));
     ScanViewKeep(w, "scan-control-point");
   }

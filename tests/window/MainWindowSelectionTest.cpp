@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QJsonObject>
@@ -37,14 +38,14 @@ void PutSelectionPartInHand(MainWindow& w) {
 
 // The toolbar's eight filter choices, so that their availability is noted and read back.
 void MakeSelectionFilterChoices(MainWindow& w) {
-  w.mainToolbar = new MainToolbar(nullptr, &w);
-  w.mainToolbar->BeginGroup("selection", "SELECTION");
-  QAction* filter = w.MakeCommand("select.filter", "All", QString(), false, [] {});
-  w.mainToolbar->AddCommand(filter, "Filter", "select.filter", false, false);
+  w.toolbar().mainToolbar = new MainToolbar(nullptr, &w);
+  w.toolbar().mainToolbar->BeginGroup("selection", "SELECTION");
+  QAction* filter = w.toolbar().MakeCommand("select.filter", "All", QString(), false, [] {});
+  w.toolbar().mainToolbar->AddCommand(filter, "Filter", "select.filter", false, false);
   auto* menu = new QMenu(&w);
   for (const QString& name :
        QStringList{"All", "Geometry", "Faces", "Edges", "Vertices", "Sketches", "Parts", "Results"})
-    w.MakeChoice(menu, "select.filter." + name.toLower(), name, [] {});
+    w.toolbar().MakeChoice(menu, "select.filter." + name.toLower(), name, [] {});
 }
 
 // The window's own filter choices taken away, so that what a filter sets is tested
@@ -52,7 +53,7 @@ void MakeSelectionFilterChoices(MainWindow& w) {
 void DropSelectionFilterChoices(MainWindow& w) {
   for (const QString& name :
        QStringList{"All", "Geometry", "Faces", "Edges", "Vertices", "Sketches", "Parts", "Results"})
-    delete w.ActionFor("select.filter." + name.toLower());
+    delete w.toolbar().ActionFor("select.filter." + name.toLower());
 }
 
 // The tool row's filter button that is down, or "none".
@@ -109,7 +110,7 @@ class MainWindowSelectionTest : public QObject {
     QString why;
     QVERIFY(w.SetSelectFilter(filter == "Parts" ? "Faces" : "Parts", why));
     QVERIFY(w.SetSelectFilter(filter, why));
-    QCOMPARE(w.selectFilter, filter);
+    QCOMPARE(w.toolbar().selectFilter, filter);
     QCOMPARE(int(w.viewport->PickFilterNow()), pick);
     QCOMPARE(int(w.viewport->ScopeNow()), scope);
     QCOMPARE(w.viewport->regionTakes, takes);
@@ -144,7 +145,7 @@ class MainWindowSelectionTest : public QObject {
                QStringLiteral("%1 is not a filter. Filters: All, Geometry, Faces, Edges, Vertices, Sketches, "
                               "Parts, Results")
                    .arg(name));
-      QCOMPARE(w.selectFilter, QStringLiteral("All"));
+      QCOMPARE(w.toolbar().selectFilter, QStringLiteral("All"));
     }
   }
 
@@ -160,11 +161,11 @@ class MainWindowSelectionTest : public QObject {
     QCOMPARE(why, QStringLiteral("no study result is drawn on the part, so there is no result to read"));
     QVERIFY(!w.SetSelectFilter("Sketches", why));
     QCOMPARE(why, QStringLiteral("no sketch is open, so there is no sketch geometry to pick"));
-    QCOMPARE(w.selectFilter, QStringLiteral("Parts"));
+    QCOMPARE(w.toolbar().selectFilter, QStringLiteral("Parts"));
     QCOMPARE(int(w.viewport->PickFilterNow()), 4);
     QCOMPARE(w.viewport->regionTakes, 1);
     QCOMPARE(SelectionRowButtonDown(w), QStringLiteral("Body"));
-    QVERIFY(w.ActionFor("select.filter.parts")->isChecked());
+    QVERIFY(w.toolbar().ActionFor("select.filter.parts")->isChecked());
   }
 
   void PickModeKeys() {
@@ -190,12 +191,12 @@ class MainWindowSelectionTest : public QObject {
     GiveSelectionParts(*w.viewport, {"a"});
     // No part live in hand: the key's filter is refused and said as a warning.
     emit w.viewport->PickModeKeyPressed(3);
-    QCOMPARE(w.selectFilter, QStringLiteral("All"));
+    QCOMPARE(w.toolbar().selectFilter, QStringLiteral("All"));
     QCOMPARE(w.lastMessage, QStringLiteral("Faces (key 3): Requires a part open for editing"));
     QVERIFY(w.lastWarning);
     PutSelectionPartInHand(w);
     emit w.viewport->PickModeKeyPressed(3);
-    QCOMPARE(w.selectFilter, QStringLiteral("Faces"));
+    QCOMPARE(w.toolbar().selectFilter, QStringLiteral("Faces"));
     QCOMPARE(w.infoLineSaid, QStringLiteral("Selection Filter  Faces"));
   }
 
@@ -233,7 +234,7 @@ class MainWindowSelectionTest : public QObject {
     MainWindow w;
     GiveSelectionParts(*w.viewport, parts);
     if (inHand) PutSelectionPartInHand(w);
-    w.selectFilter = filter;  // the filter as chosen; availability is not this test's
+    w.toolbar().selectFilter = filter;  // the filter as chosen; availability is not this test's
     w.viewport->regionTakes = 0;
     QString why;
     const bool armed = w.ArmRegionSelect(why);

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDialog>
@@ -37,8 +38,8 @@ class MainWindowShortcutsTest : public QObject {
     MainWindow w;
     auto* loose = new QAction(QStringLiteral("&Loose One..."), &w);
     loose->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
-    QAction* onBar = w.MakeCommand("test.bar", "Bar Only", "Ctrl+Shift+F10", false, [] {});
-    QAction* inEdit = w.MakeCommand("test.edit", "Ignored Text", "Ctrl+Shift+F11", false, [] {});
+    QAction* onBar = w.toolbar().MakeCommand("test.bar", "Bar Only", "Ctrl+Shift+F10", false, [] {});
+    QAction* inEdit = w.toolbar().MakeCommand("test.edit", "Ignored Text", "Ctrl+Shift+F11", false, [] {});
     inEdit->setProperty("toolbarTitle", QStringLiteral("Titled"));
     auto* untitled = new QMenu(&w);
     auto* edit = new QMenu(QStringLiteral("&Edit Stuff"), &w);

@@ -7,6 +7,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SlmHubFamily.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,26 +28,26 @@ class MainWindowSlmTest : public QObject {
   void theHubIsAPageTheToggleShows() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.slmHub);
-    QCOMPARE(w.centreStack->widget(23), static_cast<QWidget*>(w.slmHub));
+    QVERIFY(w.slmHub().slmHub);
+    QCOMPARE(w.centreStack->widget(23), static_cast<QWidget*>(w.slmHub().slmHub));
     QCOMPARE(w.slmHubPage.index, 23);
     auto* toggle = w.findChild<QAbstractButton*>(QStringLiteral("SlmTab"));
     QVERIFY(toggle);
     w.ShowViewportPage();
     toggle->setChecked(true);
-    QVERIFY(w.SlmHubShowing());
-    QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.slmHub));
+    QVERIFY(w.slmHub().SlmHubShowing());
+    QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.slmHub().slmHub));
     toggle->setChecked(false);
-    QVERIFY(!w.SlmHubShowing());
+    QVERIFY(!w.slmHub().SlmHubShowing());
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.viewport.data()));
 
     // The hub's mode writes into the window's one state, which the dock's sheet shows too.
-    w.slmHub->together->click();
+    w.slmHub().slmHub->together->click();
     QVERIFY(w.slm->Power());
-    QCOMPARE(w.slmPlanSheet->registerName->text(), QStringLiteral("Estimate"));
-    w.TurnSlmOn(false);
-    QVERIFY(w.slmHub->alone->isChecked());
-    QCOMPARE(w.slmPlanSheet->registerValue->text(), QStringLiteral("off"));
+    QCOMPARE(w.slmHub().slmPlanSheet->registerName->text(), QStringLiteral("Estimate"));
+    w.slmHub().TurnSlmOn(false);
+    QVERIFY(w.slmHub().slmHub->alone->isChecked());
+    QCOMPARE(w.slmHub().slmPlanSheet->registerValue->text(), QStringLiteral("off"));
   }
 
   void theHubAndThePlanSheetAreMadeWhenFirstReached_data() {
@@ -61,7 +62,7 @@ class MainWindowSlmTest : public QObject {
     QFETCH(QString, reach);
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(!w.slmHub.Made() && !w.slmPlanSheet.Made());
+    QVERIFY(!w.slmHub().slmHub.Made() && !w.slmHub().slmPlanSheet.Made());
     QVERIFY(!w.slmDock->widget());
     const int pages = w.centreStack->count();
     // What the state holds before they are made is what they show once they are.
@@ -70,21 +71,21 @@ class MainWindowSlmTest : public QObject {
     limits.minutes = 45;
     w.slm->SetLimits(limits);
     w.ShowViewportPage();
-    if (reach == QLatin1String("hub")) w.ShowSlmHub(true);
+    if (reach == QLatin1String("hub")) w.slmHub().ShowSlmHub(true);
     if (reach == QLatin1String("index")) w.centreStack->setCurrentIndex(w.slmHubPage.index);
     if (reach == QLatin1String("dock")) w.slmDock->show();
-    if (reach == QLatin1String("later")) QTRY_VERIFY(w.slmHub.Made());
-    QVERIFY(w.slmHub.Made() && w.slmPlanSheet.Made());
+    if (reach == QLatin1String("later")) QTRY_VERIFY(w.slmHub().slmHub.Made());
+    QVERIFY(w.slmHub().slmHub.Made() && w.slmHub().slmPlanSheet.Made());
     QCOMPARE(w.centreStack->count(), pages);
-    QCOMPARE(w.centreStack->widget(w.slmHubPage.index), static_cast<QWidget*>(w.slmHub.Made()));
-    QCOMPARE(w.slmHub.Made()->parentWidget(), static_cast<QWidget*>(w.centreStack));
-    QCOMPARE(w.slmDock->widget(), static_cast<QWidget*>(w.slmPlanSheet.Made()));
+    QCOMPARE(w.centreStack->widget(w.slmHubPage.index), static_cast<QWidget*>(w.slmHub().slmHub.Made()));
+    QCOMPARE(w.slmHub().slmHub.Made()->parentWidget(), static_cast<QWidget*>(w.centreStack));
+    QCOMPARE(w.slmDock->widget(), static_cast<QWidget*>(w.slmHub().slmPlanSheet.Made()));
     const bool inFront = reach == QLatin1String("hub") || reach == QLatin1String("index");
-    QCOMPARE(w.centreStack->currentWidget() == w.slmHub.Made(), inFront);
-    QVERIFY(w.slmHub->time->isChecked());
-    QCOMPARE(w.slmHub->minutes->value(), 45);
+    QCOMPARE(w.centreStack->currentWidget() == w.slmHub().slmHub.Made(), inFront);
+    QVERIFY(w.slmHub().slmHub->time->isChecked());
+    QCOMPARE(w.slmHub().slmHub->minutes->value(), 45);
     QVERIFY(w.slm->Limits().timeOn);
-    QCOMPARE(w.slmPlanSheet->registerName->text(), QStringLiteral("SLM"));
+    QCOMPARE(w.slmHub().slmPlanSheet->registerName->text(), QStringLiteral("SLM"));
   }
 
   void theEstimateEntryAsksAndShowsTheAnswer() {
@@ -94,14 +95,14 @@ class MainWindowSlmTest : public QObject {
     QAction* estimate = MenusTestKit::EntryById(&w, QStringLiteral("ai.estimate"));
     QVERIFY(estimate && estimate->isEnabled());
     estimate->trigger();
-    QVERIFY(w.SlmHubShowing());
+    QVERIFY(w.slmHub().SlmHubShowing());
     QVERIFY(w.slm->Estimating());
     QCOMPARE(w.slm->Acts().constLast().words, QStringList({"estimate"}));
     // The stand-in keeps no provider here, so the engine declines to price, in its own words.
     QTRY_VERIFY(!w.slm->Estimating());
-    QCOMPARE(w.slmHub->estimateBody->text(),
+    QCOMPARE(w.slmHub().slmHub->estimateBody->text(),
              QStringLiteral("no model provider is registered on this machine, so there is no route to price\n"));
-    QCOMPARE(w.slmHub->acts->topLevelItem(w.slmHub->acts->topLevelItemCount() - 1)->text(0),
+    QCOMPARE(w.slmHub().slmHub->acts->topLevelItem(w.slmHub().slmHub->acts->topLevelItemCount() - 1)->text(0),
              QStringLiteral("run it in a terminal beside this window: the command on this row, as it is written"));
   }
 
@@ -109,9 +110,9 @@ class MainWindowSlmTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.resize(500, 700);
-    QVERIFY(w.slmPlanSheet);
-    QCOMPARE(w.slmDock->widget(), static_cast<QWidget*>(w.slmPlanSheet));
-    auto* unpin = w.slmPlanSheet->findChild<QPushButton*>();
+    QVERIFY(w.slmHub().slmPlanSheet);
+    QCOMPARE(w.slmDock->widget(), static_cast<QWidget*>(w.slmHub().slmPlanSheet));
+    auto* unpin = w.slmHub().slmPlanSheet->findChild<QPushButton*>();
     QVERIFY(unpin);
     unpin->click();
     QVERIFY(w.slmDock->isFloating());

@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SystemInfoFamily.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -84,7 +85,7 @@ class MainWindowSystemInfoTest : public QObject {
   void TheFifteenLines() {
     MainWindow w;
     const QString text =
-        w.SystemInfoText(QStringLiteral("Kesk 2.1"), QStringLiteral("Platform  linux x86_64\nCPU  Ryzen, 8 cores"));
+        w.systemInfo().SystemInfoText(QStringLiteral("Kesk 2.1"), QStringLiteral("Platform  linux x86_64\nCPU  Ryzen, 8 cores"));
     QVERIFY(text.endsWith(QStringLiteral("\n\nNo project content and no keys are in this file.\n")));
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 17);  // fifteen lines, the engine lines two of them, and the last feed
@@ -93,7 +94,7 @@ class MainWindowSystemInfoTest : public QObject {
     QVERIFY(QDateTime::fromString(lines[1].mid(9), Qt::ISODate).isValid());
     QCOMPARE(lines[2], QStringLiteral("Kesk  Kesk 2.1"));
     // The build's date and time in the compiler's order: month, day, year, then the time.
-    QCOMPARE(lines[3], QStringLiteral("Window build  %1").arg(MainWindow::BuildStamp()));
+    QCOMPARE(lines[3], QStringLiteral("Window build  %1").arg(SystemInfoFamily::BuildStamp()));
     const QRegularExpression stamp(QStringLiteral("^Window build  [A-Z][a-z]{2} \\d{2} \\d{4} \\d{2}:\\d{2}:\\d{2}$"));
     QVERIFY2(stamp.match(lines[3]).hasMatch(), qPrintable(lines[3]));
     QCOMPARE(lines[4], QStringLiteral("Qt  %1").arg(QString::fromLatin1(qVersion())));
@@ -103,7 +104,7 @@ class MainWindowSystemInfoTest : public QObject {
     QCOMPARE(lines[8], QStringLiteral("GPU  not read"));  // offscreen: no context
     QCOMPARE(lines[9], QStringLiteral("Screen scale  1"));
     QCOMPARE(lines.mid(10, 4), (QStringList{"", "Engines", "Platform  linux x86_64", "CPU  Ryzen, 8 cores"}));
-    QCOMPARE(w.SystemInfoText(QString(), QString()).split(QLatin1Char('\n')).value(2), QStringLiteral("Kesk  not read"));
+    QCOMPARE(w.systemInfo().SystemInfoText(QString(), QString()).split(QLatin1Char('\n')).value(2), QStringLiteral("Kesk  not read"));
   }
 
   void HomeWrittenAsTilde_data() {
@@ -121,7 +122,7 @@ class MainWindowSystemInfoTest : public QObject {
     QFETCH(QString, home);
     QFETCH(QString, text);
     QFETCH(QString, written);
-    QCOMPARE(MainWindow::SystemInfoHomeless(text, home), written);
+    QCOMPARE(SystemInfoFamily::SystemInfoHomeless(text, home), written);
   }
 
   void EngineAndVersionLines_data() {
@@ -157,7 +158,7 @@ class MainWindowSystemInfoTest : public QObject {
   void EngineAndVersionLines() {
     QFETCH(EngineReply, reply);
     QFETCH(QStringList, lines);
-    QCOMPARE(MainWindow::SystemInfoEngines(reply, QStringLiteral("/srv/h/al")), lines);
+    QCOMPARE(SystemInfoFamily::SystemInfoEngines(reply, QStringLiteral("/srv/h/al")), lines);
   }
 
   void VersionText() {
@@ -165,10 +166,10 @@ class MainWindowSystemInfoTest : public QObject {
     said.ran = true;
     said.exitCode = 0;
     said.out = QStringLiteral("  Kesk 2.1.0\n");
-    QCOMPARE(MainWindow::SystemInfoVersion(said), QStringLiteral("Kesk 2.1.0"));
+    QCOMPARE(SystemInfoFamily::SystemInfoVersion(said), QStringLiteral("Kesk 2.1.0"));
     said.exitCode = 3;
     said.err = QStringLiteral("version is not known");
-    QCOMPARE(MainWindow::SystemInfoVersion(said), QStringLiteral("not read: version is not known"));
+    QCOMPARE(SystemInfoFamily::SystemInfoVersion(said), QStringLiteral("not read: version is not known"));
   }
 
   // The menu entry asks where, reads both verbs of the stand-in and replaces the file
@@ -217,7 +218,7 @@ class MainWindowSystemInfoTest : public QObject {
     // A cancelled dialog says nothing and runs nothing.
     w.SayEngine(QStringLiteral("before"), false);
     w.menuAsk.save = [](const QString&, const QString&, const QString&) { return QString(); };
-    w.SaveSystemInfo(QString());
+    w.systemInfo().SaveSystemInfo(QString());
     QCOMPARE(w.lastMessage, QStringLiteral("before"));
 
     // A file that cannot be written is refused, and never said as saved.
@@ -227,7 +228,7 @@ class MainWindowSystemInfoTest : public QObject {
       QVERIFY(file.open(QIODevice::WriteOnly));
     }
     const QString inside = plain + QStringLiteral("/kesk-system-info.txt");
-    w.SaveSystemInfo(inside);
+    w.systemInfo().SaveSystemInfo(inside);
     QTRY_VERIFY(w.lastMessage.startsWith(QStringLiteral("Could not write the file. ")));
     QVERIFY(w.lastWarning);
     QVERIFY(!QFile::exists(inside));
@@ -237,7 +238,7 @@ class MainWindowSystemInfoTest : public QObject {
     // A doctor reply the reader refuses still gives a file, with the reason.
     KeskTest::Env doctor("KESK_STANDIN_DOCTOR", "nochecks");
     const QString path = QDir(dir.path()).filePath(QStringLiteral("info.txt"));
-    w.SaveSystemInfo(path);
+    w.systemInfo().SaveSystemInfo(path);
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Saved info.txt"));
     QVERIFY(SystemInfoFileText(path).contains(
         QStringLiteral("\nEngines\nnot read: Doctor answered without a list of checks\n\nNo project")));
@@ -250,7 +251,7 @@ class MainWindowSystemInfoTest : public QObject {
     const QString gate = QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("gate"));
     const QString path = QDir(dir.path()).filePath(QStringLiteral("kesk-system-info.txt"));
     auto* w = new MainWindow;
-    w->SaveSystemInfo(path);
+    w->systemInfo().SaveSystemInfo(path);
     QTRY_VERIFY(QFile::exists(gate + QStringLiteral(".doctor.held")));
     delete w;
     {
@@ -279,7 +280,7 @@ class MainWindowSystemInfoTest : public QObject {
     auto* steps = dialog->findChild<QLabel*>();
     // A build that names no support address says where a report goes instead of a
     // made-up address, and has nothing to copy.
-    const QString address = MainWindow::SupportAddress();
+    const QString address = SystemInfoFamily::SupportAddress();
     const QString sendTo = address.isEmpty() ? QStringLiteral("whoever gave you this copy of Kesk: this build names "
                                                               "no support address")
                                              : address;
@@ -327,7 +328,7 @@ class MainWindowSystemInfoGpuTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(w.viewport->isValid());
-    const QString line = w.SystemInfoText(QString(), QString()).split(QLatin1Char('\n')).value(8);
+    const QString line = w.systemInfo().SystemInfoText(QString(), QString()).split(QLatin1Char('\n')).value(8);
     QVERIFY2(line.startsWith(QStringLiteral("GPU  ")) && line.contains(QStringLiteral("llvmpipe")), qPrintable(line));
   }
 };

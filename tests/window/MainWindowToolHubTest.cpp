@@ -6,6 +6,7 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolHubFamily.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -26,7 +27,7 @@ QSettings ToolHubShell() {
 
 // The hub's menu entry with the hand id, searched through the menus of its buttons.
 QAction* HubEntry(MainWindow& window, const QString& id) {
-  for (QMenu* menu : window.toolHub->findChildren<QMenu*>())
+  for (QMenu* menu : window.toolHub().toolHub->findChildren<QMenu*>())
     for (QAction* entry : menu->actions())
       if (KeskTest::HandIdOf(entry) == id) return entry;
   return nullptr;
@@ -50,21 +51,21 @@ class MainWindowToolHubTest : public QObject {
   void AFirstRunShowsTheHubInAssembleOnly() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.toolHub);
-    QCOMPARE(w.toolHub->parentWidget(), w.viewport);
+    QVERIFY(w.toolHub().toolHub);
+    QCOMPARE(w.toolHub().toolHub->parentWidget(), w.viewport);
     QVERIFY(w.toolHubAction->isChecked());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(ToolHubIn(w, QStringLiteral("Model")));
-    QVERIFY(w.toolHub->isHidden());
+    QVERIFY(w.toolHub().toolHub->isHidden());
     QVERIFY(ToolHubIn(w, QStringLiteral("Assemble")));
-    QVERIFY(!w.toolHub->isHidden());
+    QVERIFY(!w.toolHub().toolHub->isHidden());
     // Over the 3D view once it is in front and laid out.
     w.ShowStartPage(false);
-    QTRY_VERIFY(w.toolHub->isVisible());
-    QTRY_COMPARE(w.toolHub->pos(), QPoint(12, 52));
+    QTRY_VERIFY(w.toolHub().toolHub->isVisible());
+    QTRY_COMPARE(w.toolHub().toolHub->pos(), QPoint(12, 52));
     QVERIFY(ToolHubIn(w, QStringLiteral("Strength")));
-    QVERIFY(w.toolHub->isHidden());
+    QVERIFY(w.toolHub().toolHub->isHidden());
   }
 
   void TheWishFollowsTheViewMenuAcrossRuns() {
@@ -74,43 +75,43 @@ class MainWindowToolHubTest : public QObject {
       w.show();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       QVERIFY(ToolHubIn(w, QStringLiteral("Assemble")));
-      QVERIFY(!w.toolHub->isHidden());
+      QVERIFY(!w.toolHub().toolHub->isHidden());
       w.toolHubAction->setChecked(false);
-      QVERIFY(w.toolHub->isHidden());
+      QVERIFY(w.toolHub().toolHub->isHidden());
       QCOMPARE(ToolHubShell().value(QStringLiteral("toolHub/shown")).toBool(), false);
     }
     MainWindow w;
     w.NobodyIsHere();
     QVERIFY(!w.toolHubAction->isChecked());
-    QVERIFY(!w.toolHub->wanted);
+    QVERIFY(!w.toolHub().toolHub->wanted);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(ToolHubIn(w, QStringLiteral("Model")));
     // Turned on elsewhere, the wish is kept and the hub waits for Assemble.
     QSignalSpy toggled(w.toolHubAction, &QAction::toggled);
-    QVERIFY(w.SetToolHubWanted(true));
+    QVERIFY(w.toolHub().SetToolHubWanted(true));
     QVERIFY(w.toolHubAction->isChecked());
     QCOMPARE(toggled.size(), 0);
-    QVERIFY(w.toolHub->isHidden());
+    QVERIFY(w.toolHub().toolHub->isHidden());
     QCOMPARE(ToolHubShell().value(QStringLiteral("toolHub/shown")).toBool(), true);
     QVERIFY(ToolHubIn(w, QStringLiteral("Assemble")));
-    QVERIFY(!w.toolHub->isHidden());
+    QVERIFY(!w.toolHub().toolHub->isHidden());
   }
 
   void BooleanWaitsForTwoBodies() {
     MainWindow w;
     w.NobodyIsHere();
-    QToolButton* boolean = w.toolHub->Button(QStringLiteral("hub.boolean"));
+    QToolButton* boolean = w.toolHub().toolHub->Button(QStringLiteral("hub.boolean"));
     QVERIFY(boolean);
     const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
     w.partInHand.spec = QJsonObject{{"name", "block"}, {"solid", box}};
-    w.NoteToolHub();
+    w.toolHub().NoteToolHub();
     QVERIFY(!boolean->isEnabled());
     QCOMPARE(boolean->statusTip(), QStringLiteral("Add two bodies to combine them."));
     QCOMPARE(boolean->toolTip(), QStringLiteral("Boolean: Add two bodies to combine them."));
     w.partInHand.spec = QJsonObject{
         {"name", "block"}, {"solid", QJsonObject{{"kind", "union"}, {"a", box}, {"b", box}}}};
-    w.NoteToolHub();
+    w.toolHub().NoteToolHub();
     QVERIFY(boolean->isEnabled());
     QCOMPARE(boolean->toolTip(), QStringLiteral("Boolean"));
     // The verdict was stale: the tool itself refuses, in the window's voice.
@@ -130,7 +131,7 @@ class MainWindowToolHubTest : public QObject {
     QVERIFY(!edges);
     QVERIFY(!why.isEmpty());
     for (const char* id : {"hub.fillet", "hub.chamfer"}) {
-      QToolButton* button = w.toolHub->Button(QString::fromLatin1(id));
+      QToolButton* button = w.toolHub().toolHub->Button(QString::fromLatin1(id));
       QCOMPARE(button->isEnabled(), edges);
       QCOMPARE(button->statusTip(), why);
     }
@@ -138,7 +139,7 @@ class MainWindowToolHubTest : public QObject {
     QVERIFY(onFace);
     QVERIFY(!onFace->isEnabled());
     QCOMPARE(onFace->statusTip(), QStringLiteral("no part is open for editing in this window"));
-    QCOMPARE(w.toolHub->Said().first(), QStringLiteral("Box  greyed: No project open. Use File > Open Project."));
+    QCOMPARE(w.toolHub().toolHub->Said().first(), QStringLiteral("Box  greyed: No project open. Use File > Open Project."));
   }
 
   void RefusedEntriesSpeakInTheWindowsVoice_data() {
@@ -169,7 +170,7 @@ class MainWindowToolHubTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QStringList buttons;
-    for (QToolButton* button : w.toolHub->findChildren<QToolButton*>()) buttons << KeskTest::HandIdOf(button);
+    for (QToolButton* button : w.toolHub().toolHub->findChildren<QToolButton*>()) buttons << KeskTest::HandIdOf(button);
     QCOMPARE(buttons, (QStringList{"hub.box", "hub.cylinder", "hub.sphere", "hub.cone", "hub.torus", "hub.push-pull",
                                    "hub.direct", "hub.fillet", "hub.chamfer", "hub.boolean", "hub.colour",
                                    "hub.sketch"}));
@@ -181,7 +182,7 @@ class MainWindowToolHubTest : public QObject {
           "hub.colour.sky", "hub.colour.violet", "hub.colour.pink", "hub.colour.none"}},
         {"hub.sketch", {"hub.sketch.xy", "hub.sketch.xz", "hub.sketch.yz", "", "hub.sketch.on-face"}}};
     for (const auto& menu : menus) {
-      QToolButton* button = w.toolHub->Button(menu.first);
+      QToolButton* button = w.toolHub().toolHub->Button(menu.first);
       QVERIFY2(button && button->menu(), qPrintable(menu.first));
       QStringList ids;
       for (QAction* entry : button->menu()->actions()) ids << KeskTest::HandIdOf(entry);

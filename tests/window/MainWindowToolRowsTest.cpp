@@ -8,6 +8,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
+#include "window/ToolHubFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -263,7 +266,7 @@ class MainWindowToolRowsTest : public QObject {
     emit w.toolRow->PickFilterWanted(name);
     QCOMPARE(int(w.viewport->PickFilterNow()), filter);
     QCOMPARE(w.infoLineSaid, said);
-    QCOMPARE(w.selectFilter, selectFilter);
+    QCOMPARE(w.toolbar().selectFilter, selectFilter);
   }
 
   void workspaceRowsFollowWhatExists() {
@@ -363,10 +366,10 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(!rowWhy("Fillet").isEmpty());
     QCOMPARE(CommandRegistry::For(&w)->Action("part-design.fillet")->statusTip(), rowWhy("Fillet"));
     QCOMPARE(w.MenuItem("Variable Fillet...")->statusTip(), rowWhy("Variable Fillet"));
-    QTRY_COMPARE(w.ActionFor("transform.move")->statusTip(), rowWhy("Move"));
+    QTRY_COMPARE(w.toolbar().ActionFor("transform.move")->statusTip(), rowWhy("Move"));
     QString edges;
     QVERIFY(!w.toolRow->CanPress("Fillet", edges));
-    QCOMPARE(w.toolHub->Button("hub.fillet")->statusTip(), edges);
+    QCOMPARE(w.toolHub().toolHub->Button("hub.fillet")->statusTip(), edges);
   }
 
   // The sketch row is made when a sketch subject is first shown or one of its entries is

@@ -3,10 +3,11 @@
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
-#include "window/MoveFamily.h"
 #include "window/LayersFamily.h"
+#include "window/ToolbarFamily.h"
 
 #include "engine/EngineSession.h"
 #include "window/PartSession.h"
@@ -206,12 +207,12 @@ class MainWindowToolbarCommandsTest : public QObject {
     QFETCH(bool, checkable);
     QFETCH(int, popup);
     MainWindow w;
-    QAction* action = w.ActionFor(id);
+    QAction* action = w.toolbar().ActionFor(id);
     QVERIFY(action);
     QCOMPARE(action->text(), text);
     QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), shortcut);
     QCOMPARE(action->isCheckable(), checkable);
-    const MainToolbar::Entry* entry = w.mainToolbar->Find(id);
+    const MainToolbar::Entry* entry = w.toolbar().mainToolbar->Find(id);
     QVERIFY(entry && entry->button);
     QCOMPARE(entry->glyph, glyph);
     QCOMPARE(action->menu() != nullptr, popup >= 0);
@@ -220,21 +221,21 @@ class MainWindowToolbarCommandsTest : public QObject {
 
   void GroupsAndChoicesInOrder() {
     MainWindow w;
-    QCOMPARE(w.mainToolbar->GroupKeys(), (QStringList{"edit", "selection", "transform", "snaps", "sets",
+    QCOMPARE(w.toolbar().mainToolbar->GroupKeys(), (QStringList{"edit", "selection", "transform", "snaps", "sets",
                                                       "arrange", "layers", "tools", "render"}));
-    QCOMPARE(w.ActionFor("edit.undo"), w.undoAction);
-    QCOMPARE(w.ActionFor("arrange.pattern"), w.patternAction);
+    QCOMPARE(w.toolbar().ActionFor("edit.undo"), w.undoAction);
+    QCOMPARE(w.toolbar().ActionFor("arrange.pattern"), w.patternAction);
     QStringList filters;
-    for (QAction* choice : w.ActionFor("select.filter")->menu()->actions())
+    for (QAction* choice : w.toolbar().ActionFor("select.filter")->menu()->actions())
       filters << choice->text() + "=" + choice->shortcut().toString(QKeySequence::PortableText);
     QCOMPARE(filters, (QStringList{"All=", "Geometry=", "Faces=Alt+3", "Edges=Alt+2", "Vertices=Alt+1",
                                    "Sketches=", "Parts=Alt+4", "Results="}));
-    QCOMPARE(w.ActionFor("select.filter.vertices")->shortcutContext(), Qt::WidgetShortcut);
-    QCOMPARE(w.ActionFor("select.filter")->property("toolbarTitle").toString(), QString("Selection Filter"));
-    QCOMPARE(w.ActionFor("snap.on")->menu()->windowTitle(), QString("Moving a part snaps to"));
-    QVERIFY(w.ActionFor("help.keyboard-shortcuts"));
-    QVERIFY(w.MenuNamed("Help")->actions().contains(w.ActionFor("help.keyboard-shortcuts")));
-    auto* angle = w.mainToolbar->findChild<QDoubleSpinBox*>();
+    QCOMPARE(w.toolbar().ActionFor("select.filter.vertices")->shortcutContext(), Qt::WidgetShortcut);
+    QCOMPARE(w.toolbar().ActionFor("select.filter")->property("toolbarTitle").toString(), QString("Selection Filter"));
+    QCOMPARE(w.toolbar().ActionFor("snap.on")->menu()->windowTitle(), QString("Moving a part snaps to"));
+    QVERIFY(w.toolbar().ActionFor("help.keyboard-shortcuts"));
+    QVERIFY(w.MenuNamed("Help")->actions().contains(w.toolbar().ActionFor("help.keyboard-shortcuts")));
+    auto* angle = w.toolbar().mainToolbar->findChild<QDoubleSpinBox*>();
     QVERIFY(angle);
     QCOMPARE(angle->prefix() + QString::number(angle->value()) + angle->suffix(), QString("Rotate 5 deg"));
     QCOMPARE(KeskTest::HandIdOf(angle), QString("toolbar.snap.angle-step"));
@@ -244,26 +245,26 @@ class MainWindowToolbarCommandsTest : public QObject {
   void RegionPressedTwice() {
     MainWindow w;
     GiveToolbarParts(w, {"a"});
-    w.NoteMainToolbar();
+    w.toolbar().NoteMainToolbar();
     QString why;
-    QVERIFY(w.PressCommand("select.region", why));
+    QVERIFY(w.toolbar().PressCommand("select.region", why));
     QVERIFY(w.regionArmed);
     w.lastMessage.clear();
-    QVERIFY(w.PressCommand("select.region", why));
+    QVERIFY(w.toolbar().PressCommand("select.region", why));
     QVERIFY(!w.regionArmed);
     QCOMPARE(w.lastMessage, QString());
-    QVERIFY(!w.ActionFor("select.region")->isChecked());
+    QVERIFY(!w.toolbar().ActionFor("select.region")->isChecked());
   }
 
   // The tool row's presses without the row: refused with an empty reason.
   void RowPressesWithoutTheRow() {
     MainWindow w;
     w.toolRow = nullptr;
-    w.NoteMainToolbar();
-    QVERIFY(!w.ActionFor("tools.measure")->isEnabled());
-    w.ActionFor("tools.strength")->setEnabled(true);
+    w.toolbar().NoteMainToolbar();
+    QVERIFY(!w.toolbar().ActionFor("tools.measure")->isEnabled());
+    w.toolbar().ActionFor("tools.strength")->setEnabled(true);
     w.lastMessage = "before";
-    w.ActionFor("tools.strength")->trigger();
+    w.toolbar().ActionFor("tools.strength")->trigger();
     QCOMPARE(w.lastMessage, QString());
     QVERIFY(w.lastWarning);
   }
@@ -306,10 +307,10 @@ class MainWindowToolbarCommandsTest : public QObject {
     QString why;
     QVERIFY(w.toolRow->Press(button == "Any" ? "Body" : button, why));
     if (button == "Any") QVERIFY(w.toolRow->Press("Body", why));
-    QCOMPARE(w.selectFilter, filter);
+    QCOMPARE(w.toolbar().selectFilter, filter);
     QCOMPARE(w.PickFilterSaid(), down.isEmpty() ? QString("Any") : down);
     QCOMPARE(w.infoLineSaid, said);
-    QCOMPARE(w.ActionFor("select.filter." + filter.toLower())->isChecked(), true);
+    QCOMPARE(w.toolbar().ActionFor("select.filter." + filter.toLower())->isChecked(), true);
   }
 
   void FacePickSetsThePickedPoint() {
@@ -341,27 +342,27 @@ class MainWindowToolbarCommandsTest : public QObject {
   void GridSnapIsOneFlag() {
     MainWindow w;
     QAction* grid = w.Command("view.snap-to-grid");
-    QVERIFY(grid && grid->isChecked() == (w.placing().snapsOn && w.placing().snapGrid));
+    QVERIFY(grid && grid->isChecked() == (w.toolbar().snapsOn && w.toolbar().snapGrid));
     grid->setChecked(false);
-    QVERIFY(!w.placing().snapGrid);
-    QVERIFY(!w.ActionFor("snap.grid")->isChecked());
+    QVERIFY(!w.toolbar().snapGrid);
+    QVERIFY(!w.toolbar().ActionFor("snap.grid")->isChecked());
     QString why;
     QVERIFY(w.placing().SetSnapKind("Grid", true, why));
     QVERIFY(grid->isChecked());
-    QVERIFY(w.placing().snapGrid && w.placing().snapsOn);
+    QVERIFY(w.toolbar().snapGrid && w.toolbar().snapsOn);
     w.placing().SetSnapsOn(false);
     QVERIFY(!grid->isChecked());
-    QVERIFY(w.placing().snapGrid);  // following the state never turned the kind itself
+    QVERIFY(w.toolbar().snapGrid);  // following the state never turned the kind itself
   }
 
   // Each signal posts its own refresh for the next turn of the loop.
   void SubjectChangesRefreshLater() {
     MainWindow w;
     GiveToolbarParts(w, {"a"});
-    QVERIFY(!w.ActionFor("select.region")->isEnabled());
+    QVERIFY(!w.toolbar().ActionFor("select.region")->isEnabled());
     emit w.SubjectChanged(Subject());
-    QVERIFY(!w.ActionFor("select.region")->isEnabled());
-    QTRY_VERIFY(w.ActionFor("select.region")->isEnabled());
+    QVERIFY(!w.toolbar().ActionFor("select.region")->isEnabled());
+    QTRY_VERIFY(w.toolbar().ActionFor("select.region")->isEnabled());
   }
 };
 

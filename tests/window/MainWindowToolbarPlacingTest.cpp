@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,22 +37,22 @@ class MainWindowToolbarPlacingTest : public QObject {
   void TwinsTakeTheEntriesPlaces() {
     MainWindow w;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QAction* setup = w.ActionFor("render.setup");
+    QAction* setup = w.toolbar().ActionFor("render.setup");
     QMenu* render = w.MenuNamed("Render");
     QVERIFY(render->actions().contains(setup));
     QCOMPARE(w.Command("toolbar.render.setup"), setup);
     QCOMPARE(setup->property("handAlias").toStringList(), QStringList{"render.open-panel"});
-    QCOMPARE(w.ActionFor("render.render")->property("handAlias").toStringList(),
+    QCOMPARE(w.toolbar().ActionFor("render.render")->property("handAlias").toStringList(),
              QStringList{"render.render-now"});
-    QCOMPARE(w.ActionFor("tools.strength")->property("handAlias").toStringList(),
+    QCOMPARE(w.toolbar().ActionFor("tools.strength")->property("handAlias").toStringList(),
              QStringList{"analysis.strength"});
-    QVERIFY(w.MenuNamed("Analysis")->actions().contains(w.ActionFor("tools.strength")));
+    QVERIFY(w.MenuNamed("Analysis")->actions().contains(w.toolbar().ActionFor("tools.strength")));
     QVERIFY(!w.CommandIds().contains("render.open-panel"));
-    QCOMPARE(render->actions().last(), w.ActionFor("render.last"));
+    QCOMPARE(render->actions().last(), w.toolbar().ActionFor("render.last"));
     // The placed action keeps the toolbar's reason when the toolbar greys it.
-    QAction* last = w.ActionFor("render.last");
+    QAction* last = w.toolbar().ActionFor("render.last");
     const QString noPicture("no picture has been rendered or opened in this window yet; Render makes one");
-    w.NoteMainToolbar();
+    w.toolbar().NoteMainToolbar();
     QCOMPARE(last->statusTip(), noPicture);
     w.NoteCommands();
     QCOMPARE(last->statusTip(), noPicture);
@@ -72,7 +73,7 @@ class MainWindowToolbarPlacingTest : public QObject {
     QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("Tools"), "Layers")),
              (QStringList{"Layer Manager...", "Add to Layer"}));
     // The index is rebuilt with the placed actions.
-    QCOMPARE(w.MenuItem("Select Object"), w.ActionFor("select.select"));
+    QCOMPARE(w.MenuItem("Select Object"), w.toolbar().ActionFor("select.select"));
   }
 
   // Without "Select None" the submenus go at the end; a missing command is left out of
@@ -82,10 +83,10 @@ class MainWindowToolbarPlacingTest : public QObject {
     QMenu* edit = w.MenuNamed("Edit");
     for (QAction* action : edit->actions())
       if (action->text() == "Select None" || action->menu()) edit->removeAction(action);
-    delete w.ActionFor("sets.remove");
+    delete w.toolbar().ActionFor("sets.remove");
     for (const char* id : {"select.select", "select.by-name", "select.region", "select.crossing"})
-      delete w.ActionFor(id);
-    w.PlaceToolbarCommands();
+      delete w.toolbar().ActionFor(id);
+    w.toolbar().PlaceToolbarCommands();
     const QStringList entries = PlacingEntries(edit);
     QCOMPARE(entries.mid(entries.size() - 2), (QStringList{"[Transform]", "[Selection Sets]"}));
     QCOMPARE(PlacingEntries(PlacingSubmenu(edit, "Selection Sets")), QStringList{"Create Selection Set..."});

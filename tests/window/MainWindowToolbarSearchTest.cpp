@@ -3,6 +3,7 @@
 
 #include "commands/CommandPalette.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -21,13 +22,13 @@ class MainWindowToolbarSearchTest : public QObject {
   // path, and neither the search itself, gaps nor hidden entries.
   void SearchesTheMenuBar() {
     MainWindow w;
-    QVERIFY(!w.CommandSearchShown());
+    QVERIFY(!w.toolbar().CommandSearchShown());
     QString reason;
-    QVERIFY(!w.CommandSearchPress(reason));
+    QVERIFY(!w.toolbar().CommandSearchPress(reason));
     QCOMPARE(reason, QString("Command Search is not open."));
 
-    const QStringList all = w.CommandSearchSaid(QString());
-    QVERIFY(w.CommandSearchShown());
+    const QStringList all = w.toolbar().CommandSearchSaid(QString());
+    QVERIFY(w.toolbar().CommandSearchShown());
     QCOMPARE(all.first().section('\t', 0, 1), QString("New Part\tFile"));
     for (const QString& line : all) {
       QVERIFY2(!line.startsWith("Command Search\t"), qPrintable(line));
@@ -38,7 +39,7 @@ class MainWindowToolbarSearchTest : public QObject {
     QVERIFY(all.contains("History\tEdit"));
     QVERIFY(all.contains("Trim\tSketch > Modify\tgreyed\tNo sketch is active."));
 
-    const QStringList fil = w.CommandSearchSaid("fil");
+    const QStringList fil = w.toolbar().CommandSearchSaid("fil");
     QVERIFY(!fil.isEmpty());
     QVERIFY2(fil.first().startsWith("Fil", Qt::CaseInsensitive), qPrintable(fil.first()));
   }
@@ -46,15 +47,15 @@ class MainWindowToolbarSearchTest : public QObject {
   // A greyed entry pressed says why through the window and keeps the popup.
   void GreyedPressIsRefused() {
     MainWindow w;
-    w.CommandSearchSaid("trim");
+    w.toolbar().CommandSearchSaid("trim");
     QString reason;
     w.lastMessage.clear();
-    QVERIFY(!w.CommandSearchPress(reason));
+    QVERIFY(!w.toolbar().CommandSearchPress(reason));
     QCOMPARE(reason, QString("No sketch is active."));
     QCOMPARE(w.lastMessage, QString("No sketch is active."));
-    QVERIFY(w.CommandSearchShown());
-    QCOMPARE(w.CommandSearchSaid("nothing like this").size(), 0);
-    QVERIFY(!w.CommandSearchPress(reason));
+    QVERIFY(w.toolbar().CommandSearchShown());
+    QCOMPARE(w.toolbar().CommandSearchSaid("nothing like this").size(), 0);
+    QVERIFY(!w.toolbar().CommandSearchPress(reason));
     QCOMPARE(reason, QString("No command matches the search."));
   }
 
@@ -62,20 +63,20 @@ class MainWindowToolbarSearchTest : public QObject {
   // where the list shows a reason in place of their menus.
   void EachCommandOnceAndToldApart() {
     MainWindow w;
-    w.CommandSearchSaid(QString());
-    const QTreeWidget* view = w.commandPalette->rowsView;
+    w.toolbar().CommandSearchSaid(QString());
+    const QTreeWidget* view = w.toolbar().commandPalette->rowsView;
     QSet<QAction*> actions;
     QSet<QString> lines;
     for (int i = 0; i < view->topLevelItemCount(); ++i) {
       const QTreeWidgetItem* item = view->topLevelItem(i);
-      QAction* action = w.commandPalette->rows.at(item->data(0, Qt::UserRole).toInt()).action;
+      QAction* action = w.toolbar().commandPalette->rows.at(item->data(0, Qt::UserRole).toInt()).action;
       const QString line = item->text(0) + '\t' + item->text(1);
       QVERIFY2(!actions.contains(action), qPrintable(line));
       QVERIFY2(!lines.contains(line), qPrintable(line));
       actions.insert(action);
       lines.insert(line);
     }
-    w.CommandSearchSaid("fillet");
+    w.toolbar().CommandSearchSaid("fillet");
     QStringList shown;
     for (int i = 0; i < view->topLevelItemCount(); ++i) shown << view->topLevelItem(i)->text(0);
     QCOMPARE(shown, QStringList({"Fillet (Sketch > Modify)", "Fillet (Part)", "Variable Fillet"}));
@@ -110,15 +111,15 @@ class MainWindowSearchTypingTest : public QObject {
     QTRY_VERIFY(field->hasFocus());
 
     QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier);
-    QVERIFY(w.CommandSearchShown());
+    QVERIFY(w.toolbar().CommandSearchShown());
     QTest::keyClicks(field, "fil");
-    QCOMPARE(w.commandPalette->box->text(), QString("fil"));
+    QCOMPARE(w.toolbar().commandPalette->box->text(), QString("fil"));
     QCOMPARE(field->text(), QString());
     // Once the search's window has the keyboard, keys go to the box by themselves.
-    QTRY_VERIFY(w.commandPalette->box->hasFocus());
-    QTest::keyClicks(w.commandPalette->box, "let");
-    QCOMPARE(w.commandPalette->box->text(), QString("fillet"));
-    QVERIFY(w.CommandSearchShown());
+    QTRY_VERIFY(w.toolbar().commandPalette->box->hasFocus());
+    QTest::keyClicks(w.toolbar().commandPalette->box, "let");
+    QCOMPARE(w.toolbar().commandPalette->box->text(), QString("fillet"));
+    QVERIFY(w.toolbar().CommandSearchShown());
     QCOMPARE(field->text(), QString());
   }
 };

@@ -4,9 +4,10 @@
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
-#include "window/MoveFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -37,12 +38,12 @@ void PutPartInHand(MainWindow& w) {
 
 // A toolbar with every command the refresh notes, made under the toolbar's ids.
 void MakeToolbarStateCommands(MainWindow& w) {
-  w.mainToolbar = new MainToolbar(nullptr, &w);
+  w.toolbar().mainToolbar = new MainToolbar(nullptr, &w);
   const QStringList groups{"edit", "selection", "transform", "snaps", "sets", "arrange", "layers", "tools", "render"};
   for (const QString& key : groups) {
-    w.mainToolbar->BeginGroup(key, key.toUpper());
-    QAction* action = w.MakeCommand(key + ".first", key, QString(), false, [] {});
-    w.mainToolbar->AddCommand(action, "Filter", key + ".first", false, false);
+    w.toolbar().mainToolbar->BeginGroup(key, key.toUpper());
+    QAction* action = w.toolbar().MakeCommand(key + ".first", key, QString(), false, [] {});
+    w.toolbar().mainToolbar->AddCommand(action, "Filter", key + ".first", false, false);
   }
   const QStringList commands{"select.filter",      "select.select",      "select.by-name",   "select.region",
                              "select.crossing",    "transform.move",     "transform.rotate", "transform.scale",
@@ -52,27 +53,27 @@ void MakeToolbarStateCommands(MainWindow& w) {
                              "sets.remove",        "arrange.mirror",     "arrange.align",    "layers.current",
                              "layers.add-selection", "tools.measure",    "tools.strength",   "tools.thermal",
                              "render.setup",       "render.last"};
-  for (const QString& id : commands) w.MakeCommand(id, id, QString(), true, [] {});
+  for (const QString& id : commands) w.toolbar().MakeCommand(id, id, QString(), true, [] {});
   auto* menu = new QMenu(&w);
   for (const QString& name : QStringList{"All", "Geometry", "Faces", "Edges", "Vertices", "Sketches", "Parts", "Results"})
-    w.MakeChoice(menu, "select.filter." + name.toLower(), name, [] {});
+    w.toolbar().MakeChoice(menu, "select.filter." + name.toLower(), name, [] {});
   for (const QString& name : QStringList{"Rectangle", "Circle", "Lasso", "Paint"})
-    w.MakeChoice(menu, "select.region." + name.toLower(), name, [] {});
+    w.toolbar().MakeChoice(menu, "select.region." + name.toLower(), name, [] {});
   for (const QString& name : QStringList{"World", "Local", "View", "Pick"})
-    w.MakeChoice(menu, "transform.coords." + name.toLower(), name, [] {});
-  w.MakeChoice(menu, "transform.pivot.center", "Center", [] {});
-  w.MakeChoice(menu, "transform.pivot.origin", "Origin", [] {});
-  w.MakeChoice(menu, "transform.pivot.pick", "Picked Point", [] {});
+    w.toolbar().MakeChoice(menu, "transform.coords." + name.toLower(), name, [] {});
+  w.toolbar().MakeChoice(menu, "transform.pivot.center", "Center", [] {});
+  w.toolbar().MakeChoice(menu, "transform.pivot.origin", "Origin", [] {});
+  w.toolbar().MakeChoice(menu, "transform.pivot.pick", "Picked Point", [] {});
   // The filter and region buttons, so their glyphs can be read back.
-  w.mainToolbar->BeginGroup("glyphs", "Glyphs");
-  w.mainToolbar->AddCommand(w.ActionFor("select.filter"), "Filter", "select.filter", false, false);
-  w.mainToolbar->AddCommand(w.ActionFor("select.region"), "Rectangle Region", "select.region", false, false);
-  w.mainToolbar->AddCommand(w.ActionFor("select.crossing"), "Window", "select.crossing", false, false);
+  w.toolbar().mainToolbar->BeginGroup("glyphs", "Glyphs");
+  w.toolbar().mainToolbar->AddCommand(w.toolbar().ActionFor("select.filter"), "Filter", "select.filter", false, false);
+  w.toolbar().mainToolbar->AddCommand(w.toolbar().ActionFor("select.region"), "Rectangle Region", "select.region", false, false);
+  w.toolbar().mainToolbar->AddCommand(w.toolbar().ActionFor("select.crossing"), "Window", "select.crossing", false, false);
 }
 
 // "can" or the reason a command is greyed, with its tooltip checked to agree.
 QString Noted(const MainWindow& w, const QString& id) {
-  QAction* action = w.ActionFor(id);
+  QAction* action = w.toolbar().ActionFor(id);
   if (!action) return "missing";
   // An empty tip lets Qt show the action's text as its tooltip.
   if (!action->isEnabled() && !action->statusTip().isEmpty() && action->toolTip() != action->statusTip())
@@ -84,7 +85,7 @@ QString Noted(const MainWindow& w, const QString& id) {
 // The groups on show, by key: neither the person nor the context hides them.
 QStringList ToolbarGroupsOnShow(const MainWindow& w) {
   QStringList keys;
-  for (const MainToolbar::Group& group : w.mainToolbar->groups)
+  for (const MainToolbar::Group& group : w.toolbar().mainToolbar->groups)
     if (group.placed && group.placed->isVisible()) keys << group.key;
   return keys;
 }
@@ -92,7 +93,7 @@ QStringList ToolbarGroupsOnShow(const MainWindow& w) {
 QStringList CheckedAmong(const MainWindow& w, const QStringList& ids) {
   QStringList on;
   for (const QString& id : ids)
-    if (w.ActionFor(id)->isChecked()) on << id;
+    if (w.toolbar().ActionFor(id)->isChecked()) on << id;
   return on;
 }
 
@@ -106,30 +107,30 @@ class MainWindowToolbarStateTest : public QObject {
 
   void FirstValuesAndQueriesWithoutAViewport() {
     MainWindow w;
-    QCOMPARE(w.selectFilter, QStringLiteral("All"));
-    QVERIFY(w.placing().snapsOn && w.placing().snapGrid && !w.placing().snapVertex && !w.placing().snapEdgeMidpoint && !w.placing().snapFaceCentre);
-    QVERIFY(w.placing().angleSnapOn && w.placing().scaleSnapOn);
-    QCOMPARE(w.placing().angleSnapDeg, 5.0);
-    QCOMPARE(w.placing().scaleSnapPercent, 10.0);
-    QCOMPARE(w.chosenSet, QString());
-    QCOMPARE(w.MoveFormOpen(), nullptr);
+    QCOMPARE(w.toolbar().selectFilter, QStringLiteral("All"));
+    QVERIFY(w.toolbar().snapsOn && w.toolbar().snapGrid && !w.toolbar().snapVertex && !w.toolbar().snapEdgeMidpoint && !w.toolbar().snapFaceCentre);
+    QVERIFY(w.toolbar().angleSnapOn && w.toolbar().scaleSnapOn);
+    QCOMPARE(w.toolbar().angleSnapDeg, 5.0);
+    QCOMPARE(w.toolbar().scaleSnapPercent, 10.0);
+    QCOMPARE(w.toolbar().chosenSet, QString());
+    QCOMPARE(w.toolbar().MoveFormOpen(), nullptr);
 
     delete w.viewport.data();
     QVERIFY(w.viewport.isNull());
-    QCOMPARE(w.ToolNow(), QStringLiteral("Select"));
-    QCOMPARE(w.CoordsNamed(), QStringLiteral("World"));
-    QCOMPARE(w.PivotNamed(), QStringLiteral("Center"));
-    QCOMPARE(w.SelectionMembers(), QStringList());
-    QCOMPARE(w.WhyNothingSelected(), QStringLiteral("nothing is open in the viewport, so there is nothing to act on"));
-    QCOMPARE(w.WhyNoRotate(), QStringLiteral("nothing is open in the viewport, so there is nothing to turn"));
-    QCOMPARE(w.WhyNoScale(), QStringLiteral("nothing is open in the viewport, so there is nothing to scale"));
+    QCOMPARE(w.toolbar().ToolNow(), QStringLiteral("Select"));
+    QCOMPARE(w.toolbar().CoordsNamed(), QStringLiteral("World"));
+    QCOMPARE(w.toolbar().PivotNamed(), QStringLiteral("Center"));
+    QCOMPARE(w.toolbar().SelectionMembers(), QStringList());
+    QCOMPARE(w.toolbar().WhyNothingSelected(), QStringLiteral("nothing is open in the viewport, so there is nothing to act on"));
+    QCOMPARE(w.toolbar().WhyNoRotate(), QStringLiteral("nothing is open in the viewport, so there is nothing to turn"));
+    QCOMPARE(w.toolbar().WhyNoScale(), QStringLiteral("nothing is open in the viewport, so there is nothing to scale"));
     PutPartInHand(w);
-    QVERIFY(!w.LivePartInHand());
+    QVERIFY(!w.toolbar().LivePartInHand());
     // The refresh waits for a viewport.
     MakeToolbarStateCommands(w);
-    w.ActionFor("select.region")->setEnabled(false);
-    w.NoteMainToolbar();
-    QVERIFY(!w.ActionFor("select.region")->isEnabled());
+    w.toolbar().ActionFor("select.region")->setEnabled(false);
+    w.toolbar().NoteMainToolbar();
+    QVERIFY(!w.toolbar().ActionFor("select.region")->isEnabled());
   }
 
   void WhyNots_data() {
@@ -165,22 +166,22 @@ class MainWindowToolbarStateTest : public QObject {
     QFETCH(QString, nothingSelected);
     QFETCH(QString, rotate);
     QFETCH(QString, scale);
-    QCOMPARE(w.WhyNothingSelected(), nothingSelected);
-    QCOMPARE(w.WhyNoRotate(), rotate);
-    QCOMPARE(w.WhyNoScale(), scale);
-    QCOMPARE(w.LivePartInHand(), inHand && parts.size() == 1);
+    QCOMPARE(w.toolbar().WhyNothingSelected(), nothingSelected);
+    QCOMPARE(w.toolbar().WhyNoRotate(), rotate);
+    QCOMPARE(w.toolbar().WhyNoScale(), scale);
+    QCOMPARE(w.toolbar().LivePartInHand(), inHand && parts.size() == 1);
   }
 
   void Liveness() {
     MainWindow w;
     GiveToolbarStateParts(*w.viewport, {"a"});
     PutPartInHand(w);
-    QVERIFY(w.LivePartInHand());
+    QVERIFY(w.toolbar().LivePartInHand());
     w.session->alive = false;
-    QVERIFY(!w.LivePartInHand());
+    QVERIFY(!w.toolbar().LivePartInHand());
     w.session->alive = true;
     w.partInHand.spec = QJsonObject();
-    QVERIFY(!w.LivePartInHand());
+    QVERIFY(!w.toolbar().LivePartInHand());
   }
 
   void LiveTarget_data() {
@@ -197,78 +198,78 @@ class MainWindowToolbarStateTest : public QObject {
     PutPartInHand(w);
     w.partInHand.nodeAddress = address;
     QFETCH(QString, target);
-    QCOMPARE(w.LiveTarget(), target);
+    QCOMPARE(w.toolbar().LiveTarget(), target);
   }
 
   void ToolFrameAndPivotFollowTheViewport() {
     MainWindow w;
     GiveToolbarStateParts(*w.viewport, {"a"});
-    QCOMPARE(w.ToolNow(), QStringLiteral("Select"));
+    QCOMPARE(w.toolbar().ToolNow(), QStringLiteral("Select"));
     w.viewport->SetRotateArmed(true);
-    QCOMPARE(w.ToolNow(), QStringLiteral("Rotate"));
+    QCOMPARE(w.toolbar().ToolNow(), QStringLiteral("Rotate"));
     w.viewport->SetScaleArmed(true);
-    QCOMPARE(w.ToolNow(), QStringLiteral("Scale"));
+    QCOMPARE(w.toolbar().ToolNow(), QStringLiteral("Scale"));
     w.viewport->SetMoveArmed(true);
-    QCOMPARE(w.ToolNow(), QStringLiteral("Move"));
+    QCOMPARE(w.toolbar().ToolNow(), QStringLiteral("Move"));
     w.viewport->SetMoveArmed(false);
     w.viewport->SetRotateArmed(false);
     w.viewport->SetScaleArmed(false);
     // An open Move form is the Move tool; deleting it ends that by itself.
     auto* form = new QWidget(&w);
     w.placing().moveForm = form;
-    QCOMPARE(w.ToolNow(), QStringLiteral("Move"));
-    QCOMPARE(w.MoveFormOpen(), form);
+    QCOMPARE(w.toolbar().ToolNow(), QStringLiteral("Move"));
+    QCOMPARE(w.toolbar().MoveFormOpen(), form);
     delete form;
-    QCOMPARE(w.MoveFormOpen(), nullptr);
-    QCOMPARE(w.ToolNow(), QStringLiteral("Select"));
+    QCOMPARE(w.toolbar().MoveFormOpen(), nullptr);
+    QCOMPARE(w.toolbar().ToolNow(), QStringLiteral("Select"));
 
     using C = ViewportWidget::Coords;
     using P = ViewportWidget::Pivot;
     const QList<QPair<C, QString>> frames{{C::World, "World"}, {C::Local, "Local"}, {C::View, "View"}, {C::Pick, "Pick"}};
     for (const auto& [coords, name] : frames) {
       w.viewport->SetCoords(coords);
-      QCOMPARE(w.CoordsNamed(), name);
+      QCOMPARE(w.toolbar().CoordsNamed(), name);
     }
     const QList<QPair<P, QString>> pivots{{P::Origin, "Origin"}, {P::PickedPoint, "Picked Point"}, {P::Center, "Center"}};
     for (const auto& [pivot, name] : pivots) {
       w.viewport->SetPivot(pivot);
-      QCOMPARE(w.PivotNamed(), name);
+      QCOMPARE(w.toolbar().PivotNamed(), name);
     }
   }
 
   void SnapKindsByExactName() {
     MainWindow w;
-    w.placing().snapGrid = false;
-    w.placing().snapVertex = true;
-    w.placing().snapEdgeMidpoint = true;
-    w.placing().snapFaceCentre = false;
+    w.toolbar().snapGrid = false;
+    w.toolbar().snapVertex = true;
+    w.toolbar().snapEdgeMidpoint = true;
+    w.toolbar().snapFaceCentre = false;
     const QList<QPair<QString, bool>> cases{{"Grid", false},        {"Vertex", true},   {"Edge Midpoint", true},
                                             {"Face Centre", false}, {"vertex", false},  {"Edge midpoint", false},
                                             {"", false}};
-    for (const auto& [kind, on] : cases) QVERIFY2(w.SnapKindOn(kind) == on, qPrintable(kind));
-    w.placing().snapGrid = true;
-    QVERIFY(w.SnapKindOn("Grid"));
-    QVERIFY(!w.SnapKindOn("grid"));
+    for (const auto& [kind, on] : cases) QVERIFY2(w.toolbar().SnapKindOn(kind) == on, qPrintable(kind));
+    w.toolbar().snapGrid = true;
+    QVERIFY(w.toolbar().SnapKindOn("Grid"));
+    QVERIFY(!w.toolbar().SnapKindOn("grid"));
   }
 
   void SelectionMembers() {
     MainWindow w;
-    QCOMPARE(w.SelectionMembers(), QStringList());
+    QCOMPARE(w.toolbar().SelectionMembers(), QStringList());
     GiveToolbarStateParts(*w.viewport, {"base", "lid", "hinge"});
     w.viewport->SelectPart(1);
-    QCOMPARE(w.SelectionMembers(), QStringList{"part:lid"});
+    QCOMPARE(w.toolbar().SelectionMembers(), QStringList{"part:lid"});
     // A node address counts only while the subject is a body.
     w.partInHand.nodeAddress = "solid.a";
-    QCOMPARE(w.SelectionMembers(), QStringList{"part:lid"});
+    QCOMPARE(w.toolbar().SelectionMembers(), QStringList{"part:lid"});
     w.subjectNow.kind = SubjectKind::Body;
-    QCOMPARE(w.SelectionMembers(), (QStringList{"part:lid", "node:solid.a"}));
+    QCOMPARE(w.toolbar().SelectionMembers(), (QStringList{"part:lid", "node:solid.a"}));
   }
 
   void RefreshWithNothingOpen() {
     MainWindow w;
     MakeToolbarStateCommands(w);
     w.toolRow = nullptr;
-    w.NoteMainToolbar();
+    w.toolbar().NoteMainToolbar();
     const QList<QPair<QString, QString>> expected{
         {"select.by-name", "greyed: nothing is open, so there is no name to choose from"},
         {"select.region", "greyed: nothing is open in the viewport, so there is nothing for a region to take"},
@@ -296,11 +297,11 @@ class MainWindowToolbarStateTest : public QObject {
         {"tools.thermal", "greyed: "},
     };
     for (const auto& [id, said] : expected) QVERIFY2(Noted(w, id) == said, qPrintable(id + " -> " + Noted(w, id)));
-    QCOMPARE(w.ActionFor("select.filter")->text(), QStringLiteral("All"));
-    QCOMPARE(w.ActionFor("sets.choose")->text(), QStringLiteral("Sets"));
-    QCOMPARE(w.ActionFor("layers.current")->text(), QStringLiteral("0"));
-    QCOMPARE(w.ActionFor("transform.coords")->text(), QStringLiteral("World"));
-    QCOMPARE(w.ActionFor("transform.pivot")->text(), QStringLiteral("Center"));
+    QCOMPARE(w.toolbar().ActionFor("select.filter")->text(), QStringLiteral("All"));
+    QCOMPARE(w.toolbar().ActionFor("sets.choose")->text(), QStringLiteral("Sets"));
+    QCOMPARE(w.toolbar().ActionFor("layers.current")->text(), QStringLiteral("0"));
+    QCOMPARE(w.toolbar().ActionFor("transform.coords")->text(), QStringLiteral("World"));
+    QCOMPARE(w.toolbar().ActionFor("transform.pivot")->text(), QStringLiteral("Center"));
     QCOMPARE(CheckedAmong(w, {"select.select", "snap.on", "snap.grid", "snap.vertex", "snap.midpoint",
                               "snap.face-centre", "snap.angle", "snap.percent", "transform.coords.world",
                               "transform.coords.pick", "transform.pivot.center", "transform.pivot.pick",
@@ -309,12 +310,12 @@ class MainWindowToolbarStateTest : public QObject {
              (QStringList{"select.select", "snap.on", "snap.grid", "snap.angle", "snap.percent",
                           "transform.coords.world", "transform.pivot.center", "select.filter.all",
                           "select.region.rectangle"}));
-    QCOMPARE(w.mainToolbar->Find("select.filter")->glyph, QStringLiteral("Filter"));
-    QCOMPARE(w.mainToolbar->Find("select.region")->glyph, QStringLiteral("Rectangle Region"));
-    QCOMPARE(w.mainToolbar->Find("select.crossing")->glyph, QStringLiteral("Window"));
+    QCOMPARE(w.toolbar().mainToolbar->Find("select.filter")->glyph, QStringLiteral("Filter"));
+    QCOMPARE(w.toolbar().mainToolbar->Find("select.region")->glyph, QStringLiteral("Rectangle Region"));
+    QCOMPARE(w.toolbar().mainToolbar->Find("select.crossing")->glyph, QStringLiteral("Window"));
     // Pressing a greyed command gives its reason back.
     QString why;
-    QVERIFY(!w.PressCommand("select.by-name", why));
+    QVERIFY(!w.toolbar().PressCommand("select.by-name", why));
     QCOMPARE(why, QStringLiteral("nothing is open, so there is no name to choose from"));
   }
 
@@ -323,13 +324,13 @@ class MainWindowToolbarStateTest : public QObject {
     MakeToolbarStateCommands(w);
     w.toolRow = nullptr;
     GiveToolbarStateParts(*w.viewport, {"bracket"});
-    w.NoteMainToolbar();
+    w.toolbar().NoteMainToolbar();
     QCOMPARE(Noted(w, "select.filter.faces"), QStringLiteral("greyed: Requires a part open for editing"));
     QCOMPARE(Noted(w, "arrange.mirror"),
              QStringLiteral("greyed: a placed part cannot be mirrored; open the part and mirror it there"));
     PutPartInHand(w);
     w.viewport->SetRotateArmed(true);
-    w.NoteMainToolbar();
+    w.toolbar().NoteMainToolbar();
     for (const QString& id : QStringList{"select.filter.faces", "select.filter.edges", "select.filter.vertices",
                               "transform.scale", "transform.type-in", "select.by-name", "select.region",
                               "arrange.mirror"})
@@ -346,16 +347,16 @@ class MainWindowToolbarStateTest : public QObject {
     w.viewport->SelectPart(0);
     w.viewport->regionShape = 2;
     w.viewport->regionCrossing = true;
-    w.selectFilter = "Faces";
+    w.toolbar().selectFilter = "Faces";
     QString reason;
     QVERIFY(w.arrangement.AddSet("front", {"part:a"}, reason));
     QVERIFY(w.arrangement.AddLayer("Fixings", QColor(), reason));
     QVERIFY(w.arrangement.SetCurrent("Fixings", reason));
-    w.NoteMainToolbar();
-    QCOMPARE(w.ActionFor("select.filter")->text(), QStringLiteral("Faces"));
-    QCOMPARE(w.mainToolbar->Find("select.filter")->glyph, QStringLiteral("Face"));
-    QCOMPARE(w.mainToolbar->Find("select.region")->glyph, QStringLiteral("Lasso Region"));
-    QCOMPARE(w.mainToolbar->Find("select.crossing")->glyph, QStringLiteral("Crossing"));
+    w.toolbar().NoteMainToolbar();
+    QCOMPARE(w.toolbar().ActionFor("select.filter")->text(), QStringLiteral("Faces"));
+    QCOMPARE(w.toolbar().mainToolbar->Find("select.filter")->glyph, QStringLiteral("Face"));
+    QCOMPARE(w.toolbar().mainToolbar->Find("select.region")->glyph, QStringLiteral("Lasso Region"));
+    QCOMPARE(w.toolbar().mainToolbar->Find("select.crossing")->glyph, QStringLiteral("Crossing"));
     QCOMPARE(CheckedAmong(w, {"select.region.rectangle", "select.region.circle", "select.region.lasso",
                               "select.region.paint", "select.filter.all", "select.filter.faces"}),
              (QStringList{"select.region.lasso", "select.filter.faces"}));
@@ -364,31 +365,31 @@ class MainWindowToolbarStateTest : public QObject {
     QCOMPARE(Noted(w, "sets.choose"), QStringLiteral("can"));
     QCOMPARE(Noted(w, "sets.remove"), QStringLiteral("greyed: No selection set chosen. Choose one under Selection Sets."));
     QCOMPARE(Noted(w, "layers.add-selection"), QStringLiteral("can"));
-    QCOMPARE(w.ActionFor("layers.current")->text(), QStringLiteral("Fixings"));
+    QCOMPARE(w.toolbar().ActionFor("layers.current")->text(), QStringLiteral("Fixings"));
 
     // A chosen set the arrangement no longer keeps cannot be removed.
-    w.chosenSet = "back";
-    w.NoteMainToolbar();
-    QCOMPARE(w.ActionFor("sets.choose")->text(), QStringLiteral("back"));
+    w.toolbar().chosenSet = "back";
+    w.toolbar().NoteMainToolbar();
+    QCOMPARE(w.toolbar().ActionFor("sets.choose")->text(), QStringLiteral("back"));
     QCOMPARE(Noted(w, "sets.remove"), QStringLiteral("greyed: No selection set chosen. Choose one under Selection Sets."));
-    w.chosenSet = "front";
-    w.NoteMainToolbar();
+    w.toolbar().chosenSet = "front";
+    w.toolbar().NoteMainToolbar();
     QCOMPARE(Noted(w, "sets.remove"), QStringLiteral("can"));
 
     // Other shapes and a filter outside the eight.
     w.viewport->regionShape = 7;
-    w.selectFilter = "Anything";
-    w.NoteMainToolbar();
-    QCOMPARE(w.mainToolbar->Find("select.region")->glyph, QStringLiteral("Rectangle Region"));
-    QCOMPARE(w.ActionFor("select.filter")->text(), QStringLiteral("Anything"));
-    QCOMPARE(w.mainToolbar->Find("select.filter")->glyph, QStringLiteral("Filter"));
+    w.toolbar().selectFilter = "Anything";
+    w.toolbar().NoteMainToolbar();
+    QCOMPARE(w.toolbar().mainToolbar->Find("select.region")->glyph, QStringLiteral("Rectangle Region"));
+    QCOMPARE(w.toolbar().ActionFor("select.filter")->text(), QStringLiteral("Anything"));
+    QCOMPARE(w.toolbar().mainToolbar->Find("select.filter")->glyph, QStringLiteral("Filter"));
     QStringList filters;
     for (const QString& name : QStringList{"all", "geometry", "faces", "edges", "vertices", "sketches", "parts", "results"})
       filters << "select.filter." + name;
     QCOMPARE(CheckedAmong(w, filters), QStringList());
     // Nothing selected with two parts: align gives the selection's reason.
     w.viewport->SelectPart(-1);
-    w.NoteMainToolbar();
+    w.toolbar().NoteMainToolbar();
     QCOMPARE(Noted(w, "arrange.align"),
              QStringLiteral("greyed: nothing is selected; click a part first, or choose one by name"));
   }
@@ -406,10 +407,10 @@ class MainWindowToolbarStateTest : public QObject {
     QFETCH(QString, filter);
     MainWindow w;
     MakeToolbarStateCommands(w);
-    w.selectFilter = filter;
-    w.NoteMainToolbar();
+    w.toolbar().selectFilter = filter;
+    w.toolbar().NoteMainToolbar();
     QFETCH(QString, glyph);
-    QCOMPARE(w.mainToolbar->Find("select.filter")->glyph, glyph);
+    QCOMPARE(w.toolbar().mainToolbar->Find("select.filter")->glyph, glyph);
   }
 
   void ContextHidesGroups() {
@@ -419,33 +420,33 @@ class MainWindowToolbarStateTest : public QObject {
     // At first start the person's own choice hides the sets and layers groups.
     const QStringList everyGroup{"edit", "selection", "transform", "snaps", "arrange", "tools", "render", "glyphs"};
     w.workspaces->current = "Model";
-    w.NoteMainToolbar();
-    QCOMPARE(w.mainToolbar->contextHidden, seven);
+    w.toolbar().NoteMainToolbar();
+    QCOMPARE(w.toolbar().mainToolbar->contextHidden, seven);
     QCOMPARE(ToolbarGroupsOnShow(w), (QStringList{"edit", "selection", "glyphs"}));
     w.workspaces->current = "Assemble";
-    w.NoteToolbarContext();
-    QCOMPARE(w.mainToolbar->contextHidden, QStringList());
+    w.toolbar().NoteToolbarContext();
+    QCOMPARE(w.toolbar().mainToolbar->contextHidden, QStringList());
     QCOMPARE(ToolbarGroupsOnShow(w), everyGroup);
     w.viewport->StartSketch(SketchPlane::XY);
-    w.NoteToolbarContext();
-    QCOMPARE(w.mainToolbar->contextHidden, seven);
+    w.toolbar().NoteToolbarContext();
+    QCOMPARE(w.toolbar().mainToolbar->contextHidden, seven);
     QCOMPARE(ToolbarGroupsOnShow(w), (QStringList{"edit", "selection", "glyphs"}));
     w.viewport->StopSketch();
-    w.NoteToolbarContext();
+    w.toolbar().NoteToolbarContext();
     QCOMPARE(ToolbarGroupsOnShow(w), everyGroup);
     w.workspaces->current = "Media";
-    w.NoteToolbarContext();
-    QCOMPARE(w.mainToolbar->contextHidden, QStringList());
+    w.toolbar().NoteToolbarContext();
+    QCOMPARE(w.toolbar().mainToolbar->contextHidden, QStringList());
   }
 
   void NoteClearsTipsOnceACommandCanRun() {
     MainWindow w;
     MakeToolbarStateCommands(w);
-    w.NoteMainToolbar();
-    QAction* byName = w.ActionFor("select.by-name");
+    w.toolbar().NoteMainToolbar();
+    QAction* byName = w.toolbar().ActionFor("select.by-name");
     QCOMPARE(byName->toolTip(), QStringLiteral("nothing is open, so there is no name to choose from"));
     GiveToolbarStateParts(*w.viewport, {"a"});
-    w.NoteMainToolbar();
+    w.toolbar().NoteMainToolbar();
     QVERIFY(byName->isEnabled());
     QCOMPARE(byName->statusTip(), QString());
     // With its own tip cleared, an action's tooltip falls back to its text.

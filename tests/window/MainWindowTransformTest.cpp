@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "StandinBoxes.h"
+#include "window/ToolbarFamily.h"
 
 #include "MoveTestKit.h"
 #include "project/History.h"
@@ -62,27 +63,27 @@ class MainWindowTransformTest : public QObject {
     QString why;
     QCOMPARE(window.placing().ArmTool(tool, why), armed);
     QCOMPARE(armed ? window.infoLineSaid : why, said);
-    QCOMPARE(window.ToolNow(), toolNow);
+    QCOMPARE(window.toolbar().ToolNow(), toolNow);
     // Rotate with one part shown and none selected takes that part.
     if (toolNow == "Rotate") QCOMPARE(window.viewport->SelectedPart(), 0);
   }
 
   void Snaps() {
     MainWindow window;
-    window.placing().snapGrid = false;
+    window.toolbar().snapGrid = false;
     window.placing().SetSnapsOn(true);
     QCOMPARE(window.infoLineSaid, QString("Snaps  on  no kind chosen"));
     window.placing().SetSnapsOn(false);
     QString why;
     // A kind turned on turns snapping on; turned off it leaves snapping on.
     QVERIFY(window.placing().SetSnapKind("Vertex", true, why));
-    QVERIFY(window.placing().snapsOn);
+    QVERIFY(window.toolbar().snapsOn);
     QVERIFY(window.viewport->PointSnap("Vertex"));
     QCOMPARE(window.infoLineSaid, QString("Snaps  on  vertex"));
     QVERIFY(window.placing().SetSnapKind("Face Centre", true, why));
     QCOMPARE(window.infoLineSaid, QString("Snaps  on  vertex, face centre"));
     QVERIFY(window.placing().SetSnapKind("Vertex", false, why));
-    QVERIFY(window.placing().snapsOn);
+    QVERIFY(window.toolbar().snapsOn);
     QVERIFY(!window.viewport->PointSnap("Vertex"));
     window.placing().SetSnapsOn(false);
     QCOMPARE(window.infoLineSaid, QString("Snaps  off"));

@@ -73,7 +73,7 @@ class MainWindowTypeInTest : public QObject {
     QCOMPARE(x->value(), 100.0);
     QCOMPARE(x->suffix(), QString(" %"));
     QVERIFY(!apply->isEnabled());
-    QCOMPARE(apply->property("handWhy").toString(), window.WhyNoScale());
+    QCOMPARE(apply->property("handWhy").toString(), window.toolbar().WhyNoScale());
     // One window at a time; a new one after closing starts from Move when Select is armed.
     window.placing().ShowTypeIn();
     QCOMPARE(window.placing().typeInWindow.data(), typeIn);
@@ -143,7 +143,7 @@ class MainWindowTypeInTest : public QObject {
     QVERIFY(!window.placing().TypeIn("Scale", {50, 50, 50}, false, why));
     QCOMPARE(why, QString("Scale applies to editable parts only. Use Part > Editing > Open."));
     QVERIFY(!window.placing().TypeIn("Move", {1, 1, 1}, false, why));
-    QCOMPARE(why, window.WhyNothingSelected());
+    QCOMPARE(why, window.toolbar().WhyNothingSelected());
   }
 
   // On the part in hand: typed values reach the engine as typed, a turn and a position
@@ -244,7 +244,7 @@ class MainWindowTypeInTest : public QObject {
     MainWindow window;
     QVERIFY(OpenPart(window, folder, QJsonObject{{"name", "housing"}, {"solid", solid}}, log));
     window.partInHand.nodeAddress = node;
-    QCOMPARE(window.LiveTarget(), node);
+    QCOMPARE(window.toolbar().LiveTarget(), node);
     QString why;
     QVERIFY(window.placing().SetPivotNamed("Origin", why));
     QVERIFY2(window.placing().TypeIn("Move", {3, 0, 0}, false, why), qPrintable(why));

@@ -7,6 +7,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -59,7 +60,7 @@ inline bool OpenPart(MainWindow& window, QTemporaryDir& folder, const QJsonObjec
   window.HandmakePart(path);
   if (!loaded.wait(20000)) return false;
   EmptyLog(log);
-  return window.LivePartInHand();
+  return window.toolbar().LivePartInHand();
 }
 
 // One viewport part: a name, a position and a box relative to it.

@@ -7,7 +7,8 @@
 #include "engine/Engine.h"
 #include "help/InstallRecord.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
+#include "window/SystemInfoFamily.h"
+#include "window/WindowContext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,9 +16,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPushButton>
@@ -54,7 +55,11 @@ QStringList SystemInfoEngineLinesOf(const DoctorReport& report, const QString& h
 
 }  // namespace
 
-QString MainWindow::SystemInfoHomeless(const QString& text, const QString& home) {
+SystemInfoFamily::SystemInfoFamily(WindowContext& window) : window(window) {}
+
+SystemInfoFamily::~SystemInfoFamily() = default;
+
+QString SystemInfoFamily::SystemInfoHomeless(const QString& text, const QString& home) {
   // The root folder as home would turn every path into nonsense; nothing is replaced then.
   if (home.isEmpty() || home == QLatin1String("/")) return text;
   QString out;
@@ -74,12 +79,12 @@ QString MainWindow::SystemInfoHomeless(const QString& text, const QString& home)
   return out;
 }
 
-QString MainWindow::SystemInfoVersion(const EngineReply& reply) {
+QString SystemInfoFamily::SystemInfoVersion(const EngineReply& reply) {
   if (reply.ran && reply.exitCode == 0) return reply.out.trimmed();
   return QStringLiteral("not read: %1").arg(reply.sentence());
 }
 
-QStringList MainWindow::SystemInfoEngines(const EngineReply& reply, const QString& home) {
+QStringList SystemInfoFamily::SystemInfoEngines(const EngineReply& reply, const QString& home) {
   if (!reply.ran) return {QStringLiteral("not read: %1").arg(reply.reason)};
   // A doctor that finds an alert exits non-zero with its whole report: the report counts.
   if (reply.json.isObject()) {
@@ -91,7 +96,8 @@ QStringList MainWindow::SystemInfoEngines(const EngineReply& reply, const QStrin
   return {QStringLiteral("not read: %1").arg(reply.sentence())};
 }
 
-QString MainWindow::ViewportRenderer() const {
+QString SystemInfoFamily::ViewportRenderer() const {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport || !viewport->isValid()) return QString();
   QOpenGLContext* context = viewport->context();
   if (!context || !context->isValid()) return QString();
@@ -105,7 +111,7 @@ QString MainWindow::ViewportRenderer() const {
   return renderer;
 }
 
-QString MainWindow::SystemInfoText(const QString& version, const QString& engines) const {
+QString SystemInfoFamily::SystemInfoText(const QString& version, const QString& engines) const {
   const QString renderer = ViewportRenderer();
   const QStringList lines{
       QStringLiteral("Kesk system information"),
@@ -117,7 +123,7 @@ QString MainWindow::SystemInfoText(const QString& version, const QString& engine
       QStringLiteral("Kernel  %1 %2").arg(QSysInfo::kernelType(), QSysInfo::kernelVersion()),
       QStringLiteral("CPU architecture  %1").arg(QSysInfo::currentCpuArchitecture()),
       QStringLiteral("GPU  %1").arg(renderer.isEmpty() ? QStringLiteral("not read") : renderer),
-      QStringLiteral("Screen scale  %1").arg(QString::number(devicePixelRatioF(), 'g')),
+      QStringLiteral("Screen scale  %1").arg(QString::number(window.Host().devicePixelRatioF(), 'g')),
       QString(),
       QStringLiteral("Engines"),
       engines,
@@ -127,19 +133,19 @@ QString MainWindow::SystemInfoText(const QString& version, const QString& engine
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void MainWindow::SaveSystemInfo(const QString& path) {
+void SystemInfoFamily::SaveSystemInfo(const QString& path) {
   QString target = path;
   if (target.isEmpty()) {
     const QString title = QStringLiteral("Save System Info");
     const QString start = QDir(QDir::homePath()).filePath(QStringLiteral("kesk-system-info.txt"));
     const QString filter = QStringLiteral("Text (*.txt)");
-    target = menuAsk.save ? menuAsk.save(title, start, filter) : QFileDialog::getSaveFileName(this, title, start, filter);
+    target = window.AskSaveFile(title, start, filter);
     if (target.isEmpty()) return;
   }
-  SayEngine(QStringLiteral("Reading system info..."), false);
+  window.SayEngine(QStringLiteral("Reading system info..."), false);
   // The two verbs run one after the other; a window closed meanwhile ends the chain
   // without a word.
-  QPointer<MainWindow> held(this);
+  QPointer<SystemInfoFamily> held(this);
   Engine::RunReadableAsync(
       this, {QStringLiteral("version")},
       [held, target](const EngineReply& versionReply) {
@@ -155,19 +161,19 @@ void MainWindow::SaveSystemInfo(const QString& path) {
               QSaveFile file(target);
               const QByteArray bytes = text.toUtf8();
               if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-                held->SayRefused(QStringLiteral("Saving system info"),
+                held->window.SayRefused(QStringLiteral("Saving system info"),
                                  QStringLiteral("Could not write the file. %1").arg(file.errorString()));
                 return;
               }
-              held->SayEngine(QStringLiteral("Saved %1").arg(QFileInfo(target).fileName()), false);
+              held->window.SayEngine(QStringLiteral("Saved %1").arg(QFileInfo(target).fileName()), false);
             },
             kSystemInfoDoctorMs);
       },
       kSystemInfoVersionMs);
 }
 
-void MainWindow::ShowReportProblem() {
-  auto* dialog = new QDialog(this);
+void SystemInfoFamily::ShowReportProblem() {
+  auto* dialog = new QDialog(&window.Host());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(QStringLiteral("Report a Problem"));
   HandId(dialog, QStringLiteral("report-problem"));
@@ -203,7 +209,7 @@ void MainWindow::ShowReportProblem() {
   connect(save, &QPushButton::clicked, this, [this] { SaveSystemInfo(QString()); });
   connect(copy, &QPushButton::clicked, this, [this, address] {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(address);
-    ShowOnInfoLine(QStringLiteral("Address copied"));
+    window.ShowOnInfoLine(QStringLiteral("Address copied"));
   });
   connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::close);
   dialog->setModal(false);

@@ -1,19 +1,21 @@
 // The command search: every visible menu entry, found by a few words of its name or
 // of the menus it sits under, pressed from a popup over the window.
-#include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include "commands/CommandPalette.h"
+#include "window/WindowContext.h"
 
 #include <QAction>
+#include <QMainWindow>
 
-void MainWindow::ShowCommandSearch() {
+void ToolbarFamily::ShowCommandSearch() {
   if (!commandPalette) {
-    commandPalette = new CommandPalette(this);
+    commandPalette = new CommandPalette(&window.Host());
     connect(commandPalette, &CommandPalette::Refused, this,
-            [this](const QString& label, const QString& reason) { SayRefused(label, reason); });
+            [this](const QString& label, const QString& reason) { window.SayRefused(label, reason); });
   }
   QList<CommandPalette::Row> rows;
-  for (const MenuRow& menuRow : MenuRows()) {
+  for (const ToolbarActs::MenuEntry& menuRow : acts.menuEntries()) {
     if (!menuRow.action || !menuRow.action->isVisible() || menuRow.repeat) continue;
     if (menuRow.id == QLatin1String("tools.command-search")) continue;
     CommandPalette::Row row;
@@ -30,18 +32,18 @@ void MainWindow::ShowCommandSearch() {
   commandPalette->Open(rows);
 }
 
-QStringList MainWindow::CommandSearchSaid(const QString& text) {
+QStringList ToolbarFamily::CommandSearchSaid(const QString& text) {
   if (!CommandSearchShown()) ShowCommandSearch();
   commandPalette->Type(text);
   return commandPalette->Said();
 }
 
-bool MainWindow::CommandSearchShown() const {
+bool ToolbarFamily::CommandSearchShown() const {
   // Shown with the window: a window not on screen yet still has its popup open.
-  return commandPalette && commandPalette->isVisibleTo(this);
+  return commandPalette && commandPalette->isVisibleTo(&window.Host());
 }
 
-bool MainWindow::CommandSearchPress(QString& reason) {
+bool ToolbarFamily::CommandSearchPress(QString& reason) {
   if (!CommandSearchShown()) {
     reason = QStringLiteral("Command Search is not open.");
     return false;

@@ -3,28 +3,25 @@
 // opened in, the part and engine handed to the workspace, picks turned into names for
 // the operation, and one milling run from its spec file to the program it posted.
 
-#include "window/MainWindow.h"
+#include "window/CamFamily.h"
 
 #include "studies/PanelControls.h"
 #include "cam/CamWorkspace.h"
-#include "cam/ToolpathForm.h"
 #include "common/AfterFirstPaint.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
-#include "common/RecordFields.h"
 #include "engine/Engine.h"
-#include "goals/PlanDock.h"
 #include "sheets/CadCamSheet.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindowTabFront.h"
 #include "window/PartSession.h"
+#include "window/WindowContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
-#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QSaveFile>
@@ -42,14 +39,17 @@ const QString& CamNoPartOpen() {
 
 }  // namespace
 
-void MainWindow::BuildCamDock(QMenu* menu) {
+CamFamily::CamFamily(WindowContext& window) : window(window) {}
+
+void CamFamily::BuildCamDock(QMenu* menu) {
   if (camJobDock) return;
   // The dock is made now, for the arrangements and saved layouts that place it, and its
   // workspace when first wanted or once the window has drawn: most sessions never mill,
   // and the workspace's pages take longer to build than all the menus together.
-  auto* dock = new QDockWidget(QStringLiteral("CAM"), this);
+  QMainWindow& host = window.Host();
+  auto* dock = new QDockWidget(QStringLiteral("CAM"), &host);
   dock->setObjectName(QStringLiteral("CamDock"));
-  addDockWidget(Qt::RightDockWidgetArea, dock);
+  host.addDockWidget(Qt::RightDockWidgetArea, dock);
   dock->hide();
   camJobDock = dock;
 
@@ -58,34 +58,42 @@ void MainWindow::BuildCamDock(QMenu* menu) {
     if (visible) EnsureCamWorkspace();
     // Only a closed dock takes its toolpath along; one merely covered by a tabbed dock
     // keeps it drawn.
-    if (!visible && camJobDock->isHidden() && viewport) viewport->ClearToolpath();
+    if (ViewportWidget* viewport = window.Viewport(); !visible && camJobDock->isHidden() && viewport)
+      viewport->ClearToolpath();
     // Whether the person has the job open in its own arrangement: another arrangement
     // being put in place shows and hides docks by its own saved state, which says
     // nothing of that.
+    const Workspaces* workspaces = window.TheWorkspaces();
     if (!workspaces || workspaces->current == camArrangement) camOpenHere = !camJobDock->isHidden();
   });
-  if (workspaces) connect(workspaces, &Workspaces::Changed, this, &MainWindow::FollowCamArrangement);
+  if (Workspaces* workspaces = window.TheWorkspaces())
+    connect(workspaces, &Workspaces::Changed, this, &CamFamily::FollowCamArrangement);
 
   QAction* open = menu->addAction(QStringLiteral("Open CAM Job"));
   HandId(open, QStringLiteral("part.cam-job"));
   openCamJobAction = open;
-  connect(open, &QAction::triggered, this, &MainWindow::OpenCamJob);
-  AfterFirstPaint(this, [this] { EnsureCamWorkspace(); });
+  connect(open, &QAction::triggered, this, &CamFamily::OpenCamJob);
+  AfterFirstPaint(&host, [self = QPointer<CamFamily>(this)] {
+    if (self) self->EnsureCamWorkspace();
+  });
 }
 
-CamWorkspace* MainWindow::EnsureCamWorkspace() {
+CamWorkspace* CamFamily::EnsureCamWorkspace() {
   if (camWorkspace || !camJobDock) return camWorkspace;
   // Made in the dock itself: a finished workspace handed to it would be restyled whole
   // by the move under the program's style sheet.
   auto* workspace = new CamWorkspace(camJobDock);
   camWorkspace = workspace;
-  workspace->viewport = viewport;
+  workspace->viewport = window.Viewport();
   // Scrolling the job's form past a number box never changes a depth or a feed.
   PanelControls::HoldWheelUntilFocused(workspace);
   camJobDock->setWidget(workspace);
   if (camJobDock->isVisible()) workspace->show();
-  connect(workspace, &CamWorkspace::RunAsked, this, &MainWindow::RunCamSpec);
+  connect(workspace, &CamWorkspace::RunAsked, this, &CamFamily::RunCamSpec);
   connect(workspace, &CamWorkspace::PickAsked, this, [this, workspace] {
+    const QList<PartSubshape>& subshapes = window.Subshapes();
+    const ViewportWidget* viewport = window.Viewport();
+    const int pickedEdge = window.PickedEdge();
     QString face;
     if (viewport && viewport->LitFace() > 0) face = TokenOfFace(subshapes, viewport->LitFace());
     const PartSubshape* edge = pickedEdge > 0 ? EdgeByIndex(subshapes, pickedEdge) : nullptr;
@@ -105,25 +113,28 @@ CamWorkspace* MainWindow::EnsureCamWorkspace() {
     const QString why = openCamJobAction->isEnabled() ? QString() : openCamJobAction->statusTip();
     workspace->SetEngineAvailable(!Engine::Locate().isEmpty(),
                                   QStringLiteral("the Kesk command line is not beside this window"));
-    workspace->SetPart(openPath, why);
+    workspace->SetPart(window.OpenPath(), why);
   }
   return workspace;
 }
 
-void MainWindow::OpenCamJob() {
+void CamFamily::OpenCamJob() {
   if (!camJobDock) return;
   // Made before the dock shows, so that it is laid out with the dock's first showing.
   CamWorkspace* workspace = EnsureCamWorkspace();
   const bool wasVisible = camJobDock->isVisible();
-  if (workspaces) camArrangement = workspaces->current;
+  if (const Workspaces* workspaces = window.TheWorkspaces()) camArrangement = workspaces->current;
   camHiddenBySwitch = false;
   camJobDock->show();
   camJobDock->raise();
   if (!wasVisible) {
-    if (planDock && !planDock->isFloating()) splitDockWidget(camJobDock, planDock, Qt::Horizontal);
-    const int wanted = workspace ? workspace->WidthWanted() : width() / 2;
-    resizeDocks({camJobDock.data()}, {std::min(wanted, width() / 2)}, Qt::Horizontal);
+    QMainWindow& host = window.Host();
+    QDockWidget* planDock = window.PlanDockWidget();
+    if (planDock && !planDock->isFloating()) host.splitDockWidget(camJobDock, planDock, Qt::Horizontal);
+    const int wanted = workspace ? workspace->WidthWanted() : host.width() / 2;
+    host.resizeDocks({camJobDock.data()}, {std::min(wanted, host.width() / 2)}, Qt::Horizontal);
   }
+  const QString openPath = window.OpenPath();
   NoteCamPart(openPath, openPath.isEmpty() ? CamNoPartOpen() : QString());
   if (!workspace) return;
   if (workspace->program.read)
@@ -132,7 +143,7 @@ void MainWindow::OpenCamJob() {
     workspace->ShowPage(QStringLiteral("job"));
 }
 
-void MainWindow::NoteCamPart(const QString& part, const QString& why) {
+void CamFamily::NoteCamPart(const QString& part, const QString& why) {
   const bool found = !Engine::Locate().isEmpty();
   if (openCamJobAction) {
     const bool can = !part.isEmpty() && found;
@@ -145,7 +156,8 @@ void MainWindow::NoteCamPart(const QString& part, const QString& why) {
   camWorkspace->SetPart(part, why);
 }
 
-void MainWindow::FollowCamArrangement() {
+void CamFamily::FollowCamArrangement() {
+  const Workspaces* workspaces = window.TheWorkspaces();
   if (!camJobDock || camArrangement.isEmpty() || !workspaces) return;
   if (workspaces->current == camArrangement) {
     if (camHiddenBySwitch) {
@@ -162,17 +174,17 @@ void MainWindow::FollowCamArrangement() {
   }
 }
 
-bool MainWindow::OpenCamProgram(const QString& record) {
+bool CamFamily::OpenCamProgram(const QString& record) {
   CamWorkspace* workspace = EnsureCamWorkspace();
   if (!workspace) return false;
   if (camJobDock && !camJobDock->isVisible()) OpenCamJob();
   const bool loaded = workspace->ShowProgram(record);
-  if (loaded && cadCamSheet) cadCamSheet->Show(workspace->program.record);
-  SayEngine(workspace->StatusSaid(), !loaded);
+  if (CadCamSheet* sheet = window.TheCadCamSheet(); loaded && sheet) sheet->Show(workspace->program.record);
+  window.SayEngine(workspace->StatusSaid(), !loaded);
   return loaded;
 }
 
-void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
+void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
   const QString folder = QFileInfo(part).absolutePath();
   const QString name = spec.value(QLatin1String("name")).toString();
   const QString specName = QStringLiteral("%1.mill.json").arg(name);
@@ -205,23 +217,23 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
   }
 
   const QString said = QStringLiteral("running kesk cad mill %1").arg(specName);
-  SayEngine(said, false);
+  window.SayEngine(said, false);
   if (CamWorkspace* workspace = EnsureCamWorkspace()) workspace->Running(said);
   // The program's toolpath is drawn over the part in front when it comes: its tab
   // stays in front until then.
-  const OpenDocument* front = DocumentInFront();
-  const int document = front ? front->id : 0;
-  if (document > 0) DocumentBusy(document, true, QStringLiteral("milling"));
+  const int document = window.DocumentInFrontId();
+  if (document > 0) window.DocumentBusy(document, true, QStringLiteral("milling"));
   // The run goes in the part's folder on its own; the window's project root stays
   // the project's, so verbs started meanwhile still run where they belong.
-  QPointer<MainWindow> self(this);
+  QPointer<CamFamily> self(this);
   Engine::RunJsonAsyncIn(
       this, folder, {QStringLiteral("cad"), QStringLiteral("mill"), operand, QStringLiteral("--json")},
       [self, name, specPath, recordPath, document](const EngineReply& reply) {
         if (!self) return;
-        MainWindow* window = self;
-        if (document > 0) window->DocumentBusy(document, false, QString());
-        if (CamWorkspace* workspace = window->EnsureCamWorkspace()) workspace->RunEnded();
+        CamFamily* cam = self;
+        WindowContext& window = cam->window;
+        if (document > 0) window.DocumentBusy(document, false, QString());
+        if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->RunEnded();
         // The engine link reads the answer only after exit code 0; exit code 2 also
         // carries one, read here.
         QJsonObject answer;
@@ -231,8 +243,8 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
           answer = read.object();
         const bool accepted = reply.ran && (reply.exitCode & ~2) == 0 && answer.contains(QLatin1String("gcode"));
         if (accepted) {
-          if (window->OpenCamProgram(recordPath) && !window->reopeningItems) {
-            window->RememberProduced(
+          if (cam->OpenCamProgram(recordPath) && !window.ReopeningItems()) {
+            window.RememberProduced(
                 name, QStringLiteral("cadcam"), recordPath, specPath, recordPath, QString(), QStringLiteral("cad mill"),
                 answer.value(QLatin1String("engine")).toString(),
                 QStringLiteral("wrote %1.nc and %1.cadcam.json").arg(name),
@@ -241,40 +253,15 @@ void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
           }
         } else {
           const QString sentence = reply.sentence();
-          if (CamWorkspace* workspace = window->EnsureCamWorkspace()) workspace->Refused(sentence);
-          window->SayEngine(sentence, true);
+          if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->Refused(sentence);
+          window.SayEngine(sentence, true);
         }
-        emit window->ProjectLoaded();
+        window.NoteProjectLoaded();
       },
       kCamMillTimeoutMs);
 }
 
-void MainWindow::ProfileToolpathDialog() {
-  if (openPath.isEmpty()) return;
-  const QString part = openPath;
-  QJsonObject spec;
-  if (!(askToolpath ? askToolpath(part, spec) : AskForToolpath(this, part, spec))) return;
-  MillProfile(part, spec);
-}
-
-bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
-  // The part is the file the record milled, looked for beside the record as its program is.
-  const QString folder = QFileInfo(record).absolutePath();
-  const QString of = RecordFields::Text(ReadJsonObject(record).value(QLatin1String("of")).toObject(), "path");
-  const QString part = of.isEmpty() ? QString() : QDir(folder).filePath(QFileInfo(of).fileName());
-  QString mesh;
-  for (const ProjectItem& item : std::as_const(w.workingSet.items)) {
-    if (item.kind != QLatin1String("part") || item.solid.isEmpty() || w.workingSet.Resolve(item.solid) != part)
-      continue;
-    mesh = item.absolutePath(w.workingSet.Directory());
-  }
-  QString unseen;
-  if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.NoteToolRow();
-  w.NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
-  if (!w.OpenCamProgram(record)) {
-    CamWorkspace* workspace = w.EnsureCamWorkspace();
-    why = workspace ? workspace->StatusSaid() : QStringLiteral("this window has no CAM workspace");
-    return false;
-  }
-  return true;
+QString CamFamily::WhyNoCamJob() const {
+  if (!openCamJobAction) return QStringLiteral("the CAM dock is not built");
+  return openCamJobAction->isEnabled() ? QString() : openCamJobAction->statusTip();
 }

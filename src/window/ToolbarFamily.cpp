@@ -1,24 +1,30 @@
 // The main toolbar's action table: its commands and choices by command id, found
 // and pressed by id.
 
-#include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
 
 #include "common/HandId.h"
 #include "window/MainToolbar.h"
+#include "window/WindowContext.h"
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 
 #include <algorithm>
 
-QAction* MainWindow::MakeCommand(const QString& id, const QString& text, const QString& shortcut, bool checkable,
+ToolbarFamily::ToolbarFamily(WindowContext& window) : acts(window.ActsForToolbar()), window(window) {}
+
+ToolbarFamily::~ToolbarFamily() = default;
+
+QAction* ToolbarFamily::MakeCommand(const QString& id, const QString& text, const QString& shortcut, bool checkable,
                                  const std::function<void()>& run) {
-  auto* action = new QAction(text, this);
+  auto* action = new QAction(text, &window.Host());
   if (!shortcut.isEmpty()) action->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::NativeText));
   action->setCheckable(checkable);
   HandId(action, QStringLiteral("toolbar.%1").arg(id));
-  addAction(action);
+  window.Host().addAction(action);
   connect(action, &QAction::triggered, this, [run] {
     if (run) run();
   });
@@ -26,7 +32,7 @@ QAction* MainWindow::MakeCommand(const QString& id, const QString& text, const Q
   return action;
 }
 
-QAction* MainWindow::MakeChoice(QMenu* menu, const QString& id, const QString& text, const std::function<void()>& run) {
+QAction* ToolbarFamily::MakeChoice(QMenu* menu, const QString& id, const QString& text, const std::function<void()>& run) {
   QAction* action = menu->addAction(text);
   action->setCheckable(true);
   HandId(action, QStringLiteral("toolbar.%1").arg(id));
@@ -37,15 +43,15 @@ QAction* MainWindow::MakeChoice(QMenu* menu, const QString& id, const QString& t
   return action;
 }
 
-QAction* MainWindow::ActionFor(const QString& id) const { return toolbarActions.value(id); }
+QAction* ToolbarFamily::ActionFor(const QString& id) const { return toolbarActions.value(id); }
 
-QStringList MainWindow::ActionIds() const {
+QStringList ToolbarFamily::ActionIds() const {
   QStringList ids = toolbarActions.keys();
   std::sort(ids.begin(), ids.end());
   return ids;
 }
 
-bool MainWindow::PressCommand(const QString& id, QString& why) {
+bool ToolbarFamily::PressCommand(const QString& id, QString& why) {
   QAction* action = ActionFor(id);
   if (!action) {
     why = QStringLiteral("there is no command called %1 in this window").arg(id);
@@ -60,4 +66,4 @@ bool MainWindow::PressCommand(const QString& id, QString& why) {
   return true;
 }
 
-QMenu* MainWindow::ToolbarsMenu() const { return mainToolbar ? mainToolbar->menu : nullptr; }
+QMenu* ToolbarFamily::ToolbarsMenu() const { return mainToolbar ? mainToolbar->menu : nullptr; }

@@ -1,7 +1,10 @@
 // Parameters of the part in hand: named values that feature fields take as $name. The
 // engine keeps and resolves them; the window lists, sets and removes them with one
 // part session request and shows them in the Change Parameters dialog.
-#include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -43,8 +46,9 @@ enum ParamColumn { kParamName = 0, kParamExpression = 1, kParamValue = 2, kParam
 
 }  // namespace
 
-bool MainWindow::AskParam(const QString& how, const QString& name, const QString& value, QString& why) {
-  if (!session || !session->alive || partInHand.lastAnswer.isEmpty()) {
+bool PartCommandsFamily::AskParam(const QString& how, const QString& name, const QString& value, QString& why) {
+  EngineSession* session = window.Session();
+  if (!session || !session->alive || window.PartInHand().lastAnswer.isEmpty()) {
     why = kParamsNoPart;
     return false;
   }
@@ -61,32 +65,32 @@ bool MainWindow::AskParam(const QString& how, const QString& name, const QString
     // A number that JSON cannot carry goes as the text, for the engine to judge.
     request.insert(QStringLiteral("value"), number && std::isfinite(read) ? QJsonValue(read) : QJsonValue(text));
   }
-  handRefusal.clear();
-  if (!list) partInHand.spec = QJsonObject{};
-  const QPointer<MainWindow> self(this);
+  window.ClearHandRefusal();
+  if (!list) window.PartInHand().spec = QJsonObject{};
+  const QPointer<PartCommandsFamily> self(this);
   session->Ask(request, [self, list](const EngineSession::Answer& answer) {
     if (!self) return;
     if (!answer.done) {
-      self->TookHandRefusal(answer.reason);
-      emit self->ParametersChanged();
+      self->window.TookHandRefusal(answer.reason);
+      self->window.NoteParametersChanged();
       return;
     }
     if (list) {
-      self->partInHand.parameters = answer.answer.value(QStringLiteral("parameters")).toArray();
-      emit self->ParametersChanged();
+      self->window.PartInHand().parameters = answer.answer.value(QStringLiteral("parameters")).toArray();
+      self->window.NoteParametersChanged();
       return;
     }
-    self->TookHandAnswer(answer.answer);
-    emit self->ParametersChanged();
-    self->AskPartSpec([self] {
-      if (self) self->AskPartPreview();
+    self->window.TookHandAnswer(answer.answer);
+    self->window.NoteParametersChanged();
+    self->window.AskPartSpec([self] {
+      if (self) self->window.AskPartPreview();
     });
   });
   return true;
 }
 
-void MainWindow::ShowParameters() {
-  auto* dialog = new QDialog(this);
+void PartCommandsFamily::ShowParameters() {
+  auto* dialog = new QDialog(&window.Host());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(QStringLiteral("Change Parameters"));
   HandId(dialog, QStringLiteral("parameters"));
@@ -130,7 +134,7 @@ void MainWindow::ShowParameters() {
   auto filling = std::make_shared<bool>(false);
   const auto fill = [this, table, said, filling] {
     *filling = true;
-    const QJsonArray& listed = partInHand.parameters;
+    const QJsonArray& listed = window.PartInHand().parameters;
     table->setRowCount(int(listed.size()));
     for (int r = 0; r < listed.size(); ++r) {
       const QJsonObject entry = listed[r].toObject();
@@ -145,8 +149,8 @@ void MainWindow::ShowParameters() {
         table->setItem(r, c, item);
       }
     }
-    if (!handRefusal.isEmpty()) {
-      said->setText(handRefusal);
+    if (!window.HandRefusal().isEmpty()) {
+      said->setText(window.HandRefusal());
     } else if (listed.isEmpty()) {
       said->setText(QStringLiteral("No parameters yet. Add one below; a feature field takes it as $name."));
     } else {
@@ -155,7 +159,7 @@ void MainWindow::ShowParameters() {
     *filling = false;
   };
   fill();
-  connect(this, &MainWindow::ParametersChanged, dialog, fill);
+  connect(&window, &WindowContext::ParametersChanged, dialog, fill);
   connect(table, &QTableWidget::itemChanged, dialog, [this, table, said, filling](QTableWidgetItem* item) {
     if (*filling || item->column() != kParamExpression) return;
     const QTableWidgetItem* named = table->item(item->row(), kParamName);

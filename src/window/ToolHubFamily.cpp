@@ -3,8 +3,7 @@
 // with the reason it cannot act now. It shows in the Assemble workspace only, and only
 // while the person wants it.
 
-#include "window/MainWindow.h"
-#include "window/DirectFamily.h"
+#include "window/ToolHubFamily.h"
 
 #include "commands/ToolGlyphs.h"
 #include "commands/ToolHub.h"
@@ -15,6 +14,9 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
+#include "window/WindowContext.h"
+#include "window/Workspaces.h"
 
 #include <QAction>
 #include <QMenu>
@@ -98,7 +100,12 @@ QIcon ToolHubDirectIcon() {
 
 }  // namespace
 
-void MainWindow::BuildToolHub() {
+ToolHubFamily::ToolHubFamily(WindowContext& window) : acts(window.ActsForToolHub()), window(window) {}
+
+ToolHubFamily::~ToolHubFamily() = default;
+
+void ToolHubFamily::BuildToolHub() {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
   auto* hub = new ToolHub(viewport);
   toolHub = hub;
@@ -106,21 +113,21 @@ void MainWindow::BuildToolHub() {
   // window's one voice under the act's name.
   const auto act = [this](const QString& what, const std::function<bool(QString&)>& operation) {
     QString why;
-    if (!operation(why)) SayRefused(what, why);
+    if (!operation(why)) window.SayRefused(what, why);
   };
 
   for (const QString& kind : HandModelling::OneClickKinds()) {
     QToolButton* button =
         hub->Add(QStringLiteral("hub.%1").arg(kind), ToolHubLabel(kind), OutlinerPanel::KindGlyph(kind, 20));
     connect(button, &QToolButton::clicked, this, [this, act, kind] {
-      act(QStringLiteral("Placing a %1").arg(kind), [this, kind](QString& why) { return ArmBodyPlacement(kind, why); });
+      act(QStringLiteral("Placing a %1").arg(kind), [this, kind](QString& why) { return acts.armBodyPlacement(kind, why); });
     });
   }
   hub->AddRule();
 
   QToolButton* pushPull = hub->Add(QStringLiteral("hub.push-pull"), QStringLiteral("Push/Pull"), ToolHubPushPullIcon());
   connect(pushPull, &QToolButton::clicked, this, [this, act] {
-    act(QStringLiteral("Pushing or pulling the picked face"), [this](QString& why) { return direct().PushPullPickedFace(why); });
+    act(QStringLiteral("Pushing or pulling the picked face"), [this](QString& why) { return acts.pushPullPickedFace(why); });
   });
 
   auto* direct = new QMenu(hub);
@@ -128,7 +135,7 @@ void MainWindow::BuildToolHub() {
     QAction* entry = direct->addAction(HandModelling::DirectTitle(kind));
     HandId(entry, QStringLiteral("hub.direct.%1").arg(kind));
     connect(entry, &QAction::triggered, this, [this, act, kind] {
-      act(QStringLiteral("Editing the picked face"), [this, kind](QString& why) { return this->direct().OpenDirectTool(kind, why); });
+      act(QStringLiteral("Editing the picked face"), [this, kind](QString& why) { return acts.openDirectTool(kind, why); });
     });
   }
   hub->Add(QStringLiteral("hub.direct"), QStringLiteral("Direct"), ToolHubDirectIcon(), direct);
@@ -137,7 +144,7 @@ void MainWindow::BuildToolHub() {
     const QString label = ToolHubLabel(word);
     QToolButton* button = hub->Add(QStringLiteral("hub.%1").arg(word), label, ToolGlyphs::Icon(label, 20));
     connect(button, &QToolButton::clicked, this, [this, act, word] {
-      act(QStringLiteral("Opening modelling options"), [this, word](QString& why) { return OpenPrecisionTool(word, why); });
+      act(QStringLiteral("Opening modelling options"), [this, word](QString& why) { return acts.openPrecisionTool(word, why); });
     });
   }
 
@@ -147,7 +154,7 @@ void MainWindow::BuildToolHub() {
     QAction* entry = colours->addAction(SwatchIcon(colour), text);
     HandId(entry, id);
     connect(entry, &QAction::triggered, this, [this, act, swatch] {
-      act(QStringLiteral("Colouring the selection"), [this, swatch](QString& why) { return ColourSelection(swatch, why); });
+      act(QStringLiteral("Colouring the selection"), [this, swatch](QString& why) { return acts.colourSelection(swatch, why); });
     });
   };
   for (const HandModelling::Swatch& swatch : HandModelling::Swatches())
@@ -161,14 +168,14 @@ void MainWindow::BuildToolHub() {
     QAction* entry = sketches->addAction(QStringLiteral("Sketch on %1").arg(plane));
     HandId(entry, QStringLiteral("hub.sketch.%1").arg(ModelHand::Slug(plane)));
     connect(entry, &QAction::triggered, this, [this, act, plane] {
-      act(QStringLiteral("Starting a sketch"), [this, plane](QString& why) { return NewSketch(plane, why); });
+      act(QStringLiteral("Starting a sketch"), [this, plane](QString& why) { return acts.newSketch(plane, why); });
     });
   }
   sketches->addSeparator();
   QAction* onFace = sketches->addAction(QStringLiteral("Sketch on Picked Face"));
   HandId(onFace, QStringLiteral("hub.sketch.on-face"));
   connect(onFace, &QAction::triggered, this, [this, act] {
-    act(QStringLiteral("Opening a sketch on the picked face"), [this](QString& why) { return SketchOnPickedFace(why); });
+    act(QStringLiteral("Opening a sketch on the picked face"), [this](QString& why) { return acts.sketchOnPickedFace(why); });
   });
   hubSketchOnFace = onFace;
   hub->Add(QStringLiteral("hub.sketch"), QStringLiteral("Sketch"), ToolGlyphs::Icon(QStringLiteral("Sketch"), 20),
@@ -179,7 +186,7 @@ void MainWindow::BuildToolHub() {
   hub->PlaceAt(kept ? spot : QPoint(12, 52));
 
   const bool wish = ToolHub::KeptWanted();
-  if (toolHubAction) {
+  if (QAction* toolHubAction = acts.menuEntry()) {
     const QSignalBlocker quiet(toolHubAction);
     toolHubAction->setChecked(wish);
   }
@@ -187,25 +194,26 @@ void MainWindow::BuildToolHub() {
   NoteToolHub();
 }
 
-void MainWindow::NoteToolHub() {
+void ToolHubFamily::NoteToolHub() {
   ToolHub* hub = toolHub;
   if (!hub) return;
-  const bool shown = CurrentWorkspace() == QLatin1String("Assemble") && hub->wanted;
+  const Workspaces* workspaces = window.TheWorkspaces();
+  const bool shown = workspaces && workspaces->current == QLatin1String("Assemble") && hub->wanted;
   hub->setVisible(shown);
   if (shown) hub->raise();
 
   QString why;
-  const bool place = CanPlaceBodyHere(why);
+  const bool place = acts.canPlaceBodyHere(why);
   for (const QString& kind : HandModelling::OneClickKinds()) hub->Note(QStringLiteral("hub.%1").arg(kind), place, why);
   why.clear();
-  hub->Note(QStringLiteral("hub.push-pull"), direct().CanPushPull(why), why);
+  hub->Note(QStringLiteral("hub.push-pull"), acts.canPushPull(why), why);
   why.clear();
-  hub->Note(QStringLiteral("hub.direct"), direct().CanDirectEdit(why), why);
+  hub->Note(QStringLiteral("hub.direct"), acts.canDirectEdit(why), why);
 
   // Fillet and Chamfer share the tool row's one verdict on picked edges. A row not made
   // yet is not made to answer: the hub is noted again as it is made.
-  const bool rowLater = !toolRow.Reached();
-  const ToolRow* row = toolRow.Made();
+  const bool rowLater = !window.ToolRowReached();
+  const ToolRow* row = window.ToolRowMade();
   if (row) {
     why.clear();
     const bool edges = row->CanPress(QStringLiteral("Fillet"), why);
@@ -215,10 +223,10 @@ void MainWindow::NoteToolHub() {
     hub->Note(QStringLiteral("hub.fillet"), false, QStringLiteral("this window has no tool row"));
     hub->Note(QStringLiteral("hub.chamfer"), false, QStringLiteral("Select one or more edges."));
   }
-  const bool two = HandModelling::BodiesOf(partInHand.spec).size() >= 2;
+  const bool two = HandModelling::BodiesOf(window.PartInHand().spec).size() >= 2;
   hub->Note(QStringLiteral("hub.boolean"), two, two ? QString() : QStringLiteral("Add two bodies to combine them."));
   why.clear();
-  hub->Note(QStringLiteral("hub.colour"), CanColour(why), why);
+  hub->Note(QStringLiteral("hub.colour"), acts.canColour(why), why);
   why.clear();
   if (rowLater) return;
   const bool sketch = row && row->CanPress(QStringLiteral("Sketch"), why);
@@ -234,10 +242,11 @@ void MainWindow::NoteToolHub() {
   }
 }
 
-bool MainWindow::SetToolHubWanted(bool on) {
+bool ToolHubFamily::SetToolHubWanted(bool on) {
   ToolHub* hub = toolHub;
   if (!hub) return false;
   hub->SetWanted(on);
+  QAction* toolHubAction = acts.menuEntry();
   if (toolHubAction && toolHubAction->isChecked() != on) {
     const QSignalBlocker quiet(toolHubAction);
     toolHubAction->setChecked(on);

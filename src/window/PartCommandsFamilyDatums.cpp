@@ -1,7 +1,10 @@
 // Datums of the part in hand: planes, axes, points and coordinate systems that the
 // engine keeps in the part's spec. The window keeps only the engine's last list of
 // them, to draw them, to name new ones and to sketch on a datum plane.
-#include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
@@ -24,7 +27,6 @@ DatumVec DatumCross(const DatumVec& a, const DatumVec& b) {
 double DatumDot(const DatumVec& a, const DatumVec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 const QString kDatumNoPart = QStringLiteral("No editable part. Open a part or create a body.");
-const QString kDatumNoPlane = QStringLiteral("No datum plane of that name on the part.");
 
 }  // namespace
 
@@ -57,34 +59,35 @@ QJsonObject AngledPlaneThrough(const PartSubshape& edge, double angleDeg) {
                      {QStringLiteral("normal"), DatumArray(n)}};
 }
 
-bool MainWindow::AddDatum(const QJsonObject& datum, QString& reason) {
-  if (!session || !session->alive || partInHand.spec.isEmpty()) {
+bool PartCommandsFamily::AddDatum(const QJsonObject& datum, QString& reason) {
+  EngineSession* session = window.Session();
+  if (!session || !session->alive || window.PartInHand().spec.isEmpty()) {
     reason = kDatumNoPart;
     return false;
   }
   const QJsonObject request{{QStringLiteral("op"), QStringLiteral("part.datum")},
                             {QStringLiteral("how"), QStringLiteral("add")},
                             {QStringLiteral("datum"), datum}};
-  const QPointer<MainWindow> self(this);
+  const QPointer<PartCommandsFamily> self(this);
   const QString name = datum.value(QStringLiteral("name")).toString();
   session->Ask(request, [self, name](const EngineSession::Answer& answer) {
     if (!self) return;
     if (!answer.done) {
-      self->TookHandRefusal(answer.reason);
+      self->window.TookHandRefusal(answer.reason);
       return;
     }
-    self->TookHandAnswer(answer.answer);
+    self->window.TookHandAnswer(answer.answer);
     self->datumList = answer.answer.value(QStringLiteral("datums")).toArray();
-    if (self->viewport) self->viewport->SetDatums(self->datumList);
-    self->SayEngine(QStringLiteral("Added %1").arg(name), false);
-    self->AskPartSpec([self] {
-      if (self) self->AskPartPreview();
+    if (self->window.Viewport()) self->window.Viewport()->SetDatums(self->datumList);
+    self->window.SayEngine(QStringLiteral("Added %1").arg(name), false);
+    self->window.AskPartSpec([self] {
+      if (self) self->window.AskPartPreview();
     });
   });
   return true;
 }
 
-QStringList MainWindow::DatumNames(const QString& kind) const {
+QStringList PartCommandsFamily::DatumNames(const QString& kind) const {
   QStringList names;
   for (const QJsonValue& entry : datumList) {
     const QJsonObject datum = entry.toObject();
@@ -94,7 +97,7 @@ QStringList MainWindow::DatumNames(const QString& kind) const {
   return names;
 }
 
-QString MainWindow::NextDatumName(const QString& kind) const {
+QString PartCommandsFamily::NextDatumName(const QString& kind) const {
   QString prefix = QStringLiteral("Point");
   if (kind == QLatin1String("plane")) prefix = QStringLiteral("Plane");
   if (kind == QLatin1String("axis")) prefix = QStringLiteral("Axis");
@@ -104,18 +107,4 @@ QString MainWindow::NextDatumName(const QString& kind) const {
     const QString name = QStringLiteral("%1%2").arg(prefix).arg(n);
     if (!taken.contains(name)) return name;
   }
-}
-
-bool MainWindow::SketchOnDatum(const QString& name, QString& reason) {
-  if (!session || !session->alive || !DatumNames(QStringLiteral("plane")).contains(name)) {
-    reason = kDatumNoPlane;
-    return false;
-  }
-  const QString sketch = QStringLiteral("sketch%1").arg(name);
-  AskSketchOpen(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
-                            {QStringLiteral("how"), QStringLiteral("open")},
-                            {QStringLiteral("plane"), QJsonObject{{QStringLiteral("datum"), name}}},
-                            {QStringLiteral("sketch"), sketch}},
-                name, sketch);
-  return true;
 }

@@ -1,7 +1,10 @@
 // The Construct dialog: one datum added to the part in hand from typed numbers or from
 // faces and edges picked beforehand. The engine judges the datum; the dialog only
 // checks that the picks fit the construction and that typed numbers read.
-#include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -81,17 +84,18 @@ bool ReadTriple(const QString& text, QJsonArray& out) {
 
 }  // namespace ConstructTexts
 
-void MainWindow::ConstructDialog(const QString& label) {
+void PartCommandsFamily::ConstructDialog(const QString& label) {
   auto state = std::make_shared<ConstructState>();
   state->label = label;
   state->kind = ConstructKind(label);
-  if (viewport) {
-    if (const PartSubshape* lit = FaceByIndex(partInHand.subshapes, viewport->LitFace())) state->face = *lit;
+  EngineSession* session = window.Session();
+  if (ViewportWidget* viewport = window.Viewport()) {
+    if (const PartSubshape* lit = FaceByIndex(window.PartInHand().subshapes, viewport->LitFace())) state->face = *lit;
     for (int index : viewport->PickedFaces())
-      if (const PartSubshape* face = FaceByIndex(partInHand.subshapes, index)) state->faces << *face;
+      if (const PartSubshape* face = FaceByIndex(window.PartInHand().subshapes, index)) state->faces << *face;
   }
-  if (pickedEdge > 0)
-    if (const PartSubshape* edge = EdgeByIndex(partInHand.subshapes, pickedEdge)) state->edge = *edge;
+  if (window.PickedEdge() > 0)
+    if (const PartSubshape* edge = EdgeByIndex(window.PartInHand().subshapes, window.PickedEdge())) state->edge = *edge;
   state->subject = state->edge ? state->edge : state->face;
 
   QString refusal;
@@ -103,7 +107,7 @@ void MainWindow::ConstructDialog(const QString& label) {
     const double dot = a.axis[0] * b.axis[0] + a.axis[1] * b.axis[1] + a.axis[2] * b.axis[2];
     return std::fabs(std::fabs(dot) - 1) < 0.000001;
   };
-  if (!session || !session->alive || partInHand.spec.isEmpty()) {
+  if (!session || !session->alive || window.PartInHand().spec.isEmpty()) {
     refusal = kConstructNoPart;
   } else if (label == QLatin1String("Face Plane") && !ConstructFlat(state->face)) {
     refusal = QStringLiteral("Pick a flat face first.");
@@ -119,11 +123,11 @@ void MainWindow::ConstructDialog(const QString& label) {
     refusal = QStringLiteral("Pick a face or an edge first.");
   }
   if (!refusal.isEmpty()) {
-    SayRefused(label, refusal);
+    window.SayRefused(label, refusal);
     return;
   }
 
-  auto* dialog = new QDialog(this);
+  auto* dialog = new QDialog(&window.Host());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(label);
   HandId(dialog, QStringLiteral("construct"));
@@ -200,7 +204,7 @@ void MainWindow::ConstructDialog(const QString& label) {
   HandIdButtons(buttons, QStringLiteral("construct"));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  const QPointer<MainWindow> self(this);
+  const QPointer<PartCommandsFamily> self(this);
   connect(buttons, &QDialogButtonBox::accepted, dialog, [self, state, dialog] {
     if (!self) return;
     const QString& label = state->label;

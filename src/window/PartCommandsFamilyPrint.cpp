@@ -1,6 +1,9 @@
 // Printing what the window shows: the drawing sheet when it is in front with a drawing,
 // otherwise the viewport as drawn on screen.
-#include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"
@@ -10,20 +13,21 @@
 #include <QPrinter>
 #include <QStackedWidget>
 
-QRect MainWindow::PrintPlace(const QSize& picture, const QRect& area) {
+QRect PartCommandsFamily::PrintPlace(const QSize& picture, const QRect& area) {
   const QSize scaled = picture.scaled(area.size(), Qt::KeepAspectRatio);
   return QRect(area.left() + (area.width() - scaled.width()) / 2, area.top(), scaled.width(), scaled.height());
 }
 
-bool MainWindow::PrintTo(QPrinter& printer, QString& reason) {
-  SheetPlanView* plan = PageShowing(drawingSheetPage) && drawingSheet ? drawingSheet->DrawingView() : nullptr;
+bool PartCommandsFamily::PrintTo(QPrinter& printer, QString& reason) {
+  SheetPlanView* plan = window.DrawingInFront();
   if (plan && plan->DrawingLoaded()) return plan->PrintDrawing(printer, reason);
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport || !viewport->isVisible()) {
     reason = QStringLiteral("Nothing to print: open a part or a drawing sheet.");
     return false;
   }
   const QImage picture =
-      AsDrawn().copy(QRect(viewport->mapTo(this, QPoint(0, 0)), QSize(viewport->width(), viewport->height())));
+      window.AsDrawn().copy(QRect(viewport->mapTo(&window.Host(), QPoint(0, 0)), QSize(viewport->width(), viewport->height())));
   printer.setPageOrientation(picture.width() >= picture.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPainter painter(&printer);
   if (!painter.isActive()) {
@@ -34,21 +38,21 @@ bool MainWindow::PrintTo(QPrinter& printer, QString& reason) {
   return true;
 }
 
-void MainWindow::PrintDialog() {
+void PartCommandsFamily::PrintDialog() {
   QPrinter printer(QPrinter::HighResolution);
   bool accepted = false;
   if (askPrinter) {
     accepted = askPrinter(printer);
   } else {
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&printer, &window.Host());
     dialog.setWindowTitle(QStringLiteral("Print"));
     accepted = dialog.exec() == QDialog::Accepted;
   }
   if (!accepted) return;
   QString reason;
   if (PrintTo(printer, reason)) {
-    SayEngine(QStringLiteral("Sent to the printer"), false);
+    window.SayEngine(QStringLiteral("Sent to the printer"), false);
   } else {
-    SayRefused(QStringLiteral("Printing"), reason);
+    window.SayRefused(QStringLiteral("Printing"), reason);
   }
 }

@@ -1,7 +1,10 @@
 // The Mass Properties dialog: the figures the engine measured on the part in hand, as
 // the last answer of a load or edit gave them, converted into the person's units. The
 // window measures nothing itself.
-#include "window/MainWindow.h"
+#include "window/PartCommandsFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -76,7 +79,11 @@ QString MassFigure(const QJsonValue& value, const QString& unit) {
 
 }  // namespace
 
-QList<QPair<QString, QString>> MainWindow::MassPropertiesRows(const QJsonObject& answer) {
+PartCommandsFamily::PartCommandsFamily(WindowContext& window) : window(window) {}
+
+PartCommandsFamily::~PartCommandsFamily() = default;
+
+QList<QPair<QString, QString>> PartCommandsFamily::MassPropertiesRows(const QJsonObject& answer) {
   QList<QPair<QString, QString>> rows;
   const QJsonObject measured = answer.value(QStringLiteral("measured")).toObject();
   if (measured.isEmpty()) return rows;
@@ -107,17 +114,18 @@ QList<QPair<QString, QString>> MainWindow::MassPropertiesRows(const QJsonObject&
   return rows;
 }
 
-void MainWindow::ShowMassProperties() {
-  auto* dialog = new QDialog(this);
+void PartCommandsFamily::ShowMassProperties() {
+  auto* dialog = new QDialog(&window.Host());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(QStringLiteral("Mass Properties"));
   auto* layout = new QVBoxLayout(dialog);
   auto* form = new QFormLayout;
   layout->addLayout(form);
   // Each dialog shows the answer as it was when it opened; later edits do not reach it.
-  const bool live = session && session->alive && !partInHand.lastAnswer.isEmpty();
+  const EngineSession* session = window.Session();
+  const bool live = session && session->alive && !window.PartInHand().lastAnswer.isEmpty();
   const QList<QPair<QString, QString>> rows =
-      live ? MassPropertiesRows(partInHand.lastAnswer) : QList<QPair<QString, QString>>{};
+      live ? MassPropertiesRows(window.PartInHand().lastAnswer) : QList<QPair<QString, QString>>{};
   auto plain = [dialog](const QString& text) {
     auto* label = new QLabel(text, dialog);
     label->setTextFormat(Qt::PlainText);

@@ -2,19 +2,20 @@
 // which choices are checked, the current values shown as text and the glyphs of the
 // filter, region and crossing buttons; and the groups the context hides.
 
-#include "window/MainWindow.h"
-#include "window/MoveFamily.h"
-
-#include "window/RenderFamily.h"
-
+#include "window/ToolbarFamily.h"
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
+#include "window/Arrangement.h"
 #include "window/MainToolbar.h"
+#include "window/WindowContext.h"
+#include "window/Workspaces.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QHash>
+#include <QSignalBlocker>
+#include <QTimer>
 
 const QStringList& FilterNames() {
   static const QStringList names{QStringLiteral("All"),      QStringLiteral("Geometry"), QStringLiteral("Faces"),
@@ -58,9 +59,11 @@ QString ToolbarRegionLabel(int shape) {
 
 }  // namespace
 
-void MainWindow::NoteToolbarContext() {
+void ToolbarFamily::NoteToolbarContext() {
   if (!mainToolbar) return;
-  const QString space = workspaces ? CurrentWorkspace() : QString();
+  const Workspaces* workspaces = window.TheWorkspaces();
+  const QString space = workspaces ? workspaces->current : QString();
+  const ViewportWidget* viewport = window.Viewport();
   const bool sketching = viewport && viewport->Sketching();
   QStringList hidden;
   if (sketching || (space != QLatin1String("Assemble") && space != QLatin1String("Media")))
@@ -68,7 +71,12 @@ void MainWindow::NoteToolbarContext() {
   mainToolbar->SetContextHidden(hidden);
 }
 
-void MainWindow::NoteMainToolbar() {
+void ToolbarFamily::NoteMainToolbarLater() {
+  QTimer::singleShot(0, this, [this] { NoteMainToolbar(); });
+}
+
+void ToolbarFamily::NoteMainToolbar() {
+  ViewportWidget* viewport = window.Viewport();
   if (!mainToolbar || !viewport || mainToolbarQuiet) return;
   NoteToolbarContext();
 
@@ -95,11 +103,12 @@ void MainWindow::NoteMainToolbar() {
   };
   // A tool row not made yet is not made to answer here: the commands that ask it are
   // noted as it is made.
-  const bool rowLater = !toolRow.Reached();
+  const bool rowLater = !window.ToolRowReached();
   const auto noteFromRow = [this, rowLater, &note](const QString& id, const QString& name) {
     if (rowLater) return;
     QString why;
-    const bool can = toolRow && toolRow->CanAct(name, why);
+    ToolRow* row = window.TheToolRow();
+    const bool can = row && row->CanAct(name, why);
     note(id, can, why);
   };
 
@@ -168,19 +177,20 @@ void MainWindow::NoteMainToolbar() {
     check(QStringLiteral("transform.pivot.%1").arg(QLatin1String(entry[0])), pivot == QLatin1String(entry[1]));
 
   // Snaps.
-  check(QStringLiteral("snap.on"), placing().snapsOn);
+  check(QStringLiteral("snap.on"), snapsOn);
   static const char* const kSnapKinds[][2] = {
       {"snap.grid", "Grid"}, {"snap.vertex", "Vertex"}, {"snap.midpoint", "Edge Midpoint"}, {"snap.face-centre", "Face Centre"}};
   for (const auto& entry : kSnapKinds) check(QLatin1String(entry[0]), SnapKindOn(QLatin1String(entry[1])));
-  check(QStringLiteral("snap.angle"), placing().angleSnapOn);
+  check(QStringLiteral("snap.angle"), angleSnapOn);
   // The View menu's Snap to Grid shows the same flag; following it must not turn it.
-  if (QAction* grid = Command(QStringLiteral("view.snap-to-grid"))) {
+  if (QAction* grid = acts.command(QStringLiteral("view.snap-to-grid"))) {
     const QSignalBlocker quiet(grid);
-    grid->setChecked(placing().snapsOn && placing().snapGrid);
+    grid->setChecked(snapsOn && snapGrid);
   }
-  check(QStringLiteral("snap.percent"), placing().scaleSnapOn);
+  check(QStringLiteral("snap.percent"), scaleSnapOn);
 
   // Selection sets.
+  const Arrangement& arrangement = window.ArrangementNow();
   note(QStringLiteral("sets.create"), !SelectionMembers().isEmpty(),
        QStringLiteral("nothing is selected, so a set of it would hold nothing"));
   note(QStringLiteral("sets.choose"), !arrangement.sets.isEmpty(),
@@ -199,7 +209,8 @@ void MainWindow::NoteMainToolbar() {
   } else if (!inHand) {
     mirrorWhy = QStringLiteral("a placed part cannot be mirrored; open the part and mirror it there");
   } else {
-    QAction* mirrored = toolRow ? toolRow->MemberItem(QStringLiteral("Mirrored")) : nullptr;
+    ToolRow* row = window.TheToolRow();
+    QAction* mirrored = row ? row->MemberItem(QStringLiteral("Mirrored")) : nullptr;
     mirrorCan = !mirrored || mirrored->isEnabled();
     if (!mirrorCan) mirrorWhy = mirrored->statusTip();
   }
@@ -224,7 +235,7 @@ void MainWindow::NoteMainToolbar() {
   noteFromRow(QStringLiteral("tools.thermal"), QStringLiteral("Thermal"));
 
   // Render.
-  note(QStringLiteral("render.setup"), !render().renderDock.isNull(), QStringLiteral("this window has no render panel"));
-  note(QStringLiteral("render.last"), render().PictureKnown(),
+  note(QStringLiteral("render.setup"), window.RenderPanelMade(), QStringLiteral("this window has no render panel"));
+  note(QStringLiteral("render.last"), window.RenderPictureKnown(),
        QStringLiteral("no picture has been rendered or opened in this window yet; Render makes one"));
 }

@@ -2,9 +2,7 @@
 // choices that hang from some of them, the two snap-step fields, and the connections
 // that keep the toolbar in step with the viewport, the tool row, the undo history and
 // the workspaces.
-#include "window/MainWindow.h"
-#include "window/MoveFamily.h"
-#include "window/LayersFamily.h"
+#include "window/ToolbarFamily.h"
 
 #include "window/RenderFamily.h"
 
@@ -14,18 +12,20 @@
 #include "render/BlenderState.h"
 #include "render/RenderPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/CentreStack.h"
 #include "window/MainToolbar.h"
 #include "window/PartSession.h"
 #include "window/ToolbarGlyphs.h"
+#include "window/WindowContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QDoubleSpinBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTimer>
 
 #include <memory>
 
@@ -47,13 +47,13 @@ QString ToolbarRowFilterOf(const QString& filter) {
 
 }  // namespace
 
-void MainWindow::ToolbarTry(const QString& title, const std::function<bool(QString&)>& run) {
+void ToolbarFamily::ToolbarTry(const QString& title, const std::function<bool(QString&)>& run) {
   QString why;
-  if (!run(why)) SayRefused(title, why);
+  if (!run(why)) window.SayRefused(title, why);
   NoteMainToolbar();
 }
 
-void MainWindow::TookPickFilterWanted(const QString& name) {
+void ToolbarFamily::TookPickFilterWanted(const QString& name) {
   QString filter = QStringLiteral("All");
   if (name == QLatin1String("Edge")) filter = QStringLiteral("Edges");
   if (name == QLatin1String("Face")) filter = QStringLiteral("Faces");
@@ -62,33 +62,35 @@ void MainWindow::TookPickFilterWanted(const QString& name) {
   QString why;
   // The filter's own checks hold for the tool row as for the toolbar; a refusal puts
   // the row's buttons back on the filter still in force.
-  if (!SetSelectFilter(filter, why)) {
+  if (!acts.setSelectFilter(filter, why)) {
     const QString back = ToolbarRowFilterOf(selectFilter);
-    if (toolRow) toolRow->NoteFilter(back);
+    if (ToolRow* row = window.TheToolRow()) row->NoteFilter(back);
     // The row's own handler has set the viewport's picks already: they follow the
     // filter still in force too.
-    ToolRowPickFilter(back.isEmpty() ? QStringLiteral("Any") : back);
-    SayRefused(QStringLiteral("Choosing the %1 filter").arg(filter), why);
+    acts.toolRowPickFilter(back.isEmpty() ? QStringLiteral("Any") : back);
+    window.SayRefused(QStringLiteral("Choosing the %1 filter").arg(filter), why);
   }
   NoteMainToolbar();
 }
 
-void MainWindow::CheckArrangedParts() {
-  if (viewport && viewport->PartNames() != layers().arrangedParts) layers().ApplyArrangement();
+void ToolbarFamily::CheckArrangedParts() {
+  const ViewportWidget* viewport = window.Viewport();
+  if (viewport && viewport->PartNames() != acts.arrangedParts()) acts.applyArrangement();
 }
 
-bool MainWindow::StartRenderNow(QString& why) {
-  render().ShowRenderPanel();
+bool ToolbarFamily::StartRenderNow(QString& why) {
+  acts.showRenderPanel();
   why.clear();
-  if (!render().renderPanel) return false;
-  BlenderState* state = render().renderPanel->blender;
+  RenderPanel* renderPanel = acts.renderPanel();
+  if (!renderPanel) return false;
+  BlenderState* state = renderPanel->blender;
   // Pressed before the engine has said whether Blender is here (the question goes out
   // when the panel is first shown), with nothing else in the way: the render starts once
   // it has answered.
   QString blocked, title;
-  if (state && !render().renderPanel->OnServer() && !state->blenderRow && state->doctorProblem.isEmpty() &&
-      state->pending > 0 && !render().renderPanel->CanRender(blocked, title) && blocked == state->MissingHere()) {
-    const QPointer<RenderPanel> panel(render().renderPanel);
+  if (state && !renderPanel->OnServer() && !state->blenderRow && state->doctorProblem.isEmpty() &&
+      state->pending > 0 && !renderPanel->CanRender(blocked, title) && blocked == state->MissingHere()) {
+    const QPointer<RenderPanel> panel(renderPanel);
     // A second press while the first waits asks for the same one render.
     if (panel->property("renderOnAnswer").toBool()) return true;
     panel->setProperty("renderOnAnswer", true);
@@ -98,21 +100,23 @@ bool MainWindow::StartRenderNow(QString& why) {
       disconnect(*once);
       if (panel) panel->setProperty("renderOnAnswer", false);
       QString refused;
-      if (panel && !panel->StartRender(refused)) SayRefused(QStringLiteral("Rendering"), refused);
+      if (panel && !panel->StartRender(refused)) window.SayRefused(QStringLiteral("Rendering"), refused);
     });
-    ShowOnInfoLine(QStringLiteral("Rendering once the engine has said whether Blender is on this machine"));
+    window.ShowOnInfoLine(QStringLiteral("Rendering once the engine has said whether Blender is on this machine"));
     return true;
   }
-  return render().renderPanel->StartRender(why);
+  return renderPanel->StartRender(why);
 }
 
-void MainWindow::BuildMainToolbar() {
+void ToolbarFamily::BuildMainToolbar() {
   // 1.
+  ViewportWidget* viewport = window.Viewport();
   if (mainToolbar || !viewport) return;
+  QMainWindow& host = window.Host();
   // 2. Its own row at the top of the window, above the centre column and its tool row.
-  mainToolbar = new MainToolbar(infoLine, this);
-  addToolBar(Qt::TopToolBarArea, mainToolbar);
-  insertToolBarBreak(mainToolbar);
+  mainToolbar = new MainToolbar(window.InfoLine(), &host);
+  host.addToolBar(Qt::TopToolBarArea, mainToolbar);
+  host.insertToolBarBreak(mainToolbar);
 
   const auto add = [this](const QString& id, const QString& text, const QString& shortcut,
                           const QString& glyph, bool checkable, ToolbarKind kind,
@@ -133,8 +137,8 @@ void MainWindow::BuildMainToolbar() {
   const auto tryRun = [this](const QString& title, const std::function<bool(QString&)>& run) {
     return [this, title, run] { ToolbarTry(title, run); };
   };
-  const auto choices = [this](bool exclusive) {
-    auto* menu = new QMenu(this);
+  const auto choices = [&host](bool exclusive) {
+    auto* menu = new QMenu(&host);
     menu->setToolTipsVisible(true);
     QActionGroup* group = nullptr;
     if (exclusive) {
@@ -152,17 +156,19 @@ void MainWindow::BuildMainToolbar() {
 
   // 3. The groups.
   mainToolbar->BeginGroup(QStringLiteral("edit"), QStringLiteral("Edit"));
-  borrow(QStringLiteral("edit.undo"), undoAction, QStringLiteral("Undo"));
-  borrow(QStringLiteral("edit.redo"), redoAction, QStringLiteral("Redo"));
+  const ToolbarActs::Borrowed borrowed = acts.borrowed();
+  borrow(QStringLiteral("edit.undo"), borrowed.undo, QStringLiteral("Undo"));
+  borrow(QStringLiteral("edit.redo"), borrowed.redo, QStringLiteral("Redo"));
 
   mainToolbar->BeginGroup(QStringLiteral("selection"), QStringLiteral("Selection"));
   {
     auto [menu, group] = choices(true);
-    const QStringList keyed{PickModeOfKey(1), PickModeOfKey(2), PickModeOfKey(3), PickModeOfKey(4)};
+    const QStringList keyed{acts.pickModeOfKey(1), acts.pickModeOfKey(2), acts.pickModeOfKey(3),
+                            acts.pickModeOfKey(4)};
     for (const QString& name : FilterNames()) {
       QAction* choice = choose(menu, group, QStringLiteral("select.filter.%1").arg(name.toLower()), name,
                                QStringLiteral("Choosing the %1 filter").arg(name),
-                               [this, name](QString& why) { return SetSelectFilter(name, why); });
+                               [this, name](QString& why) { return acts.setSelectFilter(name, why); });
       choice->setIcon(ToolbarGlyphs::Icon(FilterGlyph(name)));
       if (const qsizetype key = keyed.indexOf(name); key >= 0) {
         choice->setShortcut(QKeySequence(QStringLiteral("Alt+%1").arg(key + 1)));
@@ -177,34 +183,34 @@ void MainWindow::BuildMainToolbar() {
   add(QStringLiteral("select.select"), QStringLiteral("Select Object"), QStringLiteral("Q"),
       QStringLiteral("Select"), true, ToolbarKind::Plain,
       tryRun(QStringLiteral("Selecting"),
-             [this](QString& why) { return placing().ArmTool(QStringLiteral("Select"), why); }));
+             [this](QString& why) { return acts.armTool(QStringLiteral("Select"), why); }));
   add(QStringLiteral("select.by-name"), QStringLiteral("Select by Name..."), QStringLiteral("H"),
-      QStringLiteral("Select by Name"), false, ToolbarKind::Plain, [this] { layers().ShowSelectByName(); });
+      QStringLiteral("Select by Name"), false, ToolbarKind::Plain, [this] { acts.showSelectByName(); });
   {
     auto [menu, group] = choices(true);
     for (const QString& shape : {QStringLiteral("Rectangle"), QStringLiteral("Circle"),
                                  QStringLiteral("Lasso"), QStringLiteral("Paint")})
       choose(menu, group, QStringLiteral("select.region.%1").arg(shape.toLower()), shape,
              QStringLiteral("Choosing the region"),
-             [this, shape](QString& why) { return SetRegionShapeNamed(shape, why); });
+             [this, shape](QString& why) { return acts.setRegionShape(shape, why); });
     add(
         QStringLiteral("select.region"), QStringLiteral("Select Region"), QString(),
         QStringLiteral("Rectangle Region"), true, ToolbarKind::Split,
         [this] {
-          if (regionArmed) {
-            ArmRegion(false);
+          if (acts.regionArmed()) {
+            acts.armRegion(false);
             NoteMainToolbar();
             return;
           }
           ToolbarTry(QStringLiteral("Selecting by region"),
-                     [this](QString& why) { return ArmRegionSelect(why); });
+                     [this](QString& why) { return acts.armRegionSelect(why); });
         },
         menu);
   }
   add(QStringLiteral("select.crossing"), QStringLiteral("Window/Crossing"), QString(),
       QStringLiteral("Window"), true, ToolbarKind::Plain, [this] {
         if (QAction* self = ActionFor(QStringLiteral("select.crossing")))
-          SetRegionCrossingOn(self->isChecked());
+          acts.setRegionCrossing(self->isChecked());
       });
 
   mainToolbar->BeginGroup(QStringLiteral("transform"), QStringLiteral("Transform"));
@@ -214,17 +220,17 @@ void MainWindow::BuildMainToolbar() {
     const QString tool = QLatin1String(text);
     add(QLatin1String(id), tool, QLatin1String(key), tool, true, ToolbarKind::Plain,
         tryRun(QStringLiteral("Arming %1").arg(tool),
-               [this, tool](QString& why) { return placing().ArmTool(tool, why); }));
+               [this, tool](QString& why) { return acts.armTool(tool, why); }));
   }
   add(QStringLiteral("transform.type-in"), QStringLiteral("Transform Type-In..."), QStringLiteral("F12"),
-      QStringLiteral("Type-In"), false, ToolbarKind::Plain, [this] { placing().ShowTypeIn(); });
+      QStringLiteral("Type-In"), false, ToolbarKind::Plain, [this] { acts.showTypeIn(); });
   {
     auto [menu, group] = choices(true);
     for (const QString& frame :
          {QStringLiteral("World"), QStringLiteral("Local"), QStringLiteral("View"), QStringLiteral("Pick")})
       choose(menu, group, QStringLiteral("transform.coords.%1").arg(frame.toLower()), frame,
              QStringLiteral("Choosing the reference frame"),
-             [this, frame](QString& why) { return placing().SetCoordsNamed(frame, why); });
+             [this, frame](QString& why) { return acts.setCoords(frame, why); });
     add(QStringLiteral("transform.coords"), QStringLiteral("World"), QString(), QStringLiteral("Coordinates"),
         false, ToolbarKind::Menu, {}, menu, QStringLiteral("Reference Coordinate System"));
   }
@@ -235,7 +241,7 @@ void MainWindow::BuildMainToolbar() {
       const QString name = QLatin1String(text);
       choose(menu, group, QStringLiteral("transform.pivot.%1").arg(QLatin1String(key)), name,
              QStringLiteral("Choosing the pivot"),
-             [this, name](QString& why) { return placing().SetPivotNamed(name, why); });
+             [this, name](QString& why) { return acts.setPivot(name, why); });
     }
     add(QStringLiteral("transform.pivot"), QStringLiteral("Center"), QString(), QStringLiteral("Pivot"),
         false, ToolbarKind::Menu, {}, menu, QStringLiteral("Pivot"));
@@ -252,14 +258,14 @@ void MainWindow::BuildMainToolbar() {
       choose(menu, group, choiceId, kind, QStringLiteral("Changing a snap"),
              [this, kind, choiceId](QString& why) {
                QAction* self = ActionFor(choiceId);
-               return placing().SetSnapKind(kind, self && self->isChecked(), why);
+               return acts.setSnapKind(kind, self && self->isChecked(), why);
              });
     }
     add(
         QStringLiteral("snap.on"), QStringLiteral("Snaps Toggle"), QStringLiteral("S"),
         QStringLiteral("Snap"), true, ToolbarKind::Split,
         [this] {
-          if (QAction* self = ActionFor(QStringLiteral("snap.on"))) placing().SetSnapsOn(self->isChecked());
+          if (QAction* self = ActionFor(QStringLiteral("snap.on"))) acts.setSnapsOn(self->isChecked());
         },
         menu);
     // The action that carries a menu lends it its own text as the menu's title, so the
@@ -269,7 +275,7 @@ void MainWindow::BuildMainToolbar() {
   add(QStringLiteral("snap.angle"), QStringLiteral("Angle Snap"), QStringLiteral("A"),
       QStringLiteral("Angle Snap"), true, ToolbarKind::Plain, [this] {
         if (QAction* self = ActionFor(QStringLiteral("snap.angle")))
-          placing().SetAngleSnap(self->isChecked(), placing().angleSnapDeg, true);
+          acts.setAngleSnap(self->isChecked(), angleSnapDeg, true);
       });
   const auto field = [this](const QString& key, double low, double high, const QString& prefix,
                             const QString& suffix, int width, double value, const QString& tip) {
@@ -288,75 +294,76 @@ void MainWindow::BuildMainToolbar() {
   };
   QDoubleSpinBox* angleStep =
       field(QStringLiteral("snap.angle-step"), 0.1, 90.0, QStringLiteral("Rotate "), QStringLiteral(" deg"),
-            112, placing().angleSnapDeg, QStringLiteral("Rotating a part with the handle snaps to this step"));
+            112, angleSnapDeg, QStringLiteral("Rotating a part with the handle snaps to this step"));
   connect(angleStep, &QDoubleSpinBox::valueChanged, this,
-          [this](double step) { placing().SetAngleSnap(placing().angleSnapOn, step, true); });
+          [this](double step) { acts.setAngleSnap(angleSnapOn, step, true); });
   QAction* percent =
       add(QStringLiteral("snap.percent"), QStringLiteral("Scale Snap"), QStringLiteral("Shift+Ctrl+P"),
           QStringLiteral("Percent Snap"), true, ToolbarKind::Plain, [this] {
             if (QAction* self = ActionFor(QStringLiteral("snap.percent")))
-              placing().SetPercentSnap(self->isChecked(), placing().scaleSnapPercent, true);
+              acts.setPercentSnap(self->isChecked(), scaleSnapPercent, true);
           });
   percent->setToolTip(QStringLiteral("Rounds scaling to steps of the percentage beside it."));
   QDoubleSpinBox* percentStep =
       field(QStringLiteral("snap.percent-step"), 0.1, 100.0, QStringLiteral("Scale "), QStringLiteral(" %"),
-            96, placing().scaleSnapPercent, QStringLiteral("Scaling a part with the handle snaps to this step"));
+            96, scaleSnapPercent, QStringLiteral("Scaling a part with the handle snaps to this step"));
   connect(percentStep, &QDoubleSpinBox::valueChanged, this,
-          [this](double step) { placing().SetPercentSnap(placing().scaleSnapOn, step, true); });
+          [this](double step) { acts.setPercentSnap(scaleSnapOn, step, true); });
 
   mainToolbar->BeginGroup(QStringLiteral("sets"), QStringLiteral("Selection Sets"));
   add(QStringLiteral("sets.create"), QStringLiteral("Create Selection Set..."), QString(),
       QStringLiteral("Create Set"), false, ToolbarKind::Plain,
-      [this] { layers().AskCreateSelectionSet(); });
+      [this] { acts.askCreateSelectionSet(); });
   {
-    auto* menu = new QMenu(this);
+    auto* menu = new QMenu(&host);
     menu->setToolTipsVisible(true);
-    connect(menu, &QMenu::aboutToShow, this, [this] { layers().RebuildSetsMenu(); });
+    connect(menu, &QMenu::aboutToShow, this, [this] { acts.rebuildSetsMenu(); });
     add(QStringLiteral("sets.choose"), QStringLiteral("Selection Sets"), QString(),
         QStringLiteral("Selection Sets"), false, ToolbarKind::Menu, {}, menu);
   }
   add(QStringLiteral("sets.remove"), QStringLiteral("Remove Selection Set"), QString(),
       QStringLiteral("Remove Set"), false, ToolbarKind::Plain,
       tryRun(QStringLiteral("Removing a selection set"),
-             [this](QString& why) { return layers().RemoveSelectionSet(chosenSet, why); }));
+             [this](QString& why) { return acts.removeSelectionSet(chosenSet, why); }));
 
   mainToolbar->BeginGroup(QStringLiteral("arrange"), QStringLiteral("Arrange"));
   add(QStringLiteral("arrange.mirror"), QStringLiteral("Mirror..."), QString(), QStringLiteral("Mirror"),
       false, ToolbarKind::Plain,
-      tryRun(QStringLiteral("Mirroring"), [this](QString& why) { return placing().MirrorSelection(why); }));
+      tryRun(QStringLiteral("Mirroring"), [this](QString& why) { return acts.mirrorSelection(why); }));
   add(QStringLiteral("arrange.align"), QStringLiteral("Align..."), QStringLiteral("Alt+A"),
-      QStringLiteral("Align"), false, ToolbarKind::Plain, [this] { placing().ShowAlign(); });
-  borrow(QStringLiteral("arrange.pattern"), patternAction, QStringLiteral("Pattern"));
+      QStringLiteral("Align"), false, ToolbarKind::Plain, [this] { acts.showAlign(); });
+  borrow(QStringLiteral("arrange.pattern"), borrowed.pattern, QStringLiteral("Pattern"));
 
   mainToolbar->BeginGroup(QStringLiteral("layers"), QStringLiteral("Layers"));
   {
-    auto* menu = new QMenu(this);
+    auto* menu = new QMenu(&host);
     menu->setToolTipsVisible(true);
-    connect(menu, &QMenu::aboutToShow, this, [this] { layers().RebuildLayersMenu(); });
+    connect(menu, &QMenu::aboutToShow, this, [this] { acts.rebuildLayersMenu(); });
     add(QStringLiteral("layers.current"), QStringLiteral("0"), QString(), QStringLiteral("Layers"), false,
         ToolbarKind::Menu, {}, menu, QStringLiteral("Current Layer"));
   }
   add(QStringLiteral("layers.manager"), QStringLiteral("Layer Manager..."), QString(),
-      QStringLiteral("Layer Manager"), false, ToolbarKind::Plain, [this] { layers().ShowLayerManager(); });
+      QStringLiteral("Layer Manager"), false, ToolbarKind::Plain, [this] { acts.showLayerManager(); });
   add(QStringLiteral("layers.add-selection"), QStringLiteral("Add to Layer"), QString(),
       QStringLiteral("Add to Layer"), false, ToolbarKind::Plain,
       tryRun(QStringLiteral("Adding to the layer"),
-             [this](QString& why) { return layers().AssignSelectionToLayer(arrangement.current, why); }));
+             [this](QString& why) { return acts.assignSelectionToLayer(window.ArrangementNow().current, why); }));
 
   mainToolbar->BeginGroup(QStringLiteral("tools"), QStringLiteral("Tools"));
   const auto pressRow = [this](const QString& button) {
     return [this, button](QString& why) {
-      if (!toolRow) {
+      ToolRow* row = window.TheToolRow();
+      if (!row) {
         why.clear();
         return false;
       }
-      return toolRow->Press(button, why);
+      return row->Press(button, why);
     };
   };
   add(QStringLiteral("tools.measure"), QStringLiteral("Measure"), QString(), QStringLiteral("Measure"), true,
       ToolbarKind::Plain, tryRun(QStringLiteral("Measuring"), pressRow(QStringLiteral("Measure"))));
-  borrow(QStringLiteral("tools.section"), sectionAction, QStringLiteral("Section"));
-  if (QAction* materials = MenuItem(QStringLiteral("Materials"))) {
+  borrow(QStringLiteral("tools.section"), borrowed.section, QStringLiteral("Section"));
+  if (QAction* materials = acts.menuItem(QStringLiteral("Materials"))) {
     materials->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+M")));
     borrow(QStringLiteral("tools.materials"), materials, QStringLiteral("Material"));
   }
@@ -366,33 +373,34 @@ void MainWindow::BuildMainToolbar() {
 
   mainToolbar->BeginGroup(QStringLiteral("render"), QStringLiteral("Render"));
   add(QStringLiteral("render.setup"), QStringLiteral("Render Setup..."), QStringLiteral("F10"),
-      QStringLiteral("Render Setup"), false, ToolbarKind::Plain, [this] { render().ShowRenderPanel(); });
+      QStringLiteral("Render Setup"), false, ToolbarKind::Plain, [this] { acts.showRenderPanel(); });
   add(QStringLiteral("render.render"), QStringLiteral("Render"), QStringLiteral("Shift+Q"),
       QStringLiteral("Render"), false, ToolbarKind::Plain,
       tryRun(QStringLiteral("Rendering"), [this](QString& why) { return StartRenderNow(why); }));
   add(QStringLiteral("render.last"), QStringLiteral("Last Render"), QString(), QStringLiteral("Last Render"),
-      false, ToolbarKind::Plain, [this] { render().ShowRenderSheet(true); });
+      false, ToolbarKind::Plain, [this] { acts.showRenderSheet(true); });
 
   // 4-5. The keyboard shortcuts window, from the Help menu; the toolbar's menu of
   // groups, from the View menu.
   QAction* shortcuts =
       MakeCommand(QStringLiteral("help.keyboard-shortcuts"), QStringLiteral("Keyboard Shortcuts"), QString(),
-                  false, [this] { ShowKeyboardShortcuts(); });
-  if (QMenu* view = MenuNamed(QStringLiteral("View"))) view->addMenu(mainToolbar->menu);
-  if (QMenu* help = MenuNamed(QStringLiteral("Help"))) help->addAction(shortcuts);
+                  false, [this] { acts.showKeyboardShortcuts(); });
+  if (QMenu* view = acts.menuNamed(QStringLiteral("View"))) view->addMenu(mainToolbar->menu);
+  if (QMenu* help = acts.menuNamed(QStringLiteral("Help"))) help->addAction(shortcuts);
 
   // 6.
-  mainToolbar->setVisible(mainToolbar->RowWanted() && !OnHomePage());
+  mainToolbar->setVisible(mainToolbar->RowWanted() && !window.OnHome());
 
-  // 7. The wiring. Each signal posts its own refresh for the next turn of the loop.
-  const auto later = [this] { QTimer::singleShot(0, this, [this] { NoteMainToolbar(); }); };
-  connect(this, &MainWindow::SubjectChanged, this, later);
-  if (history) connect(history, &History::Changed, this, later);
+  // 7. The wiring. Each signal posts its own refresh for the next turn of the loop; the
+  // window posts one likewise as its subject changes.
+  const auto later = [this] { NoteMainToolbarLater(); };
+  if (History* history = window.TheHistory()) connect(history, &History::Changed, this, later);
   connect(viewport, &ViewportWidget::PartSelected, this, later);
   connect(viewport, &ViewportWidget::SelectionCleared, this, later);
   connect(viewport, &ViewportWidget::FacePicked, this, [this](int face, int) {
+    ViewportWidget* viewport = window.Viewport();
     if (!viewport) return;
-    if (const PartSubshape* found = FaceByIndex(subshapes, face)) {
+    if (const PartSubshape* found = FaceByIndex(window.Subshapes(), face)) {
       const Vec3 centre{float(found->centreMm[0]), float(found->centreMm[1]), float(found->centreMm[2])};
       const Vec3 normal = found->hasAxis
                               ? Vec3{float(found->axis[0]), float(found->axis[1]), float(found->axis[2])}
@@ -404,26 +412,27 @@ void MainWindow::BuildMainToolbar() {
     NoteMainToolbar();
   });
   connect(viewport, &ViewportWidget::FrameDrawn, this, [this] { CheckArrangedParts(); });
-  toolRow.Wire([this, later](ToolRow* row) {
+  window.WireToolRow([this, later](ToolRow* row) {
     connect(row, &ToolRow::Toggled, this, later);
     connect(row, &ToolRow::MirrorsChanged, this, later);
-    connect(row, &ToolRow::PickFilterWanted, this, &MainWindow::TookPickFilterWanted);
+    connect(row, &ToolRow::PickFilterWanted, this, &ToolbarFamily::TookPickFilterWanted);
   });
-  if (workspaces)
+  if (Workspaces* workspaces = window.TheWorkspaces())
     connect(workspaces, &Workspaces::Applied, this, [this] {
       if (!mainToolbar) return;
-      if (!toolBarBreak(mainToolbar)) insertToolBarBreak(mainToolbar);
-      mainToolbar->setVisible(mainToolbar->RowWanted() && !OnHomePage());
+      QMainWindow& host = window.Host();
+      if (!host.toolBarBreak(mainToolbar)) host.insertToolBarBreak(mainToolbar);
+      mainToolbar->setVisible(mainToolbar->RowWanted() && !window.OnHome());
     });
-  if (centreStack)
+  if (CentreStack* centreStack = window.Centre())
     connect(centreStack, &QStackedWidget::currentChanged, this, [this] {
-      if (mainToolbar) mainToolbar->setVisible(mainToolbar->RowWanted() && !OnHomePage());
+      if (mainToolbar) mainToolbar->setVisible(mainToolbar->RowWanted() && !window.OnHome());
     });
 
   // 8. The window's snap state in force, without a word; the toolbar is noted for it at 9.
   mainToolbarQuiet = true;
-  placing().SetAngleSnap(placing().angleSnapOn, placing().angleSnapDeg, false);
-  placing().SetPercentSnap(placing().scaleSnapOn, placing().scaleSnapPercent, false);
+  acts.setAngleSnap(angleSnapOn, angleSnapDeg, false);
+  acts.setPercentSnap(scaleSnapOn, scaleSnapPercent, false);
   mainToolbarQuiet = false;
   // 9.
   NoteMainToolbar();

@@ -1,9 +1,12 @@
 // The main toolbar's commands put into the menu bar, so that a command both offer is
 // one action with one state: a menu's own entry for a toolbar command gives its place
 // to the toolbar's action, and the toolbar's other groups become submenus.
-#include "window/MainWindow.h"
+#include "window/ToolbarFamily.h"
+
+#include "window/WindowContext.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -22,7 +25,7 @@ QMenu* ToolbarPlacingHolder(QMenu* menu, const QAction* entry) {
 
 }  // namespace
 
-void MainWindow::PlaceToolbarCommands() {
+void ToolbarFamily::PlaceToolbarCommands() {
   // 1. The twins: the menu's entry and the toolbar's action for one command.
   static const char* const kTwins[][2] = {
       {"render.open-panel", "render.setup"}, {"render.render-now", "render.render"},
@@ -31,16 +34,16 @@ void MainWindow::PlaceToolbarCommands() {
   };
   for (const auto& twin : kTwins) {
     const QString menuId = QLatin1String(twin[0]);
-    QAction* entry = Command(menuId);
+    QAction* entry = acts.command(menuId);
     QAction* action = ActionFor(QLatin1String(twin[1]));
     if (!entry || !action || entry == action) continue;
     QMenu* holder = nullptr;
-    for (QAction* top : menuBar()->actions())
+    for (QAction* top : window.Host().menuBar()->actions())
       if (top->menu() && (holder = ToolbarPlacingHolder(top->menu(), entry))) break;
     if (!holder) continue;
     holder->insertAction(entry, action);
     holder->removeAction(entry);
-    whyNots.remove(entry);
+    acts.forgetWhyNot(entry);
     // The hand and recorded macros still reach the command by the menu's old id.
     QStringList aliases = action->property("handAlias").toStringList();
     if (!aliases.contains(menuId)) aliases << menuId;
@@ -56,7 +59,7 @@ void MainWindow::PlaceToolbarCommands() {
       if (QAction* action = ActionFor(id)) menu->addAction(action);
     return menu;
   };
-  if (QMenu* edit = MenuNamed(QStringLiteral("Edit"))) {
+  if (QMenu* edit = acts.menuNamed(QStringLiteral("Edit"))) {
     QAction* before = nullptr;
     for (QAction* action : edit->actions())
       if (action->text() == QLatin1String("Select None")) before = action;
@@ -79,20 +82,20 @@ void MainWindow::PlaceToolbarCommands() {
         edit->addMenu(menu);
     }
   }
-  if (QMenu* view = MenuNamed(QStringLiteral("View"))) {
+  if (QMenu* view = acts.menuNamed(QStringLiteral("View"))) {
     QMenu* snaps =
         submenu(view, QStringLiteral("Snaps"),
                 {QStringLiteral("snap.on"), QStringLiteral("snap.angle"), QStringLiteral("snap.percent")});
     if (!snaps->isEmpty()) view->addMenu(snaps);
   }
-  if (QMenu* tools = MenuNamed(QStringLiteral("Tools"))) {
+  if (QMenu* tools = acts.menuNamed(QStringLiteral("Tools"))) {
     QMenu* layers = submenu(tools, QStringLiteral("Layers"),
                             {QStringLiteral("layers.manager"), QStringLiteral("layers.add-selection")});
     if (!layers->isEmpty()) tools->addMenu(layers);
   }
   // 5.
-  if (QMenu* render = MenuNamed(QStringLiteral("Render")))
+  if (QMenu* render = acts.menuNamed(QStringLiteral("Render")))
     if (QAction* last = ActionFor(QStringLiteral("render.last"))) render->addAction(last);
   // 6.
-  IndexMenuItems();
+  acts.indexMenuItems();
 }

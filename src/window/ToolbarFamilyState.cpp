@@ -2,12 +2,15 @@
 // selection, a turn or a scale is not possible, the part in hand and what is selected.
 // The queries change nothing.
 
-#include "window/MainWindow.h"
-#include "window/MoveFamily.h"
+#include "window/ToolbarFamily.h"
 
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
+#include "window/WindowContext.h"
+
+#include <QJsonObject>
+#include <QWidget>
 
 namespace {
 
@@ -16,46 +19,53 @@ bool ToolStatePartsShown(const ViewportWidget* view) { return view && !view->Par
 
 }  // namespace
 
-QWidget* MainWindow::MoveFormOpen() const { return placing().moveForm.data(); }
+QWidget* ToolbarFamily::MoveFormOpen() const { return window.MoveForm(); }
 
-QString MainWindow::ToolNow() const {
+QString ToolbarFamily::ToolNow() const {
+  const ViewportWidget* viewport = window.Viewport();
   if (!viewport) return QStringLiteral("Select");
   // The tool is not stored: it is the viewport's armed handle, plus the Move form.
-  if (placing().moveForm || viewport->MoveArmed()) return QStringLiteral("Move");
+  if (window.MoveForm() || viewport->MoveArmed()) return QStringLiteral("Move");
   if (viewport->RotateArmed()) return QStringLiteral("Rotate");
   if (viewport->ScaleArmed()) return QStringLiteral("Scale");
   return QStringLiteral("Select");
 }
 
-QString MainWindow::WhyNothingSelected() const {
-  if (ToolStatePartsShown(viewport)) return QStringLiteral("nothing is selected; click a part first, or choose one by name");
+QString ToolbarFamily::WhyNothingSelected() const {
+  if (ToolStatePartsShown(window.Viewport())) return QStringLiteral("nothing is selected; click a part first, or choose one by name");
   return QStringLiteral("nothing is open in the viewport, so there is nothing to act on");
 }
 
-QString MainWindow::WhyNoRotate() const {
+QString ToolbarFamily::WhyNoRotate() const {
+  const ViewportWidget* viewport = window.Viewport();
   if (!ToolStatePartsShown(viewport)) return QStringLiteral("nothing is open in the viewport, so there is nothing to turn");
   if (viewport->SelectedPart() < 0 && viewport->Parts().size() > 1)
     return QStringLiteral("nothing is selected, so there is nothing to turn; click a part first");
   return QString();
 }
 
-QString MainWindow::WhyNoScale() const {
-  if (!ToolStatePartsShown(viewport)) return QStringLiteral("nothing is open in the viewport, so there is nothing to scale");
+QString ToolbarFamily::WhyNoScale() const {
+  if (!ToolStatePartsShown(window.Viewport())) return QStringLiteral("nothing is open in the viewport, so there is nothing to scale");
   if (LivePartInHand()) return QString();
   return QStringLiteral("Scale applies to editable parts only. Use Part > Editing > Open.");
 }
 
-bool MainWindow::LivePartInHand() const {
-  return session && session->alive && !partInHand.spec.isEmpty() && viewport && viewport->Parts().size() == 1;
+bool ToolbarFamily::LivePartInHand() const {
+  const EngineSession* session = window.Session();
+  const ViewportWidget* viewport = window.Viewport();
+  return session && session->alive && !window.PartInHand().spec.isEmpty() && viewport &&
+         viewport->Parts().size() == 1;
 }
 
-QString MainWindow::LiveTarget() const {
+QString ToolbarFamily::LiveTarget() const {
+  const PartOnSession& partInHand = window.PartInHand();
   const QString& address = partInHand.nodeAddress;
   if (!address.isEmpty() && !NodeAt(partInHand.spec, address).isEmpty()) return address;
   return QStringLiteral("solid");
 }
 
-QString MainWindow::CoordsNamed() const {
+QString ToolbarFamily::CoordsNamed() const {
+  const ViewportWidget* viewport = window.Viewport();
   if (!viewport) return QStringLiteral("World");
   switch (viewport->CoordsNow()) {
     case ViewportWidget::Coords::Local:
@@ -69,7 +79,8 @@ QString MainWindow::CoordsNamed() const {
   }
 }
 
-QString MainWindow::PivotNamed() const {
+QString ToolbarFamily::PivotNamed() const {
+  const ViewportWidget* viewport = window.Viewport();
   if (!viewport) return QStringLiteral("Center");
   switch (viewport->PivotNow()) {
     case ViewportWidget::Pivot::Origin:
@@ -81,21 +92,22 @@ QString MainWindow::PivotNamed() const {
   }
 }
 
-bool MainWindow::SnapKindOn(const QString& kind) const {
-  if (kind == QLatin1String("Grid")) return placing().snapGrid;
-  if (kind == QLatin1String("Vertex")) return placing().snapVertex;
-  if (kind == QLatin1String("Edge Midpoint")) return placing().snapEdgeMidpoint;
-  if (kind == QLatin1String("Face Centre")) return placing().snapFaceCentre;
+bool ToolbarFamily::SnapKindOn(const QString& kind) const {
+  if (kind == QLatin1String("Grid")) return snapGrid;
+  if (kind == QLatin1String("Vertex")) return snapVertex;
+  if (kind == QLatin1String("Edge Midpoint")) return snapEdgeMidpoint;
+  if (kind == QLatin1String("Face Centre")) return snapFaceCentre;
   return false;
 }
 
-QStringList MainWindow::SelectionMembers() const {
+QStringList ToolbarFamily::SelectionMembers() const {
   QStringList members;
+  const ViewportWidget* viewport = window.Viewport();
   if (!viewport) return members;
   for (int index : viewport->SelectedParts())
     members.append(QStringLiteral("part:%1").arg(viewport->PartNameAt(index)));
   if (viewport->LitFace() > 0) members.append(QStringLiteral("face:%1").arg(viewport->LitFace()));
-  if (subjectNow.kind == SubjectKind::Body && !partInHand.nodeAddress.isEmpty())
-    members.append(QStringLiteral("node:%1").arg(partInHand.nodeAddress));
+  const QString& node = window.PartInHand().nodeAddress;
+  if (window.BodyIsSubject() && !node.isEmpty()) members.append(QStringLiteral("node:%1").arg(node));
   return members;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+// The window that lists the acts of an undo history.
+
+#include <QString>
+
+class History;
+class QWidget;
+
+// Opens the History window over the acts of `history` (only those done by `by` when
+// it is not empty), owned by parent and deleted when closed; returns it shown.
+QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by);

@@ -1,0 +1,103 @@
+// The chat dock's questions answered from the window's members. The dock is the
+// window's child and owns this answer, so the window outlives every question.
+
+#include "window/AssistChatWindowAnswer.h"
+
+#include "assist/AssistPage.h"
+#include "assist/ChatReaders.h"
+#include "forms/TimelineStrip.h"
+#include "studies/StudyPanel.h"
+#include "window/MainWindow.h"
+#include "window/PartOnSession.h"
+#include "window/PartSession.h"
+#include "window/Workspaces.h"
+
+AssistChatWindowAnswer::AssistChatWindowAnswer(MainWindow& window) : window(window) {
+  connect(&window, &MainWindow::ProjectLoaded, this, &AssistChatWindow::ProjectLoaded);
+  if (auto* spaces = window.findChild<Workspaces*>()) {
+    connect(spaces, &Workspaces::Changed, this, &AssistChatWindow::WorkspaceChanged);
+    connect(spaces, &Workspaces::AboutToKeep, this, &AssistChatWindow::LayoutAboutToKeep);
+  }
+}
+
+QMainWindow& AssistChatWindowAnswer::Host() { return window; }
+
+QMenu* AssistChatWindowAnswer::ViewMenu() const { return window.MenuNamed(QStringLiteral("View")); }
+
+bool AssistChatWindowAnswer::InAssistWorkspace() const {
+  const Workspaces* spaces = window.findChild<Workspaces*>();
+  return spaces && spaces->current == QLatin1String("Assist");
+}
+
+AssistPage* AssistChatWindowAnswer::Page() { return window.TheAssistPage(); }
+
+void AssistChatWindowAnswer::WirePage(std::function<void(AssistPage*)> wire) { window.assistLater.Wire(std::move(wire)); }
+
+QString AssistChatWindowAnswer::PageFolder() const { return window.assistLater.Folder(); }
+
+void AssistChatWindowAnswer::UnpinPage() {
+  if (window.assistPinned) window.PinAssist(false);
+}
+
+QString AssistChatWindowAnswer::PartFile() {
+  // A page not made yet would ask the window for the part all the same.
+  if (const AssistPage* page = window.assistLater.page.Made()) return page->PartFile();
+  return window.assistLater.page.Available() ? window.WriteAssistPart() : QString();
+}
+
+QString AssistChatWindowAnswer::FrontDocumentPath() const { return window.FrontDocumentPath(); }
+
+QString AssistChatWindowAnswer::ProjectRoot() const { return window.projectRoot; }
+
+SlmState* AssistChatWindowAnswer::Slm() const { return window.slm; }
+
+QTreeWidget* AssistChatWindowAnswer::ModelTree() const { return window.outliner; }
+
+History* AssistChatWindowAnswer::UndoHistory() const { return window.history; }
+
+ModelHand* AssistChatWindowAnswer::Hand() const { return window.hand; }
+
+const TimelineStrip* AssistChatWindowAnswer::Timeline() const { return window.timeline.data(); }
+
+QString AssistChatWindowAnswer::InfoLine() const { return window.StatusInfoSaid(); }
+
+QString AssistChatWindowAnswer::LastSaid() const { return window.lastMessage; }
+
+bool AssistChatWindowAnswer::HoldsPart() const { return window.session && !window.partInHand.name.isEmpty(); }
+
+QJsonObject AssistChatWindowAnswer::PartSpec() const { return window.partInHand.spec; }
+
+QList<ChatRules::EdgeRow> AssistChatWindowAnswer::EdgesInHand() const {
+  QList<ChatRules::EdgeRow> edges;
+  for (const PartSubshape& subshape : window.partInHand.subshapes) {
+    if (subshape.kind != QLatin1String("edge")) continue;
+    ChatRules::EdgeRow edge;
+    edge.token = subshape.token;
+    edge.geometry = subshape.geometry;
+    edge.centreMm = subshape.centreMm;
+    edge.sizeMm = subshape.sizeMm;
+    edges.append(edge);
+  }
+  return edges;
+}
+
+QList<AssistChatWindow::Face> AssistChatWindowAnswer::FacesInHand() const {
+  QList<Face> faces;
+  for (const PartSubshape& subshape : window.partInHand.subshapes)
+    if (subshape.kind == QLatin1String("face")) faces.append(Face{subshape.token, subshape.index});
+  return faces;
+}
+
+void AssistChatWindowAnswer::OpenEmptyPart(const QString& folder, const QString& name) {
+  window.OpenEmptySession(folder, name);
+}
+
+void AssistChatWindowAnswer::ShowModelWorkspace() { window.SetWorkspace(QStringLiteral("Model")); }
+
+StudyPanel* AssistChatWindowAnswer::StrengthPanel() {
+  // Reaching the window's own panel makes it; a panel set from outside may be gone.
+  StudyPanel* panel = window.studyPanel;
+  return panel ? panel : window.findChild<StudyPanel*>();
+}
+
+QString AssistChatWindowAnswer::StressRecordPath() const { return window.stressRecordPath; }

@@ -1,0 +1,54 @@
+#pragma once
+
+// The window's side of machining a part: the CAM dock that holds the CAM workspace and
+// its Open CAM Job entry, the dock kept with the arrangement it was opened in, the part
+// and engine handed to the workspace, picks turned into names for the operation, and
+// one milling run from its spec file to the program it posted.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class CamWorkspace;
+class QAction;
+class QDockWidget;
+class QJsonObject;
+class QMenu;
+class WindowContext;
+
+class CamFamily : public QObject {
+ public:
+  explicit CamFamily(WindowContext& window);
+
+  // The CAM dock and the Open CAM Job entry, built once while the CAM menu is built;
+  // the workspace in the dock, built with all its wiring when first wanted.
+  void BuildCamDock(QMenu* menu);
+  CamWorkspace* EnsureCamWorkspace();
+  void OpenCamJob();
+  void NoteCamPart(const QString& part, const QString& why);
+  bool OpenCamProgram(const QString& record);
+  void RunCamSpec(const QString& part, const QJsonObject& spec);
+  void FollowCamArrangement();
+  // Why the CAM entries are greyed; empty when a job can be opened.
+  QString WhyNoCamJob() const;
+
+  // The CAM job dock; null until the CAM menu builds it.
+  QPointer<QDockWidget> camJobDock;
+  // The dock's Open CAM Job action, null until the dock is built; the CAM entries are
+  // greyed with its reason.
+  QPointer<QAction> openCamJobAction;
+  CamWorkspace* camWorkspace = nullptr;
+  // The arrangement the CAM job was last opened in, and whether a switch away from it
+  // hid the dock.
+  QString camArrangement;
+  bool camHiddenBySwitch = false;
+  bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
+  // The Profile Toolpath dialog; a test answers in its place (part, spec), false for
+  // a cancelled dialog.
+  std::function<bool(const QString&, QJsonObject&)> askToolpath;
+
+ private:
+  WindowContext& window;
+};

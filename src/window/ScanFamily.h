@@ -1,0 +1,75 @@
+#pragma once
+
+// The scan workbench in the window: the scan panel over the viewport with its mirrors in
+// the tool row and its rows in the model tree, a scan imported as a document of its own,
+// and one request of the scan verb at a time per command, its answer taken into the open
+// scan as a curve or a surface.
+
+#include "window/LazyPanel.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QJsonObject;
+class ScanPanel;
+struct ScanDoc;
+class WindowContext;
+struct Vec3;
+template <typename T>
+class QList;
+
+class ScanFamily : public QObject {
+ public:
+  explicit ScanFamily(WindowContext& window);
+
+  // One request of the scan verb, run in a private folder (in the folder for new
+  // things when asked); taken is called with the answer object of a run that
+  // succeeded for the scan that is still open.
+  void RunScanVerb(const QJsonObject& request, const QString& label, bool inNewThingsFolder,
+                   std::function<void(const QJsonObject&)> taken);
+  void TakeScanCurve(const QJsonObject& answer, const QString& madeBy);
+  void TakeScanSurface(const QJsonObject& answer, const QString& madeBy, int index);
+  // The commands that ask the engine, each under its title.
+  void FinishCurveOnScan();
+  void SectionCurveNow();
+  void SendScanCurve(const QString& title, const QList<Vec3>& points);
+  void FitRegion(QRect rect);
+  void FitTickedCurves();
+  void LoftTickedCurves();
+  void RebuildCurrent(bool increase);
+  void SendMovedNet(int surface);
+  void SewTickedSurfaces();
+  // The first free sew body name for the scan's file in the folder; every try counts.
+  QString SewBodyName(const QString& scanFile, const QString& folder);
+  // The panel over the viewport and what the window does with it.
+  void BuildScanPanel();
+  void BuildScanToolRow();
+  void NoteScanPanel();
+  void PutScanRows();
+  void ImportScanDialog();
+  bool ImportScanFile(const QString& path, QString& why);
+  // The panel's command of this name pressed as a person would; false with why when it
+  // has none of that name or it cannot act now.
+  bool PressScan(const QString& name, QString& why);
+  void ScanPressed(const QString& name);
+  void ScanToggled(const QString& name, bool on);
+  QString ScanSaid() const;
+  // Why the scan command of this name cannot act in the window now (empty: it can), in
+  // the words the scan panel and its mirrors show; asking never makes the panel.
+  QString ScanCommandReason(const QString& name) const;
+
+  LazyPanel<ScanPanel> scanPanel;
+  int scanRunsInFlight = 0;
+  int sewNumber = 0;
+  bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop
+  bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
+
+ private:
+  // The scan open in the viewport; null with none, or with no viewport.
+  ScanDoc* OpenScan() const;
+
+  WindowContext& window;
+};
