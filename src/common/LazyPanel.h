@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+class StudyPanel;
+class ThermalPanel;
+
 // A dock's panel made, with all its wiring, the first time anything reaches for it, so
 // that a window starts without the cost of panels nobody has looked at yet. Reaching
 // for it (as a pointer, or through ->) makes it; Made() only tells whether it is there.

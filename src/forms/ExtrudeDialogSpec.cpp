@@ -2,7 +2,7 @@
 // candidate spec it gives and the length Through All runs. Values in, JSON out.
 
 #include "forms/ExtrudeDialog.h"
-#include "window/MainWindowPartHistory.h"
+#include "project/SpecAddress.h"
 
 #include <QJsonArray>
 

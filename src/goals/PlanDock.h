@@ -5,7 +5,7 @@
 // it to show the page. Folded with no plan, the dock hides itself and comes back by
 // itself once a plan is there.
 
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>

@@ -1,7 +1,7 @@
 #include "help/PanelFold.h"
 
+#include "common/LayoutStore.h"
 #include "help/PanelTitleBar.h"
-#include "window/Workspaces.h"
 
 #include <QAction>
 #include <QBoxLayout>

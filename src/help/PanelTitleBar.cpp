@@ -2,11 +2,11 @@
 
 #include "commands/ToolGlyphs.h"
 #include "common/HandId.h"
+#include "common/LayoutStore.h"
 #include "hand/ModelHand.h"
 #include "help/Manual.h"
 #include "help/PanelFold.h"
 #include "help/PanelHelp.h"
-#include "window/Workspaces.h"
 
 #include <QAction>
 #include <QChildEvent>

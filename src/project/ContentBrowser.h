@@ -7,8 +7,8 @@
 // know specs), and asks the window through its signals to open, build or edit what a
 // person double-clicks. It asks the engine nothing itself.
 
-#include "window/LazyPanel.h"
-#include "window/RecordKinds.h"
+#include "common/LazyPanel.h"
+#include "project/RecordKindWords.h"
 
 #include <QColor>
 #include <QIcon>

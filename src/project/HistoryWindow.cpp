@@ -1,6 +1,3 @@
-// The History window: the acts of the window's undo history, newest first, who did
-// each and whether it can still be undone.
-
 #include "project/HistoryWindow.h"
 
 #include "common/HandId.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-// The window that lists the acts of an undo history.
+// The History window: the acts of the window's undo history, newest first, with who
+// did each and whether it can still be undone.
 
 #include <QString>
 

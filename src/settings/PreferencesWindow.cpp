@@ -4,7 +4,7 @@
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
-#include "render/MyServerPage.h"
+#include "settings/MyServerPage.h"
 #include "settings/PreferencesWindowKit.h"
 #include "viewport/Navigation.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
-#include "studies/StudySheet.h"
+#include "sheets/ResultFigure.h"
 
 #include <QColor>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #pragma once
 
-// The stress results sheet of the Results dock, and the figure both study results
-// sheets write their numbers with.
+// The stress results sheet of the Results dock.
 
 #include "common/FieldRecord.h"
 #include "records/StudyConverge.h"
 #include "records/StudyRecord.h"
 #include "records/ThermalRecord.h"
+#include "sheets/ResultFigure.h"
 #include "sheets/SheetRows.h"
 
 #include <QLabel>
@@ -19,12 +19,6 @@
 class QPaintEvent;
 class QScrollArea;
 class QVBoxLayout;
-
-// How every number on the study results sheets is written: the value in the preferred
-// unit system, with the preferred decimals or else four significant digits and what
-// the shown unit needs, trailing zeros trimmed, and its unit ("C" and "F" with a
-// degree sign).
-QString FigureSheet(double value, const QString& unit);
 
 // The stress results sheet: the record of a stress study stated line by line, each
 // line or row in one colour of the page's palette, on a dark scrolling page with an

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 
 #include <QJsonObject>
 #include <QMetaObject>

@@ -4,8 +4,8 @@
 // status-bar Macro button, kept in step with the window's one recorder, with the
 // refusals that keep recording and playing apart.
 
+#include "common/LazyPanel.h"
 #include "window/CentreStack.h"
-#include "window/LazyPanel.h"
 
 #include <QObject>
 #include <QPointer>

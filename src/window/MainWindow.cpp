@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // The families see the window through its context; each is made here, before any
   // building step reaches it.
   context = std::make_unique<MainWindowContext>(*this);
+  menuBook = std::make_unique<MenuBook>(*context);
   // ---- render mesh ----
   renderFamily = std::make_unique<RenderFamily>(*context);
   macrosFamily = std::make_unique<MacrosFamily>(*context);
@@ -76,6 +78,12 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   directFamily = std::make_unique<DirectFamily>(*context);
   moveFamily = std::make_unique<MoveFamily>(*context);
   // ---- end move direct layers ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
+  // ---- assist ----
+  // ---- end assist ----
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));
@@ -155,8 +163,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // worked out again with them in place.
   BuildGuideMenus();
   toolbar().PlaceToolbarCommands();
-  commandsNoted = true;
-  NoteCommands();
+  menus().commandsNoted = true;
+  menus().NoteCommands();
   // 26. The pose player, under the page stack; made only now, so that its controls
   // explain themselves on the info line.
   BuildPosePlayer();

@@ -33,7 +33,7 @@
 #include "window/Arrangement.h"
 #include "window/AssistPageLater.h"
 #include "window/CentreStack.h"
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
 #include "common/FieldRecord.h"
@@ -126,6 +126,7 @@ class MediaSheet;  // mediapage family
 class ModelHand;
 class MacroRecorder;
 class MacrosFamily;
+class MenuBook;
 class SystemInfoFamily;
 class PartCommandsFamily;
 class NavCube;
@@ -744,6 +745,12 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<MoveFamily> moveFamily;
   MoveFamily& placing() const { return *moveFamily; }
   // ---- end move direct layers ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
+  // ---- assist ----
+  // ---- end assist ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
@@ -1417,13 +1424,8 @@ class MainWindow : public QMainWindow {
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
   //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the
   //      question of which formats the engine opens (MainWindowImport.cpp) ----
-  using WhyNotFn = std::function<QString()>;
-  using TryFn = std::function<bool(QString& why)>;
-  // The five ways a menu adds a command; each returns the entry it made.
-  QAction* MenuAct(QMenu* menu, const QString& label, const QString& id, const std::function<void()>& run,
-                   const WhyNotFn& whyNot);
-  QAction* MenuTry(QMenu* menu, const QString& label, const QString& id, const QString& act, const TryFn& run,
-                   const WhyNotFn& whyNot);
+  // The two ways a menu adds a command of the tool row or the sketch panel (the others
+  // are the menu book's); each returns the entry it made.
   QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId);
   QAction* MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control);
   // A sketch panel placed on the window itself, which a search of the window meets first.
@@ -1435,34 +1437,13 @@ class MainWindow : public QMainWindow {
   // first, else the one found deep in the window, held once found.
   SketchPanel* MenusSketchPanel();
   QPointer<SketchPanel> heldSketchPanel;
-  QAction* MenuGap(QMenu* menu, const QString& label, const QString& id, const QString& reason);
-  // Refreshes a menu and its submenus as it opens; true when something in it shows.
-  bool NoteMenu(QMenu* menu);
-  // Greys and explains every entry with a why-not, without hiding any.
-  void NoteCommands();
-  bool commandsNoted = false;  // from the constructor's noting on
-  // Hides the submenus with nothing to show; true when the menu shows something.
-  bool HideEmptyMenus(QMenu* menu);
   void CloseCamJobForCheck();
 
-  // One entry of the menu bar as the row walk finds it.
-  struct MenuRow {
-    QString top;
-    QString path;
-    QString label;
-    QString id;
-    bool enabled = false;
-    QString tip;
-    bool gap = false;
-    bool repeat = false;
-    QPointer<QAction> action;
-  };
-  QList<MenuRow> MenuRows();
-  void IndexMenuItems();
-  QStringList CommandIds() const;
-  QStringList MenuItemPaths(const QString& id);
-  QStringList MenuBarShown() const;
   void NoteMenusForWorkspace();
+  // The menu bar's book of commands: its adding methods, why-nots, index and rows.
+  std::unique_ptr<MenuBook> menuBook;
+  MenuBook& menus() { return *menuBook; }
+  const MenuBook& menus() const { return *menuBook; }
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
@@ -1541,12 +1522,6 @@ class MainWindow : public QMainWindow {
   void ProfileToolpathDialog();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
-  // The why-not table, the label index (absent until the first index walk) and the
-  // entries the File menu borrows from other menus.
-  QHash<QAction*, WhyNotFn> whyNots;
-  QHash<QString, QPointer<QAction>> menuIndex;
-  bool menuIndexBuilt = false;
-  QSet<QAction*> borrowedEntries;
   // Entries and submenus other parts of the window keep up to date.
   QMenu* fileMenu = nullptr;
   QAction* importAction = nullptr;
@@ -2390,7 +2365,7 @@ class MainWindow : public QMainWindow {
   int assistStepSettleMs = 120000;
   // ---- end assistdock ----
   // ---- trystrip family: the Try strip above the centre pages and the set-up of the Try
-  //      sample's study (MainWindowTryStrip.cpp, project/TryStrip) ----
+  //      sample's study (MainWindowTryStrip.cpp, assist/TryStrip) ----
   // The strip built hidden into the layout, its timer made stopped, its signals wired.
   void BuildTryStrip(QVBoxLayout* layout);
   // Opens the Try sample and arms the set-up; nothing when the sample cannot be opened.

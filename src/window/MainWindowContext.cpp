@@ -2,6 +2,7 @@
 // so that what a family may touch is listed in one place.
 
 #include "window/MainWindowContext.h"
+#include "window/MenuBook.h"
 
 #include "engine/Engine.h"
 #include "render/RenderPanel.h"
@@ -144,11 +145,11 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.menuNamed = [&w](const QString& title) { return w.MenuNamed(title); };
   acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
   acts.command = [&w](const QString& id) { return w.Command(id); };
-  acts.forgetWhyNot = [&w](QAction* entry) { w.whyNots.remove(entry); };
-  acts.indexMenuItems = [&w] { w.IndexMenuItems(); };
+  acts.forgetWhyNot = [&w](QAction* entry) { w.menus().whyNots.remove(entry); };
+  acts.indexMenuItems = [&w] { w.menus().IndexMenuItems(); };
   acts.menuEntries = [&w] {
     QList<ToolbarActs::MenuEntry> entries;
-    for (const MainWindow::MenuRow& row : w.MenuRows())
+    for (const MenuBook::MenuRow& row : w.menus().MenuRows())
       entries.append({row.id, row.path, row.label, row.tip, row.enabled, row.repeat, row.action});
     return entries;
   };
@@ -276,6 +277,11 @@ SheetPlanView* MainWindowContext::DrawingInFront() const {
   return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
 }
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
+bool MainWindowContext::SketchPanelReached() const { return window.sketchPanel.Reached(); }
 // ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----
+// ---- project ----
+// ---- end project ----
+// ---- bodies answers ----
+// ---- end bodies answers ----

@@ -131,9 +131,14 @@ class MainWindowContext final : public WindowContext {
   void NoteParametersChanged() override;
   SheetPlanView* DrawingInFront() const override;
   QImage AsDrawn() override;
+  bool SketchPanelReached() const override;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
 
  private:
   MainWindow& window;

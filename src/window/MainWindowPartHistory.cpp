@@ -1,8 +1,6 @@
 #include "window/MainWindowPartHistory.h"
 
 #include "commands/ToolGlyphs.h"
-#include "project/History.h"
-#include "project/HistoryWindow.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecNames.h"
 #include "window/MainWindow.h"
@@ -73,19 +71,6 @@ QList<TimelineStep> HistoryOf(const QJsonObject& spec) {
     step.label = noun + QString::number(count);
   }
   return steps;
-}
-
-QJsonObject ReplacedAtPath(const QJsonObject& object, const QStringList& segments, int depth,
-                           const QJsonObject& replacement) {
-  QJsonObject copy = object;
-  if (depth < 0 || depth >= segments.size()) return copy;
-  const QString& key = segments.at(depth);
-  if (depth == segments.size() - 1) {
-    copy.insert(key, replacement);
-    return copy;
-  }
-  copy.insert(key, ReplacedAtPath(copy.value(key).toObject(), segments, depth + 1, replacement));
-  return copy;
 }
 
 void MainWindow::ShowHistoryWindow() { ::ShowHistoryWindow(this, history, QString()); }

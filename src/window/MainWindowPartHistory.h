@@ -1,8 +1,12 @@
 #pragma once
 
-// The part's feature history read from its spec alone.
+// The part's feature history read from its spec alone. The History window and the
+// replacing of a node by its address belong to the project folder, whose headers this
+// one brings along for the window's files.
 
 #include "forms/TimelineStrip.h"
+#include "project/HistoryWindow.h"
+#include "project/SpecAddress.h"
 
 #include <QIcon>
 #include <QJsonObject>
@@ -21,11 +25,6 @@ QList<TimelineStep> HistoryOf(const QJsonObject& spec);
 // The glyph of a sketch step at 20 pixels, as the sketch's row in the model tree draws
 // it: a sketch has no row drawing of its own, so the kind's glyph would be the Body one.
 QIcon SketchStepGlyph();
-
-// A copy of the object whose member reached through segments[depth..] holds the
-// replacement; absent or non-object members on the way become objects.
-QJsonObject ReplacedAtPath(const QJsonObject& object, const QStringList& segments, int depth,
-                           const QJsonObject& replacement);
 
 // The whole spec of the part in hand, every step: the held spec itself, or while the
 // timeline is rolled back, the held spec with its solid put back into the whole spec's

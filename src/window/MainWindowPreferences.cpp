@@ -3,6 +3,7 @@
 // offers the newest copy that a window which no longer runs left behind.
 
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "assist/AssistPage.h"
 #include "common/Figures.h"
@@ -380,7 +381,7 @@ void MainWindow::FillRecentMenu() {
 
 QList<MainWindow::KeyRow> MainWindow::KeyboardRows() {
   QList<KeyRow> rows;
-  for (const MenuRow& row : MenuRows()) {
+  for (const MenuBook::MenuRow& row : menus().MenuRows()) {
     if (!row.action || row.id.isEmpty() || row.repeat || !row.action->isVisible()) continue;
     if (row.id.startsWith(QLatin1String("file.recent."))) continue;
     KeyRow key;

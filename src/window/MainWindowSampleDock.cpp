@@ -17,7 +17,7 @@
 #include "help/PanelHelp.h"
 #include "help/SampleDock.h"
 #include "help/Samples.h"
-#include "project/TryStrip.h"
+#include "assist/TryStrip.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 

@@ -3,6 +3,7 @@
 // brings them in line with the viewport's sketch.
 
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -185,7 +186,7 @@ void MainWindow::BuildSketchDock() {
       NoteSketch();
     }
     // The menus' entries that read the panel are noted now that it is there.
-    NoteCommands();
+    menus().NoteCommands();
   };
   sketchDock->installEventFilter(new ReachOnShow(sketchDock, [this] { sketchPanel.Get(); }));
   AfterFirstPaint(this, [this] { sketchPanel.Get(); });

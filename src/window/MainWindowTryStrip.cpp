@@ -6,7 +6,7 @@
 #include "assist/SlmState.h"
 #include "common/HandId.h"
 #include "help/Samples.h"
-#include "project/TryStrip.h"
+#include "assist/TryStrip.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 

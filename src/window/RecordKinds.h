@@ -4,18 +4,12 @@
 // panels are told of them (the content browser names files by this list), with the
 // window's opener of each.
 
+#include "project/RecordKindWords.h"
+
 #include <QList>
 #include <QString>
 
 class MainWindow;
-
-struct RecordKindWords {
-  QString suffix;      // without dots and without ".json": "cadthermal"
-  QString phrase;      // the kind named for a person, with its article: "a thermal record"
-  bool opens = false;  // this window has a page that opens the kind
-
-  bool operator==(const RecordKindWords&) const = default;
-};
 
 // One row of the window's record kind table. A kind the window opens has a refusal
 // title and names the page it shows on; its opener is none while that page has not

@@ -5,7 +5,7 @@
 // each following the document in front; and render and mesh edit records opened from
 // disk.
 
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 
 #include <QObject>
 #include <QPointer>

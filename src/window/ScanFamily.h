@@ -5,7 +5,7 @@
 // and one request of the scan verb at a time per command, its answer taken into the open
 // scan as a curve or a surface.
 
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 
 #include <QObject>
 #include <QRect>

@@ -3,7 +3,7 @@
 // The assistant's hub in the centre stack and the plan-and-cost sheet of the SLM dock,
 // each made when first reached, and the navigation bar's SLM toggle that shows the hub.
 
-#include "window/LazyPanel.h"
+#include "common/LazyPanel.h"
 
 #include <QObject>
 

@@ -4,6 +4,8 @@
 
 #include "window/ToolbarFamily.h"
 
+#include "window/PartOnSession.h"
+
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"

@@ -263,9 +263,15 @@ class WindowContext : public QObject {
   virtual SheetPlanView* DrawingInFront() const = 0;
   // The window as drawn on screen now.
   virtual QImage AsDrawn() = 0;
+  // The Sketch dock's panel has been made (or set): asking it no longer makes it.
+  virtual bool SketchPanelReached() const = 0;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
+  // ---- project ----
+  // ---- end project ----
+  // ---- bodies answers ----
+  // ---- end bodies answers ----
 
  signals:
   void ParametersChanged();

@@ -88,12 +88,6 @@ void UndoGrowth(QMainWindow* window, int w0, int h0) {
 
 // ---- The store ----
 
-QSettings& LayoutStore() {
-  static QSettings* store =
-      new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
-  return *store;
-}
-
 bool StoreEverWritten(QSettings& settings) {
   settings.beginGroup(kGroup);
   const bool written = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();

@@ -7,6 +7,8 @@
 // built-in one back its shipped shape. All of them live in the layout settings, group
 // "Workspaces". GUI thread only.
 
+#include "common/LayoutStore.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QIcon>
@@ -115,8 +117,6 @@ class Workspaces : public QObject {
   void Applied(int tab);
 };
 
-// The layout settings of the whole process: INI, user scope, "Kesk", "KeskLayout".
-QSettings& LayoutStore();
 // True when the group "Workspaces" holds any key or subgroup.
 bool StoreEverWritten(QSettings& settings);
 // The built-ins to add to a loaded list, in shipped order.

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "forms/ExtrudeDialog.h"
-#include "window/MainWindowPartHistory.h"
+#include "project/SpecAddress.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "KeskTest.h"
 
+#include "common/LayoutStore.h"
 #include "help/PanelFold.h"
 #include "help/PanelHelp.h"
 #include "help/PanelTitleBar.h"
-#include "window/Workspaces.h"
 
 #include <QBoxLayout>
 #include <QColor>

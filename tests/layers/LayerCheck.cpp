@@ -1,6 +1,7 @@
 // Reads every quoted include under a source tree and fails on any that the layer
-// table does not allow, naming the file, the line and the include. Standard C++ only,
-// so that the check needs nothing beyond the compiler.
+// table does not allow, naming the file, the line and the include, and on any cycle
+// of includes between the folders of one layer, naming the includes that make it.
+// Standard C++ only, so that the check needs nothing beyond the compiler.
 //
 //   kesk_layer_check <table> <source folder>
 //
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -22,12 +24,38 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Table {
-  std::map<std::string, std::vector<std::string>> groups;
-  std::set<std::string> services;                     // "folder/Name", no suffix
-  std::map<std::string, std::set<std::string>> rows;  // folder or "@services" -> folders
+  std::map<std::string, std::vector<std::string>> groups;  // layers too
+  std::vector<std::string> layers;                         // bottom up
+  std::map<std::string, std::string> layerOf;              // folder -> its layer
+  std::set<std::string> services;                          // "folder/Name", no suffix
+  // folder, "@services" or "folder/File.cpp" (a row for that file alone) -> folders
+  std::map<std::string, std::set<std::string>> rows;
   std::map<std::string, bool> rowAllowsServices;
   std::set<std::string> noQt;
 };
+
+// The folders a word stands for: a group's or a layer's, else the folder itself.
+std::vector<std::string> Expanded(const Table& table, const std::vector<std::string>& words) {
+  std::vector<std::string> folders;
+  for (const auto& word : words) {
+    if (auto g = table.groups.find(word); g != table.groups.end()) {
+      folders.insert(folders.end(), g->second.begin(), g->second.end());
+    } else {
+      folders.push_back(word);
+    }
+  }
+  return folders;
+}
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
 
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
@@ -50,6 +78,7 @@ bool ReadTable(const fs::path& path, Table& table, std::string& why) {
     return false;
   }
   std::vector<std::pair<int, std::string>> rowLines;
+  std::vector<std::pair<int, std::string>> builds;
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
@@ -67,8 +96,24 @@ bool ReadTable(const fs::path& path, Table& table, std::string& why) {
     } else if (colon == std::string::npos) {
       why = path.string() + ":" + std::to_string(number) + ": this line is not a row of the table";
       return false;
-    } else if (head.rfind("group ", 0) == 0) {
-      table.groups[Trim(head.substr(6))] = Words(line.substr(colon + 1));
+    } else if (head.rfind("group ", 0) == 0 || head.rfind("layer ", 0) == 0) {
+      // A group may name the groups and layers above it.
+      const std::string name = Trim(head.substr(6));
+      const auto folders = Expanded(table, Words(line.substr(colon + 1)));
+      if (head[0] == 'l') {
+        for (const auto& folder : folders) {
+          if (table.layerOf.count(folder)) {
+            why = path.string() + ":" + std::to_string(number) + ": the folder " + folder + " is in the layer " +
+                  table.layerOf[folder] + " already";
+            return false;
+          }
+          table.layerOf[folder] = name;
+        }
+        table.layers.push_back(name);
+      }
+      table.groups[name] = folders;
+    } else if (head.rfind("build ", 0) == 0) {
+      builds.push_back({number, line});
     } else if (head == "no-qt") {
       for (const auto& f : Words(line.substr(colon + 1))) table.noQt.insert(f);
     } else {
@@ -83,13 +128,21 @@ bool ReadTable(const fs::path& path, Table& table, std::string& why) {
     for (const auto& word : Words(line.substr(colon + 1))) {
       if (word == "@services") {
         services = true;
-      } else if (auto g = table.groups.find(word); g != table.groups.end()) {
-        allowed.insert(g->second.begin(), g->second.end());
       } else {
-        allowed.insert(word);
+        for (const auto& folder : Expanded(table, {word})) allowed.insert(folder);
       }
     }
     table.rowAllowsServices[key] = services;
+  }
+  // What the build compiles must be folders the table knows.
+  for (const auto& [n, line] : builds) {
+    const auto colon = line.find(':');
+    for (const auto& folder : Expanded(table, Words(line.substr(colon + 1)))) {
+      if (!table.rows.count(folder)) {
+        why = path.string() + ":" + std::to_string(n) + ": the build names " + folder + ", which has no row";
+        return false;
+      }
+    }
   }
   return true;
 }
@@ -99,6 +152,79 @@ std::string Stem(const std::string& relative) {
   const auto slash = relative.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return relative;
   return relative.substr(0, dot);
+}
+
+// The includes from one folder to another of its layer: the first of them, and how many.
+struct Arrow {
+  std::string first;
+  int count = 0;
+};
+using Arrows = std::map<std::pair<std::string, std::string>, Arrow>;
+
+// Names the layers when an include reaches up from one to another.
+std::string Above(const Table& table, const std::string& from, const std::string& to) {
+  const auto a = table.layerOf.find(from);
+  const auto b = table.layerOf.find(to);
+  if (a == table.layerOf.end() || b == table.layerOf.end()) return {};
+  const auto at = [&](const std::string& layer) {
+    return std::find(table.layers.begin(), table.layers.end(), layer) - table.layers.begin();
+  };
+  if (at(b->second) <= at(a->second)) return {};
+  return ": the layer " + b->second + " lies above " + a->second;
+}
+
+// Every set of folders of one layer that reach each other through their includes (a
+// strongly connected set of more than one), each with every include between them, since
+// each of those lies on a cycle and cutting them is how it is broken. Returns how many.
+int ReportCycles(const Table& table, const Arrows& arrows) {
+  std::map<std::string, std::vector<std::string>> next;
+  for (const auto& [ends, arrow] : arrows) next[ends.first].push_back(ends.second);
+  // Tarjan's strongly connected components over the folders in layer order.
+  std::map<std::string, int> index, low;
+  std::vector<std::string> stack;
+  std::set<std::string> onStack;
+  std::vector<std::vector<std::string>> rings;
+  int counter = 0;
+  std::function<void(const std::string&)> visit = [&](const std::string& v) {
+    index[v] = low[v] = counter++;
+    stack.push_back(v);
+    onStack.insert(v);
+    for (const auto& w : next[v]) {
+      if (!index.count(w)) {
+        visit(w);
+        low[v] = std::min(low[v], low[w]);
+      } else if (onStack.count(w)) {
+        low[v] = std::min(low[v], index[w]);
+      }
+    }
+    if (low[v] != index[v]) return;
+    std::vector<std::string> ring;
+    std::string w;
+    do {
+      w = stack.back();
+      stack.pop_back();
+      onStack.erase(w);
+      ring.push_back(w);
+    } while (w != v);
+    if (ring.size() > 1) rings.push_back(ring);
+  };
+  for (const auto& layer : table.layers)
+    for (const auto& folder : table.groups.at(layer))
+      if (!index.count(folder)) visit(folder);
+  for (auto& ring : rings) {
+    std::sort(ring.begin(), ring.end());
+    std::cerr << "the folders " << Listed(ring) << " of the layer " << table.layerOf.at(ring.front())
+              << " include each other in a cycle:\n";
+    const std::set<std::string> in(ring.begin(), ring.end());
+    for (const auto& [ends, arrow] : arrows) {
+      if (!in.count(ends.first) || !in.count(ends.second)) continue;
+      std::cerr << "  " << arrow.first;
+      if (arrow.count > 1)
+        std::cerr << " (and " << arrow.count - 1 << " more from " << ends.first << " to " << ends.second << ")";
+      std::cerr << "\n";
+    }
+  }
+  return int(rings.size());
 }
 
 }  // namespace
@@ -132,13 +258,17 @@ int main(int argc, char** argv) {
   static const std::regex qtHeader(R"(^\s*#\s*include\s*<(Q[A-Za-z0-9_]*|Qt[A-Za-z]+/[^>]*)>)");
   int faults = 0;
   int includes = 0;
+  std::set<std::string> rowedFiles;
+  Arrows arrows;
   for (const auto& file : files) {
     const std::string relative = fs::relative(file, root).generic_string();
     const auto slash = relative.find('/');
     if (slash == std::string::npos) continue;  // files at the top (none today) belong to no layer
     const std::string folder = relative.substr(0, slash);
     const bool isService = table.services.count(Stem(relative)) > 0;
-    const std::string key = isService ? "@services" : folder;
+    const bool ownRow = table.rows.count(relative) > 0;
+    if (ownRow) rowedFiles.insert(relative);
+    const std::string key = ownRow ? relative : isService ? "@services" : folder;
     const auto row = table.rows.find(key);
     if (row == table.rows.end()) {
       std::cerr << relative << ": the folder " << folder << " has no row in the layer table\n";
@@ -163,17 +293,42 @@ int main(int argc, char** argv) {
       if (cut == std::string::npos) continue;  // beside the file itself ("X.moc", "Internal.h")
       ++includes;
       const std::string targetFolder = target.substr(0, cut);
+      // A service is the base's: including one draws no line to its folder.
+      if (!isService && targetFolder != folder && !table.services.count(Stem(target))) {
+        const auto a = table.layerOf.find(folder);
+        const auto b = table.layerOf.find(targetFolder);
+        if (a != table.layerOf.end() && b != table.layerOf.end() && a->second == b->second) {
+          auto& arrow = arrows[{folder, targetFolder}];
+          if (arrow.count++ == 0) arrow.first = relative + ":" + std::to_string(number) + ": #include \"" + target + "\"";
+        }
+      }
       if (row->second.count(targetFolder)) continue;
       if (table.rowAllowsServices[key] && table.services.count(Stem(target))) continue;
       std::cerr << relative << ":" << number << ": #include \"" << target << "\": "
                 << (isService ? "a service of the base" : folder) << " may not include " << targetFolder
                 << (table.services.count(Stem(target)) ? "" : (table.rowAllowsServices[key] ? " (only its services)" : ""))
-                << "\n";
+                << (isService ? std::string() : Above(table, folder, targetFolder)) << "\n";
       ++faults;
     }
   }
-  if (faults > 0) {
-    std::cerr << faults << (faults == 1 ? " include breaks" : " includes break") << " the layer table "
+  // A row for one file is a passing exception: once the file is gone, so must the row be.
+  int staleRows = 0;
+  for (const auto& file : table.rows) {
+    if (file.first.find('/') != std::string::npos && !rowedFiles.count(file.first)) {
+      std::cerr << file.first << ": the layer table has a row for this file, but there is no such file\n";
+      ++staleRows;
+    }
+  }
+  const int cycles = ReportCycles(table, arrows);
+  if (faults > 0 || staleRows > 0 || cycles > 0) {
+    std::vector<std::string> parts;
+    const auto count = [&](int n, const char* one, const char* many) {
+      if (n > 0) parts.push_back(std::to_string(n) + " " + (n == 1 ? one : many));
+    };
+    count(faults, "include", "includes");
+    count(staleRows, "file row", "file rows");
+    count(cycles, "cycle", "cycles");
+    std::cerr << Listed(parts) << (faults + staleRows + cycles == 1 ? " breaks" : " break") << " the layer table "
               << argv[1] << "\n";
     return 1;
   }

@@ -1,4 +1,5 @@
 #include "RunAnswersTestKit.h"
+#include "window/MenuBook.h"
 #include "StandinBoxes.h"
 
 #include "cam/CamJob.h"
@@ -152,7 +153,7 @@ void OpenCamWindow(MainWindow& w, const CamProject& p) {
   w.NoteWhatIsOpen(p.part, QString());
   w.cam().OpenCamJob();
   // The menus follow the job as they would when opened.
-  w.NoteCommands();
+  w.menus().NoteCommands();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "render/MyServerPage.h"
+#include "settings/MyServerPage.h"
 
 #include "common/HandId.h"
 #include "common/Style.h"
-#include "render/MyServerPageKit.h"
+#include "settings/MyServerPageKit.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/SettingsTree.h"
 

@@ -1,5 +1,5 @@
-#include "render/MyServerPage.h"
-#include "render/MyServerPageKit.h"
+#include "settings/MyServerPage.h"
+#include "settings/MyServerPageKit.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "render/MyServerPageKit.h"
+#include "settings/MyServerPageKit.h"
 
 #include "common/Style.h"
 

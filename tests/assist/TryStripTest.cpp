@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "project/TryStrip.h"
+#include "assist/TryStrip.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "project/TryStrip.h"
+#include "assist/TryStrip.h"
 
 #include "assist/AssistCells.h"
 

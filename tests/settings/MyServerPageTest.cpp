@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
-#include "render/MyServerPage.h"
+#include "settings/MyServerPage.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/SettingsTree.h"
 
