@@ -3,6 +3,8 @@
 #include "window/MainWindowContext.h"
 #include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
+#include "window/MediaStripFamily.h"
+#include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SystemInfoFamily.h"
@@ -53,6 +55,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- render mesh ----
   renderFamily = std::make_unique<RenderFamily>(*context);
   macrosFamily = std::make_unique<MacrosFamily>(*context);
+  mediaStripFamily = std::make_unique<MediaStripFamily>(*context);
   systemInfoFamily = std::make_unique<SystemInfoFamily>(*context);
   partCommandsFamily = std::make_unique<PartCommandsFamily>(*context);
   // ---- end render mesh ----
@@ -79,6 +82,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   moveFamily = std::make_unique<MoveFamily>(*context);
   // ---- end move direct layers ----
   // ---- project ----
+  projectFamily = std::make_unique<ProjectFamily>(*context);
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----
@@ -171,7 +175,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 27. Macros.
   macros().BuildMacros();
   // 28. Media strip.
-  BuildMediaStrip();
+  strip().BuildMediaStrip();
   // 29. Tool hub.
   toolHub().BuildToolHub();
   Mark("BuildToolHub");
@@ -196,8 +200,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireWorkspaces();
   // 35. The project state: the unsaved mark is worked out again at every change of the
   // history, and the empty window starts saved (which notes the state).
-  connect(history, &History::Changed, this, &MainWindow::MarkChanged);
-  NoteSavedPoint();
+  connect(history, &History::Changed, projectFamily.get(), &ProjectFamily::MarkChanged);
+  project().NoteSavedPoint();
   // 36. The first-run page until a project has been opened here once; whatever is
   // opened next takes the window off it again.
   ShowFirstRunWhenDue();

@@ -13,7 +13,10 @@
 #include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
 #include "window/LayersFamily.h"
+#include "window/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
+#include "studies/PosePlayer.h"
+#include "window/ProjectFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
 #include "window/SlmHubFamily.h"
@@ -54,7 +57,7 @@ PartOnSession& MainWindowContext::PartInHand() { return window.partInHand; }
 const QJsonObject& MainWindowContext::PartSpec() const { return window.partSpec; }
 QString MainWindowContext::OpenPath() const { return window.openPath; }
 QString MainWindowContext::ProjectRoot() const { return window.projectRoot; }
-Project& MainWindowContext::WorkingSet() { return window.workingSet; }
+Project& MainWindowContext::WorkingSet() { return window.project().workingSet; }
 
 const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.subshapes; }
 int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
@@ -72,7 +75,7 @@ void MainWindowContext::RememberProduced(const QString& name, const QString& kin
                                          const QString& spec, const QString& record, const QString& solid,
                                          const QString& producedBy, const QString& engine, const QString& wrote,
                                          const QString& whyKept) {
-  window.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
+  window.project().RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
 }
 void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
 QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
@@ -191,7 +194,7 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
 // ---- end samples offers ----
 // ---- move direct layers ----
 Arrangement& MainWindowContext::TheArrangement() { return window.arrangement; }
-void MainWindowContext::MarkChanged() { window.MarkChanged(); }
+void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
 void MainWindowContext::ShowNodeAt(const QString& address) { window.ShowNodeAt(address); }
 std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
   return window.menuAsk.text;
@@ -241,7 +244,7 @@ void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(
 void MainWindowContext::ForgetEdgePick() { window.ForgetEdgePick(); }
 void MainWindowContext::ForgetPartSpec() { window.partSpec = QJsonObject(); }
 void MainWindowContext::SetHandStepTitle(const QString& title) { window.handStepTitle = title; }
-QString MainWindowContext::ShownItemKey() const { return window.shownItemKey; }
+QString MainWindowContext::ShownItemKey() const { return window.project().shownItemKey; }
 // ---- end move direct layers ----
 // ---- layers ----
 // ---- end layers ----
@@ -278,10 +281,27 @@ SheetPlanView* MainWindowContext::DrawingInFront() const {
 }
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketchPanel.Reached(); }
+QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
+QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
+QWidget* MainWindowContext::PosePlayerWidget() const { return window.posePlayer; }
+bool MainWindowContext::OnAMediaPage() const { return window.OnAMediaPage(); }
 // ---- end render mesh ----
 // ---- assist ----
 // ---- end assist ----
 // ---- project ----
+ProjectFamily& MainWindowContext::project() { return window.project(); }
+MacrosFamily& MainWindowContext::macros() { return window.macros(); }
+void MainWindowContext::NoteProjectChrome() {
+  window.NoteTitle();
+  DisplayNames::SetFolder(window.projectRoot);
+  window.FillStartRecent();
+  window.setWindowModified(window.project().unsaved);
+  window.NoteGoalProject();
+}
+QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
+bool MainWindowContext::ExportBusy() const { return window.exportBusy; }
+void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
+void MainWindowContext::NoteWatched() { window.NoteWatched(); }
 // ---- end project ----
 // ---- bodies answers ----
 // ---- end bodies answers ----

@@ -3,6 +3,7 @@
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
+#include "window/ProjectFamily.h"
 
 #include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"
@@ -335,7 +336,7 @@ void MainWindow::ExportDrawingPdf() {
     return;
   }
   const QString suggested = DrawingSheetPage::ExportFileName(plan->Record(), QStringLiteral("pdf"));
-  const QString start = QDir(FileDialogFolder()).filePath(suggested);
+  const QString start = QDir(project().FileDialogFolder()).filePath(suggested);
   QString path = AskSave(this, QStringLiteral("Export PDF drawing"), start, QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) return;
   // The view writes by the name's suffix: a name typed without one is meant as a PDF.

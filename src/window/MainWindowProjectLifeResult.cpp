@@ -3,6 +3,7 @@
 // life made with the window.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "assist/AssistPage.h"
 #include "studies/ResultPanel.h"
@@ -33,8 +34,8 @@ void MainWindow::WireProjectLife() {
   // so the window counts it as unsaved and asks before dropping it.
   assistLater.Wire([this](AssistPage* assist) {
     connect(assist, &AssistPage::StateEdited, this, [this, assist] {
-      workingSet.assist = assist->SaveState();
-      MarkChanged();
+      project().workingSet.assist = assist->SaveState();
+      project().MarkChanged();
     });
   });
 }

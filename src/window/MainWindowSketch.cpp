@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
+#include "window/ProjectFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -363,7 +364,7 @@ void MainWindow::NoteSketch() {
   if (!sketchFilePath.isEmpty())
     s.name = QFileInfo(sketchFilePath).fileName().section(u'.', 0, 0);
   else
-    s.name = QStringLiteral("%1Sketch").arg(workingSet.name.isEmpty() ? QStringLiteral("New") : workingSet.name);
+    s.name = QStringLiteral("%1Sketch").arg(project().workingSet.name.isEmpty() ? QStringLiteral("New") : project().workingSet.name);
   if (SketchPanel* panel = sketchPanel.Made()) {
     panel->Show(s);
     panel->SetGridSnapShown(viewport && viewport->SketchSnapOn(QStringLiteral("Grid")));
@@ -436,7 +437,7 @@ void MainWindow::TookSketchEdit() {
           },
           ActsOnDocumentInFront());
   }
-  MarkChanged();
+  project().MarkChanged();
   NoteSketch();
   AskSolveSoon();
 }
@@ -456,7 +457,7 @@ void MainWindow::RestoreSketchDoc(const SketchDoc& doc) {
   viewport->ReseatSketchChain(chain);
   viewport->SketchTouched();
   sketchOwnChange = false;
-  MarkChanged();
+  project().MarkChanged();
   NoteSketch();
   AskSolveSoon();
 }

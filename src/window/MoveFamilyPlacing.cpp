@@ -10,6 +10,7 @@
 #include "window/WindowContext.h"
 
 #include "window/PartRevisionRules.h"
+#include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
 #include "engine/EngineSession.h"

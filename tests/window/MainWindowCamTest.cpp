@@ -14,6 +14,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartSession.h"
 #include "engine/EngineSession.h"
@@ -254,8 +255,8 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("program"));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
 
-    QCOMPARE(w.workingSet.items.size(), 1);
-    const ProjectItem& item = w.workingSet.items.at(0);
+    QCOMPARE(w.project().workingSet.items.size(), 1);
+    const ProjectItem& item = w.project().workingSet.items.at(0);
     QCOMPARE(item.name, QStringLiteral("b1"));
     QCOMPARE(item.kind, QStringLiteral("cadcam"));
     const QString record = QDir(p.folder).filePath("b1.cadcam.json");
@@ -316,7 +317,7 @@ class MainWindowCamTest : public QObject {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(w.lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("plate1.nc")));
-      QCOMPARE(w.workingSet.items.size(), 0);
+      QCOMPARE(w.project().workingSet.items.size(), 0);
       return;
     }
     QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
@@ -446,7 +447,7 @@ class MainWindowCamTest : public QObject {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(w.lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("holes1.nc")));
-      QCOMPARE(w.workingSet.items.size(), 0);
+      QCOMPARE(w.project().workingSet.items.size(), 0);
       return;
     }
     const Cam::Program& program = w.cam().camWorkspace->program;
@@ -629,7 +630,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(w.cam().camWorkspace->program.read, taken);
-    QCOMPARE(w.workingSet.items.size(), taken ? 1 : 0);
+    QCOMPARE(w.project().workingSet.items.size(), taken ? 1 : 0);
     QCOMPARE(w.lastWarning, !taken);
     if (!taken) {
       // The sentence of the reply: here the answer the engine printed.
@@ -1037,7 +1038,7 @@ class MainWindowCamTest : public QObject {
       loaded.clear();
       first.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
       QVERIFY(loaded.wait(30000));
-      QCOMPARE(first.shownItemKey, QStringLiteral("cadcam:b1"));
+      QCOMPARE(first.project().shownItemKey, QStringLiteral("cadcam:b1"));
       QVERIFY2(first.SaveProjectAs(file, why), qPrintable(why));
     }
     MainWindow w;

@@ -7,6 +7,7 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ class MainWindowGoalTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.projectRoot = dir.path();
-    w.NoteProjectState();
+    w.project().NoteProjectState();
     QCOMPARE(w.planDock->page->projectDir, dir.path());
     QCOMPARE(w.planDock->page->DoorsSaid().last(), QStringLiteral("Plan this...\table\t"));
   }
