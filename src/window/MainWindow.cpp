@@ -29,9 +29,12 @@
 #include "common/RecordFields.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
+#include "window/DirectFamily.h"
 #include "window/HandExportServices.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
+#include "window/LayersFamily.h"
+#include "window/MoveFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/WindowBuilding.h"
@@ -92,6 +95,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   guideFamily = std::make_unique<GuideFamily>(*context);
   connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  layersFamily = std::make_unique<LayersFamily>(*context);
+  directFamily = std::make_unique<DirectFamily>(*context);
+  moveFamily = std::make_unique<MoveFamily>(*context);
+  // ---- end move direct layers ----
   // ---- project ----
   projectFamily = std::make_unique<ProjectFamily>(*context);
   // ---- end project ----
@@ -159,7 +167,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   BuildToolRow();
   WireSelection();
-  WireMoveTools();
+  placing().WireMoveTools();
   WireBodyServices();
   WireFeatureServices();
   WireExtrude();

@@ -178,13 +178,12 @@ class Workspaces;
 class MainWindowContext;
 class ResultVideoFamily;
 class StudyFamily;
+class LayersFamily;
+class DirectFamily;
+class MoveFamily;
+struct PreviewTool;
 class ToolHubFamily;
 class ToolbarFamily;
-// move family
-struct MoveStart;
-namespace Placing {
-struct Pose;
-}
 struct SubjectFacts;
 
 class MainWindow : public QMainWindow {
@@ -416,8 +415,6 @@ class MainWindow : public QMainWindow {
   void NoteHandStatus();
 
   // What the main toolbar reads of the window and its context answers.
-  // The open Move form; null by itself once the form is deleted. The move tool sets it.
-  QPointer<QWidget> moveForm;
   Arrangement arrangement;  // the project's layers and selection sets
 
   // ---- Part build runs, documents and record doors (buildrecord family:
@@ -755,6 +752,14 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<GuideFamily> guideFamily;
   GuideFamily& guide() { return *guideFamily; }
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  std::unique_ptr<LayersFamily> layersFamily;
+  LayersFamily& layers() { return *layersFamily; }
+  std::unique_ptr<DirectFamily> directFamily;
+  DirectFamily& direct() { return *directFamily; }
+  std::unique_ptr<MoveFamily> moveFamily;
+  MoveFamily& placing() const { return *moveFamily; }
+  // ---- end move direct layers ----
   // ---- project ----
   std::unique_ptr<ProjectFamily> projectFamily;
   ProjectFamily& project() { return *projectFamily; }
@@ -1055,6 +1060,8 @@ class MainWindow : public QMainWindow {
   //      is open (MainWindowNodes.cpp) ----
   // The connections page in the centre stack; null until the pages are built.
   LazyPanel<RelationsSheet> relationsSheet;
+  // Makes a node of the part in hand the one in hand.
+  void ShowNodeAt(const QString& address);
   // ---- end nodes ----
 
   // ---- revisions family: each edit of a part with a spec file of its own written back
@@ -1243,70 +1250,6 @@ class MainWindow : public QMainWindow {
   QStringList ShortcutsSaid() const;
   QPointer<QDialog> shortcutsWindow;
   // ---- end selection ----
-  // ---- layers family: the layer and selection-set commands and their undo, members
-  //      selected by name, the Select by Name window and the Layer Manager
-  //      (MainWindowLayers.cpp, SelectByName.cpp, LayerManager.cpp) ----
-  bool CreateSelectionSet(const QString& name, QString& reason);
-  bool RemoveSelectionSet(const QString& name, QString& reason);
-  bool NewLayer(const QString& name, const QColor& colour, QString& reason);
-  // what: "shown", "locked", "colour", "name", "current" or "remove".
-  bool ChangeLayer(const QString& layer, const QString& what, const QString& value, QString& reason);
-  bool AssignSelectionToLayer(const QString& layer, QString& reason);
-  // Records a change already made as one undoable act, applies and says it.
-  void ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before);
-  // Puts back an arrangement an undo or redo captured; says nothing.
-  void RestoreArrangement(const QJsonObject& captured);
-  void TookArrangementFromProject();
-  void ApplyArrangement();
-  bool ChooseSelectionSet(const QString& name, QString& reason);
-  bool SelectLayerParts(const QString& layer, QString& reason);
-  // Selects what "part:", "face:" and "node:" members name; refuses when none is on screen.
-  bool SelectMembers(const QStringList& members, QString& reason);
-  void RebuildSetsMenu();
-  void RebuildLayersMenu();
-  void EmptyChoiceMenu(QMenu* menu);
-  // The "sets.create" prompt: asks for a name, then makes the set.
-  void AskCreateSelectionSet();
-  // Every part, face and spec node that can be selected now, as members.
-  QList<QString> SelectableMembers() const;
-  void ShowSelectByName();
-  void ShowLayerManager();
-  // The colour of a new layer made while count layers exist.
-  static QColor NextLayerColour(int count);
-  // Makes a node of the part in hand the one in hand; its family builds it.
-  void ShowNodeAt(const QString& address);
-  QStringList arrangedParts;  // the viewport's part names as the arrangement last applied to them
-  QPointer<QDialog> selectByNameWindow;
-  QPointer<QDialog> layerManagerWindow;
-  // ---- end layers ----
-  // ---- direct family: direct face edits, push/pull, typed lengths and handle drags
-  //      (MainWindowDirectTools.cpp, MainWindowPushPull.cpp, MainWindowDirectFields.cpp) ----
-  // A live part session holding a spec; otherwise why the part cannot be edited.
-  bool PartInHandEditable(QString& reason) const;
-  bool CanDirectEdit(QString& reason) const;
-  // kind: "moveface", "offsetface", "deleteface" or "blend".
-  bool OpenDirectTool(const QString& kind, QString& reason);
-  // "Face3, Plane 100 mm2": a face or edge as the direct tools list it.
-  static QString RowOf(const PartSubshape& subshape);
-  // The straight edges lying in a flat face's plane, in list order.
-  static QList<PartSubshape> EdgesInPlane(const QList<PartSubshape>& subshapes, const PartSubshape& face);
-  bool CanPushPull(QString& reason) const;
-  bool PushPullPickedFace(QString& reason);
-  // Sends the push (below 0) or pull of the armed face; true when a request went out.
-  bool PushPullBy(double mm, QString& reason);
-  // The first "pushpull%1" neither in the spec in hand nor taken by this window before.
-  QString NextPushPullSketch();
-  QSet<QString> pushPullNamesTaken;
-  // "pull 2 mm on face 3: an offset, its hole kept": what an offset push/pull says.
-  static QString PushPullOffsetSaid(double mm, int face, int holes);
-  // A typed length in mm: a plain number at once, any other text read by the engine.
-  void LengthFromText(const QString& text,
-                      std::function<void(bool ok, double mm, const QString& sentence)> then);
-  // "solid.a.atMm[0] = 7, with 2 features built on it carried".
-  static QString CarriedFieldSaid(const QString& address, const QString& value, int carried);
-  // Drags the move handle along "x", "y" or "z" by feeding the viewport a real drag.
-  bool DragHandle(const QString& part, const QString& axis, double mm, QString& reason);
-  // ---- end direct ----
   // ---- measure family: user steps and the hand's own undo and redo
   //      (MainWindowUndo*.cpp) ----
   // One thing the person did as one act, with what takes it back and does it again.
@@ -1390,25 +1333,8 @@ class MainWindow : public QMainWindow {
   QStringList MeasurePicksSaid() const;
   QStringList PickedEdgeSaid() const;
   QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed; empty when none
-  // Preview tools: small window-modal panels over the viewport that preview an edit of
-  // the part in hand on its session and load the previewed spec on Apply
-  // (MainWindowDirectPreview.cpp). Held by shared pointers only: the tool's connections
-  // and its pending answers keep it.
-  struct PreviewTool {
-    QPointer<QDialog> dialog;
-    QVBoxLayout* column = nullptr;
-    QFormLayout* form = nullptr;
-    QPlainTextEdit* report = nullptr;
-    QPushButton* apply = nullptr;
-    QTimer* timer = nullptr;
-    QPointer<EngineSession> session;
-    QByteArray specBytes;
-    qint32 sequence = 0;
-    bool waiting = false;
-    bool closed = false;
-    bool applied = false;
-    QJsonObject candidate;
-  };
+  // Preview tools over the viewport (window/PreviewTool.h, MainWindowDirectPreview.cpp).
+  using PreviewTool = ::PreviewTool;
   int previewToolDebounceMs = 180;  // a burst of changes sends one preview this long after the last
   std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth);
   void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);
@@ -1669,68 +1595,6 @@ class MainWindow : public QMainWindow {
   void BuildStudyReportActions(QMenu* menu);
   // ---- end menus3 ----
 
-  // ---- move family: placement on the part session and in the viewport, the transform
-  //      tools and snaps, the Move tool, Type-In, Align and Mirror (MainWindowMove*.cpp,
-  //      MainWindowTransform*.cpp, MainWindowTypeIn*.cpp, MainWindowAlign*.cpp) ----
-  // Sends an edited spec of the part in hand as one part.load; false with why when the
-  // session cannot take it. saying is said once the new preview is drawn.
-  bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why);
-  // Sets a node's rotateDeg and atMm (texts of three numbers; an empty one is left as
-  // it is): one alone as a part.set, both together as one part.load so that the change
-  // is all or nothing. done, when given, hears whether the engine took it.
-  bool SetNodePlacement(const QString& node, const QString& rotateDeg, const QString& atMm, const QString& saying,
-                        const std::function<void(bool)>& done, QString& why);
-  // Moves and turns viewport parts by name, keeps them as the project's hand-set
-  // placements and records one undoable act.
-  void PoseParts(const QStringList& names, const QList<Vec3>& positions, const QList<Vec3>& turns,
-                 const QString& title, const QString& detail);
-  // Wraps the solid of the part in hand in a feature node; rowName titles the next step.
-  bool WrapFeature(const QJsonObject& node, const QString& rowName, QString& why);
-  // "Select", "Move", "Rotate" or "Scale".
-  bool ArmTool(const QString& tool, QString& why);
-  void SetSnapsOn(bool on);
-  bool SetSnapKind(const QString& kind, bool on, QString& why);
-  void SetAngleSnap(bool on, double degrees, bool say);
-  void SetPercentSnap(bool on, double percent, bool say);
-  // A ring drag or a scale drag of the viewport's handle made lasting.
-  void TookPartTurn(int index, const QString& name, const Vec3& turnBefore, const Vec3& turnAfter,
-                    const Vec3& atBefore, const Vec3& atAfter);
-  void TookPartScale(int index, const QString& name, int arrow, float percent, const Vec3& centre,
-                     const Vec3& direction);
-  // The Move tool: its form in the Tasks panel, its preview and its commit.
-  bool BeginMove(QString& why);
-  bool FinishMove(bool ok, QString& why);
-  bool CommitMove(QString& why);
-  void EndMoveCommand(const QString& said);
-  void CaptureMoveStart();
-  void RestoreMoveStart();
-  bool MoveHeld(Placing::Pose& held);
-  void MoveRetaken(const Placing::Pose& held);
-  void MoveModeChanged();
-  void ArmMoveMode();
-  void ShowMoveFrom(const Placing::Pose& place);
-  void NoteMoveForm();
-  void PreviewMove(int skip);
-  void FollowMoveDrag(bool ended);
-  void TookMovePoint(const Vec3& point, const QString& snap);
-  bool SetCoordsNamed(const QString& name, QString& why);
-  bool SetPivotNamed(const QString& name, QString& why);
-  // What a running move started from; null when no move runs.
-  std::shared_ptr<MoveStart> moveStart;
-  // The Transform Type-In window and its work; values are kept in double precision
-  // until they are written for the engine.
-  void ShowTypeIn();
-  bool TypeIn(const QString& tool, const std::array<double, 3>& values, bool offset, QString& why);
-  QPointer<QDialog> typeInWindow;
-  // The Align window, aligning the selected parts to a target, and Mirror.
-  void ShowAlign();
-  bool AlignSelectionTo(const QString& target, const QString& axes, int currentPoint, int targetPoint,
-                        QString& why);
-  bool MirrorSelection(QString& why);
-  QPointer<QDialog> alignWindow;
-  // The toolbar's transform, snap and arrange operations as tool row services.
-  void WireMoveTools();
-  // ---- end move ----
 
   // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
   //      precision tool, body colours, modelling wiring, context entries and new joints

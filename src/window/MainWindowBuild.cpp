@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
+#include "window/DirectFamily.h"
 #include "assist/MacroRecorder.h"
 #include "common/Explain.h"
 
@@ -385,7 +386,7 @@ void MainWindow::TakeDimensionBox() {
     // that comes after the box was put away or opened again is dropped.
     const quint64 opening = dimensionOpened;
     const QPointer<MainWindow> self(this);
-    LengthFromText(typed, [self, opening, act](bool ok, double mm, const QString& reason) {
+    direct().LengthFromText(typed, [self, opening, act](bool ok, double mm, const QString& reason) {
       if (!self || self->dimensionOpened != opening) return;
       auto* box = qobject_cast<QLineEdit*>(self->dimensionBox);
       if (!box || box->isHidden()) return;

@@ -10,6 +10,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "window/MoveFamily.h"
+#include "window/DirectFamily.h"
+#include "window/LayersFamily.h"
 #include "window/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
 #include "studies/PosePlayer.h"
@@ -33,7 +36,6 @@ MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
 
 #include <QDesktopServices>
 #include <QUrl>
-
 QMainWindow& MainWindowContext::Host() { return window; }
 
 void MainWindowContext::SayEngine(const QString& text, bool warning) { window.SayEngine(text, warning); }
@@ -167,34 +169,34 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.setSelectFilter = [&w](const QString& name, QString& why) { return w.SetSelectFilter(name, why); };
   acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
   acts.pickModeOfKey = [](int key) { return MainWindow::PickModeOfKey(key); };
-  acts.showSelectByName = [&w] { w.ShowSelectByName(); };
+  acts.showSelectByName = [&w] { w.layers().ShowSelectByName(); };
   acts.setRegionShape = [&w](const QString& name, QString& why) { return w.SetRegionShapeNamed(name, why); };
   acts.regionArmed = [&w] { return w.regionArmed; };
   acts.armRegion = [&w](bool on) { w.ArmRegion(on); };
   acts.armRegionSelect = [&w](QString& why) { return w.ArmRegionSelect(why); };
   acts.setRegionCrossing = [&w](bool crossing) { w.SetRegionCrossingOn(crossing); };
 
-  acts.armTool = [&w](const QString& tool, QString& why) { return w.ArmTool(tool, why); };
-  acts.showTypeIn = [&w] { w.ShowTypeIn(); };
-  acts.setCoords = [&w](const QString& name, QString& why) { return w.SetCoordsNamed(name, why); };
-  acts.setPivot = [&w](const QString& name, QString& why) { return w.SetPivotNamed(name, why); };
-  acts.setSnapKind = [&w](const QString& kind, bool on, QString& why) { return w.SetSnapKind(kind, on, why); };
-  acts.setSnapsOn = [&w](bool on) { w.SetSnapsOn(on); };
-  acts.setAngleSnap = [&w](bool on, double step, bool say) { w.SetAngleSnap(on, step, say); };
-  acts.setPercentSnap = [&w](bool on, double step, bool say) { w.SetPercentSnap(on, step, say); };
-  acts.mirrorSelection = [&w](QString& why) { return w.MirrorSelection(why); };
-  acts.showAlign = [&w] { w.ShowAlign(); };
+  acts.armTool = [&w](const QString& tool, QString& why) { return w.placing().ArmTool(tool, why); };
+  acts.showTypeIn = [&w] { w.placing().ShowTypeIn(); };
+  acts.setCoords = [&w](const QString& name, QString& why) { return w.placing().SetCoordsNamed(name, why); };
+  acts.setPivot = [&w](const QString& name, QString& why) { return w.placing().SetPivotNamed(name, why); };
+  acts.setSnapKind = [&w](const QString& kind, bool on, QString& why) { return w.placing().SetSnapKind(kind, on, why); };
+  acts.setSnapsOn = [&w](bool on) { w.placing().SetSnapsOn(on); };
+  acts.setAngleSnap = [&w](bool on, double step, bool say) { w.placing().SetAngleSnap(on, step, say); };
+  acts.setPercentSnap = [&w](bool on, double step, bool say) { w.placing().SetPercentSnap(on, step, say); };
+  acts.mirrorSelection = [&w](QString& why) { return w.placing().MirrorSelection(why); };
+  acts.showAlign = [&w] { w.placing().ShowAlign(); };
 
-  acts.askCreateSelectionSet = [&w] { w.AskCreateSelectionSet(); };
-  acts.rebuildSetsMenu = [&w] { w.RebuildSetsMenu(); };
-  acts.removeSelectionSet = [&w](const QString& name, QString& why) { return w.RemoveSelectionSet(name, why); };
-  acts.rebuildLayersMenu = [&w] { w.RebuildLayersMenu(); };
-  acts.showLayerManager = [&w] { w.ShowLayerManager(); };
+  acts.askCreateSelectionSet = [&w] { w.layers().AskCreateSelectionSet(); };
+  acts.rebuildSetsMenu = [&w] { w.layers().RebuildSetsMenu(); };
+  acts.removeSelectionSet = [&w](const QString& name, QString& why) { return w.layers().RemoveSelectionSet(name, why); };
+  acts.rebuildLayersMenu = [&w] { w.layers().RebuildLayersMenu(); };
+  acts.showLayerManager = [&w] { w.layers().ShowLayerManager(); };
   acts.assignSelectionToLayer = [&w](const QString& layer, QString& why) {
-    return w.AssignSelectionToLayer(layer, why);
+    return w.layers().AssignSelectionToLayer(layer, why);
   };
-  acts.arrangedParts = [&w] { return w.arrangedParts; };
-  acts.applyArrangement = [&w] { w.ApplyArrangement(); };
+  acts.arrangedParts = [&w] { return w.layers().arrangedParts; };
+  acts.applyArrangement = [&w] { w.layers().ApplyArrangement(); };
 
   acts.showRenderPanel = [&w] { w.render().ShowRenderPanel(); };
   acts.showRenderSheet = [&w](bool show) { w.render().ShowRenderSheet(show); };
@@ -223,7 +225,7 @@ bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
 bool MainWindowContext::ToolRowReached() const { return window.toolRow.Reached(); }
 void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRow.Wire(std::move(wire)); }
 bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
-QWidget* MainWindowContext::MoveForm() const { return window.moveForm.data(); }
+QWidget* MainWindowContext::MoveForm() const { return window.placing().moveForm.data(); }
 const Arrangement& MainWindowContext::ArrangementNow() const { return window.arrangement; }
 bool MainWindowContext::RenderPanelMade() const { return !window.render().renderDock.isNull(); }
 bool MainWindowContext::RenderPictureKnown() const { return window.render().PictureKnown(); }
@@ -232,15 +234,15 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
   MainWindow& w = window;
   ToolHubActs acts;
   acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
-  acts.pushPullPickedFace = [&w](QString& why) { return w.PushPullPickedFace(why); };
-  acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.OpenDirectTool(kind, why); };
+  acts.pushPullPickedFace = [&w](QString& why) { return w.direct().PushPullPickedFace(why); };
+  acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.direct().OpenDirectTool(kind, why); };
   acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
   acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.ColourSelection(swatch, why); };
   acts.newSketch = [&w](const QString& plane, QString& why) { return w.sketch().NewSketch(plane, why); };
   acts.sketchOnPickedFace = [&w](QString& why) { return w.sketch().SketchOnPickedFace(why); };
   acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
-  acts.canPushPull = [&w](QString& why) { return w.CanPushPull(why); };
-  acts.canDirectEdit = [&w](QString& why) { return w.CanDirectEdit(why); };
+  acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
+  acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
   acts.canColour = [&w](QString& why) { return w.CanColour(why); };
   acts.menuEntry = [&w] { return w.toolHubAction; };
   return acts;
@@ -357,6 +359,60 @@ SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
 SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); }
 // ---- end samples offers ----
+// ---- move direct layers ----
+Arrangement& MainWindowContext::TheArrangement() { return window.arrangement; }
+void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
+void MainWindowContext::ShowNodeAt(const QString& address) { window.ShowNodeAt(address); }
+std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
+  return window.menuAsk.text;
+}
+std::shared_ptr<PreviewTool> MainWindowContext::OpenPreviewTool(const QString& title, int minimumWidth) {
+  return window.OpenPreviewTool(title, minimumWidth);
+}
+void MainWindowContext::AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
+  window.AddPreviewReport(tool, prefix);
+}
+void MainWindowContext::AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
+  window.AddPreviewButtons(tool, prefix);
+}
+void MainWindowContext::PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) {
+  window.PreviewToolChanged(tool);
+}
+bool MainWindowContext::PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const {
+  return window.PreviewToolCurrent(tool);
+}
+int MainWindowContext::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                                         const EngineSession::Answer& answer) {
+  return window.TakePreviewAnswer(tool, sent, answer);
+}
+void MainWindowContext::FollowHandEdit(const QString& sentence) {
+  window.sayAfterPreview = sentence;
+  window.revisionNote = sentence;
+  QPointer<MainWindow> self(&window);
+  window.AskPartSpec([self] {
+    if (self) self->AskPartPreview();
+  });
+}
+void MainWindowContext::StandDownPicks() {
+  if (window.regionArmed) window.ArmRegion(false);
+  if (window.measureOn) window.ArmMeasure(false);
+}
+void MainWindowContext::OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                                       const std::function<void()>& rejected) {
+  window.OpenTaskDialog(dialog, accepted, rejected);
+}
+void MainWindowContext::AskHandEdit(const QJsonObject& request,
+                                    std::function<void(const QJsonObject& answer)> then) {
+  window.AskHandEdit(request, [then = std::move(then)](MainWindow*, const QJsonObject& answer) {
+    if (then) then(answer);
+  });
+}
+void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
+void MainWindowContext::ForgetEdgePick() { window.ForgetEdgePick(); }
+void MainWindowContext::ForgetPartSpec() { window.partSpec = QJsonObject(); }
+void MainWindowContext::SetHandStepTitle(const QString& title) { window.handStepTitle = title; }
+QString MainWindowContext::ShownItemKey() const { return window.project().shownItemKey; }
+// ---- end move direct layers ----
 // ---- layers ----
 // ---- end layers ----
 // ---- render mesh ----

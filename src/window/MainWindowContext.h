@@ -173,6 +173,29 @@ class MainWindowContext final : public WindowContext {
   OffersFamily& offers() override;
   SystemInfoFamily& systemInfo() override;
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  Arrangement& TheArrangement() override;
+  void MarkChanged() override;
+  void ShowNodeAt(const QString& address) override;
+  std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const override;
+  std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth) override;
+  void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) override;
+  void AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) override;
+  void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) override;
+  bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const override;
+  int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                        const EngineSession::Answer& answer) override;
+  void FollowHandEdit(const QString& sentence) override;
+  void StandDownPicks() override;
+  void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                      const std::function<void()>& rejected) override;
+  void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) override;
+  void AskPartAdd(const QJsonObject& node) override;
+  void ForgetEdgePick() override;
+  void ForgetPartSpec() override;
+  void SetHandStepTitle(const QString& title) override;
+  QString ShownItemKey() const override;
+  // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----
   // ---- render mesh ----

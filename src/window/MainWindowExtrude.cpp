@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
+#include "window/DirectFamily.h"
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
@@ -140,7 +141,7 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       return false;
     }
     QString whyNot;
-    if (CanPushPull(whyNot)) return PushPullPickedFace(reason);
+    if (direct().CanPushPull(whyNot)) return direct().PushPullPickedFace(reason);
     reason = facePicked ? whyNot + kExtrudeOrDraw : kExtrudeNothing;
     return false;
   }

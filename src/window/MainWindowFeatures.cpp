@@ -4,6 +4,7 @@
 // viewport, so that a click on a flat face places the hole there.
 
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
@@ -103,7 +104,7 @@ bool MainWindow::AddFeature(const QString& name, QString& why) {
         if (!window) return;
         QString refused;
         const QJsonObject node = accepted->Node(refused);
-        if (!node.isEmpty() && window->WrapFeature(node, accepted->Said(), refused)) return;
+        if (!node.isEmpty() && window->placing().WrapFeature(node, accepted->Said(), refused)) return;
         if (!refused.isEmpty()) window->SayRefused(name, refused);
       },
       QStringLiteral("wrap"));

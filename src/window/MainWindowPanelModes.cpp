@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
 #include "window/GuideFamily.h"
+#include "window/MoveFamily.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -110,7 +111,7 @@ void MainWindow::LeavePanelModes() {
 QString MainWindow::EscapeNearest() {
   if (!viewport) return QString();
   if (viewport->CancelHandleDrag()) return QStringLiteral("Drag");
-  if (auto* form = qobject_cast<QDialog*>(moveForm.data())) {
+  if (auto* form = qobject_cast<QDialog*>(placing().moveForm.data())) {
     // A rejected move form puts the parts back.
     form->reject();
     return QStringLiteral("Move");
@@ -147,7 +148,7 @@ QString MainWindow::EscapeNearest() {
                                                  : QString();
   if (!tool.isEmpty()) {
     QString why;
-    ArmTool(QStringLiteral("Select"), why);
+    placing().ArmTool(QStringLiteral("Select"), why);
     return tool;
   }
   if (panelMaximised || focusMode) {
@@ -165,7 +166,7 @@ QString MainWindow::ModeOn() const {
   }
   if (measureOn) return QStringLiteral("Measure");
   if (regionArmed) return QStringLiteral("Region");
-  if (moveForm) return QStringLiteral("Move");
+  if (placing().moveForm) return QStringLiteral("Move");
   if (viewport) {
     if (viewport->MoveArmed()) return QStringLiteral("Move");
     if (viewport->RotateArmed()) return QStringLiteral("Rotate");

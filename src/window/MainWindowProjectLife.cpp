@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/SamplesFamily.h"
+#include "window/LayersFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 
@@ -158,7 +159,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
     ++restored;
   }
 
-  TookArrangementFromProject();
+  layers().TookArrangementFromProject();
   project().NoteSavedPoint();
   // The rows of a shown item stay, and the project's follow them.
   ShowProjectInPanels(notes, !project().shownItemKey.isEmpty());

@@ -5,6 +5,7 @@
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
+#include "window/MoveFamily.h"
 
 #include "commands/ToolRow.h"
 #include "engine/Engine.h"
@@ -169,8 +170,8 @@ void MainWindow::NoteToolRow() {
 
   const bool making = toolRow.Making();
   if (!making && !measure && regionArmed) ArmRegion(false);
-  if (!making && !movable && moveForm) {
-    if (auto* dialog = qobject_cast<QDialog*>(moveForm.data())) dialog->reject();
+  if (!making && !movable && placing().moveForm) {
+    if (auto* dialog = qobject_cast<QDialog*>(placing().moveForm.data())) dialog->reject();
   }
   if (row) row->NoteMirrors();
   if (making) return;

@@ -4,6 +4,8 @@
 // the whole sketch it answers in place of its own.
 
 #include "window/SketchFamily.h"
+#include "window/MainWindow.h"
+#include "window/DirectFamily.h"
 
 #include "engine/Engine.h"
 #include "project/Project.h"

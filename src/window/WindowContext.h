@@ -9,11 +9,14 @@
 // MainWindowContext answers it from the window; a family's test may answer it with a
 // small context of its own.
 
+#include "engine/EngineSession.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class Arrangement;
 class CadCamSheet;
@@ -38,12 +41,13 @@ class FeatureForm;
 class History;
 class ModelHand;
 class Project;
-class QDockWidget;
 class QJsonObject;
 class QAction;
 class QLabel;
+class QDialog;
 class QMainWindow;
-class QWidget;
+class QMenu;
+class QLabel;
 class QTreeWidget;
 class SlmState;
 class TimelineFamily;
@@ -56,6 +60,7 @@ class Workspaces;
 struct KindFormPlace;
 struct PartOnSession;
 struct PartSubshape;
+struct PreviewTool;
 struct ToolHubActs;
 struct ToolbarActs;
 template <typename T>
@@ -338,6 +343,46 @@ class WindowContext : public QObject {
   virtual class OffersFamily& offers() = 0;
   virtual class SystemInfoFamily& systemInfo() = 0;
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  // The project's layers and selection sets.
+  virtual Arrangement& TheArrangement() = 0;
+  // The project has changed since it was saved.
+  virtual void MarkChanged() = 0;
+  // Makes a node of the part in hand the one in hand.
+  virtual void ShowNodeAt(const QString& address) = 0;
+  // The answer a test gives in place of the text prompt; empty when a person answers.
+  virtual std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const = 0;
+  // The preview tools the families share (window/PreviewTool.h): the panel with its
+  // rows, its report and its Apply and Cancel; the change step; whether the tool still
+  // matches the part in hand; and a preview answer taken (0: a good preview of the
+  // current values, its candidate taken; 1: refused; 2: nothing taken).
+  virtual std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth) = 0;
+  virtual void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) = 0;
+  virtual void AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) = 0;
+  virtual void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) = 0;
+  virtual bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const = 0;
+  virtual int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                                const EngineSession::Answer& answer) = 0;
+  // After a hand edit was taken: says sentence once the new preview is in, begins the
+  // next revision's summary with it, and asks for the new spec, then its preview.
+  virtual void FollowHandEdit(const QString& sentence) = 0;
+  // Region picking and the Measure tool stand down for a transform tool.
+  virtual void StandDownPicks() = 0;
+  // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
+  // may be empty.
+  virtual void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                              const std::function<void()>& rejected) = 0;
+  // The part session's chain: an edit sent (a refusal is the hand's; then runs with the
+  // answer of the session still in hand), a new body added, the edge pick and the spec
+  // last read forgotten, and the title the next step announces.
+  virtual void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) = 0;
+  virtual void AskPartAdd(const QJsonObject& node) = 0;
+  virtual void ForgetEdgePick() = 0;
+  virtual void ForgetPartSpec() = 0;
+  virtual void SetHandStepTitle(const QString& title) = 0;
+  // The project item whose parts the viewport shows; empty when none is named.
+  virtual QString ShownItemKey() const = 0;
+  // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----
   // ---- render mesh ----

@@ -5,6 +5,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/Workspaces.h"
 
 #include <QClipboard>
@@ -118,7 +119,7 @@ class MainWindowContextMenusTest : public QObject {
       w.partInHand.nodeAddress = "solid.b";
     } else if (scene == "move form") {
       w.ArmMeasure(true);
-      w.moveForm = new QDialog(&w);
+      w.placing().moveForm = new QDialog(&w);
     } else if (scene == "measure") {
       w.ArmMeasure(true);
     } else if (scene == "sketch") {

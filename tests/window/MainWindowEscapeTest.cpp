@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/SketchFamily.h"
 
@@ -62,8 +63,8 @@ void EscapeTurnOn(MainWindow& w, int modes) {
   if (modes & kEscapePlace) w.viewport->ArmPlacement(QStringLiteral("box"), 10.0f);
   if (modes & kEscapeMoveForm) {
     auto* form = new QDialog(&w);
-    w.moveForm = form;
-    QObject::connect(form, &QDialog::rejected, &w, [&w] { w.moveForm = nullptr; });
+    w.placing().moveForm = form;
+    QObject::connect(form, &QDialog::rejected, &w, [&w] { w.placing().moveForm = nullptr; });
   }
   if (modes & kEscapePanel) w.ToggleMaximisePanel();
 }
@@ -122,7 +123,7 @@ class MainWindowEscapeTest : public QObject {
     EscapeTurnOn(w, modes);
     const QStringList said = EscapeAllTheWay(w);
     QCOMPARE(said, words);
-    QVERIFY(!w.moveForm);
+    QVERIFY(!w.placing().moveForm);
     QVERIFY(!w.sketch().SketchOpen());
     QCOMPARE(w.ModeOn(), QString());
   }

@@ -2,7 +2,11 @@
 // by typed values, by the handle or from one picked point to another. The parts follow
 // the form live; OK keeps the move as one step, Cancel puts every part back.
 
-#include "window/MainWindow.h"
+#include "window/MoveFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/ToolbarFamily.h"
+#include "window/WindowContext.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -11,12 +15,12 @@
 #include "viewport/MoveForm.h"
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindowMovePlace.h"
-#include "window/ToolbarFamily.h"
+#include "window/MoveFamilyPlace.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QJsonArray>
+#include <QMainWindow>
 #include <QPointer>
 
 using PlaceTexts::Deg;
@@ -28,12 +32,12 @@ using PlaceTexts::TripleOf;
 namespace {
 
 enum MoveMode {
-  kMoveFree = 0,
-  kMoveAlongAxis = 1,
-  kMoveByDistance = 2,
-  kMoveToPosition = 3,
-  kMovePoints = 4,
-  kMoveRotate = 5
+  kPlacingFree = 0,
+  kPlacingAlongAxis = 1,
+  kPlacingByDistance = 2,
+  kPlacingToPosition = 3,
+  kPlacingPoints = 4,
+  kPlacingRotate = 5
 };
 
 MoveForm* MoveFormOf(const QPointer<QWidget>& form) {
@@ -44,10 +48,10 @@ MoveForm* MoveFormOf(const QPointer<QWidget>& form) {
 // for Point to Point (zero until both points are picked).
 Vec3 MoveEffective(const MoveStart& start, const MoveForm& form) {
   Vec3 v = form.Values();
-  if (start.mode == kMoveAlongAxis) {
+  if (start.mode == kPlacingAlongAxis) {
     const int axis = form.AxisNow();
     v = Vec3{axis == 0 ? v.x : 0.0f, axis == 1 ? v.y : 0.0f, axis == 2 ? v.z : 0.0f};
-  } else if (start.mode == kMovePoints) {
+  } else if (start.mode == kPlacingPoints) {
     v = start.fromPicked && start.toPicked ? start.to - start.from : Vec3{};
   }
   return v;
@@ -55,8 +59,8 @@ Vec3 MoveEffective(const MoveStart& start, const MoveForm& form) {
 
 Placing::Pose MoveTarget(int mode, const Vec3& v, const Placing::Pose& start, const Vec3& pivot,
                          const Mat3& frame) {
-  return Placing::Transformed(mode == kMoveRotate, v, mode != kMoveToPosition, start, pivot,
-                              mode == kMovePoints ? Mat3() : frame);
+  return Placing::Transformed(mode == kPlacingRotate, v, mode != kPlacingToPosition, start, pivot,
+                              mode == kPlacingPoints ? Mat3() : frame);
 }
 
 float MoveDistance(const Vec3& a, const Vec3& b) {
@@ -85,7 +89,10 @@ const QString kMoveCopyWhy = QStringLiteral(
 
 }  // namespace
 
-bool MainWindow::BeginMove(QString& why) {
+MoveFamily::MoveFamily(WindowContext& window) : window(window) {}
+
+bool MoveFamily::BeginMove(QString& why) {
+  ViewportWidget* const viewport = window.Viewport();
   if (!viewport) return false;
   if (moveForm) {
     for (QWidget* up = moveForm->parentWidget(); up; up = up->parentWidget()) {
@@ -97,17 +104,17 @@ bool MainWindow::BeginMove(QString& why) {
     }
     return true;
   }
-  if (!toolRow) return false;
-  if (!toolRow->CanAct(QStringLiteral("Move"), why)) return false;
-  if (regionArmed) ArmRegion(false);
-  if (measureOn) ArmMeasure(false);
-  auto* form = new MoveForm(this);
+  if (!window.TheToolRow()) return false;
+  if (!window.TheToolRow()->CanAct(QStringLiteral("Move"), why)) return false;
+  window.StandDownPicks();
+  auto* form = new MoveForm(&window.Host());
   moveForm = form;
   moveStart = std::make_shared<MoveStart>();
   moveStart->mode = form->ModeNow();
   CaptureMoveStart();
   connect(form, &MoveForm::Edited, this, [this, form] {
-    if (form->ModeNow() == kMoveAlongAxis && viewport) viewport->SetHandleAxisOnly(form->AxisNow());
+    ViewportWidget* const viewport = window.Viewport();
+    if (form->ModeNow() == kPlacingAlongAxis && viewport) viewport->SetHandleAxisOnly(form->AxisNow());
     PreviewMove(-1);
     NoteMoveForm();
   });
@@ -115,13 +122,13 @@ bool MainWindow::BeginMove(QString& why) {
   connect(form, &MoveForm::FrameWanted, this, [this, form](const QString& name) {
     QString refused;
     if (SetCoordsNamed(name, refused)) return;
-    form->ShowFrame(toolbar().CoordsNamed());
+    form->ShowFrame(window.toolbar().CoordsNamed());
     form->ShowSays(refused);
   });
   connect(form, &MoveForm::PivotWanted, this, [this, form](const QString& name) {
     QString refused;
     if (SetPivotNamed(name, refused)) return;
-    form->ShowPivot(toolbar().PivotNamed());
+    form->ShowPivot(window.toolbar().PivotNamed());
     form->ShowSays(refused);
   });
   connect(form, &MoveForm::PointsCleared, this, [this] {
@@ -132,13 +139,13 @@ bool MainWindow::BeginMove(QString& why) {
     ShowMoveFrom(Placing::Pose{});
     NoteMoveForm();
   });
-  QPointer<MainWindow> self(this);
-  OpenTaskDialog(
+  QPointer<MoveFamily> self(this);
+  window.OpenTaskDialog(
       form,
       [self] {
         if (!self) return;
         QString refused;
-        if (!self->CommitMove(refused)) self->SayRefused(QStringLiteral("Moving"), refused);
+        if (!self->CommitMove(refused)) self->window.SayRefused(QStringLiteral("Moving"), refused);
       },
       [self] {
         if (!self) return;
@@ -146,15 +153,16 @@ bool MainWindow::BeginMove(QString& why) {
         self->EndMoveCommand(QStringLiteral("Move  cancelled, nothing moved"));
       });
   ArmMoveMode();
-  toolRow->SetChecked(QStringLiteral("Move"), true);
+  window.TheToolRow()->SetChecked(QStringLiteral("Move"), true);
   ShowMoveFrom(moveStart->starts.isEmpty() ? Placing::Pose{} : moveStart->starts.first());
   NoteMoveForm();
-  ShowOnInfoLine(QStringLiteral("Move  %1 frame  OK or Enter keeps it, Esc puts it back").arg(toolbar().CoordsNamed()));
-  toolbar().NoteMainToolbar();
+  window.ShowOnInfoLine(
+      QStringLiteral("Move  %1 frame  OK or Enter keeps it, Esc puts it back").arg(window.toolbar().CoordsNamed()));
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
-bool MainWindow::FinishMove(bool ok, QString& why) {
+bool MoveFamily::FinishMove(bool ok, QString& why) {
   MoveForm* form = MoveFormOf(moveForm);
   if (!form) {
     why = QStringLiteral("Move is not running.");
@@ -172,7 +180,8 @@ bool MainWindow::FinishMove(bool ok, QString& why) {
   return true;
 }
 
-void MainWindow::EndMoveCommand(const QString& said) {
+void MoveFamily::EndMoveCommand(const QString& said) {
+  ViewportWidget* const viewport = window.Viewport();
   moveStart.reset();
   moveForm = nullptr;
   if (viewport) {
@@ -181,12 +190,13 @@ void MainWindow::EndMoveCommand(const QString& said) {
     viewport->SetHandleAxisOnly(-1);
     viewport->SetPointPickArmed(false);
   }
-  if (toolRow) toolRow->SetChecked(QStringLiteral("Move"), false);
-  if (!said.isEmpty()) ShowOnInfoLine(said);
-  toolbar().NoteMainToolbar();
+  if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Move"), false);
+  if (!said.isEmpty()) window.ShowOnInfoLine(said);
+  window.toolbar().NoteMainToolbar();
 }
 
-void MainWindow::CaptureMoveStart() {
+void MoveFamily::CaptureMoveStart() {
+  ViewportWidget* const viewport = window.Viewport();
   if (!moveStart) return;
   MoveStart& s = *moveStart;
   MoveStart fresh;
@@ -198,19 +208,19 @@ void MainWindow::CaptureMoveStart() {
   fresh.fromSnap = s.fromSnap;
   fresh.toSnap = s.toSnap;
   s = fresh;
-  s.inHand = toolbar().LivePartInHand();
+  s.inHand = window.toolbar().LivePartInHand();
   if (!viewport) return;
   if (s.inHand) {
-    const QJsonObject solid = partInHand.spec.value(QStringLiteral("solid")).toObject();
+    const QJsonObject solid = window.PartInHand().spec.value(QStringLiteral("solid")).toObject();
     s.handPose = Placing::Pose{TripleOf(solid.value(QStringLiteral("atMm"))),
                                TripleOf(solid.value(QStringLiteral("rotateDeg")))};
     TurnHandle::Frame frame = viewport->FrameOf(-1);
-    if (toolbar().CoordsNamed() == QLatin1String("Local")) {
+    if (window.toolbar().CoordsNamed() == QLatin1String("Local")) {
       const Mat3 own = Placing::FromRotateDeg(s.handPose.rotateDeg);
       for (int k = 0; k < 3; ++k) frame.axis[k] = Vec3{own.m[k], own.m[3 + k], own.m[6 + k]};
     }
     s.handFrame = TurnHandle::FrameMap(frame);
-    s.handPivot = toolbar().PivotNamed() == QLatin1String("Origin") ? s.handPose.atMm : viewport->PivotOf(0);
+    s.handPivot = window.toolbar().PivotNamed() == QLatin1String("Origin") ? s.handPose.atMm : viewport->PivotOf(0);
     s.parts = {0};
   } else {
     s.parts = viewport->SelectedParts();
@@ -224,7 +234,8 @@ void MainWindow::CaptureMoveStart() {
   }
 }
 
-void MainWindow::RestoreMoveStart() {
+void MoveFamily::RestoreMoveStart() {
+  ViewportWidget* const viewport = window.Viewport();
   const std::shared_ptr<MoveStart> held = moveStart;
   if (!held || !viewport) return;
   held->busy = true;
@@ -236,7 +247,8 @@ void MainWindow::RestoreMoveStart() {
   held->busy = false;
 }
 
-bool MainWindow::MoveHeld(Placing::Pose& held) {
+bool MoveFamily::MoveHeld(Placing::Pose& held) {
+  ViewportWidget* const viewport = window.Viewport();
   if (!MoveFormOf(moveForm) || !moveStart || moveStart->parts.isEmpty() || !viewport) return false;
   const int index = moveStart->inHand ? 0 : viewport->IndexOfPart(moveStart->names.value(0));
   held = Placing::Pose{viewport->PlacementOf(index), viewport->TurnOf(index)};
@@ -244,20 +256,20 @@ bool MainWindow::MoveHeld(Placing::Pose& held) {
   return true;
 }
 
-void MainWindow::MoveRetaken(const Placing::Pose& held) {
+void MoveFamily::MoveRetaken(const Placing::Pose& held) {
   CaptureMoveStart();
   ShowMoveFrom(held);
   PreviewMove(-1);
   NoteMoveForm();
 }
 
-void MainWindow::MoveModeChanged() {
+void MoveFamily::MoveModeChanged() {
   MoveForm* form = MoveFormOf(moveForm);
   if (!form || !moveStart) return;
   const int old = moveStart->mode;
   const int now = form->ModeNow();
   moveStart->mode = now;
-  const auto startsOver = [](int mode) { return mode == kMovePoints || mode == kMoveRotate; };
+  const auto startsOver = [](int mode) { return mode == kPlacingPoints || mode == kPlacingRotate; };
   Placing::Pose held;
   if (!startsOver(old) && !startsOver(now) && MoveHeld(held)) {
     ArmMoveMode();
@@ -272,17 +284,18 @@ void MainWindow::MoveModeChanged() {
   MoveRetaken(moveStart->starts.isEmpty() ? Placing::Pose{} : moveStart->starts.first());
 }
 
-void MainWindow::ArmMoveMode() {
+void MoveFamily::ArmMoveMode() {
+  ViewportWidget* const viewport = window.Viewport();
   MoveForm* form = MoveFormOf(moveForm);
   if (!form || !viewport) return;
   const int mode = form->ModeNow();
-  viewport->SetPointPickArmed(mode == kMovePoints);
+  viewport->SetPointPickArmed(mode == kPlacingPoints);
   viewport->SetScaleArmed(false);
-  viewport->SetHandleAxisOnly(mode == kMoveAlongAxis ? form->AxisNow() : -1);
-  if (mode == kMoveRotate) {
+  viewport->SetHandleAxisOnly(mode == kPlacingAlongAxis ? form->AxisNow() : -1);
+  if (mode == kPlacingRotate) {
     viewport->SetMoveArmed(false);
     viewport->SetRotateArmed(true);
-  } else if (mode == kMovePoints) {
+  } else if (mode == kPlacingPoints) {
     viewport->SetMoveArmed(false);
     viewport->SetRotateArmed(false);
   } else {
@@ -291,7 +304,7 @@ void MainWindow::ArmMoveMode() {
   }
 }
 
-void MainWindow::ShowMoveFrom(const Placing::Pose& place) {
+void MoveFamily::ShowMoveFrom(const Placing::Pose& place) {
   MoveForm* form = MoveFormOf(moveForm);
   if (!form || !moveStart || moveStart->parts.isEmpty() || moveStart->starts.isEmpty()) return;
   const MoveStart& s = *moveStart;
@@ -299,13 +312,13 @@ void MainWindow::ShowMoveFrom(const Placing::Pose& place) {
   const Vec3 pivot = s.inHand ? s.handPivot : s.pivots.value(0);
   const Placing::Pose& start = s.starts.first();
   Vec3 v;
-  if (s.mode == kMovePoints) {
+  if (s.mode == kPlacingPoints) {
     v = s.fromPicked && s.toPicked ? s.to - s.from : Vec3{};
-  } else if (s.mode == kMoveRotate) {
+  } else if (s.mode == kPlacingRotate) {
     const Mat3 turned =
         Placing::FromRotateDeg(place.rotateDeg) * Placing::FromRotateDeg(start.rotateDeg).Transposed();
     v = Placing::RotateDegOf(frame.Transposed() * turned * frame);
-  } else if (s.mode == kMoveToPosition) {
+  } else if (s.mode == kPlacingToPosition) {
     v = place.atMm - start.atMm + pivot;
   } else {
     v = frame.Transposed() * (place.atMm - start.atMm);
@@ -313,15 +326,15 @@ void MainWindow::ShowMoveFrom(const Placing::Pose& place) {
   form->ShowValues(v);
 }
 
-void MainWindow::NoteMoveForm() {
+void MoveFamily::NoteMoveForm() {
   MoveForm* form = MoveFormOf(moveForm);
   if (!form || !moveStart) return;
   const MoveStart& s = *moveStart;
-  form->ShowFrame(toolbar().CoordsNamed());
-  form->ShowPivot(toolbar().PivotNamed());
-  QString why = s.parts.isEmpty() ? toolbar().WhyNothingSelected() : QString();
+  form->ShowFrame(window.toolbar().CoordsNamed());
+  form->ShowPivot(window.toolbar().PivotNamed());
+  QString why = s.parts.isEmpty() ? window.toolbar().WhyNothingSelected() : QString();
   if (s.inHand) {
-    form->ShowTarget(QStringLiteral("%1, the whole part, on the kernel").arg(partInHand.name));
+    form->ShowTarget(QStringLiteral("%1, the whole part, on the kernel").arg(window.PartInHand().name));
   } else {
     form->ShowTarget(s.names.isEmpty() ? QStringLiteral("nothing selected")
                                        : s.names.join(QStringLiteral(", ")));
@@ -330,19 +343,19 @@ void MainWindow::NoteMoveForm() {
       QStringLiteral("Hold Ctrl (Command on a Mac) while dragging to move without snapping.");
   QString hint;
   switch (s.mode) {
-    case kMoveFree:
+    case kPlacingFree:
       hint = QStringLiteral("Drag an arrow or a square. %1").arg(hold);
       break;
-    case kMoveAlongAxis: {
+    case kPlacingAlongAxis: {
       const QString letters[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
       hint = QStringLiteral("Drag the %1 arrow or type the distance. %2")
                  .arg(letters[std::clamp(form->AxisNow(), 0, 2)], hold);
       break;
     }
-    case kMoveToPosition:
+    case kPlacingToPosition:
       hint = QStringLiteral("Type where the pivot goes, or drag the handle. %1").arg(hold);
       break;
-    case kMovePoints:
+    case kPlacingPoints:
       form->ShowPoints(MovePointSaid(s.fromPicked, s.from, s.fromSnap),
                        MovePointSaid(s.toPicked, s.to, s.toSnap));
       if (!s.fromPicked) {
@@ -355,7 +368,7 @@ void MainWindow::NoteMoveForm() {
       // Until both points are picked OK stays greyed, the hint as its reason.
       if (!s.toPicked && why.isEmpty()) why = hint;
       break;
-    case kMoveRotate:
+    case kPlacingRotate:
       hint = QStringLiteral("Type the angles or drag a ring.");
       break;
     default:
@@ -371,7 +384,8 @@ void MainWindow::NoteMoveForm() {
   }
 }
 
-void MainWindow::PreviewMove(int skip) {
+void MoveFamily::PreviewMove(int skip) {
+  ViewportWidget* const viewport = window.Viewport();
   MoveForm* form = MoveFormOf(moveForm);
   const std::shared_ptr<MoveStart> held = moveStart;
   if (!form || !held || held->parts.isEmpty() || !viewport) return;
@@ -397,7 +411,8 @@ void MainWindow::PreviewMove(int skip) {
   held->busy = false;
 }
 
-void MainWindow::FollowMoveDrag(bool ended) {
+void MoveFamily::FollowMoveDrag(bool ended) {
+  ViewportWidget* const viewport = window.Viewport();
   if (!MoveFormOf(moveForm) || !moveStart || moveStart->busy || !viewport) return;
   if (!ended && !viewport->HandleDragging()) return;
   const int selected = viewport->SelectedPart();
@@ -407,7 +422,7 @@ void MainWindow::FollowMoveDrag(bool ended) {
   PreviewMove(ended ? -1 : selected);
 }
 
-void MainWindow::TookMovePoint(const Vec3& point, const QString& snap) {
+void MoveFamily::TookMovePoint(const Vec3& point, const QString& snap) {
   MoveForm* form = MoveFormOf(moveForm);
   if (!form || !moveStart) return;
   if (snap.isEmpty()) {
@@ -431,7 +446,8 @@ void MainWindow::TookMovePoint(const Vec3& point, const QString& snap) {
   NoteMoveForm();
 }
 
-bool MainWindow::SetCoordsNamed(const QString& name, QString& why) {
+bool MoveFamily::SetCoordsNamed(const QString& name, QString& why) {
+  ViewportWidget* const viewport = window.Viewport();
   static const QList<QPair<QString, ViewportWidget::Coords>> kFrames{
       {QStringLiteral("World"), ViewportWidget::Coords::World},
       {QStringLiteral("Local"), ViewportWidget::Coords::Local},
@@ -444,11 +460,11 @@ bool MainWindow::SetCoordsNamed(const QString& name, QString& why) {
     return false;
   }
   if (!viewport) {
-    why = toolbar().WhyNothingSelected();
+    why = window.toolbar().WhyNothingSelected();
     return false;
   }
   if (found->second == ViewportWidget::Coords::Pick && !viewport->PickedPointSet()) {
-    QAction* pick = toolbar().ActionFor(QStringLiteral("transform.coords.pick"));
+    QAction* pick = window.toolbar().ActionFor(QStringLiteral("transform.coords.pick"));
     why = pick && !pick->statusTip().isEmpty() ? pick->statusTip() : QStringLiteral("Requires a picked face");
     return false;
   }
@@ -456,12 +472,13 @@ bool MainWindow::SetCoordsNamed(const QString& name, QString& why) {
   const bool holding = MoveHeld(held);
   viewport->SetCoords(found->second);
   if (holding) MoveRetaken(held);
-  ShowOnInfoLine(QStringLiteral("Reference Coordinate System  %1").arg(name));
-  toolbar().NoteMainToolbar();
+  window.ShowOnInfoLine(QStringLiteral("Reference Coordinate System  %1").arg(name));
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
-bool MainWindow::SetPivotNamed(const QString& name, QString& why) {
+bool MoveFamily::SetPivotNamed(const QString& name, QString& why) {
+  ViewportWidget* const viewport = window.Viewport();
   ViewportWidget::Pivot pivot = ViewportWidget::Pivot::Center;
   if (name == QLatin1String("Center")) {
     pivot = ViewportWidget::Pivot::Center;
@@ -474,11 +491,11 @@ bool MainWindow::SetPivotNamed(const QString& name, QString& why) {
     return false;
   }
   if (!viewport) {
-    why = toolbar().WhyNothingSelected();
+    why = window.toolbar().WhyNothingSelected();
     return false;
   }
   if (pivot == ViewportWidget::Pivot::PickedPoint && !viewport->PickedPointSet()) {
-    QAction* pick = toolbar().ActionFor(QStringLiteral("transform.pivot.pick"));
+    QAction* pick = window.toolbar().ActionFor(QStringLiteral("transform.pivot.pick"));
     why = pick && !pick->statusTip().isEmpty() ? pick->statusTip() : QStringLiteral("Requires a picked face");
     return false;
   }
@@ -486,12 +503,12 @@ bool MainWindow::SetPivotNamed(const QString& name, QString& why) {
   const bool holding = MoveHeld(held);
   viewport->SetPivot(pivot);
   if (holding) MoveRetaken(held);
-  ShowOnInfoLine(QStringLiteral("Pivot  %1").arg(toolbar().PivotNamed()));
-  toolbar().NoteMainToolbar();
+  window.ShowOnInfoLine(QStringLiteral("Pivot  %1").arg(window.toolbar().PivotNamed()));
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
-bool MainWindow::CommitMove(QString& why) {
+bool MoveFamily::CommitMove(QString& why) {
   MoveForm* form = MoveFormOf(moveForm);
   if (!form || !moveStart) {
     why = QStringLiteral("Move is not running.");
@@ -502,15 +519,15 @@ bool MainWindow::CommitMove(QString& why) {
   const bool copy = form->Copy();
   const Vec3 v = MoveEffective(s, *form);
   // The part in hand keeps its previewed mesh while the session works on a plain move.
-  if (!(s.inHand && !copy && mode != kMoveRotate)) RestoreMoveStart();
+  if (!(s.inHand && !copy && mode != kPlacingRotate)) RestoreMoveStart();
   EndMoveCommand(QString());
   if (s.parts.isEmpty()) {
-    why = toolbar().WhyNothingSelected();
+    why = window.toolbar().WhyNothingSelected();
     return false;
   }
-  const QString verb = mode == kMoveRotate ? QStringLiteral("Rotate") : QStringLiteral("Move");
-  const QString amount = mode == kMoveRotate ? Deg(v) : Mm(v);
-  const QString word = mode == kMoveToPosition ? QStringLiteral("to") : QStringLiteral("by");
+  const QString verb = mode == kPlacingRotate ? QStringLiteral("Rotate") : QStringLiteral("Move");
+  const QString amount = mode == kPlacingRotate ? Deg(v) : Mm(v);
+  const QString word = mode == kPlacingToPosition ? QStringLiteral("to") : QStringLiteral("by");
 
   if (!s.inHand) {
     if (copy) {
@@ -529,15 +546,15 @@ bool MainWindow::CommitMove(QString& why) {
         moved = true;
     }
     if (!moved) {
-      ShowOnInfoLine(QStringLiteral("%1  nothing moved").arg(verb));
+      window.ShowOnInfoLine(QStringLiteral("%1  nothing moved").arg(verb));
       return true;
     }
     const QString joined = s.names.join(QStringLiteral(", "));
-    PoseParts(
-        s.names, positions, turns, QStringLiteral("%1 %2").arg(verb, joined),
-        QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
-            .arg(verb, joined, word, amount, mode == kMovePoints ? QStringLiteral("World") : toolbar().CoordsNamed(),
-                 toolbar().PivotNamed().toLower()));
+    PoseParts(s.names, positions, turns, QStringLiteral("%1 %2").arg(verb, joined),
+              QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
+                  .arg(verb, joined, word, amount,
+                       mode == kPlacingPoints ? QStringLiteral("World") : window.toolbar().CoordsNamed(),
+                       window.toolbar().PivotNamed().toLower()));
     return true;
   }
 
@@ -545,35 +562,36 @@ bool MainWindow::CommitMove(QString& why) {
   const bool changed = MoveDistance(target.atMm, s.handPose.atMm) >= 1e-6f ||
                        MoveDistance(target.rotateDeg, s.handPose.rotateDeg) >= 1e-6f;
   if (!changed && !copy) {
-    ShowOnInfoLine(QStringLiteral("%1  nothing moved").arg(verb));
+    window.ShowOnInfoLine(QStringLiteral("%1  nothing moved").arg(verb));
     return true;
   }
-  const QJsonObject solid = partInHand.spec.value(QStringLiteral("solid")).toObject();
+  const QJsonObject solid = window.PartInHand().spec.value(QStringLiteral("solid")).toObject();
   if (copy) {
     QJsonObject node = solid;
     node.insert(QStringLiteral("atMm"), MoveArray(target.atMm));
-    if (mode == kMoveRotate || solid.contains(QStringLiteral("rotateDeg")))
+    if (mode == kPlacingRotate || solid.contains(QStringLiteral("rotateDeg")))
       node.insert(QStringLiteral("rotateDeg"), MoveArray(target.rotateDeg));
-    handStepTitle = QStringLiteral("%1 copy of %2").arg(verb, partInHand.name);
-    AskPartAdd(node);
-    SayEngine(QStringLiteral("%1 a copy of %2 %3 %4").arg(verb, partInHand.name, word, amount), false);
+    window.SetHandStepTitle(QStringLiteral("%1 copy of %2").arg(verb, window.PartInHand().name));
+    window.AskPartAdd(node);
+    window.SayEngine(
+        QStringLiteral("%1 a copy of %2 %3 %4").arg(verb, window.PartInHand().name, word, amount), false);
     return true;
   }
-  handStepTitle = QStringLiteral("%1 %2").arg(verb, partInHand.name);
+  window.SetHandStepTitle(QStringLiteral("%1 %2").arg(verb, window.PartInHand().name));
   const QString sentence = QStringLiteral("%1 %2: rotateDeg %3, atMm %4")
-                               .arg(verb, partInHand.name, Deg(target.rotateDeg), Mm(target.atMm));
-  if (mode == kMoveRotate) {
-    QJsonObject spec = partInHand.spec;
+                               .arg(verb, window.PartInHand().name, Deg(target.rotateDeg), Mm(target.atMm));
+  if (mode == kPlacingRotate) {
+    QJsonObject spec = window.PartInHand().spec;
     QJsonObject turned = solid;
     turned.insert(QStringLiteral("atMm"), MoveArray(target.atMm));
     turned.insert(QStringLiteral("rotateDeg"), MoveArray(target.rotateDeg));
     spec.insert(QStringLiteral("solid"), turned);
     return LoadCarriedSpec(spec, sentence, why);
   }
-  QPointer<MainWindow> self(this);
+  QPointer<MoveFamily> self(this);
   const Vec3 startAt = s.starts.isEmpty() ? Vec3{} : s.starts.first().atMm;
   const auto putBack = [self, startAt] {
-    if (self && self->viewport) self->viewport->SetPlacement(0, startAt);
+    if (self && self->window.Viewport()) self->window.Viewport()->SetPlacement(0, startAt);
   };
   if (!SetNodePlacement(
           QStringLiteral("solid"), QString(), Triple(target.atMm), sentence,
@@ -589,12 +607,13 @@ bool MainWindow::CommitMove(QString& why) {
 
 // ---- Wiring ----
 
-void MainWindow::WireMoveTools() {
-  toolRowServices.insert(QStringLiteral("BeginMove"),
-                         [this](const QStringList&, QString& why) { return BeginMove(why); });
-  toolRowServices.insert(QStringLiteral("MoveFormOpen"),
-                         [this](const QStringList&, QString&) { return moveForm != nullptr; });
-  toolRowServices.insert(QStringLiteral("FinishMove"), [this](const QStringList& args, QString& why) {
+void MoveFamily::WireMoveTools() {
+  ViewportWidget* const viewport = window.Viewport();
+  window.AddToolRowService(QStringLiteral("BeginMove"),
+                           [this](const QStringList&, QString& why) { return BeginMove(why); });
+  window.AddToolRowService(QStringLiteral("MoveFormOpen"),
+                           [this](const QStringList&, QString&) { return moveForm != nullptr; });
+  window.AddToolRowService(QStringLiteral("FinishMove"), [this](const QStringList& args, QString& why) {
     return FinishMove(args.value(0) == QLatin1String("true"), why);
   });
   if (!viewport) return;

@@ -2,7 +2,10 @@
 // or centre of each meets that of a target part, as one undoable act; and mirroring
 // handed to the tool row's mirror feature.
 
-#include "window/MainWindow.h"
+#include "window/MoveFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
@@ -18,6 +21,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 
@@ -34,7 +38,7 @@ float AlignAxis(const Vec3& v, int axis) {
 }
 
 // The toolbar's why-not of a command, when the toolbar has it and greys it.
-bool AlignCommandGreyed(MainWindow& w, const QString& id, QString& why) {
+bool AlignCommandGreyed(WindowContext& w, const QString& id, QString& why) {
   w.toolbar().NoteMainToolbar();
   QAction* action = w.toolbar().ActionFor(id);
   if (!action || action->isEnabled()) return false;
@@ -44,10 +48,11 @@ bool AlignCommandGreyed(MainWindow& w, const QString& id, QString& why) {
 
 }  // namespace
 
-void MainWindow::ShowAlign() {
+void MoveFamily::ShowAlign() {
+  ViewportWidget* const viewport = window.Viewport();
   QString greyed;
-  if (AlignCommandGreyed(*this, QStringLiteral("arrange.align"), greyed)) {
-    SayRefused(QStringLiteral("Aligning"), greyed);
+  if (AlignCommandGreyed(window, QStringLiteral("arrange.align"), greyed)) {
+    window.SayRefused(QStringLiteral("Aligning"), greyed);
     return;
   }
   if (alignWindow) {
@@ -55,13 +60,13 @@ void MainWindow::ShowAlign() {
     alignWindow->activateWindow();
     return;
   }
-  QDialog* window = ToolWindow(this, QStringLiteral("Align"));
-  alignWindow = window;
-  auto* form = new QFormLayout(window);
-  auto* target = new QComboBox(window);
+  QDialog* dialog = ToolWindow(&window.Host(), QStringLiteral("Align"));
+  alignWindow = dialog;
+  auto* form = new QFormLayout(dialog);
+  auto* target = new QComboBox(dialog);
   HandId(target, QStringLiteral("align.target"));
   form->addRow(QStringLiteral("Target"), target);
-  auto* axesRow = new QWidget(window);
+  auto* axesRow = new QWidget(dialog);
   auto* axesLayout = new QHBoxLayout(axesRow);
   axesLayout->setContentsMargins(0, 0, 0, 0);
   QList<QCheckBox*> axes;
@@ -74,39 +79,39 @@ void MainWindow::ShowAlign() {
   }
   form->addRow(axesRow);
   const QStringList points{QStringLiteral("Minimum"), QStringLiteral("Center"), QStringLiteral("Maximum")};
-  auto* current = new QComboBox(window);
+  auto* current = new QComboBox(dialog);
   current->addItems(points);
   current->setCurrentIndex(1);
   HandId(current, QStringLiteral("align.current-point"));
   form->addRow(QStringLiteral("Current"), current);
-  auto* targetPoint = new QComboBox(window);
+  auto* targetPoint = new QComboBox(dialog);
   targetPoint->addItems(points);
   targetPoint->setCurrentIndex(1);
   HandId(targetPoint, QStringLiteral("align.target-point"));
   form->addRow(QStringLiteral("Target Point"), targetPoint);
-  auto* label = new QLabel(window);
+  auto* label = new QLabel(dialog);
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
   label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kToolWindowGrey)));
   form->addRow(label);
-  auto* apply = new QPushButton(QStringLiteral("Apply"), window);
+  auto* apply = new QPushButton(QStringLiteral("Apply"), dialog);
   HandId(apply, QStringLiteral("align.apply"));
   form->addRow(apply);
 
-  QPointer<MainWindow> self(this);
+  QPointer<MoveFamily> self(this);
   const auto refill = [self, target] {
     if (!self) return;
     const QString kept = target->currentText();
     target->clear();
-    if (self->viewport) {
-      const QList<int> selected = self->viewport->SelectedParts();
-      const QStringList names = self->viewport->PartNames();
+    if (self->window.Viewport()) {
+      const QList<int> selected = self->window.Viewport()->SelectedParts();
+      const QStringList names = self->window.Viewport()->PartNames();
       for (int i = 0; i < names.size(); ++i)
         if (!selected.contains(i)) target->addItem(names[i]);
     }
     if (!kept.isEmpty() && target->findText(kept) >= 0) target->setCurrentText(kept);
   };
-  connect(apply, &QPushButton::clicked, window, [self, target, axes, current, targetPoint, label] {
+  connect(apply, &QPushButton::clicked, dialog, [self, target, axes, current, targetPoint, label] {
     if (!self) return;
     QString letters;
     const QString names[3] = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
@@ -121,16 +126,17 @@ void MainWindow::ShowAlign() {
     }
   });
   if (viewport) {
-    connect(viewport, &ViewportWidget::PartSelected, window, refill);
-    connect(viewport, &ViewportWidget::SelectionCleared, window, refill);
+    connect(viewport, &ViewportWidget::PartSelected, dialog, refill);
+    connect(viewport, &ViewportWidget::SelectionCleared, dialog, refill);
   }
   refill();
-  window->show();
+  dialog->show();
 }
 
-bool MainWindow::AlignSelectionTo(const QString& target, const QString& axes, int currentPoint,
+bool MoveFamily::AlignSelectionTo(const QString& target, const QString& axes, int currentPoint,
                                   int targetPoint, QString& why) {
-  if (AlignCommandGreyed(*this, QStringLiteral("arrange.align"), why)) return false;
+  ViewportWidget* const viewport = window.Viewport();
+  if (AlignCommandGreyed(window, QStringLiteral("arrange.align"), why)) return false;
   const int targetIndex = viewport ? viewport->IndexOfPart(target) : -1;
   Vec3 targetMin, targetMax;
   if (targetIndex < 0 || !viewport->PartBounds(targetIndex, targetMin, targetMax)) {
@@ -174,9 +180,10 @@ bool MainWindow::AlignSelectionTo(const QString& target, const QString& axes, in
   return true;
 }
 
-bool MainWindow::MirrorSelection(QString& why) {
-  if (AlignCommandGreyed(*this, QStringLiteral("arrange.mirror"), why)) return false;
-  QAction* mirrored = toolRow ? toolRow->MemberItem(QStringLiteral("Mirrored")) : nullptr;
+bool MoveFamily::MirrorSelection(QString& why) {
+  if (AlignCommandGreyed(window, QStringLiteral("arrange.mirror"), why)) return false;
+  QAction* mirrored =
+      window.TheToolRow() ? window.TheToolRow()->MemberItem(QStringLiteral("Mirrored")) : nullptr;
   if (!mirrored) {
     why = QStringLiteral("No mirror feature.");
     return false;

@@ -3,7 +3,10 @@
 // padded or pocketed, or a direct offset of a face with holes). Also the reading of a
 // typed length, at once for a plain number, else by the engine.
 
-#include "window/MainWindow.h"
+#include "window/DirectFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
@@ -44,7 +47,8 @@ bool PushPullNameUsed(const QJsonValue& value, const QString& name) {
 
 }  // namespace
 
-void MainWindow::LengthFromText(const QString& text, std::function<void(bool, double, const QString&)> then) {
+void DirectFamily::LengthFromText(const QString& text,
+                                  std::function<void(bool, double, const QString&)> then) {
   static const QRegularExpression plain(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?$"));
   const QString trimmed = text.trimmed();
   if (plain.match(trimmed).hasMatch()) {
@@ -71,10 +75,11 @@ void MainWindow::LengthFromText(const QString& text, std::function<void(bool, do
       kLengthTimeoutMs);
 }
 
-bool MainWindow::CanPushPull(QString& reason) const {
+bool DirectFamily::CanPushPull(QString& reason) const {
+  ViewportWidget* const viewport = window.Viewport();
   if (!PartInHandEditable(reason)) return false;
   const int picked = viewport ? viewport->LitFace() : 0;
-  const PartSubshape* face = picked > 0 ? FaceByIndex(partInHand.subshapes, picked) : nullptr;
+  const PartSubshape* face = picked > 0 ? FaceByIndex(window.PartInHand().subshapes, picked) : nullptr;
   if (!face) {
     reason = QStringLiteral("No face selected. Select a flat face.");
     return false;
@@ -87,36 +92,37 @@ bool MainWindow::CanPushPull(QString& reason) const {
   return true;
 }
 
-bool MainWindow::PushPullPickedFace(QString& reason) {
+bool DirectFamily::PushPullPickedFace(QString& reason) {
+  ViewportWidget* const viewport = window.Viewport();
   if (!CanPushPull(reason)) return false;
   const int picked = viewport->LitFace();
-  const PartSubshape face = *FaceByIndex(partInHand.subshapes, picked);
-  if (!viewport->ArmPushPull(face, partInHand.subshapes, reason)) return false;
+  const PartSubshape face = *FaceByIndex(window.PartInHand().subshapes, picked);
+  if (!viewport->ArmPushPull(face, window.PartInHand().subshapes, reason)) return false;
   QPointF anchor;
   if (!viewport->PushPullAnchor(anchor)) {
     const QRect area = viewport->rect();
     anchor = QPointF((area.right() - area.left() + 1) / 2.0, (area.bottom() - area.top() + 1) / 2.0);
   }
-  QPointer<MainWindow> window(this);
+  QPointer<DirectFamily> self(this);
   viewport->AskValue(QStringLiteral("Push/Pull, mm"), QStringLiteral("0"), anchor,
-                     [window](const QString& typed) {
-                       if (!window) return;
-                       window->LengthFromText(typed, [window](bool ok, double mm, const QString& sentence) {
-                         if (!window) return;
+                     [self](const QString& typed) {
+                       if (!self) return;
+                       self->LengthFromText(typed, [self](bool ok, double mm, const QString& sentence) {
+                         if (!self) return;
                          QString why = sentence;
-                         if (ok && window->PushPullBy(mm, why)) return;
-                         if (window->viewport) window->viewport->DisarmPushPull();
-                         window->SayRefused(QStringLiteral("Pushing or pulling the picked face"), why);
+                         if (ok && self->PushPullBy(mm, why)) return;
+                         if (self->window.Viewport()) self->window.Viewport()->DisarmPushPull();
+                         self->window.SayRefused(QStringLiteral("Pushing or pulling the picked face"), why);
                        });
                      });
-  SayEngine(
+  window.SayEngine(
       QStringLiteral("Face %1: drag along its normal or type a distance and press Return. Escape cancels.")
           .arg(picked),
       false);
   return true;
 }
 
-QString MainWindow::PushPullOffsetSaid(double mm, int face, int holes) {
+QString DirectFamily::PushPullOffsetSaid(double mm, int face, int holes) {
   const QString kept = holes == 1  ? QStringLiteral(", its hole kept")
                        : holes > 1 ? QStringLiteral(", its %1 holes kept").arg(holes)
                                    : QString();
@@ -124,16 +130,18 @@ QString MainWindow::PushPullOffsetSaid(double mm, int face, int holes) {
       .arg(HandModelling::PushPullSaid(mm), QString::number(face), kept);
 }
 
-QString MainWindow::NextPushPullSketch() {
+QString DirectFamily::NextPushPullSketch() {
   for (int n = 1;; ++n) {
     const QString name = QStringLiteral("pushpull%1").arg(n);
-    if (pushPullNamesTaken.contains(name) || PushPullNameUsed(partInHand.spec, name)) continue;
+    if (pushPullNamesTaken.contains(name) || PushPullNameUsed(window.PartInHand().spec, name)) continue;
     pushPullNamesTaken.insert(name);
     return name;
   }
 }
 
-bool MainWindow::PushPullBy(double mm, QString& reason) {
+bool DirectFamily::PushPullBy(double mm, QString& reason) {
+  ViewportWidget* const viewport = window.Viewport();
+  EngineSession* const session = window.Session();
   const int armed = viewport ? viewport->PushPullFace() : 0;
   if (armed <= 0) {
     reason = QStringLiteral("No face selected for Push/Pull.");
@@ -144,12 +152,12 @@ bool MainWindow::PushPullBy(double mm, QString& reason) {
     reason = feature.reason;
     return false;
   }
-  const QString token = TokenOfFace(partInHand.subshapes, armed);
+  const QString token = TokenOfFace(window.PartInHand().subshapes, armed);
   if (token.isEmpty()) {
     reason = QStringLiteral("Face %1 is not ready. Try again.").arg(armed);
     return false;
   }
-  if (!FaceByIndex(partInHand.subshapes, armed)) {
+  if (!FaceByIndex(window.PartInHand().subshapes, armed)) {
     reason = QStringLiteral("Face %1 not found.").arg(armed);
     return false;
   }
@@ -162,8 +170,8 @@ bool MainWindow::PushPullBy(double mm, QString& reason) {
   viewport->PutValueAway();
   const QString sketch = NextPushPullSketch();
   const QString said = HandModelling::PushPullSaid(mm);
-  handRefusal.clear();
-  QPointer<MainWindow> window(this);
+  window.ClearHandRefusal();
+  QPointer<DirectFamily> self(this);
   QPointer<EngineSession> on(session);
 
   if (outline.offset) {
@@ -172,24 +180,20 @@ bool MainWindow::PushPullBy(double mm, QString& reason) {
     ask.kind = QStringLiteral("offsetface");
     ask.faces << token;
     ask.distanceMm = mm;
-    partInHand.spec = QJsonObject();
-    session->Ask(HandModelling::DirectEdit(ask), [window, on, sentence](const EngineSession::Answer& answer) {
-      if (!window || window->session != on) return;
-      if (window->viewport) window->viewport->DisarmPushPull();
+    window.PartInHand().spec = QJsonObject();
+    session->Ask(HandModelling::DirectEdit(ask), [self, on, sentence](const EngineSession::Answer& answer) {
+      if (!self || self->window.Session() != on) return;
+      if (self->window.Viewport()) self->window.Viewport()->DisarmPushPull();
       if (!answer.done) {
-        window->TookHandRefusal(answer.reason);
-        window->NoteSubjectNow();
+        self->window.TookHandRefusal(answer.reason);
+        self->window.NoteSubjectNow();
         return;
       }
-      window->TookHandAnswer(answer.answer);
-      window->sayAfterPreview = sentence;
+      self->window.TookHandAnswer(answer.answer);
       // The revision this edit becomes begins its summary with what the edit did.
-      window->revisionNote = sentence;
-      window->AskPartSpec([window] {
-        if (window) window->AskPartPreview();
-      });
+      self->window.FollowHandEdit(sentence);
     });
-    SayEngine(sentence + QStringLiteral("..."), false);
+    window.SayEngine(sentence + QStringLiteral("..."), false);
     return true;
   }
 
@@ -198,18 +202,18 @@ bool MainWindow::PushPullBy(double mm, QString& reason) {
           .arg(said, QString::number(armed),
                feature.kind == QLatin1String("pad") ? QStringLiteral("a pad") : QStringLiteral("a pocket"));
   // Closes the sketch whatever came of it, then takes the answer or the refusal.
-  auto finish = [window, on, sketch](const QString& why, const QJsonObject& answer) {
-    if (!window || window->session != on) return;
+  auto finish = [self, on, sketch](const QString& why, const QJsonObject& answer) {
+    if (!self || self->window.Session() != on) return;
     on->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
                         {QStringLiteral("how"), QStringLiteral("close")},
                         {QStringLiteral("sketch"), sketch}},
             [](const EngineSession::Answer&) {});
-    if (window->viewport) window->viewport->DisarmPushPull();
+    if (self->window.Viewport()) self->window.Viewport()->DisarmPushPull();
     if (why.isEmpty()) {
-      window->TookHandAnswer(answer);
+      self->window.TookHandAnswer(answer);
     } else {
-      window->TookHandRefusal(why);
-      window->NoteSubjectNow();
+      self->window.TookHandRefusal(why);
+      self->window.NoteSubjectNow();
     }
   };
   const QString kind = feature.kind;
@@ -219,8 +223,8 @@ bool MainWindow::PushPullBy(double mm, QString& reason) {
                   {QStringLiteral("how"), QStringLiteral("open")},
                   {QStringLiteral("face"), token},
                   {QStringLiteral("sketch"), sketch}},
-      [window, on, sketch, outline, kind, depth, sentence, finish](const EngineSession::Answer& opened) {
-        if (!window || window->session != on) return;
+      [self, on, sketch, outline, kind, depth, sentence, finish](const EngineSession::Answer& opened) {
+        if (!self || self->window.Session() != on) return;
         if (!opened.done) {
           finish(opened.reason, QJsonObject());
           return;
@@ -229,26 +233,22 @@ bool MainWindow::PushPullBy(double mm, QString& reason) {
             outline, PushPullVec3Of(opened.answer.value(QStringLiteral("originMm"))),
             PushPullVec3Of(opened.answer.value(QStringLiteral("xAxisMm"))),
             PushPullVec3Of(opened.answer.value(QStringLiteral("yAxisMm"))));
-        window->partInHand.spec = QJsonObject();
+        self->window.PartInHand().spec = QJsonObject();
         on->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
                             {QStringLiteral("how"), kind},
                             {QStringLiteral("sketch"), sketch},
                             {QStringLiteral("entities"), entities},
                             {QStringLiteral("depthMm"), depth}},
-                [window, on, sentence, finish](const EngineSession::Answer& built) {
-                  if (!window || window->session != on) return;
+                [self, on, sentence, finish](const EngineSession::Answer& built) {
+                  if (!self || self->window.Session() != on) return;
                   if (!built.done) {
                     finish(built.reason, QJsonObject());
                     return;
                   }
                   finish(QString(), built.answer);
-                  window->sayAfterPreview = sentence;
-                  window->revisionNote = sentence;
-                  window->AskPartSpec([window] {
-                    if (window) window->AskPartPreview();
-                  });
+                  self->window.FollowHandEdit(sentence);
                 });
       });
-  SayEngine(sentence + QStringLiteral("..."), false);
+  window.SayEngine(sentence + QStringLiteral("..."), false);
   return true;
 }

@@ -3,16 +3,21 @@
 // viewport as hand-set placements of the project with one undoable act; and the texts of
 // positions and turns for the engine and for people.
 
-#include "window/MainWindow.h"
+#include "window/MoveFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/ToolbarFamily.h"
+#include "window/WindowContext.h"
+
 #include "window/PartRevisionRules.h"
 #include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "project/History.h"
+#include "project/Project.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindowMovePlace.h"
-#include "window/ToolbarFamily.h"
+#include "window/MoveFamilyPlace.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -133,32 +138,35 @@ QString MovePlaceSessionWhy(const EngineSession* session) {
 
 }  // namespace
 
-bool MainWindow::LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why) {
+bool MoveFamily::LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why) {
+  EngineSession* const session = window.Session();
   const QString cannot = MovePlaceSessionWhy(session);
   if (!cannot.isEmpty()) {
     why = cannot;
     return false;
   }
-  handRefusal.clear();
-  partInHand.spec = QJsonObject();
-  partSpec = QJsonObject();
-  QPointer<MainWindow> window(this);
-  AskHandEdit(
+  window.ClearHandRefusal();
+  window.PartInHand().spec = QJsonObject();
+  window.ForgetPartSpec();
+  QPointer<MoveFamily> self(this);
+  window.AskHandEdit(
       QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}},
-              [window, saying](MainWindow* w, const QJsonObject&) {
-        w->AskPartSpec([window, saying] {
-          if (!window) return;
-          window->AskPartPreview([window, saying] {
-            if (window) window->SayEngine(saying, false);
+      [self, saying](const QJsonObject&) {
+        if (!self) return;
+        self->window.AskPartSpec([self, saying] {
+          if (!self) return;
+          self->window.AskPartPreview([self, saying] {
+            if (self) self->window.SayEngine(saying, false);
           });
         });
       });
   return true;
 }
 
-bool MainWindow::SetNodePlacement(const QString& node, const QString& rotateDeg, const QString& atMm,
+bool MoveFamily::SetNodePlacement(const QString& node, const QString& rotateDeg, const QString& atMm,
                                   const QString& saying, const std::function<void(bool)>& done,
                                   QString& why) {
+  EngineSession* const session = window.Session();
   const QString cannot = MovePlaceSessionWhy(session);
   if (!cannot.isEmpty()) {
     why = cannot;
@@ -169,7 +177,7 @@ bool MainWindow::SetNodePlacement(const QString& node, const QString& rotateDeg,
   QJsonObject both;
   if (!rotateDeg.isEmpty() && !atMm.isEmpty()) {
     std::array<double, 3> turn{}, at{};
-    both = partInHand.spec;
+    both = window.PartInHand().spec;
     const QStringList keys = node.split(QLatin1Char('.'));
     if (!PlaceTexts::ReadTriple(rotateDeg, turn) || !PlaceTexts::ReadTriple(atMm, at) ||
         !MovePlaceSetMember(both, keys, 0, QStringLiteral("rotateDeg"), MovePlaceArray(turn)) ||
@@ -178,32 +186,32 @@ bool MainWindow::SetNodePlacement(const QString& node, const QString& rotateDeg,
       return false;
     }
   }
-  handRefusal.clear();
-  partInHand.spec = QJsonObject();
-  partSpec = QJsonObject();
+  window.ClearHandRefusal();
+  window.PartInHand().spec = QJsonObject();
+  window.ForgetPartSpec();
 
-  QPointer<MainWindow> window(this);
+  QPointer<MoveFamily> self(this);
   QPointer<EngineSession> asked(session);
-  // Spec and preview are read back after a refusal too, so that the window shows what
+  // Spec and preview are read back after a refusal too, so that the self shows what
   // the engine holds. A session closed meanwhile ends the chain without a word.
-  const auto finish = [window, asked, saying, done](bool ok) {
-    if (!window || !window->session || window->session != asked) return;
-    window->AskPartSpec([window, saying, done, ok] {
-      if (!window) return;
-      window->AskPartPreview([window, saying, done, ok] {
-        if (!window) return;
-        if (ok) window->SayEngine(saying, false);
+  const auto finish = [self, asked, saying, done](bool ok) {
+    if (!self || !self->window.Session() || self->window.Session() != asked) return;
+    self->window.AskPartSpec([self, saying, done, ok] {
+      if (!self) return;
+      self->window.AskPartPreview([self, saying, done, ok] {
+        if (!self) return;
+        if (ok) self->window.SayEngine(saying, false);
         if (done) done(ok);
       });
     });
   };
-  const auto answered = [window, asked, finish](const EngineSession::Answer& answer) {
-    if (!window || !window->session || window->session != asked) return;
+  const auto answered = [self, asked, finish](const EngineSession::Answer& answer) {
+    if (!self || !self->window.Session() || self->window.Session() != asked) return;
     if (answer.done) {
-      window->TookHandAnswer(answer.answer);
+      self->window.TookHandAnswer(answer.answer);
       finish(true);
     } else {
-      window->TookHandRefusal(answer.reason);
+      self->window.TookHandRefusal(answer.reason);
       finish(false);
     }
   };
@@ -239,9 +247,12 @@ struct PosedWas {
 
 }  // namespace
 
-void MainWindow::PoseParts(const QStringList& names, const QList<Vec3>& positions, const QList<Vec3>& turns,
+void MoveFamily::PoseParts(const QStringList& names, const QList<Vec3>& positions, const QList<Vec3>& turns,
                            const QString& title, const QString& detail) {
-  const QString itemKey = project().shownItemKey.isEmpty() ? QStringLiteral("what is open") : project().shownItemKey;
+  ViewportWidget* const viewport = window.Viewport();
+  History* const history = window.TheHistory();
+  const QString itemKey =
+      window.ShownItemKey().isEmpty() ? QStringLiteral("what is open") : window.ShownItemKey();
   QList<PosedWas> was;
   for (const QString& name : names) {
     PosedWas before;
@@ -251,7 +262,7 @@ void MainWindow::PoseParts(const QStringList& names, const QList<Vec3>& position
       before.position = viewport->PlacementOf(index);
       before.turn = viewport->TurnOf(index);
     }
-    for (const PlacedPart& placed : project().workingSet.placements) {
+    for (const PlacedPart& placed : window.WorkingSet().placements) {
       if (placed.item == itemKey && placed.part == name) {
         before.hadPlacement = true;
         before.placement = placed;
@@ -260,97 +271,102 @@ void MainWindow::PoseParts(const QStringList& names, const QList<Vec3>& position
     }
     was.append(before);
   }
-  QPointer<MainWindow> window(this);
-  const auto apply = [window, itemKey, names, positions, turns] {
-    if (!window) return false;
-    MainWindow* w = window;
+  QPointer<MoveFamily> self(this);
+  const auto apply = [self, itemKey, names, positions, turns] {
+    if (!self) return false;
+    MoveFamily* w = self;
     const int count = int(std::min({names.size(), positions.size(), turns.size()}));
     for (int i = 0; i < count; ++i) {
-      const int index = w->viewport ? w->viewport->IndexOfPart(names[i]) : -1;
+      const int index = w->window.Viewport() ? w->window.Viewport()->IndexOfPart(names[i]) : -1;
       if (index < 0) {
-        w->SayEngine(QStringLiteral("%1  not on screen").arg(names[i]), true);
+        w->window.SayEngine(QStringLiteral("%1  not on screen").arg(names[i]), true);
         continue;
       }
-      const Vec3 before = w->viewport->PlacementOf(index);
-      w->viewport->SetTurn(index, turns[i]);
-      w->viewport->SetPlacement(index, positions[i]);
-      w->project().workingSet.SetPlacement(itemKey, names[i], positions[i], before);
-      w->project().workingSet.SetTurn(itemKey, names[i], turns[i], positions[i]);
+      const Vec3 before = w->window.Viewport()->PlacementOf(index);
+      w->window.Viewport()->SetTurn(index, turns[i]);
+      w->window.Viewport()->SetPlacement(index, positions[i]);
+      w->window.WorkingSet().SetPlacement(itemKey, names[i], positions[i], before);
+      w->window.WorkingSet().SetTurn(itemKey, names[i], turns[i], positions[i]);
     }
     return true;
   };
-  const auto undo = [window, itemKey, was] {
-    if (!window) return false;
-    MainWindow* w = window;
+  const auto undo = [self, itemKey, was] {
+    if (!self) return false;
+    MoveFamily* w = self;
     for (const PosedWas& before : was) {
-      const int index = w->viewport ? w->viewport->IndexOfPart(before.name) : -1;
+      const int index = w->window.Viewport() ? w->window.Viewport()->IndexOfPart(before.name) : -1;
       if (index >= 0) {
-        w->viewport->SetTurn(index, before.turn);
-        w->viewport->SetPlacement(index, before.position);
+        w->window.Viewport()->SetTurn(index, before.turn);
+        w->window.Viewport()->SetPlacement(index, before.position);
       }
-      w->project().workingSet.ClearPlacement(itemKey, before.name);
+      w->window.WorkingSet().ClearPlacement(itemKey, before.name);
       if (before.hadPlacement) {
-        w->project().workingSet.SetPlacement(itemKey, before.name, before.placement.atMm, before.placement.solverAtMm);
-        w->project().workingSet.SetTurn(itemKey, before.name, before.placement.rotateDeg, before.placement.atMm);
+        w->window.WorkingSet().SetPlacement(itemKey, before.name, before.placement.atMm,
+                                            before.placement.solverAtMm);
+        w->window.WorkingSet().SetTurn(itemKey, before.name, before.placement.rotateDeg,
+                                       before.placement.atMm);
       }
     }
-    w->project().MarkChanged();
+    w->window.MarkChanged();
     return true;
   };
-  const auto redo = [window, apply] {
-    if (!window || !apply()) return false;
-    window->project().MarkChanged();
+  const auto redo = [self, apply] {
+    if (!self || !apply()) return false;
+    self->window.MarkChanged();
     return true;
   };
   apply();
-  project().MarkChanged();
+  window.MarkChanged();
   if (history) history->Did(title, detail, undo, redo);
-  SayEngine(detail, false);
-  toolbar().NoteMainToolbar();
+  window.SayEngine(detail, false);
+  window.toolbar().NoteMainToolbar();
 }
 
 // ---- A feature wrapped around the solid ----
 
-bool MainWindow::WrapFeature(const QJsonObject& node, const QString& rowName, QString& why) {
+bool MoveFamily::WrapFeature(const QJsonObject& node, const QString& rowName, QString& why) {
+  EngineSession* const session = window.Session();
   if (!session || !session->alive) {
     why = QStringLiteral("Part cannot be edited. Use Part > Editing > Open.");
     return false;
   }
-  handRefusal.clear();
-  handStepTitle = rowName;
-  partInHand.spec = QJsonObject();
-  partSpec = QJsonObject();
-  QPointer<MainWindow> window(this);
-  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                           {QStringLiteral("how"), QStringLiteral("wrap")},
-                           {QStringLiteral("address"), QStringLiteral("solid")},
-                           {QStringLiteral("node"), node}},
-              [window, rowName](MainWindow* w, const QJsonObject& answered) {
-                 const QJsonObject measured = answered.value(QStringLiteral("measured")).toObject();
-                 const qint64 solids = measured.value(QStringLiteral("solids")).toInteger();
-                 QString count = QString::number(solids);
-                 if (count.size() > 4) {
-                   for (qsizetype at = count.size() - 3; at > (solids < 0 ? 1 : 0); at -= 3)
-                     count.insert(at, QLatin1Char(','));
-                 }
-                 const QString solidsText =
-                     QStringLiteral("%1 solid%2").arg(count, solids == 1 ? QString() : QStringLiteral("s"));
-                 QString sentence = QStringLiteral("%1: %2 in %3")
-                                        .arg(rowName,
-                                             Figure(measured.value(QStringLiteral("volumeMm3")).toDouble(),
-                                                    QStringLiteral("mm3"), 4),
-                                             solidsText);
-                 const QString moved =
-                     PartRevisionRules::RolesMovedSaid(answered.value(QStringLiteral("rolesMoved")).toArray());
-                 if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
-                 if (w->viewport) w->viewport->ForgetWhatWasLit();
-                 w->ForgetEdgePick();
-                 w->AskPartSpec([window, sentence] {
-                   if (!window) return;
-                   window->AskPartPreview([window, sentence] {
-                     if (window) window->SayEngine(sentence, false);
-                   });
-                 });
-               });
+  window.ClearHandRefusal();
+  window.SetHandStepTitle(rowName);
+  window.PartInHand().spec = QJsonObject();
+  window.ForgetPartSpec();
+  QPointer<MoveFamily> self(this);
+  window.AskHandEdit(
+      QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                  {QStringLiteral("how"), QStringLiteral("wrap")},
+                  {QStringLiteral("address"), QStringLiteral("solid")},
+                  {QStringLiteral("node"), node}},
+      [self, rowName](const QJsonObject& answered) {
+        if (!self) return;
+        const QJsonObject measured = answered.value(QStringLiteral("measured")).toObject();
+        const qint64 solids = measured.value(QStringLiteral("solids")).toInteger();
+        QString count = QString::number(solids);
+        if (count.size() > 4) {
+          for (qsizetype at = count.size() - 3; at > (solids < 0 ? 1 : 0); at -= 3)
+            count.insert(at, QLatin1Char(','));
+        }
+        const QString solidsText =
+            QStringLiteral("%1 solid%2").arg(count, solids == 1 ? QString() : QStringLiteral("s"));
+        QString sentence =
+            QStringLiteral("%1: %2 in %3")
+                .arg(rowName,
+                     Figure(measured.value(QStringLiteral("volumeMm3")).toDouble(), QStringLiteral("mm3"), 4),
+                     solidsText);
+        const QString moved =
+            PartRevisionRules::RolesMovedSaid(answered.value(QStringLiteral("rolesMoved")).toArray());
+        if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
+        if (self->window.Viewport()) self->window.Viewport()->ForgetWhatWasLit();
+        self->window.ForgetEdgePick();
+        self->window.AskPartSpec([self, sentence] {
+          if (!self) return;
+          self->window.AskPartPreview([self, sentence] {
+            if (self) self->window.SayEngine(sentence, false);
+          });
+        });
+      });
   return true;
 }

@@ -3,10 +3,13 @@
 // the window's own layer commands, so it is recorded, applied and said there; the
 // table follows the undo history and so shows undo and redo at once.
 
-#include "window/MainWindow.h"
+#include "window/LayersFamily.h"
+
+#include "window/WindowContext.h"
 
 #include "common/HandId.h"
 #include "project/History.h"
+#include "window/Arrangement.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -47,20 +50,21 @@ struct LayerManagerState {
 
 }  // namespace
 
-QColor MainWindow::NextLayerColour(int count) {
+QColor LayersFamily::NextLayerColour(int count) {
   static const char* const hues[] = {"#4c9aff", "#e0823d", "#5cb85c", "#b76cd9", "#d9c63d", "#3dc9d9"};
   const int at = ((count - 1) % 6 + 6) % 6;
   return QColor::fromString(QLatin1String(hues[at]));
 }
 
-void MainWindow::ShowLayerManager() {
+void LayersFamily::ShowLayerManager() {
+  History* const history = window.TheHistory();
   if (layerManagerWindow) {
     layerManagerWindow->raise();
     layerManagerWindow->activateWindow();
     return;
   }
   // A small modeless tool window of the main window, gone when closed.
-  auto* dialog = new QDialog(this);
+  auto* dialog = new QDialog(&window.Host());
   dialog->setWindowTitle(QStringLiteral("Layer Manager"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setModal(false);
@@ -110,6 +114,7 @@ void MainWindow::ShowLayerManager() {
 
   auto state = std::make_shared<LayerManagerState>();
   auto refill = [this, rows, state] {
+    const Arrangement& arrangement = window.TheArrangement();
     state->filling = true;
     QString keep = rows->currentItem() ? rows->currentItem()->text(kLayerName) : arrangement.current;
     if (!state->chooseNext.isEmpty()) {
@@ -143,6 +148,7 @@ void MainWindow::ShowLayerManager() {
 
   connect(rows, &QTreeWidget::itemChanged, dialog,
           [this, rows, state, outcome](QTreeWidgetItem* row, int column) {
+            const Arrangement& arrangement = window.TheArrangement();
             if (state->filling) return;
             const int at = rows->indexOfTopLevelItem(row);
             if (at < 0 || at >= arrangement.layers.size()) return;
@@ -164,16 +170,9 @@ void MainWindow::ShowLayerManager() {
             }
           });
   connect(newLayer, &QPushButton::clicked, dialog, [this, dialog, state, outcome] {
-    const int count = int(arrangement.layers.size());
+    const int count = int(window.TheArrangement().layers.size());
     QString typed = QStringLiteral("Layer %1").arg(count);
-    bool ok = false;
-    if (menuAsk.text) {
-      ok = menuAsk.text(QStringLiteral("New Layer"), QStringLiteral("Name"), typed);
-    } else {
-      typed = QInputDialog::getText(dialog, QStringLiteral("New Layer"), QStringLiteral("Name"),
-                                    QLineEdit::Normal, typed, &ok);
-    }
-    if (!ok) return;
+    if (!AskName(QStringLiteral("New Layer"), dialog, typed)) return;
     state->chooseNext = typed.trimmed();
     QString why;
     const bool done = NewLayer(typed, NextLayerColour(count), why);

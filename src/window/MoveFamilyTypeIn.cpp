@@ -2,14 +2,17 @@
 // hand through its part session or on the parts selected in the viewport. Typed values
 // stay in double precision until they are written for the engine.
 
-#include "window/MainWindow.h"
+#include "window/MoveFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include "common/HandId.h"
 #include "project/History.h"
 #include "viewport/HandModelling.h"
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindowMovePlace.h"
+#include "window/MoveFamilyPlace.h"
 #include "window/ToolWindow.h"
 #include "window/ToolbarFamily.h"
 
@@ -20,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 
@@ -68,28 +72,30 @@ QString TypeInPlural(int count) {
 
 }  // namespace
 
-void MainWindow::ShowTypeIn() {
+void MoveFamily::ShowTypeIn() {
+  ViewportWidget* const viewport = window.Viewport();
+  History* const history = window.TheHistory();
   if (typeInWindow) {
     typeInWindow->raise();
     typeInWindow->activateWindow();
     return;
   }
-  QDialog* window = ToolWindow(this, QStringLiteral("Transform Type-In"));
-  typeInWindow = window;
-  auto* form = new QFormLayout(window);
-  auto* tool = new QComboBox(window);
+  QDialog* dialog = ToolWindow(&window.Host(), QStringLiteral("Transform Type-In"));
+  typeInWindow = dialog;
+  auto* form = new QFormLayout(dialog);
+  auto* tool = new QComboBox(dialog);
   tool->addItems({QStringLiteral("Move"), QStringLiteral("Rotate"), QStringLiteral("Scale")});
-  const QString armed = toolbar().ToolNow();
+  const QString armed = window.toolbar().ToolNow();
   tool->setCurrentText(armed == QLatin1String("Select") ? QStringLiteral("Move") : armed);
   HandId(tool, QStringLiteral("type-in.tool"));
   form->addRow(QStringLiteral("Transform"), tool);
-  auto* mode = new QComboBox(window);
+  auto* mode = new QComboBox(dialog);
   mode->addItems({QStringLiteral("Absolute"), QStringLiteral("Offset")});
   HandId(mode, QStringLiteral("type-in.mode"));
   form->addRow(QStringLiteral("Values"), mode);
   QList<QDoubleSpinBox*> fields;
   for (const QString& letter : {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}) {
-    auto* field = new QDoubleSpinBox(window);
+    auto* field = new QDoubleSpinBox(dialog);
     field->setRange(-1000000, 1000000);
     field->setDecimals(3);
     field->setMinimumWidth(120);
@@ -97,36 +103,36 @@ void MainWindow::ShowTypeIn() {
     form->addRow(letter.toUpper(), field);
     fields.append(field);
   }
-  auto* label = new QLabel(window);
+  auto* label = new QLabel(dialog);
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
   label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kToolWindowGrey)));
   form->addRow(label);
-  auto* apply = new QPushButton(QStringLiteral("Apply"), window);
+  auto* apply = new QPushButton(QStringLiteral("Apply"), dialog);
   HandId(apply, QStringLiteral("type-in.apply"));
   form->addRow(apply);
 
-  QPointer<MainWindow> self(this);
+  QPointer<MoveFamily> self(this);
   const auto refresh = [self, tool, mode, fields, label, apply] {
     if (!self) return;
-    MainWindow* w = self;
+    MoveFamily* w = self;
     const QString chosen = tool->currentText();
     const bool offset = mode->currentText() == QLatin1String("Offset");
     QString target;
     TypeInThree values{0, 0, 0};
-    if (w->toolbar().LivePartInHand()) {
-      const QString address = w->toolbar().LiveTarget();
-      const QJsonObject node = NodeAt(w->partInHand.spec, address);
+    if (w->window.toolbar().LivePartInHand()) {
+      const QString address = w->window.toolbar().LiveTarget();
+      const QJsonObject node = NodeAt(w->window.PartInHand().spec, address);
       values = TypeInMember(node.value(chosen == QLatin1String("Rotate") ? QStringLiteral("rotateDeg")
                                                                          : QStringLiteral("atMm")));
-      target = QStringLiteral("%1 on the kernel, node %2").arg(w->partInHand.name, address);
-    } else if (w->viewport) {
-      const QList<int> selected = w->viewport->SelectedParts();
+      target = QStringLiteral("%1 on the kernel, node %2").arg(w->window.PartInHand().name, address);
+    } else if (w->window.Viewport()) {
+      const QList<int> selected = w->window.Viewport()->SelectedParts();
       if (!selected.isEmpty()) {
         const int current = selected.first();
-        values = TypeInExact(chosen == QLatin1String("Rotate") ? w->viewport->TurnOf(current)
-                                                               : w->viewport->PivotOf(current));
-        target = w->viewport->PartNameAt(current);
+        values = TypeInExact(chosen == QLatin1String("Rotate") ? w->window.Viewport()->TurnOf(current)
+                                                               : w->window.Viewport()->PivotOf(current));
+        target = w->window.Viewport()->PartNameAt(current);
         if (selected.size() > 1) target += QStringLiteral(" and %1 more").arg(selected.size() - 1);
       }
     }
@@ -144,22 +150,23 @@ void MainWindow::ShowTypeIn() {
     }
     QString reason;
     if (chosen == QLatin1String("Scale")) {
-      reason = w->toolbar().WhyNoScale();
+      reason = w->window.toolbar().WhyNoScale();
     } else if (target.isEmpty()) {
-      reason = w->toolbar().WhyNothingSelected();
+      reason = w->window.toolbar().WhyNothingSelected();
     }
     apply->setEnabled(reason.isEmpty());
     apply->setToolTip(reason.toHtmlEscaped());
     apply->setProperty("handWhy", reason.isEmpty() ? QVariant() : QVariant(reason));
-    label->setText(reason.isEmpty() ? QStringLiteral("%1   %2 frame   pivot %3")
-                                          .arg(target, w->toolbar().CoordsNamed(), w->toolbar().PivotNamed().toLower())
-                                    : reason);
+    label->setText(reason.isEmpty()
+                       ? QStringLiteral("%1   %2 frame   pivot %3")
+                             .arg(target, w->window.toolbar().CoordsNamed(), w->window.toolbar().PivotNamed().toLower())
+                       : reason);
   };
-  connect(tool, &QComboBox::currentTextChanged, window, refresh);
-  connect(mode, &QComboBox::currentTextChanged, window, refresh);
-  if (viewport) connect(viewport, &ViewportWidget::PartSelected, window, refresh);
-  if (history) connect(history, &History::Changed, window, refresh);
-  connect(apply, &QPushButton::clicked, window, [self, tool, mode, fields, label] {
+  connect(tool, &QComboBox::currentTextChanged, dialog, refresh);
+  connect(mode, &QComboBox::currentTextChanged, dialog, refresh);
+  if (viewport) connect(viewport, &ViewportWidget::PartSelected, dialog, refresh);
+  if (history) connect(history, &History::Changed, dialog, refresh);
+  connect(apply, &QPushButton::clicked, dialog, [self, tool, mode, fields, label] {
     if (!self) return;
     const TypeInThree values{fields[0]->value(), fields[1]->value(), fields[2]->value()};
     QString why;
@@ -167,10 +174,11 @@ void MainWindow::ShowTypeIn() {
       label->setText(why);
   });
   refresh();
-  window->show();
+  dialog->show();
 }
 
-bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values, bool offset, QString& why) {
+bool MoveFamily::TypeIn(const QString& tool, const std::array<double, 3>& values, bool offset, QString& why) {
+  ViewportWidget* const viewport = window.Viewport();
   const bool move = tool == QLatin1String("Move");
   const bool rotate = tool == QLatin1String("Rotate");
   if (!move && !rotate && tool != QLatin1String("Scale")) {
@@ -178,7 +186,7 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     return false;
   }
   if (!move && !rotate) {
-    why = toolbar().WhyNoScale();
+    why = window.toolbar().WhyNoScale();
     if (!why.isEmpty()) return false;
     for (double v : values) {
       if (!(v > 0)) {
@@ -189,7 +197,7 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     const TypeInThree factors{values[0] * 0.01, values[1] * 0.01, values[2] * 0.01};
     const bool unequal =
         std::fabs(factors[0] - factors[1]) >= 1e-6 || std::fabs(factors[1] - factors[2]) >= 1e-6;
-    if (unequal && toolbar().CoordsNamed() != QLatin1String("World")) {
+    if (unequal && window.toolbar().CoordsNamed() != QLatin1String("World")) {
       why = QStringLiteral("Unequal scale works along world axes only. Choose World or one factor.");
       return false;
     }
@@ -204,10 +212,10 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     return WrapFeature(node, QStringLiteral("Scale %1 %").arg(Triple(values)), why);
   }
 
-  if (!toolbar().LivePartInHand()) {
+  if (!window.toolbar().LivePartInHand()) {
     const QList<int> selected = viewport ? viewport->SelectedParts() : QList<int>();
     if (selected.isEmpty()) {
-      why = toolbar().WhyNothingSelected();
+      why = window.toolbar().WhyNothingSelected();
       return false;
     }
     QStringList names;
@@ -225,13 +233,13 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     PoseParts(names, positions, turns, QStringLiteral("%1 %2").arg(tool, joined),
               QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
                   .arg(tool, joined, offset ? QStringLiteral("by") : QStringLiteral("to"),
-                       rotate ? Deg(v) : Mm(v), toolbar().CoordsNamed(), toolbar().PivotNamed().toLower()));
+                       rotate ? Deg(v) : Mm(v), window.toolbar().CoordsNamed(), window.toolbar().PivotNamed().toLower()));
     return true;
   }
 
   // The part in hand. A node whose move moves the whole part moves the solid.
-  const QJsonObject& spec = partInHand.spec;
-  QString target = toolbar().LiveTarget();
+  const QJsonObject& spec = window.PartInHand().spec;
+  QString target = window.toolbar().LiveTarget();
   QString chosen;
   if (target != QLatin1String("solid") && HandModelling::CarriesWholePart(spec, target)) {
     chosen = target;
@@ -241,7 +249,7 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
   const TypeInThree p = TripleOfExact(node.value(QStringLiteral("atMm")));
   const Vec3 t = TripleOf(node.value(QStringLiteral("rotateDeg")));
   TurnHandle::Frame frame = viewport ? viewport->FrameOf(-1) : TurnHandle::Frame();
-  if (toolbar().CoordsNamed() == QLatin1String("Local")) {
+  if (window.toolbar().CoordsNamed() == QLatin1String("Local")) {
     const Mat3 own = Placing::FromRotateDeg(t);
     for (int k = 0; k < 3; ++k) frame.axis[k] = Vec3{own.m[k], own.m[3 + k], own.m[6 + k]};
   }
@@ -255,7 +263,7 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
   };
 
   if (rotate) {
-    const Vec3 pivot = toolbar().PivotNamed() == QLatin1String("Origin") ? TypeInFloat(p) : viewport->PivotOf(0);
+    const Vec3 pivot = window.toolbar().PivotNamed() == QLatin1String("Origin") ? TypeInFloat(p) : viewport->PivotOf(0);
     const Placing::Pose placed =
         Placing::Transformed(true, TypeInFloat(values), offset, {TypeInFloat(p), t}, pivot, frameMap);
     const HandModelling::CarriedEdit carry =

@@ -4,14 +4,18 @@
 // them: selecting what a set or a layer names, the toolbar's two choice menus and the
 // arrangement taken from a project that was opened.
 
-#include "window/MainWindow.h"
-#include "window/ProjectFamily.h"
+#include "window/LayersFamily.h"
+
+#include "window/ToolbarFamily.h"
+#include "window/WindowContext.h"
 
 #include "common/Explain.h"
 #include "hand/ModelHand.h"
 #include "project/History.h"
+#include "project/Project.h"
 #include "viewport/ViewportWidget.h"
-#include "window/ToolbarFamily.h"
+#include "window/Arrangement.h"
+#include "window/PartOnSession.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -49,32 +53,44 @@ QString LayersColourText(const QColor& colour) {
 
 }  // namespace
 
-bool MainWindow::CreateSelectionSet(const QString& name, QString& reason) {
+LayersFamily::LayersFamily(WindowContext& window) : window(window) {}
+
+bool LayersFamily::AskName(const QString& title, QWidget* parent, QString& typed) {
+  if (const auto ask = window.TextAsk()) return ask(title, QStringLiteral("Name"), typed);
+  bool ok = false;
+  typed = QInputDialog::getText(parent, title, QStringLiteral("Name"), QLineEdit::Normal, typed, &ok);
+  return ok;
+}
+
+bool LayersFamily::CreateSelectionSet(const QString& name, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   const QJsonObject before = arrangement.ToJson();
-  const QStringList members = toolbar().SelectionMembers();
+  const QStringList members = window.toolbar().SelectionMembers();
   if (!arrangement.AddSet(name, members, reason)) return false;
   const QString trimmed = name.trimmed();
-  toolbar().chosenSet = trimmed;
+  window.toolbar().chosenSet = trimmed;
   ArrangementChanged(
       QStringLiteral("Create Selection Set %1").arg(trimmed),
       QStringLiteral("selection set %1 holds %2").arg(trimmed, members.join(QStringLiteral(", "))), before);
   return true;
 }
 
-bool MainWindow::RemoveSelectionSet(const QString& name, QString& reason) {
+bool LayersFamily::RemoveSelectionSet(const QString& name, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   if (name.isEmpty()) {
     reason = QStringLiteral("No selection set chosen. Choose one under Selection Sets.");
     return false;
   }
   const QJsonObject before = arrangement.ToJson();
   if (!arrangement.RemoveSet(name, reason)) return false;
-  toolbar().chosenSet.clear();
+  window.toolbar().chosenSet.clear();
   ArrangementChanged(QStringLiteral("Remove Selection Set %1").arg(name),
                      QStringLiteral("Selection set %1 removed").arg(name), before);
   return true;
 }
 
-bool MainWindow::NewLayer(const QString& name, const QColor& colour, QString& reason) {
+bool LayersFamily::NewLayer(const QString& name, const QColor& colour, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   const QJsonObject before = arrangement.ToJson();
   if (!arrangement.AddLayer(name, colour, reason)) return false;
   const QString trimmed = name.trimmed();
@@ -88,8 +104,9 @@ bool MainWindow::NewLayer(const QString& name, const QColor& colour, QString& re
   return true;
 }
 
-bool MainWindow::ChangeLayer(const QString& layer, const QString& what, const QString& value,
-                             QString& reason) {
+bool LayersFamily::ChangeLayer(const QString& layer, const QString& what, const QString& value,
+                               QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   const QJsonObject before = arrangement.ToJson();
   QString said;
   if (what == QLatin1String("shown") || what == QLatin1String("locked")) {
@@ -129,7 +146,9 @@ bool MainWindow::ChangeLayer(const QString& layer, const QString& what, const QS
   return true;
 }
 
-bool MainWindow::AssignSelectionToLayer(const QString& layer, QString& reason) {
+bool LayersFamily::AssignSelectionToLayer(const QString& layer, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
+  ViewportWidget* const viewport = window.Viewport();
   QStringList parts;
   if (viewport)
     for (int index : viewport->SelectedParts()) parts << viewport->PartNameAt(index);
@@ -140,9 +159,11 @@ bool MainWindow::AssignSelectionToLayer(const QString& layer, QString& reason) {
   return true;
 }
 
-void MainWindow::ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before) {
+void LayersFamily::ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before) {
+  Arrangement& arrangement = window.TheArrangement();
+  History* const history = window.TheHistory();
   const QJsonObject after = arrangement.ToJson();
-  project().workingSet.arrangement = arrangement.IsEmpty() ? QJsonObject() : after;
+  window.WorkingSet().arrangement = arrangement.IsEmpty() ? QJsonObject() : after;
   ApplyArrangement();
   if (history) {
     history->Did(
@@ -156,31 +177,35 @@ void MainWindow::ArrangementChanged(const QString& title, const QString& said, c
           return true;
         });
   }
-  project().MarkChanged();
-  SayEngine(said, false);
-  toolbar().NoteMainToolbar();
+  window.MarkChanged();
+  window.SayEngine(said, false);
+  window.toolbar().NoteMainToolbar();
 }
 
-void MainWindow::RestoreArrangement(const QJsonObject& captured) {
+void LayersFamily::RestoreArrangement(const QJsonObject& captured) {
+  Arrangement& arrangement = window.TheArrangement();
   QString unused;
   arrangement.FromJson(captured, unused);
-  project().workingSet.arrangement = arrangement.IsEmpty() ? QJsonObject() : captured;
-  if (!toolbar().chosenSet.isEmpty() && !arrangement.FindSet(toolbar().chosenSet)) toolbar().chosenSet.clear();
+  window.WorkingSet().arrangement = arrangement.IsEmpty() ? QJsonObject() : captured;
+  if (!window.toolbar().chosenSet.isEmpty() && !arrangement.FindSet(window.toolbar().chosenSet)) window.toolbar().chosenSet.clear();
   ApplyArrangement();
-  project().MarkChanged();
-  toolbar().NoteMainToolbar();
+  window.MarkChanged();
+  window.toolbar().NoteMainToolbar();
 }
 
-void MainWindow::TookArrangementFromProject() {
+void LayersFamily::TookArrangementFromProject() {
+  Arrangement& arrangement = window.TheArrangement();
   QString warning;
-  arrangement.FromJson(project().workingSet.arrangement, warning);
-  if (!warning.isEmpty()) SayEngine(warning, true);
-  toolbar().chosenSet.clear();
+  arrangement.FromJson(window.WorkingSet().arrangement, warning);
+  if (!warning.isEmpty()) window.SayEngine(warning, true);
+  window.toolbar().chosenSet.clear();
   ApplyArrangement();
-  toolbar().NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
-void MainWindow::ApplyArrangement() {
+void LayersFamily::ApplyArrangement() {
+  Arrangement& arrangement = window.TheArrangement();
+  ViewportWidget* const viewport = window.Viewport();
   arrangedParts = viewport ? viewport->PartNames() : QStringList();
   // Each part's layer, found once: the first layer that lists the part, as LayerOf
   // finds it, else layer "0".
@@ -199,18 +224,21 @@ void MainWindow::ApplyArrangement() {
   }
 }
 
-bool MainWindow::ChooseSelectionSet(const QString& name, QString& reason) {
+bool LayersFamily::ChooseSelectionSet(const QString& name, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
   const SelectionSet* set = arrangement.FindSet(name);
   if (!set) {
     reason = QStringLiteral("Selection set %1 not found.").arg(name);
     return false;
   }
-  toolbar().chosenSet = name;
+  window.toolbar().chosenSet = name;
   const QStringList members = set->members;
   return SelectMembers(members, reason);
 }
 
-bool MainWindow::SelectLayerParts(const QString& layer, QString& reason) {
+bool LayersFamily::SelectLayerParts(const QString& layer, QString& reason) {
+  Arrangement& arrangement = window.TheArrangement();
+  ViewportWidget* const viewport = window.Viewport();
   QStringList members;
   if (viewport) {
     const QStringList names = viewport->PartNames();
@@ -224,7 +252,8 @@ bool MainWindow::SelectLayerParts(const QString& layer, QString& reason) {
   return SelectMembers(members, reason);
 }
 
-bool MainWindow::SelectMembers(const QStringList& members, QString& reason) {
+bool LayersFamily::SelectMembers(const QStringList& members, QString& reason) {
+  ViewportWidget* const viewport = window.Viewport();
   QList<int> parts;
   int face = 0;
   bool faceFound = false;
@@ -244,14 +273,14 @@ bool MainWindow::SelectMembers(const QStringList& members, QString& reason) {
       bool whole = false;
       int number = rest.toInt(&whole, 10);
       if (!whole) number = 0;
-      if (FaceByIndex(partInHand.subshapes, number)) {
+      if (FaceByIndex(window.PartInHand().subshapes, number)) {
         face = number;
         faceFound = true;
       } else {
         notOnScreen << QStringLiteral("face %1").arg(rest);
       }
     } else if (kind == QLatin1String("node")) {
-      if (!partInHand.spec.isEmpty() && !NodeAt(partInHand.spec, rest).isEmpty())
+      if (!window.PartInHand().spec.isEmpty() && !NodeAt(window.PartInHand().spec, rest).isEmpty())
         node = rest;
       else
         notOnScreen << rest;
@@ -270,26 +299,27 @@ bool MainWindow::SelectMembers(const QStringList& members, QString& reason) {
   if (faceFound && face > 0 && viewport) {
     viewport->LightFace(face);
     int triangle = 0;
-    for (const PartFaceRun& run : std::as_const(partInHand.faceRuns))
+    for (const PartFaceRun& run : std::as_const(window.PartInHand().faceRuns))
       if (run.face == face) triangle = run.first;
     emit viewport->FacePicked(face, triangle);
   }
-  if (!node.isEmpty()) ShowNodeAt(node);
+  if (!node.isEmpty()) window.ShowNodeAt(node);
   const QString selected = members.join(QStringLiteral("  "));
-  ShowOnInfoLine(notOnScreen.isEmpty() ? QStringLiteral("Selected  %1").arg(selected)
-                                       : QStringLiteral("Selected  %1  not on screen  %2")
-                                             .arg(selected, notOnScreen.join(QStringLiteral(", "))));
-  toolbar().NoteMainToolbar();
+  window.ShowOnInfoLine(notOnScreen.isEmpty() ? QStringLiteral("Selected  %1").arg(selected)
+                                              : QStringLiteral("Selected  %1  not on screen  %2")
+                                                    .arg(selected, notOnScreen.join(QStringLiteral(", "))));
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
-void MainWindow::EmptyChoiceMenu(QMenu* menu) {
+void LayersFamily::EmptyChoiceMenu(QMenu* menu) {
   if (!menu) return;
+  QHash<QString, QPointer<QAction>>& table = window.toolbar().toolbarActions;
   const QList<QAction*> entries = menu->actions();
   for (QAction* entry : entries) {
-    for (auto it = toolbar().toolbarActions.begin(); it != toolbar().toolbarActions.end();) {
+    for (auto it = table.begin(); it != table.end();) {
       if (it.value() == entry)
-        it = toolbar().toolbarActions.erase(it);
+        it = table.erase(it);
       else
         ++it;
     }
@@ -298,21 +328,22 @@ void MainWindow::EmptyChoiceMenu(QMenu* menu) {
   }
 }
 
-void MainWindow::RebuildSetsMenu() {
-  QAction* choose = toolbar().ActionFor(QStringLiteral("sets.choose"));
+void LayersFamily::RebuildSetsMenu() {
+  Arrangement& arrangement = window.TheArrangement();
+  QAction* choose = window.toolbar().ActionFor(QStringLiteral("sets.choose"));
   QMenu* menu = choose ? choose->menu() : nullptr;
   if (!menu) return;
   EmptyChoiceMenu(menu);
   for (const SelectionSet& set : std::as_const(arrangement.sets)) {
     const QString name = set.name;
-    QAction* entry = toolbar().MakeChoice(menu, QStringLiteral("sets.choose.%1").arg(ModelHand::Slug(name)),
-                                LayersMenuText(name), [this, name] {
-                                  QString why;
-                                  if (!ChooseSelectionSet(name, why))
-                                    SayRefused(QStringLiteral("Choosing %1").arg(name), why);
-                                  toolbar().NoteMainToolbar();
-                                });
-    entry->setChecked(name == toolbar().chosenSet);
+    QAction* entry = window.toolbar().MakeChoice(menu, QStringLiteral("sets.choose.%1").arg(ModelHand::Slug(name)),
+                                       LayersMenuText(name), [this, name] {
+                                         QString why;
+                                         if (!ChooseSelectionSet(name, why))
+                                           window.SayRefused(QStringLiteral("Choosing %1").arg(name), why);
+                                         window.toolbar().NoteMainToolbar();
+                                       });
+    entry->setChecked(name == window.toolbar().chosenSet);
     entry->setToolTip(PlainTip(set.members.join(QStringLiteral(", "))));
   }
   if (arrangement.sets.isEmpty()) {
@@ -324,19 +355,21 @@ void MainWindow::RebuildSetsMenu() {
   }
 }
 
-void MainWindow::RebuildLayersMenu() {
-  QAction* current = toolbar().ActionFor(QStringLiteral("layers.current"));
+void LayersFamily::RebuildLayersMenu() {
+  Arrangement& arrangement = window.TheArrangement();
+  QAction* current = window.toolbar().ActionFor(QStringLiteral("layers.current"));
   QMenu* menu = current ? current->menu() : nullptr;
   if (!menu) return;
   EmptyChoiceMenu(menu);
   for (const Layer& layer : std::as_const(arrangement.layers)) {
     const QString name = layer.name;
-    QAction* entry = toolbar().MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
-                                LayersMenuText(name), [this, name] {
-                                  QString why;
-                                  if (!ChangeLayer(name, QStringLiteral("current"), QString(), why))
-                                    SayRefused(QStringLiteral("Choosing the current layer"), why);
-                                });
+    QAction* entry =
+        window.toolbar().MakeChoice(menu, QStringLiteral("layers.current.%1").arg(ModelHand::Slug(name)),
+                          LayersMenuText(name), [this, name] {
+                            QString why;
+                            if (!ChangeLayer(name, QStringLiteral("current"), QString(), why))
+                              window.SayRefused(QStringLiteral("Choosing the current layer"), why);
+                          });
     entry->setChecked(name == arrangement.current);
     entry->setToolTip(QStringLiteral("%1 parts, %2%3")
                           .arg(QString::number(layer.parts.size()),
@@ -345,17 +378,11 @@ void MainWindow::RebuildLayersMenu() {
   }
 }
 
-void MainWindow::AskCreateSelectionSet() {
+void LayersFamily::AskCreateSelectionSet() {
+  Arrangement& arrangement = window.TheArrangement();
   QString typed = QStringLiteral("Set %1").arg(arrangement.sets.size() + 1);
-  bool ok = false;
-  if (menuAsk.text) {
-    ok = menuAsk.text(QStringLiteral("Create Selection Set"), QStringLiteral("Name"), typed);
-  } else {
-    typed = QInputDialog::getText(this, QStringLiteral("Create Selection Set"), QStringLiteral("Name"),
-                                  QLineEdit::Normal, typed, &ok);
-  }
-  if (!ok) return;
+  if (!AskName(QStringLiteral("Create Selection Set"), &window.Host(), typed)) return;
   QString why;
-  if (!CreateSelectionSet(typed, why)) SayRefused(QStringLiteral("Creating a selection set"), why);
-  toolbar().NoteMainToolbar();
+  if (!CreateSelectionSet(typed, why)) window.SayRefused(QStringLiteral("Creating a selection set"), why);
+  window.toolbar().NoteMainToolbar();
 }

@@ -2,11 +2,16 @@
 // now, filtered by typed text, and the chosen rows selected through the window's
 // members.
 
-#include "window/MainWindow.h"
+#include "window/LayersFamily.h"
+
+#include "window/WindowContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "viewport/ViewportWidget.h"
+#include "window/Arrangement.h"
+#include "window/PartOnSession.h"
+#include "window/PartSession.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -34,26 +39,27 @@ struct SelectByNameCounts {
 
 }  // namespace
 
-QList<QString> MainWindow::SelectableMembers() const {
+QList<QString> LayersFamily::SelectableMembers() const {
+  ViewportWidget* const viewport = window.Viewport();
   QList<QString> members;
   if (viewport)
     for (const QString& name : viewport->PartNames()) members << QStringLiteral("part:%1").arg(name);
-  for (const PartSubshape& shape : partInHand.subshapes)
+  for (const PartSubshape& shape : window.PartInHand().subshapes)
     if (shape.kind == QLatin1String("face")) members << QStringLiteral("face:%1").arg(shape.index);
-  if (!partInHand.spec.isEmpty()) {
-    const QJsonObject solid = partInHand.spec.value(QStringLiteral("solid")).toObject();
+  if (!window.PartInHand().spec.isEmpty()) {
+    const QJsonObject solid = window.PartInHand().spec.value(QStringLiteral("solid")).toObject();
     if (!solid.isEmpty()) SelectByNameWalk(solid, QStringLiteral("solid"), members);
   }
   return members;
 }
 
-void MainWindow::ShowSelectByName() {
+void LayersFamily::ShowSelectByName() {
   if (selectByNameWindow) {
     selectByNameWindow->raise();
     selectByNameWindow->activateWindow();
     return;
   }
-  auto* dialog = new QDialog(this);
+  auto* dialog = new QDialog(&window.Host());
   dialog->setWindowTitle(QStringLiteral("Select by Name"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setModal(false);
@@ -86,12 +92,14 @@ void MainWindow::ShowSelectByName() {
   layout->addWidget(buttons);
 
   auto fill = [this, rows, count, search] {
+    const Arrangement& arrangement = window.TheArrangement();
+    ViewportWidget* const viewport = window.Viewport();
     rows->clear();
     const QString wanted = search->text().trimmed();
     SelectByNameCounts counts;
     // The first face of each number, as FaceByIndex finds it, looked up once.
     QHash<int, const PartSubshape*> faceOf;
-    for (const PartSubshape& shape : std::as_const(partInHand.subshapes))
+    for (const PartSubshape& shape : std::as_const(window.PartInHand().subshapes))
       if (shape.kind == QLatin1String("face") && !faceOf.contains(shape.index))
         faceOf.insert(shape.index, &shape);
     rows->setUpdatesEnabled(false);
@@ -125,7 +133,7 @@ void MainWindow::ShowSelectByName() {
       } else {
         row->setText(0, rest);
         row->setText(1, QStringLiteral("Node"));
-        row->setText(2, NodeAt(partInHand.spec, rest).value(QStringLiteral("kind")).toString());
+        row->setText(2, NodeAt(window.PartInHand().spec, rest).value(QStringLiteral("kind")).toString());
         ++counts.nodes;
       }
       const bool shown = wanted.isEmpty() || row->text(0).contains(wanted, Qt::CaseInsensitive) ||

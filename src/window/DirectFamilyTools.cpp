@@ -2,7 +2,11 @@
 // or blend two faces, as preview tools. Each preview asks the part session to wrap
 // the part's solid in a direct-edit node; Apply loads the last good candidate.
 
-#include "window/MainWindow.h"
+#include "window/DirectFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/PreviewTool.h"
+#include "window/WindowContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -70,7 +74,9 @@ const PartSubshape* DirectFaceOf(const QList<PartSubshape>& shapes, const QVaria
 
 }  // namespace
 
-QString MainWindow::RowOf(const PartSubshape& subshape) {
+DirectFamily::DirectFamily(WindowContext& window) : window(window) {}
+
+QString DirectFamily::RowOf(const PartSubshape& subshape) {
   const bool face = subshape.kind == QLatin1String("face");
   return QStringLiteral("%1%2, %3 %4")
       .arg(face ? QStringLiteral("Face") : QStringLiteral("Edge"), QString::number(subshape.index),
@@ -78,7 +84,8 @@ QString MainWindow::RowOf(const PartSubshape& subshape) {
            Figure(subshape.sizeMm, face ? QStringLiteral("mm2") : QStringLiteral("mm"), 4));
 }
 
-QList<PartSubshape> MainWindow::EdgesInPlane(const QList<PartSubshape>& subshapes, const PartSubshape& face) {
+QList<PartSubshape> DirectFamily::EdgesInPlane(const QList<PartSubshape>& subshapes,
+                                               const PartSubshape& face) {
   QList<PartSubshape> edges;
   if (face.geometry != QLatin1String("Plane") || !face.hasAxis) return edges;
   for (const PartSubshape& edge : subshapes) {
@@ -91,7 +98,8 @@ QList<PartSubshape> MainWindow::EdgesInPlane(const QList<PartSubshape>& subshape
   return edges;
 }
 
-bool MainWindow::PartInHandEditable(QString& reason) const {
+bool DirectFamily::PartInHandEditable(QString& reason) const {
+  EngineSession* const session = window.Session();
   const QString noSession = QStringLiteral("no part is open for editing in this window");
   if (!session) {
     reason = noSession;
@@ -101,7 +109,7 @@ bool MainWindow::PartInHandEditable(QString& reason) const {
     reason = session->reason.isEmpty() ? noSession : session->reason;
     return false;
   }
-  if (partInHand.spec.isEmpty()) {
+  if (window.PartInHand().spec.isEmpty()) {
     reason = QStringLiteral(
         "the part in hand has no spec to add a feature to: a part read from a STEP file is not edited, "
         "and a spec still on its way is not edited either");
@@ -110,23 +118,25 @@ bool MainWindow::PartInHandEditable(QString& reason) const {
   return true;
 }
 
-bool MainWindow::CanDirectEdit(QString& reason) const {
+bool DirectFamily::CanDirectEdit(QString& reason) const {
+  ViewportWidget* const viewport = window.Viewport();
   if (!PartInHandEditable(reason)) return false;
   const int picked = viewport ? viewport->LitFace() : 0;
-  if (picked <= 0 || !FaceByIndex(partInHand.subshapes, picked)) {
+  if (picked <= 0 || !FaceByIndex(window.PartInHand().subshapes, picked)) {
     reason = QStringLiteral("no face is picked; click a face of the part first");
     return false;
   }
   return true;
 }
 
-bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
+bool DirectFamily::OpenDirectTool(const QString& kind, QString& reason) {
+  ViewportWidget* const viewport = window.Viewport();
   if (!HandModelling::DirectKinds().contains(kind)) {
     reason = QStringLiteral("there is no direct edit called %1").arg(kind.left(32));
     return false;
   }
   if (!CanDirectEdit(reason)) return false;
-  const QList<PartSubshape> shapes = partInHand.subshapes;
+  const QList<PartSubshape> shapes = window.PartInHand().subshapes;
   const bool blend = kind == QLatin1String("blend");
   const bool move = kind == QLatin1String("moveface");
   const bool offset = kind == QLatin1String("offsetface");
@@ -138,7 +148,7 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
   }
   const PartSubshape picked = *FaceByIndex(shapes, viewport->LitFace());
 
-  std::shared_ptr<PreviewTool> tool = OpenPreviewTool(HandModelling::DirectTitle(kind), 380);
+  std::shared_ptr<PreviewTool> tool = window.OpenPreviewTool(HandModelling::DirectTitle(kind), 380);
   QDialog* dialog = tool->dialog;
 
   auto* faceList = DirectList(dialog, QStringLiteral("face"));
@@ -217,8 +227,8 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
   auto* noteLabel = new QLabel(note, dialog);
   noteLabel->setWordWrap(true);
   tool->column->addWidget(noteLabel);
-  AddPreviewReport(tool, QStringLiteral("direct"));
-  AddPreviewButtons(tool, QStringLiteral("direct"));
+  window.AddPreviewReport(tool, QStringLiteral("direct"));
+  window.AddPreviewButtons(tool, QStringLiteral("direct"));
 
   auto refillEdges = [shapes, faceList, edge] {
     const QSignalBlocker quiet(edge);
@@ -230,7 +240,7 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
 
   // The change step, with the Move Face rows following the chosen method.
   auto changed = [this, tool, move, form, method, moveX, moveY, moveZ, angle, edge] {
-    PreviewToolChanged(tool);
+    window.PreviewToolChanged(tool);
     if (!move) return;
     const bool turning = method->currentIndex() == 1;
     for (QWidget* row :
@@ -242,7 +252,7 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
   auto send = [this, tool, kind, shapes, blend, move, faceList, secondList, method, moveX, moveY, moveZ,
                angle, edge, distance] {
     if (tool->closed || tool->waiting) return;
-    if (!PreviewToolCurrent(tool)) {
+    if (!window.PreviewToolCurrent(tool)) {
       if (tool->report)
         tool->report->setPlainText(QStringLiteral("Active part changed - close and reopen this tool"));
       return;
@@ -265,13 +275,13 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
     }
     tool->waiting = true;
     const qint32 sent = tool->sequence;
-    QPointer<MainWindow> window(this);
+    QPointer<DirectFamily> self(this);
     tool->session->Ask(
         QJsonObject{{QStringLiteral("op"), QStringLiteral("part.preview")},
                     {QStringLiteral("edit"), HandModelling::DirectEdit(ask)}},
-        [window, tool, sent](const EngineSession::Answer& answer) {
-          if (!window) return;
-          if (window->TakePreviewAnswer(tool, sent, answer) != 0) return;
+        [self, tool, sent](const EngineSession::Answer& answer) {
+          if (!self) return;
+          if (self->window.TakePreviewAnswer(tool, sent, answer) != 0) return;
           if (tool->report) tool->report->setPlainText(HandModelling::DirectReport(answer.answer));
           if (!tool->apply) return;
           const bool can = !tool->candidate.isEmpty();
