@@ -12,6 +12,7 @@
 #include "window/Arrangement.h"
 
 #include <QDialog>
+#include <QMainWindow>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QInputDialog>

@@ -148,7 +148,7 @@ void MainWindowContext::CloseDoor(QPointer<EngineSession>& door, bool now) {
 }
 void MainWindowContext::LengthFromText(const QString& text,
                                        std::function<void(bool ok, double mm, const QString& sentence)> then) {
-  window.LengthFromText(text, std::move(then));
+  window.direct().LengthFromText(text, std::move(then));
 }
 std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
 MainWindowContext::AskItem() const {
@@ -361,7 +361,6 @@ SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); 
 // ---- end samples offers ----
 // ---- move direct layers ----
 Arrangement& MainWindowContext::TheArrangement() { return window.arrangement; }
-void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
 void MainWindowContext::ShowNodeAt(const QString& address) { window.ShowNodeAt(address); }
 std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
   return window.menuAsk.text;

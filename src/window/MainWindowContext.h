@@ -175,7 +175,6 @@ class MainWindowContext final : public WindowContext {
   // ---- end samples offers ----
   // ---- move direct layers ----
   Arrangement& TheArrangement() override;
-  void MarkChanged() override;
   void ShowNodeAt(const QString& address) override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const override;
   std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth) override;

@@ -346,8 +346,6 @@ class WindowContext : public QObject {
   // ---- move direct layers ----
   // The project's layers and selection sets.
   virtual Arrangement& TheArrangement() = 0;
-  // The project has changed since it was saved.
-  virtual void MarkChanged() = 0;
   // Makes a node of the part in hand the one in hand.
   virtual void ShowNodeAt(const QString& address) = 0;
   // The answer a test gives in place of the text prompt; empty when a person answers.
