@@ -8,6 +8,7 @@
 #include "window/ScanFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
+#include "window/TasksFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- project ----
   // ---- end project ----
   // ---- bodies answers ----
+  tasksFamily = std::make_unique<TasksFamily>(*context);
   // ---- end bodies answers ----
   // ---- assist ----
   // ---- end assist ----

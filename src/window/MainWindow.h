@@ -78,6 +78,7 @@ struct GoalRowRead;    // goalpage family
 struct AskAction;     // assistdock family
 class FirstRunPage;  // firstrun family
 class FeatureForm;
+class TasksFamily;
 class TimelineStrip;
 struct RigEditWanted;  // rig family
 class JointForm;
@@ -742,6 +743,9 @@ class MainWindow : public QMainWindow {
   // ---- project ----
   // ---- end project ----
   // ---- bodies answers ----
+  std::unique_ptr<TasksFamily> tasksFamily;
+  TasksFamily& tasks() { return *tasksFamily; }
+  const TasksFamily& tasks() const { return *tasksFamily; }
   // ---- end bodies answers ----
   // ---- assist ----
   // ---- end assist ----
@@ -1849,29 +1853,10 @@ class MainWindow : public QMainWindow {
   // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
   //      precision tool, body colours, modelling wiring, context entries and new joints
   //      (MainWindowBodies*.cpp, MainWindowTasks*.cpp, MainWindowRounding*.cpp,
-  //      MainWindowColours*.cpp, MainWindowModelling*.cpp, MainWindowJoints*.cpp) ----
+  //      MainWindowColours*.cpp, MainWindowModelling*.cpp, MainWindowJoints*.cpp; the
+  //      Tasks panel and task forms are TasksFamily, tasks()) ----
   // The one way a new body reaches the part session: part.node with how "add".
   void AskPartAdd(const QJsonObject& node);
-  // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
-  // may be empty.
-  void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
-                      const std::function<void()>& rejected);
-  // The candidate spec a form's node makes with how ("wrap", "add", "replace:<address>");
-  // empty when none can be made.
-  QJsonObject CandidateSpec(const QJsonObject& node, const QString& how) const;
-  // Asks the part session to preview a candidate spec and draws the answer, unless an
-  // answer to a later ask has been drawn already; tries counts the moved references followed.
-  void PreviewCandidate(const QJsonObject& spec, int tries);
-  // Shows a feature form as a task form: its node is previewed as how makes it into a
-  // candidate 350 ms after the last edit; action runs with the form when it is accepted.
-  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how);
-  // Ends a candidate preview: the part in hand is shown again.
-  void PutPreviewDown();
-  // The place a form working on the part in hand opens in.
-  KindFormPlace SessionPlace(KindFormPlace::Mode mode) const;
-  // True when the kind table is read; false with a reason is a refusal, false without
-  // one means then runs once the table has been read.
-  bool KindsReadFor(QString& reason, const std::function<void()>& then);
   // The routes of a new body; each false with one reason sentence when it cannot.
   bool ArmBodyPlacement(const QString& kind, QString& reason);
   bool PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason);
@@ -1955,10 +1940,6 @@ class MainWindow : public QMainWindow {
   QSet<QString> lengthsInFlight;            // texts asked and not answered yet
   // Runs the joint form; true when accepted. A test puts its own answer here.
   std::function<bool(JointForm* form)> runJointForm;
-  QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
-  int taskFormPreviewMs = 350;      // a task form's wait after its last edit
-  qint64 candidateAsked = 0;        // the number of the last candidate preview asked
-  qint64 candidateDrawn = 0;        // the number of the last one drawn
   // ---- end bodies ----
 
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,

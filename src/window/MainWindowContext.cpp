@@ -227,4 +227,5 @@ QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 // ---- project ----
 // ---- end project ----
 // ---- bodies answers ----
+TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
 // ---- end bodies answers ----

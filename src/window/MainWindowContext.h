@@ -114,6 +114,7 @@ class MainWindowContext final : public WindowContext {
   // ---- project ----
   // ---- end project ----
   // ---- bodies answers ----
+  TasksFamily& tasks() override;
   // ---- end bodies answers ----
 
  private:

@@ -3,6 +3,7 @@
 // Cancel leave behind. The pad node and the candidate spec are the dialog's own.
 
 #include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
@@ -186,7 +187,7 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       window->AskPartLoad(candidate, true);
       return;
     }
-    window->PreviewCandidate(candidate, 0);
+    window->tasks().PreviewCandidate(candidate, 0);
   });
 
   const QPointer<ExtrudeDialog> guarded(dialog);
@@ -213,9 +214,9 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       window->OpenEmptySession(folder, name);
       window->restartingPart = false;
     } else
-      window->PutPreviewDown();
+      window->tasks().PutPreviewDown();
     window->NoteKeptProfile();
   };
-  OpenTaskDialog(dialog, accepted, rejected);
+  tasks().OpenTaskDialog(dialog, accepted, rejected);
   return true;
 }

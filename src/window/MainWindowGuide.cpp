@@ -11,6 +11,7 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
@@ -91,7 +92,7 @@ NextStepFacts MainWindow::GuideFacts() const {
   if (facts.workspace == QLatin1String("Strength") && studyPanel) facts.studySteps = studyPanel->StepsSaid();
   QString reason;
   facts.studyReportReady = !StudyReportRecord(reason).isEmpty();
-  if (taskPanel && taskPanel->isVisible()) facts.taskTitle = taskPanel->windowTitle();
+  if (tasks().taskPanel && tasks().taskPanel->isVisible()) facts.taskTitle = tasks().taskPanel->windowTitle();
   facts.reportWritten = reportWritten;
   return facts;
 }

@@ -3,6 +3,7 @@
 // the form live; OK keeps the move as one step, Cancel puts every part back.
 
 #include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -133,7 +134,7 @@ bool MainWindow::BeginMove(QString& why) {
     NoteMoveForm();
   });
   QPointer<MainWindow> self(this);
-  OpenTaskDialog(
+  tasks().OpenTaskDialog(
       form,
       [self] {
         if (!self) return;

@@ -9,6 +9,7 @@
 #include "hand/ModelHand.h"
 #include "project/SpecNames.h"
 #include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 #include "window/MainWindowPartHistory.h"
 #include "window/PartSession.h"
 
@@ -236,12 +237,12 @@ bool MainWindow::EditTimelineStep(int index, QString& reason) {
     return ExtrudeSketch(reason, false, address, profile);
   }
   QString kindsWhy;
-  if (!KindsReadFor(kindsWhy, {})) {
+  if (!tasks().KindsReadFor(kindsWhy, {})) {
     reason = kindsWhy.isEmpty() ? QStringLiteral("The engine's kinds are still being read; try again.") : kindsWhy;
     return false;
   }
   const bool onPart = node.value(QStringLiteral("of")).isObject() || node.value(QStringLiteral("a")).isObject();
-  const KindFormPlace place = SessionPlace(onPart ? KindFormPlace::Feature : KindFormPlace::NewBody);
+  const KindFormPlace place = tasks().SessionPlace(onPart ? KindFormPlace::Feature : KindFormPlace::NewBody);
   auto* form = new FeatureForm(this, QStringLiteral("Edit %1").arg(SolidNoun(kind)), {kind}, place, QString());
   if (KindForm* rows = form->Form()) {
     for (auto member = node.begin(); member != node.end(); ++member) {
@@ -253,7 +254,7 @@ bool MainWindow::EditTimelineStep(int index, QString& reason) {
     }
   }
   QPointer<MainWindow> window(this);
-  OpenTaskForm(
+  tasks().OpenTaskForm(
       form,
       [window, address, node](FeatureForm* applied) {
         if (!window || !applied) return;

@@ -36,6 +36,7 @@ class QWidget;
 class QTreeWidget;
 class SlmState;
 class ToolRow;
+class TasksFamily;
 class ToolbarFamily;
 class ViewportWidget;
 struct Subject;
@@ -224,6 +225,8 @@ class WindowContext : public QObject {
   // ---- project ----
   // ---- end project ----
   // ---- bodies answers ----
+  // The Tasks panel and its task forms on the part in hand.
+  virtual TasksFamily& tasks() = 0;
   // ---- end bodies answers ----
 
  signals:

@@ -5,6 +5,7 @@
 #include "geometry/Gizmo.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 #include "window/ToolbarFamily.h"
 
 #include <QApplication>
@@ -276,7 +277,7 @@ class MainWindowEscapeKeyTest : public QObject {
     auto* task = new QDialog;
     auto* taskField = new QLineEdit(task);
     bool cancelled = false;
-    w.OpenTaskDialog(task, nullptr, [&cancelled] { cancelled = true; });
+    w.tasks().OpenTaskDialog(task, nullptr, [&cancelled] { cancelled = true; });
     taskField->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), taskField);
     QTest::keyClick(taskField, Qt::Key_Escape);

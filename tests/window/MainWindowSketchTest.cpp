@@ -3,6 +3,7 @@
 #include "SketchTestKit.h"
 
 #include "sketch/SketchPanel.h"
+#include "window/TasksFamily.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -252,7 +253,7 @@ class MainWindowSketchTest : public QObject {
     QCOMPARE(w.NextSketchName(), QStringLiteral("Sketch2"));
     QCOMPARE(w.WhyNoExtrudeFromSketch(), QString());
     QVERIFY2(w.ExtrudeFromSketch(false, why), qPrintable(why));
-    QCOMPARE(w.taskPanel->windowTitle(), QStringLiteral("Extrude"));
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QStringLiteral("Extrude"));
   }
 
   // Cancel asks only when the geometry changed since entry; an arc's angles do not count.

@@ -9,6 +9,7 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -137,7 +138,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     w.viewport->SketchNow().AddCircle(SketchPointMm{35, 14}, 10, false);
     w.viewport->SketchTouched();
     QVERIFY2(w.ExtrudeFromSketch(false, why), qPrintable(why));
-    auto* extrude = qobject_cast<ExtrudeDialog*>(w.taskPanel->widget());
+    auto* extrude = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
     QVERIFY(extrude);
     extrude->distance->setValue(15);
     extrude->ok->click();
