@@ -9,6 +9,7 @@
 #include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
 #include "window/TasksFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end project ----
   // ---- bodies answers ----
   tasksFamily = std::make_unique<TasksFamily>(*context);
+  coloursFamily = std::make_unique<ColoursFamily>(*context);
   // ---- end bodies answers ----
   // ---- assist ----
   // ---- end assist ----

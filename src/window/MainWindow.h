@@ -79,6 +79,7 @@ struct AskAction;     // assistdock family
 class FirstRunPage;  // firstrun family
 class FeatureForm;
 class TasksFamily;
+class ColoursFamily;
 class TimelineStrip;
 struct RigEditWanted;  // rig family
 class JointForm;
@@ -746,6 +747,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<TasksFamily> tasksFamily;
   TasksFamily& tasks() { return *tasksFamily; }
   const TasksFamily& tasks() const { return *tasksFamily; }
+  std::unique_ptr<ColoursFamily> coloursFamily;
+  ColoursFamily& colours() { return *coloursFamily; }
   // ---- end bodies answers ----
   // ---- assist ----
   // ---- end assist ----
@@ -1853,8 +1856,8 @@ class MainWindow : public QMainWindow {
   // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
   //      precision tool, body colours, modelling wiring, context entries and new joints
   //      (MainWindowBodies*.cpp, MainWindowTasks*.cpp, MainWindowRounding*.cpp,
-  //      MainWindowColours*.cpp, MainWindowModelling*.cpp, MainWindowJoints*.cpp; the
-  //      Tasks panel and task forms are TasksFamily, tasks()) ----
+  //      MainWindowModelling*.cpp, MainWindowJoints*.cpp; the Tasks panel and task
+  //      forms are TasksFamily, tasks(), and the body colours ColoursFamily, colours()) ----
   // The one way a new body reaches the part session: part.node with how "add".
   void AskPartAdd(const QJsonObject& node);
   // The routes of a new body; each false with one reason sentence when it cannot.
@@ -1885,25 +1888,6 @@ class MainWindow : public QMainWindow {
   // Lower case with the first letter upper-cased: "box" gives "Box".
   static QString KindWord(const QString& kind);
   int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
-  // Body colours (MainWindowColours.cpp): the project's colours by owner and key.
-  QString ColourOwner() const;
-  void PutColour(const QString& owner, const QString& key, const QString& colour);
-  bool CanColour(QString& why) const;
-  bool ColourSelection(const QString& swatch, QString& why);
-  void PaintBodyColours();
-  void PaintBodyColoursFrom(const FacesByNode& faces);
-  void FollowBodyColours(const QJsonObject& spec);
-  QStringList ColoursSaid() const;
-  void AddSwatchRow(QMenu* menu, const QList<ContextEntry>& entries, bool topLevel);
-  // A colour change as an undoable user step; undo puts before back, redo after.
-  void NoteColourStep(const QString& owner, const QString& key, const QString& before, const QString& after,
-                      const QString& title);
-  QJsonObject colourSpec;       // the spec the body colours were last carried from
-  FacesByNode colourFaces;      // the last faces-by-node answer read for body colours
-  QByteArray colourFacesSpec;   // the spec text colourFaces answers
-  bool colourRunBusy = false;   // a faces-by-node run for body colours is on its way
-  QByteArray colourRunSpec;     // the spec text of that run
-  std::unique_ptr<QTemporaryDir> colourTemp;  // holds the spec file of the runs
   // The model context entries (MainWindowModelling.cpp) and the viewport's context list
   // and menu (MainWindowModellingContext.cpp).
   void ModelContextEntries(QList<ContextEntry>& entries);

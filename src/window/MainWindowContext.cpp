@@ -14,6 +14,7 @@
 #include "window/RenderFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/ToolbarActs.h"
+#include "window/ColoursFamily.h"
 
 #include <QFileDialog>
 
@@ -172,13 +173,13 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
   acts.pushPullPickedFace = [&w](QString& why) { return w.PushPullPickedFace(why); };
   acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.OpenDirectTool(kind, why); };
   acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
-  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.ColourSelection(swatch, why); };
+  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.colours().ColourSelection(swatch, why); };
   acts.newSketch = [&w](const QString& plane, QString& why) { return w.NewSketch(plane, why); };
   acts.sketchOnPickedFace = [&w](QString& why) { return w.SketchOnPickedFace(why); };
   acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
   acts.canPushPull = [&w](QString& why) { return w.CanPushPull(why); };
   acts.canDirectEdit = [&w](QString& why) { return w.CanDirectEdit(why); };
-  acts.canColour = [&w](QString& why) { return w.CanColour(why); };
+  acts.canColour = [&w](QString& why) { return w.colours().CanColour(why); };
   acts.menuEntry = [&w] { return w.toolHubAction; };
   return acts;
 }
@@ -228,4 +229,15 @@ QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 // ---- end project ----
 // ---- bodies answers ----
 TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
+ColoursFamily& MainWindowContext::colours() { return window.colours(); }
+void MainWindowContext::MarkChanged() { window.MarkChanged(); }
+void MainWindowContext::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                                     std::function<bool(QString&)> redo) {
+  window.PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));
+}
+const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& specText) const {
+  if (window.nodeFacesAnsweredFor.isEmpty() || specText != window.nodeFacesAnsweredFor || !window.nodeFacesWhy.isEmpty())
+    return nullptr;
+  return &window.facesByNode;
+}
 // ---- end bodies answers ----

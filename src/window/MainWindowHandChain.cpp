@@ -4,6 +4,7 @@
 // answer or a refusal of an edit; and the live preview of the spec editor's text.
 
 #include "window/MainWindow.h"
+#include "window/ColoursFamily.h"
 
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
@@ -141,7 +142,7 @@ void MainWindow::AskPartSpec(const std::function<void()>& then) {
                  // The tool rows read the part in hand through partSpec.
                  w->partSpec = hand.spec;
                  w->NoteTimeline();
-                 w->FollowBodyColours(hand.spec);
+                 w->colours().FollowBodyColours(hand.spec);
                  w->NoteProjectState();
                  if (then) then();
                });
@@ -200,7 +201,7 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                                                  : QString());
                  w->AskPartSubshapes([window, then] {
                    if (!window) return;
-                   window->PaintBodyColours();
+                   window->colours().PaintBodyColours();
                    if (!window->sayAfterPreview.isEmpty()) {
                      const QString said = window->sayAfterPreview;
                      window->sayAfterPreview.clear();

@@ -4,6 +4,7 @@
 // load, and the study panels' meshes drawn once the docks are built.
 
 #include "window/MainWindow.h"
+#include "window/ColoursFamily.h"
 
 #include "common/PlatformReducesMotion.h"
 #include "settings/SettingsTree.h"
@@ -40,7 +41,7 @@ void MainWindow::WireModelling() {
   });
   // The wheel glides unless the platform asks for reduced motion.
   viewport->SetGlideOn(!PlatformReducesMotion());
-  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::PaintBodyColours);
+  connect(this, &MainWindow::ProjectLoaded, &colours(), &ColoursFamily::PaintBodyColours);
 }
 
 bool MainWindow::TakePickTarget(QLineEdit* field, QString& reason) {
