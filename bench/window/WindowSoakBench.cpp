@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
+#include "window/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
@@ -115,7 +116,7 @@ QJsonArray SoakSize(const MainWindow& w) {
 }
 
 ExtrudeDialog* SoakExtrudeShown(MainWindow& w) {
-  return w.taskPanel && !w.taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.taskPanel->widget()) : nullptr;
+  return w.tasks().taskPanel && !w.tasks().taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()) : nullptr;
 }
 
 // Counts the resizes the view is given, shown or not: each one remakes the view's

@@ -14,6 +14,7 @@
 #include "window/CentreStack.h"
 #include "window/GuideFamily.h"
 #include "window/WindowContext.h"
+#include "window/TasksFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"

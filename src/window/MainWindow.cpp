@@ -18,6 +18,8 @@
 #include "window/OffersFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/TryStripFamily.h"
+#include "window/TasksFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -104,6 +106,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   projectFamily = std::make_unique<ProjectFamily>(*context);
   // ---- end project ----
   // ---- bodies answers ----
+  tasksFamily = std::make_unique<TasksFamily>(*context);
+  coloursFamily = std::make_unique<ColoursFamily>(*context);
   // ---- end bodies answers ----
   // ---- assist ----
   // ---- end assist ----

@@ -78,6 +78,9 @@ class GuideFamily;
 class FeatureForm;
 class SketchFamily;
 class TimelineFamily;
+class TasksFamily;
+class ColoursFamily;
+class TimelineStrip;
 struct RigEditWanted;  // rig family
 class JointForm;
 class QLineEdit;
@@ -766,6 +769,11 @@ class MainWindow : public QMainWindow {
   const ProjectFamily& project() const { return *projectFamily; }
   // ---- end project ----
   // ---- bodies answers ----
+  std::unique_ptr<TasksFamily> tasksFamily;
+  TasksFamily& tasks() { return *tasksFamily; }
+  const TasksFamily& tasks() const { return *tasksFamily; }
+  std::unique_ptr<ColoursFamily> coloursFamily;
+  ColoursFamily& colours() { return *coloursFamily; }
   // ---- end bodies answers ----
   // ---- assist ----
   // ---- end assist ----
@@ -1599,29 +1607,10 @@ class MainWindow : public QMainWindow {
   // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
   //      precision tool, body colours, modelling wiring, context entries and new joints
   //      (MainWindowBodies*.cpp, MainWindowTasks*.cpp, MainWindowRounding*.cpp,
-  //      MainWindowColours*.cpp, MainWindowModelling*.cpp, MainWindowJoints*.cpp) ----
+  //      MainWindowModelling*.cpp, MainWindowJoints*.cpp; the Tasks panel and task
+  //      forms are TasksFamily, tasks(), and the body colours ColoursFamily, colours()) ----
   // The one way a new body reaches the part session: part.node with how "add".
   void AskPartAdd(const QJsonObject& node);
-  // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
-  // may be empty.
-  void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
-                      const std::function<void()>& rejected);
-  // The candidate spec a form's node makes with how ("wrap", "add", "replace:<address>");
-  // empty when none can be made.
-  QJsonObject CandidateSpec(const QJsonObject& node, const QString& how) const;
-  // Asks the part session to preview a candidate spec and draws the answer, unless an
-  // answer to a later ask has been drawn already; tries counts the moved references followed.
-  void PreviewCandidate(const QJsonObject& spec, int tries);
-  // Shows a feature form as a task form: its node is previewed as how makes it into a
-  // candidate 350 ms after the last edit; action runs with the form when it is accepted.
-  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how);
-  // Ends a candidate preview: the part in hand is shown again.
-  void PutPreviewDown();
-  // The place a form working on the part in hand opens in.
-  KindFormPlace SessionPlace(KindFormPlace::Mode mode) const;
-  // True when the kind table is read; false with a reason is a refusal, false without
-  // one means then runs once the table has been read.
-  bool KindsReadFor(QString& reason, const std::function<void()>& then);
   // The routes of a new body; each false with one reason sentence when it cannot.
   bool ArmBodyPlacement(const QString& kind, QString& reason);
   bool PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason);
@@ -1650,25 +1639,6 @@ class MainWindow : public QMainWindow {
   // Lower case with the first letter upper-cased: "box" gives "Box".
   static QString KindWord(const QString& kind);
   int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
-  // Body colours (MainWindowColours.cpp): the project's colours by owner and key.
-  QString ColourOwner() const;
-  void PutColour(const QString& owner, const QString& key, const QString& colour);
-  bool CanColour(QString& why) const;
-  bool ColourSelection(const QString& swatch, QString& why);
-  void PaintBodyColours();
-  void PaintBodyColoursFrom(const FacesByNode& faces);
-  void FollowBodyColours(const QJsonObject& spec);
-  QStringList ColoursSaid() const;
-  void AddSwatchRow(QMenu* menu, const QList<ContextEntry>& entries, bool topLevel);
-  // A colour change as an undoable user step; undo puts before back, redo after.
-  void NoteColourStep(const QString& owner, const QString& key, const QString& before, const QString& after,
-                      const QString& title);
-  QJsonObject colourSpec;       // the spec the body colours were last carried from
-  FacesByNode colourFaces;      // the last faces-by-node answer read for body colours
-  QByteArray colourFacesSpec;   // the spec text colourFaces answers
-  bool colourRunBusy = false;   // a faces-by-node run for body colours is on its way
-  QByteArray colourRunSpec;     // the spec text of that run
-  std::unique_ptr<QTemporaryDir> colourTemp;  // holds the spec file of the runs
   // The model context entries (MainWindowModelling.cpp) and the viewport's context list
   // and menu (MainWindowModellingContext.cpp).
   void ModelContextEntries(QList<ContextEntry>& entries);
@@ -1698,10 +1668,6 @@ class MainWindow : public QMainWindow {
   QSet<QString> lengthsInFlight;            // texts asked and not answered yet
   // Runs the joint form; true when accepted. A test puts its own answer here.
   std::function<bool(JointForm* form)> runJointForm;
-  QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
-  int taskFormPreviewMs = 350;      // a task form's wait after its last edit
-  qint64 candidateAsked = 0;        // the number of the last candidate preview asked
-  qint64 candidateDrawn = 0;        // the number of the last one drawn
   // ---- end bodies ----
 
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,

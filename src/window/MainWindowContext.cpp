@@ -20,9 +20,11 @@
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
 #include "window/StudyFamily.h"
+#include "window/TasksFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/ToolbarActs.h"
 #include "window/SketchFamily.h"
+#include "window/ColoursFamily.h"
 
 #include <QFileDialog>
 
@@ -113,14 +115,14 @@ void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries
 }
 bool MainWindowContext::DeleteNode(QString& why) { return window.DeleteNode(why); }
 KindFormPlace MainWindowContext::SessionPlace(bool feature) const {
-  return window.SessionPlace(feature ? KindFormPlace::Feature : KindFormPlace::NewBody);
+  return window.tasks().SessionPlace(feature ? KindFormPlace::Feature : KindFormPlace::NewBody);
 }
 bool MainWindowContext::KindsReadFor(QString& reason, const std::function<void()>& then) {
-  return window.KindsReadFor(reason, then);
+  return window.tasks().KindsReadFor(reason, then);
 }
 void MainWindowContext::OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action,
                                      const QString& how) {
-  window.OpenTaskForm(form, action, how);
+  window.tasks().OpenTaskForm(form, action, how);
 }
 bool MainWindowContext::KeptProfileInHand() const { return window.KeptProfileInHand(); }
 bool MainWindowContext::ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) {
@@ -237,13 +239,13 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
   acts.pushPullPickedFace = [&w](QString& why) { return w.direct().PushPullPickedFace(why); };
   acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.direct().OpenDirectTool(kind, why); };
   acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
-  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.ColourSelection(swatch, why); };
+  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.colours().ColourSelection(swatch, why); };
   acts.newSketch = [&w](const QString& plane, QString& why) { return w.sketch().NewSketch(plane, why); };
   acts.sketchOnPickedFace = [&w](QString& why) { return w.sketch().SketchOnPickedFace(why); };
   acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
   acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
   acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
-  acts.canColour = [&w](QString& why) { return w.CanColour(why); };
+  acts.canColour = [&w](QString& why) { return w.colours().CanColour(why); };
   acts.menuEntry = [&w] { return w.toolHubAction; };
   return acts;
 }
@@ -290,6 +292,7 @@ StudyFamily& MainWindowContext::study() { return window.study(); }
 #include "window/FirstRunFamily.h"
 #include "window/RenderFamily.h"
 #include "window/StudyFamily.h"
+#include "window/TasksFamily.h"
 #include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
 
@@ -345,7 +348,7 @@ bool MainWindowContext::StudyReportReady() const {
 bool MainWindowContext::ReportWritten() const { return window.study().reportWritten; }
 void MainWindowContext::ForgetReportWritten() { window.study().reportWritten = false; }
 QString MainWindowContext::TaskTitle() const {
-  return window.taskPanel && window.taskPanel->isVisible() ? window.taskPanel->windowTitle() : QString();
+  return window.tasks().taskPanel && window.tasks().taskPanel->isVisible() ? window.tasks().taskPanel->windowTitle() : QString();
 }
 QLabel* MainWindowContext::NextStepHint() const { return window.nextStepHint; }
 bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
@@ -398,7 +401,7 @@ void MainWindowContext::StandDownPicks() {
 }
 void MainWindowContext::OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
                                        const std::function<void()>& rejected) {
-  window.OpenTaskDialog(dialog, accepted, rejected);
+  window.tasks().OpenTaskDialog(dialog, accepted, rejected);
 }
 void MainWindowContext::AskHandEdit(const QJsonObject& request,
                                     std::function<void(const QJsonObject& answer)> then) {
@@ -468,4 +471,16 @@ void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
 void MainWindowContext::NoteWatched() { window.NoteWatched(); }
 // ---- end project ----
 // ---- bodies answers ----
+TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
+ColoursFamily& MainWindowContext::colours() { return window.colours(); }
+void MainWindowContext::MarkChanged() { window.MarkChanged(); }
+void MainWindowContext::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                                     std::function<bool(QString&)> redo) {
+  window.PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));
+}
+const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& specText) const {
+  if (window.nodeFacesAnsweredFor.isEmpty() || specText != window.nodeFacesAnsweredFor || !window.nodeFacesWhy.isEmpty())
+    return nullptr;
+  return &window.facesByNode;
+}
 // ---- end bodies answers ----

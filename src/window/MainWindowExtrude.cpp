@@ -5,6 +5,7 @@
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
 #include "window/DirectFamily.h"
+#include "window/TasksFamily.h"
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
@@ -188,7 +189,7 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       window->AskPartLoad(candidate, true);
       return;
     }
-    window->PreviewCandidate(candidate, 0);
+    window->tasks().PreviewCandidate(candidate, 0);
   });
 
   const QPointer<ExtrudeDialog> guarded(dialog);
@@ -215,9 +216,9 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       window->OpenEmptySession(folder, name);
       window->restartingPart = false;
     } else
-      window->PutPreviewDown();
+      window->tasks().PutPreviewDown();
     window->sketch().NoteKeptProfile();
   };
-  OpenTaskDialog(dialog, accepted, rejected);
+  tasks().OpenTaskDialog(dialog, accepted, rejected);
   return true;
 }

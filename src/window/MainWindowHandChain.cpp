@@ -6,6 +6,7 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/TimelineFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
@@ -143,7 +144,7 @@ void MainWindow::AskPartSpec(const std::function<void()>& then) {
                  // The tool rows read the part in hand through partSpec.
                  w->partSpec = hand.spec;
                  w->timeline().NoteTimeline();
-                 w->FollowBodyColours(hand.spec);
+                 w->colours().FollowBodyColours(hand.spec);
                  w->project().NoteProjectState();
                  if (then) then();
                });
@@ -202,7 +203,7 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                                                  : QString());
                  w->AskPartSubshapes([window, then] {
                    if (!window) return;
-                   window->PaintBodyColours();
+                   window->colours().PaintBodyColours();
                    if (!window->sayAfterPreview.isEmpty()) {
                      const QString said = window->sayAfterPreview;
                      window->sayAfterPreview.clear();

@@ -5,6 +5,7 @@
 
 #include "window/MainWindow.h"
 #include "window/DirectFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "common/PlatformReducesMotion.h"
 #include "settings/SettingsTree.h"
@@ -41,7 +42,7 @@ void MainWindow::WireModelling() {
   });
   // The wheel glides unless the platform asks for reduced motion.
   viewport->SetGlideOn(!PlatformReducesMotion());
-  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::PaintBodyColours);
+  connect(this, &MainWindow::ProjectLoaded, &colours(), &ColoursFamily::PaintBodyColours);
 }
 
 bool MainWindow::TakePickTarget(QLineEdit* field, QString& reason) {

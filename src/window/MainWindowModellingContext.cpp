@@ -5,6 +5,7 @@
 #include "window/MainWindow.h"
 #include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
@@ -141,11 +142,11 @@ void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
         return w->OpenPrecisionTool(QStringLiteral("boolean"), refused);
       }));
   why.clear();
-  on = CanColour(why);
+  on = colours().CanColour(why);
   const auto colourEntry = [this, on, why](const QString& label, const QString& name, const QColor& colour) {
     ContextEntry entry = ContextRunEntry(
         this, label, on, why, QStringLiteral("Colouring the selection"),
-        [name](MainWindow* w, QString& refused) { return w->ColourSelection(name, refused); });
+        [name](MainWindow* w, QString& refused) { return w->colours().ColourSelection(name, refused); });
     entry.swatch = true;
     entry.colour = colour;
     return entry;

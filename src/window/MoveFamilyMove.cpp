@@ -7,6 +7,8 @@
 #include "window/PartOnSession.h"
 #include "window/ToolbarFamily.h"
 #include "window/WindowContext.h"
+#include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"

@@ -10,6 +10,8 @@
 #include "forms/TimelineStrip.h"
 #include "hand/ModelHand.h"
 #include "project/SpecNames.h"
+#include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 #include "window/MainWindowPartHistory.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"

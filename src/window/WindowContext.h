@@ -53,6 +53,10 @@ class SlmState;
 class TimelineFamily;
 class SketchFamily;
 class ToolRow;
+class TasksFamily;
+class ColoursFamily;
+class QByteArray;
+struct FacesByNode;
 class ToolbarFamily;
 class ViewportWidget;
 struct Subject;
@@ -452,6 +456,18 @@ class WindowContext : public QObject {
   virtual void NoteWatched() = 0;
   // ---- end project ----
   // ---- bodies answers ----
+  // The Tasks panel and its task forms on the part in hand.
+  virtual TasksFamily& tasks() = 0;
+  // The body colours of the part in hand and of the parts shown by name.
+  virtual ColoursFamily& colours() = 0;
+  // Works out whether the project has changes no file holds, and shows it.
+  virtual void MarkChanged() = 0;
+  // An undoable step of the person's own, with its undo and redo; each false with why.
+  virtual void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                            std::function<bool(QString&)> redo) = 0;
+  // The faces of each node the node lighting read for the spec text (compact JSON);
+  // null unless its last answer is good and is for that text.
+  virtual const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const = 0;
   // ---- end bodies answers ----
 
  signals:

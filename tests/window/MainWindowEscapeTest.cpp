@@ -7,6 +7,7 @@
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/MoveFamily.h"
+#include "window/TasksFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/SketchFamily.h"
 
@@ -279,7 +280,7 @@ class MainWindowEscapeKeyTest : public QObject {
     auto* task = new QDialog;
     auto* taskField = new QLineEdit(task);
     bool cancelled = false;
-    w.OpenTaskDialog(task, nullptr, [&cancelled] { cancelled = true; });
+    w.tasks().OpenTaskDialog(task, nullptr, [&cancelled] { cancelled = true; });
     taskField->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), taskField);
     QTest::keyClick(taskField, Qt::Key_Escape);

@@ -8,6 +8,7 @@
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
+#include "window/TasksFamily.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -28,7 +29,7 @@ using KeskTest::Env;
 
 // The dialog shown in the Tasks panel now, or null.
 ExtrudeDialog* ExtrudeShown(MainWindow& w) {
-  return w.taskPanel && !w.taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.taskPanel->widget())
+  return w.tasks().taskPanel && !w.tasks().taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())
                                                  : nullptr;
 }
 
@@ -93,7 +94,7 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY(!w.sketch().SketchOpen());
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
-    QCOMPARE(w.taskPanel->windowTitle(), QString("Extrude"));
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QString("Extrude"));
     QCOMPARE(d->profileLabel->text(), QString("Sketch1"));
     QCOMPARE(d->supportLabel->text(), QString("XY plane"));
     QCOMPARE(d->operation->currentText(), QString("New Body"));
@@ -203,7 +204,7 @@ class MainWindowExtrudeTest : public QObject {
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
     QCOMPARE(d->operation->currentText(), QString("Cut"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.candidateDrawn, qint64(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.tasks().candidateDrawn, qint64(1), 20000);
     const QList<QJsonObject> previews = DirectTestKit::Requests(log);
     QJsonObject sent;
     for (const QJsonObject& request : previews)
@@ -263,8 +264,8 @@ class MainWindowExtrudeTest : public QObject {
       if (firstBody) {
         QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), mm, 20000);
       } else {
-        const qint64 drawn = w.candidateDrawn;
-        QTRY_VERIFY_WITH_TIMEOUT(w.candidateDrawn > drawn, 20000);
+        const qint64 drawn = w.tasks().candidateDrawn;
+        QTRY_VERIFY_WITH_TIMEOUT(w.tasks().candidateDrawn > drawn, 20000);
       }
     }
     d->distance->setValue(20);
@@ -319,7 +320,7 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY2(w.ExtrudeSketch(why, false, "solid.b", "Sketch1"), qPrintable(why));
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
-    QCOMPARE(w.taskPanel->windowTitle(), QString("Edit Extrude"));
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QString("Edit Extrude"));
     QCOMPARE(d->operation->currentText(), QString("Cut"));
     QCOMPARE(d->distance->value(), 4.0);
     d->distance->setValue(6);

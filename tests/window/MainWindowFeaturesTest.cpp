@@ -9,6 +9,7 @@
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
 #include "window/MoveFamily.h"
+#include "window/TasksFamily.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -37,7 +38,7 @@ PartSubshape FeatureFace(const QString& geometry, const std::array<double, 3>& c
 }
 
 FeatureForm* FeatureFormShown(MainWindow& w) {
-  return w.taskPanel ? qobject_cast<FeatureForm*>(w.taskPanel->widget()) : nullptr;
+  return w.tasks().taskPanel ? qobject_cast<FeatureForm*>(w.tasks().taskPanel->widget()) : nullptr;
 }
 
 QStringList FeatureFormKinds(FeatureForm* form) {

@@ -15,6 +15,7 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
+#include "window/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -167,7 +168,7 @@ bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
   SketchDrawLine(window, 40, 20, 0, 20);
   SketchDrawLine(window, 0, 20, 0, 0);
   if (!window.sketch().ExtrudeFromSketch(false, why)) return false;
-  auto* extrude = window.taskPanel ? qobject_cast<ExtrudeDialog*>(window.taskPanel->widget()) : nullptr;
+  auto* extrude = window.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget()) : nullptr;
   if (!extrude) return false;
   extrude->ok->click();
   const bool padded = QTest::qWaitFor(

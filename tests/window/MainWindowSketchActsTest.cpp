@@ -3,6 +3,7 @@
 
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
+#include "window/TasksFamily.h"
 
 #include <QDockWidget>
 #include <QJsonArray>
@@ -277,7 +278,7 @@ class MainWindowSketchActsTest : public QObject {
     emit w.sketch().sketchPanel->FeatureAsked("pocket", 7);
     QVERIFY(!w.sketch().SketchOpen());
     QCOMPARE(w.sketch().keptProfileName, QStringLiteral("Bracket"));
-    QCOMPARE(w.taskPanel->windowTitle(), QStringLiteral("Extrude"));
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QStringLiteral("Extrude"));
   }
 
   void CtrlReturnFinishes() {

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
+#include "window/TasksFamily.h"
 
 #include <QDockWidget>
 #include <QImage>
@@ -103,7 +104,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(!FinishedSketchBlueAt(*w.viewport, image, {20, 10, 0}));
 
     QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
-    auto* dialog = qobject_cast<ExtrudeDialog*>(w.taskPanel->widget());
+    auto* dialog = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
     QVERIFY(dialog);
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
                               20000);

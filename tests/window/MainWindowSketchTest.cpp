@@ -4,6 +4,7 @@
 
 #include "sketch/SketchPanel.h"
 #include "window/ProjectFamily.h"
+#include "window/TasksFamily.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -253,7 +254,7 @@ class MainWindowSketchTest : public QObject {
     QCOMPARE(w.sketch().NextSketchName(), QStringLiteral("Sketch2"));
     QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(), QString());
     QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
-    QCOMPARE(w.taskPanel->windowTitle(), QStringLiteral("Extrude"));
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QStringLiteral("Extrude"));
   }
 
   // Cancel asks only when the geometry changed since entry; an arc's angles do not count.

@@ -11,6 +11,7 @@
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
+#include "window/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -139,7 +140,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     w.viewport->SketchNow().AddCircle(SketchPointMm{35, 14}, 10, false);
     w.viewport->SketchTouched();
     QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
-    auto* extrude = qobject_cast<ExtrudeDialog*>(w.taskPanel->widget());
+    auto* extrude = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
     QVERIFY(extrude);
     extrude->distance->setValue(15);
     extrude->ok->click();

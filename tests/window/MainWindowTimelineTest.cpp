@@ -11,6 +11,7 @@
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
+#include "window/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -289,14 +290,14 @@ class MainWindowTimelineTest : public QObject {
     window.timeline().NoteTimeline();
     QCOMPARE(window.timeline().strip->StepCount(), 6);
     QString why;
-    QTRY_VERIFY_WITH_TIMEOUT(window.KindsReadFor(why, {}), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.tasks().KindsReadFor(why, {}), 20000);
     QVERIFY2(window.timeline().EditTimelineStep(index, why), qPrintable(why));
-    QVERIFY(window.taskPanel);
-    QCOMPARE(window.taskPanel->windowTitle(), title);
-    auto* extrude = qobject_cast<ExtrudeDialog*>(window.taskPanel->widget());
+    QVERIFY(window.tasks().taskPanel);
+    QCOMPARE(window.tasks().taskPanel->windowTitle(), title);
+    auto* extrude = qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget());
     if (profile.isEmpty()) {
       QVERIFY(!extrude);
-      QVERIFY(qobject_cast<FeatureForm*>(window.taskPanel->widget()));
+      QVERIFY(qobject_cast<FeatureForm*>(window.tasks().taskPanel->widget()));
     } else {
       QVERIFY(extrude);
       QCOMPARE(extrude->profileLabel->text(), profile);
@@ -443,7 +444,7 @@ class MainWindowTimelineTest : public QObject {
       QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     }
     part.window.timeline().NoteTimeline();
-    QTRY_VERIFY_WITH_TIMEOUT(part.window.KindsReadFor(why, {}), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(part.window.tasks().KindsReadFor(why, {}), 20000);
     QVERIFY2(part.window.timeline().EditTimelineStep(index, why), qPrintable(why));
     FeatureForm* form = nullptr;
     for (FeatureForm* found : part.window.findChildren<FeatureForm*>())
@@ -499,7 +500,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     if (byForm) {
       window.timeline().NoteTimeline();
-      QTRY_VERIFY_WITH_TIMEOUT(window.KindsReadFor(why, {}), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.tasks().KindsReadFor(why, {}), 20000);
       QVERIFY2(window.timeline().EditTimelineStep(0, why), qPrintable(why));
       FeatureForm* form = window.findChild<FeatureForm*>();
       QVERIFY(form && form->Form());

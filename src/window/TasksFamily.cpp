@@ -3,13 +3,16 @@
 // the part session and the end of a preview; the place a form on the part in hand
 // opens in; and the wait for the engine's kind table.
 
-#include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
+#include "window/PartSession.h"
+#include "window/WindowContext.h"
 
 #include <QDialog>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -81,14 +85,18 @@ QString TaskAnswerPath(const QString& folder, const QString& file) {
 
 }  // namespace
 
-void MainWindow::OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+TasksFamily::TasksFamily(WindowContext& window) : window(window) {}
+
+TasksFamily::~TasksFamily() = default;
+
+void TasksFamily::OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
                                 const std::function<void()>& rejected) {
   if (!dialog) return;
   if (!taskPanel) {
-    taskPanel = new QDockWidget(QStringLiteral("Tasks"), this);
+    taskPanel = new QDockWidget(QStringLiteral("Tasks"), &window.Host());
     taskPanel->setObjectName(QStringLiteral("TaskPanel"));
     HandId(taskPanel, QStringLiteral("task-panel"));
-    addDockWidget(Qt::RightDockWidgetArea, taskPanel);
+    window.Host().addDockWidget(Qt::RightDockWidgetArea, taskPanel);
   }
   // The dialog shown before gives way: its own rejected handler runs now.
   if (auto* before = qobject_cast<QDialog*>(taskPanel->widget())) {
@@ -103,13 +111,13 @@ void MainWindow::OpenTaskDialog(QDialog* dialog, const std::function<void()>& ac
   taskPanel->setWindowTitle(dialog->windowTitle());
   if (auto* form = qobject_cast<FeatureForm*>(dialog)) FeatureForm::SetDocked(form);
 
-  QPointer<MainWindow> window(this);
+  QPointer<TasksFamily> self(this);
   QPointer<QDialog> shown(dialog);
-  const auto ended = [window, shown](const std::function<void()>& then) {
+  const auto ended = [self, shown](const std::function<void()>& then) {
     if (then) then();
-    if (window && window->taskPanel && shown && window->taskPanel->widget() == shown.data()) {
-      window->taskPanel->setWidget(nullptr);
-      window->taskPanel->hide();
+    if (self && self->taskPanel && shown && self->taskPanel->widget() == shown.data()) {
+      self->taskPanel->setWidget(nullptr);
+      self->taskPanel->hide();
     }
     if (shown) shown->deleteLater();
   };
@@ -118,12 +126,13 @@ void MainWindow::OpenTaskDialog(QDialog* dialog, const std::function<void()>& ac
 
   taskPanel->show();
   taskPanel->raise();
-  resizeDocks({taskPanel.data()}, {std::clamp(dialog->sizeHint().width(), 1, kTaskPanelWidest)},
+  window.Host().resizeDocks({taskPanel.data()}, {std::clamp(dialog->sizeHint().width(), 1, kTaskPanelWidest)},
               Qt::Horizontal);
   dialog->show();
 }
 
-QJsonObject MainWindow::CandidateSpec(const QJsonObject& node, const QString& how) const {
+QJsonObject TasksFamily::CandidateSpec(const QJsonObject& node, const QString& how) const {
+  const PartOnSession& partInHand = window.PartInHand();
   const QJsonObject& held = partInHand.spec;
   const QJsonObject solid = held.value(QLatin1String("solid")).toObject();
   QJsonObject base = held;
@@ -160,16 +169,17 @@ QJsonObject MainWindow::CandidateSpec(const QJsonObject& node, const QString& ho
   return QJsonObject();
 }
 
-void MainWindow::PreviewCandidate(const QJsonObject& spec, int tries) {
+void TasksFamily::PreviewCandidate(const QJsonObject& spec, int tries) {
+  EngineSession* session = window.Session();
   if (!session || !session->alive) return;
   const qint64 number = ++candidateAsked;
-  QPointer<MainWindow> window(this);
+  QPointer<TasksFamily> self(this);
   QPointer<EngineSession> asked(session);
   session->Ask(
       QJsonObject{{QStringLiteral("op"), QStringLiteral("part.preview")}, {QStringLiteral("spec"), spec}},
-      [window, asked, spec, tries, number](const EngineSession::Answer& answer) {
-        if (!window || !window->session || window->session != asked) return;
-        MainWindow* w = window;
+      [self, asked, spec, tries, number](const EngineSession::Answer& answer) {
+        if (!self || !self->window.Session() || self->window.Session() != asked) return;
+        TasksFamily* w = self;
         // An answer older than one already drawn would put an earlier edit back on screen.
         if (number < w->candidateDrawn) return;
         if (!answer.done) {
@@ -178,7 +188,7 @@ void MainWindow::PreviewCandidate(const QJsonObject& spec, int tries) {
             w->PreviewCandidate(followed, tries + 1);
             return;
           }
-          if (number == w->candidateAsked) w->SayEngine(answer.reason.simplified(), true);
+          if (number == w->candidateAsked) w->window.SayEngine(answer.reason.simplified(), true);
           return;
         }
         QList<PartFaceRun> runs;
@@ -187,30 +197,36 @@ void MainWindow::PreviewCandidate(const QJsonObject& spec, int tries) {
                               answer.answer.value(QStringLiteral("triangles")).toInt(0), runs, reason))
           return;
         w->candidateDrawn = number;
-        if (!w->viewport) return;
+        ViewportWidget* viewport = w->window.Viewport();
+        if (!viewport) return;
+        const PartOnSession& partInHand = w->window.PartInHand();
         const QString file =
-            TaskAnswerPath(w->partInHand.folder, answer.answer.value(QStringLiteral("file")).toString());
-        w->viewport->ShowPreview(file, w->partInHand.name, runs, reason);
-        if (!w->partInHand.spec.value(QLatin1String("solid")).isObject()) w->viewport->FrameAll();
+            TaskAnswerPath(partInHand.folder, answer.answer.value(QStringLiteral("file")).toString());
+        viewport->ShowPreview(file, partInHand.name, runs, reason);
+        if (!partInHand.spec.value(QLatin1String("solid")).isObject()) viewport->FrameAll();
       });
 }
 
-void MainWindow::PutPreviewDown() {
+void TasksFamily::PutPreviewDown() {
+  EngineSession* session = window.Session();
   if (!session || !session->alive) return;
   // No candidate asked before now may be drawn over the part shown again.
   candidateDrawn = candidateAsked + 1;
-  if (!partInHand.spec.value(QLatin1String("solid")).isObject()) {
-    if (viewport) viewport->ClearParts();
+  if (!window.PartInHand().spec.value(QLatin1String("solid")).isObject()) {
+    if (ViewportWidget* viewport = window.Viewport()) viewport->ClearParts();
     return;
   }
-  AskPartPreview();
+  window.AskPartPreview();
 }
 
-KindFormPlace MainWindow::SessionPlace(KindFormPlace::Mode mode) const {
+KindFormPlace TasksFamily::SessionPlace(KindFormPlace::Mode mode) const {
+  const PartOnSession& partInHand = window.PartInHand();
+  ViewportWidget* viewport = window.Viewport();
+  const int pickedEdge = window.PickedEdge();
   KindFormPlace place;
   place.planeAxis = {0, 0, 1};
   place.mode = mode;
-  place.whereNewThingsGo = WhereNewThingsGo();
+  place.whereNewThingsGo = window.WhereNewThingsGo();
   place.spec = partInHand.spec;
   place.subshapes = partInHand.subshapes;
   place.parameters = partInHand.parameters;
@@ -236,7 +252,7 @@ KindFormPlace MainWindow::SessionPlace(KindFormPlace::Mode mode) const {
   return place;
 }
 
-bool MainWindow::KindsReadFor(QString& reason, const std::function<void()>& then) {
+bool TasksFamily::KindsReadFor(QString& reason, const std::function<void()>& then) {
   KindTable& table = KindTable::Shared();
   table.Read();
   if (table.stage == KindTable::Ready) return true;
@@ -244,44 +260,44 @@ bool MainWindow::KindsReadFor(QString& reason, const std::function<void()>& then
   if (then && table.stage == KindTable::Reading) {
     // Runs once, at the first change after which the table is no longer being read.
     auto link = std::make_shared<QMetaObject::Connection>();
-    const QPointer<MainWindow> self(this);
+    const QPointer<TasksFamily> self(this);
     *link = connect(&table, &KindTable::Changed, this, [self, link, then] {
       KindTable& read = KindTable::Shared();
       if (read.stage == KindTable::Reading) return;
       QObject::disconnect(*link);
       if (!self) return;
       if (read.stage != KindTable::Ready) {
-        self->SayRefused(QStringLiteral("Reading the kinds"), read.Progress());
+        self->window.SayRefused(QStringLiteral("Reading the kinds"), read.Progress());
         return;
       }
-      self->SayEngine(
+      self->window.SayEngine(
           QStringLiteral("the kinds are read, in %1 ms; the form is open").arg(QString::number(read.tookMs)),
           false);
       then();
     });
-    SayEngine(QStringLiteral("Loading shapes..."), false);
+    window.SayEngine(QStringLiteral("Loading shapes..."), false);
     reason.clear();
   }
   return false;
 }
 
-void MainWindow::OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action,
+void TasksFamily::OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action,
                               const QString& how) {
   if (!form) return;
-  QPointer<MainWindow> window(this);
+  QPointer<TasksFamily> self(this);
   QPointer<FeatureForm> held(form);
   if (!how.isEmpty() && form->Form()) {
     auto* timer = new QTimer(form);
     timer->setSingleShot(true);
     timer->setInterval(taskFormPreviewMs);
     connect(form->Form(), &KindForm::Edited, timer, qOverload<>(&QTimer::start));
-    connect(timer, &QTimer::timeout, form, [window, held, how] {
-      if (!window || !held) return;
+    connect(timer, &QTimer::timeout, form, [self, held, how] {
+      if (!self || !held) return;
       QString why;
       const QJsonObject node = held->Node(why);
       if (node.isEmpty()) return;
-      const QJsonObject candidate = window->CandidateSpec(node, how);
-      if (!candidate.isEmpty()) window->PreviewCandidate(candidate, 0);
+      const QJsonObject candidate = self->CandidateSpec(node, how);
+      if (!candidate.isEmpty()) self->PreviewCandidate(candidate, 0);
     });
     // The form's first values are previewed too.
     timer->start();
@@ -291,35 +307,7 @@ void MainWindow::OpenTaskForm(FeatureForm* form, const std::function<void(Featur
       [held, action] {
         if (held && action) action(held);
       },
-      [window, how] {
-        if (window && !how.isEmpty()) window->PutPreviewDown();
+      [self, how] {
+        if (self && !how.isEmpty()) self->PutPreviewDown();
       });
-}
-
-bool MainWindow::AddAnyBody(QString& reason) {
-  if (!SessionForNewBody(reason)) return false;
-  QPointer<MainWindow> window(this);
-  if (!KindsReadFor(reason, [window] {
-        if (!window) return;
-        QString again;
-        if (!window->AddAnyBody(again) && !again.isEmpty())
-          window->SayRefused(QStringLiteral("Adding a body"), again);
-      }))
-    return reason.isEmpty();
-  auto* form = new FeatureForm(this, QStringLiteral("All Kinds"), KindsFor(KindFormPlace::NewBody),
-                               SessionPlace(KindFormPlace::NewBody), QString());
-  OpenTaskForm(
-      form,
-      [window](FeatureForm* accepted) {
-        if (!window) return;
-        QString why;
-        const QJsonObject node = accepted->Node(why);
-        if (node.isEmpty()) {
-          window->SayRefused(QStringLiteral("Adding a body"), why);
-          return;
-        }
-        window->AskPartAdd(node);
-      },
-      QStringLiteral("add"));
-  return true;
 }

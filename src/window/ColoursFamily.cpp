@@ -5,17 +5,24 @@
 
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/ColoursFamily.h"
 
+#include "commands/ContextEntry.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
+#include "engine/EngineSession.h"
 #include "hand/ModelHand.h"
+#include "project/Project.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include <QColor>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -40,26 +47,38 @@ bool ColourFractions(const QString& text, Vec3& out) {
   return true;
 }
 
-}  // namespace
-
-QString MainWindow::ColourOwner() const {
-  return partInHand.name;
+// The spec as compact JSON: equal specs give equal bytes.
+QByteArray ColourSpecBytes(const QJsonObject& spec) {
+  return QJsonDocument(spec).toJson(QJsonDocument::Compact);
 }
 
-void MainWindow::PutColour(const QString& owner, const QString& key, const QString& colour) {
-  QJsonObject keys = project().workingSet.colours.value(owner).toObject();
+}  // namespace
+
+ColoursFamily::ColoursFamily(WindowContext& window) : window(window) {}
+
+ColoursFamily::~ColoursFamily() = default;
+
+QString ColoursFamily::ColourOwner() const {
+  return window.PartInHand().name;
+}
+
+void ColoursFamily::PutColour(const QString& owner, const QString& key, const QString& colour) {
+  QJsonObject keys = window.WorkingSet().colours.value(owner).toObject();
   if (colour.isEmpty())
     keys.remove(key);
   else
     keys.insert(key, colour);
   if (keys.isEmpty())
-    project().workingSet.colours.remove(owner);
+    window.WorkingSet().colours.remove(owner);
   else
-    project().workingSet.colours.insert(owner, keys);
-  project().MarkChanged();
+    window.WorkingSet().colours.insert(owner, keys);
+  window.MarkChanged();
 }
 
-bool MainWindow::CanColour(QString& why) const {
+bool ColoursFamily::CanColour(QString& why) const {
+  const EngineSession* session = window.Session();
+  const PartOnSession& partInHand = window.PartInHand();
+  ViewportWidget* viewport = window.Viewport();
   if (session && session->alive && !partInHand.spec.isEmpty()) {
     if (!HandModelling::BodyAddressFor(partInHand.spec, partInHand.nodeAddress).isEmpty()) return true;
     why = QStringLiteral("No body selected. Select one in the Model Tree.");
@@ -70,22 +89,25 @@ bool MainWindow::CanColour(QString& why) const {
   return false;
 }
 
-void MainWindow::NoteColourStep(const QString& owner, const QString& key, const QString& before,
-                                const QString& after, const QString& title) {
-  QPointer<MainWindow> window(this);
-  const auto put = [window, owner, key](const QString& colour) {
-    if (!window) return false;
-    window->PutColour(owner, key, colour);
-    window->PaintBodyColours();
+void ColoursFamily::NoteColourStep(const QString& owner, const QString& key, const QString& before,
+                                   const QString& after, const QString& title) {
+  QPointer<ColoursFamily> self(this);
+  const auto put = [self, owner, key](const QString& colour) {
+    if (!self) return false;
+    self->PutColour(owner, key, colour);
+    self->PaintBodyColours();
     return true;
   };
-  PushUserStep(
+  window.PushUserStep(
       title, false, [put, before](QString&) { return put(before); },
       [put, after](QString&) { return put(after); });
 }
 
-bool MainWindow::ColourSelection(const QString& swatch, QString& why) {
+bool ColoursFamily::ColourSelection(const QString& swatch, QString& why) {
   if (!CanColour(why)) return false;
+  const EngineSession* session = window.Session();
+  const PartOnSession& partInHand = window.PartInHand();
+  ViewportWidget* viewport = window.Viewport();
   QString colour;
   bool found = false;
   for (const HandModelling::Swatch& each : HandModelling::Swatches()) {
@@ -104,29 +126,31 @@ bool MainWindow::ColourSelection(const QString& swatch, QString& why) {
     const QString address = HandModelling::BodyAddressFor(partInHand.spec, partInHand.nodeAddress);
     const QString key = HandModelling::BodyKey(NodeAt(partInHand.spec, address));
     const QString owner = ColourOwner();
-    const QString before = project().workingSet.colours.value(owner).toObject().value(key).toString();
+    const QString before = window.WorkingSet().colours.value(owner).toObject().value(key).toString();
     PutColour(owner, key, colour);
     NoteColourStep(owner, key, before, colour, QStringLiteral("Colour %1 %2").arg(partInHand.name, word));
     PaintBodyColours();
-    SayEngine(colour.isEmpty() ? QStringLiteral("%1 drawn in its own grey again").arg(partInHand.name)
-                               : QStringLiteral("%1 coloured %2").arg(partInHand.name, word),
-              false);
+    window.SayEngine(colour.isEmpty() ? QStringLiteral("%1 drawn in its own grey again").arg(partInHand.name)
+                                      : QStringLiteral("%1 coloured %2").arg(partInHand.name, word),
+                     false);
     return true;
   }
   const QString name = viewport->PartNameAt(viewport->SelectedPart());
-  const QString before = project().workingSet.colours.value(kPartsOwner).toObject().value(name).toString();
+  const QString before = window.WorkingSet().colours.value(kPartsOwner).toObject().value(name).toString();
   PutColour(kPartsOwner, name, colour);
   NoteColourStep(kPartsOwner, name, before, colour, QStringLiteral("Colour %1 %2").arg(name, word));
   PaintBodyColours();
-  SayEngine(colour.isEmpty() ? QStringLiteral("%1 colour reset").arg(name)
-                             : QStringLiteral("%1 colour %2").arg(name, word),
-            false);
+  window.SayEngine(colour.isEmpty() ? QStringLiteral("%1 colour reset").arg(name)
+                                    : QStringLiteral("%1 colour %2").arg(name, word),
+                   false);
   return true;
 }
 
-void MainWindow::PaintBodyColours() {
+void ColoursFamily::PaintBodyColours() {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
-  const QJsonObject parts = project().workingSet.colours.value(kPartsOwner).toObject();
+  const PartOnSession& partInHand = window.PartInHand();
+  const QJsonObject parts = window.WorkingSet().colours.value(kPartsOwner).toObject();
   const bool previewShown = viewport->PreviewFacesShown();
   const int count = int(viewport->Parts().size());
   for (int i = previewShown ? 1 : 0; i < count; ++i) {
@@ -139,7 +163,7 @@ void MainWindow::PaintBodyColours() {
     viewport->SetFaceColours({});
     return;
   }
-  const QJsonObject owned = project().workingSet.colours.value(ColourOwner()).toObject();
+  const QJsonObject owned = window.WorkingSet().colours.value(ColourOwner()).toObject();
   const QList<HandModelling::BodyAt> bodies = HandModelling::BodiesOf(spec);
   const bool anyColoured =
       std::any_of(bodies.begin(), bodies.end(), [&owned](const HandModelling::BodyAt& body) {
@@ -157,14 +181,14 @@ void MainWindow::PaintBodyColours() {
     viewport->SetFaceColours(faces);
     return;
   }
-  const QByteArray text = SpecBytes(spec);
+  const QByteArray text = ColourSpecBytes(spec);
   if (text == colourFacesSpec) {
     PaintBodyColoursFrom(colourFaces);
     return;
   }
   // The node lighting's good answer for the same spec serves as well as our own.
-  if (!nodeFacesAnsweredFor.isEmpty() && text == nodeFacesAnsweredFor && nodeFacesWhy.isEmpty()) {
-    PaintBodyColoursFrom(facesByNode);
+  if (const FacesByNode* lit = window.NodeFacesAnsweredFor(text)) {
+    PaintBodyColoursFrom(*lit);
     return;
   }
   if (colourRunBusy && colourRunSpec == text) return;
@@ -173,19 +197,19 @@ void MainWindow::PaintBodyColours() {
   QFile file(path);
   if (!colourTemp->isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       file.write(text) != text.size()) {
-    SayEngine(QStringLiteral("Body colours not shown: temporary folder not writable."), true);
+    window.SayEngine(QStringLiteral("Body colours not shown: temporary folder not writable."), true);
     return;
   }
   file.close();
   colourRunBusy = true;
   colourRunSpec = text;
-  QPointer<MainWindow> window(this);
+  QPointer<ColoursFamily> self(this);
   Engine::RunJsonAsyncIn(
       this, NodeFacesRoot(partInHand.folder, colourTemp->path()),
       {QStringLiteral("cad"), QStringLiteral("faces"), path, QStringLiteral("--by-node")},
-      [window, text](const EngineReply& reply) {
-        if (!window) return;
-        MainWindow* w = window;
+      [self, text](const EngineReply& reply) {
+        if (!self) return;
+        ColoursFamily* w = self;
         w->colourRunBusy = false;
         QString reason;
         FacesByNode read;
@@ -195,7 +219,7 @@ void MainWindow::PaintBodyColours() {
           read = FacesByNode();
         }
         if (!reason.isEmpty()) {
-          w->SayEngine(QStringLiteral("Body colours not shown: %1").arg(reason), true);
+          w->window.SayEngine(QStringLiteral("Body colours not shown: %1").arg(reason), true);
           return;
         }
         w->colourFaces = read;
@@ -205,9 +229,11 @@ void MainWindow::PaintBodyColours() {
       kColourRunMs);
 }
 
-void MainWindow::PaintBodyColoursFrom(const FacesByNode& faces) {
+void ColoursFamily::PaintBodyColoursFrom(const FacesByNode& faces) {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
-  const QJsonObject owned = project().workingSet.colours.value(ColourOwner()).toObject();
+  const PartOnSession& partInHand = window.PartInHand();
+  const QJsonObject owned = window.WorkingSet().colours.value(ColourOwner()).toObject();
   QHash<int, Vec3> painted;
   for (const HandModelling::BodyAt& body : HandModelling::BodiesOf(partInHand.spec)) {
     Vec3 colour;
@@ -219,31 +245,31 @@ void MainWindow::PaintBodyColoursFrom(const FacesByNode& faces) {
   viewport->SetFaceColours(painted);
 }
 
-void MainWindow::FollowBodyColours(const QJsonObject& spec) {
+void ColoursFamily::FollowBodyColours(const QJsonObject& spec) {
   if (spec.isEmpty()) return;
   const QString owner = ColourOwner();
-  const QJsonObject owned = project().workingSet.colours.value(owner).toObject();
+  const QJsonObject owned = window.WorkingSet().colours.value(owner).toObject();
   if (!colourSpec.isEmpty() && !owned.isEmpty()) {
     QHash<QString, QString> map;
     for (auto it = owned.begin(); it != owned.end(); ++it) map.insert(it.key(), it.value().toString());
     if (HandModelling::FollowColours(colourSpec, spec, map)) {
       QJsonObject carried;
       for (auto it = map.begin(); it != map.end(); ++it) carried.insert(it.key(), it.value());
-      project().workingSet.colours.insert(owner, carried);
-      project().MarkChanged();
+      window.WorkingSet().colours.insert(owner, carried);
+      window.MarkChanged();
     }
   }
   colourSpec = spec;
 }
 
-QStringList MainWindow::ColoursSaid() const {
+QStringList ColoursFamily::ColoursSaid() const {
   QStringList lines;
-  const QJsonObject owned = project().workingSet.colours.value(ColourOwner()).toObject();
-  for (const HandModelling::BodyAt& body : HandModelling::BodiesOf(partInHand.spec)) {
+  const QJsonObject owned = window.WorkingSet().colours.value(ColourOwner()).toObject();
+  for (const HandModelling::BodyAt& body : HandModelling::BodiesOf(window.PartInHand().spec)) {
     const QString colour = owned.value(HandModelling::BodyKey(body.node)).toString();
     if (!colour.isEmpty()) lines.append(QStringLiteral("%1  %2").arg(body.address, colour));
   }
-  const QJsonObject parts = project().workingSet.colours.value(kPartsOwner).toObject();
+  const QJsonObject parts = window.WorkingSet().colours.value(kPartsOwner).toObject();
   QStringList names = parts.keys();
   std::sort(names.begin(), names.end());
   for (const QString& name : names)
@@ -251,7 +277,7 @@ QStringList MainWindow::ColoursSaid() const {
   return lines;
 }
 
-void MainWindow::AddSwatchRow(QMenu* menu, const QList<ContextEntry>& entries, bool topLevel) {
+void ColoursFamily::AddSwatchRow(QMenu* menu, const QList<ContextEntry>& entries, bool topLevel) {
   if (!menu || entries.isEmpty()) return;
   auto* row = new QWidget(menu);
   auto* layout = new QHBoxLayout(row);
