@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace {

@@ -473,7 +473,6 @@ void MainWindowContext::NoteWatched() { window.NoteWatched(); }
 // ---- bodies answers ----
 TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
 ColoursFamily& MainWindowContext::colours() { return window.colours(); }
-void MainWindowContext::MarkChanged() { window.MarkChanged(); }
 void MainWindowContext::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                                      std::function<bool(QString&)> redo) {
   window.PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));

@@ -238,7 +238,6 @@ class MainWindowContext final : public WindowContext {
   // ---- bodies answers ----
   TasksFamily& tasks() override;
   ColoursFamily& colours() override;
-  void MarkChanged() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;

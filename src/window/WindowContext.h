@@ -460,8 +460,6 @@ class WindowContext : public QObject {
   virtual TasksFamily& tasks() = 0;
   // The body colours of the part in hand and of the parts shown by name.
   virtual ColoursFamily& colours() = 0;
-  // Works out whether the project has changes no file holds, and shows it.
-  virtual void MarkChanged() = 0;
   // An undoable step of the person's own, with its undo and redo; each false with why.
   virtual void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                             std::function<bool(QString&)> redo) = 0;
