@@ -8,6 +8,7 @@
 #include "window/ScanFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
+#include "window/DocumentsFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
+  documentsFamily = std::make_unique<DocumentsFamily>(*context);
   // ---- end documents ----
   // ---- toolbar ----
   toolbarFamily = std::make_unique<ToolbarFamily>(*context);
@@ -230,12 +232,7 @@ MainWindow::~MainWindow() {
   // document in tab order, and the Details rows each parked document owns.
   CloseDoor(session, DoorDelete::Now);
   CloseSketchDoor(DoorDelete::Now);
-  for (OpenDocument& document : documents) {
-    CloseDoor(document.sessionChild, DoorDelete::Now);
-    qDeleteAll(document.detailsRows);
-    document.detailsRows.clear();
-  }
-  documents.clear();
+  docs().CloseEveryDocument();
 }
 
 void MainWindow::RefreshWorkspaceLabel() {

@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "window/DocumentsFamily.h"
 #include "sheets/DrawingSheetPage.h"
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
@@ -61,10 +62,12 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 QDockWidget* MainWindowContext::PlanDockWidget() const { return window.planDock; }
 CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.cadCamSheet.Get(); }
 int MainWindowContext::DocumentInFrontId() const {
-  const MainWindow::OpenDocument* front = window.DocumentInFront();
+  const OpenDocument* front = window.docs().DocumentInFront();
   return front ? front->id : 0;
 }
-void MainWindowContext::DocumentBusy(int id, bool busy, const QString& what) { window.DocumentBusy(id, busy, what); }
+void MainWindowContext::DocumentBusy(int id, bool busy, const QString& what) {
+  window.docs().DocumentBusy(id, busy, what);
+}
 bool MainWindowContext::ReopeningItems() const { return window.reopeningItems; }
 void MainWindowContext::RememberProduced(const QString& name, const QString& kind, const QString& path,
                                          const QString& spec, const QString& record, const QString& solid,
@@ -76,7 +79,7 @@ void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
 QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
 QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
 bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
-  return window.BeginDocument(kind, name, path, why);
+  return window.docs().BeginDocument(kind, name, path, why);
 }
 void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
 void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
@@ -94,6 +97,35 @@ bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(wi
 // ---- sketch timeline ----
 // ---- end sketch timeline ----
 // ---- documents ----
+DocumentsFamily& MainWindowContext::docs() { return window.docs(); }
+void MainWindowContext::ParkWindowInto(OpenDocument& record) { window.ParkWindowInto(record); }
+void MainWindowContext::PutBackFrom(OpenDocument& record) { window.PutBackFrom(record); }
+void MainWindowContext::CloseSessionOf(OpenDocument& record, bool now) {
+  window.CloseDoor(record.sessionChild, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+}
+void MainWindowContext::ShowHomePage() { window.ShowHomePage(); }
+void MainWindowContext::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
+void MainWindowContext::NoteStudyClosed() {
+  if (!window.viewport || !window.viewport->FieldShown())
+    window.ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
+}
+bool MainWindowContext::SketchIsOpen() const { return window.SketchOpen(); }
+void MainWindowContext::LeaveOpenSketch() {
+  if (window.SketchOpen()) window.FinishSketch();
+}
+bool MainWindowContext::HandDrawnUnwritten() const {
+  return window.HandUnwritten() && window.HandSpecFile().isEmpty() && !window.partInHand.exported;
+}
+void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
+  QPointer<MainWindow> alive(&window);
+  window.ExportHandPart([alive, then = std::move(then)](const QString&) {
+    if (!alive) return;
+    // Whether the last export kept the whole part in hand, its spec beside its STEP.
+    const PartOnSession& hand = alive->partInHand;
+    const QByteArray held = MainWindow::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+    then(!alive->exportedSpec.isEmpty() && alive->exportedSpec == held);
+  });
+}
 // ---- end documents ----
 // ---- toolbar ----
 ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
@@ -196,7 +228,7 @@ int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, co
 }
 void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
-QString MainWindowContext::FrontDocumentPath() const { return window.FrontDocumentPath(); }
+QString MainWindowContext::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
 bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }

@@ -64,6 +64,17 @@ class MainWindowContext final : public WindowContext {
   // ---- sketch timeline ----
   // ---- end sketch timeline ----
   // ---- documents ----
+  DocumentsFamily& docs() override;
+  void ParkWindowInto(OpenDocument& record) override;
+  void PutBackFrom(OpenDocument& record) override;
+  void CloseSessionOf(OpenDocument& record, bool now) override;
+  void ShowHomePage() override;
+  void PutDownResultOfAnotherDocument() override;
+  void NoteStudyClosed() override;
+  bool SketchIsOpen() const override;
+  void LeaveOpenSketch() override;
+  bool HandDrawnUnwritten() const override;
+  void SaveHandPart(std::function<void(bool keptWhole)> then) override;
   // ---- end documents ----
   // ---- toolbar ----
   ToolbarFamily& toolbar() override;

@@ -3,6 +3,7 @@
 // Cancel leave behind. The pad node and the candidate spec are the dialog's own.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
@@ -90,9 +91,9 @@ void ExtrudeLoadFirstBody(MainWindow& w, const QJsonObject& body, const QString&
         QStringLiteral("Extrude"), true,
         [at, owner, ours, folder, name](QString& why) {
           if (!ours(why)) return false;
-          at->restartingPart = true;
+          at->docs().restartingPart = true;
           at->OpenEmptySession(folder, name);
-          at->restartingPart = false;
+          at->docs().restartingPart = false;
           *owner = at->session;
           return true;
         },
@@ -209,9 +210,9 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
     if (!window) return;
     if (guarded) guarded->previewTimer->stop();
     if (!hasSolid && *loadedForPreview) {
-      window->restartingPart = true;
+      window->docs().restartingPart = true;
       window->OpenEmptySession(folder, name);
-      window->restartingPart = false;
+      window->docs().restartingPart = false;
     } else
       window->PutPreviewDown();
     window->NoteKeptProfile();

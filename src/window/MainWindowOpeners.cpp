@@ -4,6 +4,7 @@
 // panel or dialog has not joined the window refuses in words under its own title.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include "window/RenderFamily.h"
 
@@ -134,7 +135,7 @@ void MainWindow::OpenThermalRecordFile(const QString& path) {
     ShowThermalSheet(true);
     return;
   }
-  if (!BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  if (!docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
   shownStudyKind = QStringLiteral("Thermal");
   const QFileInfo file(path);
   ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field);
@@ -196,7 +197,7 @@ void MainWindow::OpenAssemblyRecordFile(const QString& path) {
   const QString folder = QFileInfo(path).absolutePath();
   QString message;
   bool sheetForward = true;
-  if (viewport && BeginDocument(QStringLiteral("assembly"), name, path) &&
+  if (viewport && docs().BeginDocument(QStringLiteral("assembly"), name, path) &&
       viewport->ShowAssembly(object, folder, message)) {
     sheetForward = false;
     if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) tree->Show(object, folder, QJsonObject());

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -361,7 +362,7 @@ void MainWindow::BuildViewport() {
   centreLayout->addWidget(centreStack, 1);
   BuildTimeline(centreLayout);
   // documents family: the tab strip below the pages and the timeline.
-  BuildDocumentTabs(centreLayout);
+  docs().BuildDocumentTabs(centreLayout);
   // The pose player joins the column later, once the info line exists.
 
   // 13. The column becomes the window's middle; the viewport's signals.

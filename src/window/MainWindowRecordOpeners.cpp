@@ -2,6 +2,7 @@
 // strictly onto the page of its kind, or the reader's refusal shown there.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include "common/Sidecar.h"
 #include "records/CadBuildRecord.h"
@@ -164,7 +165,7 @@ QWidget* MainWindow::BuildPhysicsSheet(QWidget* holder) {
 void MainWindow::OpenPhysicsRecordFile(const QString& path) {
   if (!physicsSheet) return;
   const QString heading = QStringLiteral("Opening physics results");
-  if (!BeginDocument(QStringLiteral("rig run"), QFileInfo(path).fileName(), path)) return;
+  if (!docs().BeginDocument(QStringLiteral("rig run"), QFileInfo(path).fileName(), path)) return;
   QJsonObject object;
   QString why;
   PhysicsRecord record;
@@ -234,7 +235,7 @@ void MainWindow::OpenSweepRecordFile(const QString& path) {
 void MainWindow::OpenStudyRecordFile(const QString& path) {
   if (!studySheet) return;
   const QString heading = QStringLiteral("Opening stress results");
-  if (!BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  if (!docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
   QJsonObject object;
   QString why;
   StudyRecord record;

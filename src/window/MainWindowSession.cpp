@@ -3,6 +3,7 @@
 // closing, killing, and the names new parts and projects get.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
@@ -37,7 +38,7 @@ PartOnSession* MainWindow::PartHeldBy(const EngineSession* s) {
   if (session == s) return &partInHand;
   PartOnSession* held = nullptr;
   // The last document that holds it, when several do.
-  for (OpenDocument& document : documents)
+  for (OpenDocument& document : docs().documents)
     if (document.sessionChild == s) held = &document.partSession;
   return held;
 }
@@ -50,7 +51,7 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
   QString why;
   // A new tab parks the document that was in front with its session, its part and its
   // last message; the parked session goes on running.
-  if (!BeginDocument(QStringLiteral("part on the kernel"), name, folder, why)) {
+  if (!docs().BeginDocument(QStringLiteral("part on the kernel"), name, folder, why)) {
     SayRefused(QStringLiteral("Opening %1").arg(name), why);
     return false;
   }
@@ -102,7 +103,7 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
   });
   connect(opened, &EngineSession::Ended, this, [this, guarded](const QString& reason) {
     if (guarded && session != guarded) {
-      for (OpenDocument& document : documents)
+      for (OpenDocument& document : docs().documents)
         if (document.sessionChild == guarded) document.engineSaid = reason;
       return;
     }
@@ -302,7 +303,7 @@ bool MainWindow::EngineIdle() const {
   if (Engine::VerbsRunning() > 0) return false;
   if (!MacroSessionQuiet(session)) return false;
   if (!MacroSessionQuiet(sketchSession)) return false;
-  for (const OpenDocument& document : documents)
+  for (const OpenDocument& document : docs().documents)
     if (!MacroSessionQuiet(document.sessionChild)) return false;
   return !exportBusy && !sketchSolving;
 }

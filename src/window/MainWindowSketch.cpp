@@ -3,6 +3,7 @@
 // brings them in line with the viewport's sketch.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -433,7 +434,7 @@ void MainWindow::TookSketchEdit() {
             if (self) self->RestoreSketchDoc(after);
             return true;
           },
-          ActsOnDocumentInFront());
+          docs().ActsOnDocumentInFront());
   }
   MarkChanged();
   NoteSketch();

@@ -6,6 +6,7 @@
 #include "forms/TimelineStrip.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -149,7 +150,7 @@ class MainWindowExtrudeTest : public QObject {
     ExtrudeShown(w)->reject();
     QVERIFY(!ExtrudeShown(w));
     QVERIFY(w.session && w.session != previewed);
-    QCOMPARE(w.documents.size(), 1);
+    QCOMPARE(w.docs().documents.size(), 1);
     QCOMPARE(w.partInHand.name, QString("Bracket"));
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(w.keptProfileName, QString("Sketch1"));
@@ -278,7 +279,7 @@ class MainWindowExtrudeTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.partInHand.spec, before);
-    QCOMPARE(w.documents.size(), 1);
+    QCOMPARE(w.docs().documents.size(), 1);
     QCOMPARE(w.partInHand.name, firstBody ? QString("Bracket") : QString("block"));
     if (!firstBody) return;
 
