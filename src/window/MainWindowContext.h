@@ -119,10 +119,22 @@ class MainWindowContext final : public WindowContext {
   void NoteParametersChanged() override;
   SheetPlanView* DrawingInFront() const override;
   QImage AsDrawn() override;
+  bool SketchPanelReached() const override;
+  QWidget* CentreColumn() const override;
+  QVBoxLayout* CentreLayout() const override;
+  QWidget* PosePlayerWidget() const override;
+  bool OnAMediaPage() const override;
   // ---- end render mesh ----
   // ---- assist ----
   // ---- end assist ----
   // ---- project ----
+  ProjectFamily& project() override;
+  MacrosFamily& macros() override;
+  void NoteProjectChrome() override;
+  QLabel* ProjectLabel() const override;
+  bool ExportBusy() const override;
+  void RefreshSubject() override;
+  void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----

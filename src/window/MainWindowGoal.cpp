@@ -17,6 +17,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/ProjectFamily.h"
 
 void MainWindow::BuildGoalPage() {
   if (!planDock) return;
@@ -75,9 +76,9 @@ void MainWindow::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
   // The page's own state belongs to the project: an edit there leaves the project
   // modified, whatever else the edit compares equal to.
   connect(assist, &AssistPage::StateEdited, this, [this] {
-    if (unsaved) return;
-    unsaved = true;
-    NoteProjectState();
+    if (project().unsaved) return;
+    project().unsaved = true;
+    project().NoteProjectState();
   });
   connect(assist, &AssistPage::PlanAsked, this, [this, page, assist](const QString& text) {
     UnfoldPlanDock();

@@ -5,6 +5,7 @@
 
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/ProjectFamily.h"
 
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
@@ -143,7 +144,7 @@ void MainWindow::AskPartSpec(const std::function<void()>& then) {
                  w->partSpec = hand.spec;
                  w->NoteTimeline();
                  w->FollowBodyColours(hand.spec);
-                 w->NoteProjectState();
+                 w->project().NoteProjectState();
                  if (then) then();
                });
 }

@@ -5,6 +5,7 @@
 
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/ProjectFamily.h"
 
 #include "window/RenderFamily.h"
 
@@ -50,7 +51,7 @@ const RecordDoor* RecordDoorFor(const QString& fileName) {
 
 QStringList MainWindow::RecordKindsThisWindowOpens() const {
   QStringList suffixes;
-  for (const RecordKindWords& kind : RecordKindsThisWindowKnows())
+  for (const RecordKindWords& kind : project().RecordKindsThisWindowKnows())
     if (kind.opens) suffixes << kind.suffix;
   return suffixes;
 }

@@ -8,6 +8,7 @@
 #include "goals/PlanDock.h"
 #include "settings/PreferencesWindow.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QLabel>
@@ -40,7 +41,7 @@ class MainWindowGoalAssistTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.projectRoot = dir.path();
-    w.NoteProjectState();
+    w.project().NoteProjectState();
     AssistPage* assist = w.TheAssistPage();
     QVERIFY(assist);
     assist->Read(dir.path());
@@ -119,9 +120,9 @@ class MainWindowGoalAssistTest : public QObject {
   void theAssistPagesEditsMarkTheProjectModified() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(!w.unsaved);
+    QVERIFY(!w.project().unsaved);
     emit w.TheAssistPage()->StateEdited();
-    QVERIFY(w.unsaved);
+    QVERIFY(w.project().unsaved);
     QVERIFY(w.isWindowModified());
   }
 

@@ -6,6 +6,7 @@
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ class MainWindowPlanDockTest : public QObject {
     QCOMPARE(dock->StripSays(), QStringLiteral("Plan  none"));
     if (reach == QLatin1String("project")) {
       w.projectRoot = dir.path();
-      w.NoteProjectState();
+      w.project().NoteProjectState();
       QVERIFY(dock->page.Made());
       QCOMPARE(dock->page.Made()->projectDir, dir.path());
     } else if (reach == QLatin1String("unfold")) {
