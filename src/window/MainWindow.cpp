@@ -12,6 +12,7 @@
 #include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/RecordDoorsFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end sketch timeline ----
   // ---- documents ----
   documentsFamily = std::make_unique<DocumentsFamily>(*context);
+  recordDoorsFamily = std::make_unique<RecordDoorsFamily>(*context);
   // ---- end documents ----
   // ---- toolbar ----
   toolbarFamily = std::make_unique<ToolbarFamily>(*context);

@@ -176,6 +176,7 @@ class ViewportWidget;
 class OutlinerPanel;
 class DocumentsFamily;
 struct OpenDocument;
+class RecordDoorsFamily;
 class AssemblySheet;  // asmroute family
 class RouteSheet;
 class Workspaces;
@@ -427,8 +428,8 @@ class MainWindow : public QMainWindow {
   Arrangement arrangement;  // the project's layers and selection sets
 
   // ---- Part build runs, the window's side of the documents (DocumentsFamily) and record
-  //      doors (buildrecord family: MainWindowRuns.cpp, MainWindowDocumentsPark.cpp,
-  //      MainWindowDoors.cpp) ----
+  //      doors (RecordDoorsFamily) (buildrecord family: MainWindowRuns.cpp,
+  //      MainWindowDocumentsPark.cpp) ----
   // Builds a part spec with the engine in the spec's own folder, as a busy document.
   void BuildPart(const QString& specPath);
   void BuildPartDialog();
@@ -451,16 +452,7 @@ class MainWindow : public QMainWindow {
   void PutDownResultOfAnotherDocument();
   void PutAwayIdleSketchTab();
 
-  // Every record page's doors follow the record on show and share the editor's refusal.
-  void NoteRecordOpen(const QString& path);
-  void EveryDoorRefused(const QString& reason);
-  // The editor opened a record: its kept refusal no longer holds.
-  void NoteEditorOpened(const QString& said);
-  // Opens the record in the person's editor at the line that carries the field's last key.
-  void OpenInEditorAtField(const QString& path, const QString& fieldPath);
-
   int buildsAnswered = 0;      // build requests over: refused, or their answer handled to the end
-  QString editorRefusal;        // the editor's last refusal, shown under every record's doors
 
   // ---- runs family: the starters of engine runs on specs and parts, record kinds and
   //      their openers (MainWindowRunsParts.cpp, MainWindowRunsPrepare.cpp,
@@ -655,6 +647,9 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DocumentsFamily> documentsFamily;
   DocumentsFamily& docs() { return *documentsFamily; }
   const DocumentsFamily& docs() const { return *documentsFamily; }
+  std::unique_ptr<RecordDoorsFamily> recordDoorsFamily;
+  RecordDoorsFamily& recordDoors() { return *recordDoorsFamily; }
+  const RecordDoorsFamily& recordDoors() const { return *recordDoorsFamily; }
   // ---- end documents ----
   // ---- toolbar ----
   std::unique_ptr<ToolbarFamily> toolbarFamily;

@@ -130,6 +130,8 @@ void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
     then(!alive->exportedSpec.isEmpty() && alive->exportedSpec == held);
   });
 }
+RecordDoorList& MainWindowContext::PageDoors() { return window.doors; }
+ReviewPage* MainWindowContext::ReviewSheet() const { return window.reviewSheet; }
 // ---- end documents ----
 // ---- toolbar ----
 ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }

@@ -75,6 +75,8 @@ class MainWindowContext final : public WindowContext {
   void LeaveOpenSketch() override;
   bool HandDrawnUnwritten() const override;
   void SaveHandPart(std::function<void(bool keptWhole)> then) override;
+  RecordDoorList& PageDoors() override;
+  ReviewPage* ReviewSheet() const override;
   // ---- end documents ----
   // ---- toolbar ----
   ToolbarFamily& toolbar() override;

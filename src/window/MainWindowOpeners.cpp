@@ -4,6 +4,7 @@
 // panel or dialog has not joined the window refuses in words under its own title.
 
 #include "window/MainWindow.h"
+#include "window/RecordDoorsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -148,7 +149,7 @@ void MainWindow::OpenThermalRecordFile(const QString& path) {
   ShowResultPanel();
   thermalSheet->Show(record, fieldRecord, fieldReason);
   ShowThermalSheet(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -209,7 +210,7 @@ void MainWindow::OpenAssemblyRecordFile(const QString& path) {
   if (sheetForward) ShowAssemblySheet(true);
   if (!message.isEmpty()) SayEngine(message, false);
   // Last, so that the info line ends on it even after a document that was refused.
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -227,7 +228,7 @@ void MainWindow::OpenMediaFile(const QString& path) {
   }
   // The panel's change has drawn the file on the page already; bring it forward.
   ShowMediaSheet(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 

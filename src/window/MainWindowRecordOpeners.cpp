@@ -2,6 +2,7 @@
 // strictly onto the page of its kind, or the reader's refusal shown there.
 
 #include "window/MainWindow.h"
+#include "window/RecordDoorsFamily.h"
 #include "window/DocumentsFamily.h"
 
 #include "common/Sidecar.h"
@@ -87,7 +88,7 @@ void MainWindow::OpenOnPage(QWidget* page, const QString& path, const QString& h
     return;
   }
   (this->*bring)(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -178,7 +179,7 @@ void MainWindow::OpenPhysicsRecordFile(const QString& path) {
   ReadPosesBeside(QFileInfo(path).absolutePath(), record.hasPoses, record.poses);
   physicsSheet->Show(record, posesRecord, posesReason);
   ShowPhysicsSheet(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -209,7 +210,7 @@ void OpenVideoRecord(MainWindow& window, Sheet* sheet, const QString& path, cons
   sheet->Show(record);
   window.strip().ArmStripFor(path, object, marksOf(record));
   (window.*bring)(true);
-  window.NoteRecordOpen(path);
+  window.recordDoors().NoteRecordOpen(path);
   window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -266,7 +267,7 @@ void MainWindow::OpenStudyRecordFile(const QString& path) {
   ShowResultPanel();
   studySheet->Show(record, series, haveSeries, seriesWhy, fieldRecord, fieldReason);
   ShowStudySheet(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 

@@ -19,6 +19,8 @@ class Arrangement;
 class CadCamSheet;
 class CentreStack;
 class DocumentsFamily;
+class RecordDoorList;
+class ReviewPage;
 class QImage;
 class QVBoxLayout;
 class SheetPlanView;
@@ -171,6 +173,10 @@ class WindowContext : public QObject {
   // Exports the part in hand; then learns whether the export kept the whole part (its
   // spec beside its STEP). Not called once the window is gone.
   virtual void SaveHandPart(std::function<void(bool keptWhole)> then) = 0;
+  // The record pages' doors, and the review page once made, which the editor's refusal
+  // reaches too.
+  virtual RecordDoorList& PageDoors() = 0;
+  virtual ReviewPage* ReviewSheet() const = 0;
   // ---- end documents ----
   // ---- toolbar ----
   // The main toolbar, which the selection, move and layer commands keep in step (its
