@@ -5,13 +5,20 @@
 // itself (MainWindowDocumentsPark.cpp).
 
 #include "window/DocumentsFamily.h"
+#include "window/MainWindow.h"
+#include "window/SketchFamily.h"
+#include "window/StudyFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "hand/ModelHand.h"
 #include "project/History.h"
 #include "window/DocumentTabs.h"
+#include "viewport/ViewportWidget.h"
 #include "window/PartRevisionRules.h"
+#include "window/SketchFamily.h"
+#include "window/StudyFamily.h"
 #include "window/WindowContext.h"
 
 #include <QDir>
@@ -93,7 +100,7 @@ QString DocumentsFamily::ActsOnDocumentInFront() const {
 }
 
 bool DocumentsFamily::CanLeaveDocument(QString& why) const {
-  if (window.SketchIsOpen()) {
+  if (window.sketch().SketchOpen()) {
     why = QStringLiteral("A sketch is open. Finish or discard it first.");
     return false;
   }
@@ -131,7 +138,7 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
     }
     return true;
   }
-  window.LeaveOpenSketch();
+  if (window.sketch().SketchOpen()) window.sketch().FinishSketch();
   if (!CanLeaveDocument(why)) return false;
 
   // A part shown from its files and then opened on the kernel is one part: its session
@@ -238,7 +245,7 @@ bool DocumentsFamily::SwitchToDocument(int tab, QString& why) {
     return false;
   }
   if (tab == CurrentDocument()) return true;
-  window.LeaveOpenSketch();
+  if (window.sketch().SketchOpen()) window.sketch().FinishSketch();
   if (!CanLeaveDocument(why)) return false;
   ParkCurrentDocument();
   documentTabs->SetCurrent(tab);
@@ -366,7 +373,8 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
     else
       window.ShowHomePage();
   }
-  if (document.kind == QLatin1String("study")) window.NoteStudyClosed();
+  if (document.kind == QLatin1String("study") && (!window.Viewport() || !window.Viewport()->FieldShown()))
+    window.study().ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
   return true;
 }
 

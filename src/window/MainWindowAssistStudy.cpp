@@ -8,6 +8,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QJsonArray>
@@ -44,8 +45,8 @@ void WhenReady(QObject* parent, std::function<bool()> ready, int limitMs, std::f
 }
 
 void MainWindow::GiveStudyPanelsTheSubject(const QString& partPath) {
-  if (studyPanel) studyPanel->SetSubject(partPath, QString());
-  if (thermalPanel) thermalPanel->SetSubject(partPath, QString());
+  if (study().studyPanel) study().studyPanel->SetSubject(partPath, QString());
+  if (study().thermalPanel) study().thermalPanel->SetSubject(partPath, QString());
 }
 
 void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
@@ -62,7 +63,7 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
   else if (condition == QLatin1String("Material"))
     thermal = study != QLatin1String("strength");
 
-  if (!studyPanel || !thermalPanel) {
+  if (!this->study().studyPanel || !this->study().thermalPanel) {
     done(QStringLiteral("this window has no Strength or Thermal panel"));
     return;
   }
@@ -116,8 +117,8 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
 void MainWindow::CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries, bool isRun,
                                        bool thermal, const QString& condition,
                                        std::function<void(const QString&)> finishOnce) {
-  QPointer<StudyPanel> stress(studyPanel);
-  QPointer<ThermalPanel> heat(thermalPanel);
+  QPointer<StudyPanel> stress(study().studyPanel);
+  QPointer<ThermalPanel> heat(study().thermalPanel);
   const bool material = !isRun && condition == QLatin1String("Material");
   const auto ready = [stress, heat, material, thermal] {
     if (!stress || !heat) return true;
@@ -131,7 +132,7 @@ void MainWindow::CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_
   WhenReady(this, ready, kAssistPanelLimitMs, [window, op, boundaries, isRun, thermal, condition, material,
                                                finishOnce](bool) {
     if (!window) return;
-    if (!window->studyPanel || !window->thermalPanel)
+    if (!window->study().studyPanel || !window->study().thermalPanel)
       return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
     if (isRun)
       window->RunAssistStudy(op, thermal, finishOnce);
@@ -149,10 +150,10 @@ void MainWindow::RunAssistStudy(const QJsonObject& op, bool thermal, std::functi
   QString reason;
   bool ok = true;
   const auto set = [this, thermal, &reason](const QString& name, const QString& value) {
-    return thermal ? thermalPanel->SetControl(name, value, reason) : studyPanel->SetControl(name, value, reason);
+    return thermal ? study().thermalPanel->SetControl(name, value, reason) : study().studyPanel->SetControl(name, value, reason);
   };
   // A part of several bodies takes its materials body by body, never one for the whole.
-  const int solids = thermal ? thermalPanel->SolidCount() : studyPanel->SolidCount();
+  const int solids = thermal ? study().thermalPanel->SolidCount() : study().studyPanel->SolidCount();
   if (!card.isEmpty() && solids < 2)
     ok = set(thermal ? QStringLiteral("ThermalMaterialChoice") : QStringLiteral("StudyMaterialChoice"), card);
   if (ok && meshSizeMm > 0)
@@ -162,16 +163,16 @@ void MainWindow::RunAssistStudy(const QJsonObject& op, bool thermal, std::functi
     finishOnce(reason);
     return;
   }
-  QPointer<ThermalPanel> heat(thermalPanel);
+  QPointer<ThermalPanel> heat(study().thermalPanel);
   QPointer<MainWindow> window(this);
   WhenReady(
       this, [heat, thermal] { return !thermal || !heat || !heat->ReadingCard(); }, kAssistCardLimitMs,
       [window, thermal, finishOnce](bool) {
         if (!window) return;
-        if (!window->studyPanel || !window->thermalPanel)
+        if (!window->study().studyPanel || !window->study().thermalPanel)
           return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
         QString why;
-        const bool started = thermal ? window->thermalPanel->Start(why) : window->studyPanel->Start(why);
+        const bool started = thermal ? window->study().thermalPanel->Start(why) : window->study().studyPanel->Start(why);
         if (!started) {
           finishOnce(why);
           return;
@@ -181,18 +182,18 @@ void MainWindow::RunAssistStudy(const QJsonObject& op, bool thermal, std::functi
         const auto settledNow = [window, thermal, finishOnce, connection] {
           if (!window) return;
           const int outcome =
-              thermal ? window->thermalPanel->OutcomeNow() : window->studyPanel->OutcomeNow();
+              thermal ? window->study().thermalPanel->OutcomeNow() : window->study().studyPanel->OutcomeNow();
           // The start itself settles as running; the solve's own ending comes after it.
           if (outcome == (thermal ? int(ThermalPanel::Solving) : int(StudyPanel::Running))) return;
           QObject::disconnect(*connection);
           const QString said =
-              thermal ? window->thermalPanel->LastSettlement().said : window->studyPanel->LastSettlement().said;
+              thermal ? window->study().thermalPanel->LastSettlement().said : window->study().studyPanel->LastSettlement().said;
           finishOnce(outcome == 2 ? QString() : said);
         };
         if (thermal)
-          *connection = connect(window->thermalPanel, &ThermalPanel::Settled, window.data(), settledNow);
+          *connection = connect(window->study().thermalPanel, &ThermalPanel::Settled, window.data(), settledNow);
         else
-          *connection = connect(window->studyPanel, &StudyPanel::Settled, window.data(), settledNow);
+          *connection = connect(window->study().studyPanel, &StudyPanel::Settled, window.data(), settledNow);
       });
 }
 
@@ -201,13 +202,13 @@ void MainWindow::GiveAssistMaterial(const QJsonObject& op, std::function<void(co
   const QString card = op.value(QStringLiteral("material")).toString();
   QString reasonStrength;
   QString reasonThermal;
-  const bool strength = studyPanel->SetBodyMaterial(body, card, reasonStrength);
-  const bool heat = thermalPanel->SetBodyMaterial(body, card, reasonThermal);
+  const bool strength = study().studyPanel->SetBodyMaterial(body, card, reasonStrength);
+  const bool heat = study().thermalPanel->SetBodyMaterial(body, card, reasonThermal);
   if (!strength && !heat) {
     finishOnce(reasonThermal);
     return;
   }
-  QPointer<ThermalPanel> panel(thermalPanel);
+  QPointer<ThermalPanel> panel(study().thermalPanel);
   WhenReady(
       this, [panel] { return !panel || !panel->ReadingCard(); }, kAssistCardLimitMs,
       [finishOnce](bool) { finishOnce(QString()); });
@@ -249,32 +250,32 @@ void MainWindow::PutAssistCondition(const QJsonObject& op, const std::shared_ptr
   QString reason;
   bool ok = true;
   const auto setStrength = [this, &ok, &reason](const QString& name, const QString& value) {
-    if (ok) ok = studyPanel->SetControl(name, value, reason);
+    if (ok) ok = study().studyPanel->SetControl(name, value, reason);
   };
   const auto setThermal = [this, &ok, &reason](const QString& name, const QString& value) {
-    if (ok) ok = thermalPanel->SetControl(name, value, reason);
+    if (ok) ok = study().thermalPanel->SetControl(name, value, reason);
   };
   const auto number = [&op](const char* key) { return op.value(QLatin1String(key)).toDouble(); };
   if (condition == QLatin1String("Fixed Support")) {
-    ok = studyPanel->TakeFace(QStringLiteral("restraint"), token, label, point, reason);
+    ok = study().studyPanel->TakeFace(QStringLiteral("restraint"), token, label, point, reason);
   } else if (condition == QLatin1String("Force")) {
-    ok = studyPanel->TakeFace(QStringLiteral("load"), token, label, point, reason);
+    ok = study().studyPanel->TakeFace(QStringLiteral("load"), token, label, point, reason);
     const QJsonArray force = op.value(QStringLiteral("forceN")).toArray();
     setStrength(QStringLiteral("StudyCase1Fx"), AssistNumber(force.at(0).toDouble()));
     setStrength(QStringLiteral("StudyCase1Fy"), AssistNumber(force.at(1).toDouble()));
     setStrength(QStringLiteral("StudyCase1Fz"), AssistNumber(force.at(2).toDouble()));
   } else if (condition == QLatin1String("Pressure")) {
-    ok = studyPanel->TakeFace(QStringLiteral("pressure"), token, label, point, reason);
+    ok = study().studyPanel->TakeFace(QStringLiteral("pressure"), token, label, point, reason);
     setStrength(QStringLiteral("StudyPressure"), AssistNumber(number("pressureMPa")));
   } else if (condition == QLatin1String("Heat Flow")) {
-    ok = thermalPanel->TakeFace(QStringLiteral("power"), token, label, point, normal, reason);
+    ok = study().thermalPanel->TakeFace(QStringLiteral("power"), token, label, point, normal, reason);
     setThermal(QStringLiteral("ThermalPower"), AssistNumber(number("powerW")));
   } else if (condition == QLatin1String("Temperature")) {
-    ok = thermalPanel->TakeFace(role, token, label, point, normal, reason);
+    ok = study().thermalPanel->TakeFace(role, token, label, point, normal, reason);
     setThermal(prefix + QStringLiteral("Kind"), QStringLiteral("Temperature"));
     setThermal(prefix + QStringLiteral("Temperature"), AssistNumber(number("temperatureC")));
   } else if (condition == QLatin1String("Convection")) {
-    ok = thermalPanel->TakeFace(role, token, label, point, normal, reason);
+    ok = study().thermalPanel->TakeFace(role, token, label, point, normal, reason);
     setThermal(prefix + QStringLiteral("Kind"), QStringLiteral("Convection"));
     setThermal(prefix + QStringLiteral("Film"), AssistNumber(number("filmWm2K")));
     setThermal(prefix + QStringLiteral("Ambient"), AssistNumber(number("ambientC")));

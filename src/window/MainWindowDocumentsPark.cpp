@@ -5,6 +5,8 @@
 // that no sketch needs. The documents family says when; the window moves its own state.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 
 #include "window/CamFamily.h"
 #include "window/DocumentsFamily.h"
@@ -61,10 +63,10 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   front->resultShown = viewport && viewport->FieldShown() && (slot == 0 || slot == 1);
   if (front->resultShown) {
     front->field = fieldRecord;
-    front->fieldWhy = fieldReason;
-    front->studyMesh = fieldMeshPath;
-    front->fieldFile = fieldPath;
-    front->resultWord = shownStudyKind;
+    front->fieldWhy = study().fieldReason;
+    front->studyMesh = study().fieldMeshPath;
+    front->fieldFile = study().fieldPath;
+    front->resultWord = study().shownStudyKind;
     front->resultSlot = slot;
     front->resultReshow = resultPanel->SlotAgain(slot);
     front->resultRevision = resultPanel->SlotRevision(slot);
@@ -155,10 +157,10 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   // 8 - 9. The result comes back only with its field on the part.
   if (record.resultShown && viewport && viewport->FieldShown() && resultPanel) {
     fieldRecord = record.field;
-    fieldReason = record.fieldWhy;
-    fieldMeshPath = record.studyMesh;
-    fieldPath = record.fieldFile;
-    shownStudyKind = record.resultWord;
+    study().fieldReason = record.fieldWhy;
+    study().fieldMeshPath = record.studyMesh;
+    study().fieldPath = record.fieldFile;
+    study().shownStudyKind = record.resultWord;
     resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
     NoteResultStrip();
   }
@@ -207,13 +209,13 @@ void MainWindow::ShowHomePage() {
 
 void MainWindow::PutDownResultOfAnotherDocument() {
   if (viewport && viewport->FieldShown()) return;
-  if (!shownStudyKind.isEmpty() || StudySheetShowing() || ThermalSheetShowing())
-    ForgetTheResult(
+  if (!study().shownStudyKind.isEmpty() || StudySheetShowing() || ThermalSheetShowing())
+    study().ForgetTheResult(
         QStringLiteral("No result open. The part in front has not been solved; solve a study on it to see one."));
 }
 
 void MainWindow::PutAwayIdleSketchTab() {
-  if (sketchDock && !SketchOpen()) sketchDock->hide();
+  if (sketch().sketchDock && !sketch().SketchOpen()) sketch().sketchDock->hide();
 }
 
 bool MainWindow::HandUnwritten() const {
@@ -224,6 +226,6 @@ bool MainWindow::HandUnwritten() const {
   if (HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
     return true;
   // Rolled back, the session holds only the steps up to the marker; the file holds them all.
-  if (roll.rolledBack) return SpecBytes(WholeSpecInHand(*this)) != hand.loadedBytes;
+  if (timeline().roll.rolledBack) return SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;
   return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
 }

@@ -17,6 +17,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/OffersFamily.h"
 #include "window/ProjectFamily.h"
 
 void MainWindow::BuildGoalPage() {
@@ -107,7 +108,7 @@ void MainWindow::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
   connect(page, &GoalPage::Changed, assist, [assist, page] {
     if (assist->Asks() && page->haveShow && !page->goalId.isEmpty()) assist->Asks()->ShowGoal(page->goalId, page->show);
   });
-  connect(assist, &AssistPage::ModelsWanted, this, &MainWindow::OpenAiModels);
+  connect(assist, &AssistPage::ModelsWanted, &offers(), &OffersFamily::OpenAiModels);
   // A plan's answer is said on the info line too, as a warning when planning failed.
   connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) { SayEngine(sentence, !ok); });
 }

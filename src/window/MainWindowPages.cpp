@@ -1,7 +1,13 @@
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/FirstRunFamily.h"
+#include "window/GuideFamily.h"
 #include "window/RecordDoorsFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TryStripFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -13,6 +19,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "hand/ModelHand.h"
+#include "help/FirstRunPage.h"
 #include "media/MediaSheet.h"  // mediapage family
 #include "sheets/CadCamSheet.h"
 #include "sheets/CadDraftSheet.h"
@@ -354,16 +361,29 @@ void MainWindow::BuildViewport() {
   auto* holderLayout = new QVBoxLayout(assistHolder);
   holderLayout->setContentsMargins(0, 0, 0, 0);
   assistPage.index = centreStack->addWidget(assistHolder);
-  firstRunPage.index = centreStack->addWidget(BuildFirstRunPage(centreStack));
+  firstRunPage.index = centreStack->addWidget(firstRun().BuildFirstRunPage(centreStack));
+  // The first-run page's rows ask the window and its families for what they start.
+  FirstRunPage* firstRunRows = firstRun().firstRun;
+  connect(firstRunRows, &FirstRunPage::NewPartWanted, this, &MainWindow::NewEmptyPart);
+  connect(firstRunRows, &FirstRunPage::NewSketchWanted, this, [this] {
+    if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
+    QString why;
+    if (!sketch().NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+  });
+  connect(firstRunRows, &FirstRunPage::DescribeWanted, this, &MainWindow::DescribeAPart);
+  connect(firstRunRows, &FirstRunPage::FirstPartWanted, &guide(), &GuideFamily::FirstPartGuided);
+  connect(firstRunRows, &FirstRunPage::OpenProjectWanted, this, &MainWindow::OpenProjectDialog);
+  connect(firstRunRows, &FirstRunPage::OpenPartWanted, this, &MainWindow::OpenPartDialog);
+  connect(firstRunRows, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);
 
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreStack);
   // trystrip family: the Try strip above the guide strip.
-  BuildTryStrip(centreLayout);
+  tryStrip().BuildTryStrip(centreLayout);
   // guide family: the guide strip above the centre pages.
-  BuildGuideStrip(centreLayout);
+  guide().BuildGuideStrip(centreLayout);
   centreLayout->addWidget(centreStack, 1);
-  BuildTimeline(centreLayout);
+  timeline().BuildTimeline(centreLayout);
   // documents family: the tab strip below the pages and the timeline.
   docs().BuildDocumentTabs(centreLayout);
   // The pose player joins the column later, once the info line exists.
@@ -395,10 +415,10 @@ MaterialsSheet* MainWindow::MadeMaterialsSheet() {
     const bool thermal = CurrentWorkspace() == QLatin1String("Thermal");
     QString reason;
     bool taken = false;
-    if (thermal && thermalPanel)
-      taken = thermalPanel->SetControl(QStringLiteral("ThermalMaterialChoice"), card, reason);
-    else if (studyPanel)
-      taken = studyPanel->SetControl(QStringLiteral("StudyMaterialChoice"), card, reason);
+    if (thermal && study().thermalPanel)
+      taken = study().thermalPanel->SetControl(QStringLiteral("ThermalMaterialChoice"), card, reason);
+    else if (study().studyPanel)
+      taken = study().studyPanel->SetControl(QStringLiteral("StudyMaterialChoice"), card, reason);
     if (taken) {
       ShowMaterialsSheet(false);
       SayEngine(QStringLiteral("%1 assigned to the %2 study")
@@ -493,8 +513,8 @@ KESK_SHEET_PAIR(ShowSweepSheet, SweepSheetShowing, sweepPage)
 #undef KESK_SHEET_PAIR
 
 // The study and thermal sheets are pages of the Results dock, not of the centre.
-bool MainWindow::StudySheetShowing() const { return resultsDock && resultsDock->Showing(studySheetPage); }
-bool MainWindow::ThermalSheetShowing() const { return resultsDock && resultsDock->Showing(thermalSheetPage); }
+bool MainWindow::StudySheetShowing() const { return resultsDock && resultsDock->Showing(study().studySheetPage); }
+bool MainWindow::ThermalSheetShowing() const { return resultsDock && resultsDock->Showing(study().thermalSheetPage); }
 bool MainWindow::RecordDockShowing() const { return resultsDock && resultsDock->isVisible(); }
 
 bool MainWindow::OnHomePage() const {

@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/OffersFamily.h"
 #include "window/MenuBook.h"
 #include "window/ProjectFamily.h"
 
@@ -312,7 +313,7 @@ void MainWindow::WirePreferences() {
         return window->SetCommandShortcut(id, keys);
       });
   PreferencesWindow::SetSetupOpener([window] {
-    if (window) window->OpenAiSetup();
+    if (window) window->offers().OpenAiSetup();
   });
 }
 

@@ -4,7 +4,10 @@
 
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/LayersFamily.h"
+#include "window/SamplesFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/Preferences.h"
@@ -157,7 +160,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
     ++restored;
   }
 
-  TookArrangementFromProject();
+  layers().TookArrangementFromProject();
   project().NoteSavedPoint();
   // The rows of a shown item stay, and the project's follow them.
   ShowProjectInPanels(notes, !project().shownItemKey.isEmpty());
@@ -202,7 +205,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   // that showed it (the study results each workspace brings back go with it).
   QString resultWhy;
   PutTheResultDown(resultWhy);
-  ForgetTheResult(QStringLiteral("no result open: another project was opened"));
+  study().ForgetTheResult(QStringLiteral("no result open: another project was opened"));
   if (viewport) viewport->HideField();
   if (resultDock) resultDock->hide();
   if (resultsDock) resultsDock->hide();
@@ -214,7 +217,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
     QString why;
     docs().CloseDocument(tab, why, false);
   }
-  LeaveTheLastSample(newFolder);
+  samples().LeaveTheLastSample(newFolder);
   NoteToolRow();
   project().NoteProjectState();
   NoteToolRow();

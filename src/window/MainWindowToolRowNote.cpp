@@ -3,6 +3,9 @@
 // the status bar read back as text.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
+#include "window/MoveFamily.h"
 
 #include "commands/ToolRow.h"
 #include "engine/Engine.h"
@@ -110,20 +113,20 @@ void MainWindow::NoteToolRow() {
     if (viewport && viewport->LitFace() >= 1) faceToken = TokenOfFace(subshapes, viewport->LitFace());
     for (const PartSubshape& each : std::as_const(subshapes))
       if (each.kind == QLatin1String("vertex") && each.index == pickedVertex) faceToken = each.token;
-    const bool refusedHere = !sketchFaceRefusal.isEmpty() && faceToken == sketchFaceRefused;
+    const bool refusedHere = !sketch().sketchFaceRefusal.isEmpty() && faceToken == sketch().sketchFaceRefused;
     QString sketchWhy;
     if (!alive) sketchWhy = notAlive;
     else if (faceToken.isEmpty()) sketchWhy = ToolRow::WhyNoSketchFace();
-    else if (refusedHere) sketchWhy = sketchFaceRefusal;
+    else if (refusedHere) sketchWhy = sketch().sketchFaceRefusal;
     row->NoteSketchFace(sketchWhy.isEmpty(), sketchWhy);
 
     // 8-11: the study doors on faces.
-    const QString restraint = WhyNoFaceDoor(QStringLiteral("restraint"));
+    const QString restraint = study().WhyNoFaceDoor(QStringLiteral("restraint"));
     for (const char* id : {"Fixed Support", "Pin Support", "Frictionless Support"})
       row->Note(QString::fromLatin1(id), restraint.isEmpty(), restraint);
-    const QString load = WhyNoFaceDoor(QStringLiteral("load"));
+    const QString load = study().WhyNoFaceDoor(QStringLiteral("load"));
     row->Note(QStringLiteral("Force"), load.isEmpty(), load);
-    const QString pressure = WhyNoFaceDoor(QStringLiteral("pressure"));
+    const QString pressure = study().WhyNoFaceDoor(QStringLiteral("pressure"));
     row->Note(QStringLiteral("Pressure"), pressure.isEmpty(), pressure);
     const QList<std::pair<const char*, const char*>> heat{{"Temperature", "hold"},
                                                           {"Convection", "film"},
@@ -131,7 +134,7 @@ void MainWindow::NoteToolRow() {
                                                           {"Heat Flux", "flux"},
                                                           {"Radiation", "radiate"}};
     for (const auto& [id, role] : heat) {
-      const QString why = WhyNoThermalFaceDoor(QString::fromLatin1(role));
+      const QString why = study().WhyNoThermalFaceDoor(QString::fromLatin1(role));
       row->Note(QString::fromLatin1(id), why.isEmpty(), why);
     }
 
@@ -167,8 +170,8 @@ void MainWindow::NoteToolRow() {
 
   const bool making = toolRow.Making();
   if (!making && !measure && regionArmed) ArmRegion(false);
-  if (!making && !movable && moveForm) {
-    if (auto* dialog = qobject_cast<QDialog*>(moveForm.data())) dialog->reject();
+  if (!making && !movable && placing().moveForm) {
+    if (auto* dialog = qobject_cast<QDialog*>(placing().moveForm.data())) dialog->reject();
   }
   if (row) row->NoteMirrors();
   if (making) return;

@@ -1,6 +1,11 @@
 // The window's workspaces, their bar and the navigation bar; the workspaces by name.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
+#include "window/TryStripFamily.h"
+#include "window/SamplesFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -30,8 +35,8 @@ void MainWindow::BuildWorkspaces() {
   workspaces = new Workspaces(this, docks, this);
   // The first to hear of a new workspace: the Try strip, then the timeline strip.
   connect(workspaces, &Workspaces::Changed, this, [this] {
-    NoteTryStrip();
-    NoteTimeline();
+    tryStrip().NoteTryStrip();
+    timeline().NoteTimeline();
   });
   workspaceBar = MakeWorkspaceBar(this, workspaces);
   addToolBar(Qt::TopToolBarArea, workspaceBar);
@@ -48,9 +53,9 @@ void MainWindow::WireWorkspaces() {
   // it, and the sketch would be asked to finish.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (workspaceBar) workspaceBar->setVisible(true);
-    if (SketchOpen() && sketchDock) {
-      sketchDock->show();
-      sketchDock->raise();
+    if (sketch().SketchOpen() && sketch().sketchDock) {
+      sketch().sketchDock->show();
+      sketch().sketchDock->raise();
     }
     NoteToolRow();
     NoteWorkspaceApplied();
@@ -84,13 +89,13 @@ void MainWindow::WireWorkspaces() {
   // wanted reading panels put back, then a study workspace gets the part in hand as a
   // file.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
-    KeepEachStudyToItsWorkspace();
-    NoteSampleDockAfterLayout();
+    study().KeepEachStudyToItsWorkspace();
+    samples().NoteSampleDockAfterLayout();
     ExportForStudyWhenNeeded();
   });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.
-  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::NoteSampleDockAfterLayout);
+  connect(this, &MainWindow::ProjectLoaded, &samples(), &SamplesFamily::NoteSampleDockAfterLayout);
   connect(this, &MainWindow::ProjectLoaded, this, [this] {
     if (CurrentWorkspace() == QLatin1String("Assist")) ShowAssistPage(true);
   });
@@ -114,7 +119,7 @@ void MainWindow::WireHomeChromeAndStudyView() {
 void MainWindow::NoteStudyView() {
   const QString name = CurrentWorkspace();
   toolbar().NoteToolbarContext();
-  NoteStudyMarks();
+  study().NoteStudyMarks();
   if (viewport && name == QLatin1String("Model")) {
     // Modelling shows the part itself: the solver mesh and a result field go, the
     // field's column kept to be drawn again when the result's workspace comes back.
@@ -123,14 +128,14 @@ void MainWindow::NoteStudyView() {
       parkedFieldColumn = viewport->column;
       viewport->HideField();
     }
-  } else if (viewport && !name.isEmpty() && name == shownStudyKind && parkedFieldColumn >= 0 && fieldRecord.read &&
+  } else if (viewport && !name.isEmpty() && name == study().shownStudyKind && parkedFieldColumn >= 0 && fieldRecord.read &&
              !viewport->FieldShown()) {
     // A part changed since the field was read is not painted with the old answer.
     const QByteArray inHand = partInHand.spec.isEmpty() ? QByteArray() : SpecBytes(partInHand.spec);
-    const bool moved = !inHand.isEmpty() && !fieldSpecStamp.isEmpty() && inHand != fieldSpecStamp;
+    const bool moved = !inHand.isEmpty() && !study().fieldSpecStamp.isEmpty() && inHand != study().fieldSpecStamp;
     if (!moved) {
       QString why;
-      PickFieldColumn(parkedFieldColumn, why);
+      study().PickFieldColumn(parkedFieldColumn, why);
     }
     parkedFieldColumn = -1;
   }

@@ -9,7 +9,7 @@
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindowMovePlace.h"
+#include "window/MoveFamilyPlace.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 

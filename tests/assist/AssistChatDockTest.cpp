@@ -17,6 +17,7 @@
 #include "project/History.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/TimelineFamily.h"
 #include "window/PartSession.h"
 #include "window/Workspaces.h"
 

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/OffersFamily.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -283,7 +284,7 @@ class MainWindowChromeTest : public QObject {
     QFETCH(QString, said);
     QFETCH(bool, warning);
     MainWindow w;
-    w.SayAiSetupApplied(lines);
+    w.offers().SayAiSetupApplied(lines);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.lastWarning, warning);
     const Feedback* log = Feedback::For(&w);

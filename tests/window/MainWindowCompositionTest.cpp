@@ -9,6 +9,8 @@
 #include "studies/PosePlayer.h"
 #include "window/MainWindow.h"
 #include "window/SlmHubFamily.h"
+#include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -51,12 +53,12 @@ class MainWindowCompositionTest : public QObject {
   // and its controls say what they do on the info line.
   void PosePlayerExplainsOnTheInfoLine() {
     MainWindow window;
-    QVERIFY(window.posePlayer && window.strip().mediaStrip && window.infoLine);
-    const int player = window.centreLayout->indexOf(window.posePlayer);
+    QVERIFY(window.study().posePlayer && window.strip().mediaStrip && window.infoLine);
+    const int player = window.centreLayout->indexOf(window.study().posePlayer);
     QVERIFY(player > window.centreLayout->indexOf(window.centreStack));
     QCOMPARE(window.centreLayout->indexOf(window.strip().mediaStrip), player + 1);
-    auto* play = window.posePlayer->findChild<QWidget*>(QStringLiteral("PosePlayerPlay"));
-    auto* scrub = window.posePlayer->findChild<QSlider*>(QStringLiteral("PosePlayerScrub"));
+    auto* play = window.study().posePlayer->findChild<QWidget*>(QStringLiteral("PosePlayerPlay"));
+    auto* scrub = window.study().posePlayer->findChild<QSlider*>(QStringLiteral("PosePlayerScrub"));
     QVERIFY(play && scrub);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(play, &enter);
@@ -79,16 +81,16 @@ class MainWindowCompositionTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QString why;
-    QVERIFY2(window.NewSketch(QStringLiteral("XY"), why), qPrintable(why));
-    QVERIFY(!window.sketchDock->isHidden());
+    QVERIFY2(window.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
+    QVERIFY(!window.sketch().sketchDock->isHidden());
     window.workspaces->SwitchTo(workspace);
     QCOMPARE(window.CurrentWorkspace(), workspace);
-    QVERIFY(!window.sketchDock->isHidden());
+    QVERIFY(!window.sketch().sketchDock->isHidden());
     // The dock's own handler looks again on the next turn of the event loop.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QVERIFY(window.SketchOpen());
-    QVERIFY(!window.sketchDock->isHidden());
+    QVERIFY(window.sketch().SketchOpen());
+    QVERIFY(!window.sketch().sketchDock->isHidden());
   }
 
   // Asked for in the centre, the Assist page comes with its workspace at once; any other

@@ -18,6 +18,8 @@
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
 #include "window/ScanFamily.h"
+#include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -324,7 +326,7 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(said, why);
     QCOMPARE(window.docs().documents.size(), why.isEmpty() ? 2 : 1);
     QCOMPARE(window.docs().CurrentDocument(), why.isEmpty() ? 2 : 1);
-    QCOMPARE(window.SketchOpen(), sketch);
+    QCOMPARE(window.sketch().SketchOpen(), sketch);
     held->waiting.clear();
   }
 
@@ -609,12 +611,12 @@ class MainWindowDocumentsTest : public QObject {
     QVERIFY(!window.docs().reopeningStudy);
     // Its record is opened again in the same tab; this one is not on disk, so the sheet
     // says why under the opener's heading.
-    QVERIFY2(window.studySheet->WhatItSays().startsWith(QStringLiteral("Opening stress results")),
-             qPrintable(window.studySheet->WhatItSays()));
+    QVERIFY2(window.study().studySheet->WhatItSays().startsWith(QStringLiteral("Opening stress results")),
+             qPrintable(window.study().studySheet->WhatItSays()));
 
-    window.shownStudyKind = "Strength";
+    window.study().shownStudyKind = "Strength";
     QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
-    QVERIFY(window.shownStudyKind.isEmpty());
+    QVERIFY(window.study().shownStudyKind.isEmpty());
     QVERIFY(window.resultPanel->WhatItSays().contains("no result open: the last one was closed, and the part is back"));
     QCOMPARE(window.docs().CurrentDocument(), 0);
   }
