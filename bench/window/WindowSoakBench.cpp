@@ -11,6 +11,7 @@
 #include "forms/ExtrudeDialog.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 #include "window/Workspaces.h"
@@ -169,7 +170,7 @@ bool SoakRound(MainWindow& w, QString& why) {
     if (!w.UndoOne(refused)) break;
     SoakSettle(50);
   }
-  if (w.CurrentDocument() > 0 && !w.CloseDocument(w.CurrentDocument(), why, true)) return false;
+  if (w.docs().CurrentDocument() > 0 && !w.docs().CloseDocument(w.docs().CurrentDocument(), why, true)) return false;
   SoakSettle(200);
   return true;
 }

@@ -2,6 +2,7 @@
 // window's child and owns this answer, so the window outlives every question.
 
 #include "window/AssistChatWindowAnswer.h"
+#include "window/DocumentsFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/ChatReaders.h"
@@ -47,7 +48,7 @@ QString AssistChatWindowAnswer::PartFile() {
   return window.assistLater.page.Available() ? window.WriteAssistPart() : QString();
 }
 
-QString AssistChatWindowAnswer::FrontDocumentPath() const { return window.FrontDocumentPath(); }
+QString AssistChatWindowAnswer::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
 
 QString AssistChatWindowAnswer::ProjectRoot() const { return window.projectRoot; }
 

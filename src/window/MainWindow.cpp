@@ -12,14 +12,16 @@
 #include "window/ScanFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
-#include "window/TimelineFamily.h"
+#include "window/ColoursFamily.h"
+#include "window/DocumentsFamily.h"
 #include "window/FirstRunFamily.h"
 #include "window/GuideFamily.h"
 #include "window/OffersFamily.h"
+#include "window/RecordDoorsFamily.h"
 #include "window/SamplesFamily.h"
-#include "window/TryStripFamily.h"
 #include "window/TasksFamily.h"
-#include "window/ColoursFamily.h"
+#include "window/TimelineFamily.h"
+#include "window/TryStripFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -80,6 +82,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   sketchFamily = std::make_unique<SketchFamily>(*context);
   // ---- end sketch timeline ----
   // ---- documents ----
+  documentsFamily = std::make_unique<DocumentsFamily>(*context);
+  recordDoorsFamily = std::make_unique<RecordDoorsFamily>(*context);
   // ---- end documents ----
   // ---- toolbar ----
   toolbarFamily = std::make_unique<ToolbarFamily>(*context);
@@ -268,12 +272,7 @@ MainWindow::~MainWindow() {
   // document in tab order, and the Details rows each parked document owns.
   CloseDoor(session, DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
-  for (OpenDocument& document : documents) {
-    CloseDoor(document.sessionChild, DoorDelete::Now);
-    qDeleteAll(document.detailsRows);
-    document.detailsRows.clear();
-  }
-  documents.clear();
+  docs().CloseEveryDocument();
 }
 
 void MainWindow::RefreshWorkspaceLabel() {

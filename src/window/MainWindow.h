@@ -172,9 +172,9 @@ class SectionView;
 struct ImportRecord;
 class ViewportWidget;
 class OutlinerPanel;
-struct ViewportHeld;   // documents family
-struct OutlinerHeld;   // documents family
-class DocumentTabs;    // documents family
+class DocumentsFamily;
+struct OpenDocument;
+class RecordDoorsFamily;
 class AssemblySheet;  // asmroute family
 class RouteSheet;
 class Workspaces;
@@ -420,8 +420,9 @@ class MainWindow : public QMainWindow {
   // What the main toolbar reads of the window and its context answers.
   Arrangement arrangement;  // the project's layers and selection sets
 
-  // ---- Part build runs, documents and record doors (buildrecord family:
-  //      MainWindowRuns.cpp, MainWindowDocuments.cpp, MainWindowDoors.cpp) ----
+  // ---- Part build runs, the window's side of the documents (DocumentsFamily) and record
+  //      doors (RecordDoorsFamily) (buildrecord family: MainWindowRuns.cpp,
+  //      MainWindowDocumentsPark.cpp) ----
   // Builds a part spec with the engine in the spec's own folder, as a busy document.
   void BuildPart(const QString& specPath);
   void BuildPartDialog();
@@ -434,102 +435,17 @@ class MainWindow : public QMainWindow {
   // The absolute path of the spec of the part the hand edits; empty when none.
   QString HandSpecFile() const;
 
-  // One open document: what a run or an opener began in the middle, and, while another
-  // tab is in front, the window's state parked for it. The record at list position i
-  // belongs to tab i + 1 of the strip. A parked record owns its session child and its
-  // Details rows; only closing disposes of them, and copies share them.
-  struct OpenDocument {
-    int id = 0;
-    QString kind;   // also the tooltip of its tab
-    QString title;  // made once by PartRevisionRules::DocumentTitle
-    QString name;
-    QString path;
-    std::shared_ptr<ViewportHeld> viewport;  // empty while in front
-    QSharedPointer<OutlinerHeld> tree;       // empty while in front
-    QList<QTreeWidgetItem*> detailsRows;     // the Details tree's top-level rows, parked
-    QString whatIsOpen;
-    QString engineSaid;
-    QPointer<EngineSession> sessionChild;  // null while in front or without a session
-    PartOnSession partSession;
-    QString exportedStep;
-    QByteArray exportedSpec;
-    QByteArray exportedStamp;
-    // The part session's history position at the last save (an export or a committed
-    // revision); -1 until known.
-    int savedAt = -1;
-    int page = 1;  // the centre page in front when parked
-    bool busy = false;
-    QString busyWhy;
-    // The study result on screen when the document was parked.
-    bool resultShown = false;
-    FieldRecord field;
-    QString fieldWhy;
-    QString studyMesh;
-    QString fieldFile;
-    QString resultWord;
-    int resultSlot = -1;
-    std::function<void()> resultReshow;
-    QString resultRevision;
-  };
-  bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why);
-  bool BeginDocument(const QString& kind, const QString& name, const QString& path);
-  bool CanLeaveDocument(QString& why) const;
-  void DocumentBusy(int id, bool busy, const QString& what);
-  const OpenDocument* DocumentById(int id) const;
-  // The record of the tab in front; null while Home is.
-  OpenDocument* DocumentInFront();
-  const OpenDocument* DocumentInFront() const;
-  // What the history calls the document in front, for the acts that can only act on it;
-  // empty when none is.
-  QString ActsOnDocumentInFront() const;
-  // The tab in front (0 for Home, and without a strip); the tabs, Home included.
-  int CurrentDocument() const;
-  int DocumentCount() const;
-  QStringList DocumentsSaid() const;
-  // ---- documents: switching and closing tabs (MainWindowDocuments*.cpp). Tab 0 is Home,
-  //      tab i the document at list position i - 1.
-  bool SwitchToDocument(int tab, QString& why);
-  // Closes a tab, asking first about an unsaved part unless withoutQuestion; true also
-  // when a Save started that closes the tab once it is done.
-  bool CloseDocument(int tab, QString& why, bool withoutQuestion);
-  int TabOfDocument(int id) const;
-  // Only a part on the kernel whose history moved since its last save is unsaved.
-  static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
+  // The window's side of the documents: what it shows moves into a record and back.
+  void ParkWindowInto(OpenDocument& record);
+  void PutBackFrom(OpenDocument& record);
   // True when the part in hand on its live session has a whole spec that differs from
   // the one its file was last written from.
   bool HandUnwritten() const;
-  // Moves what the window shows for the document in front into its record, leaving the
-  // window empty; nothing while Home is in front.
-  void ParkCurrentDocument();
-  // Puts the record of tab back into the window (tabs 1 and up).
-  void RestoreDocument(int tab);
   void ShowHomePage();
   void PutDownResultOfAnotherDocument();
   void PutAwayIdleSketchTab();
-  // Takes tab out of the list and the strip and disposes of what its record owns.
-  void RemoveDocumentAt(int tab);
-  // The strip below the centre pages, and its two signals answered.
-  void BuildDocumentTabs(QVBoxLayout* column);
-  QPointer<DocumentTabs> documentTabs;
-  bool reopeningStudy = false;  // while a restored study reopens its record file
-  // While a cancelled first body gives its own tab the empty part back: the tab is the
-  // same document, whatever the preview changed or still has on its way.
-  bool restartingPart = false;
-  // ---- end documents
-
-  // Every record page's doors follow the record on show and share the editor's refusal.
-  void NoteRecordOpen(const QString& path);
-  void EveryDoorRefused(const QString& reason);
-  // The editor opened a record: its kept refusal no longer holds.
-  void NoteEditorOpened(const QString& said);
-  // Opens the record in the person's editor at the line that carries the field's last key.
-  void OpenInEditorAtField(const QString& path, const QString& fieldPath);
 
   int buildsAnswered = 0;      // build requests over: refused, or their answer handled to the end
-  QString editorRefusal;        // the editor's last refusal, shown under every record's doors
-  QList<OpenDocument> documents;
-  int lastDocumentId = 0;
-  int beganDocument = 0;  // the document the last BeginDocument began or brought forward
 
   // ---- runs family: the starters of engine runs on specs and parts, record kinds and
   //      their openers (MainWindowRunsParts.cpp, MainWindowRunsPrepare.cpp,
@@ -727,6 +643,12 @@ class MainWindow : public QMainWindow {
   const SketchFamily& sketch() const { return *sketchFamily; }
   // ---- end sketch timeline ----
   // ---- documents ----
+  std::unique_ptr<DocumentsFamily> documentsFamily;
+  DocumentsFamily& docs() { return *documentsFamily; }
+  const DocumentsFamily& docs() const { return *documentsFamily; }
+  std::unique_ptr<RecordDoorsFamily> recordDoorsFamily;
+  RecordDoorsFamily& recordDoors() { return *recordDoorsFamily; }
+  const RecordDoorsFamily& recordDoors() const { return *recordDoorsFamily; }
   // ---- end documents ----
   // ---- toolbar ----
   std::unique_ptr<ToolbarFamily> toolbarFamily;
@@ -1093,8 +1015,6 @@ class MainWindow : public QMainWindow {
   // What the edits said that arrived while a revision built; the next revision's
   // summary begins with them.
   QString revisionNoteAgain;
-  // Marks whether the document in front holds edits no file holds since its last save.
-  void NoteDocumentState();
   // The part in front was saved (exported or built as a revision) at its history now.
   void NoteSavedNow();
   // note followed by said, each without its final full stop, joined by ". "; said once.
@@ -1962,8 +1882,6 @@ class MainWindow : public QMainWindow {
 
   // Tabs the dock into the left tree column, shows and raises it.
   void TabIntoTreeColumn(QDockWidget* dock);
-  // The path of the document in front; empty when there is none.
-  QString FrontDocumentPath() const;
 
   // ---- panelhelp family: help for the hovered command (MainWindowCommandHelp.cpp) and the
   //      panel modes (MainWindowPanelModes.cpp) ----

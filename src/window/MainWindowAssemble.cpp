@@ -5,6 +5,7 @@
 // what was run; a rig refused for its remote host can be run again on this machine.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "assist/SlmState.h"
@@ -41,9 +42,9 @@ bool BeginAssemblyRun(MainWindow& w, const QString& title, const QString& kind, 
     w.SayRefused(title, why);
     return false;
   }
-  if (!w.BeginDocument(kind, spec.completeBaseName(), spec.filePath())) return false;
-  document = w.beganDocument;
-  w.DocumentBusy(document, true, busy);
+  if (!w.docs().BeginDocument(kind, spec.completeBaseName(), spec.filePath())) return false;
+  document = w.docs().beganDocument;
+  w.docs().DocumentBusy(document, true, busy);
   return true;
 }
 
@@ -155,7 +156,7 @@ bool RigRefusalNamesRemoteHost(const QString& text) {
 }  // namespace
 
 void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document) {
-  DocumentBusy(document, false, QString());
+  docs().DocumentBusy(document, false, QString());
   const QJsonObject record = RecordIn(reply, QStringLiteral("parts"));
   if (record.isEmpty()) {
     const QString sentence = reply.sentence();
@@ -285,7 +286,7 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
 }
 
 void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) {
-  DocumentBusy(document, false, QString());
+  docs().DocumentBusy(document, false, QString());
   if (!reply.ran || reply.exitCode != 0) {
     QJsonObject said = reply.json.object();
     if (reply.json.isNull()) said = QJsonDocument::fromJson(reply.out.toUtf8()).object();

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include "common/Explain.h"
 #include "engine/EngineSession.h"
@@ -86,7 +87,7 @@ void MainWindow::NoteHomeChrome() {
   if (home) {
     const QTreeWidget* tree = ModelTree();
     const bool treeHasRows = tree && tree->topLevelItemCount() > 0;
-    const bool treeStays = documents.size() <= 1 || treeHasRows;
+    const bool treeStays = docs().documents.size() <= 1 || treeHasRows;
     // The panels are the window's own children; a search of the whole window finds no more.
     for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
       // Before the first show nothing is visible on screen yet: what counts is whether

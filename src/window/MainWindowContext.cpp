@@ -14,6 +14,7 @@
 #include "window/DirectFamily.h"
 #include "window/LayersFamily.h"
 #include "window/DisplayNames.h"
+#include "window/DocumentsFamily.h"
 #include "sheets/DrawingSheetPage.h"
 #include "studies/PosePlayer.h"
 #include "window/ProjectFamily.h"
@@ -74,10 +75,12 @@ int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 QDockWidget* MainWindowContext::PlanDockWidget() const { return window.planDock; }
 CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.cadCamSheet.Get(); }
 int MainWindowContext::DocumentInFrontId() const {
-  const MainWindow::OpenDocument* front = window.DocumentInFront();
+  const OpenDocument* front = window.docs().DocumentInFront();
   return front ? front->id : 0;
 }
-void MainWindowContext::DocumentBusy(int id, bool busy, const QString& what) { window.DocumentBusy(id, busy, what); }
+void MainWindowContext::DocumentBusy(int id, bool busy, const QString& what) {
+  window.docs().DocumentBusy(id, busy, what);
+}
 bool MainWindowContext::ReopeningItems() const { return window.reopeningItems; }
 void MainWindowContext::RememberProduced(const QString& name, const QString& kind, const QString& path,
                                          const QString& spec, const QString& record, const QString& solid,
@@ -89,7 +92,7 @@ void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
 QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
 QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
 bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
-  return window.BeginDocument(kind, name, path, why);
+  return window.docs().BeginDocument(kind, name, path, why);
 }
 void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
 void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
@@ -142,7 +145,7 @@ void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
 void MainWindowContext::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
   window.OpenPaddedSketchOnKernel(sketch, heightMm);
 }
-QString MainWindowContext::ActsOnDocumentInFront() const { return window.ActsOnDocumentInFront(); }
+QString MainWindowContext::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 int MainWindowContext::PickedVertex() const { return window.pickedVertex; }
 void MainWindowContext::ShowHandInPanels() { window.ShowHandInPanels(); }
 void MainWindowContext::CloseDoor(QPointer<EngineSession>& door, bool now) {
@@ -161,6 +164,29 @@ std::function<bool(const QString& title, const QString& label, QString& typed)> 
 }
 // ---- end sketch timeline ----
 // ---- documents ----
+DocumentsFamily& MainWindowContext::docs() { return window.docs(); }
+void MainWindowContext::ParkWindowInto(OpenDocument& record) { window.ParkWindowInto(record); }
+void MainWindowContext::PutBackFrom(OpenDocument& record) { window.PutBackFrom(record); }
+void MainWindowContext::CloseSessionOf(OpenDocument& record, bool now) {
+  window.CloseDoor(record.sessionChild, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+}
+void MainWindowContext::ShowHomePage() { window.ShowHomePage(); }
+void MainWindowContext::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
+bool MainWindowContext::HandDrawnUnwritten() const {
+  return window.HandUnwritten() && window.HandSpecFile().isEmpty() && !window.partInHand.exported;
+}
+void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
+  QPointer<MainWindow> alive(&window);
+  window.ExportHandPart([alive, then = std::move(then)](const QString&) {
+    if (!alive) return;
+    // Whether the last export kept the whole part in hand, its spec beside its STEP.
+    const PartOnSession& hand = alive->partInHand;
+    const QByteArray held = MainWindow::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+    then(!alive->exportedSpec.isEmpty() && alive->exportedSpec == held);
+  });
+}
+RecordDoorList& MainWindowContext::PageDoors() { return window.doors; }
+ReviewPage* MainWindowContext::ReviewSheet() const { return window.reviewSheet; }
 // ---- end documents ----
 // ---- toolbar ----
 ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
@@ -424,7 +450,7 @@ int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, co
 }
 void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
-QString MainWindowContext::FrontDocumentPath() const { return window.FrontDocumentPath(); }
+QString MainWindowContext::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
 bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }

@@ -95,6 +95,16 @@ class MainWindowContext final : public WindowContext {
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
   // ---- end sketch timeline ----
   // ---- documents ----
+  DocumentsFamily& docs() override;
+  void ParkWindowInto(OpenDocument& record) override;
+  void PutBackFrom(OpenDocument& record) override;
+  void CloseSessionOf(OpenDocument& record, bool now) override;
+  void ShowHomePage() override;
+  void PutDownResultOfAnotherDocument() override;
+  bool HandDrawnUnwritten() const override;
+  void SaveHandPart(std::function<void(bool keptWhole)> then) override;
+  RecordDoorList& PageDoors() override;
+  ReviewPage* ReviewSheet() const override;
   // ---- end documents ----
   // ---- toolbar ----
   ToolbarFamily& toolbar() override;

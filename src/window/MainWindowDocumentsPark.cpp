@@ -2,19 +2,21 @@
 // put back when its tab returns: the viewport's contents, the model tree, the Details
 // rows, the part session with its engine child, the last hand export, the info line's
 // sentence, the centre page and the study result on screen. Home and the sketch dock
-// that no sketch needs.
+// that no sketch needs. The documents family says when; the window moves its own state.
 
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
 #include "window/CamFamily.h"
+#include "window/DocumentsFamily.h"
 #include "window/ScanFamily.h"
 
 #include "help/FirstRun.h"
 #include "project/OutlinerPanel.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MainWindowPartHistory.h"
 #include "window/MainWindowTabFront.h"
 
 #include <QDockWidget>
@@ -53,9 +55,8 @@ void DocumentsMirrorHand(MainWindow& w) {
 
 }  // namespace
 
-void MainWindow::ParkCurrentDocument() {
-  OpenDocument* front = DocumentInFront();
-  if (!front) return;
+void MainWindow::ParkWindowInto(OpenDocument& record) {
+  OpenDocument* front = &record;
 
   // 1. The result on screen; the window keeps its own copies.
   const int slot = resultPanel ? resultPanel->SlotInFront() : -1;
@@ -118,10 +119,7 @@ void MainWindow::ParkCurrentDocument() {
   cam().NoteCamPart(QString(), QStringLiteral("No solid part is open"));
 }
 
-void MainWindow::RestoreDocument(int tab) {
-  if (tab < 1 || tab > documents.size()) return;
-  OpenDocument& record = documents[tab - 1];
-
+void MainWindow::PutBackFrom(OpenDocument& record) {
   // 1 - 3.
   if (viewport && record.viewport) viewport->RestoreDocument(record.viewport);
   record.viewport.reset();
@@ -173,12 +171,12 @@ void MainWindow::RestoreDocument(int tab) {
   // of documents: the record is not used after it.
   if (record.kind == QLatin1String("study")) {
     const QString path = record.path;
-    reopeningStudy = true;
+    docs().reopeningStudy = true;
     if (path.endsWith(QLatin1String(".cadthermal.json")))
       OpenThermalRecordFile(path);
     else
       OpenStudyRecordFile(path);
-    reopeningStudy = false;
+    docs().reopeningStudy = false;
   }
 
   // 11 - 12.
@@ -188,7 +186,7 @@ void MainWindow::RestoreDocument(int tab) {
   }
   NoteKernelRow();
   NoteToolRow();
-  NoteDocumentState();
+  docs().NoteDocumentState();
   NoteSubjectNow();
   RefreshStatus();
   FollowTheTabInFront(*this);
@@ -218,4 +216,16 @@ void MainWindow::PutDownResultOfAnotherDocument() {
 
 void MainWindow::PutAwayIdleSketchTab() {
   if (sketch().sketchDock && !sketch().SketchOpen()) sketch().sketchDock->hide();
+}
+
+bool MainWindow::HandUnwritten() const {
+  const PartOnSession& hand = partInHand;
+  if (!session || !session->alive || hand.spec.isEmpty()) return false;
+  // A part drawn in the window that no file holds yet: the project can point at it only
+  // once it is written. An empty part with no solid is not yet work to write.
+  if (HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
+    return true;
+  // Rolled back, the session holds only the steps up to the marker; the file holds them all.
+  if (timeline().roll.rolledBack) return SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;
+  return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
 }

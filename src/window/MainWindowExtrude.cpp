@@ -3,8 +3,9 @@
 // Cancel leave behind. The pad node and the candidate spec are the dialog's own.
 
 #include "window/MainWindow.h"
-#include "window/SketchFamily.h"
 #include "window/DirectFamily.h"
+#include "window/DocumentsFamily.h"
+#include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 
 #include "engine/EngineSession.h"
@@ -93,9 +94,9 @@ void ExtrudeLoadFirstBody(MainWindow& w, const QJsonObject& body, const QString&
         QStringLiteral("Extrude"), true,
         [at, owner, ours, folder, name](QString& why) {
           if (!ours(why)) return false;
-          at->restartingPart = true;
+          at->docs().restartingPart = true;
           at->OpenEmptySession(folder, name);
-          at->restartingPart = false;
+          at->docs().restartingPart = false;
           *owner = at->session;
           return true;
         },
@@ -212,9 +213,9 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
     if (!window) return;
     if (guarded) guarded->previewTimer->stop();
     if (!hasSolid && *loadedForPreview) {
-      window->restartingPart = true;
+      window->docs().restartingPart = true;
       window->OpenEmptySession(folder, name);
-      window->restartingPart = false;
+      window->docs().restartingPart = false;
     } else
       window->tasks().PutPreviewDown();
     window->sketch().NoteKeptProfile();

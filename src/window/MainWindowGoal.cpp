@@ -16,6 +16,7 @@
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/OffersFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -195,7 +196,7 @@ void MainWindow::OpenGoalOutputs(const GoalRowRead& row, const QString& project)
   if (!stl.isEmpty() && !build.isEmpty()) {
     QString why;
     QJsonObject record;
-    if (!BeginDocument(QStringLiteral("part"), row.id, stl, why)) {
+    if (!docs().BeginDocument(QStringLiteral("part"), row.id, stl, why)) {
       SayEngine(QStringLiteral("%1 ran, and its part could not be opened: %2").arg(row.id, why), true);
     } else if (!Sidecar::OpenObject(build, record, why)) {
       SayEngine(QStringLiteral("%1 ran, and its build record could not be read: %2").arg(row.id, why), true);

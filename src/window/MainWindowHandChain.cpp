@@ -4,6 +4,7 @@
 // answer or a refusal of an edit; and the live preview of the spec editor's text.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/ColoursFamily.h"
@@ -263,7 +264,7 @@ void MainWindow::TookHandAnswer(const QJsonObject& answer, bool stepped) {
     handOf = partInHand.historyOf;
     if (stepped) NoteHandStep(oldAt, oldOf, handAt, handOf);
   }
-  NoteDocumentState();
+  docs().NoteDocumentState();
   // The Edit menu names what Undo would take back now, the session's position included.
   RefreshEditMenu();
 }

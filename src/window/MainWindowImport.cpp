@@ -1,6 +1,7 @@
 // Importing a file through the engine, the import's answer, and the question, asked
 // once per window, of which file suffixes the engine imports.
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/AfterFirstPaint.h"
@@ -36,19 +37,19 @@ void MainWindow::ImportFile(const QString& path) {
   // The import is a document of its own, begun now so that the part of the tab in front
   // stays in its tab and what is said of the import is said in the import's tab.
   if (!Engine::Operand(file.fileName(), operand, why) ||
-      !BeginDocument(QStringLiteral("import"), file.completeBaseName(), file.absoluteFilePath(), why)) {
+      !docs().BeginDocument(QStringLiteral("import"), file.completeBaseName(), file.absoluteFilePath(), why)) {
     SayImportRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
     emit ProjectLoaded();
     return;
   }
-  const int document = beganDocument;
-  DocumentBusy(document, true, QStringLiteral("importing"));
+  const int document = docs().beganDocument;
+  docs().DocumentBusy(document, true, QStringLiteral("importing"));
   SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
   Engine::RunJsonAsyncIn(
       this, file.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), operand},
       [self, file, document](const EngineReply& reply) {
         if (!self) return;
-        self->DocumentBusy(document, false, QString());
+        self->docs().DocumentBusy(document, false, QString());
         self->TookImport(reply, file);
       },
       kImportTimeoutMs);
@@ -67,11 +68,11 @@ namespace {
 // A refused import leaves no tab of its own behind, as a file Open Part cannot read
 // leaves none: the tab before it comes back to the front, and then the refusal is said.
 void ImportCloseItsTab(MainWindow& window, const QString& path) {
-  for (int i = 0; i < window.documents.size(); ++i) {
-    const MainWindow::OpenDocument& document = window.documents.at(i);
+  for (int i = 0; i < window.docs().documents.size(); ++i) {
+    const OpenDocument& document = window.docs().documents.at(i);
     if (document.kind != QLatin1String("import") || document.path != path) continue;
     QString closing;
-    window.CloseDocument(i + 1, closing, true);
+    window.docs().CloseDocument(i + 1, closing, true);
     return;
   }
 }

@@ -1,6 +1,7 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
@@ -156,9 +157,9 @@ void MainWindow::BuildFileMenu() {
   menus().MenuTry(
       menu, QStringLiteral("Close Document"), QStringLiteral("file.close-document"),
       QStringLiteral("Closing the document"),
-      [this](QString& why) { return CloseDocument(CurrentDocument(), why, false); },
+      [this](QString& why) { return docs().CloseDocument(docs().CurrentDocument(), why, false); },
       [this] {
-        return CurrentDocument() <= 0 ? QStringLiteral("no document is open, only the home tab") : QString();
+        return docs().CurrentDocument() <= 0 ? QStringLiteral("no document is open, only the home tab") : QString();
       });
   menu->addSeparator();
   saveAction = PlainEntry(menu, this, QStringLiteral("Save"), QStringLiteral("file.save-project"),

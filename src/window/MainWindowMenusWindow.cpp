@@ -1,6 +1,7 @@
 // The Window menu, made again each time it opens: the panels, the workspaces, the
 // documents, the Messages window and the layout commands.
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "commands/Feedback.h"
@@ -104,8 +105,8 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
 
   // 5.
   QMenu* documentsMenu = menu->addMenu(QStringLiteral("Documents"));
-  const QStringList lines = DocumentsSaid();
-  const int front = CurrentDocument();
+  const QStringList lines = docs().DocumentsSaid();
+  const int front = docs().CurrentDocument();
   for (int i = 0; i < lines.size(); ++i) {
     QAction* action = WindowEntry(documentsMenu, lines[i].section(QLatin1Char('\t'), 0, 0),
                                   QStringLiteral("window.documents.%1").arg(i));
@@ -113,7 +114,7 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
     action->setChecked(i == front);
     connect(action, &QAction::triggered, this, [this, i] {
       QString why;
-      if (!SwitchToDocument(i, why)) SayRefused(QStringLiteral("Switching document"), why);
+      if (!docs().SwitchToDocument(i, why)) SayRefused(QStringLiteral("Switching document"), why);
     });
   }
   menu->addSeparator();

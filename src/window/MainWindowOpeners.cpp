@@ -4,6 +4,8 @@
 // panel or dialog has not joined the window refuses in words under its own title.
 
 #include "window/MainWindow.h"
+#include "window/RecordDoorsFamily.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 
@@ -136,7 +138,7 @@ void MainWindow::OpenThermalRecordFile(const QString& path) {
     study().ShowThermalSheet(true);
     return;
   }
-  if (!BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  if (!docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
   study().shownStudyKind = QStringLiteral("Thermal");
   const QFileInfo file(path);
   study().ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field);
@@ -148,7 +150,7 @@ void MainWindow::OpenThermalRecordFile(const QString& path) {
   ShowResultPanel();
   study().thermalSheet->Show(record, fieldRecord, study().fieldReason);
   study().ShowThermalSheet(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -198,7 +200,7 @@ void MainWindow::OpenAssemblyRecordFile(const QString& path) {
   const QString folder = QFileInfo(path).absolutePath();
   QString message;
   bool sheetForward = true;
-  if (viewport && BeginDocument(QStringLiteral("assembly"), name, path) &&
+  if (viewport && docs().BeginDocument(QStringLiteral("assembly"), name, path) &&
       viewport->ShowAssembly(object, folder, message)) {
     sheetForward = false;
     if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) tree->Show(object, folder, QJsonObject());
@@ -209,7 +211,7 @@ void MainWindow::OpenAssemblyRecordFile(const QString& path) {
   if (sheetForward) ShowAssemblySheet(true);
   if (!message.isEmpty()) SayEngine(message, false);
   // Last, so that the info line ends on it even after a document that was refused.
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -227,7 +229,7 @@ void MainWindow::OpenMediaFile(const QString& path) {
   }
   // The panel's change has drawn the file on the page already; bring it forward.
   ShowMediaSheet(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 

@@ -1,7 +1,9 @@
 #include "window/MainWindow.h"
-#include "window/SketchFamily.h"
-#include "window/GuideFamily.h"
+#include "window/DocumentsFamily.h"
 #include "window/FirstRunFamily.h"
+#include "window/GuideFamily.h"
+#include "window/RecordDoorsFamily.h"
+#include "window/SketchFamily.h"
 #include "window/TryStripFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -196,23 +198,24 @@ RecordDoors* MainWindow::AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget*
   details->setToolTip(QStringLiteral("Show the results details."));
   details->setCheckable(true);
   rowLayout->addWidget(details);
-  auto* recordDoors = new RecordDoors(row, info);
-  rowLayout->addWidget(recordDoors);
-  recordDoors->hide();
-  connect(details, &QPushButton::toggled, recordDoors, &QWidget::setVisible);
+  auto* pageDoors = new RecordDoors(row, info);
+  rowLayout->addWidget(pageDoors);
+  pageDoors->hide();
+  connect(details, &QPushButton::toggled, pageDoors, &QWidget::setVisible);
   // The page's digests stay folded behind the same button.
   new DigestFold(sheet, details);
-  doors.append(recordDoors);
+  doors.append(pageDoors);
   // Doors made after a record was opened, or after the editor refused, begin from there.
-  if (!doors.record.isEmpty()) recordDoors->For(doors.record);
-  if (!editorRefusal.isEmpty()) recordDoors->SayRefused(editorRefusal);
-  connect(recordDoors, &RecordDoors::SourceAsked, this, [this](const QString& path) { ShowSourceOf(path, QString()); });
-  connect(recordDoors, &RecordDoors::Opened, this,
-          [this](const QString& what) { NoteEditorOpened(QStringLiteral("Opened in %1").arg(what)); });
+  if (!doors.record.isEmpty()) pageDoors->For(doors.record);
+  if (const QString& refused = recordDoors().editorRefusal; !refused.isEmpty()) pageDoors->SayRefused(refused);
+  connect(pageDoors, &RecordDoors::SourceAsked, this, [this](const QString& path) { ShowSourceOf(path, QString()); });
+  RecordDoorsFamily* family = &recordDoors();
+  connect(pageDoors, &RecordDoors::Opened, family,
+          [family](const QString& what) { family->NoteEditorOpened(QStringLiteral("Opened in %1").arg(what)); });
   // One refusal greys the editor door of every page, and is kept for the records
   // opened after it, until the editor opens a record again.
-  connect(recordDoors, &RecordDoors::Refused, this, &MainWindow::EveryDoorRefused);
-  return recordDoors;
+  connect(pageDoors, &RecordDoors::Refused, family, &RecordDoorsFamily::EveryDoorRefused);
+  return pageDoors;
 }
 
 void MainWindow::BuildViewport() {
@@ -382,7 +385,7 @@ void MainWindow::BuildViewport() {
   centreLayout->addWidget(centreStack, 1);
   timeline().BuildTimeline(centreLayout);
   // documents family: the tab strip below the pages and the timeline.
-  BuildDocumentTabs(centreLayout);
+  docs().BuildDocumentTabs(centreLayout);
   // The pose player joins the column later, once the info line exists.
 
   // 13. The column becomes the window's middle; the viewport's signals.
@@ -620,14 +623,15 @@ void MainWindow::ShowReviewPage(bool show) {
     HandId(reviewSheet, QStringLiteral("review-page"));
     reviewSheet->KindsThisWindowOpens(RecordKindsThisWindowOpens());
     // A refusal the editor gave before the page existed holds for its doors too.
-    if (!editorRefusal.isEmpty()) reviewSheet->SayEditorRefused(editorRefusal);
+    if (const QString& refused = recordDoors().editorRefusal; !refused.isEmpty())
+      reviewSheet->SayEditorRefused(refused);
     connect(reviewSheet, &ReviewPage::OpenRecordRequested, this, [this](const QString& record) {
       QString why;
       if (!OpenRecordFileByKind(QDir(reviewedDirectory).filePath(record), why))
         SayRefused(QStringLiteral("Opening results"), why);
     });
     connect(reviewSheet, &ReviewPage::EditRecordRequested, this, [this](const QString& record, const QString& field) {
-      OpenInEditorAtField(QDir(reviewedDirectory).filePath(record), field);
+      recordDoors().OpenInEditorAtField(QDir(reviewedDirectory).filePath(record), field);
     });
     reviewPage.index = AddOnDemandPage(centreStack, reviewSheet, QStringLiteral("ReviewBackButton"),
                                        QStringLiteral("review.back-to-the-viewport"), this,

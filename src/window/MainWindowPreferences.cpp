@@ -3,6 +3,7 @@
 // offers the newest copy that a window which no longer runs left behind.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/OffersFamily.h"
 #include "window/MenuBook.h"
 #include "window/ProjectFamily.h"
@@ -322,7 +323,7 @@ void MainWindow::PreferencesGroupChanged(const QString& group) {
   } else if (group == QLatin1String("units")) {
     if (viewport) viewport->update();
     RefreshStatus();
-    const OpenDocument* front = DocumentInFront();
+    const OpenDocument* front = docs().DocumentInFront();
     if (front && front->path.endsWith(QLatin1String(".json"))) {
       // The record's sheet shows its figures in the new units, in the same tab.
       QString ignored;

@@ -3,8 +3,9 @@
 // when the new one lies in another folder.
 
 #include "window/MainWindow.h"
-#include "window/SamplesFamily.h"
+#include "window/DocumentsFamily.h"
 #include "window/LayersFamily.h"
+#include "window/SamplesFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 
@@ -212,9 +213,9 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   // Every document tab goes, newest first; an unsaved part asks its own question, and a
   // tab that stays is left as it is. A Save answers at once and closes its tab once the
   // part is written, so the tabs are counted down rather than until none is left.
-  for (int tab = int(documents.size()); tab >= 1; --tab) {
+  for (int tab = int(docs().documents.size()); tab >= 1; --tab) {
     QString why;
-    CloseDocument(tab, why, false);
+    docs().CloseDocument(tab, why, false);
   }
   samples().LeaveTheLastSample(newFolder);
   NoteToolRow();

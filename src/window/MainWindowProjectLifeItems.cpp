@@ -3,6 +3,7 @@
 // opened so is kept in the project.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 
@@ -46,7 +47,7 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     return false;
   }
   const QString kind = item.kind == QLatin1String("rig") ? QStringLiteral("rig run") : item.kind;
-  if (!BeginDocument(kind, item.name, file, reason)) return false;
+  if (!docs().BeginDocument(kind, item.name, file, reason)) return false;
   const QString fileName = QFileInfo(file).fileName();
   const QString folder = QFileInfo(file).absolutePath();
 
@@ -143,7 +144,7 @@ void MainWindow::OpenPartItemsOf(const QString& shownKey) {
     const QString file = item.absolutePath(folder);
     if (file.isEmpty() || !QFileInfo::exists(file)) continue;
     QString why;
-    if (!BeginDocument(QStringLiteral("part"), item.name, file, why)) continue;
+    if (!docs().BeginDocument(QStringLiteral("part"), item.name, file, why)) continue;
     if (!ShowPartItem(item, why)) SayEngine(why, true);
   }
   openingProjectItems = false;
@@ -214,9 +215,9 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
   // A large mesh is read while its tab is begun and the view gets ready to draw it.
   std::optional<MeshReadAhead> readAhead;
   if (!assembly) readAhead.emplace(file);
-  const int documentsBefore = int(documents.size());
+  const int documentsBefore = int(docs().documents.size());
   if (!showingItem && !reopening &&
-      !BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"), info.fileName(), file,
+      !docs().BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"), info.fileName(), file,
                      reason))
     return false;
   if (!viewport) {
@@ -237,9 +238,9 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
   if (!opened) {
     // A file that does not read leaves no tab of its own behind: the one before it is
     // back in front.
-    if (int(documents.size()) > documentsBefore && beganDocument == documents.constLast().id) {
+    if (int(docs().documents.size()) > documentsBefore && docs().beganDocument == docs().documents.constLast().id) {
       QString closing;
-      CloseDocument(int(documents.size()), closing, true);
+      docs().CloseDocument(int(docs().documents.size()), closing, true);
     }
     return false;
   }

@@ -3,6 +3,7 @@
 // life made with the window.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 
@@ -14,9 +15,9 @@ bool MainWindow::PutTheResultDown(QString& reason) {
   const bool fieldDrawn = viewport && viewport->FieldShown();
   const bool sheetShowing = StudySheetShowing() || ThermalSheetShowing();
   // A study in a tab of its own goes with its tab.
-  const int front = CurrentDocument();
-  if (front > 0 && front <= documents.size() && documents.at(front - 1).kind == QLatin1String("study"))
-    return CloseDocument(front, reason, false);
+  const int front = docs().CurrentDocument();
+  if (front > 0 && front <= docs().documents.size() && docs().documents.at(front - 1).kind == QLatin1String("study"))
+    return docs().CloseDocument(front, reason, false);
   if (!fieldDrawn && !sheetShowing) {
     reason = QStringLiteral("No result shown.");
     return false;

@@ -2,6 +2,8 @@
 // strictly onto the page of its kind, or the reader's refusal shown there.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
+#include "window/RecordDoorsFamily.h"
 #include "window/StudyFamily.h"
 
 #include "common/Sidecar.h"
@@ -87,7 +89,7 @@ void MainWindow::OpenOnPage(QWidget* page, const QString& path, const QString& h
     return;
   }
   (this->*bring)(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -166,7 +168,7 @@ QWidget* MainWindow::BuildPhysicsSheet(QWidget* holder) {
 void MainWindow::OpenPhysicsRecordFile(const QString& path) {
   if (!physicsSheet) return;
   const QString heading = QStringLiteral("Opening physics results");
-  if (!BeginDocument(QStringLiteral("rig run"), QFileInfo(path).fileName(), path)) return;
+  if (!docs().BeginDocument(QStringLiteral("rig run"), QFileInfo(path).fileName(), path)) return;
   QJsonObject object;
   QString why;
   PhysicsRecord record;
@@ -178,7 +180,7 @@ void MainWindow::OpenPhysicsRecordFile(const QString& path) {
   study().ReadPosesBeside(QFileInfo(path).absolutePath(), record.hasPoses, record.poses);
   physicsSheet->Show(record, study().posesRecord, study().posesReason);
   ShowPhysicsSheet(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -209,7 +211,7 @@ void OpenVideoRecord(MainWindow& window, Sheet* sheet, const QString& path, cons
   sheet->Show(record);
   window.strip().ArmStripFor(path, object, marksOf(record));
   (window.*bring)(true);
-  window.NoteRecordOpen(path);
+  window.recordDoors().NoteRecordOpen(path);
   window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
@@ -236,7 +238,7 @@ void MainWindow::OpenSweepRecordFile(const QString& path) {
 void MainWindow::OpenStudyRecordFile(const QString& path) {
   if (!study().studySheet) return;
   const QString heading = QStringLiteral("Opening stress results");
-  if (!BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  if (!docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
   QJsonObject object;
   QString why;
   StudyRecord record;
@@ -266,7 +268,7 @@ void MainWindow::OpenStudyRecordFile(const QString& path) {
   ShowResultPanel();
   study().studySheet->Show(record, series, haveSeries, seriesWhy, fieldRecord, study().fieldReason);
   study().ShowStudySheet(true);
-  NoteRecordOpen(path);
+  recordDoors().NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 

@@ -5,6 +5,7 @@
 // beside the spec is taken as the part's export while it still fits.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
@@ -253,10 +254,10 @@ QString MainWindow::RevisionNoteWith(const QString& note, const QString& said) {
 }
 
 void MainWindow::NoteSavedNow() {
-  OpenDocument* front = DocumentInFront();
+  OpenDocument* front = docs().DocumentInFront();
   if (front && front->kind == QLatin1String("part on the kernel")) front->savedAt = partInHand.historyAt;
   partInHand.exported = true;
-  NoteDocumentState();
+  docs().NoteDocumentState();
 }
 
 void MainWindow::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {

@@ -2,6 +2,7 @@
 // own folder as a busy document job, and its answer shows the built part.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
@@ -62,12 +63,12 @@ void MainWindow::BuildPart(const QString& specPath) {
     ++buildsAnswered;
     return;
   }
-  if (!BeginDocument(QStringLiteral("part"), spec.completeBaseName(), specPath)) {
+  if (!docs().BeginDocument(QStringLiteral("part"), spec.completeBaseName(), specPath)) {
     ++buildsAnswered;
     return;
   }
-  const int document = beganDocument;
-  DocumentBusy(document, true, QStringLiteral("building"));
+  const int document = docs().beganDocument;
+  docs().DocumentBusy(document, true, QStringLiteral("building"));
   SayEngine(QStringLiteral("Building %1").arg(name), false);
   // The child runs in the spec's folder; the engine's project root is left as it is,
   // so every other verb meanwhile still runs in the project.
@@ -81,7 +82,7 @@ void MainWindow::BuildPart(const QString& specPath) {
 }
 
 void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
-  DocumentBusy(document, false, QString());
+  docs().DocumentBusy(document, false, QString());
   const QString title = QStringLiteral("Build of %1").arg(spec.fileName());
   const QJsonObject record = RecordIn(reply, QStringLiteral("measured"));
   if (record.isEmpty()) {

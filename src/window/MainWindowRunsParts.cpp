@@ -5,6 +5,7 @@
 // pattern answers fill the side panels and remember what the engine wrote.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -68,12 +69,12 @@ void MainWindow::BuildStandardPart(const QString& designation, const QString& na
     ++buildsAnswered;
     return;
   }
-  if (!BeginDocument(QStringLiteral("part"), name, documentPath)) {
+  if (!docs().BeginDocument(QStringLiteral("part"), name, documentPath)) {
     ++buildsAnswered;
     return;
   }
-  const int document = beganDocument;
-  DocumentBusy(document, true, QStringLiteral("building"));
+  const int document = docs().beganDocument;
+  docs().DocumentBusy(document, true, QStringLiteral("building"));
   SayEngine(QStringLiteral("Building %1").arg(designation), false);
   QPointer<MainWindow> self(this);
   Engine::RunJsonAsyncIn(
@@ -88,7 +89,7 @@ void MainWindow::BuildStandardPart(const QString& designation, const QString& na
 
 void MainWindow::TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
                                   const QString& folder, int document) {
-  DocumentBusy(document, false, QString());
+  docs().DocumentBusy(document, false, QString());
   const QJsonObject top = reply.ran && reply.exitCode == 0 ? reply.json.object() : QJsonObject();
   const QJsonObject build = top.value(QLatin1String("build")).toObject();
   if (build.isEmpty()) {

@@ -3,6 +3,7 @@
 // closing, killing, and the names new parts and projects get.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
@@ -40,7 +41,7 @@ PartOnSession* MainWindow::PartHeldBy(const EngineSession* s) {
   if (session == s) return &partInHand;
   PartOnSession* held = nullptr;
   // The last document that holds it, when several do.
-  for (OpenDocument& document : documents)
+  for (OpenDocument& document : docs().documents)
     if (document.sessionChild == s) held = &document.partSession;
   return held;
 }
@@ -53,7 +54,7 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
   QString why;
   // A new tab parks the document that was in front with its session, its part and its
   // last message; the parked session goes on running.
-  if (!BeginDocument(QStringLiteral("part on the kernel"), name, folder, why)) {
+  if (!docs().BeginDocument(QStringLiteral("part on the kernel"), name, folder, why)) {
     SayRefused(QStringLiteral("Opening %1").arg(name), why);
     return false;
   }
@@ -105,7 +106,7 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
   });
   connect(opened, &EngineSession::Ended, this, [this, guarded](const QString& reason) {
     if (guarded && session != guarded) {
-      for (OpenDocument& document : documents)
+      for (OpenDocument& document : docs().documents)
         if (document.sessionChild == guarded) document.engineSaid = reason;
       return;
     }
@@ -305,7 +306,7 @@ bool MainWindow::EngineIdle() const {
   if (Engine::VerbsRunning() > 0) return false;
   if (!MacroSessionQuiet(session)) return false;
   if (!MacroSessionQuiet(sketch().sketchSession)) return false;
-  for (const OpenDocument& document : documents)
+  for (const OpenDocument& document : docs().documents)
     if (!MacroSessionQuiet(document.sessionChild)) return false;
   return !exportBusy && !sketch().sketchSolving;
 }

@@ -15,6 +15,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/ScanFamily.h"
@@ -76,7 +77,7 @@ QString TabFrontStudiedPart(const QString& recordPath) {
 
 QString FileOfThePartInFront(const MainWindow& window) {
   if (!window.openPath.isEmpty() && !RenderPanel::Kind(window.openPath).isEmpty()) return window.openPath;
-  const QString front = window.FrontDocumentPath();
+  const QString front = window.docs().FrontDocumentPath();
   const QString studied = TabFrontStudiedPart(front);
   return studied.isEmpty() ? front : studied;
 }
@@ -92,7 +93,7 @@ void FollowTheTabInFront(MainWindow& window) {
   if (const CamFamily& cam = window.cam(); cam.camJobDock && cam.camJobDock->isHidden() && window.viewport)
     window.viewport->ClearToolpath();
   if (window.render().renderPanel) window.render().renderPanel->FollowFront(FileOfThePartInFront(window));
-  if (window.render().meshPanel) window.render().meshPanel->FollowFront(window.FrontDocumentPath());
+  if (window.render().meshPanel) window.render().meshPanel->FollowFront(window.docs().FrontDocumentPath());
 }
 
 bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {

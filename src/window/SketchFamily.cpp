@@ -3,6 +3,7 @@
 // brings them in line with the viewport's sketch.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/MenuBook.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"

@@ -21,6 +21,9 @@
 class Arrangement;
 class CadCamSheet;
 class CentreStack;
+class DocumentsFamily;
+class RecordDoorList;
+class ReviewPage;
 class QImage;
 class QVBoxLayout;
 class SheetPlanView;
@@ -62,6 +65,7 @@ class ViewportWidget;
 struct Subject;
 class Workspaces;
 struct KindFormPlace;
+struct OpenDocument;
 struct PartOnSession;
 struct PartSubshape;
 struct PreviewTool;
@@ -218,6 +222,27 @@ class WindowContext : public QObject {
   virtual std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const = 0;
   // ---- end sketch timeline ----
   // ---- documents ----
+  virtual DocumentsFamily& docs() = 0;
+  // What the window shows for the document in front moves into its record, leaving the
+  // window empty; and a record's state moves back into the window.
+  virtual void ParkWindowInto(OpenDocument& record) = 0;
+  virtual void PutBackFrom(OpenDocument& record) = 0;
+  // Closes the record's parked session child: at once (the window closing) or on the
+  // next turn.
+  virtual void CloseSessionOf(OpenDocument& record, bool now) = 0;
+  // Home in front, and the window's followers brought up to it.
+  virtual void ShowHomePage() = 0;
+  // A result on screen that is not the front document's own is put down.
+  virtual void PutDownResultOfAnotherDocument() = 0;
+  // The part in hand is drawn in the window and no file holds it yet.
+  virtual bool HandDrawnUnwritten() const = 0;
+  // Exports the part in hand; then learns whether the export kept the whole part (its
+  // spec beside its STEP). Not called once the window is gone.
+  virtual void SaveHandPart(std::function<void(bool keptWhole)> then) = 0;
+  // The record pages' doors, and the review page once made, which the editor's refusal
+  // reaches too.
+  virtual RecordDoorList& PageDoors() = 0;
+  virtual ReviewPage* ReviewSheet() const = 0;
   // ---- end documents ----
   // ---- toolbar ----
   // The main toolbar, which the selection, move and layer commands keep in step (its

@@ -8,6 +8,7 @@
 #include "records/CadBuildRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -101,7 +102,7 @@ class BuildPartTest : public QObject {
     QDir::setCurrent(cwd);
 
     QCOMPARE(w.lastMessage, QStringLiteral("Building %1").arg(file));
-    const MainWindow::OpenDocument* document = w.DocumentById(w.beganDocument);
+    const OpenDocument* document = w.docs().DocumentById(w.docs().beganDocument);
     QVERIFY(document);
     QCOMPARE(document->kind, QStringLiteral("part"));
     QCOMPARE(document->title, title);
@@ -112,7 +113,7 @@ class BuildPartTest : public QObject {
 
     QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 1, 30000);
     QCOMPARE(loaded.count(), 1);
-    QVERIFY(!w.DocumentById(w.beganDocument)->busy);
+    QVERIFY(!w.docs().DocumentById(w.docs().beganDocument)->busy);
     QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", QStringLiteral("%1\tpart").arg(title)}));
     QCOMPARE(Engine::ProjectRoot(), project.path());
     const QList<QJsonObject> runs = Runs(QStringLiteral("cad"));
@@ -197,7 +198,7 @@ class BuildPartTest : public QObject {
              qPrintable(w.lastMessage));
     QCOMPARE(w.lastWarning, warning);
     QCOMPARE(!w.viewport->PartNameAt(0).isEmpty(), shown);
-    QVERIFY(!w.DocumentById(w.beganDocument)->busy);
+    QVERIFY(!w.docs().DocumentById(w.docs().beganDocument)->busy);
     QCOMPARE(w.buildsAnswered, 1);
   }
 
@@ -215,12 +216,12 @@ class BuildPartTest : public QObject {
     QCOMPARE(w.buildsAnswered, 1);
     QCOMPARE(w.lastMessage, QStringLiteral("hand.json is still rebuilding. Build again when it finishes."));
     QVERIFY(w.lastWarning);
-    QVERIFY(w.documents.isEmpty());
+    QVERIFY(w.docs().documents.isEmpty());
 
     // The flag alone refuses nothing else.
     w.BuildPart(other);
     QCOMPARE(w.lastMessage, QStringLiteral("Building other.json"));
-    QCOMPARE(w.documents.size(), 1);
+    QCOMPARE(w.docs().documents.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 2, 30000);
 
     // Once the hand's rebuild has answered, its spec builds again.
@@ -268,12 +269,12 @@ class BuildPartTest : public QObject {
     w.BuildPart(root.filePath(QStringLiteral("b.json")));
     QCOMPARE(w.buildsAnswered, 1);
     QCOMPARE(w.lastMessage, QStringLiteral("a is busy (building). Wait for it to finish."));
-    QCOMPARE(w.documents.size(), 1);
+    QCOMPARE(w.docs().documents.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 2, 30000);
     // Built again once free: the same document comes to the front, no second one.
     w.BuildPart(root.filePath(QStringLiteral("a.json")));
-    QCOMPARE(w.documents.size(), 1);
-    QVERIFY(w.documents[0].busy);
+    QCOMPARE(w.docs().documents.size(), 1);
+    QVERIFY(w.docs().documents[0].busy);
     QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 3, 30000);
   }
 
@@ -318,7 +319,7 @@ class BuildPartTest : public QObject {
     w.BuildPartDialog();
     QVERIFY(closed);
     QCOMPARE(w.buildsAnswered, 0);
-    QVERIFY(w.documents.isEmpty());
+    QVERIFY(w.docs().documents.isEmpty());
     QVERIFY(Runs(QStringLiteral("cad")).isEmpty());
   }
 };

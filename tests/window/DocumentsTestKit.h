@@ -3,6 +3,7 @@
 // What the tests of the window's document tabs share.
 
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include <QStringList>
 
@@ -11,7 +12,7 @@ namespace DocumentsTestKit {
 // The names of the open documents, in tab order.
 inline QStringList DocumentNames(const MainWindow& window) {
   QStringList names;
-  for (const MainWindow::OpenDocument& document : window.documents) names << document.name;
+  for (const OpenDocument& document : window.docs().documents) names << document.name;
   return names;
 }
 
@@ -20,7 +21,7 @@ inline QStringList DocumentNames(const MainWindow& window) {
 // documents append ("\tbusy: %1", the history of a part on the kernel).
 inline QStringList SaidShort(const MainWindow& window) {
   QStringList lines;
-  for (const QString& line : window.DocumentsSaid()) {
+  for (const QString& line : window.docs().DocumentsSaid()) {
     const QStringList fields = line.split(QLatin1Char('\t'));
     if (lines.isEmpty()) {
       lines << fields.value(0);

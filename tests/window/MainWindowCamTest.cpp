@@ -14,6 +14,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartSession.h"
@@ -712,16 +713,16 @@ class MainWindowCamTest : public QObject {
     qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
     CamProject p;
     MainWindow w;
-    QVERIFY(w.BeginDocument("part", "box", p.part));
+    QVERIFY(w.docs().BeginDocument("part", "box", p.part));
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QString why;
-    QVERIFY(!w.SwitchToDocument(0, why));
+    QVERIFY(!w.docs().SwitchToDocument(0, why));
     QCOMPARE(why, QStringLiteral("box is busy (milling). Wait for it to finish."));
     QVERIFY(loaded.wait(30000));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
-    QVERIFY2(w.SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
     QVERIFY(w.viewport->ToolpathVertices().empty());
   }
 
@@ -1046,7 +1047,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY2(w.OpenProjectFile(file, why), qPrintable(why));
     // The turn of the event loop on which a part would be opened to edit.
     QCoreApplication::processEvents();
-    const MainWindow::OpenDocument* front = w.DocumentInFront();
+    const OpenDocument* front = w.docs().DocumentInFront();
     QVERIFY(front);
     QCOMPARE(front->kind, QStringLiteral("cadcam"));
     QCOMPARE(front->title, QStringLiteral("b1"));
@@ -1057,8 +1058,8 @@ class MainWindowCamTest : public QObject {
     QVERIFY(!w.cam().camWorkspace->runGoing);
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QCOMPARE(w.viewport->PartNameAt(0), QDir(project).filePath("plate.stl"));
-    QVERIFY2(w.CanLeaveDocument(why), qPrintable(why));
-    for (const MainWindow::OpenDocument& document : w.documents)
+    QVERIFY2(w.docs().CanLeaveDocument(why), qPrintable(why));
+    for (const OpenDocument& document : w.docs().documents)
       QVERIFY2(!document.title.contains("b1 ("), qPrintable(document.title));
   }
 

@@ -7,6 +7,7 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/OffersFamily.h"
 
 #include <QAction>
@@ -64,13 +65,13 @@ class MainWindowChromeTest : public QObject {
     w.contentDock->show();
     QTreeWidget* tree = w.outliner;
     if (treeRows) new QTreeWidgetItem(tree, QStringList{QStringLiteral("Bracket")});
-    w.documents.clear();
+    w.docs().documents.clear();
     for (int i = 1; i <= documents; ++i) {
-      MainWindow::OpenDocument open;
+      OpenDocument open;
       open.id = i;
       open.kind = QStringLiteral("part");
       open.title = QStringLiteral("part%1").arg(i);
-      w.documents.append(open);
+      w.docs().documents.append(open);
     }
     w.mediaDock->setFloating(true);
     w.mediaDock->show();

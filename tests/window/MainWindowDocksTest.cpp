@@ -11,8 +11,9 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/SketchFamily.h"
+#include "window/DocumentsFamily.h"
 #include "window/SamplesFamily.h"
+#include "window/SketchFamily.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
 #include "window/Workspaces.h"
@@ -375,7 +376,7 @@ class MainWindowDocksTest : public QObject {
     if (request == QLatin1String("build")) {
       // A build asked for from the browser starts at once, as a busy document.
       emit browser->BuildRequested(QStringLiteral("s.json"));
-      QVERIFY2(w.DocumentsSaid().contains(said), qPrintable(w.DocumentsSaid().join(" | ")));
+      QVERIFY2(w.docs().DocumentsSaid().contains(said), qPrintable(w.docs().DocumentsSaid().join(" | ")));
       return;
     }
     QVERIFY(!Feedback::For(&w)->entries.isEmpty());

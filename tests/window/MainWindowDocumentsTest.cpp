@@ -16,6 +16,7 @@
 #include "window/DocumentTabs.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ScanFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -95,13 +96,13 @@ void AnswerDocumentBoxesInTurn(QObject* owner, const QStringList& labels, QStrin
 
 // Three part tabs a, b and c, with c in front.
 void OpenThreeDocuments(MainWindow& window) {
-  for (const QString name : {"a", "b", "c"}) QVERIFY(window.BeginDocument("part", name, "/parts/" + name));
+  for (const QString name : {"a", "b", "c"}) QVERIFY(window.docs().BeginDocument("part", name, "/parts/" + name));
 }
 
 // The part on the kernel of tab, parked on a live session of its own (no child), saved
 // at savedAt and now at history position at of 5.
 QPointer<EngineSession> ParkKernelPart(MainWindow& window, int tab, int savedAt, int at) {
-  MainWindow::OpenDocument& document = window.documents[tab - 1];
+  OpenDocument& document = window.docs().documents[tab - 1];
   auto* session = new EngineSession(&window);
   session->alive = true;
   document.kind = "part on the kernel";
@@ -155,7 +156,7 @@ bool EditDocumentsPart(MainWindow& window, const QJsonObject& spec) {
                       });
   if (!QTest::qWaitFor([&edited] { return edited; }, 20000)) return false;
   window.partInHand.spec = spec;
-  return window.documentTabs->Unsaved(window.CurrentDocument());
+  return window.docs().documentTabs->Unsaved(window.docs().CurrentDocument());
 }
 
 
@@ -187,7 +188,8 @@ bool OpenMilledPlate(MainWindow& window, const QTemporaryDir& dir) {
   WriteDocumentsFile(step, "ISO-10303-21;\n/* a box of 80 x 40 x 12 mm */\n");
   WriteDocumentsFile(dir.filePath("plate.stl"), DocumentsBoxStl(80, 40, 12));
   QString why;
-  if (!window.BeginDocument("part", "plate", step, why) || !window.viewport->OpenPart(dir.filePath("plate.stl"), why))
+  if (!window.docs().BeginDocument("part", "plate", step, why) ||
+      !window.viewport->OpenPart(dir.filePath("plate.stl"), why))
     return false;
   window.NoteWhatIsOpen(step, QString());
   window.cam().OpenCamJob();
@@ -222,13 +224,13 @@ class MainWindowDocumentsTest : public QObject {
     QFETCH(QString, why);
     MainWindow window;
     OpenThreeDocuments(window);
-    window.DocumentBusy(window.documents[1].id, true, "building");
+    window.docs().DocumentBusy(window.docs().documents[1].id, true, "building");
     QString said;
-    QVERIFY(close ? !window.CloseDocument(tab, said, false) : !window.SwitchToDocument(tab, said));
+    QVERIFY(close ? !window.docs().CloseDocument(tab, said, false) : !window.docs().SwitchToDocument(tab, said));
     QCOMPARE(said, why);
     QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b", "c"}));
-    QCOMPARE(window.CurrentDocument(), 3);
-    QCOMPARE(window.documentTabs->Count(), 4);
+    QCOMPARE(window.docs().CurrentDocument(), 3);
+    QCOMPARE(window.docs().documentTabs->Count(), 4);
   }
 
   // The same thing comes to the front again only while it is free and holds nothing
@@ -263,22 +265,22 @@ class MainWindowDocumentsTest : public QObject {
     QFETCH(QStringList, titles);
     QFETCH(int, current);
     MainWindow window;
-    QVERIFY(window.BeginDocument(kind, "gear", "/p/gear"));
-    const int first = window.beganDocument;
-    window.documents[0].savedAt = savedAt;
+    QVERIFY(window.docs().BeginDocument(kind, "gear", "/p/gear"));
+    const int first = window.docs().beganDocument;
+    window.docs().documents[0].savedAt = savedAt;
     window.partInHand.historyAt = at;
     if (behind) {
-      QVERIFY(window.BeginDocument("part", "other", "/p/other"));
-      window.documents[0].partSession.historyAt = at;
+      QVERIFY(window.docs().BeginDocument("part", "other", "/p/other"));
+      window.docs().documents[0].partSession.historyAt = at;
     }
-    window.DocumentBusy(first, busy, "building");
-    QVERIFY(window.BeginDocument(kind, "gear", "/p/gear"));
+    window.docs().DocumentBusy(first, busy, "building");
+    QVERIFY(window.docs().BeginDocument(kind, "gear", "/p/gear"));
     QStringList shown;
-    for (const MainWindow::OpenDocument& document : window.documents) shown << document.title;
+    for (const OpenDocument& document : window.docs().documents) shown << document.title;
     QCOMPARE(shown, titles);
-    QCOMPARE(window.CurrentDocument(), current);
-    QCOMPARE(window.beganDocument, window.documents[current - 1].id);
-    QCOMPARE(window.lastDocumentId, int(titles.size()));
+    QCOMPARE(window.docs().CurrentDocument(), current);
+    QCOMPARE(window.docs().beganDocument, window.docs().documents[current - 1].id);
+    QCOMPARE(window.docs().lastDocumentId, int(titles.size()));
   }
 
   // The document in front is left only with no sketch open, when it is free and when
@@ -300,8 +302,8 @@ class MainWindowDocumentsTest : public QObject {
     QFETCH(int, running);
     QFETCH(QString, why);
     MainWindow window;
-    QVERIFY(window.BeginDocument("part on the kernel", "gear", "/p"));
-    window.DocumentBusy(window.beganDocument, busy, "meshing");
+    QVERIFY(window.docs().BeginDocument("part on the kernel", "gear", "/p"));
+    window.docs().DocumentBusy(window.docs().beganDocument, busy, "meshing");
     auto* held = new EngineSession(&window);
     for (int i = 0; i < running; ++i) held->waiting.append({i + 1, 0, {}});
     if (running > 0) window.session = held;
@@ -314,16 +316,16 @@ class MainWindowDocumentsTest : public QObject {
       window.viewport->SketchNow().entities = {line};
     }
     QString said;
-    QCOMPARE(window.CanLeaveDocument(said), why.isEmpty());
+    QCOMPARE(window.docs().CanLeaveDocument(said), why.isEmpty());
     QCOMPARE(said, why);
     // A refused leave keeps the tab and its session where they were; a sketch whose
     // question the person cancels stays open.
     AnswerDocumentBox("Cancel", nullptr, nullptr);
     said.clear();
-    QCOMPARE(window.BeginDocument("part", "other", "/p/other", said), why.isEmpty());
+    QCOMPARE(window.docs().BeginDocument("part", "other", "/p/other", said), why.isEmpty());
     QCOMPARE(said, why);
-    QCOMPARE(window.documents.size(), why.isEmpty() ? 2 : 1);
-    QCOMPARE(window.CurrentDocument(), why.isEmpty() ? 2 : 1);
+    QCOMPARE(window.docs().documents.size(), why.isEmpty() ? 2 : 1);
+    QCOMPARE(window.docs().CurrentDocument(), why.isEmpty() ? 2 : 1);
     QCOMPARE(window.sketch().SketchOpen(), sketch);
     held->waiting.clear();
   }
@@ -338,28 +340,28 @@ class MainWindowDocumentsTest : public QObject {
     window.partInHand.name = "c";
     window.lastMessage = "c said";
     QString why;
-    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
-    QCOMPARE(window.CurrentDocument(), 1);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.docs().CurrentDocument(), 1);
     QCOMPARE(window.session.data(), first.data());
     QCOMPARE(window.partInHand.name, QStringLiteral("a"));
     QCOMPARE(window.partName, QStringLiteral("a"));
-    QCOMPARE(window.documents[2].sessionChild.data(), own);
-    QCOMPARE(window.documents[2].engineSaid, QStringLiteral("c said"));
-    QVERIFY(window.documents[0].sessionChild.isNull());
+    QCOMPARE(window.docs().documents[2].sessionChild.data(), own);
+    QCOMPARE(window.docs().documents[2].engineSaid, QStringLiteral("c said"));
+    QVERIFY(window.docs().documents[0].sessionChild.isNull());
 
-    QVERIFY2(window.SwitchToDocument(0, why), qPrintable(why));
-    QCOMPARE(window.CurrentDocument(), 0);
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QCOMPARE(window.docs().CurrentDocument(), 0);
     QVERIFY(window.session.isNull());
     QVERIFY(window.partInHand.name.isEmpty());
     QCOMPARE(window.openPathWhy, QStringLiteral("Home is in front: pick a document tab or open one"));
     QVERIFY(window.OnHomePage());
 
-    QVERIFY2(window.SwitchToDocument(3, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(3, why), qPrintable(why));
     QCOMPARE(window.session.data(), own);
     QCOMPARE(window.partInHand.name, QStringLiteral("c"));
     QCOMPARE(window.lastMessage, QStringLiteral("c said"));
     // The tab in front is already there: nothing is parked.
-    QVERIFY(window.SwitchToDocument(3, why));
+    QVERIFY(window.docs().SwitchToDocument(3, why));
     QCOMPARE(window.session.data(), own);
   }
 
@@ -389,9 +391,9 @@ class MainWindowDocumentsTest : public QObject {
 
     QVERIFY(OpenDocumentsPart(window, betaPath));
     QCoreApplication::processEvents();
-    QCOMPARE(window.CurrentDocument(), 2);
-    QCOMPARE(window.documents[0].kind, QStringLiteral("part on the kernel"));
-    QCOMPARE(window.documents[0].sessionChild.data(), alpha.data());
+    QCOMPARE(window.docs().CurrentDocument(), 2);
+    QCOMPARE(window.docs().documents[0].kind, QStringLiteral("part on the kernel"));
+    QCOMPARE(window.docs().documents[0].sessionChild.data(), alpha.data());
     QCOMPARE(window.viewport->Parts().size(), size_t(1));
     QVERIFY(window.viewport->PartNameAt(0) != alphaName);
     const QString betaName = window.viewport->PartNameAt(0);
@@ -402,7 +404,7 @@ class MainWindowDocumentsTest : public QObject {
     bool reacted = false;
     connect(window.details, &QTreeWidget::itemChanged, &window, [&window, &reacted] { reacted = !window.fillingDetails; });
     QString why;
-    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
     QCoreApplication::processEvents();
     QCOMPARE(window.viewport->Parts().size(), size_t(1));
     QCOMPARE(window.viewport->PartNameAt(0), alphaName);
@@ -411,17 +413,17 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(DocumentsRows(window.details), alphaDetails);
     QCOMPARE(window.session.data(), alpha.data());
     QCOMPARE(window.partInHand.name, QStringLiteral("alpha"));
-    QCOMPARE(window.documents[1].detailsRows.size(), betaDetails.size());
+    QCOMPARE(window.docs().documents[1].detailsRows.size(), betaDetails.size());
 
-    QVERIFY2(window.SwitchToDocument(2, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(2, why), qPrintable(why));
     QCoreApplication::processEvents();
     QCOMPARE(window.viewport->PartNameAt(0), betaName);
     QCOMPARE(DocumentsRows(DocumentsTree(window)), betaTree);
     QCOMPARE(DocumentsRows(window.details), betaDetails);
-    QVERIFY(window.documents[1].detailsRows.isEmpty());
+    QVERIFY(window.docs().documents[1].detailsRows.isEmpty());
     QVERIFY(!reacted);
     // The strip's lines, with the history of each part on the kernel after them.
-    QCOMPARE(window.DocumentsSaid(),
+    QCOMPARE(window.docs().DocumentsSaid(),
              (QStringList{"Home\tthe page this window opened on\topen\tsaved\tdocuments.home",
                           "alpha\tpart on the kernel\topen\tsaved\tdocuments.alpha\thistory 1, saved at 1",
                           "beta\tpart on the kernel\tcurrent\tsaved\tdocuments.beta\thistory 1, saved at 1"}));
@@ -441,7 +443,7 @@ class MainWindowDocumentsTest : public QObject {
     QString why;
     QVERIFY2(window.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
     window.viewport->ScanDocNow()->curves.append(ScanCurve());
-    QCOMPARE(window.CurrentDocument(), 2);
+    QCOMPARE(window.docs().CurrentDocument(), 2);
     QVERIFY(window.viewport->ToolpathVertices().empty());
     QVERIFY(!window.scan().scanPanel->isHidden());
     // The CAM job is the plate's, not the scan's.
@@ -459,7 +461,7 @@ class MainWindowDocumentsTest : public QObject {
                            {0, QString(), false, -1},
                            {1, dir.filePath("plate.stl"), true, -1}};
     for (const Seen& seen : walk) {
-      QVERIFY2(window.SwitchToDocument(seen.tab, why), qPrintable(why));
+      QVERIFY2(window.docs().SwitchToDocument(seen.tab, why), qPrintable(why));
       const QString tab = QStringLiteral("tab %1").arg(seen.tab);
       QCOMPARE(window.viewport->Parts().empty() ? QString() : window.viewport->PartNameAt(0), seen.part);
       QVERIFY2(window.viewport->ToolpathVertices().size() == (seen.toolpath ? toolpath : 0), qPrintable(tab));
@@ -482,7 +484,7 @@ class MainWindowDocumentsTest : public QObject {
     MainWindow window;
     window.nobodyHere = true;
     QString why;
-    QVERIFY(window.BeginDocument("part", "plate", dir.filePath("plate.stl")));
+    QVERIFY(window.docs().BeginDocument("part", "plate", dir.filePath("plate.stl")));
     QVERIFY(window.viewport->OpenPart(dir.filePath("plate.stl"), why));
     window.SayEngine("plate drawn", false);
     for (int time = 0; time < 2; ++time) {
@@ -490,9 +492,9 @@ class MainWindowDocumentsTest : public QObject {
       window.ImportFile(dir.filePath("block.stl"));
       QVERIFY(imported.wait(20000));
       QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"plate", "block"}));
-      QCOMPARE(window.CurrentDocument(), 2);
+      QCOMPARE(window.docs().CurrentDocument(), 2);
       QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("block.stl"));
-      QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+      QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
       QCOMPARE(window.viewport->Parts().size(), size_t(1));
       QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("plate.stl"));
       QCOMPARE(window.lastMessage, QStringLiteral("plate drawn"));
@@ -504,23 +506,23 @@ class MainWindowDocumentsTest : public QObject {
   void theStripsPressesAreTheWindowsSwitchesAndCloses() {
     MainWindow window;
     OpenThreeDocuments(window);
-    window.DocumentBusy(window.documents[2].id, true, "building");
-    window.documentTabs->tabs[1].button->click();
-    QCOMPARE(window.CurrentDocument(), 3);
-    QVERIFY(!window.documentTabs->tabs[1].button->isChecked());
-    QVERIFY(window.documentTabs->tabs[3].button->isChecked());
+    window.docs().DocumentBusy(window.docs().documents[2].id, true, "building");
+    window.docs().documentTabs->tabs[1].button->click();
+    QCOMPARE(window.docs().CurrentDocument(), 3);
+    QVERIFY(!window.docs().documentTabs->tabs[1].button->isChecked());
+    QVERIFY(window.docs().documentTabs->tabs[3].button->isChecked());
     QCOMPARE(window.sectionView->Title(), QStringLiteral("Switching to a"));
     QCOMPARE(window.lastMessage, QStringLiteral("c is busy (building). Wait for it to finish."));
-    window.DocumentBusy(window.documents[2].id, false, QString());
-    window.documentTabs->tabs[1].button->click();
-    QCOMPARE(window.CurrentDocument(), 1);
-    window.documentTabs->tabs[2].closeButton->click();
+    window.docs().DocumentBusy(window.docs().documents[2].id, false, QString());
+    window.docs().documentTabs->tabs[1].button->click();
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    window.docs().documentTabs->tabs[2].closeButton->click();
     QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "c"}));
-    QCOMPARE(window.CurrentDocument(), 1);
-    window.DocumentBusy(window.documents[0].id, true, "building");
-    window.documentTabs->tabs[1].closeButton->click();
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    window.docs().DocumentBusy(window.docs().documents[0].id, true, "building");
+    window.docs().documentTabs->tabs[1].closeButton->click();
     QCOMPARE(window.sectionView->Title(), QStringLiteral("Closing a"));
-    QCOMPARE(window.documentTabs->Count(), 3);
+    QCOMPARE(window.docs().documentTabs->Count(), 3);
   }
 
   // Only a part on the kernel whose history moved since its save asks.
@@ -553,19 +555,19 @@ class MainWindowDocumentsTest : public QObject {
     MainWindow window;
     OpenThreeDocuments(window);
     const QPointer<EngineSession> first = ParkKernelPart(window, 1, savedAt, at);
-    window.documents[0].partSession.exported = exported;
+    window.docs().documents[0].partSession.exported = exported;
     QString text;
     QString shown;
     AnswerDocumentBox(button, &text, &shown);
     QString said;
-    QCOMPARE(window.CloseDocument(1, said, false), closed);
+    QCOMPARE(window.docs().CloseDocument(1, said, false), closed);
     QCOMPARE(said, closed ? QString() : QStringLiteral("Cancelled"));
     QCOMPARE(text, informative.isEmpty() ? QString() : QStringLiteral("Unsaved edits on a"));
     QCOMPARE(shown, informative);
     QCOMPARE(DocumentsTestKit::DocumentNames(window), closed ? (QStringList{"b", "c"}) : (QStringList{"a", "b", "c"}));
     // A tab closed behind the one in front leaves that one in front.
-    QCOMPARE(window.CurrentDocument(), closed ? 2 : 3);
-    QCOMPARE(window.documentTabs->Title(window.CurrentDocument()), QStringLiteral("c"));
+    QCOMPARE(window.docs().CurrentDocument(), closed ? 2 : 3);
+    QCOMPARE(window.docs().documentTabs->Title(window.docs().CurrentDocument()), QStringLiteral("c"));
     if (closed) {
       QTRY_VERIFY(first.isNull());
     } else {
@@ -582,17 +584,17 @@ class MainWindowDocumentsTest : public QObject {
     window.partInHand.name = "c";
     new QTreeWidgetItem(window.details, QStringList{"c's row"});
     QString why;
-    QVERIFY2(window.CloseDocument(3, why, false), qPrintable(why));
+    QVERIFY2(window.docs().CloseDocument(3, why, false), qPrintable(why));
     QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b"}));
-    QCOMPARE(window.CurrentDocument(), 2);
+    QCOMPARE(window.docs().CurrentDocument(), 2);
     QVERIFY(window.partInHand.name.isEmpty());
     QVERIFY(!DocumentsRows(window.details).contains("c's row"));
     QTRY_VERIFY(own.isNull());
-    QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
-    QCOMPARE(window.CurrentDocument(), 1);
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    QCOMPARE(window.docs().CurrentDocument(), 1);
     QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList{"b"});
-    QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
-    QCOMPARE(window.CurrentDocument(), 0);
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    QCOMPARE(window.docs().CurrentDocument(), 0);
     QCOMPARE(window.openPathWhy, QStringLiteral("Home is in front: pick a document tab or open one"));
   }
 
@@ -600,23 +602,23 @@ class MainWindowDocumentsTest : public QObject {
   // and coming back to it opens its record again in the same tab.
   void aStudyTabKeepsItsRecordAndClosingForgetsTheResult() {
     MainWindow window;
-    QVERIFY(window.BeginDocument("study", "bracket.cadstress.json", "/p/bracket.cadstress.json"));
-    QCOMPARE(window.documents[0].title, QStringLiteral("bracket stress"));
-    QVERIFY(window.BeginDocument("part", "gear", "/p/gear.stl"));
+    QVERIFY(window.docs().BeginDocument("study", "bracket.cadstress.json", "/p/bracket.cadstress.json"));
+    QCOMPARE(window.docs().documents[0].title, QStringLiteral("bracket stress"));
+    QVERIFY(window.docs().BeginDocument("part", "gear", "/p/gear.stl"));
     QString why;
-    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
-    QCOMPARE(window.documents.size(), 2);
-    QVERIFY(!window.reopeningStudy);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.docs().documents.size(), 2);
+    QVERIFY(!window.docs().reopeningStudy);
     // Its record is opened again in the same tab; this one is not on disk, so the sheet
     // says why under the opener's heading.
     QVERIFY2(window.study().studySheet->WhatItSays().startsWith(QStringLiteral("Opening stress results")),
              qPrintable(window.study().studySheet->WhatItSays()));
 
     window.study().shownStudyKind = "Strength";
-    QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
     QVERIFY(window.study().shownStudyKind.isEmpty());
     QVERIFY(window.resultPanel->WhatItSays().contains("no result open: the last one was closed, and the part is back"));
-    QCOMPARE(window.CurrentDocument(), 0);
+    QCOMPARE(window.docs().CurrentDocument(), 0);
   }
 
   // A parked page other than Home, the viewport and the first-run page comes back.
@@ -632,15 +634,15 @@ class MainWindowDocumentsTest : public QObject {
     QFETCH(QString, page);
     QFETCH(bool, back);
     MainWindow window;
-    QVERIFY(window.BeginDocument("part", "a", "/p/a"));
+    QVERIFY(window.docs().BeginDocument("part", "a", "/p/a"));
     const int index = page == "section"  ? window.sectionPage.index
                       : page == "start" ? 0
                                         : window.firstRunPage.index;
     window.centreStack->setCurrentIndex(index);
-    QVERIFY(window.BeginDocument("part", "b", "/p/b"));
-    QCOMPARE(window.documents[0].page, index);
+    QVERIFY(window.docs().BeginDocument("part", "b", "/p/b"));
+    QCOMPARE(window.docs().documents[0].page, index);
     QString why;
-    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
     QCOMPARE(window.centreStack->currentIndex(), back ? index : 1);
   }
 
@@ -659,7 +661,7 @@ class MainWindowDocumentsTest : public QObject {
     window.LeaveTheLastProject(dir.filePath("two"));
     QCOMPARE(text, QStringLiteral("Unsaved edits on b"));
     QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"b"}));
-    QCOMPARE(window.CurrentDocument(), 1);
+    QCOMPARE(window.docs().CurrentDocument(), 1);
   }
 
   // Save writes the part through the engine first; its tab closes once the file is in.
@@ -678,25 +680,25 @@ class MainWindowDocumentsTest : public QObject {
     WriteDocumentsSpec(specPath, DocumentsBox("bracket", 5));
     MainWindow window;
     QVERIFY(OpenDocumentsPart(window, specPath));
-    QCOMPARE(window.CurrentDocument(), 1);
+    QCOMPARE(window.docs().CurrentDocument(), 1);
     const QJsonObject changed = DocumentsBox("bracket", 8);
     QVERIFY(EditDocumentsPart(window, changed));
     const QPointer<EngineSession> held = window.session.data();
     QString why;
     if (building) {
       window.CommitHandRevision(false, {});
-      QVERIFY(!window.CloseDocument(1, why, false));
+      QVERIFY(!window.docs().CloseDocument(1, why, false));
       QCOMPARE(why, QStringLiteral("bracket has 1 operation(s) running. Wait for them to finish."));
       QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
-      QVERIFY(!window.documentTabs->Unsaved(1));
-      QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+      QVERIFY(!window.docs().documentTabs->Unsaved(1));
+      QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
     } else {
       AnswerDocumentBox("Save", nullptr, nullptr);
-      QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
-      QCOMPARE(window.documents.size(), 1);
+      QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+      QCOMPARE(window.docs().documents.size(), 1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window.documents.isEmpty(), 20000);
-    QCOMPARE(window.CurrentDocument(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 20000);
+    QCOMPARE(window.docs().CurrentDocument(), 0);
     QTRY_VERIFY(held.isNull());
     QFile beside(specPath);
     QVERIFY(beside.open(QIODevice::ReadOnly));
@@ -724,11 +726,11 @@ class MainWindowDocumentsTest : public QObject {
     QStringList asked;
     AnswerDocumentBoxesInTurn(&window, {"Save", "Cancel"}, &asked);
     QString why;
-    QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 20000);
     QCOMPARE(asked, (QStringList{"Unsaved edits on plate", "Unsaved edits on plate"}));
     QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList{"plate"});
-    QVERIFY(window.documentTabs->Unsaved(1));
+    QVERIFY(window.docs().documentTabs->Unsaved(1));
     QCOMPARE(window.lastMessage, QStringLiteral("Saved plate as a solid only; its history was not kept: "
                                                 "plate.cadspec.json already holds the spec of another part and "
                                                 "was left as it was"));
@@ -742,30 +744,30 @@ class MainWindowDocumentsTest : public QObject {
   void theLinesForTheHand() {
     MainWindow window;
     OpenThreeDocuments(window);
-    window.DocumentBusy(window.documents[1].id, true, "building");
-    const QStringList lines = window.DocumentsSaid();
+    window.docs().DocumentBusy(window.docs().documents[1].id, true, "building");
+    const QStringList lines = window.docs().DocumentsSaid();
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[1], QStringLiteral("a\tpart\topen\tsaved\tdocuments.a"));
     QCOMPARE(lines[2], QStringLiteral("b\tpart\topen\tsaved\tdocuments.b\tbusy: building"));
     QCOMPARE(lines[3], QStringLiteral("c\tpart\tcurrent\tsaved\tdocuments.c"));
-    window.DocumentBusy(99, true, "ghost");
-    QCOMPARE(window.DocumentsSaid(), lines);
+    window.docs().DocumentBusy(99, true, "ghost");
+    QCOMPARE(window.docs().DocumentsSaid(), lines);
     // The hand reads the strip as these lines.
     window.show();
     const QJsonObject read = window.hand->AnswerAs("model", QJsonObject{{"op", "read"}, {"id", "documents"}});
     QVERIFY2(read.value("ok").toBool(), qPrintable(read.value("refused").toString()));
     QCOMPARE(read.value("shows").toObject().value("tabs").toArray(), QJsonArray::fromStringList(lines));
 
-    delete window.documentTabs.data();
-    QCOMPARE(window.DocumentsSaid(), QStringList{"no document tabs: this window has no middle"});
+    delete window.docs().documentTabs.data();
+    QCOMPARE(window.docs().DocumentsSaid(), QStringList{"no document tabs: this window has no middle"});
     QString why;
-    QVERIFY(!window.SwitchToDocument(0, why));
+    QVERIFY(!window.docs().SwitchToDocument(0, why));
     QCOMPARE(why, QStringLiteral("No document tabs."));
-    QVERIFY(!window.CloseDocument(1, why, false));
+    QVERIFY(!window.docs().CloseDocument(1, why, false));
     QCOMPARE(why, QStringLiteral("No document tabs."));
-    QVERIFY(window.BeginDocument("part", "d", "/parts/d"));
-    QCOMPARE(window.beganDocument, 3);
-    QCOMPARE(window.documents.size(), 3);
+    QVERIFY(window.docs().BeginDocument("part", "d", "/parts/d"));
+    QCOMPARE(window.docs().beganDocument, 3);
+    QCOMPARE(window.docs().documents.size(), 3);
   }
 };
 

@@ -6,9 +6,10 @@
 #include "forms/TimelineStrip.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/SketchFamily.h"
-#include "window/TimelineFamily.h"
 #include "window/TasksFamily.h"
+#include "window/TimelineFamily.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -152,7 +153,7 @@ class MainWindowExtrudeTest : public QObject {
     ExtrudeShown(w)->reject();
     QVERIFY(!ExtrudeShown(w));
     QVERIFY(w.session && w.session != previewed);
-    QCOMPARE(w.documents.size(), 1);
+    QCOMPARE(w.docs().documents.size(), 1);
     QCOMPARE(w.partInHand.name, QString("Bracket"));
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
@@ -281,7 +282,7 @@ class MainWindowExtrudeTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.partInHand.spec, before);
-    QCOMPARE(w.documents.size(), 1);
+    QCOMPARE(w.docs().documents.size(), 1);
     QCOMPARE(w.partInHand.name, firstBody ? QString("Bracket") : QString("block"));
     if (!firstBody) return;
 

@@ -7,6 +7,7 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDir>
@@ -124,11 +125,11 @@ class MainWindowGoalTest : public QObject {
     GoalRowRead row;
     row.id = QStringLiteral("r1");
     row.outputs = outputs;
-    const int documents = w.documents.size();
+    const int documents = w.docs().documents.size();
     w.OpenGoalOutputs(row, dir.path());
     QCOMPARE(w.infoLine->text(), said);
     // No part without both its mesh and its build record.
-    QCOMPARE(w.documents.size(), documents);
+    QCOMPARE(w.docs().documents.size(), documents);
   }
 
   // Only outputs inside the project folder that are regular files are opened; one that
@@ -186,10 +187,10 @@ class MainWindowGoalTest : public QObject {
       expected << QStringLiteral("r1 ran, and its output %1 was not opened: %2")
                       .arg(line.section('|', 0, 0).replace("@", elsewhere), line.section('|', 1).arg(project));
     QCOMPARE(warned, expected);
-    QCOMPARE(w.documents.size(), part ? 1 : 0);
+    QCOMPARE(w.docs().documents.size(), part ? 1 : 0);
     if (part) {
-      QCOMPARE(w.documents.first().name, QStringLiteral("r1"));
-      QCOMPARE(w.documents.first().path, project + "/out/part.stl");
+      QCOMPARE(w.docs().documents.first().name, QStringLiteral("r1"));
+      QCOMPARE(w.docs().documents.first().path, project + "/out/part.stl");
     }
   }
 

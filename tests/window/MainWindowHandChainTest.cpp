@@ -5,6 +5,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -375,7 +376,7 @@ class MainWindowHandChainTest : public QObject {
     QVERIFY2(window.specEditor->Open(path, "test", why), qPrintable(why));
     QVERIFY(window.editPreviewBusy);
     QVERIFY(alpha && alpha->alive);
-    QCOMPARE(window.documents.first().sessionChild.data(), alpha.data());
+    QCOMPARE(window.docs().documents.first().sessionChild.data(), alpha.data());
     QVERIFY(window.session != alpha);
     QCOMPARE(window.partInHand.name, QString("lever.cadspec"));
     QCOMPARE(window.session->folder, folder.filePath("other"));
@@ -579,12 +580,12 @@ class MainWindowHandChainTest : public QObject {
     window.lastMessage = "beta said";
 
     QString why;
-    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
     QCOMPARE(window.session.data(), alpha.data());
     QCOMPARE(window.partInHand.name, QString("alpha"));
     QCOMPARE(window.lastMessage, QString("alpha said"));
-    QCOMPARE(window.documents[1].sessionChild.data(), beta.data());
-    QVERIFY(window.documents[0].sessionChild.isNull());
+    QCOMPARE(window.docs().documents[1].sessionChild.data(), beta.data());
+    QVERIFY(window.docs().documents[0].sessionChild.isNull());
   }
 };
 

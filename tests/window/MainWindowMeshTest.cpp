@@ -4,6 +4,7 @@
 #include "render/MeshPanel.h"
 #include "render/MeshSheet.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/RenderFamily.h"
 
 #include <QComboBox>
@@ -98,7 +99,7 @@ class MainWindowMeshTest : public QObject {
     const QString stl = dir.filePath("bracket.stl");
     MeshWindowWrite(stl, "solid cube\nendsolid cube\n");
     MainWindow w;
-    QVERIFY(w.BeginDocument("part", "bracket", stl));
+    QVERIFY(w.docs().BeginDocument("part", "bracket", stl));
     emit w.SubjectChanged(Subject());
     // Made after the front changed, the panel takes it up.
     QVERIFY(!w.render().meshPanel);
@@ -107,7 +108,7 @@ class MainWindowMeshTest : public QObject {
 
     const QString other = dir.filePath("other.stl");
     MeshWindowWrite(other, "solid other\nendsolid other\n");
-    w.documents[0].path = other;
+    w.docs().documents[0].path = other;
     w.render().ShowMeshPanel();
     QCOMPARE(w.render().meshPanel->shown.stl, other);
     QVERIFY(!w.render().meshDock->isHidden());

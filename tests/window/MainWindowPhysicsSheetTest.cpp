@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ class MainWindowPhysicsSheetTest : public QObject {
              QStringLiteral("gantry.poses.json  3 frames  1 body"));
     QCOMPARE(PhysicsRowValue(w, QStringLiteral("PhysicsRig")),
              QStringLiteral("base frame, 3 parts, 2 joints, 1 thruster, 1 coupling"));
-    QCOMPARE(w.DocumentInFront()->kind, QStringLiteral("rig run"));
+    QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("rig run"));
     QCOMPARE(w.study().posesBesideFrames, 3);
     // Opened by its kind, the record reaches the same page.
     w.ShowPhysicsSheet(false);

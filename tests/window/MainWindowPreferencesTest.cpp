@@ -5,6 +5,7 @@
 #include "settings/PreferencesWindow.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
@@ -419,10 +420,10 @@ class MainWindowPreferencesTest : public QObject {
   // New units reopen the record in front in its own tab, never in a new one.
   void newUnitsReopenTheRecordInFrontInPlace() {
     MainWindow window;
-    QVERIFY(window.BeginDocument("record", "study", "/w/study.json"));
+    QVERIFY(window.docs().BeginDocument("record", "study", "/w/study.json"));
     window.PreferencesGroupChanged("units");
-    QCOMPARE(window.documents.size(), 1);
-    QCOMPARE(window.DocumentInFront()->path, QStringLiteral("/w/study.json"));
+    QCOMPARE(window.docs().documents.size(), 1);
+    QCOMPARE(window.docs().DocumentInFront()->path, QStringLiteral("/w/study.json"));
     QVERIFY(!window.reopening);
   }
 };

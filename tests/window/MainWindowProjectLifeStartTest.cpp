@@ -8,6 +8,7 @@
 #include "project/Project.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
@@ -244,10 +245,10 @@ class MainWindowProjectLifeStartTest : public QObject {
     QVERIFY(!window.CallService("PutTheResultDown", {}, why));
     QCOMPARE(why, QStringLiteral("No result shown."));
 
-    QVERIFY(window.BeginDocument("study", "bracket stress", QString(), why));
-    QCOMPARE(window.documents.size(), 1);
+    QVERIFY(window.docs().BeginDocument("study", "bracket stress", QString(), why));
+    QCOMPARE(window.docs().documents.size(), 1);
     QVERIFY2(window.PutTheResultDown(why), qPrintable(why));
-    QCOMPARE(window.documents.size(), 0);
+    QCOMPARE(window.docs().documents.size(), 0);
   }
 
   void leavingAProjectHidesTheResultsAndClosesItsTabs_data() {
@@ -265,14 +266,14 @@ class MainWindowProjectLifeStartTest : public QObject {
     window.show();
     window.LoadProject(dir.filePath("a"));
     QString why;
-    QVERIFY(window.BeginDocument("record", "bracket", QString(), why));
-    QVERIFY(window.BeginDocument("drawing", "sheet", QString(), why));
-    QVERIFY(window.BeginDocument("study", "bracket stress", QString(), why));
+    QVERIFY(window.docs().BeginDocument("record", "bracket", QString(), why));
+    QVERIFY(window.docs().BeginDocument("drawing", "sheet", QString(), why));
+    QVERIFY(window.docs().BeginDocument("study", "bracket stress", QString(), why));
     window.LeaveTheLastProject(otherFolder ? dir.filePath("b") : dir.filePath("a/../a"));
     // The study in front went as the result was put down, the other tabs with the
     // project; the same folder keeps them all.
     QStringList kinds;
-    for (const auto& document : window.documents) kinds << document.kind;
+    for (const auto& document : window.docs().documents) kinds << document.kind;
     const QStringList expected = otherFolder ? QStringList{} : QStringList{"record", "drawing", "study"};
     QCOMPARE(kinds, expected);
   }

@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
@@ -229,7 +230,7 @@ void LifeAnswerBoxesInTurn(QObject* owner, const QStringList& answers, QStringLi
 
 QStringList LifeTabTitles(MainWindow& window) {
   QStringList titles;
-  for (int tab = 1; tab < window.DocumentCount(); ++tab) titles << window.documentTabs->Title(tab);
+  for (int tab = 1; tab < window.docs().DocumentCount(); ++tab) titles << window.docs().documentTabs->Title(tab);
   return titles;
 }
 
@@ -425,15 +426,15 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     QString reason;
     QVERIFY(window.OpenProjectFile(file, reason));
-    window.BeginDocument("part", "a", "/a");
-    window.BeginDocument("part", "b", "/b");
+    window.docs().BeginDocument("part", "a", "/a");
+    window.docs().BeginDocument("part", "b", "/b");
     // A relative spelling of the same folder is the same folder.
     QDir::setCurrent(dir.path());
     QVERIFY(window.OpenProjectFile("one/./one.keskproj.json", reason));
-    QCOMPARE(window.documents.size(), 2);
+    QCOMPARE(window.docs().documents.size(), 2);
     window.LoadProject(second);
-    QVERIFY(window.documents.isEmpty());
-    QCOMPARE(window.CurrentDocument(), 0);
+    QVERIFY(window.docs().documents.isEmpty());
+    QCOMPARE(window.docs().CurrentDocument(), 0);
     QVERIFY(window.project().workingSet.path.isEmpty());
     QCOMPARE(window.project().savedMark, 0);
   }
@@ -750,7 +751,7 @@ class MainWindowProjectLifeTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
     QCOMPARE(reopened.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
-    QCOMPARE(reopened.documentTabs->Kind(1), QStringLiteral("part on the kernel"));
+    QCOMPARE(reopened.docs().documentTabs->Kind(1), QStringLiteral("part on the kernel"));
   }
 
   // Closing the window or the part's tab with a part drawn in it that no file holds yet
@@ -784,7 +785,7 @@ class MainWindowProjectLifeTest : public QObject {
     LifeAnswerBoxesInTurn(&window, {"Save", "Cancel"}, &asked);
     const QString question = tab ? QStringLiteral("Unsaved edits on Bracket") : QStringLiteral("Unsaved work in this window");
     if (tab) {
-      QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+      QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
     } else {
       window.close();
     }

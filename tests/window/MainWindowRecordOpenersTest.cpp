@@ -8,6 +8,7 @@
 #include "studies/RecordDock.h"
 #include "studies/StudySheet.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDir>
@@ -172,8 +173,8 @@ class MainWindowRecordOpenersTest : public QObject {
     QVERIFY(OpenerStudySheetForward(w));
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(record)));
     QVERIFY(!w.lastWarning);
-    QCOMPARE(w.documents.last().kind, QStringLiteral("study"));
-    QCOMPARE(w.documents.last().path, record);
+    QCOMPARE(w.docs().documents.last().kind, QStringLiteral("study"));
+    QCOMPARE(w.docs().documents.last().path, record);
     QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));
     QCOMPARE(w.study().stressRecordPath, record);
     QCOMPARE(w.probeYieldMPa, 0.0);  // two materials: no one yield stands for the part

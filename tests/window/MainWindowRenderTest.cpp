@@ -9,6 +9,7 @@
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/RenderFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/ScanFamily.h"
@@ -111,7 +112,7 @@ class MainWindowRenderTest : public QObject {
     QCOMPARE(now.halfHeightMm, double(camera.HalfHeightMm()));
     QCOMPARE(now.frontPath, QString());
     QCOMPARE(now.triangles, qint64(0));
-    QCOMPARE(w.FrontDocumentPath(), QString());
+    QCOMPARE(w.docs().FrontDocumentPath(), QString());
     QVERIFY(w.render().MadeRenderPanel()->viewNow);
     QCOMPARE(w.render().renderPanel->viewNow().targetMm, now.targetMm);
   }
@@ -192,14 +193,14 @@ class MainWindowRenderTest : public QObject {
     const QString opened = kind == "part"    ? dir.filePath("plate.json")
                            : kind == "study" ? dir.filePath("pull.cadstress.json")
                                              : dir.path();
-    QVERIFY(w.BeginDocument(kind, "plate", opened, why));
+    QVERIFY(w.docs().BeginDocument(kind, "plate", opened, why));
     QVERIFY(w.viewport->OpenPart(dir.filePath("plate.stl"), why));
     if (kind == "part on the kernel") w.NoteWhatIsOpen(dir.filePath("plate.step"), QString());
     QVERIFY2(w.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
     w.render().ShowRenderPanel();
     QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("scan.stl"));
 
-    QVERIFY2(w.SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("plate.step"));
     RenderAsk ask;
     QVERIFY2(w.render().renderPanel->ComposeAsk(ask, why), qPrintable(why));

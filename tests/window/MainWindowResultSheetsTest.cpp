@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,8 +113,8 @@ class MainWindowResultSheetsTest : public QObject {
       QVERIFY2(trail.said[0].startsWith("rig: 2 parts, 0 drawn from their meshes"),
                qPrintable(trail.said[0]));
       QCOMPARE(trail.said[1], opened);
-      QCOMPARE(w.documents.size(), 1);
-      QCOMPARE(w.documents[0].kind, QString("assembly"));
+      QCOMPARE(w.docs().documents.size(), 1);
+      QCOMPARE(w.docs().documents[0].kind, QString("assembly"));
     }
   }
 
@@ -129,8 +130,8 @@ class MainWindowResultSheetsTest : public QObject {
     w.ShowAssemblySheet(true);
     w.OpenAssemblyRecordFile(path);
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.viewport.data()));
-    QCOMPARE(w.documents.size(), 1);
-    QCOMPARE(w.documents[0].name, QString("rig"));
+    QCOMPARE(w.docs().documents.size(), 1);
+    QCOMPARE(w.docs().documents[0].name, QString("rig"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
     QVERIFY(w.assemblySheet->WhatItSays().startsWith("Assembly\nname  rig\n"));
     auto* tree = w.findChild<OutlinerPanel*>();
@@ -183,7 +184,7 @@ class MainWindowResultSheetsTest : public QObject {
     QCOMPARE(lines[0], heading);
     QVERIFY2(lines[1].startsWith("refused  " + refusal), qPrintable(lines[1]));
     QCOMPARE(w.lastMessage, QString("before"));
-    QCOMPARE(w.documents.size(), 0);
+    QCOMPARE(w.docs().documents.size(), 0);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 
@@ -78,8 +79,8 @@ QJsonObject RevisionsWider() {
   return spec;
 }
 
-const MainWindow::OpenDocument* RevisionsFront(const MainWindow& window) {
-  return window.DocumentInFront();
+const OpenDocument* RevisionsFront(const MainWindow& window) {
+  return window.docs().DocumentInFront();
 }
 
 // A project item called name whose revisions carry the digests, numbered from 1.
@@ -446,12 +447,12 @@ class MainWindowRevisionsTest : public QObject {
     RevisionsPart part;
     MainWindow window;
     QVERIFY(part.Open(window));
-    const MainWindow::OpenDocument* front = RevisionsFront(window);
+    const OpenDocument* front = RevisionsFront(window);
     QVERIFY(front);
     QCOMPARE(front->kind, QString("part on the kernel"));
     const int opened = window.partInHand.historyAt;
     QCOMPARE(front->savedAt, opened);
-    QVERIFY(!window.documentTabs->Unsaved(1));
+    QVERIFY(!window.docs().documentTabs->Unsaved(1));
 
     bool edited = false;
     window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
@@ -462,9 +463,9 @@ class MainWindowRevisionsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(edited, 20000);
     const int at = window.partInHand.historyAt;
     QVERIFY(at != opened);
-    QVERIFY(window.documentTabs->Unsaved(1));
+    QVERIFY(window.docs().documentTabs->Unsaved(1));
     QCOMPARE(RevisionsFront(window)->savedAt, opened);
-    QCOMPARE(window.DocumentsSaid().value(1).section('\t', 5),
+    QCOMPARE(window.docs().DocumentsSaid().value(1).section('\t', 5),
              QString("history %1, saved at %2").arg(at).arg(opened));
 
     if (!ownSpec) {
@@ -478,8 +479,8 @@ class MainWindowRevisionsTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{part.step}, 20000);
     QCOMPARE(window.lastMessage.startsWith("Saved bracket"), !ownSpec);
     QCOMPARE(RevisionsFront(window)->savedAt, at);
-    QVERIFY(!window.documentTabs->Unsaved(1));
-    QCOMPARE(window.DocumentsSaid().value(1).section('\t', 5), QString("history %1, saved at %1").arg(at));
+    QVERIFY(!window.docs().documentTabs->Unsaved(1));
+    QCOMPARE(window.docs().DocumentsSaid().value(1).section('\t', 5), QString("history %1, saved at %1").arg(at));
   }
 
   // A STEP digest names the revision it was built as, and whether a newer one exists.

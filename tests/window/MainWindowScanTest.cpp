@@ -11,6 +11,7 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ScanFamily.h"
 
 #include <QComboBox>
@@ -756,12 +757,12 @@ class MainWindowScanTest : public QObject {
     MainWindow* window = &w;
     w.scan().RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false,
                   [window](const QJsonObject& answer) { window->scan().TakeScanCurve(answer, "Curve on Scan"); });
-    QVERIFY(!w.SwitchToDocument(0, why));
+    QVERIFY(!w.docs().SwitchToDocument(0, why));
     QCOMPARE(why, QStringLiteral("square.stl is busy (the kernel is answering about the scan). Wait for it to finish."));
     QTRY_COMPARE_WITH_TIMEOUT(w.scan().scanRunsInFlight, 0, 30000);
-    QVERIFY2(w.SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
     QVERIFY(!w.viewport->ScanDocNow());
-    QVERIFY2(w.SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QCOMPARE(w.viewport->ScanDocNow()->curves.size(), 1);
   }
 

@@ -4,6 +4,7 @@
 #include "engine/EngineSession.h"
 #include "project/Project.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDir>
@@ -129,8 +130,8 @@ class MainWindowSessionTest : public QObject {
     QVERIFY(window.session);
     QVERIFY(window.session != alpha);
     QVERIFY(alpha && alpha->alive);
-    QCOMPARE(window.documents.size(), 2);
-    const MainWindow::OpenDocument& parked = window.documents.first();
+    QCOMPARE(window.docs().documents.size(), 2);
+    const OpenDocument& parked = window.docs().documents.first();
     QCOMPARE(parked.kind, QString("part on the kernel"));
     QCOMPARE(parked.sessionChild.data(), alpha.data());
     QCOMPARE(parked.partSession.name, QString("alpha"));
@@ -145,7 +146,7 @@ class MainWindowSessionTest : public QObject {
     QCOMPARE(window.partInHand.subshapesMs, -1.0);
     QCOMPARE(window.partInHand.historyOf, 0);
     QVERIFY(window.lastMessage.isEmpty());
-    QVERIFY(window.PartHeldBy(alpha) == &window.documents.first().partSession);
+    QVERIFY(window.PartHeldBy(alpha) == &window.docs().documents.first().partSession);
     QVERIFY(window.PartHeldBy(window.session) == &window.partInHand);
   }
 
@@ -158,7 +159,7 @@ class MainWindowSessionTest : public QObject {
     QVERIFY(window.StartPartSessionIn(folder.path(), "beta"));
     window.lastMessage = "beta working";
     alpha->End("alpha went away", false);
-    QCOMPARE(window.documents.first().engineSaid, QString("alpha went away"));
+    QCOMPARE(window.docs().documents.first().engineSaid, QString("alpha went away"));
     QCOMPARE(window.lastMessage, QString("beta working"));
 
     window.session->End("beta went away", false);
@@ -174,14 +175,14 @@ class MainWindowSessionTest : public QObject {
     MainWindow window;
     QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
-    window.DocumentBusy(window.DocumentInFront()->id, true, "a run");
+    window.docs().DocumentBusy(window.docs().DocumentInFront()->id, true, "a run");
     window.partInHand.spec = kSessionSpec;
     QVERIFY(!window.StartPartSessionIn(folder.path(), "beta"));
     QCOMPARE(window.session.data(), alpha.data());
     QCOMPARE(window.partInHand.name, QString("alpha"));
     QCOMPARE(window.partInHand.spec, kSessionSpec);
-    QCOMPARE(window.documents.size(), 1);
-    QVERIFY(window.documents.first().sessionChild.isNull());
+    QCOMPARE(window.docs().documents.size(), 1);
+    QVERIFY(window.docs().documents.first().sessionChild.isNull());
   }
 
   // Closing answers what waits with the window's sentence and runs no handler.

@@ -2,6 +2,7 @@
 #include "SketchTestKit.h"
 
 #include "project/History.h"
+#include "window/DocumentsFamily.h"
 #include "sketch/SketchPanel.h"
 #include "window/TasksFamily.h"
 
@@ -209,7 +210,8 @@ class MainWindowSketchActsTest : public QObject {
       SketchDrawLine(w, 40, 0, 40, 20);
       w.sketch().CloseSketch();
       // The close waits for the sketch's solve on its way; the check is made again once closed.
-      QTRY_VERIFY2_WITH_TIMEOUT(w.DocumentCount() == 1 || w.CloseDocument(w.CurrentDocument(), why, true),
+      DocumentsFamily& docs = w.docs();
+      QTRY_VERIFY2_WITH_TIMEOUT(docs.DocumentCount() == 1 || docs.CloseDocument(docs.CurrentDocument(), why, true),
                                 qPrintable(why), 20000);
     }
     QCOMPARE(w.history->UndoableCount(), 3);

@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
+#include "window/RecordDoorsFamily.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -48,28 +49,28 @@ class RecordDoorsWindowTest : public QObject {
     const QString second = WriteRecord(dir, QStringLiteral("-b.cadbuild.json"));
     MainWindow w;
     QVERIFY(w.doors.size() > 1);
-    w.NoteRecordOpen(first);
+    w.recordDoors().NoteRecordOpen(first);
     QCOMPARE(Paths(w), QStringList{first});
     QCOMPARE(Refusals(w), QStringList{QString()});
 
-    w.EveryDoorRefused(QStringLiteral("no editor is set for JSON files"));
+    w.recordDoors().EveryDoorRefused(QStringLiteral("no editor is set for JSON files"));
     QCOMPARE(Refusals(w), QStringList{"no editor is set for JSON files"});
     QCOMPARE(w.lastMessage, QStringLiteral("no editor is set for JSON files"));
     QVERIFY(w.lastWarning);
 
     // A later record's doors show the kept refusal again.
-    w.NoteRecordOpen(second);
+    w.recordDoors().NoteRecordOpen(second);
     QCOMPARE(Paths(w), QStringList{second});
     QCOMPARE(Refusals(w), QStringList{"no editor is set for JSON files"});
     QVERIFY(!w.doors[0]->editorButton->isEnabled());
 
     // The editor opens a record: the refusal is gone from every page and the next.
-    w.OpenInEditorAtField(second, QStringLiteral("measured.volumeMm3"));
+    w.recordDoors().OpenInEditorAtField(second, QStringLiteral("measured.volumeMm3"));
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QStringLiteral("Opened in stand-in at line 4"), 20000);
     QVERIFY(!w.lastWarning);
     QCOMPARE(Refusals(w), QStringList{QString()});
     QVERIFY(w.doors[0]->editorButton->isEnabled());
-    w.NoteRecordOpen(first);
+    w.recordDoors().NoteRecordOpen(first);
     QCOMPARE(Refusals(w), QStringList{QString()});
   }
 
@@ -89,11 +90,11 @@ class RecordDoorsWindowTest : public QObject {
     QTemporaryDir dir;
     const QString record = WriteRecord(dir, QStringLiteral("a.cadbuild.json"));
     MainWindow w;
-    w.NoteRecordOpen(record);
-    w.OpenInEditorAtField(record, field);
+    w.recordDoors().NoteRecordOpen(record);
+    w.recordDoors().OpenInEditorAtField(record, field);
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, said, 20000);
-    QCOMPARE(w.editorRefusal, refuse.isEmpty() ? QString() : said);
-    QCOMPARE(Refusals(w), QStringList{w.editorRefusal});
+    QCOMPARE(w.recordDoors().editorRefusal, refuse.isEmpty() ? QString() : said);
+    QCOMPARE(Refusals(w), QStringList{w.recordDoors().editorRefusal});
   }
 
   // The record pages are made when first reached: doors made after a record was opened,
@@ -103,8 +104,8 @@ class RecordDoorsWindowTest : public QObject {
     const QString record = WriteRecord(dir, QStringLiteral("a.cadbuild.json"));
     MainWindow w;
     const qsizetype before = w.doors.Made().size();
-    w.NoteRecordOpen(record);
-    w.EveryDoorRefused(QStringLiteral("no editor is set for JSON files"));
+    w.recordDoors().NoteRecordOpen(record);
+    w.recordDoors().EveryDoorRefused(QStringLiteral("no editor is set for JSON files"));
     QVERIFY(w.doors.size() > before);
     QCOMPARE(Paths(w), QStringList{record});
     QCOMPARE(Refusals(w), QStringList{"no editor is set for JSON files"});

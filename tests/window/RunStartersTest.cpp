@@ -14,6 +14,7 @@
 #include "records/PartBuildRecord.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/DocumentsFamily.h"
 
 #include <QDir>
 #include <QEvent>
@@ -169,7 +170,7 @@ class RunStartersTest : public QObject {
     QCOMPARE(w.lastWarning, false);
     const QStringList documents = document.isEmpty() ? QStringList{"Home"} : QStringList{"Home", document};
     QCOMPARE(DocumentsTestKit::SaidShort(w), documents);
-    if (!document.isEmpty()) QCOMPARE(w.DocumentById(w.beganDocument)->path.section('/', 0, -2), folder);
+    if (!document.isEmpty()) QCOMPARE(w.docs().DocumentById(w.docs().beganDocument)->path.section('/', 0, -2), folder);
 
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, answered, 30000);
     // The assembly is the one run the assistant's log notes, begun as the person asked it.

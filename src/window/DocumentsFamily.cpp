@@ -1,22 +1,25 @@
 // The window's documents: one tab each in the strip below the centre pages, begun by
 // whatever opens or runs something in the middle, switched and closed from the strip,
 // marked busy while a run works for them and unsaved while a part on the kernel holds
-// edits that no save holds. Parking and restoring what the window shows are in
-// MainWindowDocumentsPark.cpp.
+// edits that no save holds. What the window shows is parked and put back by the window
+// itself (MainWindowDocumentsPark.cpp).
 
+#include "window/DocumentsFamily.h"
 #include "window/MainWindow.h"
-#include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
+#include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "hand/ModelHand.h"
 #include "project/History.h"
-#include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
-#include "window/MainWindowPartHistory.h"
+#include "viewport/ViewportWidget.h"
 #include "window/PartRevisionRules.h"
+#include "window/SketchFamily.h"
+#include "window/StudyFamily.h"
+#include "window/WindowContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,23 +40,16 @@ QString DocumentsNoTab(int tab, int count) {
   return QStringLiteral("Tab %1 does not exist. Tabs: 0 to %2.").arg(QString::number(tab), QString::number(count - 1));
 }
 
-QString DocumentsBusy(const MainWindow::OpenDocument& document) {
+QString DocumentsBusy(const OpenDocument& document) {
   return QStringLiteral("%1 is busy (%2). Wait for it to finish.").arg(document.title, document.busyWhy);
 }
 
 // The history's name for a document: ids are never given twice in a window's life.
 QString DocumentsActsOn(int id) { return QStringLiteral("document %1").arg(id); }
 
-// Whether the last export kept the whole part in hand, its spec beside its STEP.
-bool DocumentsPartKept(const MainWindow& w) {
-  const PartOnSession& hand = w.partInHand;
-  const QByteArray held = MainWindow::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
-  return !w.exportedSpec.isEmpty() && w.exportedSpec == held;
-}
-
 // Whether a document that shows a part from its files is the part about to be opened on
 // the kernel in folder under name.
-bool DocumentsSamePart(const MainWindow::OpenDocument& document, const QString& name, const QString& folder) {
+bool DocumentsSamePart(const OpenDocument& document, const QString& name, const QString& folder) {
   if (document.kind != QLatin1String("part") || document.busy || document.name != name) return false;
   return QDir::cleanPath(QFileInfo(document.path).absolutePath()) ==
          QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -61,8 +57,10 @@ bool DocumentsSamePart(const MainWindow::OpenDocument& document, const QString& 
 
 }  // namespace
 
-void MainWindow::BuildDocumentTabs(QVBoxLayout* column) {
-  documentTabs = new DocumentTabs(centreColumn);
+DocumentsFamily::DocumentsFamily(WindowContext& window) : window(window) {}
+
+void DocumentsFamily::BuildDocumentTabs(QVBoxLayout* column) {
+  documentTabs = new DocumentTabs(column->parentWidget());
   HandId(documentTabs, QStringLiteral("documents"));
   column->addWidget(documentTabs);
   // The hand reads the strip as the documents' own lines, one per tab.
@@ -73,36 +71,36 @@ void MainWindow::BuildDocumentTabs(QVBoxLayout* column) {
   connect(documentTabs, &DocumentTabs::Chosen, this, [this](int tab) {
     const QString title = documentTabs ? documentTabs->Title(tab) : QString();
     QString why;
-    if (!SwitchToDocument(tab, why)) SayRefused(QStringLiteral("Switching to %1").arg(title), why);
+    if (!SwitchToDocument(tab, why)) window.SayRefused(QStringLiteral("Switching to %1").arg(title), why);
   });
   connect(documentTabs, &DocumentTabs::CloseWanted, this, [this](int tab) {
     const QString title = documentTabs ? documentTabs->Title(tab) : QString();
     QString why;
-    if (!CloseDocument(tab, why, false)) SayRefused(QStringLiteral("Closing %1").arg(title), why);
+    if (!CloseDocument(tab, why, false)) window.SayRefused(QStringLiteral("Closing %1").arg(title), why);
   });
 }
 
-int MainWindow::CurrentDocument() const { return documentTabs ? documentTabs->current : 0; }
+int DocumentsFamily::CurrentDocument() const { return documentTabs ? documentTabs->current : 0; }
 
-int MainWindow::DocumentCount() const { return documentTabs ? documentTabs->Count() : 0; }
+int DocumentsFamily::DocumentCount() const { return documentTabs ? documentTabs->Count() : 0; }
 
-MainWindow::OpenDocument* MainWindow::DocumentInFront() {
+OpenDocument* DocumentsFamily::DocumentInFront() {
   const int tab = CurrentDocument();
   return tab >= 1 && tab <= documents.size() ? &documents[tab - 1] : nullptr;
 }
 
-const MainWindow::OpenDocument* MainWindow::DocumentInFront() const {
+const OpenDocument* DocumentsFamily::DocumentInFront() const {
   const int tab = CurrentDocument();
   return tab >= 1 && tab <= documents.size() ? &documents[tab - 1] : nullptr;
 }
 
-QString MainWindow::ActsOnDocumentInFront() const {
+QString DocumentsFamily::ActsOnDocumentInFront() const {
   const OpenDocument* front = DocumentInFront();
   return front ? DocumentsActsOn(front->id) : QString();
 }
 
-bool MainWindow::CanLeaveDocument(QString& why) const {
-  if (sketch().SketchOpen()) {
+bool DocumentsFamily::CanLeaveDocument(QString& why) const {
+  if (window.sketch().SketchOpen()) {
     why = QStringLiteral("A sketch is open. Finish or discard it first.");
     return false;
   }
@@ -113,6 +111,7 @@ bool MainWindow::CanLeaveDocument(QString& why) const {
     return false;
   }
   // An answer on its way belongs to the part in front: parked, the part would miss it.
+  const EngineSession* session = window.Session();
   const int running = session ? int(session->waiting.size()) : 0;
   if (running > 0) {
     why = QStringLiteral("%1 has %2 operation(s) running. Wait for them to finish.")
@@ -122,23 +121,11 @@ bool MainWindow::CanLeaveDocument(QString& why) const {
   return true;
 }
 
-bool MainWindow::DocumentUnsaved(const OpenDocument& record, const PartOnSession& session) {
+bool DocumentsFamily::DocumentUnsaved(const OpenDocument& record, const PartOnSession& session) {
   return record.kind == kDocumentsPartOnKernel && record.savedAt >= 0 && session.historyAt != record.savedAt;
 }
 
-bool MainWindow::HandUnwritten() const {
-  const PartOnSession& hand = partInHand;
-  if (!session || !session->alive || hand.spec.isEmpty()) return false;
-  // A part drawn in the window that no file holds yet: the project can point at it only
-  // once it is written. An empty part with no solid is not yet work to write.
-  if (HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
-    return true;
-  // Rolled back, the session holds only the steps up to the marker; the file holds them all.
-  if (timeline().roll.rolledBack) return SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;
-  return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
-}
-
-bool MainWindow::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
+bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
   beganDocument = lastDocumentId;
   if (!documentTabs) return true;
   // A restored study opens its own record again in its own tab.
@@ -151,7 +138,7 @@ bool MainWindow::BeginDocument(const QString& kind, const QString& name, const Q
     }
     return true;
   }
-  if (sketch().SketchOpen()) sketch().FinishSketch();
+  if (window.sketch().SketchOpen()) window.sketch().FinishSketch();
   if (!CanLeaveDocument(why)) return false;
 
   // A part shown from its files and then opened on the kernel is one part: its session
@@ -172,7 +159,7 @@ bool MainWindow::BeginDocument(const QString& kind, const QString& name, const Q
     const OpenDocument& document = documents[i];
     if (document.kind != kind || document.path != path || document.name != name || document.busy) continue;
     const bool front = i + 1 == CurrentDocument();
-    if (DocumentUnsaved(document, front ? partInHand : document.partSession)) continue;
+    if (DocumentUnsaved(document, front ? window.PartInHand() : document.partSession)) continue;
     const int id = document.id;
     if (!front && !SwitchToDocument(i + 1, why)) return false;
     beganDocument = id;
@@ -191,18 +178,18 @@ bool MainWindow::BeginDocument(const QString& kind, const QString& name, const Q
   documents.append(document);
   documentTabs->Add(document.title, kind);
   beganDocument = document.id;
-  PutDownResultOfAnotherDocument();
+  window.PutDownResultOfAnotherDocument();
   return true;
 }
 
-bool MainWindow::BeginDocument(const QString& kind, const QString& name, const QString& path) {
+bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, const QString& path) {
   QString why;
   if (BeginDocument(kind, name, path, why)) return true;
-  SayRefused(QStringLiteral("Opening %1").arg(name), why);
+  window.SayRefused(QStringLiteral("Opening %1").arg(name), why);
   return false;
 }
 
-void MainWindow::DocumentBusy(int id, bool busy, const QString& what) {
+void DocumentsFamily::DocumentBusy(int id, bool busy, const QString& what) {
   for (OpenDocument& document : documents) {
     if (document.id != id) continue;
     document.busy = busy;
@@ -211,19 +198,19 @@ void MainWindow::DocumentBusy(int id, bool busy, const QString& what) {
   }
 }
 
-const MainWindow::OpenDocument* MainWindow::DocumentById(int id) const {
+const OpenDocument* DocumentsFamily::DocumentById(int id) const {
   for (const OpenDocument& document : documents)
     if (document.id == id) return &document;
   return nullptr;
 }
 
-int MainWindow::TabOfDocument(int id) const {
+int DocumentsFamily::TabOfDocument(int id) const {
   for (int i = 0; i < documents.size(); ++i)
     if (documents[i].id == id) return i + 1;
   return -1;
 }
 
-QStringList MainWindow::DocumentsSaid() const {
+QStringList DocumentsFamily::DocumentsSaid() const {
   if (!documentTabs) return {QStringLiteral("no document tabs: this window has no middle")};
   QStringList lines = documentTabs->Said();
   const int front = CurrentDocument();
@@ -232,22 +219,23 @@ QStringList MainWindow::DocumentsSaid() const {
     if (document.busy) lines[i] += QStringLiteral("\tbusy: %1").arg(document.busyWhy);
     if (document.kind == kDocumentsPartOnKernel) {
       // Where the part's history stands, and where it was last saved.
-      const int at = i == front ? partInHand.historyAt : document.partSession.historyAt;
+      const int at = i == front ? window.PartInHand().historyAt : document.partSession.historyAt;
       lines[i] += QStringLiteral("\thistory %1, saved at %2").arg(QString::number(at), QString::number(document.savedAt));
     }
   }
   return lines;
 }
 
-void MainWindow::NoteDocumentState() {
+void DocumentsFamily::NoteDocumentState() {
   OpenDocument* front = documentTabs ? DocumentInFront() : nullptr;
   if (!front) return;
   // The state in which a part was opened counts as saved.
-  if (front->savedAt < 0 && !partInHand.lastAnswer.isEmpty()) front->savedAt = partInHand.historyAt;
-  documentTabs->SetUnsaved(CurrentDocument(), DocumentUnsaved(*front, partInHand));
+  const PartOnSession& hand = window.PartInHand();
+  if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = hand.historyAt;
+  documentTabs->SetUnsaved(CurrentDocument(), DocumentUnsaved(*front, hand));
 }
 
-bool MainWindow::SwitchToDocument(int tab, QString& why) {
+bool DocumentsFamily::SwitchToDocument(int tab, QString& why) {
   if (!documentTabs) {
     why = QStringLiteral("No document tabs.");
     return false;
@@ -257,31 +245,31 @@ bool MainWindow::SwitchToDocument(int tab, QString& why) {
     return false;
   }
   if (tab == CurrentDocument()) return true;
-  if (sketch().SketchOpen()) sketch().FinishSketch();
+  if (window.sketch().SketchOpen()) window.sketch().FinishSketch();
   if (!CanLeaveDocument(why)) return false;
   ParkCurrentDocument();
   documentTabs->SetCurrent(tab);
   if (tab > 0)
     RestoreDocument(tab);
   else
-    ShowHomePage();
-  PutDownResultOfAnotherDocument();
+    window.ShowHomePage();
+  window.PutDownResultOfAnotherDocument();
   return true;
 }
 
-void MainWindow::RemoveDocumentAt(int tab) {
+void DocumentsFamily::RemoveDocumentAt(int tab) {
   if (tab < 1 || tab > documents.size()) return;
   OpenDocument record = documents.takeAt(tab - 1);
   if (documentTabs) documentTabs->Remove(tab);
   // What the record owned goes with it: its session child on the next turn, its rows now.
-  CloseDoor(record.sessionChild, DoorDelete::Later);
+  window.CloseSessionOf(record, false);
   // The acts done on the part can no longer act, and let go of what they kept for it.
-  if (history) history->LetGo(DocumentsActsOn(record.id));
+  if (History* history = window.TheHistory()) history->LetGo(DocumentsActsOn(record.id));
   qDeleteAll(record.detailsRows);
   record.detailsRows.clear();
 }
 
-bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
+bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion) {
   if (!documentTabs) {
     why = QStringLiteral("No document tabs.");
     return false;
@@ -301,14 +289,14 @@ bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
     why = DocumentsBusy(document);
     return false;
   }
-  const PartOnSession& hand = front ? partInHand : document.partSession;
+  const PartOnSession& hand = front ? window.PartInHand() : document.partSession;
   // A part drawn in the tab that no file holds yet is unsaved whatever its history says.
-  const bool drawnUnwritten = front && HandUnwritten() && HandSpecFile().isEmpty() && !hand.exported;
+  const bool drawnUnwritten = front && window.HandDrawnUnwritten();
   bool remove = withoutQuestion || !(DocumentUnsaved(document, hand) || drawnUnwritten);
 
   if (!remove) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
-                    QStringLiteral("Unsaved edits on %1").arg(document.title), QMessageBox::NoButton, this);
+                    QStringLiteral("Unsaved edits on %1").arg(document.title), QMessageBox::NoButton, &window.Host());
     box.setObjectName(QStringLiteral("UnsavedDocumentBox"));
     box.setTextFormat(Qt::PlainText);
     // A part that no export or revision has saved since it was opened was last saved
@@ -337,31 +325,32 @@ bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
     if (box.clickedButton() == save) {
       if (at < 1) return true;
       if (at != CurrentDocument() && !SwitchToDocument(at, why)) return false;
-      QPointer<MainWindow> window(this);
+      QPointer<DocumentsFamily> self(this);
       const int id = document.id;
-      ExportHandPart([window, id](const QString&) {
-        if (!window) return;
-        MainWindow* w = window;
-        const int closing = w->TabOfDocument(id);
+      window.SaveHandPart([self, id](bool keptWhole) {
+        if (!self) return;
+        DocumentsFamily* f = self;
+        const int closing = f->TabOfDocument(id);
         if (closing < 1) return;
         // A save that kept less than the part (the STEP without its spec) is no save to
         // close on: the tab stays and the question comes again, once this answer is done.
-        if (closing == w->CurrentDocument() && !DocumentsPartKept(*w)) {
-          QTimer::singleShot(0, w, [window, id] {
-            const int again = window ? window->TabOfDocument(id) : -1;
+        if (closing == f->CurrentDocument() && !keptWhole) {
+          QTimer::singleShot(0, f, [self, id] {
+            const int again = self ? self->TabOfDocument(id) : -1;
             if (again < 1) return;
             QString refused;
-            if (!window->CloseDocument(again, refused, false) && refused != QLatin1String("Cancelled"))
-              window->SayRefused(QStringLiteral("Closing the document"), refused);
+            if (!self->CloseDocument(again, refused, false) && refused != QLatin1String("Cancelled"))
+              self->window.SayRefused(QStringLiteral("Closing the document"), refused);
           });
           return;
         }
-        if (closing == w->CurrentDocument()) {
-          w->documents[closing - 1].savedAt = w->partInHand.historyAt;
-          w->NoteDocumentState();
+        if (closing == f->CurrentDocument()) {
+          f->documents[closing - 1].savedAt = f->window.PartInHand().historyAt;
+          f->NoteDocumentState();
         }
         QString refused;
-        if (!w->CloseDocument(closing, refused, true)) w->SayRefused(QStringLiteral("Closing the document"), refused);
+        if (!f->CloseDocument(closing, refused, true))
+          f->window.SayRefused(QStringLiteral("Closing the document"), refused);
       });
       return true;
     }
@@ -382,15 +371,33 @@ bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
     if (before > 0)
       RestoreDocument(before);
     else
-      ShowHomePage();
+      window.ShowHomePage();
   }
-  if (document.kind == QLatin1String("study") && (!viewport || !viewport->FieldShown()))
-    study().ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
+  if (document.kind == QLatin1String("study") && (!window.Viewport() || !window.Viewport()->FieldShown()))
+    window.study().ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
   return true;
 }
 
-QString MainWindow::FrontDocumentPath() const {
+QString DocumentsFamily::FrontDocumentPath() const {
   const int front = CurrentDocument();
   if (front >= 1 && front <= documents.size()) return documents[front - 1].path;
   return QString();
+}
+
+void DocumentsFamily::ParkCurrentDocument() {
+  if (OpenDocument* front = DocumentInFront()) window.ParkWindowInto(*front);
+}
+
+void DocumentsFamily::RestoreDocument(int tab) {
+  if (tab < 1 || tab > documents.size()) return;
+  window.PutBackFrom(documents[tab - 1]);
+}
+
+void DocumentsFamily::CloseEveryDocument() {
+  for (OpenDocument& document : documents) {
+    window.CloseSessionOf(document, true);
+    qDeleteAll(document.detailsRows);
+    document.detailsRows.clear();
+  }
+  documents.clear();
 }

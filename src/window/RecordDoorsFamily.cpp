@@ -2,12 +2,14 @@
 // on show, and a refusal of the person's editor is kept and shown under every page's
 // doors until the editor opens a record again.
 
-#include "window/MainWindow.h"
+#include "window/RecordDoorsFamily.h"
 
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "project/RecordDoors.h"
 #include "sheets/ReviewPage.h"  // review family
+#include "window/CentreStack.h"
+#include "window/WindowContext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +36,10 @@ int LineOfField(const QString& path, const QString& fieldPath) {
 
 }  // namespace
 
-void MainWindow::NoteRecordOpen(const QString& path) {
+RecordDoorsFamily::RecordDoorsFamily(WindowContext& window) : window(window) {}
+
+void RecordDoorsFamily::NoteRecordOpen(const QString& path) {
+  RecordDoorList& doors = window.PageDoors();
   doors.record = path;
   for (const QPointer<RecordDoors>& door : doors.Made()) {
     if (!door) continue;
@@ -43,25 +48,25 @@ void MainWindow::NoteRecordOpen(const QString& path) {
   }
 }
 
-void MainWindow::EveryDoorRefused(const QString& reason) {
+void RecordDoorsFamily::EveryDoorRefused(const QString& reason) {
   editorRefusal = reason;
-  if (reviewSheet) reviewSheet->SayEditorRefused(reason);
-  for (const QPointer<RecordDoors>& door : doors.Made())
+  if (ReviewPage* reviewSheet = window.ReviewSheet()) reviewSheet->SayEditorRefused(reason);
+  for (const QPointer<RecordDoors>& door : window.PageDoors().Made())
     if (door) door->SayRefused(reason);
-  SayEngine(reason, true);
+  window.SayEngine(reason, true);
 }
 
-void MainWindow::NoteEditorOpened(const QString& said) {
+void RecordDoorsFamily::NoteEditorOpened(const QString& said) {
   // The editor works again: the refusal kept from before no longer holds anywhere.
   if (!editorRefusal.isEmpty()) {
     editorRefusal.clear();
-    for (const QPointer<RecordDoors>& door : doors.Made())
+    for (const QPointer<RecordDoors>& door : window.PageDoors().Made())
       if (door) door->SayRefused(QString());
   }
-  SayEngine(said, false);
+  window.SayEngine(said, false);
 }
 
-void MainWindow::OpenInEditorAtField(const QString& path, const QString& fieldPath) {
+void RecordDoorsFamily::OpenInEditorAtField(const QString& path, const QString& fieldPath) {
   const QFileInfo record(path);
   const int line = LineOfField(path, fieldPath);
   QStringList args;
@@ -70,7 +75,7 @@ void MainWindow::OpenInEditorAtField(const QString& path, const QString& fieldPa
     EveryDoorRefused(why);
     return;
   }
-  QPointer<MainWindow> self(this);
+  QPointer<RecordDoorsFamily> self(this);
   Engine::RunJsonAsyncIn(
       this, record.absolutePath(), args,
       [self, line](const EngineReply& reply) {

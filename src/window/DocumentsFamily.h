@@ -1,0 +1,125 @@
+#pragma once
+
+// The window's documents: one tab each in the strip below the centre pages, begun by
+// whatever opens or runs something in the middle, switched and closed from the strip,
+// marked busy while a run works for them and unsaved while a part on the kernel holds
+// edits that no save holds. While another tab is in front, a document's record holds
+// what the window showed for it; the window parks into it and puts it back.
+
+#include "common/FieldRecord.h"
+#include "engine/EngineSession.h"
+#include "window/PartOnSession.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class DocumentTabs;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class WindowContext;
+struct OutlinerHeld;
+struct ViewportHeld;
+
+// One open document: what a run or an opener began in the middle, and, while another
+// tab is in front, the window's state parked for it. The record at list position i
+// belongs to tab i + 1 of the strip. A parked record owns its session child and its
+// Details rows; only closing disposes of them, and copies share them.
+struct OpenDocument {
+  int id = 0;
+  QString kind;   // also the tooltip of its tab
+  QString title;  // made once by PartRevisionRules::DocumentTitle
+  QString name;
+  QString path;
+  std::shared_ptr<ViewportHeld> viewport;  // empty while in front
+  QSharedPointer<OutlinerHeld> tree;       // empty while in front
+  QList<QTreeWidgetItem*> detailsRows;     // the Details tree's top-level rows, parked
+  QString whatIsOpen;
+  QString engineSaid;
+  QPointer<EngineSession> sessionChild;  // null while in front or without a session
+  PartOnSession partSession;
+  QString exportedStep;
+  QByteArray exportedSpec;
+  QByteArray exportedStamp;
+  // The part session's history position at the last save (an export or a committed
+  // revision); -1 until known.
+  int savedAt = -1;
+  int page = 1;  // the centre page in front when parked
+  bool busy = false;
+  QString busyWhy;
+  // The study result on screen when the document was parked.
+  bool resultShown = false;
+  FieldRecord field;
+  QString fieldWhy;
+  QString studyMesh;
+  QString fieldFile;
+  QString resultWord;
+  int resultSlot = -1;
+  std::function<void()> resultReshow;
+  QString resultRevision;
+};
+
+class DocumentsFamily : public QObject {
+ public:
+  explicit DocumentsFamily(WindowContext& window);
+
+  bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why);
+  bool BeginDocument(const QString& kind, const QString& name, const QString& path);
+  bool CanLeaveDocument(QString& why) const;
+  void DocumentBusy(int id, bool busy, const QString& what);
+  const OpenDocument* DocumentById(int id) const;
+  // The record of the tab in front; null while Home is.
+  OpenDocument* DocumentInFront();
+  const OpenDocument* DocumentInFront() const;
+  // What the history calls the document in front, for the acts that can only act on it;
+  // empty when none is.
+  QString ActsOnDocumentInFront() const;
+  // The tab in front (0 for Home, and without a strip); the tabs, Home included.
+  int CurrentDocument() const;
+  int DocumentCount() const;
+  QStringList DocumentsSaid() const;
+  // The path of the document in front; empty while Home is.
+  QString FrontDocumentPath() const;
+  // Marks the tab in front unsaved while its part holds edits that no save holds.
+  void NoteDocumentState();
+
+  // Switching and closing tabs. Tab 0 is Home, tab i the document at list position i - 1.
+  bool SwitchToDocument(int tab, QString& why);
+  // Closes a tab, asking first about an unsaved part unless withoutQuestion; true also
+  // when a Save started that closes the tab once it is done.
+  bool CloseDocument(int tab, QString& why, bool withoutQuestion);
+  int TabOfDocument(int id) const;
+  // Only a part on the kernel whose history moved since its last save is unsaved.
+  static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
+  // Moves what the window shows for the document in front into its record, leaving the
+  // window empty; nothing while Home is in front.
+  void ParkCurrentDocument();
+  // Puts the record of tab back into the window (tabs 1 and up).
+  void RestoreDocument(int tab);
+  // Takes tab out of the list and the strip and disposes of what its record owns.
+  void RemoveDocumentAt(int tab);
+  // The strip below the centre pages, and its two signals answered.
+  void BuildDocumentTabs(QVBoxLayout* column);
+  // The window closing: each parked document's session child at once, in tab order,
+  // and the Details rows each parked document owns.
+  void CloseEveryDocument();
+
+  QPointer<DocumentTabs> documentTabs;
+  QList<OpenDocument> documents;
+  int lastDocumentId = 0;
+  int beganDocument = 0;  // the document the last BeginDocument began or brought forward
+  bool reopeningStudy = false;  // while a restored study reopens its record file
+  // While a cancelled first body gives its own tab the empty part back: the tab is the
+  // same document, whatever the preview changed or still has on its way.
+  bool restartingPart = false;
+
+ private:
+  WindowContext& window;
+};
