@@ -31,7 +31,6 @@
 // video: the window keeps the armed strip record by value.
 #include "records/StripRecord.h"
 #include "window/Arrangement.h"
-#include "window/AssistPageLater.h"
 #include "window/CentreStack.h"
 #include "common/LazyPanel.h"
 #include "window/RecordKinds.h"
@@ -73,9 +72,7 @@
 #include <vector>
 
 class AiSetupWizard;
-class AssistChatDock;  // assistdock family
 struct GoalRowRead;    // goalpage family
-struct AskAction;     // assistdock family
 class FirstRunPage;  // firstrun family
 class FeatureForm;
 class TimelineStrip;
@@ -130,6 +127,7 @@ class SystemInfoFamily;
 class PartCommandsFamily;
 class NavCube;
 class PlanDock;
+class AssistFamily;
 class CamFamily;
 class ScanFamily;
 class SampleDock;  // samples family
@@ -274,7 +272,6 @@ class MainWindow : public QMainWindow {
   bool FirstRunShowing() const;
   void ShowSpecEditor(bool show);
   bool SpecEditorShowing() const;
-  void ShowAssistPage(bool show);
   bool AssistShowing() const;
   void ShowVerifyPage(bool show);
   bool VerifyPageShowing() const;
@@ -744,6 +741,9 @@ class MainWindow : public QMainWindow {
   // ---- bodies answers ----
   // ---- end bodies answers ----
   // ---- assist ----
+  std::unique_ptr<AssistFamily> assistFamily;
+  AssistFamily& assistSide() { return *assistFamily; }
+  const AssistFamily& assistSide() const { return *assistFamily; }
   // ---- end assist ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -2486,51 +2486,6 @@ class MainWindow : public QMainWindow {
   void UnfoldPlanDock();
   // ---- end assistpage ----
 
-  // ---- assistdock family: the Assist page pinned in a right-side dock, and the
-  //      assistant's proposed steps applied to the part session
-  //      (MainWindowAssistDock.cpp, MainWindowAssistActs.cpp) ----
-  // The "Assist" dock, once, and the Assistant chat dock it installs and returns.
-  AssistChatDock* BuildAssistDock();
-  AssistPageLater assistLater;  // the page, and what waits for it
-  void PinAssist(bool pinned);
-  // The page into the dock (true) or back into its holder in the centre.
-  void PlaceAssistPage(bool docked);
-  QPointer<QDockWidget> assistDock;
-  bool assistPinned = false;
-  bool assistWantedInCentre = false;
-  bool assistReadAny = false;  // the page was read for assistReadFor
-  QString assistReadFor;
-  // Gives the Assist page its part file and connects its applied steps; once.
-  void ConnectAssistActs();
-  void ApplyAssistSteps(const QString& question, const QString& key, const QList<AskAction>& actions);
-  // The file describing the part in hand for a question; empty when there is none.
-  QString WriteAssistPart();
-  // Carries out a "study.condition" or "study.run" request of a step; done gets an empty
-  // reason when it went through.
-  void TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
-                         std::function<void(const QString&)> done);
-  // The window's private folder of the assistant's scratch files (mode 0700), made on
-  // first use and removed with its files at quit; empty, with why filled, when no
-  // private folder could be made.
-  QString AssistScratchFolder(QString& why);
-  std::unique_ptr<QTemporaryDir> assistScratch;
-  // ---- The assistant's study acts on the panels (MainWindowAssistStudy.cpp) ----
-  // The export for a study act must answer within this; a test shortens it.
-  int assistExportLimitMs = 180000;
-  void SetAssistExportLimitMs(int ms) { assistExportLimitMs = ms; }
-  // The exported part becomes the subject of both study panels.
-  void GiveStudyPanelsTheSubject(const QString& partPath);
-  void CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries, bool isRun, bool thermal,
-                             const QString& condition, std::function<void(const QString&)> finishOnce);
-  void RunAssistStudy(const QJsonObject& op, bool thermal, std::function<void(const QString&)> finishOnce);
-  void GiveAssistMaterial(const QJsonObject& op, std::function<void(const QString&)> finishOnce);
-  void PutAssistCondition(const QJsonObject& op, const std::shared_ptr<int>& boundaries, const QString& condition,
-                          std::function<void(const QString&)> finishOnce);
-  // ---- end of the assistant's study acts ----
-  bool assistApplying = false;
-  // How long a step waits for the part's spec and preview after its requests.
-  int assistStepSettleMs = 120000;
-  // ---- end assistdock ----
   // ---- trystrip family: the Try strip above the centre pages and the set-up of the Try
   //      sample's study (MainWindowTryStrip.cpp, assist/TryStrip) ----
   // The strip built hidden into the layout, its timer made stopped, its signals wired.
@@ -2617,23 +2572,6 @@ class MainWindow : public QMainWindow {
 // New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
 bool OffersFolderIsASample(const QString& folder);
 
-// ---- assistdock family (MainWindowAssistActs.cpp) ----
-namespace AssistActs {
-// The path of this process's scratch file "kesk-assist-<name>-<pid>.json" in the
-// window's private folder.
-QString Scratch(const QString& folder, const char* name);
-// Writes the object as compact JSON into a file made anew, exclusively and readable
-// and writable by its owner alone from its creation; false, with why filled, when it
-// could not be made so or not all of it was written.
-bool WriteJson(const QString& path, const QJsonObject& object, QString& why);
-// The part's volume, faces and edges as a session answer holds them.
-QJsonObject FiguresOf(const QJsonObject& answer);
-// Whether a request of a model-written step may reach the part session: an edit of
-// the part whose members name no path outside folder. False with why filled
-// ("it asks for ...", "it names ...") otherwise.
-bool Sendable(const QJsonObject& op, const QString& folder, QString& why);
-}  // namespace AssistActs
-// ---- end assistdock ----
 // ---- panelhelp family (MainWindowGuide.cpp) ----
 // The tooltip with its "Shortcut:" and "Command:" lines for a control, or for the menu
 // entry at pos when the widget is a menu; empty when no such tooltip should show.

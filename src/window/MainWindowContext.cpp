@@ -3,10 +3,12 @@
 
 #include "window/MainWindowContext.h"
 
+#include "assist/AssistChatDock.h"
 #include "engine/Engine.h"
 #include "render/RenderPanel.h"
 #include "goals/PlanDock.h"
 #include "viewport/ViewportWidget.h"
+#include "window/AssistChatWindowAnswer.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
 #include "sheets/DrawingSheetPage.h"
@@ -223,6 +225,16 @@ SheetPlanView* MainWindowContext::DrawingInFront() const {
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 // ---- end render mesh ----
 // ---- assist ----
+CentrePage& MainWindowContext::AssistCentrePage() { return window.assistPage; }
+QWidget* MainWindowContext::AssistPageHolder() const { return window.AssistPageNow(); }
+AssistChatDock* MainWindowContext::InstallAssistChat() {
+  return AssistChatDock::Install(std::make_unique<AssistChatWindowAnswer>(window));
+}
+StudyPanel* MainWindowContext::TheStudyPanel() { return window.studyPanel; }
+ThermalPanel* MainWindowContext::TheThermalPanel() { return window.thermalPanel; }
+void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPath)> then) {
+  window.ExportHandPart(std::move(then));
+}
 // ---- end assist ----
 // ---- project ----
 // ---- end project ----

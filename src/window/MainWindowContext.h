@@ -110,6 +110,12 @@ class MainWindowContext final : public WindowContext {
   QImage AsDrawn() override;
   // ---- end render mesh ----
   // ---- assist ----
+  CentrePage& AssistCentrePage() override;
+  QWidget* AssistPageHolder() const override;
+  AssistChatDock* InstallAssistChat() override;
+  StudyPanel* TheStudyPanel() override;
+  ThermalPanel* TheThermalPanel() override;
+  void ExportHandPart(std::function<void(const QString& stepPath)> then) override;
   // ---- end assist ----
   // ---- project ----
   // ---- end project ----

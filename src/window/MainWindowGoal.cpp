@@ -15,6 +15,7 @@
 #include "goals/PlanDock.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 
 void MainWindow::BuildGoalPage() {
@@ -44,25 +45,25 @@ void MainWindow::BuildGoalPage() {
       SetWorkspace(QStringLiteral("Assist"));
       if (AssistPage* assist = TheAssistPage()) assist->FocusPlan();
     });
-    assistLater.Wire([this, page = QPointer<GoalPage>(page)](AssistPage* assist) {
+    assistSide().assistLater.Wire([this, page = QPointer<GoalPage>(page)](AssistPage* assist) {
       if (page) WireAssistToPlans(assist, page);
     });
     // What the plan page tells the Assist page before that is made reaches it when it is.
     connect(page, &GoalPage::Changed, this, [this, page] {
-      if (assistLater.page.Made() || !page->haveShow || page->goalId.isEmpty()) return;
-      assistLater.Wire([goal = page->goalId, show = page->show](AssistPage* assist) {
+      if (assistSide().assistLater.page.Made() || !page->haveShow || page->goalId.isEmpty()) return;
+      assistSide().assistLater.Wire([goal = page->goalId, show = page->show](AssistPage* assist) {
         if (assist->Asks()) assist->Asks()->ShowGoal(goal, show);
       });
     });
     connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) {
-      if (!assistLater.page.Made())
-        assistLater.Wire([ok, sentence](AssistPage* assist) { assist->ShowPlanAnswer(ok, sentence); });
+      if (!assistSide().assistLater.page.Made())
+        assistSide().assistLater.Wire([ok, sentence](AssistPage* assist) { assist->ShowPlanAnswer(ok, sentence); });
     });
     page->SetProject(projectRoot);
   });
   // The Assist page asks the plan page for plans and opens its goals: made, it finds the
   // plan page there to answer.
-  assistLater.Wire([this](AssistPage*) {
+  assistSide().assistLater.Wire([this](AssistPage*) {
     if (planDock) planDock->page.Get();
   });
   AfterFirstPaint(this, [this] {

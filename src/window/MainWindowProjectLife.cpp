@@ -2,6 +2,7 @@
 // dialog or as a copy of the shipped sample; and leaving the last project behind
 // when the new one lies in another folder.
 
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 
 #include "assist/AssistPage.h"
@@ -114,7 +115,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   workingSet = read;
   projectRoot = read.Directory();
   // A page not made yet is read when it is.
-  assistLater.Read(projectRoot, workingSet.assist);
+  assistSide().assistLater.Read(projectRoot, workingSet.assist);
   Engine::SetProjectRoot(projectRoot);
 
   const QString fileName = QFileInfo(file).fileName();

@@ -8,6 +8,7 @@
 #include "help/Samples.h"
 #include "assist/TryStrip.h"
 #include "viewport/ViewportWidget.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 
 #include <QColor>
@@ -180,7 +181,7 @@ void MainWindow::AskAssistFromTry() {
   }
   AssistPage* page = TheAssistPage();
   if (!page) return;
-  PinAssist(true);
+  assistSide().PinAssist(true);
   // Nothing is sent: the person reads the question and sends it.
   page->Prefill(TryIt::AskText());
 }

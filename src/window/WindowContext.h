@@ -16,6 +16,7 @@
 #include <functional>
 
 class Arrangement;
+class AssistChatDock;
 class CadCamSheet;
 class CentreStack;
 class QImage;
@@ -35,6 +36,8 @@ class QMainWindow;
 class QWidget;
 class QTreeWidget;
 class SlmState;
+class StudyPanel;
+class ThermalPanel;
 class ToolRow;
 class ToolbarFamily;
 class ViewportWidget;
@@ -220,6 +223,17 @@ class WindowContext : public QObject {
   virtual QImage AsDrawn() = 0;
   // ---- end render mesh ----
   // ---- assist ----
+  // The Assist page's place in the centre stack, and the holder it lives in there while
+  // it is not pinned; null before the page stack is built.
+  virtual CentrePage& AssistCentrePage() = 0;
+  virtual QWidget* AssistPageHolder() const = 0;
+  // The Assistant chat dock installed, answered by the window; null when it is not.
+  virtual AssistChatDock* InstallAssistChat() = 0;
+  // The Strength and Thermal panels, made when first reached; null without them.
+  virtual StudyPanel* TheStudyPanel() = 0;
+  virtual ThermalPanel* TheThermalPanel() = 0;
+  // The part in hand exported as STEP the way Export does it; then gets the file.
+  virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
   // ---- end assist ----
   // ---- project ----
   // ---- end project ----
