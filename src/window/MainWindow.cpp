@@ -2,6 +2,7 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/PlanFamily.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end bodies answers ----
   // ---- assist ----
   assistFamily = std::make_unique<AssistFamily>(*context);
+  planFamily = std::make_unique<PlanFamily>(*context);
   // ---- end assist ----
 
   // 3. Title and size.
@@ -105,7 +107,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   Mark("BuildRenderDocks");
 
   // 11. The plan dock.
-  BuildPlanDock();
+  plans().BuildPlanDock();
   // 12. The result panel in its "Result" dock.
   BuildResultPanel();
 
@@ -171,7 +173,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 30. Hand overlay.
   BuildHandOverlay();
   // 31. Goal page. 32. The Assist page bound to the hand.
-  BuildGoalPage();
+  plans().BuildGoalPage();
   if (hand) {
     assistSide().assistLater.Wire([this, bound = QPointer<ModelHand>(hand)](AssistPage* assist) {
       if (bound) assist->BindHand(bound, history);

@@ -72,7 +72,6 @@
 #include <vector>
 
 class AiSetupWizard;
-struct GoalRowRead;    // goalpage family
 class FirstRunPage;  // firstrun family
 class FeatureForm;
 class TimelineStrip;
@@ -126,8 +125,8 @@ class MacrosFamily;
 class SystemInfoFamily;
 class PartCommandsFamily;
 class NavCube;
-class PlanDock;
 class AssistFamily;
+class PlanFamily;
 class CamFamily;
 class ScanFamily;
 class SampleDock;  // samples family
@@ -167,7 +166,6 @@ class ResultPanel;
 class SlmState;
 class SlmHubFamily;
 class AssistPage;
-class GoalPage;  // assistpage family
 class SectionView;
 struct ImportRecord;
 class ViewportWidget;
@@ -744,6 +742,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<AssistFamily> assistFamily;
   AssistFamily& assistSide() { return *assistFamily; }
   const AssistFamily& assistSide() const { return *assistFamily; }
+  std::unique_ptr<PlanFamily> planFamily;
+  PlanFamily& plans() { return *planFamily; }
   // ---- end assist ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -755,7 +755,6 @@ class MainWindow : public QMainWindow {
   QVBoxLayout* centreLayout = nullptr;
   QPointer<CentreStack> centreStack;
   RecordDock* resultsDock = nullptr;
-  PlanDock* planDock = nullptr;
   LazyPanel<ResultPanel> resultPanel;
   QDockWidget* resultDock = nullptr;
   Workspaces* workspaces = nullptr;
@@ -2459,32 +2458,8 @@ class MainWindow : public QMainWindow {
   bool guideWanted = false;
   bool guideHiddenForGood = false;
   // ---- end guide ----
-  // ---- plandock family: the plan dock in the right area (MainWindowPlanDock.cpp) ----
-  // Makes the plan dock, adds it to the right area and lets it hide itself while it is
-  // folded with no plan; `planDock` holds it.
-  void BuildPlanDock();
-  // ---- end plandock ----
 
-  // ---- goalpage family: the plan page wired to the window, and a goal step's outputs
-  //      opened (MainWindowGoal.cpp) ----
-  // Hands the plan page the history, wires its signals to the window, the spec editor
-  // and the model's hand, and points it at the project. Nothing without a plan page.
-  void BuildGoalPage();
-  // Opens what a goal step produced: its part (STL with its build record) and records.
-  void OpenGoalOutputs(const GoalRowRead& row, const QString& project);
-  // Presses a window step's control through the model's hand, acting as "plan".
-  void PressForPlan(const QString& action, const QString& rowId);
-  // Points the plan page at the window's project folder when it shows another.
-  void NoteGoalProject();
-  // ---- end goalpage ----
 
-  // ---- assistpage family: the Assist page's plans joined to the plan page
-  //      (MainWindowGoal.cpp) ----
-  // The Assist page's edits, plan requests, plan doors and models wish wired.
-  void WireAssistToPlans(AssistPage* assist, GoalPage* page);
-  // Shows the plan dock unfolded.
-  void UnfoldPlanDock();
-  // ---- end assistpage ----
 
   // ---- trystrip family: the Try strip above the centre pages and the set-up of the Try
   //      sample's study (MainWindowTryStrip.cpp, assist/TryStrip) ----

@@ -11,6 +11,7 @@
 #include "window/AssistChatWindowAnswer.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "window/PlanFamily.h"
 #include "sheets/DrawingSheetPage.h"
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
@@ -60,7 +61,7 @@ const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.
 int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 
 // ---- cam scan slm ----
-QDockWidget* MainWindowContext::PlanDockWidget() const { return window.planDock; }
+QDockWidget* MainWindowContext::PlanDockWidget() const { return window.plans().planDock; }
 CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.cadCamSheet.Get(); }
 int MainWindowContext::DocumentInFrontId() const {
   const MainWindow::OpenDocument* front = window.DocumentInFront();
@@ -235,6 +236,27 @@ ThermalPanel* MainWindowContext::TheThermalPanel() { return window.thermalPanel;
 void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPath)> then) {
   window.ExportHandPart(std::move(then));
 }
+AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
+SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
+void MainWindowContext::ShowSpecEditor(bool show) { window.ShowSpecEditor(show); }
+void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
+void MainWindowContext::NoteProjectEdited() {
+  if (window.unsaved) return;
+  window.unsaved = true;
+  window.NoteProjectState();
+}
+void MainWindowContext::OpenAiModels() { window.OpenAiModels(); }
+void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
+  window.ShowBuildInPanels(record, mesh, spec);
+}
+void MainWindowContext::ShowSectionSheet(bool show) { window.ShowSectionSheet(show); }
+void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
+  window.NoteWhatIsOpen(path, whyNone);
+}
+void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.OpenThermalRecordFile(path); }
+void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.OpenStudyRecordFile(path); }
+void MainWindowContext::OpenAssemblyRecordFile(const QString& path) { window.OpenAssemblyRecordFile(path); }
+void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.OpenPhysicsRecordFile(path); }
 // ---- end assist ----
 // ---- project ----
 // ---- end project ----

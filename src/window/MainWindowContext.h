@@ -116,6 +116,19 @@ class MainWindowContext final : public WindowContext {
   StudyPanel* TheStudyPanel() override;
   ThermalPanel* TheThermalPanel() override;
   void ExportHandPart(std::function<void(const QString& stepPath)> then) override;
+  AssistFamily& assistSide() override;
+  SpecEditor* TheSpecEditor() const override;
+  void ShowSpecEditor(bool show) override;
+  void SetWorkspace(const QString& name) override;
+  void NoteProjectEdited() override;
+  void OpenAiModels() override;
+  void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) override;
+  void ShowSectionSheet(bool show) override;
+  void NoteWhatIsOpen(const QString& path, const QString& whyNone) override;
+  void OpenThermalRecordFile(const QString& path) override;
+  void OpenStudyRecordFile(const QString& path) override;
+  void OpenAssemblyRecordFile(const QString& path) override;
+  void OpenPhysicsRecordFile(const QString& path) override;
   // ---- end assist ----
   // ---- project ----
   // ---- end project ----

@@ -3,6 +3,7 @@
 // is shown on the status bar, in the title and on the Save commands.
 
 #include "window/MainWindow.h"
+#include "window/PlanFamily.h"
 #include "window/MacrosFamily.h"
 
 #include "common/Explain.h"
@@ -164,7 +165,7 @@ void MainWindow::NoteProjectState() {
   DisplayNames::SetFolder(projectRoot);
   FillStartRecent();
   setWindowModified(unsaved);
-  NoteGoalProject();
+  plans().NoteGoalProject();
 
   const bool hasContent =
       !workingSet.items.isEmpty() || !workingSet.placements.isEmpty() || !workingSet.arrangement.isEmpty();

@@ -17,6 +17,7 @@
 
 class Arrangement;
 class AssistChatDock;
+class AssistFamily;
 class CadCamSheet;
 class CentreStack;
 class QImage;
@@ -36,6 +37,7 @@ class QMainWindow;
 class QWidget;
 class QTreeWidget;
 class SlmState;
+class SpecEditor;
 class StudyPanel;
 class ThermalPanel;
 class ToolRow;
@@ -234,6 +236,25 @@ class WindowContext : public QObject {
   virtual ThermalPanel* TheThermalPanel() = 0;
   // The part in hand exported as STEP the way Export does it; then gets the file.
   virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
+  // The assistant side, whose Assist page the plans are joined to.
+  virtual AssistFamily& assistSide() = 0;
+  // The spec page's editor (null without one), and that page shown or left.
+  virtual SpecEditor* TheSpecEditor() const = 0;
+  virtual void ShowSpecEditor(bool show) = 0;
+  virtual void SetWorkspace(const QString& name) = 0;
+  // The project marked modified by an edit of state it keeps (the Assist page's).
+  virtual void NoteProjectEdited() = 0;
+  virtual void OpenAiModels() = 0;
+  // A part's build record shown in the panels, the section sheet left, and the window
+  // told what is open (the STEP file beside it, or why there is none).
+  virtual void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) = 0;
+  virtual void ShowSectionSheet(bool show) = 0;
+  virtual void NoteWhatIsOpen(const QString& path, const QString& whyNone) = 0;
+  // The record openers of the Open menu, each for its kind of record file.
+  virtual void OpenThermalRecordFile(const QString& path) = 0;
+  virtual void OpenStudyRecordFile(const QString& path) = 0;
+  virtual void OpenAssemblyRecordFile(const QString& path) = 0;
+  virtual void OpenPhysicsRecordFile(const QString& path) = 0;
   // ---- end assist ----
   // ---- project ----
   // ---- end project ----

@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/PlanFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartSession.h"
 #include "engine/EngineSession.h"
@@ -841,10 +842,10 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("tools"));
 
     // Covered by a tabbed dock, the toolpath stays.
-    QVERIFY(w.planDock);
-    w.planDock->show();
-    w.tabifyDockWidget(w.cam().camJobDock, w.planDock);
-    w.planDock->raise();
+    QVERIFY(w.plans().planDock);
+    w.plans().planDock->show();
+    w.tabifyDockWidget(w.cam().camJobDock, w.plans().planDock);
+    w.plans().planDock->raise();
     QCoreApplication::processEvents();
     QVERIFY(!w.cam().camJobDock->isHidden());
     QVERIFY(!w.viewport->ToolpathVertices().empty());

@@ -11,6 +11,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PlanFamily.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
 #include "window/Workspaces.h"
@@ -318,7 +319,7 @@ class MainWindowDocksTest : public QObject {
     const auto makeAll = [](MainWindow& w, bool reversed) {
       QList<std::function<void()>> reach{
           [&w] { ContentBrowser::For(w.contentList)->MakeBody(); },
-          [&w] { w.planDock->page.Get(); },
+          [&w] { w.plans().planDock->page.Get(); },
           [&w] { w.resultPanel.Get(); },
           [&w] { w.findChild<AssistChatDock*>()->chat.Get(); },
           [&w] { w.sampleDock->MakeBody(); },

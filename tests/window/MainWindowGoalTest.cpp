@@ -7,6 +7,7 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
+#include "window/PlanFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ class MainWindowGoalTest : public QObject {
   void ThePageIsWiredToTheWindow() {
     MainWindow w;
     w.NobodyIsHere();
-    GoalPage* page = w.planDock->page;
+    GoalPage* page = w.plans().planDock->page;
     QCOMPARE(page->history, w.history);
     // Pointed at the window's project: none.
     QCOMPARE(page->Said().last(), QStringLiteral("nothing\tno plan open"));
@@ -52,14 +53,14 @@ class MainWindowGoalTest : public QObject {
     w.NobodyIsHere();
     w.projectRoot = dir.path();
     w.NoteProjectState();
-    QCOMPARE(w.planDock->page->projectDir, dir.path());
-    QCOMPARE(w.planDock->page->DoorsSaid().last(), QStringLiteral("Plan this...\table\t"));
+    QCOMPARE(w.plans().planDock->page->projectDir, dir.path());
+    QCOMPARE(w.plans().planDock->page->DoorsSaid().last(), QStringLiteral("Plan this...\table\t"));
   }
 
   void AWindowRowThatTheHandRefusesShowsTheRefusal() {
     MainWindow w;
     w.NobodyIsHere();
-    GoalPage* page = w.planDock->page;
+    GoalPage* page = w.plans().planDock->page;
     emit page->WindowPress(QStringLiteral("no.such.control"), QStringLiteral("finish"));
     QVERIFY(!page->answer.isEmpty());
     QCOMPARE(page->answerWarns, true);
@@ -69,7 +70,7 @@ class MainWindowGoalTest : public QObject {
   void AStepDraftOpensInTheSpecEditorAndComesBack() {
     MainWindow w;
     w.NobodyIsHere();
-    GoalPage* page = w.planDock->page;
+    GoalPage* page = w.plans().planDock->page;
     GoalRowRead row;
     row.n = 1;
     row.id = QStringLiteral("r1");
@@ -124,7 +125,7 @@ class MainWindowGoalTest : public QObject {
     row.id = QStringLiteral("r1");
     row.outputs = outputs;
     const int documents = w.documents.size();
-    w.OpenGoalOutputs(row, dir.path());
+    w.plans().OpenGoalOutputs(row, dir.path());
     QCOMPARE(w.infoLine->text(), said);
     // No part without both its mesh and its build record.
     QCOMPARE(w.documents.size(), documents);
@@ -175,7 +176,7 @@ class MainWindowGoalTest : public QObject {
     row.id = QStringLiteral("r1");
     row.outputs = outputs;
     const qsizetype logged = Feedback::For(&w)->entries.size();
-    w.OpenGoalOutputs(row, project);
+    w.plans().OpenGoalOutputs(row, project);
     QCOMPARE(w.infoLine->text(), QStringLiteral("r1 ran and its %1 output(s) opened").arg(outputs.size()));
     QStringList warned;
     for (const Feedback::Entry& entry : Feedback::For(&w)->entries.mid(logged))
@@ -204,7 +205,7 @@ class MainWindowGoalTest : public QObject {
     row.id = QStringLiteral("r1");
     row.outputs = {QStringLiteral("part.stl"), QStringLiteral("part.cadbuild.json")};
     const qsizetype logged = Feedback::For(&w)->entries.size();
-    w.OpenGoalOutputs(row, dir.path());
+    w.plans().OpenGoalOutputs(row, dir.path());
     // The closing sentence comes last; the warning about the part went before it.
     QCOMPARE(w.infoLine->text(), QStringLiteral("r1 ran and its 2 output(s) opened"));
     const QList<Feedback::Entry> entries = Feedback::For(&w)->entries.mid(logged);
