@@ -3,6 +3,7 @@
 // every menu as though it were shown and lists every entry.
 
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -21,22 +22,22 @@ MainWindow* FullBar() {
   w->NobodyIsHere();
   QMenu* more = w->menuBar()->addMenu(QStringLiteral("More"));
   QMenu* group = nullptr;
-  for (int i = 0; w->whyNots.size() < 300; ++i) {
+  for (int i = 0; w->menus().whyNots.size() < 300; ++i) {
     if (i % 10 == 0) group = more->addMenu(QStringLiteral("Group %1").arg(i / 10));
-    w->MenuAct(group, QStringLiteral("Entry %1...").arg(i), QStringLiteral("more.entry-%1").arg(i), {}, [w, i] {
+    w->menus().MenuAct(group, QStringLiteral("Entry %1...").arg(i), QStringLiteral("more.entry-%1").arg(i), {}, [w, i] {
       return w->projectRoot.isEmpty() && i % 2 ? QStringLiteral("No project open. Use File > Open Project.")
                                                : QString();
     });
   }
   // Refreshed when it opens, as the bar's own menus are.
-  QObject::connect(more, &QMenu::aboutToShow, w, [w, more] { w->NoteMenu(more); });
+  QObject::connect(more, &QMenu::aboutToShow, w, [w, more] { w->menus().NoteMenu(more); });
   return w;
 }
 
 void NoteCommandsWholeBar(benchmark::State& state) {
   MainWindow* w = FullBar();
-  for (auto _ : state) w->NoteCommands();
-  state.counters["whyNots"] = double(w->whyNots.size());
+  for (auto _ : state) w->menus().NoteCommands();
+  state.counters["whyNots"] = double(w->menus().whyNots.size());
   delete w;
 }
 BENCHMARK(NoteCommandsWholeBar)->Unit(benchmark::kMillisecond);
@@ -44,7 +45,7 @@ BENCHMARK(NoteCommandsWholeBar)->Unit(benchmark::kMillisecond);
 void MenuRowsWholeBar(benchmark::State& state) {
   MainWindow* w = FullBar();
   qsizetype rows = 0;
-  for (auto _ : state) rows = w->MenuRows().size();
+  for (auto _ : state) rows = w->menus().MenuRows().size();
   state.counters["rows"] = double(rows);
   delete w;
 }

@@ -3,7 +3,10 @@
 
 #include "window/MainWindowContext.h"
 #include "window/PlanFamily.h"
+#include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
+#include "window/MediaStripFamily.h"
+#include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SystemInfoFamily.h"
@@ -47,9 +50,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // The families see the window through its context; each is made here, before any
   // building step reaches it.
   context = std::make_unique<MainWindowContext>(*this);
+  menuBook = std::make_unique<MenuBook>(*context);
   // ---- render mesh ----
   renderFamily = std::make_unique<RenderFamily>(*context);
   macrosFamily = std::make_unique<MacrosFamily>(*context);
+  mediaStripFamily = std::make_unique<MediaStripFamily>(*context);
   systemInfoFamily = std::make_unique<SystemInfoFamily>(*context);
   partCommandsFamily = std::make_unique<PartCommandsFamily>(*context);
   // ---- end render mesh ----
@@ -71,6 +76,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- samples offers ----
   // ---- end samples offers ----
   // ---- project ----
+  projectFamily = std::make_unique<ProjectFamily>(*context);
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----
@@ -157,15 +163,15 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // worked out again with them in place.
   BuildGuideMenus();
   toolbar().PlaceToolbarCommands();
-  commandsNoted = true;
-  NoteCommands();
+  menus().commandsNoted = true;
+  menus().NoteCommands();
   // 26. The pose player, under the page stack; made only now, so that its controls
   // explain themselves on the info line.
   BuildPosePlayer();
   // 27. Macros.
   macros().BuildMacros();
   // 28. Media strip.
-  BuildMediaStrip();
+  strip().BuildMediaStrip();
   // 29. Tool hub.
   toolHub().BuildToolHub();
   Mark("BuildToolHub");
@@ -190,8 +196,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireWorkspaces();
   // 35. The project state: the unsaved mark is worked out again at every change of the
   // history, and the empty window starts saved (which notes the state).
-  connect(history, &History::Changed, this, &MainWindow::MarkChanged);
-  NoteSavedPoint();
+  connect(history, &History::Changed, projectFamily.get(), &ProjectFamily::MarkChanged);
+  project().NoteSavedPoint();
   // 36. The first-run page until a project has been opened here once; whatever is
   // opened next takes the window off it again.
   ShowFirstRunWhenDue();

@@ -28,8 +28,6 @@
 #include "window/PartOnSession.h"
 #include "forms/KindFormPlace.h"
 #include "commands/ContextEntry.h"
-// video: the window keeps the armed strip record by value.
-#include "records/StripRecord.h"
 #include "window/Arrangement.h"
 #include "window/CentreStack.h"
 #include "common/LazyPanel.h"
@@ -93,7 +91,6 @@ class CadSurfaceSheet;
 class DrawingSheetPage;
 class MeasureSheet;
 // video
-class MediaStrip;
 class ViewportVideo;  // resultvideo family
 class VideoCutSheet;
 class VideoStillSheet;
@@ -122,6 +119,9 @@ class MediaSheet;  // mediapage family
 class ModelHand;
 class MacroRecorder;
 class MacrosFamily;
+class MenuBook;
+class MediaStripFamily;
+class ProjectFamily;
 class SystemInfoFamily;
 class PartCommandsFamily;
 class NavCube;
@@ -330,7 +330,6 @@ class MainWindow : public QMainWindow {
   bool ThermalSheetShowing() const;
   bool RecordDockShowing() const;
   void BuildPosePlayer();
-  void BuildMediaStrip();
   void ShowResultPanel();
   void SetWorkspace(const QString& name);
   void VisitWorkspace(const QString& name);
@@ -710,6 +709,8 @@ class MainWindow : public QMainWindow {
   SystemInfoFamily& systemInfo() { return *systemInfoFamily; }
   std::unique_ptr<PartCommandsFamily> partCommandsFamily;
   PartCommandsFamily& partCommands() { return *partCommandsFamily; }
+  std::unique_ptr<MediaStripFamily> mediaStripFamily;
+  MediaStripFamily& strip() { return *mediaStripFamily; }
   // ---- end render mesh ----
   // ---- cam scan slm ----
   std::unique_ptr<CamFamily> camFamily;
@@ -735,6 +736,9 @@ class MainWindow : public QMainWindow {
   // ---- samples offers ----
   // ---- end samples offers ----
   // ---- project ----
+  std::unique_ptr<ProjectFamily> projectFamily;
+  ProjectFamily& project() { return *projectFamily; }
+  const ProjectFamily& project() const { return *projectFamily; }
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----
@@ -822,35 +826,6 @@ class MainWindow : public QMainWindow {
   QJsonObject partSpec;
   QString projectRoot;  // the open project folder, empty when none
 
-  // ---- tree: the project state and produced files (MainWindowProject.cpp) ----
-  // Adds or replaces the produced file's item, makes it the shown and open item and
-  // records the change as an undoable act.
-  void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
-                        const QString& record, const QString& solid, const QString& producedBy,
-                        const QString& engine, const QString& wrote, const QString& whyKept);
-  // Works out whether the project has changes no file holds, and shows it.
-  void MarkChanged();
-  void NoteProjectState();
-  // Notes the project as it stands now as saved: called when a project is opened and
-  // after each successful save.
-  void NoteSavedPoint();
-  // The files a product is drawn from: the spec, and what its record names.
-  QStringList DependenciesOf(const QString& kind, const QString& source, const QString& record) const;
-  QList<RecordKindWords> RecordKindsThisWindowKnows() const;
-  // The part is being written: a hand revision is being committed, an export runs, or
-  // a spec is being loaded and none is in hand yet.
-  bool PartBeingWritten() const;
-
-  Project workingSet;
-  bool unsaved = false;
-  int savedMark = 0;  // the history's position at the last open or save
-  // What was in force at the last open or save: the acts by identity and the working
-  // set's kept members.
-  QList<quint64> savedActs;
-  Project savedSet;
-  QString shownItemKey;
-  QString pendingAssembly;
-  QString pendingSaveTarget;
   // The part in hand beside the part session (session above). Named so because hand
   // already names the model's hand.
   PartOnSession partInHand;
@@ -858,7 +833,6 @@ class MainWindow : public QMainWindow {
   // The Standard Part command asks for the engine's command line; a test may point
   // this elsewhere.
   std::function<QString()> locateEngine;
-  // ---- end tree ----
 
   // ---- projectlife family: opening, showing, saving and leaving projects
   //      (MainWindowProjectLife*.cpp) ----
@@ -1096,16 +1070,6 @@ class MainWindow : public QMainWindow {
   static QString RevisionNoteWith(const QString& note, const QString& said);
   // ---- end revisions ----
 
-  // ---- sessionfolders family: the project's part files and its save path
-  //      (MainWindowSessionFolders.cpp; ReadProjectFolders is declared with the runs) ----
-  // The folder a file dialog of the project starts in: the open project's, else the
-  // folder for new projects, else the working folder.
-  QString FileDialogFolder() const;
-  // Where a project without a file is proposed to be saved.
-  QString ProposedProjectPath() const;
-  // Asks where to save the project; empty when the person cancels.
-  QString AskSaveProjectPath();
-  // ---- end sessionfolders ----
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;
@@ -1496,13 +1460,8 @@ class MainWindow : public QMainWindow {
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
   //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the
   //      question of which formats the engine opens (MainWindowImport.cpp) ----
-  using WhyNotFn = std::function<QString()>;
-  using TryFn = std::function<bool(QString& why)>;
-  // The five ways a menu adds a command; each returns the entry it made.
-  QAction* MenuAct(QMenu* menu, const QString& label, const QString& id, const std::function<void()>& run,
-                   const WhyNotFn& whyNot);
-  QAction* MenuTry(QMenu* menu, const QString& label, const QString& id, const QString& act, const TryFn& run,
-                   const WhyNotFn& whyNot);
+  // The two ways a menu adds a command of the tool row or the sketch panel (the others
+  // are the menu book's); each returns the entry it made.
   QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId);
   QAction* MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control);
   // A sketch panel placed on the window itself, which a search of the window meets first.
@@ -1514,34 +1473,13 @@ class MainWindow : public QMainWindow {
   // first, else the one found deep in the window, held once found.
   SketchPanel* MenusSketchPanel();
   QPointer<SketchPanel> heldSketchPanel;
-  QAction* MenuGap(QMenu* menu, const QString& label, const QString& id, const QString& reason);
-  // Refreshes a menu and its submenus as it opens; true when something in it shows.
-  bool NoteMenu(QMenu* menu);
-  // Greys and explains every entry with a why-not, without hiding any.
-  void NoteCommands();
-  bool commandsNoted = false;  // from the constructor's noting on
-  // Hides the submenus with nothing to show; true when the menu shows something.
-  bool HideEmptyMenus(QMenu* menu);
   void CloseCamJobForCheck();
 
-  // One entry of the menu bar as the row walk finds it.
-  struct MenuRow {
-    QString top;
-    QString path;
-    QString label;
-    QString id;
-    bool enabled = false;
-    QString tip;
-    bool gap = false;
-    bool repeat = false;
-    QPointer<QAction> action;
-  };
-  QList<MenuRow> MenuRows();
-  void IndexMenuItems();
-  QStringList CommandIds() const;
-  QStringList MenuItemPaths(const QString& id);
-  QStringList MenuBarShown() const;
   void NoteMenusForWorkspace();
+  // The menu bar's book of commands: its adding methods, why-nots, index and rows.
+  std::unique_ptr<MenuBook> menuBook;
+  MenuBook& menus() { return *menuBook; }
+  const MenuBook& menus() const { return *menuBook; }
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
@@ -1620,12 +1558,6 @@ class MainWindow : public QMainWindow {
   void ProfileToolpathDialog();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
-  // The why-not table, the label index (absent until the first index walk) and the
-  // entries the File menu borrows from other menus.
-  QHash<QAction*, WhyNotFn> whyNots;
-  QHash<QString, QPointer<QAction>> menuIndex;
-  bool menuIndexBuilt = false;
-  QSet<QAction*> borrowedEntries;
   // Entries and submenus other parts of the window keep up to date.
   QMenu* fileMenu = nullptr;
   QAction* importAction = nullptr;
@@ -2399,23 +2331,10 @@ class MainWindow : public QMainWindow {
   LazyPanel<AssemblySheet> assemblySheet;
   LazyPanel<RouteSheet> routeSheet;
   // ---- end asmroute ----
-  // ---- video family: the video still and cut pages and the media strip under the
-  //      centre stack (MainWindowMediaStrip.cpp, MainWindowRecordOpeners.cpp) ----
+  // ---- video family: the video still and cut pages (MainWindowRecordOpeners.cpp); the
+  //      media strip under the centre stack is its own class (MediaStripFamily) ----
   LazyPanel<VideoStillSheet> videoStillSheet;
   LazyPanel<VideoCutSheet> videoCutSheet;
-  // The strip under the page stack; null until it is built (composition step 28).
-  MediaStrip* mediaStrip = nullptr;
-  // The strip record armed last, and why it did not read; both empty when disarmed.
-  StripRecord stripRecord;
-  QString stripReason;
-  // Arms the strip that a media record names in of.strip (resolved against the record's
-  // folder) with the marks of that record; each arming first disarms.
-  void ArmStripFor(const QString& recordPath, const QJsonObject& record, const StripMarks& marks);
-  void ArmStripBesideRecord(const QString& recordPath, const StripMarks& marks);
-  void ArmStripNamed(const QString& recordPath, const QString& stripName, const StripMarks& marks);
-  void ForgetStrip();
-  // The strip shows only on a media page, and only while it holds a read strip record.
-  void NoteStripPage();
   // ---- end video ----
 
   // ---- mediapage family: the media page of the centre stack, drawn from the media

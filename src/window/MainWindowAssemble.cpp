@@ -5,6 +5,7 @@
 // what was run; a rig refused for its remote host can be run again on this machine.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "assist/SlmState.h"
 
@@ -274,7 +275,7 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
   if (!reopeningItems && FileNameIsSafe(name, why)) {
     const QString recordFile = QDir(folder).filePath(name + QStringLiteral(".cadasm.json"));
     const bool recordThere = QFileInfo(recordFile).isFile();
-    RememberProduced(name, QStringLiteral("assembly"), recordThere ? recordFile : step, spec.absoluteFilePath(),
+    project().RememberProduced(name, QStringLiteral("assembly"), recordThere ? recordFile : step, spec.absoluteFilePath(),
                      recordThere ? recordFile : QString(), step, QStringLiteral("cad assemble"), engine,
                      QStringLiteral("wrote %1 and %2").arg(QFileInfo(step).fileName(), QFileInfo(recordFile).fileName()),
                      QStringLiteral("it ran the solver and wrote two files; this window will not delete files the "
@@ -363,7 +364,7 @@ void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int
   }
   SayEngine(engine, false);
   if (!reopeningItems)
-    RememberProduced(spec.completeBaseName(), QStringLiteral("rig"), spec.absoluteFilePath(),
+    project().RememberProduced(spec.completeBaseName(), QStringLiteral("rig"), spec.absoluteFilePath(),
                      spec.absoluteFilePath(), QString(), QString(), QStringLiteral("simulate"), engine,
                      QStringLiteral("ran %1 steps of physics and wrote nothing to disk")
                          .arg(QString::number(run.value(QLatin1String("steps")).toInteger())),

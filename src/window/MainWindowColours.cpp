@@ -4,6 +4,7 @@
 // body, and colouring what is chosen as an undoable step.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/Explain.h"
 #include "common/HandId.h"
@@ -46,16 +47,16 @@ QString MainWindow::ColourOwner() const {
 }
 
 void MainWindow::PutColour(const QString& owner, const QString& key, const QString& colour) {
-  QJsonObject keys = workingSet.colours.value(owner).toObject();
+  QJsonObject keys = project().workingSet.colours.value(owner).toObject();
   if (colour.isEmpty())
     keys.remove(key);
   else
     keys.insert(key, colour);
   if (keys.isEmpty())
-    workingSet.colours.remove(owner);
+    project().workingSet.colours.remove(owner);
   else
-    workingSet.colours.insert(owner, keys);
-  MarkChanged();
+    project().workingSet.colours.insert(owner, keys);
+  project().MarkChanged();
 }
 
 bool MainWindow::CanColour(QString& why) const {
@@ -103,7 +104,7 @@ bool MainWindow::ColourSelection(const QString& swatch, QString& why) {
     const QString address = HandModelling::BodyAddressFor(partInHand.spec, partInHand.nodeAddress);
     const QString key = HandModelling::BodyKey(NodeAt(partInHand.spec, address));
     const QString owner = ColourOwner();
-    const QString before = workingSet.colours.value(owner).toObject().value(key).toString();
+    const QString before = project().workingSet.colours.value(owner).toObject().value(key).toString();
     PutColour(owner, key, colour);
     NoteColourStep(owner, key, before, colour, QStringLiteral("Colour %1 %2").arg(partInHand.name, word));
     PaintBodyColours();
@@ -113,7 +114,7 @@ bool MainWindow::ColourSelection(const QString& swatch, QString& why) {
     return true;
   }
   const QString name = viewport->PartNameAt(viewport->SelectedPart());
-  const QString before = workingSet.colours.value(kPartsOwner).toObject().value(name).toString();
+  const QString before = project().workingSet.colours.value(kPartsOwner).toObject().value(name).toString();
   PutColour(kPartsOwner, name, colour);
   NoteColourStep(kPartsOwner, name, before, colour, QStringLiteral("Colour %1 %2").arg(name, word));
   PaintBodyColours();
@@ -125,7 +126,7 @@ bool MainWindow::ColourSelection(const QString& swatch, QString& why) {
 
 void MainWindow::PaintBodyColours() {
   if (!viewport) return;
-  const QJsonObject parts = workingSet.colours.value(kPartsOwner).toObject();
+  const QJsonObject parts = project().workingSet.colours.value(kPartsOwner).toObject();
   const bool previewShown = viewport->PreviewFacesShown();
   const int count = int(viewport->Parts().size());
   for (int i = previewShown ? 1 : 0; i < count; ++i) {
@@ -138,7 +139,7 @@ void MainWindow::PaintBodyColours() {
     viewport->SetFaceColours({});
     return;
   }
-  const QJsonObject owned = workingSet.colours.value(ColourOwner()).toObject();
+  const QJsonObject owned = project().workingSet.colours.value(ColourOwner()).toObject();
   const QList<HandModelling::BodyAt> bodies = HandModelling::BodiesOf(spec);
   const bool anyColoured =
       std::any_of(bodies.begin(), bodies.end(), [&owned](const HandModelling::BodyAt& body) {
@@ -206,7 +207,7 @@ void MainWindow::PaintBodyColours() {
 
 void MainWindow::PaintBodyColoursFrom(const FacesByNode& faces) {
   if (!viewport) return;
-  const QJsonObject owned = workingSet.colours.value(ColourOwner()).toObject();
+  const QJsonObject owned = project().workingSet.colours.value(ColourOwner()).toObject();
   QHash<int, Vec3> painted;
   for (const HandModelling::BodyAt& body : HandModelling::BodiesOf(partInHand.spec)) {
     Vec3 colour;
@@ -221,15 +222,15 @@ void MainWindow::PaintBodyColoursFrom(const FacesByNode& faces) {
 void MainWindow::FollowBodyColours(const QJsonObject& spec) {
   if (spec.isEmpty()) return;
   const QString owner = ColourOwner();
-  const QJsonObject owned = workingSet.colours.value(owner).toObject();
+  const QJsonObject owned = project().workingSet.colours.value(owner).toObject();
   if (!colourSpec.isEmpty() && !owned.isEmpty()) {
     QHash<QString, QString> map;
     for (auto it = owned.begin(); it != owned.end(); ++it) map.insert(it.key(), it.value().toString());
     if (HandModelling::FollowColours(colourSpec, spec, map)) {
       QJsonObject carried;
       for (auto it = map.begin(); it != map.end(); ++it) carried.insert(it.key(), it.value());
-      workingSet.colours.insert(owner, carried);
-      MarkChanged();
+      project().workingSet.colours.insert(owner, carried);
+      project().MarkChanged();
     }
   }
   colourSpec = spec;
@@ -237,12 +238,12 @@ void MainWindow::FollowBodyColours(const QJsonObject& spec) {
 
 QStringList MainWindow::ColoursSaid() const {
   QStringList lines;
-  const QJsonObject owned = workingSet.colours.value(ColourOwner()).toObject();
+  const QJsonObject owned = project().workingSet.colours.value(ColourOwner()).toObject();
   for (const HandModelling::BodyAt& body : HandModelling::BodiesOf(partInHand.spec)) {
     const QString colour = owned.value(HandModelling::BodyKey(body.node)).toString();
     if (!colour.isEmpty()) lines.append(QStringLiteral("%1  %2").arg(body.address, colour));
   }
-  const QJsonObject parts = workingSet.colours.value(kPartsOwner).toObject();
+  const QJsonObject parts = project().workingSet.colours.value(kPartsOwner).toObject();
   QStringList names = parts.keys();
   std::sort(names.begin(), names.end());
   for (const QString& name : names)

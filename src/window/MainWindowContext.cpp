@@ -2,6 +2,7 @@
 // so that what a family may touch is listed in one place.
 
 #include "window/MainWindowContext.h"
+#include "window/MenuBook.h"
 
 #include "assist/AssistChatDock.h"
 #include "engine/Engine.h"
@@ -12,7 +13,10 @@
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
 #include "window/PlanFamily.h"
+#include "window/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
+#include "studies/PosePlayer.h"
+#include "window/ProjectFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
 #include "window/SlmHubFamily.h"
@@ -55,7 +59,7 @@ PartOnSession& MainWindowContext::PartInHand() { return window.partInHand; }
 const QJsonObject& MainWindowContext::PartSpec() const { return window.partSpec; }
 QString MainWindowContext::OpenPath() const { return window.openPath; }
 QString MainWindowContext::ProjectRoot() const { return window.projectRoot; }
-Project& MainWindowContext::WorkingSet() { return window.workingSet; }
+Project& MainWindowContext::WorkingSet() { return window.project().workingSet; }
 
 const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.subshapes; }
 int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
@@ -73,7 +77,7 @@ void MainWindowContext::RememberProduced(const QString& name, const QString& kin
                                          const QString& spec, const QString& record, const QString& solid,
                                          const QString& producedBy, const QString& engine, const QString& wrote,
                                          const QString& whyKept) {
-  window.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
+  window.project().RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
 }
 void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
 QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
@@ -146,11 +150,11 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.menuNamed = [&w](const QString& title) { return w.MenuNamed(title); };
   acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
   acts.command = [&w](const QString& id) { return w.Command(id); };
-  acts.forgetWhyNot = [&w](QAction* entry) { w.whyNots.remove(entry); };
-  acts.indexMenuItems = [&w] { w.IndexMenuItems(); };
+  acts.forgetWhyNot = [&w](QAction* entry) { w.menus().whyNots.remove(entry); };
+  acts.indexMenuItems = [&w] { w.menus().IndexMenuItems(); };
   acts.menuEntries = [&w] {
     QList<ToolbarActs::MenuEntry> entries;
-    for (const MainWindow::MenuRow& row : w.MenuRows())
+    for (const MenuBook::MenuRow& row : w.menus().MenuRows())
       entries.append({row.id, row.path, row.label, row.tip, row.enabled, row.repeat, row.action});
     return entries;
   };
@@ -224,6 +228,11 @@ SheetPlanView* MainWindowContext::DrawingInFront() const {
   return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
 }
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
+bool MainWindowContext::SketchPanelReached() const { return window.sketchPanel.Reached(); }
+QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
+QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
+QWidget* MainWindowContext::PosePlayerWidget() const { return window.posePlayer; }
+bool MainWindowContext::OnAMediaPage() const { return window.OnAMediaPage(); }
 // ---- end render mesh ----
 // ---- assist ----
 CentrePage& MainWindowContext::AssistCentrePage() { return window.assistPage; }
@@ -240,11 +249,6 @@ AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
 SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
 void MainWindowContext::ShowSpecEditor(bool show) { window.ShowSpecEditor(show); }
 void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
-void MainWindowContext::NoteProjectEdited() {
-  if (window.unsaved) return;
-  window.unsaved = true;
-  window.NoteProjectState();
-}
 void MainWindowContext::OpenAiModels() { window.OpenAiModels(); }
 void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
   window.ShowBuildInPanels(record, mesh, spec);
@@ -259,6 +263,19 @@ void MainWindowContext::OpenAssemblyRecordFile(const QString& path) { window.Ope
 void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.OpenPhysicsRecordFile(path); }
 // ---- end assist ----
 // ---- project ----
+ProjectFamily& MainWindowContext::project() { return window.project(); }
+MacrosFamily& MainWindowContext::macros() { return window.macros(); }
+void MainWindowContext::NoteProjectChrome() {
+  window.NoteTitle();
+  DisplayNames::SetFolder(window.projectRoot);
+  window.FillStartRecent();
+  window.setWindowModified(window.project().unsaved);
+  window.plans().NoteGoalProject();
+}
+QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
+bool MainWindowContext::ExportBusy() const { return window.exportBusy; }
+void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
+void MainWindowContext::NoteWatched() { window.NoteWatched(); }
 // ---- end project ----
 // ---- bodies answers ----
 // ---- end bodies answers ----

@@ -108,6 +108,11 @@ class MainWindowContext final : public WindowContext {
   void NoteParametersChanged() override;
   SheetPlanView* DrawingInFront() const override;
   QImage AsDrawn() override;
+  bool SketchPanelReached() const override;
+  QWidget* CentreColumn() const override;
+  QVBoxLayout* CentreLayout() const override;
+  QWidget* PosePlayerWidget() const override;
+  bool OnAMediaPage() const override;
   // ---- end render mesh ----
   // ---- assist ----
   CentrePage& AssistCentrePage() override;
@@ -120,7 +125,6 @@ class MainWindowContext final : public WindowContext {
   SpecEditor* TheSpecEditor() const override;
   void ShowSpecEditor(bool show) override;
   void SetWorkspace(const QString& name) override;
-  void NoteProjectEdited() override;
   void OpenAiModels() override;
   void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) override;
   void ShowSectionSheet(bool show) override;
@@ -131,6 +135,13 @@ class MainWindowContext final : public WindowContext {
   void OpenPhysicsRecordFile(const QString& path) override;
   // ---- end assist ----
   // ---- project ----
+  ProjectFamily& project() override;
+  MacrosFamily& macros() override;
+  void NoteProjectChrome() override;
+  QLabel* ProjectLabel() const override;
+  bool ExportBusy() const override;
+  void RefreshSubject() override;
+  void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----

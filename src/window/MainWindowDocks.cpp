@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -189,7 +190,7 @@ void MainWindow::BuildDocks() {
   reachedDock->setObjectName(QStringLiteral("ContentDock"));
   contentDock = reachedDock;
   auto* browser = new ContentBrowser(contentList, contentDock, ContentBrowser::Body::WhenReached);
-  browser->recordKinds = RecordKindsThisWindowKnows();
+  browser->recordKinds = project().RecordKindsThisWindowKnows();
   contentDock->setWidget(browser);
   addDockWidget(Qt::BottomDockWidgetArea, contentDock);
   reachedDock->reach = [held = QPointer<ContentBrowser>(browser)] {

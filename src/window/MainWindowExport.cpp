@@ -3,6 +3,7 @@
 // project. Every other use of the part as a file goes through ExportHandPart.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
 #include "common/HandId.h"
@@ -177,7 +178,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
           if (!w->projectRoot.isEmpty() && !w->reopeningItems) {
             const QString stl = ExportSiblingPath(step, QStringLiteral(".stl"));
             const QString record = ExportSiblingPath(step, QStringLiteral(".cadbuild.json"));
-            w->RememberProduced(
+            w->project().RememberProduced(
                 hand.name, QStringLiteral("part"), QFileInfo(stl).isFile() ? stl : step, specPath,
                 QFileInfo(record).isFile() ? record : QString(), step, QStringLiteral("part export"),
                 asked->EngineNamed(),
@@ -190,7 +191,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
           outcome = QStringLiteral("Saved %1").arg(hand.name);
           // The export is recorded in the project, which holds it only once the project
           // is saved too: the sentence says so, as the title's mark does.
-          if (w->unsaved && !w->projectRoot.isEmpty())
+          if (w->project().unsaved && !w->projectRoot.isEmpty())
             outcome = QStringLiteral("Saved %1; the project %2 has unsaved changes")
                           .arg(hand.name, QDir(w->projectRoot).dirName());
         } else {

@@ -4,6 +4,7 @@
 // answer or a refusal of an edit; and the live preview of the spec editor's text.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
@@ -142,7 +143,7 @@ void MainWindow::AskPartSpec(const std::function<void()>& then) {
                  w->partSpec = hand.spec;
                  w->NoteTimeline();
                  w->FollowBodyColours(hand.spec);
-                 w->NoteProjectState();
+                 w->project().NoteProjectState();
                  if (then) then();
                });
 }

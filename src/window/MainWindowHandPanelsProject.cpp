@@ -3,6 +3,7 @@
 // person moved away from where the solver put them.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
 #include "window/DetailRows.h"
@@ -26,7 +27,7 @@ void MainWindow::ShowProjectInPanels(const QList<StaleNote>& notes, bool append)
     row->setToolTip(1, note.sentence);
     row->setForeground(1, note.gone ? DetailInk::Red() : DetailInk::Muted());
   }
-  const Project& project = workingSet;
+  const Project& project = this->project().workingSet;
   const QString items = QString::number(project.items.size());
   ProjectRow(QStringLiteral("project"), QFileInfo(project.path).fileName());
   ProjectRow(QStringLiteral("location"), project.Directory());

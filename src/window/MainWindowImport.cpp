@@ -1,6 +1,7 @@
 // Importing a file through the engine, the import's answer, and the question, asked
 // once per window, of which file suffixes the engine imports.
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/AfterFirstPaint.h"
 #include "common/ImportRecord.h"
@@ -113,7 +114,7 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
   }
   const QString solid = SolidOfImport(path);
   if (!reopeningItems)
-    RememberProduced(file.completeBaseName(), QStringLiteral("import"), path, QString(), QString(), solid,
+    project().RememberProduced(file.completeBaseName(), QStringLiteral("import"), path, QString(), QString(), solid,
                      QStringLiteral("cad import"), record.engine, QString(), QString());
   if (!solid.isEmpty()) {
     NoteWhatIsOpen(solid, QString());

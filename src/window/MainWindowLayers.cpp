@@ -5,6 +5,7 @@
 // arrangement taken from a project that was opened.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/Explain.h"
 #include "hand/ModelHand.h"
@@ -141,7 +142,7 @@ bool MainWindow::AssignSelectionToLayer(const QString& layer, QString& reason) {
 
 void MainWindow::ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before) {
   const QJsonObject after = arrangement.ToJson();
-  workingSet.arrangement = arrangement.IsEmpty() ? QJsonObject() : after;
+  project().workingSet.arrangement = arrangement.IsEmpty() ? QJsonObject() : after;
   ApplyArrangement();
   if (history) {
     history->Did(
@@ -155,7 +156,7 @@ void MainWindow::ArrangementChanged(const QString& title, const QString& said, c
           return true;
         });
   }
-  MarkChanged();
+  project().MarkChanged();
   SayEngine(said, false);
   toolbar().NoteMainToolbar();
 }
@@ -163,16 +164,16 @@ void MainWindow::ArrangementChanged(const QString& title, const QString& said, c
 void MainWindow::RestoreArrangement(const QJsonObject& captured) {
   QString unused;
   arrangement.FromJson(captured, unused);
-  workingSet.arrangement = arrangement.IsEmpty() ? QJsonObject() : captured;
+  project().workingSet.arrangement = arrangement.IsEmpty() ? QJsonObject() : captured;
   if (!toolbar().chosenSet.isEmpty() && !arrangement.FindSet(toolbar().chosenSet)) toolbar().chosenSet.clear();
   ApplyArrangement();
-  MarkChanged();
+  project().MarkChanged();
   toolbar().NoteMainToolbar();
 }
 
 void MainWindow::TookArrangementFromProject() {
   QString warning;
-  arrangement.FromJson(workingSet.arrangement, warning);
+  arrangement.FromJson(project().workingSet.arrangement, warning);
   if (!warning.isEmpty()) SayEngine(warning, true);
   toolbar().chosenSet.clear();
   ApplyArrangement();

@@ -2,6 +2,7 @@
 // each time the panel announces a change.
 
 #include "window/MainWindow.h"
+#include "window/MediaStripFamily.h"
 
 #include "media/MediaSheet.h"
 #include "media/MediaPanel.h"
@@ -14,7 +15,7 @@ void MainWindow::ShowMediaShown() {
   // moment are marked on the film the record names.
   const MediaLoudness& loudness = mediaPanel->shown.loudness;
   if (loudness.read)
-    ArmStripBesideRecord(loudness.record, StripMarksOfLoudness(loudness));
+    strip().ArmStripBesideRecord(loudness.record, StripMarksOfLoudness(loudness));
   else
-    ForgetStrip();
+    strip().ForgetStrip();
 }

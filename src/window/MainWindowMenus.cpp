@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 
 #include "window/CamFamily.h"
+#include "window/MenuBook.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "commands/ToolRow.h"
@@ -59,124 +60,6 @@ void TipsEverywhere(QMenu* menu) {
 
 }  // namespace MenusKit
 
-namespace {
-
-// A why-not reason that begins so takes its entry out of the menu while it holds.
-bool HidesEntry(const QString& reason) {
-  return reason.startsWith(QLatin1String("Not available"));
-}
-
-void ApplyWhyNot(QAction* action, const QString& reason) {
-  action->setEnabled(reason.isEmpty());
-  action->setStatusTip(reason);
-  action->setToolTip(reason);
-}
-
-// Emits the menu's about-to-show, then that of each submenu, depth first.
-void OpenAsIfShown(QMenu* menu) {
-  if (!menu) return;
-  emit menu->aboutToShow();
-  QList<QPointer<QMenu>> submenus;
-  for (QAction* action : menu->actions())
-    if (action->menu()) submenus << action->menu();
-  for (const QPointer<QMenu>& submenu : submenus) OpenAsIfShown(submenu);
-}
-
-void IndexMenu(QMenu* menu, QHash<QString, QPointer<QAction>>& index) {
-  menu->setToolTipsVisible(true);
-  for (QAction* action : menu->actions()) {
-    if (action->isSeparator()) continue;
-    if (action->menu()) {
-      IndexMenu(action->menu(), index);
-      continue;
-    }
-    if (!index.contains(action->text())) index.insert(action->text(), action);
-  }
-}
-
-QAction* CommandIn(const QMenu* menu, const QString& id) {
-  for (QAction* action : menu->actions()) {
-    if (action->menu()) {
-      if (QAction* found = CommandIn(action->menu(), id)) return found;
-      continue;
-    }
-    if (action->property("handId").toString() == id) return action;
-  }
-  return nullptr;
-}
-
-void IdsIn(const QMenu* menu, QStringList& ids) {
-  for (QAction* action : menu->actions()) {
-    if (action->isSeparator()) continue;
-    if (action->menu()) {
-      IdsIn(action->menu(), ids);
-      continue;
-    }
-    const QString id = action->property("handId").toString();
-    if (!id.isEmpty() && !ids.contains(id)) ids << id;
-  }
-}
-
-struct RowWalk {
-  const QSet<QAction*>* borrowed;
-  QSet<QAction*> seen;
-  QList<MainWindow::MenuRow> rows;
-
-  void Walk(const QMenu* menu, const QString& top, const QString& path) {
-    for (QAction* action : menu->actions()) {
-      if (action->isSeparator()) continue;
-      if (action->menu()) {
-        Walk(action->menu(), top, path + QStringLiteral(" > ") + MenusKit::Plain(action->menu()->title()));
-        continue;
-      }
-      MainWindow::MenuRow row;
-      row.top = top;
-      row.path = path + QStringLiteral(" > ") + action->text();
-      row.label = action->text();
-      row.id = action->property("handId").toString();
-      row.enabled = action->isEnabled();
-      row.tip = action->statusTip();
-      row.gap = action->property("keskMenuGap").toBool();
-      row.action = action;
-      if (borrowed->contains(action) && top == QLatin1String("File")) {
-        row.repeat = true;
-      } else {
-        row.repeat = seen.contains(action);
-        seen.insert(action);
-      }
-      rows << row;
-    }
-  }
-};
-
-}  // namespace
-
-// ---- The adding methods ----
-
-QAction* MainWindow::MenuAct(QMenu* menu, const QString& label, const QString& id, const std::function<void()>& run,
-                             const WhyNotFn& whyNot) {
-  QAction* action = menu->addAction(label);
-  HandId(action, id);
-  connect(action, &QAction::triggered, this, [run] {
-    if (run) run();
-  });
-  if (whyNot) {
-    whyNots.insert(action, whyNot);
-    // An entry whose menu goes before the window leaves the table with it.
-    connect(action, &QObject::destroyed, this, [this, action] { whyNots.remove(action); });
-  }
-  return action;
-}
-
-QAction* MainWindow::MenuTry(QMenu* menu, const QString& label, const QString& id, const QString& act,
-                             const TryFn& run, const WhyNotFn& whyNot) {
-  auto wrapped = [this, act, run] {
-    QString reason;
-    if (!run(reason) && !reason.isEmpty()) SayRefused(act, reason);
-  };
-  return MenuAct(menu, label, id, wrapped, whyNot);
-}
-
 QAction* MainWindow::MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) {
   auto run = [this, buttonId](QString& why) { return toolRow ? toolRow->Press(buttonId, why) : false; };
   auto whyNot = [this, buttonId]() -> QString {
@@ -184,7 +67,7 @@ QAction* MainWindow::MenuStrip(QMenu* menu, const QString& label, const QString&
     QString why;
     return toolRow->CanAct(buttonId, why) ? QString() : why;
   };
-  QAction* action = MenuTry(menu, label, id, label, run, whyNot);
+  QAction* action = menus().MenuTry(menu, label, id, label, run, whyNot);
   action->setProperty(MenusKit::kReadsToolRow, true);
   return action;
 }
@@ -233,155 +116,18 @@ QAction* MainWindow::MenuPanel(QMenu* menu, const QString& label, const QString&
     if (tip.isEmpty()) tip = widget->toolTip();
     return tip.isEmpty() ? QStringLiteral("No sketch is open") : tip;
   };
-  QAction* action = MenuAct(menu, label, id, run, whyNot);
+  QAction* action = menus().MenuAct(menu, label, id, run, whyNot);
   action->setProperty(MenusKit::kReadsSketchPanel, true);
   return action;
-}
-
-QAction* MainWindow::MenuGap(QMenu* menu, const QString& label, const QString& id, const QString& reason) {
-  // Parented to the menu but never added to it: only a search by hand id meets it.
-  auto* action = new QAction(label, menu);
-  action->setVisible(false);
-  HandId(action, id);
-  action->setProperty("keskMenuGap", true);
-  action->setEnabled(false);
-  action->setStatusTip(reason);
-  action->setToolTip(reason);
-  return action;
-}
-
-// ---- The refreshes ----
-
-bool MainWindow::NoteMenu(QMenu* menu) {
-  if (!menu) return false;
-  CommandRegistry::For(this)->Refresh();
-  const QList<QAction*> entries = menu->actions();
-  for (QAction* action : entries) {
-    if (action->menu()) {
-      NoteMenu(action->menu());
-      continue;
-    }
-    const auto found = whyNots.constFind(action);
-    if (found == whyNots.constEnd()) continue;
-    const QString reason = (*found)();
-    ApplyWhyNot(action, reason);
-    action->setVisible(!HidesEntry(reason));
-  }
-  return HideEmptyMenus(menu);
-}
-
-void MainWindow::NoteCommands() {
-  // While the window is being built its commands are noted once, when the menus, the
-  // tool row and the toolbar all hold them: every noting asks each command why not.
-  if (!commandsNoted) return;
-  // While the window is built, an entry that reads the Sketch dock's panel waits for the
-  // panel (made once the window has drawn, it notes the commands then): asking it would
-  // make it while the window starts. An entry that reads the tool row (a command that
-  // drives a tool of the row does) waits for the row the same way, however late.
-  const bool panelLater = !sketchPanel.Reached() && WindowBuilding::Now(this);
-  const bool rowLater = !toolRow.Reached();
-  CommandRegistry::For(this)->Refresh([rowLater](const UserCommand& command) {
-    return rowLater && !command.tool.isEmpty();
-  });
-  for (auto it = whyNots.constBegin(); it != whyNots.constEnd(); ++it) {
-    if (panelLater && it.key()->property(MenusKit::kReadsSketchPanel).toBool()) continue;
-    if (rowLater && it.key()->property(MenusKit::kReadsToolRow).toBool()) continue;
-    ApplyWhyNot(it.key(), it.value()());
-  }
-}
-
-void MenusKit::NoteToolRowReaders(MainWindow& window) {
-  if (!window.commandsNoted) return;
-  CommandRegistry::For(&window)->Refresh([](const UserCommand& command) { return command.tool.isEmpty(); });
-  for (auto it = window.whyNots.constBegin(); it != window.whyNots.constEnd(); ++it)
-    if (it.key()->property(kReadsToolRow).toBool()) ApplyWhyNot(it.key(), it.value()());
-}
-
-bool MainWindow::HideEmptyMenus(QMenu* menu) {
-  if (!menu) return false;
-  bool shows = false;
-  for (QAction* action : menu->actions()) {
-    if (action->isSeparator()) continue;
-    if (QMenu* submenu = action->menu()) {
-      if (submenu->property("keskKeptAway").toBool()) {
-        action->setVisible(false);
-        continue;
-      }
-      const bool inner = HideEmptyMenus(submenu);
-      action->setVisible(inner);
-      shows = shows || inner;
-      continue;
-    }
-    shows = shows || action->isVisible();
-  }
-  return shows;
 }
 
 void MainWindow::CloseCamJobForCheck() {
   if (cam().camJobDock) cam().camJobDock->close();
 }
 
-// ---- The index, the rows and the lookups ----
+QAction* MainWindow::MenuItem(const QString& text) const { return menus().MenuItem(text); }
 
-QList<MainWindow::MenuRow> MainWindow::MenuRows() {
-  RowWalk walk{&borrowedEntries, {}, {}};
-  const QList<QAction*> tops = menuBar()->actions();
-  for (QAction* top : tops) {
-    QMenu* menu = top->menu();
-    if (!menu) continue;
-    OpenAsIfShown(menu);
-    const QString title = MenusKit::Plain(menu->title());
-    walk.Walk(menu, title, title);
-  }
-  return walk.rows;
-}
-
-void MainWindow::IndexMenuItems() {
-  menuIndex.clear();
-  menuIndexBuilt = true;
-  for (QAction* top : menuBar()->actions())
-    if (top->menu()) IndexMenu(top->menu(), menuIndex);
-}
-
-QAction* MainWindow::MenuItem(const QString& text) const {
-  if (!menuIndexBuilt) return nullptr;
-  return menuIndex.value(text).data();
-}
-
-QAction* MainWindow::Command(const QString& id) const {
-  const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
-  for (QAction* top : bar ? bar->actions() : QList<QAction*>()) {
-    if (!top->menu()) continue;
-    if (QAction* found = CommandIn(top->menu(), id)) return found;
-  }
-  // A command no menu holds yet (a tool of the bar or a row) is still the registry's.
-  return CommandRegistry::For(const_cast<MainWindow*>(this))->Action(id);
-}
-
-QStringList MainWindow::CommandIds() const {
-  QStringList ids;
-  const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
-  if (!bar) return ids;
-  for (QAction* top : bar->actions())
-    if (top->menu()) IdsIn(top->menu(), ids);
-  return ids;
-}
-
-QStringList MainWindow::MenuItemPaths(const QString& id) {
-  QStringList paths;
-  for (const MenuRow& row : MenuRows())
-    if (row.id == id) paths << row.path;
-  return paths;
-}
-
-QStringList MainWindow::MenuBarShown() const {
-  QStringList shown;
-  const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
-  if (!bar) return shown;
-  for (QAction* top : bar->actions())
-    if (top->menu() && top->isVisible()) shown << MenusKit::Plain(top->text());
-  return shown;
-}
+QAction* MainWindow::Command(const QString& id) const { return menus().Command(id); }
 
 void MainWindow::NoteMenusForWorkspace() {
   const QStringList taskMenus = Workspaces::TaskMenus();
@@ -431,7 +177,7 @@ void MainWindow::BuildMenus() {
   if (exportMenu) {
     exportMenu->addSeparator();
     LendFilmToMedia();
-    MenuAct(exportMenu, QStringLiteral("Drawing as PDF..."), QStringLiteral("file.export.pdf-drawing"),
+    menus().MenuAct(exportMenu, QStringLiteral("Drawing as PDF..."), QStringLiteral("file.export.pdf-drawing"),
             [this] { ExportDrawingPdf(); }, {});
   }
 
@@ -440,14 +186,14 @@ void MainWindow::BuildMenus() {
     QMenu* menu = top->menu();
     if (!menu) continue;
     MenusKit::TipsEverywhere(menu);
-    HideEmptyMenus(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { NoteMenu(menu); });
+    menus().HideEmptyMenus(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { menus().NoteMenu(menu); });
   }
   // 6. A change of subject greys and explains without hiding.
-  connect(this, &MainWindow::SubjectChanged, this, [this] { NoteCommands(); });
+  connect(this, &MainWindow::SubjectChanged, this, [this] { menus().NoteCommands(); });
   // 7.
-  IndexMenuItems();
-  NoteCommands();
+  menus().IndexMenuItems();
+  menus().NoteCommands();
   NoteMenusForWorkspace();
   // 8.
   if (workspaces) connect(workspaces, &Workspaces::Applied, this, [this] { NoteMenusForWorkspace(); });
@@ -481,8 +227,8 @@ void MainWindow::BorrowIntoFileMenu() {
   if (!anchor) return;
   for (const QString& id : {QStringLiteral("part.drawing-sheet"), QStringLiteral("part.cam-job")}) {
     QAction* borrowed = Command(id);
-    if (!borrowed || borrowedEntries.contains(borrowed)) continue;
+    if (!borrowed || menus().borrowedEntries.contains(borrowed)) continue;
     fileMenu->insertAction(anchor, borrowed);
-    borrowedEntries.insert(borrowed);
+    menus().borrowedEntries.insert(borrowed);
   }
 }

@@ -3,6 +3,7 @@
 // the switch that lets the assistant drive the window.
 #include "window/MainWindow.h"
 #include "window/PlanFamily.h"
+#include "window/MenuBook.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -89,8 +90,8 @@ void MainWindow::SwitchAssistantControl(bool on) {
 
 void MainWindow::BuildAiMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("A&I"));
-  MenuAct(menu, QStringLiteral("Assist"), QStringLiteral("ai.assist"), [this] { ShowAssistWorkspace(); }, {});
-  MenuAct(menu, QStringLiteral("Ask..."), QStringLiteral("ai.ask"),
+  menus().MenuAct(menu, QStringLiteral("Assist"), QStringLiteral("ai.assist"), [this] { ShowAssistWorkspace(); }, {});
+  menus().MenuAct(menu, QStringLiteral("Ask..."), QStringLiteral("ai.ask"),
           [this] {
             ShowAssistWorkspace();
             QString typed;
@@ -102,9 +103,9 @@ void MainWindow::BuildAiMenu() {
             page->Send(typed);
           },
           {});
-  MenuTry(menu, QStringLiteral("Attach File..."), QStringLiteral("ai.attach"), QStringLiteral("Attaching"),
+  menus().MenuTry(menu, QStringLiteral("Attach File..."), QStringLiteral("ai.attach"), QStringLiteral("Attaching"),
           [this](QString& why) { return PressAssistAttach(why); }, {});
-  MenuAct(menu, QStringLiteral("Plan a Goal..."), QStringLiteral("ai.plan-a-goal"),
+  menus().MenuAct(menu, QStringLiteral("Plan a Goal..."), QStringLiteral("ai.plan-a-goal"),
           [this] {
             ShowAssistWorkspace();
             QString typed;
@@ -117,7 +118,7 @@ void MainWindow::BuildAiMenu() {
             return projectRoot.isEmpty() ? QStringLiteral("no project is open, and a plan is written into one")
                                          : QString();
           });
-  MenuAct(menu, QStringLiteral("Plan Panel"), QStringLiteral("ai.plan-panel"),
+  menus().MenuAct(menu, QStringLiteral("Plan Panel"), QStringLiteral("ai.plan-panel"),
           [this] {
             // Shown, unfolded and raised, plan or not: the page then says why there is none.
             if (!plans().planDock) return;
@@ -127,8 +128,8 @@ void MainWindow::BuildAiMenu() {
           },
           {});
   menu->addSeparator();
-  MenuAct(menu, QStringLiteral("SLM"), QStringLiteral("ai.slm"), [this] { slmHub().ShowSlmHub(true); }, {});
-  MenuAct(menu, QStringLiteral("Estimate"), QStringLiteral("ai.estimate"),
+  menus().MenuAct(menu, QStringLiteral("SLM"), QStringLiteral("ai.slm"), [this] { slmHub().ShowSlmHub(true); }, {});
+  menus().MenuAct(menu, QStringLiteral("Estimate"), QStringLiteral("ai.estimate"),
           [this] {
             slmHub().ShowSlmHub(true);
             if (slm) slm->AskWhatACycleCosts();
@@ -136,7 +137,7 @@ void MainWindow::BuildAiMenu() {
             ShowOnInfoLine(QStringLiteral("Estimating cost..."));
           },
           &MenusKit::NoEngine);
-  MenuAct(menu, QStringLiteral("Models..."), QStringLiteral("ai.models"),
+  menus().MenuAct(menu, QStringLiteral("Models..."), QStringLiteral("ai.models"),
           [this] { OpenSettingsWindow(QStringLiteral("models"), QString()); }, {});
   menu->addSeparator();
   QAction* allow = AiMenuPlain(menu, QStringLiteral("Allow Assistant Control"),
@@ -145,6 +146,6 @@ void MainWindow::BuildAiMenu() {
   // Read from the preference once, here; afterwards only a toggle changes the tick.
   allow->setChecked(Preferences::The()->AssistantControl());
   connect(allow, &QAction::toggled, this, [this](bool on) { SwitchAssistantControl(on); });
-  MenuAct(menu, QStringLiteral("Local Models..."), QStringLiteral("ai.local-models"),
+  menus().MenuAct(menu, QStringLiteral("Local Models..."), QStringLiteral("ai.local-models"),
           [this] { OpenSettingsWindow(QStringLiteral("models"), QStringLiteral("local")); }, {});
 }

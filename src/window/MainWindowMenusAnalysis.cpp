@@ -2,6 +2,7 @@
 // of the two study panels, their Solve buttons, the sensitivity, tolerance stack and
 // materials commands; the result tools of the tool row and the study report.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "common/HandId.h"
 #include "hand/ModelHand.h"
@@ -128,14 +129,14 @@ void MainWindow::BuildAnalysisMenu() {
     };
   };
 
-  MenuAct(menu, QStringLiteral("Strength"), QStringLiteral("analysis.strength"),
+  menus().MenuAct(menu, QStringLiteral("Strength"), QStringLiteral("analysis.strength"),
           switchTo(QStringLiteral("Strength")), {});
   QMenu* strength = menu->addMenu(QStringLiteral("Strength Study"));
   for (const StudyMenuRow& entry : kStrengthMenuRows) {
     const QString label = QLatin1String(entry.label);
     const QString row = QLatin1String(entry.row);
     const bool tick = entry.tick;
-    MenuTry(strength, label, QStringLiteral("analysis.strength.%1").arg(KeptSlug(label)),
+    menus().MenuTry(strength, label, QStringLiteral("analysis.strength.%1").arg(KeptSlug(label)),
             QStringLiteral("Showing %1").arg(label),
             [this, label, row, tick](QString& why) {
               if (!OpenStudyRow(false, row, tick, why)) return false;
@@ -144,27 +145,27 @@ void MainWindow::BuildAnalysisMenu() {
             },
             {});
   }
-  MenuGap(
+  menus().MenuGap(
       strength, QStringLiteral("Spin"), QStringLiteral("analysis.strength.spin"),
       QStringLiteral(
           "Not available on the Strength panel: write the spin in a stress spec and open it with Build."));
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Solve Strength Study"), QStringLiteral("analysis.solve-strength"),
       [this] { PressSolve(false); }, [this] { return WhyNoSolve(false); });
   menu->addSeparator();
 
-  MenuAct(menu, QStringLiteral("Thermal"), QStringLiteral("analysis.thermal"),
+  menus().MenuAct(menu, QStringLiteral("Thermal"), QStringLiteral("analysis.thermal"),
           switchTo(QStringLiteral("Thermal")), {});
   QMenu* thermal = menu->addMenu(QStringLiteral("Thermal Study"));
   for (const StudyMenuRow& entry : kThermalMenuRows) {
     const QString label = QLatin1String(entry.label);
     const QString row = QLatin1String(entry.row);
     const bool tick = entry.tick;
-    MenuTry(thermal, label, QStringLiteral("analysis.thermal.%1").arg(KeptSlug(label)),
+    menus().MenuTry(thermal, label, QStringLiteral("analysis.thermal.%1").arg(KeptSlug(label)),
             QStringLiteral("Showing %1").arg(label),
             [this, row, tick](QString& why) { return OpenStudyRow(true, row, tick, why); }, {});
   }
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Solve Thermal Study"), QStringLiteral("analysis.solve-thermal"),
       [this] { PressSolve(true); }, [this] { return WhyNoSolve(true); });
   menu->addSeparator();
@@ -172,7 +173,7 @@ void MainWindow::BuildAnalysisMenu() {
   sensitivityAction = menu->addAction(QStringLiteral("Sensitivity..."));
   HandId(sensitivityAction, QStringLiteral("part.sensitivity"));
   connect(sensitivityAction, &QAction::triggered, this, [this] { SensitivityOfPartDialog(); });
-  MenuAct(menu, QStringLiteral("Tolerance Stack..."), QStringLiteral("analysis.tolerance-stack"),
+  menus().MenuAct(menu, QStringLiteral("Tolerance Stack..."), QStringLiteral("analysis.tolerance-stack"),
           [this] { OpenSettingsWindow(QStringLiteral("phys.stack"), QString()); }, {});
   QAction* materials = menu->addAction(QStringLiteral("Materials"));
   HandId(materials, QStringLiteral("file.materials"));
@@ -189,15 +190,15 @@ void MainWindow::BuildAnalysisMenu() {
     MenuStrip(deformation, scale,
               QStringLiteral("analysis.results.deformation.%1").arg(ModelHand::Slug(scale)),
               QStringLiteral("Deformation/%1").arg(scale));
-  MenuAct(results, QStringLiteral("Result Panel"), QStringLiteral("analysis.results.result-panel"),
+  menus().MenuAct(results, QStringLiteral("Result Panel"), QStringLiteral("analysis.results.result-panel"),
           [this] { ShowResultPanel(); }, {});
   MenuStrip(results, QStringLiteral("Clear Results"), QStringLiteral("analysis.results.put-down"),
             QStringLiteral("Result/None"));
   results->addSeparator();
   BuildStudyReportActions(results);
-  MenuGap(results, QStringLiteral("Section of a Field"),
+  menus().MenuGap(results, QStringLiteral("Section of a Field"),
           QStringLiteral("analysis.results.section-of-a-field"),
           QStringLiteral("Not available: Section cuts solids, not study results."));
-  MenuGap(results, QStringLiteral("Export Results"), QStringLiteral("analysis.results.export"),
+  menus().MenuGap(results, QStringLiteral("Export Results"), QStringLiteral("analysis.results.export"),
           QStringLiteral("Not available: results stay in the study record and field file."));
 }

@@ -2,6 +2,7 @@
 // without the rig, stopping a running assembly, and the engine settings of the bill of
 // materials and the wire route.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include <QKeySequence>
 #include <QMenu>
@@ -9,7 +10,7 @@
 
 void MainWindow::BuildAssemblyMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("Assem&bly"));
-  MenuAct(menu, QStringLiteral("New Joint..."), QStringLiteral("file.new-joint"), [this] { NewJointDialog(); }, {});
+  menus().MenuAct(menu, QStringLiteral("New Joint..."), QStringLiteral("file.new-joint"), [this] { NewJointDialog(); }, {});
   QMenu* joints = menu->addMenu(QStringLiteral("Joints"));
   // The command id takes the kind word the joint form knows, not a slug of the label.
   static const QList<QPair<QString, QString>> kJoints{
@@ -28,28 +29,28 @@ void MainWindow::BuildAssemblyMenu() {
       {QStringLiteral("Belt"), QStringLiteral("belt")}};
   for (const auto& [label, kind] : kJoints) {
     const QString word = kind;
-    MenuAct(joints, label + QStringLiteral("..."), QStringLiteral("assembly.joint.%1").arg(kind),
+    menus().MenuAct(joints, label + QStringLiteral("..."), QStringLiteral("assembly.joint.%1").arg(kind),
             [this, word] { NewJointOfKind(word); }, {});
   }
   menu->addSeparator();
-  MenuAct(menu, QStringLiteral("Assemble..."), QStringLiteral("file.assemble"), [this] { AssembleDialog(); }, {})
+  menus().MenuAct(menu, QStringLiteral("Assemble..."), QStringLiteral("file.assemble"), [this] { AssembleDialog(); }, {})
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+B")));
-  MenuAct(menu, QStringLiteral("Assemble with Rig..."), QStringLiteral("file.assemble-with-rig"),
+  menus().MenuAct(menu, QStringLiteral("Assemble with Rig..."), QStringLiteral("file.assemble-with-rig"),
           [this] { AssembleWithRigDialog(); }, {});
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Stop Assembling"), QStringLiteral("assembly.stop"),
       [this] {
         // A shortcut can run on a stale why-not: a handle that has died is left alone.
         if (assemblyRun.Alive()) assemblyRun.Stop();
       },
       [this] { return assemblyRun.Alive() ? QString() : QStringLiteral("Nothing is assembling."); });
-  MenuAct(menu, QStringLiteral("Bill of Materials..."), QStringLiteral("assembly.bill-of-materials"),
+  menus().MenuAct(menu, QStringLiteral("Bill of Materials..."), QStringLiteral("assembly.bill-of-materials"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.bom"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Wire Route..."), QStringLiteral("assembly.wire-route"),
+  menus().MenuAct(menu, QStringLiteral("Wire Route..."), QStringLiteral("assembly.wire-route"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.route"), QString()); }, {});
   menu->addSeparator();
-  MenuGap(menu, QStringLiteral("Tool Reach"), QStringLiteral("assembly.tool-reach"),
+  menus().MenuGap(menu, QStringLiteral("Tool Reach"), QStringLiteral("assembly.tool-reach"),
           QStringLiteral("Not available on the form: write tool reach in the assembly spec."));
-  MenuGap(menu, QStringLiteral("Explode"), QStringLiteral("assembly.explode"),
+  menus().MenuGap(menu, QStringLiteral("Explode"), QStringLiteral("assembly.explode"),
           QStringLiteral("Not available: parts are placed only where their joints hold them."));
 }

@@ -1,6 +1,7 @@
 // The CAM menu: the CAM job, its pages and operations, the profile toolpath and the
 // G-code, and what milling does not offer; the Profile Toolpath dialog.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "cam/CamJob.h"
 #include "cam/CamWorkspace.h"
@@ -26,7 +27,7 @@ void MainWindow::BuildCamMenu() {
   QList<QAction*> pageEntries;
   for (const QString& label :
        {QStringLiteral("Job"), QStringLiteral("Tools"), QStringLiteral("Operations"), QStringLiteral("Program")}) {
-    QAction* page = MenuAct(
+    QAction* page = menus().MenuAct(
         menu, label, QStringLiteral("cam.page.") + ModelHand::Slug(label),
         [this, label] {
           cam().OpenCamJob();
@@ -51,7 +52,7 @@ void MainWindow::BuildCamMenu() {
   for (const Cam::OpKind kind :
        {Cam::OpKind::Profile, Cam::OpKind::PocketShape, Cam::OpKind::Face, Cam::OpKind::Drilling}) {
     const QString name = Cam::OpName(kind);
-    MenuTry(
+    menus().MenuTry(
         operation, name, QStringLiteral("cam.operation.") + ModelHand::Slug(name),
         QStringLiteral("Choosing %1").arg(name),
         [this, kind, name](QString& why) {
@@ -72,11 +73,11 @@ void MainWindow::BuildCamMenu() {
        {QStringLiteral("Adaptive"), QStringLiteral("Helix"), QStringLiteral("Slot"), QStringLiteral("Engrave"),
         QStringLiteral("Deburr"), QStringLiteral("V-Carve"), QStringLiteral("Tapping"), QStringLiteral("Thread Milling"),
         QStringLiteral("3D Pocket"), QStringLiteral("3D Surface"), QStringLiteral("Waterline")})
-    MenuGap(operation, label, QStringLiteral("cam.operation.") + ModelHand::Slug(label), fourOnly);
+    menus().MenuGap(operation, label, QStringLiteral("cam.operation.") + ModelHand::Slug(label), fourOnly);
 
-  MenuAct(menu, QStringLiteral("Profile Toolpath..."), QStringLiteral("part.profile-toolpath"),
+  menus().MenuAct(menu, QStringLiteral("Profile Toolpath..."), QStringLiteral("part.profile-toolpath"),
           [this] { ProfileToolpathDialog(); }, {});
-  MenuTry(
+  menus().MenuTry(
       menu, QStringLiteral("Export G-code..."), QStringLiteral("cam.export-g-code"),
       QStringLiteral("Exporting the program"),
       [this](QString& why) {
@@ -96,8 +97,8 @@ void MainWindow::BuildCamMenu() {
   const QString noDressUps = QStringLiteral("Not available: toolpaths have no dress-ups yet.");
   for (const QString& label : {QStringLiteral("Holding Tags"), QStringLiteral("Ramp Entry"),
                               QStringLiteral("Lead In and Out"), QStringLiteral("Dogbone")})
-    MenuGap(menu, label, QStringLiteral("cam.") + ModelHand::Slug(label), noDressUps);
-  MenuGap(menu, QStringLiteral("Material Removal Simulation"), QStringLiteral("cam.material-removal-simulation"),
+    menus().MenuGap(menu, label, QStringLiteral("cam.") + ModelHand::Slug(label), noDressUps);
+  menus().MenuGap(menu, QStringLiteral("Material Removal Simulation"), QStringLiteral("cam.material-removal-simulation"),
           QStringLiteral("Not available: the toolpath is drawn over the part, not cut from stock."));
 }
 

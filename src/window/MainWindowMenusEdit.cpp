@@ -2,6 +2,7 @@
 // node of the part held on the part session, the selection commands over the faces in
 // the viewport, and the two settings windows.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "common/HandId.h"
 
@@ -116,13 +117,13 @@ void MainWindow::BuildEditMenu() {
     if (sketching()) return QStringLiteral("a sketch is open, and Delete takes its picked geometry");
     return WhyNoEditNode();
   };
-  MenuTry(
+  menus().MenuTry(
       menu, QStringLiteral("Cut"), QStringLiteral("edit.cut"), QStringLiteral("Cutting the body"),
       [this](QString& why) { return CopyNode(why) && DeleteNode(why); }, cutWhy);
-  MenuTry(
+  menus().MenuTry(
       menu, QStringLiteral("Copy"), QStringLiteral("edit.copy"), QStringLiteral("Copying the body"),
       [this](QString& why) { return CopyNode(why); }, [this] { return WhyNoEditNode(); });
-  MenuTry(
+  menus().MenuTry(
       menu, QStringLiteral("Paste"), QStringLiteral("edit.paste"), QStringLiteral("Pasting a body"),
       [this](QString& why) { return PasteNode(why); },
       [this]() -> QString {
@@ -131,14 +132,14 @@ void MainWindow::BuildEditMenu() {
           return QStringLiteral("the clipboard holds no body copied from a part");
         return QString();
       });
-  MenuGap(menu, QStringLiteral("Duplicate"), QStringLiteral("edit.duplicate"),
+  menus().MenuGap(menu, QStringLiteral("Duplicate"), QStringLiteral("edit.duplicate"),
           QStringLiteral("Not available: a part holds one solid, so use Copy and Paste or Linear Pattern."));
 
   const auto sketchDelete = [this](QWidget** box) -> QWidget* {
     const SketchPanel* panel = MenusSketchPanel();
     return panel ? panel->Control(QStringLiteral("Delete"), box) : nullptr;
   };
-  QAction* remove = MenuTry(
+  QAction* remove = menus().MenuTry(
       menu, QStringLiteral("Delete"), QStringLiteral("edit.delete"), QStringLiteral("Deleting"),
       [this, sketching, sketchDelete](QString& why) {
         if (!sketching()) return DeleteNode(why);
@@ -162,7 +163,7 @@ void MainWindow::BuildEditMenu() {
   remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
   menu->addSeparator();
 
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Select None"), QStringLiteral("edit.select-none"),
       [this] { SelectNone(); },
       [this, sketching]() -> QString {
@@ -174,14 +175,14 @@ void MainWindow::BuildEditMenu() {
       return QStringLiteral("No part with named faces is open.");
     return QString();
   };
-  QAction* all = MenuAct(
+  QAction* all = menus().MenuAct(
       menu, QStringLiteral("Select All"), QStringLiteral("edit.select-all"),
       [this] {
         if (viewport) viewport->SelectFaces(viewport->AllFaces());
       },
       facesWhy);
   all->setShortcuts(QKeySequence::SelectAll);
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Invert Selection"), QStringLiteral("edit.invert-selection"),
       [this] {
         if (!viewport) return;

@@ -1,7 +1,9 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
+#include "window/ProjectFamily.h"
 
 #include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"
@@ -94,7 +96,7 @@ void MainWindow::BuildFileMenu() {
   samples->menuAction()->setVisible(!offered.isEmpty());
   for (const Sample& sample : offered) {
     const QString id = sample.id;
-    MenuAct(samples, sample.title, QStringLiteral("file.samples.%1").arg(ModelHand::Slug(id)),
+    menus().MenuAct(samples, sample.title, QStringLiteral("file.samples.%1").arg(ModelHand::Slug(id)),
             [this, id] { OpenSample(id); }, {});
   }
   PlainEntry(menu, this, QStringLiteral("Open Part..."), QStringLiteral("file.open-part"),
@@ -150,7 +152,7 @@ void MainWindow::BuildFileMenu() {
                if (!path.isEmpty()) render().OpenMeshRecordFile(path);
              });
 
-  MenuTry(
+  menus().MenuTry(
       menu, QStringLiteral("Close Document"), QStringLiteral("file.close-document"),
       QStringLiteral("Closing the document"),
       [this](QString& why) { return CloseDocument(CurrentDocument(), why, false); },
@@ -170,7 +172,7 @@ void MainWindow::BuildFileMenu() {
   for (const MenusKit::ImportFormat& format : MenusKit::Formats()) {
     const QString label = format.label;
     const QStringList suffixes = format.suffixes;
-    MenuTry(
+    menus().MenuTry(
         formats, label + QStringLiteral("..."), QStringLiteral("file.import-format.%1").arg(format.key),
         QStringLiteral("Importing %1").arg(label), [this, label](QString& why) { return ImportOneFormat(label, why); },
         [this, suffixes]() -> QString {
@@ -190,16 +192,16 @@ void MainWindow::BuildFileMenu() {
   exportMenu = menu->addMenu(QStringLiteral("Export"));
   exportStepAction = PlainEntry(exportMenu, this, QStringLiteral("Export STEP"), QStringLiteral("part.export-step"),
                                 [this] { ExportHandPartByHand(); });
-  MenuTry(exportMenu, QStringLiteral("3MF..."), QStringLiteral("file.export.3mf"), QStringLiteral("Exporting 3MF"),
+  menus().MenuTry(exportMenu, QStringLiteral("3MF..."), QStringLiteral("file.export.3mf"), QStringLiteral("Exporting 3MF"),
           [this](QString& why) { return Ask3mfExport(why); },
           [this] {
             return PartSourceFor3mf().isEmpty() ? QStringLiteral("No part with a spec or a STEP is open.") : QString();
           });
   for (const QString& label : {QStringLiteral("IGES"), QStringLiteral("BREP"), QStringLiteral("OBJ"),
                                QStringLiteral("PLY"), QStringLiteral("OFF"), QStringLiteral("FCStd")})
-    MenuGap(exportMenu, label, QStringLiteral("file.export.%1").arg(ModelHand::Slug(label)),
+    menus().MenuGap(exportMenu, label, QStringLiteral("file.export.%1").arg(ModelHand::Slug(label)),
             QStringLiteral("Not available: export STEP or STL."));
-  MenuTry(exportMenu, QStringLiteral("CAD File..."), QStringLiteral("file.export.cad-file"),
+  menus().MenuTry(exportMenu, QStringLiteral("CAD File..."), QStringLiteral("file.export.cad-file"),
           QStringLiteral("Exporting CAD file"), [this](QString& why) { return AskCadFileExport(why); },
           &MenusKit::NoEngine);
 
@@ -334,7 +336,7 @@ void MainWindow::ExportDrawingPdf() {
     return;
   }
   const QString suggested = DrawingSheetPage::ExportFileName(plan->Record(), QStringLiteral("pdf"));
-  const QString start = QDir(FileDialogFolder()).filePath(suggested);
+  const QString start = QDir(project().FileDialogFolder()).filePath(suggested);
   QString path = AskSave(this, QStringLiteral("Export PDF drawing"), start, QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) return;
   // The view writes by the name's suffix: a name typed without one is meant as a PDF.

@@ -1,6 +1,7 @@
 // The Help menu: the manual and its chapters, the mouse controls in force, where the
 // engines come from, notices and versions, the About window and the uninstall window.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "common/HandId.h"
 #include "engine/Engine.h"
@@ -54,7 +55,7 @@ void MainWindow::BuildHelpMenu() {
   QMenu* chapters = menu->addMenu(QStringLiteral("Chapters"));
   for (const auto& [label, file] : HelpChapters()) {
     const QString page = file;
-    MenuTry(
+    menus().MenuTry(
         chapters, label, QStringLiteral("help.chapter.%1").arg(file.left(2)), manualAct,
         [this, page](QString& why) { return ShowManualAt(page, QString(), why); }, {});
   }
@@ -68,12 +69,12 @@ void MainWindow::BuildHelpMenu() {
   });
   menu->addSeparator();
   // Each press makes a new window; the ones already open stay as they were.
-  MenuAct(menu, QStringLiteral("Engines..."), QStringLiteral("help.what-this-window-is-talking-to"),
+  menus().MenuAct(menu, QStringLiteral("Engines..."), QStringLiteral("help.what-this-window-is-talking-to"),
           [this] { ShowSeamsWindow(this, false); }, {});
-  MenuAct(menu, QStringLiteral("Third-Party Notices..."), QStringLiteral("help.third-party-notices"),
+  menus().MenuAct(menu, QStringLiteral("Third-Party Notices..."), QStringLiteral("help.third-party-notices"),
           [this] { ShowNoticesWindow(this); }, {});
-  MenuAct(menu, QStringLiteral("Versions..."), QStringLiteral("help.versions"), [this] { ShowVersionsWindow(this); }, {});
-  MenuAct(menu, QStringLiteral("About Kesk"), QStringLiteral("help.about"), [this] { ShowAbout(); }, {});
+  menus().MenuAct(menu, QStringLiteral("Versions..."), QStringLiteral("help.versions"), [this] { ShowVersionsWindow(this); }, {});
+  menus().MenuAct(menu, QStringLiteral("About Kesk"), QStringLiteral("help.about"), [this] { ShowAbout(); }, {});
   menu->addSeparator();
   QAction* uninstall = menu->addAction(QStringLiteral("Uninstall Kesk..."));
   HandId(uninstall, QStringLiteral("help.uninstall-kesk"));

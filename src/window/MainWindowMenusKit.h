@@ -36,8 +36,5 @@ void TipsEverywhere(QMenu* menu);
 inline constexpr const char* kReadsSketchPanel = "keskReadsSketchPanel";
 // The property that marks an entry whose why-not reads the tool row.
 inline constexpr const char* kReadsToolRow = "keskReadsToolRow";
-// Notes the commands that read the tool row (those entries, and the commands that drive
-// a tool of the row), once the window has noted its commands.
-void NoteToolRowReaders(MainWindow& window);
 
 }  // namespace MenusKit

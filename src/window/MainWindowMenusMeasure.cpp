@@ -2,6 +2,7 @@
 // the part in hand, or copies the last measurement; the menu also gives the tool row's
 // Measure button its service.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -18,7 +19,7 @@ void MainWindow::BuildMeasureMenu() {
 
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Measure"));
   // Nothing can be picked before the part session has named the subshapes of the part.
-  const WhyNotFn partRule = [this] {
+  const MenuBook::WhyNotFn partRule = [this] {
     return subshapes.isEmpty() ? QStringLiteral("Open a part to measure.") : QString();
   };
   // Arms the tool from no picks (whatever was measured before goes), sets what the next
@@ -30,21 +31,21 @@ void MainWindow::BuildMeasureMenu() {
     if (viewport) viewport->SetPickFilter(filter);
     SayEngine(sentence, false);
   };
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Distance"), QStringLiteral("measure.distance"),
       [start] {
         start(QStringLiteral("distance"), ViewportWidget::PickFilter::Any,
               QStringLiteral("Pick A and B to measure their distance."));
       },
       partRule);
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Minimum Distance Between Bodies"), QStringLiteral("measure.minimum-distance"),
       [start] {
         start(QStringLiteral("distance"), ViewportWidget::PickFilter::Body,
               QStringLiteral("Pick two bodies to measure their minimum distance."));
       },
       partRule);
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Angle"), QStringLiteral("measure.angle"),
       [start] {
         start(QStringLiteral("angle"), ViewportWidget::PickFilter::Edge,
@@ -53,7 +54,7 @@ void MainWindow::BuildMeasureMenu() {
       partRule);
   for (const auto& [label, what] : {std::pair{QStringLiteral("Radius"), QStringLiteral("radius")},
                                     std::pair{QStringLiteral("Diameter"), QStringLiteral("diameter")}}) {
-    MenuAct(
+    menus().MenuAct(
         menu, label, QStringLiteral("measure.%1").arg(what),
         [this, start, what = what] {
           measureWhat = what;
@@ -67,7 +68,7 @@ void MainWindow::BuildMeasureMenu() {
         },
         partRule);
   }
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Copy Measurement"), QStringLiteral("measure.copy"),
       [this] {
         QGuiApplication::clipboard()->setText(MeasuredValueText(measured));

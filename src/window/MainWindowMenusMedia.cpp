@@ -1,6 +1,7 @@
 // The Media menu: the Media workspace, the engine settings of the media verbs,
 // loudness, a directory of frames into a film, and stopping what the media panel runs.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "media/MediaPanel.h"
 #include "window/MainWindowMenusKit.h"
@@ -12,18 +13,18 @@
 
 void MainWindow::BuildMediaMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("M&edia"));
-  MenuAct(menu, QStringLiteral("Media Workspace"), QStringLiteral("media.workspace"),
+  menus().MenuAct(menu, QStringLiteral("Media Workspace"), QStringLiteral("media.workspace"),
           [this] {
             if (workspaces) workspaces->SwitchTo(QStringLiteral("Media"));
           },
           {});
-  MenuAct(menu, QStringLiteral("Probe Video..."), QStringLiteral("media.probe-video"),
+  menus().MenuAct(menu, QStringLiteral("Probe Video..."), QStringLiteral("media.probe-video"),
           [this] { OpenSettingsWindow(QStringLiteral("media.video"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Still Frame..."), QStringLiteral("media.still-frame"),
+  menus().MenuAct(menu, QStringLiteral("Still Frame..."), QStringLiteral("media.still-frame"),
           [this] { OpenSettingsWindow(QStringLiteral("media.still"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Cut Clip..."), QStringLiteral("media.cut-clip"),
+  menus().MenuAct(menu, QStringLiteral("Cut Clip..."), QStringLiteral("media.cut-clip"),
           [this] { OpenSettingsWindow(QStringLiteral("media.cut"), QString()); }, {});
-  MenuTry(menu, QStringLiteral("Measure Loudness"), QStringLiteral("media.loudness"),
+  menus().MenuTry(menu, QStringLiteral("Measure Loudness"), QStringLiteral("media.loudness"),
           QStringLiteral("Measuring loudness"),
           [this](QString& why) {
             why.clear();
@@ -31,7 +32,7 @@ void MainWindow::BuildMediaMenu() {
           },
           &MenusKit::NoEngine);
   menu->addSeparator();
-  MenuTry(
+  menus().MenuTry(
       menu, QStringLiteral("Open Frames..."), QStringLiteral("media.open-frames"), QStringLiteral("Opening frames"),
       [this](QString& why) {
         const QString caption = QStringLiteral("Open a directory of frames");
@@ -44,7 +45,7 @@ void MainWindow::BuildMediaMenu() {
         return mediaPanel && mediaPanel->OpenFrames(folder, why);
       },
       {});
-  MenuTry(menu, QStringLiteral("Frames into Video"), QStringLiteral("media.frames-into-video"),
+  menus().MenuTry(menu, QStringLiteral("Frames into Video"), QStringLiteral("media.frames-into-video"),
           QStringLiteral("Assembling the frames"),
           [this](QString& why) {
             why.clear();
@@ -52,13 +53,13 @@ void MainWindow::BuildMediaMenu() {
           },
           &MenusKit::NoEngine);
   menu->addSeparator();
-  MenuAct(menu, QStringLiteral("Transcribe..."), QStringLiteral("media.transcribe"),
+  menus().MenuAct(menu, QStringLiteral("Transcribe..."), QStringLiteral("media.transcribe"),
           [this] { OpenSettingsWindow(QStringLiteral("media.transcribe"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Speak Text..."), QStringLiteral("media.speak"),
+  menus().MenuAct(menu, QStringLiteral("Speak Text..."), QStringLiteral("media.speak"),
           [this] { OpenSettingsWindow(QStringLiteral("media.speak"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Voices..."), QStringLiteral("media.voices"),
+  menus().MenuAct(menu, QStringLiteral("Voices..."), QStringLiteral("media.voices"),
           [this] { OpenSettingsWindow(QStringLiteral("media.speech"), QString()); }, {});
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Stop"), QStringLiteral("media.stop"),
       [this] {
         if (mediaPanel.Made()) mediaPanel->Stop();
@@ -68,8 +69,8 @@ void MainWindow::BuildMediaMenu() {
         return mediaPanel.Made() && mediaPanel->running.Alive() ? QString() : QStringLiteral("nothing is running");
       });
   menu->addSeparator();
-  MenuGap(menu, QStringLiteral("Filters and Effects"), QStringLiteral("media.filters-and-effects"),
+  menus().MenuGap(menu, QStringLiteral("Filters and Effects"), QStringLiteral("media.filters-and-effects"),
           QStringLiteral("Not available: video cuts scale and level loudness only."));
-  MenuGap(menu, QStringLiteral("Re-encode"), QStringLiteral("media.re-encode"),
+  menus().MenuGap(menu, QStringLiteral("Re-encode"), QStringLiteral("media.re-encode"),
           QStringLiteral("Not available: a cut copies the video stream without re-encoding."));
 }

@@ -1,6 +1,7 @@
 // The Mesh menu: the study panels' mesh rows and the stress verb's meshing settings,
 // the mesh-edit panel and its operations, and what meshes cannot do yet.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "window/RenderFamily.h"
 
@@ -32,26 +33,26 @@ void MainWindow::BuildMeshMenu() {
     const bool tick = row.tick;
     const QString name = QString::fromLatin1(row.row);
     // No why-not: a missing panel or row is told only when the entry is chosen.
-    MenuTry(
+    menus().MenuTry(
         study, label, QString::fromLatin1(row.id), QStringLiteral("Showing %1").arg(label),
         [this, thermal, name, tick](QString& why) { return OpenStudyRow(thermal, name, tick, why); }, {});
   }
-  MenuAct(study, QStringLiteral("Algorithm and Curvature..."), QStringLiteral("mesh.algorithm"),
+  menus().MenuAct(study, QStringLiteral("Algorithm and Curvature..."), QStringLiteral("mesh.algorithm"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.stress"), QStringLiteral("algorithm")); }, {});
   study->addSeparator();
-  MenuGap(study, QStringLiteral("Refine Region"), QStringLiteral("mesh.refine-region"),
+  menus().MenuGap(study, QStringLiteral("Refine Region"), QStringLiteral("mesh.refine-region"),
           QStringLiteral("Not available: a study mesh uses one element size for the whole part."));
-  MenuGap(study, QStringLiteral("Boundary Layer"), QStringLiteral("mesh.boundary-layer"),
+  menus().MenuGap(study, QStringLiteral("Boundary Layer"), QStringLiteral("mesh.boundary-layer"),
           QStringLiteral("Not available: study meshes have no boundary layers."));
-  MenuGap(study, QStringLiteral("Quality Report"), QStringLiteral("mesh.quality-report"),
+  menus().MenuGap(study, QStringLiteral("Quality Report"), QStringLiteral("mesh.quality-report"),
           QStringLiteral("Not available: a study reports node and element counts only."));
 
   QMenu* edit = menu->addMenu(QStringLiteral("Edit Mesh"));
-  MenuAct(edit, QStringLiteral("Mesh Panel"), QStringLiteral("render.open-mesh-panel"), [this] { render().ShowMeshPanel(); },
+  menus().MenuAct(edit, QStringLiteral("Mesh Panel"), QStringLiteral("render.open-mesh-panel"), [this] { render().ShowMeshPanel(); },
           {});
   for (const QString& name : {QStringLiteral("Decimate"), QStringLiteral("Remesh"), QStringLiteral("Smooth"),
                              QStringLiteral("Subdivide"), QStringLiteral("Boolean")}) {
-    MenuTry(
+    menus().MenuTry(
         edit, name, QStringLiteral("mesh.") + ModelHand::Slug(name), QStringLiteral("Choosing %1").arg(name.toLower()),
         [this, name](QString& why) {
           // The panel is raised first, even when it is open already.
@@ -65,5 +66,5 @@ void MainWindow::BuildMeshMenu() {
   for (const QString& label : {QStringLiteral("Fill Holes"), QStringLiteral("Harmonize Normals"),
                               QStringLiteral("Flip Normals"), QStringLiteral("Remove Components"),
                               QStringLiteral("Evaluate and Repair")})
-    MenuGap(edit, label, QStringLiteral("mesh.") + ModelHand::Slug(label), noRepair);
+    menus().MenuGap(edit, label, QStringLiteral("mesh.") + ModelHand::Slug(label), noRepair);
 }

@@ -1,6 +1,7 @@
 // The Motion menu: running and editing rigs, the engine settings of the simulation,
 // sweep and film verbs, and the playback of the pose track beside the open record.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include <QKeySequence>
 #include <QMenu>
@@ -14,37 +15,37 @@ QString MainWindow::WhyNoPosesOpen() const {
 
 void MainWindow::BuildMotionMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("M&otion"));
-  MenuAct(menu, QStringLiteral("Run Rig..."), QStringLiteral("file.run-rig"), [this] { RunRigDialog(); }, {})
+  menus().MenuAct(menu, QStringLiteral("Run Rig..."), QStringLiteral("file.run-rig"), [this] { RunRigDialog(); }, {})
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-  MenuAct(menu, QStringLiteral("Drives and Limits..."), QStringLiteral("file.edit-rig"), [this] { EditRigDialog(); },
+  menus().MenuAct(menu, QStringLiteral("Drives and Limits..."), QStringLiteral("file.edit-rig"), [this] { EditRigDialog(); },
           {});
-  MenuAct(menu, QStringLiteral("Simulation Settings..."), QStringLiteral("motion.simulation-settings"),
+  menus().MenuAct(menu, QStringLiteral("Simulation Settings..."), QStringLiteral("motion.simulation-settings"),
           [this] { OpenSettingsWindow(QStringLiteral("phys.simulate"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Sweep..."), QStringLiteral("motion.sweep"),
+  menus().MenuAct(menu, QStringLiteral("Sweep..."), QStringLiteral("motion.sweep"),
           [this] { OpenSettingsWindow(QStringLiteral("phys.sweep"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Film..."), QStringLiteral("motion.film"),
+  menus().MenuAct(menu, QStringLiteral("Film..."), QStringLiteral("motion.film"),
           [this] { OpenSettingsWindow(QStringLiteral("phys.film"), QString()); }, {});
   menu->addSeparator();
 
   QMenu* playback = menu->addMenu(QStringLiteral("Playback"));
   // Each poses entry holds its own copy of the why-not.
-  MenuTry(
+  menus().MenuTry(
       playback, QStringLiteral("Play"), QStringLiteral("motion.play"), QStringLiteral("Playing the run"),
       [this](QString& why) { return PlayOpenPoses(why); }, [this] { return WhyNoPosesOpen(); });
   // There is no pose player in this window yet, so nothing is ever playing: Pause is
   // greyed and, run by its shortcut regardless, does nothing.
-  MenuAct(playback, QStringLiteral("Pause"), QStringLiteral("motion.pause"), [] {},
+  menus().MenuAct(playback, QStringLiteral("Pause"), QStringLiteral("motion.pause"), [] {},
           [] { return QStringLiteral("nothing is playing"); });
-  MenuTry(
+  menus().MenuTry(
       playback, QStringLiteral("First Frame"), QStringLiteral("motion.first-frame"), QStringLiteral("Showing a frame"),
       [this](QString& why) { return ShowPoseFrameOfOpen(0, why); }, [this] { return WhyNoPosesOpen(); });
-  MenuTry(
+  menus().MenuTry(
       playback, QStringLiteral("Last Frame"), QStringLiteral("motion.last-frame"), QStringLiteral("Showing a frame"),
       [this](QString& why) { return ShowPoseFrameOfOpen(qMax(0, posesBesideFrames - 1), why); },
       [this] { return WhyNoPosesOpen(); });
   menu->addSeparator();
-  MenuGap(menu, QStringLiteral("Tendons and Sensors"), QStringLiteral("motion.tendons-and-sensors"),
+  menus().MenuGap(menu, QStringLiteral("Tendons and Sensors"), QStringLiteral("motion.tendons-and-sensors"),
           QStringLiteral("Not available: a rig has bodies, joints, drives and limits only."));
-  MenuGap(menu, QStringLiteral("Contact Pairs"), QStringLiteral("motion.contact-pairs"),
+  menus().MenuGap(menu, QStringLiteral("Contact Pairs"), QStringLiteral("motion.contact-pairs"),
           QStringLiteral("Not available: every pair of bodies in a rig collides."));
 }

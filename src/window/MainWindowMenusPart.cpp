@@ -1,5 +1,6 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "forms/FeatureForm.h"
 #include "window/MainWindowMenusKit.h"
@@ -34,13 +35,13 @@ QAction* PartEntry(QMenu* menu, MainWindow* window, const QString& label, const 
 void MainWindow::BuildPartDesignMenu(QMenu* menu) {
   for (const bool cut : {false, true}) {
     const QString label = cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude");
-    MenuTry(menu, label, cut ? QStringLiteral("part-design.pocket") : QStringLiteral("part-design.pad"), label,
+    menus().MenuTry(menu, label, cut ? QStringLiteral("part-design.pocket") : QStringLiteral("part-design.pad"), label,
             [this, cut](QString& why) { return ExtrudeFromSketch(cut, why); },
             [this, cut] { return WhyNoExtrudeFromSketch(cut); });
   }
-  MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
+  menus().MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
           QStringLiteral("Not available: use Part > Extrude with a taper, then Part > Booleans > Cut."));
-  QAction* revolve = MenuTry(
+  QAction* revolve = menus().MenuTry(
       menu, QStringLiteral("Revolve"), QStringLiteral("part-design.revolution"),
       QStringLiteral("Building a revolve from the sketch"),
       [this](QString& why) { return PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
@@ -55,7 +56,7 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
   for (const QString& label : {QStringLiteral("Hole"), QStringLiteral("Boss"), QStringLiteral("Dome"),
                                QStringLiteral("Rib")})
     MenuStrip(menu, label, QStringLiteral("part-design.%1").arg(ModelHand::Slug(label)), label);
-  MenuTry(menu, QStringLiteral("Thread..."), QStringLiteral("part-design.thread"), QStringLiteral("Adding a thread"),
+  menus().MenuTry(menu, QStringLiteral("Thread..."), QStringLiteral("part-design.thread"), QStringLiteral("Adding a thread"),
           [this](QString& why) { return AddBodyOfKind(QStringLiteral("thread"), why); }, &MenusKit::NoEngine);
   menu->addSeparator();
 
@@ -92,15 +93,15 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
             QStringLiteral("Linear Pattern"));
   MenuStrip(menu, QStringLiteral("Circular Pattern"), QStringLiteral("part-design.polar-pattern"),
             QStringLiteral("Circular Pattern"));
-  MenuGap(menu, QStringLiteral("MultiTransform"), QStringLiteral("part-design.multitransform"),
+  menus().MenuGap(menu, QStringLiteral("MultiTransform"), QStringLiteral("part-design.multitransform"),
           QStringLiteral("Not available: a pattern repeats one shape by one rule."));
   menu->addSeparator();
   MenuStrip(menu, QStringLiteral("All Features..."), QStringLiteral("part-design.all-features"),
             QStringLiteral("All Features"));
   menu->addSeparator();
-  MenuGap(menu, QStringLiteral("Involute Gear"), QStringLiteral("part-design.involute-gear"),
+  menus().MenuGap(menu, QStringLiteral("Involute Gear"), QStringLiteral("part-design.involute-gear"),
           QStringLiteral("Not available: no gear feature yet."));
-  MenuGap(menu, QStringLiteral("Sprocket"), QStringLiteral("part-design.sprocket"),
+  menus().MenuGap(menu, QStringLiteral("Sprocket"), QStringLiteral("part-design.sprocket"),
           QStringLiteral("Not available: no sprocket feature yet."));
 }
 
@@ -124,11 +125,11 @@ void MainWindow::BuildPartMenu() {
                               QStringLiteral("sphere"), QStringLiteral("ellipsoid"), QStringLiteral("tube"),
                               QStringLiteral("wedge"), QStringLiteral("torus"), QStringLiteral("prism")}) {
     const QString label = kind.left(1).toUpper() + kind.mid(1) + QStringLiteral("...");
-    MenuTry(primitives, label, QStringLiteral("part.primitive.%1").arg(kind), QStringLiteral("Adding a %1").arg(kind),
+    menus().MenuTry(primitives, label, QStringLiteral("part.primitive.%1").arg(kind), QStringLiteral("Adding a %1").arg(kind),
             adding(kind), engine);
   }
   primitives->addSeparator();
-  MenuTry(primitives, QStringLiteral("All Kinds..."), QStringLiteral("part.all-kinds"), QStringLiteral("Adding a body"),
+  menus().MenuTry(primitives, QStringLiteral("All Kinds..."), QStringLiteral("part.all-kinds"), QStringLiteral("Adding a body"),
           [this](QString& why) { return AddAnyBody(why); }, engine);
 
   QMenu* booleans = menu->addMenu(QStringLiteral("Booleans"));
@@ -138,7 +139,7 @@ void MainWindow::BuildPartMenu() {
   booleans->addSeparator();
   for (const QString& label : {QStringLiteral("Boolean Fragments"), QStringLiteral("Slice Apart"),
                                QStringLiteral("Connect"), QStringLiteral("Embed"), QStringLiteral("Cutout")})
-    MenuGap(booleans, label, QStringLiteral("part.boolean.%1").arg(ModelHand::Slug(label)),
+    menus().MenuGap(booleans, label, QStringLiteral("part.boolean.%1").arg(ModelHand::Slug(label)),
             QStringLiteral("Not available: use one of the six Booleans above this item."));
 
   QMenu* profiles = menu->addMenu(QStringLiteral("Body from Profile"));
@@ -148,7 +149,7 @@ void MainWindow::BuildPartMenu() {
                                                         {QStringLiteral("Sweep..."), QStringLiteral("sweep")},
                                                         {QStringLiteral("Helix..."), QStringLiteral("coil")}};
   for (const auto& [label, kind] : kProfiles)
-    MenuTry(profiles, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)),
+    menus().MenuTry(profiles, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)),
             QStringLiteral("Adding a %1").arg(kind), adding(kind), engine);
   menu->addSeparator();
 
@@ -156,7 +157,7 @@ void MainWindow::BuildPartMenu() {
   MenuStrip(menu, QStringLiteral("Shell"), QStringLiteral("part.thickness"), QStringLiteral("Thickness"));
   MenuStrip(menu, QStringLiteral("Mirror"), QStringLiteral("part.mirror"), QStringLiteral("Mirrored"));
   MenuStrip(menu, QStringLiteral("Scale"), QStringLiteral("part.scale"), QStringLiteral("Scaled"));
-  MenuAct(menu, QStringLiteral("Change Parameters..."), QStringLiteral("part.change-parameters"),
+  menus().MenuAct(menu, QStringLiteral("Change Parameters..."), QStringLiteral("part.change-parameters"),
           [this] { partCommands().ShowParameters(); }, editable);
   QMenu* construct = menu->addMenu(QStringLiteral("Construct"));
   for (const QString& kind :
@@ -164,14 +165,14 @@ void MainWindow::BuildPartMenu() {
         QStringLiteral("Midplane"), QStringLiteral("Angled Plane"), QStringLiteral("Axis"),
         QStringLiteral("Cylinder Axis"), QStringLiteral("Point"), QStringLiteral("Centre Point"),
         QStringLiteral("Coordinate System")})
-    MenuAct(construct, kind + QStringLiteral("..."), QStringLiteral("part.construct.%1").arg(ModelHand::Slug(kind)),
+    menus().MenuAct(construct, kind + QStringLiteral("..."), QStringLiteral("part.construct.%1").arg(ModelHand::Slug(kind)),
             [this, kind] { partCommands().ConstructDialog(kind); }, editable);
   patternAction = PartEntry(menu, this, QStringLiteral("Pattern..."), QStringLiteral("part.pattern"),
                             [this] { PatternDialog(); });
   menu->addSeparator();
   sectionAction = PartEntry(menu, this, QStringLiteral("Section..."), QStringLiteral("part.section"),
                             [this] { SectionDialog(); });
-  MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { ImportFile(openPath); },
+  menus().MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { ImportFile(openPath); },
           [this]() -> QString {
             if (const QString none = MenusKit::NoEngine(); !none.isEmpty()) return none;
             return openPath.isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
@@ -205,7 +206,7 @@ void MainWindow::BuildPartMenu() {
       {QStringLiteral("Defeaturing"), QStringLiteral("Not available: no feature removes faces from a solid yet.")},
       {QStringLiteral("Shape from Mesh"), QStringLiteral("Not available: a mesh cannot be turned into a solid yet.")}};
   for (const auto& [label, reason] : kGaps)
-    MenuGap(menu, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)), reason);
+    menus().MenuGap(menu, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)), reason);
 
   // Before the refresh that BuildMenus connects: what is open first, then the why-nots.
   connect(menu, &QMenu::aboutToShow, this, [this] { NoteWhatIsOpen(openPath, openPathWhy); });

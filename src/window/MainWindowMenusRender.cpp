@@ -2,6 +2,7 @@
 // camera, lighting and look chosen from the menu, the render server settings and
 // looking for Blender again.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "window/RenderFamily.h"
 
@@ -37,12 +38,12 @@ QWidget* MainWindow::RenderPanelNow() { return render().MadeRenderPanel(); }
 
 void MainWindow::BuildRenderMenuItems() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Render"));
-  MenuAct(menu, QStringLiteral("Render Picture"), QStringLiteral("render.open-panel"), [this] { render().ShowRenderPanel(); },
+  menus().MenuAct(menu, QStringLiteral("Render Picture"), QStringLiteral("render.open-panel"), [this] { render().ShowRenderPanel(); },
           {});
-  MenuTry(
+  menus().MenuTry(
       menu, QStringLiteral("Render Now"), QStringLiteral("render.render-now"), QStringLiteral("Rendering"),
       [this](QString& why) { return toolbar().StartRenderNow(why); }, &MenusKit::NoEngine);
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Stop Rendering"), QStringLiteral("render.stop"),
       [this] {
         if (render().renderPanel) render().renderPanel->Stop();
@@ -56,7 +57,7 @@ void MainWindow::BuildRenderMenuItems() {
     auto* group = new QActionGroup(submenu);
     group->setExclusive(true);
     for (const QString& choice : row.choices) {
-      QAction* action = MenuTry(
+      QAction* action = menus().MenuTry(
           submenu, choice, QStringLiteral("render.%1.%2").arg(ModelHand::Slug(label), ModelHand::Slug(choice)),
           QStringLiteral("Setting the %1").arg(label.toLower()),
           [this, box, choice](QString& why) {
@@ -82,9 +83,9 @@ void MainWindow::BuildRenderMenuItems() {
     });
   }
   menu->addSeparator();
-  MenuAct(menu, QStringLiteral("Render Server..."), QStringLiteral("render.open-server-settings"),
+  menus().MenuAct(menu, QStringLiteral("Render Server..."), QStringLiteral("render.open-server-settings"),
           [this] { OpenSettingsWindow(QStringLiteral("render.server"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Check Blender Again"), QStringLiteral("render.check-again"),
+  menus().MenuAct(menu, QStringLiteral("Check Blender Again"), QStringLiteral("render.check-again"),
           [this] {
             if (render().renderPanel) render().renderPanel->CheckAgain();
             render().ShowRenderPanel();

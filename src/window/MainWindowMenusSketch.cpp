@@ -2,6 +2,7 @@
 // tools, constraints and dimensions, the sketch edits, the snaps, solving, moving the
 // sketch to another main plane and looking at it.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -94,7 +95,7 @@ void MainWindow::BuildSketchMenu() {
     });
   }
   // 5-8.
-  QAction* onFace = MenuTry(
+  QAction* onFace = menus().MenuTry(
       menu, QStringLiteral("New Sketch on Face"), QStringLiteral("sketch.new-sketch-on-face"),
       QStringLiteral("Opening a sketch on the picked face"),
       [this](QString& why) { return toolRow && toolRow->Press(QStringLiteral("Sketch on Face"), why); },
@@ -104,12 +105,12 @@ void MainWindow::BuildSketchMenu() {
         return why;
       });
   onFace->setProperty(MenusKit::kReadsToolRow, true);
-  MenuTry(
+  menus().MenuTry(
       menu, QStringLiteral("New Sketch at Vertex"), QStringLiteral("sketch.new-sketch-at-vertex"),
       QStringLiteral("Starting a sketch at a vertex"),
       [this](QString& why) { return SketchOnPickedFace(why); },
       [this]() -> QString { return pickedVertex > 0 ? QString() : QStringLiteral("Pick a vertex first."); });
-  MenuTry(menu, QStringLiteral("Open Sketch..."), QStringLiteral("sketch.open-sketch"),
+  menus().MenuTry(menu, QStringLiteral("Open Sketch..."), QStringLiteral("sketch.open-sketch"),
           QStringLiteral("Opening a sketch"),
           [this](QString& why) {
             const QString title = QStringLiteral("Open a sketch");
@@ -121,7 +122,7 @@ void MainWindow::BuildSketchMenu() {
             return OpenSketchFile(path, why);
           },
           {});
-  QAction* save = MenuTry(
+  QAction* save = menus().MenuTry(
       menu, QStringLiteral("Save Sketch"), QStringLiteral("sketch.save-sketch"),
       QStringLiteral("Saving the sketch"), [this](QString& why) { return SaveSketch(why); }, sketchOpenWhy);
   // The sketch panel's own Save Sketch is the same command to the model's hand.
@@ -149,7 +150,7 @@ void MainWindow::BuildSketchMenu() {
     return sketchPanel ? sketchPanel->findChild<QComboBox*>(QStringLiteral("SketchPolygonMode")) : nullptr;
   };
   for (const QString& mode : {QStringLiteral("Inscribed"), QStringLiteral("Circumscribed")}) {
-    QAction* entry = MenuAct(
+    QAction* entry = menus().MenuAct(
         polygonMode, mode, QStringLiteral("sketch.geometry.polygon-mode.%1").arg(ModelHand::Slug(mode)),
         [polygonBox, mode] {
           if (QComboBox* box = polygonBox()) box->setCurrentText(mode);
@@ -168,11 +169,11 @@ void MainWindow::BuildSketchMenu() {
        {QStringLiteral("Ellipse"), QStringLiteral("Arc of Ellipse"), QStringLiteral("Parabola"),
         QStringLiteral("Hyperbola"), QStringLiteral("B-Spline"), QStringLiteral("Point"),
         QStringLiteral("Polyline"), QStringLiteral("External Geometry"), QStringLiteral("Carbon Copy")})
-    MenuGap(geometry, missing, QStringLiteral("sketch.geometry.%1").arg(ModelHand::Slug(missing)),
+    menus().MenuGap(geometry, missing, QStringLiteral("sketch.geometry.%1").arg(ModelHand::Slug(missing)),
             QStringLiteral("Not available: the sketcher draws lines, circles and arcs only."));
 
   // 11.
-  MenuTry(
+  menus().MenuTry(
       menu, QStringLiteral("Import DXF..."), QStringLiteral("sketch.import-dxf"),
       QStringLiteral("Import DXF"), [this](QString& why) { return ImportDxfIntoSketch(why); },
       [open]() -> QString {
@@ -194,7 +195,7 @@ void MainWindow::BuildSketchMenu() {
     const QString label = QLatin1String(edit.label);
     const auto run = edit.run;
     const SketchMenuPicks picks = edit.picks;
-    MenuTry(
+    menus().MenuTry(
         modify, label, QLatin1String(edit.id), SketchMenuLabelWithoutDots(label),
         [this, run](QString& why) { return (this->*run)(why); },
         [this, picks]() -> QString {
@@ -215,12 +216,12 @@ void MainWindow::BuildSketchMenu() {
         });
   }
   for (const QString& missing : {QStringLiteral("Split"), QStringLiteral("Rotate"), QStringLiteral("Scale")})
-    MenuGap(modify, missing, QStringLiteral("sketch.modify.%1").arg(ModelHand::Slug(missing)),
+    menus().MenuGap(modify, missing, QStringLiteral("sketch.modify.%1").arg(ModelHand::Slug(missing)),
             QStringLiteral("Not available: the sketcher has no such edit yet."));
 
   // 13. Constrain.
   QMenu* constrain = menu->addMenu(QStringLiteral("Constrain"));
-  MenuGap(constrain, QStringLiteral("Coincident"), QStringLiteral("sketch.constrain.coincident"),
+  menus().MenuGap(constrain, QStringLiteral("Coincident"), QStringLiteral("sketch.constrain.coincident"),
           ToolRow::WhyNoCoincident());
   static const char* const kConstraints[][2] = {
       {"Horizontal", "Horizontal"},
@@ -241,13 +242,13 @@ void MainWindow::BuildSketchMenu() {
   constrain->addSeparator();
   MenuPanel(constrain, QStringLiteral("Delete Constraint"),
             QStringLiteral("sketch.constrain.delete-constraint"), QStringLiteral("Delete Constraint"));
-  MenuGap(constrain, QStringLiteral("Snell's Law"), QStringLiteral("sketch.constrain.snell-s-law"),
+  menus().MenuGap(constrain, QStringLiteral("Snell's Law"), QStringLiteral("sketch.constrain.snell-s-law"),
           QStringLiteral("Not available: the sketcher has no Snell's law constraint."));
 
   // 14. Dimension.
   QMenu* dimension = menu->addMenu(QStringLiteral("Dimension"));
   for (const auto& [kind, control] : SketchMenuDimensions()) {
-    MenuTry(
+    menus().MenuTry(
         dimension, kind, QStringLiteral("sketch.dimension.%1").arg(ModelHand::Slug(kind)),
         QStringLiteral("Adding a %1").arg(kind.toLower()),
         [this, kind = kind](QString& why) { return OpenDimensionBox(kind, why); },
@@ -268,7 +269,7 @@ void MainWindow::BuildSketchMenu() {
   for (const QString& name :
        {QStringLiteral("Endpoint"), QStringLiteral("Midpoint"), QStringLiteral("Center"),
         QStringLiteral("Perpendicular"), QStringLiteral("Intersection")}) {
-    QAction* entry = MenuTry(
+    QAction* entry = menus().MenuTry(
         snap, name, QStringLiteral("sketch.snap.%1").arg(ModelHand::Slug(name)),
         QStringLiteral("Setting a snap"),
         [this, name](QString& why) {
@@ -304,12 +305,12 @@ void MainWindow::BuildSketchMenu() {
        {std::pair{QStringLiteral("XY"), SketchPlane::XY}, std::pair{QStringLiteral("XZ"), SketchPlane::XZ},
         std::pair{QStringLiteral("YZ"), SketchPlane::YZ}}) {
     const SketchPlane to = number;
-    MenuTry(
+    menus().MenuTry(
         reorient, QStringLiteral("Onto %1").arg(plane),
         QStringLiteral("sketch.reorient.%1").arg(ModelHand::Slug(plane)), QStringLiteral("Moving the sketch"),
         [this, to](QString& why) { return viewport && viewport->SetSketchPlane(to, why); }, sketchOpenWhy);
   }
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("View Sketch"), QStringLiteral("sketch.view-sketch"),
       [this] {
         if (viewport) viewport->LookAtSketchPlane();

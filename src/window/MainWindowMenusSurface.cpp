@@ -2,6 +2,7 @@
 // scan workbench's commands by name, and what surfaces cannot do; with the check that
 // keeps a typed surface name inside its folder.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "scan/ScanPanel.h"
 #include "window/ScanFamily.h"
@@ -48,12 +49,12 @@ void MainWindow::BuildSurfaceMenu() {
                                     QStringLiteral("surface.loft-through-sections")};
   for (int i = 0; i < kMakes.size(); ++i) {
     const QString make = kMakes[i].second;
-    MenuAct(menu, kMakes[i].first, kMakeIds[i], [this, make] { NewSurfaceOfMake(make); }, {});
+    menus().MenuAct(menu, kMakes[i].first, kMakeIds[i], [this, make] { NewSurfaceOfMake(make); }, {});
   }
   menu->addSeparator();
   for (const QString& name : SurfaceMenuScanNames()) {
     const QString label = name == QLatin1String("Import Scan") ? QStringLiteral("Import Scan...") : name;
-    MenuTry(
+    menus().MenuTry(
         menu, label, QStringLiteral("surface.") + ModelHand::Slug(name), name,
         [this, name](QString& why) { return scan().PressScan(name, why); },
         // The panel's own reason for the command, as its cell carries it.
@@ -67,7 +68,7 @@ void MainWindow::BuildSurfaceMenu() {
   menu->addSeparator();
   const QString surfacesOnly = QStringLiteral("Not available: surfaces fill a ring of curves, close a gap or loft only.");
   for (const QString& label : {QStringLiteral("Blend Curve"), QStringLiteral("Extend Face"), QStringLiteral("Surface Cut")})
-    MenuGap(menu, label, QStringLiteral("surface.") + ModelHand::Slug(label), surfacesOnly);
+    menus().MenuGap(menu, label, QStringLiteral("surface.") + ModelHand::Slug(label), surfacesOnly);
 }
 
 void MainWindow::NewSurfaceOfMake(const QString& make) {

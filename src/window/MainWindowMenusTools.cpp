@@ -1,6 +1,7 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "window/MacrosFamily.h"
 
@@ -31,15 +32,15 @@ void MainWindow::BuildToolsMenu() {
   connect(search, &QAction::triggered, this, [this] { toolbar().ShowCommandSearch(); });
   menu->addSeparator();
   MenuStrip(menu, QStringLiteral("Measure"), QStringLiteral("tools.measure"), QStringLiteral("Measure"));
-  MenuAct(menu, QStringLiteral("Measure a Figure..."), QStringLiteral("tools.measure-a-figure"),
+  menus().MenuAct(menu, QStringLiteral("Measure a Figure..."), QStringLiteral("tools.measure-a-figure"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.measure"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Faces and Edges..."), QStringLiteral("tools.faces-and-edges"),
+  menus().MenuAct(menu, QStringLiteral("Faces and Edges..."), QStringLiteral("tools.faces-and-edges"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.faces"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Mass Properties..."), QStringLiteral("tools.mass-properties"),
+  menus().MenuAct(menu, QStringLiteral("Mass Properties..."), QStringLiteral("tools.mass-properties"),
           [this] { partCommands().ShowMassProperties(); }, {});
-  MenuAct(menu, QStringLiteral("AI Models..."), QStringLiteral("tools.ai-models"), [this] { OpenAiModels(); }, {});
-  MenuAct(menu, QStringLiteral("AI Setup..."), QStringLiteral("tools.ai-setup"), [this] { OpenAiSetup(); }, {});
-  MenuAct(menu, QStringLiteral("Compare Parts..."), QStringLiteral("tools.compare-parts"),
+  menus().MenuAct(menu, QStringLiteral("AI Models..."), QStringLiteral("tools.ai-models"), [this] { OpenAiModels(); }, {});
+  menus().MenuAct(menu, QStringLiteral("AI Setup..."), QStringLiteral("tools.ai-setup"), [this] { OpenAiSetup(); }, {});
+  menus().MenuAct(menu, QStringLiteral("Compare Parts..."), QStringLiteral("tools.compare-parts"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.compare"), QString()); }, {});
   MenuStrip(menu, QStringLiteral("Region"), QStringLiteral("tools.region"), QStringLiteral("Region"));
   QAction* joints = ToolsMenuPlain(menu, QStringLiteral("File Relations"), QStringLiteral("part.connections"));
@@ -63,7 +64,7 @@ void MainWindow::BuildToolsMenu() {
     if (!CallService(QStringLiteral("EditSpecOfSelection"), {}, why))
       SayRefused(QStringLiteral("Opening the part definition"), why);
   });
-  MenuAct(menu, QStringLiteral("Set a Spec Field..."), QStringLiteral("tools.set-a-spec-field"),
+  menus().MenuAct(menu, QStringLiteral("Set a Spec Field..."), QStringLiteral("tools.set-a-spec-field"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.edit"), QString()); }, {});
   connect(ToolsMenuPlain(menu, QStringLiteral("Macros..."), QStringLiteral("window.macros")), &QAction::triggered,
           this, [this] { macros().ShowMacrosPage(true); });

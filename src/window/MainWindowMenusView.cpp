@@ -2,6 +2,7 @@
 // viewport shows, the pick filter, hiding parts, grid snap, the hand overlay, the tool
 // hub and full screen.
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "assist/HandOverlay.h"
 
@@ -78,7 +79,7 @@ void MainWindow::BuildViewMenu() {
       {QStringLiteral("Right"), QStringLiteral("Right")},   {QStringLiteral("Left"), QStringLiteral("Left")}};
   QMenu* standard = menu->addMenu(QStringLiteral("Standard Views"));
   for (const auto& [label, view] : kViews) {
-    QAction* action = MenuAct(standard, label, QStringLiteral("view.standard.%1").arg(ModelHand::Slug(label)),
+    QAction* action = menus().MenuAct(standard, label, QStringLiteral("view.standard.%1").arg(ModelHand::Slug(label)),
                               [request, view = view] { request(view); }, drawable);
     if (const qsizetype key = kRowKeys.indexOf(view); key >= 0) {
       action->setShortcut(QKeySequence(QString::number(key)));
@@ -91,7 +92,7 @@ void MainWindow::BuildViewMenu() {
   projections->setExclusive(true);
   for (const bool ortho : {true, false}) {
     const QString label = ortho ? QStringLiteral("Orthographic") : QStringLiteral("Perspective");
-    QAction* action = MenuAct(
+    QAction* action = menus().MenuAct(
         projection, label, QStringLiteral("view.projection.%1").arg(ModelHand::Slug(label)),
         [this, ortho] {
           // The view request flips the projection, so only a real change sends it.
@@ -110,7 +111,7 @@ void MainWindow::BuildViewMenu() {
     entries[1]->setChecked(!ortho);
   });
 
-  QAction* fitAll = MenuAct(menu, QStringLiteral("Fit All"), QStringLiteral("view.fit-all"),
+  QAction* fitAll = menus().MenuAct(menu, QStringLiteral("Fit All"), QStringLiteral("view.fit-all"),
                             [request] { request(QStringLiteral("Fit")); }, fit);
   fitAll->setShortcut(QKeySequence(QStringLiteral("V, F")));
   if (viewport) {
@@ -145,7 +146,7 @@ void MainWindow::BuildViewMenu() {
   connect(frameSelectionAction, &QAction::triggered, this, [this] {
     if (viewport) viewport->FrameSelection();
   });
-  whyNots.insert(frameSelectionAction, fit);
+  menus().whyNots.insert(frameSelectionAction, fit);
   NoteNavigation();
 
   const auto zoom = [this](float steps) {
@@ -153,9 +154,9 @@ void MainWindow::BuildViewMenu() {
     viewport->DollyToward(steps, QPointF(viewport->width() / 2.0, viewport->height() / 2.0), false);
     viewport->update();
   };
-  MenuAct(menu, QStringLiteral("Zoom In"), QStringLiteral("view.zoom-in"), [zoom] { zoom(1); }, drawable)
+  menus().MenuAct(menu, QStringLiteral("Zoom In"), QStringLiteral("view.zoom-in"), [zoom] { zoom(1); }, drawable)
       ->setShortcut(QKeySequence::ZoomIn);
-  MenuAct(menu, QStringLiteral("Zoom Out"), QStringLiteral("view.zoom-out"), [zoom] { zoom(-1); }, drawable)
+  menus().MenuAct(menu, QStringLiteral("Zoom Out"), QStringLiteral("view.zoom-out"), [zoom] { zoom(-1); }, drawable)
       ->setShortcut(QKeySequence::ZoomOut);
   menu->addSeparator();
 
@@ -216,17 +217,17 @@ void MainWindow::BuildViewMenu() {
   displayRows << nullptr << meshEdges;
 
   QMenu* section = menu->addMenu(QStringLiteral("Section View"));
-  MenuGap(section, QStringLiteral("Clipping Plane"), QStringLiteral("view.clipping-plane"),
+  menus().MenuGap(section, QStringLiteral("Clipping Plane"), QStringLiteral("view.clipping-plane"),
           ToolRow::WhyNoLiveSection());
 
   QMenu* pick = menu->addMenu(QStringLiteral("Pick Filter"));
   for (const QString& name : {QStringLiteral("Any"), QStringLiteral("Vertex"), QStringLiteral("Edge"),
                               QStringLiteral("Face"), QStringLiteral("Body")})
-    MenuTry(pick, name, QStringLiteral("view.pick-filter.%1").arg(ModelHand::Slug(name)), QStringLiteral("Picking"),
+    menus().MenuTry(pick, name, QStringLiteral("view.pick-filter.%1").arg(ModelHand::Slug(name)), QStringLiteral("Picking"),
             [this, name](QString& why) { return UsePickFilter(name, why); }, drawable);
   menu->addSeparator();
 
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Hide Selected"), QStringLiteral("view.hide-selected"),
       [this] {
         if (!viewport) return;
@@ -235,7 +236,7 @@ void MainWindow::BuildViewMenu() {
         HoldOnInfoLine(QStringLiteral("%1 hidden; %2 hidden in all").arg(name, QString::number(viewport->HiddenParts())));
       },
       [this] { return WhyNotSelected(viewport); });
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Isolate Selected"), QStringLiteral("view.isolate-selected"),
       [this] {
         if (!viewport) return;
@@ -252,7 +253,7 @@ void MainWindow::BuildViewMenu() {
         return viewport->SelectedParts().size() < PartsDrawn(viewport) ? QString()
                                                                        : QStringLiteral("Nothing else to hide.");
       });
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Show All"), QStringLiteral("view.show-all"),
       [this] {
         if (!viewport) return;
@@ -284,7 +285,7 @@ void MainWindow::BuildViewMenu() {
   connect(toolHubAction, &QAction::toggled, this, [this](bool on) { toolHub().SetToolHubWanted(on); });
   menu->addSeparator();
 
-  MenuAct(
+  menus().MenuAct(
       menu, QStringLiteral("Full Screen"), QStringLiteral("view.full-screen"),
       [this] {
         if (isFullScreen())

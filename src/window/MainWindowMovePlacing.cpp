@@ -5,6 +5,7 @@
 
 #include "window/MainWindow.h"
 #include "window/PartRevisionRules.h"
+#include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
@@ -240,7 +241,7 @@ struct PosedWas {
 
 void MainWindow::PoseParts(const QStringList& names, const QList<Vec3>& positions, const QList<Vec3>& turns,
                            const QString& title, const QString& detail) {
-  const QString itemKey = shownItemKey.isEmpty() ? QStringLiteral("what is open") : shownItemKey;
+  const QString itemKey = project().shownItemKey.isEmpty() ? QStringLiteral("what is open") : project().shownItemKey;
   QList<PosedWas> was;
   for (const QString& name : names) {
     PosedWas before;
@@ -250,7 +251,7 @@ void MainWindow::PoseParts(const QStringList& names, const QList<Vec3>& position
       before.position = viewport->PlacementOf(index);
       before.turn = viewport->TurnOf(index);
     }
-    for (const PlacedPart& placed : workingSet.placements) {
+    for (const PlacedPart& placed : project().workingSet.placements) {
       if (placed.item == itemKey && placed.part == name) {
         before.hadPlacement = true;
         before.placement = placed;
@@ -273,8 +274,8 @@ void MainWindow::PoseParts(const QStringList& names, const QList<Vec3>& position
       const Vec3 before = w->viewport->PlacementOf(index);
       w->viewport->SetTurn(index, turns[i]);
       w->viewport->SetPlacement(index, positions[i]);
-      w->workingSet.SetPlacement(itemKey, names[i], positions[i], before);
-      w->workingSet.SetTurn(itemKey, names[i], turns[i], positions[i]);
+      w->project().workingSet.SetPlacement(itemKey, names[i], positions[i], before);
+      w->project().workingSet.SetTurn(itemKey, names[i], turns[i], positions[i]);
     }
     return true;
   };
@@ -287,22 +288,22 @@ void MainWindow::PoseParts(const QStringList& names, const QList<Vec3>& position
         w->viewport->SetTurn(index, before.turn);
         w->viewport->SetPlacement(index, before.position);
       }
-      w->workingSet.ClearPlacement(itemKey, before.name);
+      w->project().workingSet.ClearPlacement(itemKey, before.name);
       if (before.hadPlacement) {
-        w->workingSet.SetPlacement(itemKey, before.name, before.placement.atMm, before.placement.solverAtMm);
-        w->workingSet.SetTurn(itemKey, before.name, before.placement.rotateDeg, before.placement.atMm);
+        w->project().workingSet.SetPlacement(itemKey, before.name, before.placement.atMm, before.placement.solverAtMm);
+        w->project().workingSet.SetTurn(itemKey, before.name, before.placement.rotateDeg, before.placement.atMm);
       }
     }
-    w->MarkChanged();
+    w->project().MarkChanged();
     return true;
   };
   const auto redo = [window, apply] {
     if (!window || !apply()) return false;
-    window->MarkChanged();
+    window->project().MarkChanged();
     return true;
   };
   apply();
-  MarkChanged();
+  project().MarkChanged();
   if (history) history->Did(title, detail, undo, redo);
   SayEngine(detail, false);
   toolbar().NoteMainToolbar();

@@ -4,6 +4,7 @@
 // panel or dialog has not joined the window refuses in words under its own title.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "window/RenderFamily.h"
 
@@ -49,7 +50,7 @@ const RecordDoor* RecordDoorFor(const QString& fileName) {
 
 QStringList MainWindow::RecordKindsThisWindowOpens() const {
   QStringList suffixes;
-  for (const RecordKindWords& kind : RecordKindsThisWindowKnows())
+  for (const RecordKindWords& kind : project().RecordKindsThisWindowKnows())
     if (kind.opens) suffixes << kind.suffix;
   return suffixes;
 }

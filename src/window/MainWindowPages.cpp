@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -133,7 +134,7 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page, QWidget* holde
   if (page == &MainWindow::drawingSheetPage) {
     auto* sheet = new DrawingSheetPage(holder);
     // A drawing is exported into the project, not wherever the program was started.
-    sheet->SetExportFolder([this] { return FileDialogFolder(); });
+    sheet->SetExportFolder([this] { return project().FileDialogFolder(); });
     return KeepSheet(drawingSheet, sheet);
   }
   if (page == &MainWindow::measurePage) return KeepSheet(measureSheet, new MeasureSheet(holder));

@@ -3,6 +3,8 @@
 // offers the newest copy that a window which no longer runs left behind.
 
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
+#include "window/ProjectFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/Figures.h"
@@ -55,49 +57,49 @@ QString AutosaveItemCount(int items) {
 QString MainWindow::AutosaveFileFor(QString* projectFile) const {
   QString folder;
   QString base;
-  QString project;
-  if (!workingSet.path.isEmpty() && !workingSet.path.endsWith(kAutosaveEnding)) {
-    project = QFileInfo(workingSet.path).absoluteFilePath();
-    folder = QFileInfo(project).absolutePath();
-    base = AutosaveBaseName(project);
+  QString projectPath;
+  if (!project().workingSet.path.isEmpty() && !project().workingSet.path.endsWith(kAutosaveEnding)) {
+    projectPath = QFileInfo(project().workingSet.path).absoluteFilePath();
+    folder = QFileInfo(projectPath).absolutePath();
+    base = AutosaveBaseName(projectPath);
   } else if (!projectRoot.isEmpty()) {
     folder = QFileInfo(projectRoot).absoluteFilePath();
     base = QDir(folder).dirName();
-    project = QDir(folder).filePath(base + QStringLiteral(".keskproj.json"));
+    projectPath = QDir(folder).filePath(base + QStringLiteral(".keskproj.json"));
   } else {
     return QString();
   }
-  if (projectFile) *projectFile = project;
+  if (projectFile) *projectFile = projectPath;
   return QDir(folder).filePath(QLatin1Char('.') + base + kAutosaveEnding);
 }
 
 bool MainWindow::AutosaveNow(QString& reason) {
-  if (workingSet.items.isEmpty() && workingSet.placements.isEmpty() && workingSet.arrangement.isEmpty()) {
+  if (project().workingSet.items.isEmpty() && project().workingSet.placements.isEmpty() && project().workingSet.arrangement.isEmpty()) {
     reason = QStringLiteral("Project is empty.");
     return false;
   }
-  if (!unsaved) {
+  if (!project().unsaved) {
     reason = QStringLiteral("No changes since the last save.");
     return false;
   }
-  QString project;
-  const QString file = AutosaveFileFor(&project);
+  QString projectPath;
+  const QString file = AutosaveFileFor(&projectPath);
   if (file.isEmpty()) {
     reason = QStringLiteral("No project folder open. Use Save Project As.");
     return false;
   }
   // A copy: the window's own working set keeps its file, names and witnesses.
-  Project copy = workingSet;
-  copy.open = shownItemKey;
-  if (copy.name.isEmpty()) copy.name = AutosaveBaseName(project);
+  Project copy = project().workingSet;
+  copy.open = project().shownItemKey;
+  if (copy.name.isEmpty()) copy.name = AutosaveBaseName(projectPath);
   if (const AssistPage* assist = TheAssistPage()) copy.assist = assist->SaveState();
   if (!copy.Write(file, ShellSays(), reason)) return false;
   Preferences::Unfinished note;
   note.id = QCoreApplication::applicationPid();
   note.autosave = file;
-  note.project = project;
+  note.project = projectPath;
   note.at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-  note.items = int(workingSet.items.size());
+  note.items = int(project().workingSet.items.size());
   note.started = Preferences::ProcessStarted(note.id);
   Preferences::The()->NoteAutosave(note);
   return true;
@@ -218,15 +220,15 @@ int MainWindow::AutosaveProbe(const QString& folder, int intervalMs) {
   ProjectItem item;
   item.name = QStringLiteral("probe");
   item.kind = QStringLiteral("mesh");
-  item.path = workingSet.Stow(mesh);
+  item.path = project().workingSet.Stow(mesh);
   item.producedBy = QStringLiteral("dazovived --autosave-probe");
   item.engine = QStringLiteral("none");
   item.witness = Witness::Of(mesh);
-  workingSet.Add(item);
-  shownItemKey = item.key();
-  workingSet.open = shownItemKey;
-  unsaved = true;
-  NoteProjectState();
+  project().workingSet.Add(item);
+  project().shownItemKey = item.key();
+  project().workingSet.open = project().shownItemKey;
+  project().unsaved = true;
+  project().NoteProjectState();
   autosaveProbeMs = std::max(intervalMs, 50);
   WireAutosave();
   RestartAutosave();
@@ -380,7 +382,7 @@ void MainWindow::FillRecentMenu() {
 
 QList<MainWindow::KeyRow> MainWindow::KeyboardRows() {
   QList<KeyRow> rows;
-  for (const MenuRow& row : MenuRows()) {
+  for (const MenuBook::MenuRow& row : menus().MenuRows()) {
     if (!row.action || row.id.isEmpty() || row.repeat || !row.action->isVisible()) continue;
     if (row.id.startsWith(QLatin1String("file.recent."))) continue;
     KeyRow key;

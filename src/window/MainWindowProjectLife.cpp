@@ -4,6 +4,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/Preferences.h"
@@ -55,7 +56,7 @@ void MainWindow::LoadProject(const QString& folder) {
   LeaveTheLastProject(folder);
   projectRoot = folder;
   Engine::SetProjectRoot(folder);
-  NoteProjectState();
+  project().NoteProjectState();
 
   if (files.size() > 1) {
     SayRefused(
@@ -65,8 +66,8 @@ void MainWindow::LoadProject(const QString& folder) {
   } else {
     if (remembersLast)
       LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(folder).absoluteFilePath());
-    const QString asked = pendingAssembly;
-    pendingAssembly.clear();
+    const QString asked = project().pendingAssembly;
+    project().pendingAssembly.clear();
     QString assembly;
     if (!asked.isEmpty() &&
         ProjectLifeSameFolder(QFileInfo(asked).absolutePath()) == ProjectLifeSameFolder(folder))
@@ -112,10 +113,10 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   FirstRun::Note();
   ShowFirstRunPage(false);
   LeaveTheLastProject(read.Directory());
-  workingSet = read;
+  project().workingSet = read;
   projectRoot = read.Directory();
   // A page not made yet is read when it is.
-  assistSide().assistLater.Read(projectRoot, workingSet.assist);
+  assistSide().assistLater.Read(projectRoot, project().workingSet.assist);
   Engine::SetProjectRoot(projectRoot);
 
   const QString fileName = QFileInfo(file).fileName();
@@ -124,28 +125,28 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   history->DidPermanently(
       QStringLiteral("Open %1").arg(fileName),
       QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
-          .arg(fileName, QString::number(workingSet.items.size()),
-               QString::number(workingSet.placements.size()), workingSet.writtenAt, workingSet.writtenBy),
+          .arg(fileName, QString::number(project().workingSet.items.size()),
+               QString::number(project().workingSet.placements.size()), project().workingSet.writtenAt, project().workingSet.writtenBy),
       QStringLiteral("reading a file changes nothing, so there is nothing to take back"));
-  const QList<StaleNote> notes = workingSet.CheckAgainstDisk();
-  for (const ProjectItem& item : std::as_const(workingSet.items))
-    Kernel::NoteAnswer(item.engine, workingSet.Resolve(item.record), item.producedBy);
+  const QList<StaleNote> notes = project().workingSet.CheckAgainstDisk();
+  for (const ProjectItem& item : std::as_const(project().workingSet.items))
+    Kernel::NoteAnswer(item.engine, project().workingSet.Resolve(item.record), item.producedBy);
 
-  shownItemKey.clear();
+  project().shownItemKey.clear();
   QString why;
-  const ProjectItem* open = workingSet.Find(workingSet.open);
+  const ProjectItem* open = project().workingSet.Find(project().workingSet.open);
   OpenPartItemsOf(open ? open->key() : QString());
-  open = workingSet.Find(workingSet.open);
+  open = project().workingSet.Find(project().workingSet.open);
   if (open) {
     const ProjectItem shown = *open;
-    if (ShowItem(shown, why)) shownItemKey = shown.key();
-  } else if (!workingSet.items.isEmpty()) {
+    if (ShowItem(shown, why)) project().shownItemKey = shown.key();
+  } else if (!project().workingSet.items.isEmpty()) {
     why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
   }
 
   int restored = 0;
   QStringList lost;
-  for (const PlacedPart& placed : workingSet.PlacementsFor(shownItemKey)) {
+  for (const PlacedPart& placed : project().workingSet.PlacementsFor(project().shownItemKey)) {
     const int index = viewport ? viewport->IndexOfPart(placed.part) : -1;
     if (index < 0) {
       lost << QStringLiteral("%1 is not a part of what is on screen").arg(placed.part);
@@ -157,9 +158,9 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   }
 
   TookArrangementFromProject();
-  NoteSavedPoint();
+  project().NoteSavedPoint();
   // The rows of a shown item stay, and the project's follow them.
-  ShowProjectInPanels(notes, !shownItemKey.isEmpty());
+  ShowProjectInPanels(notes, !project().shownItemKey.isEmpty());
   if (!why.isEmpty()) AppendProjectRow(QStringLiteral("Not shown"), QStringLiteral("-"), why, false);
   if (restored > 0) {
     const QString plural = restored == 1 ? QString() : QStringLiteral("s");
@@ -191,11 +192,11 @@ void MainWindow::RememberLastProject(const QString& file) {
 
 void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   if (projectRoot.isEmpty() || ProjectLifeSameFolder(projectRoot) == ProjectLifeSameFolder(newFolder)) return;
-  workingSet = Project();
+  project().workingSet = Project();
   history->Forget();
   ForgetUserSteps();
-  NoteSavedPoint();
-  savedMark = 0;
+  project().NoteSavedPoint();
+  project().savedMark = 0;
 
   // The old project's result goes, its tab or its field first; then the record sheets
   // that showed it (the study results each workspace brings back go with it).
@@ -215,7 +216,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   }
   LeaveTheLastSample(newFolder);
   NoteToolRow();
-  NoteProjectState();
+  project().NoteProjectState();
   NoteToolRow();
 }
 

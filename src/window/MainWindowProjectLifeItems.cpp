@@ -3,6 +3,7 @@
 // opened so is kept in the project.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "assist/SlmState.h"
 #include "common/ImportRecord.h"
@@ -38,7 +39,7 @@ struct ShowingItemFlag {
 
 bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
   ShowingItemFlag showing(showingItem);
-  const QString file = item.absolutePath(workingSet.Directory());
+  const QString file = item.absolutePath(project().workingSet.Directory());
   if (file.isEmpty() || !QFileInfo::exists(file)) {
     reason = QStringLiteral("%1 points at %2, which is not on disk").arg(item.name, file);
     return false;
@@ -92,7 +93,7 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     return false;
   }
   if (item.kind == QLatin1String("part") && !item.record.isEmpty() &&
-      QFileInfo::exists(workingSet.Resolve(item.record)))
+      QFileInfo::exists(project().workingSet.Resolve(item.record)))
     return ShowPartItem(item, reason);
   if (!OpenPart(file, reason)) return false;
   if (!item.solid.isEmpty()) NoteItemSolidOpen(item);
@@ -100,18 +101,18 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
 }
 
 void MainWindow::NoteItemSolidOpen(const ProjectItem& item) {
-  const QString solid = item.solid.isEmpty() ? QString() : workingSet.Resolve(item.solid);
+  const QString solid = item.solid.isEmpty() ? QString() : project().workingSet.Resolve(item.solid);
   NoteWhatIsOpen(!solid.isEmpty() && QFileInfo::exists(solid) ? solid : QString(), QString());
 }
 
 bool MainWindow::ShowPartItem(const ProjectItem& item, QString& reason) {
-  const QString folder = workingSet.Directory();
+  const QString folder = project().workingSet.Directory();
   const QString file = item.absolutePath(folder);
-  const QString recordFile = item.record.isEmpty() ? QString() : workingSet.Resolve(item.record);
+  const QString recordFile = item.record.isEmpty() ? QString() : project().workingSet.Resolve(item.record);
   const QJsonObject record = recordFile.isEmpty() ? QJsonObject() : ReadJsonObject(recordFile);
   if (!OpenPart(file, reason)) return false;
   if (!record.isEmpty()) {
-    const QString specFile = item.spec.isEmpty() ? QString() : workingSet.Resolve(item.spec);
+    const QString specFile = item.spec.isEmpty() ? QString() : project().workingSet.Resolve(item.spec);
     ShowBuildInPanels(record, file, specFile.isEmpty() ? QJsonObject() : ReadJsonObject(specFile));
     QTreeWidget* properties = PropertiesTree();
     if (!item.revisions.isEmpty() && properties) {
@@ -133,9 +134,9 @@ bool MainWindow::ShowPartItem(const ProjectItem& item, QString& reason) {
 void MainWindow::OpenPartItemsOf(const QString& shownKey) {
   openingProjectItems = true;
   ShowingItemFlag showing(showingItem);
-  const QString folder = workingSet.Directory();
+  const QString folder = project().workingSet.Directory();
   // A copy: showing an item may record what it opened in the working set.
-  const QList<ProjectItem> items = workingSet.items;
+  const QList<ProjectItem> items = project().workingSet.items;
   for (const ProjectItem& item : items) {
     if (item.kind != QLatin1String("part") || item.key() == shownKey) continue;
     const QString file = item.absolutePath(folder);
@@ -150,7 +151,7 @@ void MainWindow::OpenPartItemsOf(const QString& shownKey) {
 void MainWindow::NoteWatched() {
   if (!slm) return;
   QList<SlmWatch> watched;
-  for (const ProjectItem& item : std::as_const(workingSet.items)) {
+  for (const ProjectItem& item : std::as_const(project().workingSet.items)) {
     SlmWatch watch;
     watch.name = item.name;
     watch.kind = item.kind;
@@ -169,31 +170,31 @@ void MainWindow::OpenShownPartOnKernelSoon() {
 }
 
 void MainWindow::OpenShownPartOnKernel() {
-  if (toolbar().LivePartInHand() || workingSet.path.isEmpty()) return;
-  const QString project = QDir::cleanPath(QFileInfo(workingSet.path).absoluteFilePath());
-  if (project == kernelOpenedFor) return;
-  const ProjectItem* candidate = workingSet.Find(workingSet.open);
+  if (toolbar().LivePartInHand() || project().workingSet.path.isEmpty()) return;
+  const QString projectFile = QDir::cleanPath(QFileInfo(project().workingSet.path).absoluteFilePath());
+  if (projectFile == kernelOpenedFor) return;
+  const ProjectItem* candidate = project().workingSet.Find(project().workingSet.open);
   // A milling job that was open comes back in front as the job: a part opened to edit
   // now would take the front, and hold it while the part loads.
   if (candidate && candidate->kind == QLatin1String("cadcam")) return;
   if (!candidate || candidate->kind != QLatin1String("part")) {
     candidate = nullptr;
-    for (const ProjectItem& item : std::as_const(workingSet.items))
+    for (const ProjectItem& item : std::as_const(project().workingSet.items))
       if (item.kind == QLatin1String("part")) {
         candidate = &item;
         break;
       }
   }
   if (!candidate) return;
-  const QString spec = candidate->spec.isEmpty() ? QString() : workingSet.Resolve(candidate->spec);
-  const QString solid = candidate->solid.isEmpty() ? QString() : workingSet.Resolve(candidate->solid);
+  const QString spec = candidate->spec.isEmpty() ? QString() : project().workingSet.Resolve(candidate->spec);
+  const QString solid = candidate->solid.isEmpty() ? QString() : project().workingSet.Resolve(candidate->solid);
   QString file;
   if (!spec.isEmpty() && QFileInfo::exists(spec))
     file = spec;
   else if (!solid.isEmpty() && QFileInfo::exists(solid))
     file = solid;
   if (file.isEmpty()) return;
-  kernelOpenedFor = project;
+  kernelOpenedFor = projectFile;
   HandmakePart(file);
 }
 
@@ -252,7 +253,7 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
     // waited for; the window may be closed meanwhile, and then nothing of it is touched.
     if (witnessed.isValid()) WaitWhileAnswering(witnessed);
     if (!self) return true;
-    RememberProduced(info.completeBaseName(), QStringLiteral("mesh"), info.absoluteFilePath(), QString(),
+    project().RememberProduced(info.completeBaseName(), QStringLiteral("mesh"), info.absoluteFilePath(), QString(),
                      QString(), solid, QStringLiteral("opened"), QString(), QString(), QString());
   }
   return true;
@@ -262,7 +263,7 @@ void MainWindow::OpenPartDialog() {
   const QString title = QStringLiteral("Open Part");
   const QString filter = QStringLiteral("Parts (*.stl *.STL *.step *.STEP *.stp *.STP *.json *.JSON);;All files (*)");
   // The parts a person opens are in the project, not wherever the program was started.
-  const QString start = FileDialogFolder();
+  const QString start = project().FileDialogFolder();
   const QString chosen = menuAsk.open ? menuAsk.open(title, start, filter)
                                       : QFileDialog::getOpenFileName(this, title, start, filter);
   if (chosen.isEmpty()) return;

@@ -4,6 +4,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "assist/AssistPage.h"
 #include "studies/ResultPanel.h"
@@ -34,8 +35,8 @@ void MainWindow::WireProjectLife() {
   // so the window counts it as unsaved and asks before dropping it.
   assistSide().assistLater.Wire([this](AssistPage* assist) {
     connect(assist, &AssistPage::StateEdited, this, [this, assist] {
-      workingSet.assist = assist->SaveState();
-      MarkChanged();
+      project().workingSet.assist = assist->SaveState();
+      project().MarkChanged();
     });
   });
 }

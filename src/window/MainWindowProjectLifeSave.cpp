@@ -2,6 +2,7 @@
 // being written, and the one question about unsaved work before the window drops it.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/Preferences.h"
@@ -41,11 +42,11 @@ QString ProjectLifePlural(qsizetype n) {
 }  // namespace
 
 bool MainWindow::SaveProject(QString& reason) {
-  if (!ProjectLifeHasContent(workingSet, TheAssistPage())) {
+  if (!ProjectLifeHasContent(project().workingSet, TheAssistPage())) {
     reason = QStringLiteral("Project is empty. Create or open a part first.");
     return false;
   }
-  if (!workingSet.path.isEmpty()) return SaveProjectAs(workingSet.path, reason);
+  if (!project().workingSet.path.isEmpty()) return SaveProjectAs(project().workingSet.path, reason);
   if (!projectRoot.isEmpty()) {
     const QString folder = QDir(projectRoot).dirName();
     return SaveProjectAs(QDir(projectRoot).filePath(folder + QStringLiteral(".keskproj.json")), reason);
@@ -64,19 +65,19 @@ bool MainWindow::SaveProjectTo(const QString& file, bool evenWhileWriting, QStri
     reason = QStringLiteral("Writing the latest part; wait for it to finish before saving the project.");
     return false;
   }
-  if (!ProjectLifeHasContent(workingSet, TheAssistPage())) {
+  if (!ProjectLifeHasContent(project().workingSet, TheAssistPage())) {
     reason = QStringLiteral("there is nothing in this project to save: open or build something first");
     return false;
   }
-  if (workingSet.name.isEmpty()) workingSet.name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
-  workingSet.open = shownItemKey;
-  if (const AssistPage* assist = TheAssistPage()) workingSet.assist = assist->SaveState();
-  if (!workingSet.Write(file, ShellSays(), reason)) return false;
+  if (project().workingSet.name.isEmpty()) project().workingSet.name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
+  project().workingSet.open = project().shownItemKey;
+  if (const AssistPage* assist = TheAssistPage()) project().workingSet.assist = assist->SaveState();
+  if (!project().workingSet.Write(file, ShellSays(), reason)) return false;
   if (projectRoot.isEmpty()) {
     projectRoot = QFileInfo(file).absolutePath();
     Engine::SetProjectRoot(projectRoot);
   }
-  NoteSavedPoint();
+  project().NoteSavedPoint();
   RememberLastProject(file);
   ForgetOwnAutosave();
   SayEngine(QStringLiteral("Saved %1").arg(QFileInfo(file).fileName()), false);
@@ -84,12 +85,12 @@ bool MainWindow::SaveProjectTo(const QString& file, bool evenWhileWriting, QStri
 }
 
 void MainWindow::SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved) {
-  if (PartBeingWritten()) {
-    if (!pendingSaveTarget.isEmpty()) return;
-    QString chosen = !target.isEmpty() ? target : workingSet.path;
-    if (chosen.isEmpty()) chosen = AskSaveProjectPath();
+  if (project().PartBeingWritten()) {
+    if (!project().pendingSaveTarget.isEmpty()) return;
+    QString chosen = !target.isEmpty() ? target : project().workingSet.path;
+    if (chosen.isEmpty()) chosen = project().AskSaveProjectPath();
     if (chosen.isEmpty()) return;
-    pendingSaveTarget = chosen;
+    project().pendingSaveTarget = chosen;
     SayEngine(QStringLiteral("Waiting for %1 to finish saving.").arg(partInHand.name), false);
     if (!saveWaitTimer) {
       saveWaitTimer = new QTimer(this);
@@ -98,14 +99,14 @@ void MainWindow::SaveProjectAt(const QString& target, std::function<void(bool wh
     }
     saveWaitStartedMs = QDateTime::currentMSecsSinceEpoch();
     saveWaitTimer->start();
-    NoteProjectState();
+    project().NoteProjectState();
     return;
   }
   // A project saved before the latest edit of the part reached its file would point at
   // an older part: write the part first, then the project that names it.
   if (!exportBusy && !partInHand.committing && HandUnwritten()) {
-    QString chosen = !target.isEmpty() ? target : workingSet.path;
-    if (chosen.isEmpty()) chosen = AskSaveProjectPath();
+    QString chosen = !target.isEmpty() ? target : project().workingSet.path;
+    if (chosen.isEmpty()) chosen = project().AskSaveProjectPath();
     if (chosen.isEmpty()) return;
     QPointer<MainWindow> window(this);
     ExportHandPart([window, chosen, whenSaved](const QString&) {
@@ -129,7 +130,7 @@ void MainWindow::SaveProjectAt(const QString& target, std::function<void(bool wh
   }
   QString reason;
   if (target.isEmpty()) {
-    if (workingSet.path.isEmpty()) {
+    if (project().workingSet.path.isEmpty()) {
       SaveProjectAsDialog();
       return;
     }
@@ -146,11 +147,11 @@ void MainWindow::SaveProjectAt(const QString& target, std::function<void(bool wh
 void MainWindow::SaveWaitTick() {
   const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - saveWaitStartedMs;
   const bool ranOut = elapsed > saveWaitLimitMs;
-  if (PartBeingWritten() && !ranOut) return;
+  if (project().PartBeingWritten() && !ranOut) return;
   saveWaitTimer->stop();
-  const QString target = pendingSaveTarget;
-  pendingSaveTarget.clear();
-  NoteProjectState();
+  const QString target = project().pendingSaveTarget;
+  project().pendingSaveTarget.clear();
+  project().NoteProjectState();
   if (!ranOut) {
     SaveProjectAt(target);
     return;
@@ -172,7 +173,7 @@ void MainWindow::SaveProjectDialog() {
 }
 
 void MainWindow::SaveProjectAsDialog() {
-  const QString path = AskSaveProjectPath();
+  const QString path = project().AskSaveProjectPath();
   if (path.isEmpty()) return;
   // The save behind File > Save waits for the part, or writes it first, as this one must.
   SaveProjectAt(path);
@@ -188,8 +189,8 @@ bool MainWindow::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
   // So is a part in hand whose file does not hold it as it stands, a part drawn here
   // that no file holds yet above all.
   const bool handUnwritten = HandUnwritten();
-  if (!unsaved && !editorDirty && !handUnwritten) return true;
-  const qsizetype items = workingSet.items.size();
+  if (!project().unsaved && !editorDirty && !handUnwritten) return true;
+  const qsizetype items = project().workingSet.items.size();
   const qsizetype acts = history ? history->acts.size() : 0;
   if (nobodyHere) {
     std::fprintf(
@@ -202,7 +203,7 @@ bool MainWindow::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
   }
   // A project folder with no file yet is saved into a file named after the folder
   // without a question, as Save does there: the line says so rather than promise one.
-  const QString file = !workingSet.path.isEmpty() ? workingSet.path
+  const QString file = !project().workingSet.path.isEmpty() ? project().workingSet.path
                        : !projectRoot.isEmpty()
                            ? QDir(projectRoot).filePath(QDir(projectRoot).dirName() + QStringLiteral(".keskproj.json"))
                            : QString();
@@ -236,7 +237,7 @@ bool MainWindow::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();
   if (answer == QMessageBox::Discard) {
-    NoteSavedPoint();
+    project().NoteSavedPoint();
     return true;
   }
   if (answer != QMessageBox::Save) return false;
@@ -250,22 +251,22 @@ bool MainWindow::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
   if (handUnwritten) {
     // The part is written first and the project naming it after, which takes the
     // engine's answer: what was asked goes ahead only once both hold the part whole.
-    QString target = workingSet.path;
+    QString target = project().workingSet.path;
     if (target.isEmpty() && !projectRoot.isEmpty())
       target = QDir(projectRoot).filePath(QDir(projectRoot).dirName() + QStringLiteral(".keskproj.json"));
-    if (target.isEmpty()) target = AskSaveProjectPath();
+    if (target.isEmpty()) target = project().AskSaveProjectPath();
     if (!target.isEmpty()) SaveProjectAt(target, std::move(onceSaved));
     return false;
   }
-  if (!unsaved) return true;
-  if (!workingSet.path.isEmpty() || !projectRoot.isEmpty()) {
+  if (!project().unsaved) return true;
+  if (!project().workingSet.path.isEmpty() || !projectRoot.isEmpty()) {
     QString reason;
     if (SaveProject(reason)) return true;
     QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
     return false;
   }
   SaveProjectAsDialog();
-  return !unsaved;
+  return !project().unsaved;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

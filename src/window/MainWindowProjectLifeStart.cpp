@@ -3,6 +3,7 @@
 // part as Open Part opens it), or else the project open last.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/ImportRecord.h"
 #include "help/FirstRun.h"
@@ -60,7 +61,7 @@ bool MainWindow::OpenPath(const QString& path, QString& reason) {
                    .arg(PathForEvidence(path));
       return false;
     }
-    pendingAssembly = info.absoluteFilePath();
+    project().pendingAssembly = info.absoluteFilePath();
     LoadProject(folder);
     return true;
   }

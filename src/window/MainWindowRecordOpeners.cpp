@@ -40,6 +40,7 @@
 #include "sheets/SweepSheet.h"
 // video
 #include "records/StripRecord.h"
+#include "window/MediaStripFamily.h"
 #include "records/VideoRecords.h"
 #include "sheets/VideoCutSheet.h"
 #include "sheets/VideoStillSheet.h"
@@ -199,13 +200,13 @@ void OpenVideoRecord(MainWindow& window, Sheet* sheet, const QString& path, cons
   }
   Record record;
   if (!reader(object, record, why)) {
-    window.ForgetStrip();
+    window.strip().ForgetStrip();
     sheet->SayRefused(heading, why);
     (window.*bring)(true);
     return;
   }
   sheet->Show(record);
-  window.ArmStripFor(path, object, marksOf(record));
+  window.strip().ArmStripFor(path, object, marksOf(record));
   (window.*bring)(true);
   window.NoteRecordOpen(path);
   window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);

@@ -5,6 +5,7 @@
 // beside the spec is taken as the part's export while it still fits.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/Explain.h"
 #include "common/FieldRecord.h"
@@ -99,7 +100,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   // build took.
   w.handBuildAnswering = true;
   if (!w.openingProjectItems)
-    w.RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
+    w.project().RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
                        QStringLiteral("wrote %1, %2 and %3 from the tree's edit to %4")
                            .arg(QFileInfo(step).fileName(), QFileInfo(stl).fileName(), QFileInfo(record).fileName(),
@@ -107,7 +108,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
                        QStringLiteral("Build wrote three files; they are kept."));
 
   const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-  const ProjectItem* item = w.workingSet.Find(key);
+  const ProjectItem* item = w.project().workingSet.Find(key);
   // The build before the first edit is the item's first revision when it built
   // something else than this edit did.
   if (item && item->revisions.isEmpty() && !commit.recordBefore.isEmpty() &&
@@ -119,8 +120,8 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
     first.volumeMm3 = RevisionVolume(commit.recordBefore);
     first.at = commit.recordBefore.value(QStringLiteral("recordedAt")).toString();
     first.what = QStringLiteral("as built from %1 before the tree was edited").arg(specName);
-    w.workingSet.AddRevision(key, first);
-    item = w.workingSet.Find(key);
+    w.project().workingSet.AddRevision(key, first);
+    item = w.project().workingSet.Find(key);
   }
   PartRevision revision;
   revision.revision = item && !item->revisions.isEmpty() ? item->revisions.last().revision + 1 : 1;
@@ -129,8 +130,8 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   revision.volumeMm3 = RevisionVolume(built);
   revision.at = at;
   revision.what = commit.change.isEmpty() ? QStringLiteral("built again, unchanged") : commit.change;
-  w.workingSet.AddRevision(key, revision);
-  w.MarkChanged();
+  w.project().workingSet.AddRevision(key, revision);
+  w.project().MarkChanged();
   w.handBuildAnswering = false;
 
   if (w.specEditor && !w.specEditor->dirty &&
@@ -211,7 +212,7 @@ void MainWindow::NoteHandRevision() {
 QString MainWindow::RevisionSaid(const QString& stepSha256) const {
   QString item;
   int newest = 0;
-  const PartRevision* revision = workingSet.RevisionOfStep(stepSha256, &item, &newest);
+  const PartRevision* revision = project().workingSet.RevisionOfStep(stepSha256, &item, &newest);
   if (!revision) return QString();
   return QStringLiteral("revision %1 of %2, %3")
       .arg(QString::number(revision->revision), item,
@@ -287,7 +288,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
       hand.loadedBytes = bytes;
       // An edit taken back leaves the file as it was built.
       if (hand.unbuiltFrom == bytes) hand.unbuiltFrom.clear();
-      NoteProjectState();
+      project().NoteProjectState();
     }
     if (force) {
       SayRefused(what, QStringLiteral("%1 is rolled back; roll the timeline forward to build the whole part")
@@ -306,7 +307,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
   }
 
   hand.committing = true;
-  NoteProjectState();
+  project().NoteProjectState();
   hand.loadedBytes = bytes;
   hand.unbuiltFrom.clear();
 
@@ -339,7 +340,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                  // The flag belongs to the part of whichever document holds the session.
                  PartOnSession* held = w->PartHeldBy(asked);
                  if (held) held->committing = false;
-                 w->NoteProjectState();
+                 w->project().NoteProjectState();
                  // A session no longer in front builds a part the window does not show.
                  if (!held || w->session != asked) {
                    RevisionWaitingNotDone(*w, held);

@@ -4,6 +4,7 @@
 // new rig as a produced item and, when asked, runs it at once.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "engine/Engine.h"
 #include "forms/RigEditForm.h"
@@ -102,7 +103,7 @@ void MainWindow::TookRigEdit(const EngineReply& reply, const QString& folder, bo
   const QString path = QDir(folder).filePath(written);
   SayEngine(QStringLiteral("wrote %1, %2 changed").arg(written, QString::number(changes.size())), false);
   if (!reopeningItems) {
-    RememberProduced(QFileInfo(path).completeBaseName(), QStringLiteral("rig"), path, path, QString(), QString(),
+    project().RememberProduced(QFileInfo(path).completeBaseName(), QStringLiteral("rig"), path, path, QString(), QString(),
                      QStringLiteral("rig edit"), QString(), QStringLiteral("wrote %1").arg(written),
                      QStringLiteral("it wrote a new rig file beside the one it was given and changed nothing else; "
                                     "this window will not delete a file the engine wrote"));

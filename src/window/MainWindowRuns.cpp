@@ -2,26 +2,34 @@
 // own folder as a busy document job, and its answer shows the built part.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
-#include "common/RecordFields.h"
+#include "common/Figures.h"
 #include "common/FileNames.h"
+#include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "project/ContentBrowser.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartRevisionRules.h"
 #include "window/RunReplies.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 
 namespace {
 
 constexpr int kBuildTimeoutMs = 120000;
+constexpr int kProjectFoldersTimeoutMs = 120000;
 
 }  // namespace
 
@@ -113,7 +121,7 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
   // folder is neither looked up nor recorded.
   if (!reopeningItems && FileNameIsSafe(name, why)) {
     const QString recordFile = QDir(folder).filePath(name + QStringLiteral(".cadbuild.json"));
-    RememberProduced(
+    project().RememberProduced(
         name, QStringLiteral("part"), mesh, spec.absoluteFilePath(),
         QFileInfo(recordFile).isFile() ? recordFile : QString(), step, QStringLiteral("cad build"), engine,
         QStringLiteral("wrote %1, %2 and %3")
@@ -143,3 +151,44 @@ void MainWindow::NoteBuildAnswered() {
   });
 }
 
+// The project around the part in hand: which part files its folder holds, as the
+// engine lists them.
+void MainWindow::ReadProjectFolders(const std::function<void()>& then) {
+  SayEngine(QStringLiteral("Loading project"), false);
+  QPointer<MainWindow> self(this);
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("bom"), QStringLiteral("--parts")},
+      [self, then](const EngineReply& reply) {
+        if (!self) return;
+        MainWindow* w = self;
+        // The browser shows the folder as walked on disk, whatever the run came to.
+        if (auto* browser = w->findChild<ContentBrowser*>()) browser->ShowProject(w->projectRoot, reply);
+        if (!reply.ran || reply.exitCode != 0) {
+          w->SayEngine(reply.sentence(), true);
+          emit w->ProjectLoaded();
+          if (then) then();
+          return;
+        }
+        const QJsonArray listed = reply.json.object()
+                                      .value(QStringLiteral("parts"))
+                                      .toObject()
+                                      .value(QStringLiteral("rows"))
+                                      .toArray();
+        int rows = 0;
+        const int parts = PartRevisionRules::PartsAmongRows(listed, &rows);
+        w->SayReady(QStringLiteral("Ready  -  %1").arg(Count(parts, QStringLiteral("part"), QString())));
+        // With no part files, a part open on its session keeps the info line.
+        if (parts > 0 || !(w->session && w->session->alive))
+          w->SayEngine(parts == 0 ? QStringLiteral("No parts in this project")
+                                  : QStringLiteral("%1 in this project").arg(Count(parts, QStringLiteral("part"), QString())),
+                       false);
+        if (w->infoLine)
+          w->infoLine->setToolTip(QStringLiteral("%1 part%2, a solid or a mesh each, among the %3 files listed in "
+                                                 "this project")
+                                      .arg(QString::number(parts), parts == 1 ? QString() : QStringLiteral("s"),
+                                           QString::number(rows)));
+        emit w->ProjectLoaded();
+        if (then) then();
+      },
+      kProjectFoldersTimeoutMs);
+}

@@ -5,6 +5,7 @@
 // pattern answers fill the side panels and remember what the engine wrote.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
 #include "common/MaterialsRecord.h"
@@ -123,7 +124,7 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
   const QString engine = RecordFields::Text(build, "engine");
   SayEngine(engine, false);
   if (!reopeningItems) {
-    RememberProduced(name, QStringLiteral("part"), mesh, QString(), recordFile, step, QStringLiteral("parts build"),
+    project().RememberProduced(name, QStringLiteral("part"), mesh, QString(), recordFile, step, QStringLiteral("parts build"),
                      engine,
                      QStringLiteral("wrote %1, %2 and %3")
                          .arg(QFileInfo(step).fileName(), QFileInfo(mesh).fileName(), QFileInfo(recordFile).fileName()),
@@ -229,7 +230,7 @@ void RememberPartAnswer(MainWindow* window, const QJsonObject& record, const QFi
   const QString written =
       RecordFields::Text(record.value(QLatin1String(words.writtenMember)).toObject(), "path");
   const QString madeSolid = solidWritten && !written.isEmpty() ? QDir(folder).filePath(written) : QString();
-  window->RememberProduced(name, QLatin1String(words.kind), recordThere ? recordFile : solid.absoluteFilePath(),
+  window->project().RememberProduced(name, QLatin1String(words.kind), recordThere ? recordFile : solid.absoluteFilePath(),
                            solid.absoluteFilePath(), recordThere ? recordFile : QString(), madeSolid,
                            QLatin1String(words.producedBy), RecordFields::Text(record, "engine"),
                            QStringLiteral("wrote %1 and %2")

@@ -21,6 +21,7 @@
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "window/RenderFamily.h"
 
@@ -91,13 +92,13 @@ void MainWindow::OpenSample(const QString& id) {
   if (copied && history) {
     // The copy changes nothing in the open project: a project that was saved stays
     // saved, so leaving it asks no question about work that is not there.
-    const bool wasUnsaved = unsaved;
+    const bool wasUnsaved = project().unsaved;
     history->DidPermanently(
         QStringLiteral("Copy the %1 sample").arg(sample->title),
         QStringLiteral("the %1 sample's specs and README were copied into %2")
             .arg(sample->title, QDir::toNativeSeparators(copyDir)),
         QStringLiteral("copying files changes nothing in this window, so there is nothing to take back"));
-    if (!wasUnsaved) NoteSavedPoint();
+    if (!wasUnsaved) project().NoteSavedPoint();
   }
   const qsizetype projectFiles =
       QDir(copyDir).entryList({QStringLiteral("*.keskproj.json")}, QDir::Files, QDir::Unsorted).size();

@@ -3,6 +3,7 @@
 // region of faces.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -50,11 +51,11 @@ bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
     if (partName.isEmpty()) break;
     shownPaths << QFileInfo(partName).absoluteFilePath();
   }
-  for (const ProjectItem& item : workingSet.items) {
+  for (const ProjectItem& item : project().workingSet.items) {
     if (item.name != name) continue;
     for (const QString& file : {item.path, item.solid}) {
       if (file.isEmpty()) continue;
-      const qsizetype found = shownPaths.indexOf(QFileInfo(workingSet.Resolve(file)).absoluteFilePath());
+      const qsizetype found = shownPaths.indexOf(QFileInfo(project().workingSet.Resolve(file)).absoluteFilePath());
       if (found >= 0) {
         viewport->SelectPart(int(found));
         return true;

@@ -3,6 +3,7 @@
 // closing, killing, and the names new parts and projects get.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
@@ -194,7 +195,7 @@ QString MainWindow::NextPartName() const {
   const QDir folder(projectRoot);
   for (int n = 1;; ++n) {
     const QString candidate = QStringLiteral("Part%1").arg(n);
-    if (workingSet.Find(QStringLiteral("part:") + candidate)) continue;
+    if (project().workingSet.Find(QStringLiteral("part:") + candidate)) continue;
     if (!projectRoot.isEmpty()) {
       // A part's spec counts as much as its produced files.
       const bool taken = QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".step"))) ||

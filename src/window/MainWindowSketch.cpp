@@ -3,6 +3,8 @@
 // brings them in line with the viewport's sketch.
 
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
+#include "window/ProjectFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -185,7 +187,7 @@ void MainWindow::BuildSketchDock() {
       NoteSketch();
     }
     // The menus' entries that read the panel are noted now that it is there.
-    NoteCommands();
+    menus().NoteCommands();
   };
   sketchDock->installEventFilter(new ReachOnShow(sketchDock, [this] { sketchPanel.Get(); }));
   AfterFirstPaint(this, [this] { sketchPanel.Get(); });
@@ -362,7 +364,7 @@ void MainWindow::NoteSketch() {
   if (!sketchFilePath.isEmpty())
     s.name = QFileInfo(sketchFilePath).fileName().section(u'.', 0, 0);
   else
-    s.name = QStringLiteral("%1Sketch").arg(workingSet.name.isEmpty() ? QStringLiteral("New") : workingSet.name);
+    s.name = QStringLiteral("%1Sketch").arg(project().workingSet.name.isEmpty() ? QStringLiteral("New") : project().workingSet.name);
   if (SketchPanel* panel = sketchPanel.Made()) {
     panel->Show(s);
     panel->SetGridSnapShown(viewport && viewport->SketchSnapOn(QStringLiteral("Grid")));
@@ -435,7 +437,7 @@ void MainWindow::TookSketchEdit() {
           },
           ActsOnDocumentInFront());
   }
-  MarkChanged();
+  project().MarkChanged();
   NoteSketch();
   AskSolveSoon();
 }
@@ -455,7 +457,7 @@ void MainWindow::RestoreSketchDoc(const SketchDoc& doc) {
   viewport->ReseatSketchChain(chain);
   viewport->SketchTouched();
   sketchOwnChange = false;
-  MarkChanged();
+  project().MarkChanged();
   NoteSketch();
   AskSolveSoon();
 }

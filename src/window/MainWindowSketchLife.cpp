@@ -3,6 +3,7 @@
 // sketch as the next extrusion's profile, and a pad or pocket on the face.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -104,7 +105,7 @@ bool MainWindow::NewSketch(const QString& plane, QString& reason) {
     const QString base =
         session && session->alive
             ? NextSketchName()
-            : QStringLiteral("%1Sketch").arg(workingSet.name.isEmpty() ? QStringLiteral("New") : workingSet.name);
+            : QStringLiteral("%1Sketch").arg(project().workingSet.name.isEmpty() ? QStringLiteral("New") : project().workingSet.name);
     QString candidate = base;
     if (!projectRoot.isEmpty()) {
       const QDir folder(projectRoot);

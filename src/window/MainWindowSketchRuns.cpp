@@ -3,6 +3,7 @@
 // opening a sketch file.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -258,7 +259,7 @@ bool MainWindow::SaveSketch(QString& why) {
                                     ? QStringLiteral("wrote %1 and %2").arg(sketchFile, recordName)
                                     : QStringLiteral("wrote %1, %2 and %3")
                                           .arg(sketchFile, QFileInfo(stepPath).fileName(), recordName);
-          w->RememberProduced(name, QStringLiteral("sketch"), path, path,
+          w->project().RememberProduced(name, QStringLiteral("sketch"), path, path,
                               QFileInfo(recordPath).isFile() ? recordPath : QString(), stepPath,
                               QStringLiteral("cad sketch"), object.value(QLatin1String("engine")).toString(), wrote,
                               QStringLiteral("it ran the CAD kernel and wrote the sketch, the part and the record; "

@@ -3,6 +3,7 @@
 // opened on it; and the Tools menu's "Edit Part" kept in step with the selection.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -28,7 +29,7 @@ QString MainWindow::SpecPathForSelection(QString& why, QString& named) const {
     why = QStringLiteral("No part selected. Select a part in the viewport or the Model Tree.");
     return QString();
   }
-  const Project& project = workingSet;
+  const Project& project = this->project().workingSet;
   if (name.contains(QLatin1Char('/'))) {
     const QString file = QFileInfo(name).absoluteFilePath();
     for (const ProjectItem& item : project.items) {
@@ -55,7 +56,7 @@ QString MainWindow::SpecPathForSelection(QString& why, QString& named) const {
                 .arg(source, item.producedBy.isEmpty() ? QStringLiteral("this window") : item.producedBy);
     return spec;
   }
-  const ProjectItem* open = project.Find(shownItemKey);
+  const ProjectItem* open = project.Find(this->project().shownItemKey);
   if (!open || open->spec.isEmpty()) {
     why = QStringLiteral("%1 is not in this project. Open the project that contains it.").arg(name);
     return QString();

@@ -4,6 +4,7 @@
 // through the one run routine.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
 #include "engine/Engine.h"
@@ -99,7 +100,7 @@ void MainWindow::RunSpecVerb(const QStringList& verb, const QString& folder, con
         }
         (window->*opener)(recordPath);
         if (!window->reopeningItems) {
-          window->RememberProduced(
+          window->project().RememberProduced(
               name, recordSuffix, recordPath, specPath, recordPath, QString(), words,
               reply.json.object().value(QLatin1String("engine")).toString(),
               QStringLiteral("wrote %1").arg(record.fileName()),

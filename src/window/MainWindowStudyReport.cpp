@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 
 #include "common/HandId.h"
 #include "engine/Engine.h"
@@ -220,7 +221,7 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
     StudyReportRecord(reason);
     return reason;
   };
-  studyReportAction = MenuTry(
+  studyReportAction = menus().MenuTry(
       menu, QStringLiteral("Study Report"), QStringLiteral("analysis.results.study-report"),
       QStringLiteral("Writing the study report"),
       [this](QString& why) {
@@ -233,7 +234,7 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
       },
       whyNot);
   if (exportMenu) {
-    studyReportPdfAction = MenuTry(
+    studyReportPdfAction = menus().MenuTry(
         exportMenu, QStringLiteral("Study Report (PDF)..."), QStringLiteral("file.export.study-report"),
         QStringLiteral("Exporting the study report"),
         [this](QString& why) {

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
@@ -105,15 +106,15 @@ void MainWindow::NoteSubject(const QString& address, const QString& kind) {
   subject.kind = kind;
   subject.rowName = SubjectRowNameOf(ModelTree(), address);
   const ProjectItem* item = nullptr;
-  for (const ProjectItem& each : workingSet.items)
+  for (const ProjectItem& each : project().workingSet.items)
     if (each.name == address) item = &each;
   if (item) {
     subject.itemKind = item->kind;
-  } else if (!workingSet.open.isEmpty()) {
-    item = workingSet.Find(workingSet.open);
+  } else if (!project().workingSet.open.isEmpty()) {
+    item = project().workingSet.Find(project().workingSet.open);
   }
   if (item) {
-    if (!item->record.isEmpty()) subject.record = workingSet.Resolve(item->record);
+    if (!item->record.isEmpty()) subject.record = project().workingSet.Resolve(item->record);
     subject.producedBy = item->producedBy;
     subject.engine = item->engine;
   }

@@ -15,6 +15,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/ScanFamily.h"
 
@@ -100,10 +101,10 @@ bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
   const QString of = RecordFields::Text(ReadJsonObject(record).value(QLatin1String("of")).toObject(), "path");
   const QString part = of.isEmpty() ? QString() : QDir(folder).filePath(QFileInfo(of).fileName());
   QString mesh;
-  for (const ProjectItem& item : std::as_const(w.workingSet.items)) {
-    if (item.kind != QLatin1String("part") || item.solid.isEmpty() || w.workingSet.Resolve(item.solid) != part)
+  for (const ProjectItem& item : std::as_const(w.project().workingSet.items)) {
+    if (item.kind != QLatin1String("part") || item.solid.isEmpty() || w.project().workingSet.Resolve(item.solid) != part)
       continue;
-    mesh = item.absolutePath(w.workingSet.Directory());
+    mesh = item.absolutePath(w.project().workingSet.Directory());
   }
   QString unseen;
   if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.NoteToolRow();

@@ -2,6 +2,7 @@
 // its toggles, views and pick filters, the workspace rows and the sketch row.
 
 #include "window/MainWindow.h"
+#include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 
 #include "window/ScanFamily.h"
@@ -141,7 +142,7 @@ void MainWindow::BuildToolRow() {
       // commands that read the row, and the toolbar on the next turn, as every change of
       // the row has it noted.
       toolHub().NoteToolHub();
-      MenusKit::NoteToolRowReaders(*this);
+      menus().NoteToolRowReaders();
       QTimer::singleShot(0, this, [this] { toolbar().NoteMainToolbar(); });
     });
   };

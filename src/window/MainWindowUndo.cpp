@@ -3,6 +3,7 @@
 // Edit > Undo and Redo, which try the user steps, then the session, then the history.
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "engine/EngineSession.h"
 #include "project/History.h"
@@ -154,7 +155,7 @@ void MainWindow::NoteHistoryStep() {
             why = QStringLiteral("%1 could not be taken back.").arg(title);
             return false;
           }
-          MarkChanged();
+          project().MarkChanged();
           return true;
         },
         [this, acting, title](QString& why) {
@@ -162,7 +163,7 @@ void MainWindow::NoteHistoryStep() {
             why = QStringLiteral("%1 could not be done again.").arg(title);
             return false;
           }
-          MarkChanged();
+          project().MarkChanged();
           return true;
         });
   }
@@ -232,7 +233,7 @@ bool MainWindow::TravelHandHistory(const QString& op, QString& reason) {
   }
   handRefusal.clear();
   partInHand.spec = QJsonObject();
-  NoteProjectState();
+  project().NoteProjectState();
   QPointer<MainWindow> window(this);
   QPointer<EngineSession> asked(session);
   session->Ask(QJsonObject{{QStringLiteral("op"), op}}, [window, asked](const EngineSession::Answer& answer) {
@@ -262,7 +263,7 @@ bool MainWindow::UndoOne(QString& reason) {
   if (history && !history->undoStack.isEmpty()) {
     const QString title = history->NextUndoTitle();
     if (history->Undo()) {
-      MarkChanged();
+      project().MarkChanged();
       SayEngine(QStringLiteral("Undo: %1").arg(title), false);
       return true;
     }
@@ -280,7 +281,7 @@ bool MainWindow::RedoOne(QString& reason) {
   if (history && !history->redoStack.isEmpty()) {
     const QString title = history->NextRedoTitle();
     if (history->Redo()) {
-      MarkChanged();
+      project().MarkChanged();
       SayEngine(QStringLiteral("Redo: %1").arg(title), false);
       return true;
     }

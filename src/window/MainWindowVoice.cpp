@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include "sheets/SectionView.h"
 #include "common/Explain.h"
@@ -275,8 +276,8 @@ void MainWindow::SayCursorSlot() {
 void MainWindow::NoteTitle() {
   // A project saved to a file goes by the name its file was given, as any document does;
   // a folder with no project file yet goes by the folder's name.
-  if (!workingSet.path.isEmpty()) {
-    const QString named = QFileInfo(workingSet.path).fileName().section(QLatin1Char('.'), 0, 0);
+  if (!project().workingSet.path.isEmpty()) {
+    const QString named = QFileInfo(project().workingSet.path).fileName().section(QLatin1Char('.'), 0, 0);
     setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), named));
   } else if (!projectRoot.isEmpty()) {
     setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), QDir(projectRoot).dirName()));

@@ -17,6 +17,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/AssistFamily.h"
 #include "window/PlanFamily.h"
+#include "window/ProjectFamily.h"
 #include "window/WindowContext.h"
 
 #include <QMainWindow>
@@ -81,7 +82,11 @@ void PlanFamily::BuildGoalPage() {
 void PlanFamily::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
   // The page's own state belongs to the project: an edit there leaves the project
   // modified, whatever else the edit compares equal to.
-  connect(assist, &AssistPage::StateEdited, this, [this] { window.NoteProjectEdited(); });
+  connect(assist, &AssistPage::StateEdited, this, [this] {
+    if (window.project().unsaved) return;
+    window.project().unsaved = true;
+    window.project().NoteProjectState();
+  });
   connect(assist, &AssistPage::PlanAsked, this, [this, page, assist](const QString& text) {
     UnfoldPlanDock();
     window.SayEngine(QStringLiteral("planning"), false);

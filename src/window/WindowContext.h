@@ -21,8 +21,11 @@ class AssistFamily;
 class CadCamSheet;
 class CentreStack;
 class QImage;
+class QVBoxLayout;
 class SheetPlanView;
 class MacroRecorder;
+class MacrosFamily;
+class ProjectFamily;
 struct CentrePage;
 class QDockWidget;
 class QWidget;
@@ -223,6 +226,15 @@ class WindowContext : public QObject {
   virtual SheetPlanView* DrawingInFront() const = 0;
   // The window as drawn on screen now.
   virtual QImage AsDrawn() = 0;
+  // The Sketch dock's panel has been made (or set): asking it no longer makes it.
+  virtual bool SketchPanelReached() const = 0;
+  // The centre column, its layout (the page stack and what goes under it) and the pose
+  // player in it; each null until built.
+  virtual QWidget* CentreColumn() const = 0;
+  virtual QVBoxLayout* CentreLayout() const = 0;
+  virtual QWidget* PosePlayerWidget() const = 0;
+  // A media page is in front.
+  virtual bool OnAMediaPage() const = 0;
   // ---- end render mesh ----
   // ---- assist ----
   // The Assist page's place in the centre stack, and the holder it lives in there while
@@ -242,8 +254,6 @@ class WindowContext : public QObject {
   virtual SpecEditor* TheSpecEditor() const = 0;
   virtual void ShowSpecEditor(bool show) = 0;
   virtual void SetWorkspace(const QString& name) = 0;
-  // The project marked modified by an edit of state it keeps (the Assist page's).
-  virtual void NoteProjectEdited() = 0;
   virtual void OpenAiModels() = 0;
   // A part's build record shown in the panels, the section sheet left, and the window
   // told what is open (the STEP file beside it, or why there is none).
@@ -257,6 +267,22 @@ class WindowContext : public QObject {
   virtual void OpenPhysicsRecordFile(const QString& path) = 0;
   // ---- end assist ----
   // ---- project ----
+  // The project's family: its working set, saved marks and produced files.
+  virtual ProjectFamily& project() = 0;
+  // The macros' family, which follows the project's folder.
+  virtual MacrosFamily& macros() = 0;
+  // The window's chrome brought up to the project's state: its title, the folder
+  // display names are told against, the Home page's recent list, the modified mark and
+  // the plan page's project.
+  virtual void NoteProjectChrome() = 0;
+  // The hidden project label on the status bar; null until built.
+  virtual QLabel* ProjectLabel() const = 0;
+  // An export of the part in hand runs.
+  virtual bool ExportBusy() const = 0;
+  // The assistant's subject worked out again from the model tree's current row.
+  virtual void RefreshSubject() = 0;
+  // The assistant told which of the project's items it watches.
+  virtual void NoteWatched() = 0;
   // ---- end project ----
   // ---- bodies answers ----
   // ---- end bodies answers ----

@@ -6,6 +6,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/AssistFamilyStudy.h"
+#include "window/ProjectFamily.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -260,7 +261,7 @@ class MainWindowAssistStudyTest : public QObject {
     QVERIFY(StudyOpsOpenBlock(window, folder.path()));
     QVERIFY(window.subshapes.size() >= 2);
     const auto built = [&window] {
-      const ProjectItem* item = window.workingSet.Find("part:block");
+      const ProjectItem* item = window.project().workingSet.Find("part:block");
       return item ? int(item->revisions.size()) : 0;
     };
     QStringList names;

@@ -1,4 +1,5 @@
 #include "RunAnswersTestKit.h"
+#include "window/MenuBook.h"
 #include "StandinBoxes.h"
 
 #include "cam/CamJob.h"
@@ -14,6 +15,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/PlanFamily.h"
+#include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartSession.h"
 #include "engine/EngineSession.h"
@@ -153,7 +155,7 @@ void OpenCamWindow(MainWindow& w, const CamProject& p) {
   w.NoteWhatIsOpen(p.part, QString());
   w.cam().OpenCamJob();
   // The menus follow the job as they would when opened.
-  w.NoteCommands();
+  w.menus().NoteCommands();
 }
 
 }  // namespace
@@ -254,8 +256,8 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("program"));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
 
-    QCOMPARE(w.workingSet.items.size(), 1);
-    const ProjectItem& item = w.workingSet.items.at(0);
+    QCOMPARE(w.project().workingSet.items.size(), 1);
+    const ProjectItem& item = w.project().workingSet.items.at(0);
     QCOMPARE(item.name, QStringLiteral("b1"));
     QCOMPARE(item.kind, QStringLiteral("cadcam"));
     const QString record = QDir(p.folder).filePath("b1.cadcam.json");
@@ -316,7 +318,7 @@ class MainWindowCamTest : public QObject {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(w.lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("plate1.nc")));
-      QCOMPARE(w.workingSet.items.size(), 0);
+      QCOMPARE(w.project().workingSet.items.size(), 0);
       return;
     }
     QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
@@ -446,7 +448,7 @@ class MainWindowCamTest : public QObject {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(w.lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("holes1.nc")));
-      QCOMPARE(w.workingSet.items.size(), 0);
+      QCOMPARE(w.project().workingSet.items.size(), 0);
       return;
     }
     const Cam::Program& program = w.cam().camWorkspace->program;
@@ -629,7 +631,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(w.cam().camWorkspace->program.read, taken);
-    QCOMPARE(w.workingSet.items.size(), taken ? 1 : 0);
+    QCOMPARE(w.project().workingSet.items.size(), taken ? 1 : 0);
     QCOMPARE(w.lastWarning, !taken);
     if (!taken) {
       // The sentence of the reply: here the answer the engine printed.
@@ -1037,7 +1039,7 @@ class MainWindowCamTest : public QObject {
       loaded.clear();
       first.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
       QVERIFY(loaded.wait(30000));
-      QCOMPARE(first.shownItemKey, QStringLiteral("cadcam:b1"));
+      QCOMPARE(first.project().shownItemKey, QStringLiteral("cadcam:b1"));
       QVERIFY2(first.SaveProjectAs(file, why), qPrintable(why));
     }
     MainWindow w;

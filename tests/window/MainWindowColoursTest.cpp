@@ -6,6 +6,7 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -56,7 +57,7 @@ class MainWindowColoursTest : public QObject {
     QString why;
     QVERIFY(window.ColourSelection("red", why));
     QCOMPARE(window.lastMessage, QString("block coloured red"));
-    QCOMPARE(window.workingSet.colours,
+    QCOMPARE(window.project().workingSet.colours,
              (QJsonObject{{"block", QJsonObject{{HandModelling::BodyKey(kColourBox), "#c8483e"}}}}));
     const QHash<int, Vec3> painted = window.viewport->FaceColours();
     QCOMPARE(painted.size(), 6);
@@ -67,7 +68,7 @@ class MainWindowColoursTest : public QObject {
     QCOMPARE(window.lastMessage, QString("block drawn in its own grey again"));
     QVERIFY(window.viewport->FaceColours().isEmpty());
     // The last colour gone, the owner goes too: the project writes no "colours".
-    QCOMPARE(window.workingSet.colours, QJsonObject());
+    QCOMPARE(window.project().workingSet.colours, QJsonObject());
 
     QVERIFY(window.UndoUserStep(why));
     QCOMPARE(window.viewport->FaceColours().size(), 6);
@@ -80,7 +81,7 @@ class MainWindowColoursTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(BodiesKit::OpenPart(window, folder, ColourSpec(kColourBox)));
-    window.workingSet.colours =
+    window.project().workingSet.colours =
         QJsonObject{{"block", QJsonObject{{HandModelling::BodyKey(kColourBox), "not a colour"}}}};
     window.viewport->SetFaceColours({{1, Vec3{1, 1, 1}}});
     window.PaintBodyColours();
@@ -165,9 +166,9 @@ class MainWindowColoursTest : public QObject {
     window.FollowBodyColours(after);
     const QJsonObject carried{{HandModelling::BodyKey(kColourBox), "#c8483e"},
                               {HandModelling::BodyKey(grown), "#c8483e"}};
-    QCOMPARE(window.workingSet.colours.value("block").toObject(), carried);
+    QCOMPARE(window.project().workingSet.colours.value("block").toObject(), carried);
     window.FollowBodyColours(before);
-    QCOMPARE(window.workingSet.colours.value("block").toObject(), carried);
+    QCOMPARE(window.project().workingSet.colours.value("block").toObject(), carried);
     QCOMPARE(window.colourSpec, before);
     QCOMPARE(window.ColoursSaid(), QStringList());
     window.partInHand.spec = before;
@@ -184,7 +185,7 @@ class MainWindowColoursTest : public QObject {
     window.viewport->SelectPart(1);
     QVERIFY(window.ColourSelection("Teal", why));
     QCOMPARE(window.lastMessage, QString("nut colour teal"));
-    QCOMPARE(window.workingSet.colours, (QJsonObject{{"parts", QJsonObject{{"nut", "#3a9c95"}}}}));
+    QCOMPARE(window.project().workingSet.colours, (QJsonObject{{"parts", QJsonObject{{"nut", "#3a9c95"}}}}));
     Vec3 colour;
     QVERIFY(!window.viewport->PartPaint(0, colour));
     QVERIFY(window.viewport->PartPaint(1, colour));
@@ -192,7 +193,7 @@ class MainWindowColoursTest : public QObject {
     QVERIFY(window.ColourSelection("none", why));
     QCOMPARE(window.lastMessage, QString("nut colour reset"));
     QVERIFY(!window.viewport->PartPaint(1, colour));
-    QCOMPARE(window.workingSet.colours, QJsonObject());
+    QCOMPARE(window.project().workingSet.colours, QJsonObject());
   }
 };
 

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MediaStripFamily.h"
 
 #include "assist/AssistPage.h"
 #include "engine/EngineInternal.h"
@@ -51,10 +52,10 @@ class MainWindowCompositionTest : public QObject {
   // and its controls say what they do on the info line.
   void PosePlayerExplainsOnTheInfoLine() {
     MainWindow window;
-    QVERIFY(window.posePlayer && window.mediaStrip && window.infoLine);
+    QVERIFY(window.posePlayer && window.strip().mediaStrip && window.infoLine);
     const int player = window.centreLayout->indexOf(window.posePlayer);
     QVERIFY(player > window.centreLayout->indexOf(window.centreStack));
-    QCOMPARE(window.centreLayout->indexOf(window.mediaStrip), player + 1);
+    QCOMPARE(window.centreLayout->indexOf(window.strip().mediaStrip), player + 1);
     auto* play = window.posePlayer->findChild<QWidget*>(QStringLiteral("PosePlayerPlay"));
     auto* scrub = window.posePlayer->findChild<QSlider*>(QStringLiteral("PosePlayerScrub"));
     QVERIFY(play && scrub);

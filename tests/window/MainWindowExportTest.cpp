@@ -5,6 +5,7 @@
 #include "geometry/Mesh.h"
 #include "records/CadBuildRecord.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ class MainWindowExportTest : public QObject {
     QStringList handed;
     window.ExportHandPart([&handed](const QString& path) { handed << path; });
     QCOMPARE(window.lastMessage, QString("Rebuilding bracket..."));
-    QVERIFY(window.PartBeingWritten());
+    QVERIFY(window.project().PartBeingWritten());
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
     QCOMPARE(handed, QStringList{step});
     QVERIFY(!window.partInHand.committing);
@@ -179,7 +180,7 @@ class MainWindowExportTest : public QObject {
     window.ExportHandPart({});
     QTRY_COMPARE_WITH_TIMEOUT(ExportOps(log), QStringList{"part.export"}, 20000);
     QVERIFY(window.partInHand.committing);
-    QVERIFY(window.PartBeingWritten());
+    QVERIFY(window.project().PartBeingWritten());
     window.ExportHandPart({});
     QVERIFY(window.partInHand.commitAgain);
     QCOMPARE(window.lastMessage, QString("Rebuilding bracket..."));
@@ -226,7 +227,7 @@ class MainWindowExportTest : public QObject {
     MainWindow window;
     window.projectRoot = folder.path();
     QVERIFY(OpenForExport(window, step, log));
-    const int itemsBefore = window.workingSet.items.size();
+    const int itemsBefore = window.project().workingSet.items.size();
     QStringList handed;
     window.ExportHandPart([&handed](const QString& path) { handed << path; });
     QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{step}, 20000);
@@ -234,7 +235,7 @@ class MainWindowExportTest : public QObject {
                                          "already holds the spec of another part and was left as it was"));
     QCOMPARE(ReadExportFile(folder.filePath("plate.cadspec.json")), foreign);
     QCOMPARE(window.partInHand.specFile, step);
-    QCOMPARE(window.workingSet.items.size(), itemsBefore);
+    QCOMPARE(window.project().workingSet.items.size(), itemsBefore);
     QCOMPARE(window.openPath, step);
   }
 
@@ -294,14 +295,14 @@ class MainWindowExportTest : public QObject {
     QVERIFY(OpenForExport(window, specPath, log));
     window.ExportHandPart({});
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
-    const int at = window.workingSet.IndexOf("part:bracket");
+    const int at = window.project().workingSet.IndexOf("part:bracket");
     QVERIFY(at >= 0);
-    const ProjectItem& item = window.workingSet.items.at(at);
+    const ProjectItem& item = window.project().workingSet.items.at(at);
     const QDir dir(folder.path());
-    QCOMPARE(item.path, window.workingSet.Stow(dir.absoluteFilePath("bracket.stl")));
-    QCOMPARE(item.spec, window.workingSet.Stow(specPath));
-    QCOMPARE(item.record, window.workingSet.Stow(dir.absoluteFilePath("bracket.cadbuild.json")));
-    QCOMPARE(item.solid, window.workingSet.Stow(dir.absoluteFilePath("bracket.step")));
+    QCOMPARE(item.path, window.project().workingSet.Stow(dir.absoluteFilePath("bracket.stl")));
+    QCOMPARE(item.spec, window.project().workingSet.Stow(specPath));
+    QCOMPARE(item.record, window.project().workingSet.Stow(dir.absoluteFilePath("bracket.cadbuild.json")));
+    QCOMPARE(item.solid, window.project().workingSet.Stow(dir.absoluteFilePath("bracket.step")));
     QCOMPARE(item.producedBy, QString("cad build"));
     QCOMPARE(item.engine, QString("Kesk stand-in engine"));
   }

@@ -9,6 +9,7 @@
 #include "settings/PreferencesWindow.h"
 #include "window/MainWindow.h"
 #include "window/PlanFamily.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QLabel>
@@ -41,7 +42,7 @@ class MainWindowGoalAssistTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.projectRoot = dir.path();
-    w.NoteProjectState();
+    w.project().NoteProjectState();
     AssistPage* assist = w.TheAssistPage();
     QVERIFY(assist);
     assist->Read(dir.path());
@@ -120,9 +121,9 @@ class MainWindowGoalAssistTest : public QObject {
   void theAssistPagesEditsMarkTheProjectModified() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(!w.unsaved);
+    QVERIFY(!w.project().unsaved);
     emit w.TheAssistPage()->StateEdited();
-    QVERIFY(w.unsaved);
+    QVERIFY(w.project().unsaved);
     QVERIFY(w.isWindowModified());
   }
 

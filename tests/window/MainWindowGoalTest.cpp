@@ -8,6 +8,7 @@
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
 #include "window/PlanFamily.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ class MainWindowGoalTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.projectRoot = dir.path();
-    w.NoteProjectState();
+    w.project().NoteProjectState();
     QCOMPARE(w.plans().planDock->page->projectDir, dir.path());
     QCOMPARE(w.plans().planDock->page->DoorsSaid().last(), QStringLiteral("Plan this...\table\t"));
   }

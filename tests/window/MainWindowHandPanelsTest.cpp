@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,9 +231,9 @@ class MainWindowHandPanelsTest : public QObject {
   void projectRows() {
     MainWindow window;
     QTreeWidget* tree = window.details;
-    window.workingSet.path = QDir::tempPath() + "/Bench.kesk";
-    window.workingSet.writtenAt = "2026-12-01T10:00:00Z";
-    window.workingSet.writtenBy = "Kesk 1.0";
+    window.project().workingSet.path = QDir::tempPath() + "/Bench.kesk";
+    window.project().workingSet.writtenAt = "2026-12-01T10:00:00Z";
+    window.project().workingSet.writtenBy = "Kesk 1.0";
     ProjectItem plate;
     plate.name = "Plate";
     plate.kind = "part";
@@ -243,13 +244,13 @@ class MainWindowHandPanelsTest : public QObject {
     arm.path = "arm.step";
     arm.producedBy = "cad build";
     arm.engine = "occt 7.8";
-    window.workingSet.items = {plate, arm};
+    window.project().workingSet.items = {plate, arm};
     PlacedPart moved;
     moved.item = "part:Arm";
     moved.part = "Arm";
     moved.atMm = Vec3{10, 0, 0};
     moved.solverAtMm = Vec3{7, 4, 0};
-    window.workingSet.placements = {moved};
+    window.project().workingSet.placements = {moved};
     QList<bool> filling;
     connect(tree->model(), &QAbstractItemModel::rowsInserted, this,
             [&filling, &window] { filling << window.fillingDetails; });
@@ -278,8 +279,8 @@ class MainWindowHandPanelsTest : public QObject {
     QCOMPARE(note->text(0), QStringLiteral("missing"));
     QCOMPARE(note->foreground(1).color(), QColor(239, 53, 53));
 
-    window.workingSet.items.clear();
-    window.workingSet.placements.clear();
+    window.project().workingSet.items.clear();
+    window.project().workingSet.placements.clear();
     window.ShowProjectInPanels({}, false);
     QCOMPARE(HandPanelsRow(tree, "Items")->text(1), QStringLiteral("0"));
     QVERIFY(!HandPanelsRow(tree, "Checked"));

@@ -3,6 +3,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/ToolbarFamily.h"
 
 #include <QAction>
@@ -103,15 +104,15 @@ class MainWindowLayersTest : public QObject {
     const QJsonObject after = w.arrangement.ToJson();
     QVERIFY(after != before);
     const QJsonObject kept = w.arrangement.IsEmpty() ? QJsonObject() : after;
-    QCOMPARE(w.workingSet.arrangement, kept);
+    QCOMPARE(w.project().workingSet.arrangement, kept);
 
     w.lastMessage = "untouched";
     QVERIFY(w.history->Undo());
     QCOMPARE(w.arrangement.ToJson(), before);
-    QCOMPARE(w.workingSet.arrangement, w.arrangement.IsEmpty() ? QJsonObject() : before);
+    QCOMPARE(w.project().workingSet.arrangement, w.arrangement.IsEmpty() ? QJsonObject() : before);
     QVERIFY(w.history->Redo());
     QCOMPARE(w.arrangement.ToJson(), after);
-    QCOMPARE(w.workingSet.arrangement, kept);
+    QCOMPARE(w.project().workingSet.arrangement, kept);
     QCOMPARE(w.lastMessage, QString("untouched"));
   }
 
@@ -121,12 +122,12 @@ class MainWindowLayersTest : public QObject {
     QString why;
     QVERIFY(w.NewLayer("Walls", QColor(), why));
     QCOMPARE(w.arrangement.current, QString("Walls"));
-    QVERIFY(w.unsaved);
+    QVERIFY(w.project().unsaved);
     QVERIFY(w.history->Undo());
     QCOMPARE(w.arrangement.current, QString("0"));
     QVERIFY(!w.arrangement.FindLayer("Walls"));
-    QVERIFY(w.workingSet.arrangement.isEmpty());  // an empty arrangement is not kept
-    QVERIFY(!w.unsaved);
+    QVERIFY(w.project().workingSet.arrangement.isEmpty());  // an empty arrangement is not kept
+    QVERIFY(!w.project().unsaved);
   }
 
   // On and off as a person or a macro writes them; any other word is refused by name
@@ -183,7 +184,7 @@ class MainWindowLayersTest : public QObject {
     QCOMPARE(why, reason);
     QCOMPARE(w.arrangement.ToJson(), before);
     QCOMPARE(w.history->UndoableCount(), 0);
-    QVERIFY(w.workingSet.arrangement.isEmpty());
+    QVERIFY(w.project().workingSet.arrangement.isEmpty());
   }
 
   void RemovingASet() {
@@ -375,7 +376,7 @@ class MainWindowLayersTest : public QObject {
     MainWindow w;
     GiveLayerParts(*w.viewport, {"a"});
     w.toolbar().chosenSet = "Old";
-    w.workingSet.arrangement = QJsonObject{
+    w.project().workingSet.arrangement = QJsonObject{
         {"layers", QJsonArray{QJsonObject{{"name", "Walls"}, {"visible", false}, {"parts", QJsonArray{"a"}}},
                               QJsonObject{{"visible", true}}}},
         {"current", "Walls"}};

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "window/MainWindow.h"
@@ -137,25 +138,25 @@ class MainWindowMenusAnalysisTest : public QObject {
     QSignalSpy clicked(button, &QPushButton::clicked);
     button->setEnabled(false);
     run->setToolTip(QString());
-    w.NoteMenu(analysis);
+    w.menus().NoteMenu(analysis);
     QVERIFY(!solve->isEnabled());
     QCOMPARE(solve->statusTip(), QString("the study panel's Solve button is greyed"));
     button->setToolTip("Mesh the part first.");
-    w.NoteMenu(analysis);
+    w.menus().NoteMenu(analysis);
     QCOMPARE(solve->statusTip(), QString("Mesh the part first."));
     run->setToolTip("Pick a support first.");
-    w.NoteMenu(analysis);
+    w.menus().NoteMenu(analysis);
     QCOMPARE(solve->statusTip(), QString("Pick a support first."));
 
     button->setEnabled(true);
-    w.NoteMenu(analysis);
+    w.menus().NoteMenu(analysis);
     QVERIFY(solve->isEnabled());
     QCOMPARE(solve->statusTip(), QString());
     solve->trigger();
     QCOMPARE(clicked.count(), 1);
     // Without a Solve button the entry says so.
     w.StudyPanelOf(true)->findChild<QWidget*>("ThermalRun")->setObjectName("ThermalRunElsewhere");
-    w.NoteMenu(analysis);
+    w.menus().NoteMenu(analysis);
     QCOMPARE(EntryById(&w, "analysis.solve-thermal")->statusTip(), QString("the study panel has no Solve button"));
   }
 };

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "engine/EngineSession.h"
@@ -183,7 +184,7 @@ class MainWindowMenusEditTest : public QObject {
     // Cut stops at a failed copy and deletes nothing.
     const qsizetype asked = w.session->held.size();
     QAction* cut = EntryById(&w, "edit.cut");
-    w.NoteMenu(w.MenuNamed("Edit"));
+    w.menus().NoteMenu(w.MenuNamed("Edit"));
     QVERIFY(cut->isEnabled());
     w.lastMessage.clear();
     cut->trigger();
@@ -210,7 +211,7 @@ class MainWindowMenusEditTest : public QObject {
     QMenu* edit = w.MenuNamed("Edit");
     QVERIFY(edit);
     const auto reasonOf = [&w, edit](const char* id) {
-      w.NoteMenu(edit);
+      w.menus().NoteMenu(edit);
       return EntryById(&w, id)->statusTip();
     };
     const QString noSession = "No editable part. Open a part or create a body.";
@@ -270,7 +271,7 @@ class MainWindowMenusEditTest : public QObject {
   void SelectNoneSaysNothingSelected() {
     MainWindow w;
     QMenu* edit = w.MenuNamed("Edit");
-    w.NoteMenu(edit);
+    w.menus().NoteMenu(edit);
     QCOMPARE(EntryById(&w, "edit.select-none")->statusTip(), QString("nothing is selected in the viewport"));
     QCOMPARE(EntryById(&w, "edit.select-all")->statusTip(), QString("No part with named faces is open."));
     w.SelectNone();

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "engine/EngineInternal.h"
@@ -117,7 +118,7 @@ class MainWindowMenusFileTest : public QObject {
       return QString();  // cancelled
     };
     w.SayEngine(QStringLiteral("still"), false);
-    w.NoteCommands();
+    w.menus().NoteCommands();
     EntryById(&w, QStringLiteral("file.export.3mf"))->trigger();
     QCOMPARE(asked, QStringLiteral("Export 3MF|3MF (*.3mf)"));
     QCOMPARE(suggested, QDir(here.path()).filePath(QStringLiteral("a.3mf")));

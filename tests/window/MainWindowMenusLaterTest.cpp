@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "assist/AssistPage.h"
@@ -159,7 +160,7 @@ class MainWindowMenusLaterTest : public QObject {
     QFETCH(QString, why);
     MainWindow w;
     w.NobodyIsHere();
-    for (QAction* top : w.menuBar()->actions()) w.NoteMenu(top->menu());
+    for (QAction* top : w.menuBar()->actions()) w.menus().NoteMenu(top->menu());
     QAction* entry = EntryById(&w, id);
     QVERIFY2(entry, qPrintable(id));
     QCOMPARE(entry->text(), label);
@@ -202,7 +203,7 @@ class MainWindowMenusLaterTest : public QObject {
     w.NobodyIsHere();
     w.posesBesideOpen = open;
     w.posesBesideWhy = kept;
-    w.NoteMenu(TopMenu(w, "M&otion"));
+    w.menus().NoteMenu(TopMenu(w, "M&otion"));
     for (const char* id : {"motion.play", "motion.first-frame", "motion.last-frame"}) {
       QCOMPARE(EntryById(&w, id)->isEnabled(), why.isEmpty());
       QCOMPARE(EntryById(&w, id)->statusTip(), why);
@@ -345,7 +346,7 @@ class MainWindowMenusLaterTest : public QObject {
     QTRY_VERIFY(!page->state->Asking());
 
     w.projectRoot = dir.path();
-    w.NoteCommands();
+    w.menus().NoteCommands();
     page->ProjectIs(dir.path());
     QSignalSpy planned(page, &AssistPage::PlanAsked);
     answer = QStringLiteral(" a lighter bracket ");

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "viewport/ViewportWidget.h"
@@ -51,7 +52,7 @@ class MainWindowMenusMeasureTest : public QObject {
     for (QAction* action : menu->actions()) ids << KeskTest::HandIdOf(action);
     QCOMPARE(ids, kMeasureMenuPartEntries + QStringList{"measure.copy"});
 
-    window.NoteMenu(menu);
+    window.menus().NoteMenu(menu);
     for (const QString& id : kMeasureMenuPartEntries) {
       QVERIFY2(!EntryById(&window, id)->isEnabled(), qPrintable(id));
       QCOMPARE(EntryById(&window, id)->statusTip(), QString("Open a part to measure."));
@@ -65,7 +66,7 @@ class MainWindowMenusMeasureTest : public QObject {
     window.measured.what = "length";
     window.measured.value = 12.5;
     window.measured.unit = "mm";
-    window.NoteMenu(menu);
+    window.menus().NoteMenu(menu);
     for (QAction* action : menu->actions()) QVERIFY2(action->isEnabled(), qPrintable(action->text()));
     copy->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), MeasuredValueText(window.measured));
@@ -103,7 +104,7 @@ class MainWindowMenusMeasureTest : public QObject {
     QFETCH(QString, said);
     MainWindow window;
     window.subshapes = {MeasureMenuEdge(1, true)};
-    window.NoteMenu(MeasureMenuOf(window));
+    window.menus().NoteMenu(MeasureMenuOf(window));
     window.viewport->SetPickFilter(ViewportWidget::PickFilter::Face);
     window.measureWhat = "angle";
     if (circularHeld) {

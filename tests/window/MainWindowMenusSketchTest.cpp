@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "sketch/Sketch.h"
@@ -21,7 +22,7 @@ QMenu* SketchSubmenu(MainWindow& w, const QString& title) {
 }
 
 QString SketchReasonOf(MainWindow& w, const QString& id) {
-  w.NoteMenu(w.MenuNamed("Sketch"));
+  w.menus().NoteMenu(w.MenuNamed("Sketch"));
   return EntryById(&w, id)->statusTip();
 }
 
@@ -109,7 +110,7 @@ class MainWindowMenusSketchTest : public QObject {
     QMenu* snap = SketchSubmenu(w, "Snap");
     QAction* endpoint = EntryById(&w, "sketch.snap.endpoint");
     const bool was = w.viewport->SketchSnapOn("Endpoint");
-    w.NoteMenu(w.MenuNamed("Sketch"));
+    w.menus().NoteMenu(w.MenuNamed("Sketch"));
     endpoint->trigger();
     QCOMPARE(w.viewport->SketchSnapOn("Endpoint"), !was);
     emit snap->aboutToShow();

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "commands/ToolRow.h"
@@ -57,20 +58,20 @@ class MainWindowMenusTest : public QObject {
     QFETCH(bool, shownAfterOpening);
     Probe p;
     QString now = reason;
-    QAction* entry = p.w.MenuAct(p.menu, QStringLiteral("Go"), QStringLiteral("probe.go"), {}, [&now] { return now; });
-    p.w.MenuAct(p.menu, QStringLiteral("Stay"), QStringLiteral("probe.stay"), {}, {});
+    QAction* entry = p.w.menus().MenuAct(p.menu, QStringLiteral("Go"), QStringLiteral("probe.go"), {}, [&now] { return now; });
+    p.w.menus().MenuAct(p.menu, QStringLiteral("Stay"), QStringLiteral("probe.stay"), {}, {});
     QCOMPARE(KeskTest::HandIdOf(entry), QStringLiteral("probe.go"));
     // A change of subject greys and explains but never hides.
-    p.w.NoteCommands();
+    p.w.menus().NoteCommands();
     QCOMPARE(entry->isEnabled(), reason.isEmpty());
     QCOMPARE(entry->statusTip(), reason);
     QVERIFY(entry->isVisible());
-    p.w.NoteMenu(p.menu);
+    p.w.menus().NoteMenu(p.menu);
     QCOMPARE(entry->isVisible(), shownAfterOpening);
     QCOMPARE(entry->isEnabled(), reason.isEmpty());
     // Once the reason goes, the next opening brings the entry back, enabled.
     now.clear();
-    p.w.NoteMenu(p.menu);
+    p.w.menus().NoteMenu(p.menu);
     QVERIFY(entry->isVisible());
     QVERIFY(entry->isEnabled());
     QCOMPARE(entry->statusTip(), QString());
@@ -83,24 +84,24 @@ class MainWindowMenusTest : public QObject {
     rules->addSeparator();
     QString why = QStringLiteral("Not available: none");
     QMenu* inner = p.menu->addMenu(QStringLiteral("Inner"));
-    QAction* only = p.w.MenuAct(inner, QStringLiteral("Only"), QStringLiteral("probe.only"), {}, [&why] { return why; });
+    QAction* only = p.w.menus().MenuAct(inner, QStringLiteral("Only"), QStringLiteral("probe.only"), {}, [&why] { return why; });
     QMenu* away = p.menu->addMenu(QStringLiteral("Away"));
     away->setProperty("keskKeptAway", true);
-    p.w.MenuAct(away, QStringLiteral("Reachable"), QStringLiteral("probe.reachable"), {}, {});
-    p.w.MenuAct(p.menu, QStringLiteral("Plain"), QStringLiteral("probe.plain"), {}, {});
+    p.w.menus().MenuAct(away, QStringLiteral("Reachable"), QStringLiteral("probe.reachable"), {}, {});
+    p.w.menus().MenuAct(p.menu, QStringLiteral("Plain"), QStringLiteral("probe.plain"), {}, {});
 
-    QVERIFY(p.w.NoteMenu(p.menu));
+    QVERIFY(p.w.menus().NoteMenu(p.menu));
     QVERIFY(!rules->menuAction()->isVisible());
     QVERIFY(!only->isVisible());
     QVERIFY(!inner->menuAction()->isVisible());
     QVERIFY(!away->menuAction()->isVisible());
     why.clear();
-    p.w.NoteMenu(p.menu);
+    p.w.menus().NoteMenu(p.menu);
     QVERIFY(inner->menuAction()->isVisible());
     QVERIFY(!away->menuAction()->isVisible());
     // Kept away from sight, not from the lookups.
     QVERIFY(p.w.Command(QStringLiteral("probe.reachable")));
-    QStringList paths = p.w.MenuItemPaths(QStringLiteral("probe.reachable"));
+    QStringList paths = p.w.menus().MenuItemPaths(QStringLiteral("probe.reachable"));
     QCOMPARE(paths, QStringList{QStringLiteral("Probe > Away > Reachable")});
   }
 
@@ -108,7 +109,7 @@ class MainWindowMenusTest : public QObject {
     Probe p;
     QString reason;
     bool result = false;
-    QAction* entry = p.w.MenuTry(p.menu, QStringLiteral("Try"), QStringLiteral("probe.try"), QStringLiteral("Trying it"),
+    QAction* entry = p.w.menus().MenuTry(p.menu, QStringLiteral("Try"), QStringLiteral("probe.try"), QStringLiteral("Trying it"),
                                  [&](QString& why) {
                                    why = reason;
                                    return result;
@@ -135,7 +136,7 @@ class MainWindowMenusTest : public QObject {
     QAction* panel = p.w.MenuPanel(p.menu, QStringLiteral("Coincident"), QStringLiteral("probe.coincident"),
                                    QStringLiteral("Coincident"));
     p.w.SayEngine(QStringLiteral("quiet"), false);
-    p.w.NoteCommands();
+    p.w.menus().NoteCommands();
     QCOMPARE(strip->toolTip(), QStringLiteral("the tool strip is not built yet"));
     QCOMPARE(panel->toolTip(), QStringLiteral("the sketch panel has no Coincident control"));
     QVERIFY(!strip->isEnabled());
@@ -144,20 +145,20 @@ class MainWindowMenusTest : public QObject {
     QCOMPARE(p.w.lastMessage, QStringLiteral("quiet"));
     p.w.toolRow = row;
     // With the row there the row's own verdict speaks.
-    p.w.NoteCommands();
+    p.w.menus().NoteCommands();
     QCOMPARE(strip->toolTip(), QStringLiteral("this row has no Nope button"));
   }
 
   void GapsAreFoundByHandIdOnly() {
     Probe p;
-    QAction* gap = p.w.MenuGap(p.menu, QStringLiteral("Gear"), QStringLiteral("probe.gear"),
+    QAction* gap = p.w.menus().MenuGap(p.menu, QStringLiteral("Gear"), QStringLiteral("probe.gear"),
                                QStringLiteral("Not available: no gear feature yet."));
-    p.w.NoteMenu(p.menu);
+    p.w.menus().NoteMenu(p.menu);
     QVERIFY(!p.menu->actions().contains(gap));
     QVERIFY(!gap->isEnabled());
     QVERIFY(!p.w.Command(QStringLiteral("probe.gear")));
-    QVERIFY(!p.w.CommandIds().contains(QStringLiteral("probe.gear")));
-    QCOMPARE(p.w.MenuItemPaths(QStringLiteral("probe.gear")), QStringList());
+    QVERIFY(!p.w.menus().CommandIds().contains(QStringLiteral("probe.gear")));
+    QCOMPARE(p.w.menus().MenuItemPaths(QStringLiteral("probe.gear")), QStringList());
     QAction* found = EntryById(&p.w, QStringLiteral("probe.gear"));
     QCOMPARE(found, gap);
     QCOMPARE(found->toolTip(), QStringLiteral("Not available: no gear feature yet."));
@@ -174,17 +175,17 @@ class MainWindowMenusTest : public QObject {
   void IndexFirstWinsAndLaterEntriesWaitForTheNextWalk() {
     Probe p;
     QMenu* second = p.w.menuBar()->addMenu(QStringLiteral("Second"));
-    QAction* first = p.w.MenuAct(p.menu, QStringLiteral("Twin"), QStringLiteral("probe.twin"), {}, {});
-    QAction* later = p.w.MenuAct(second, QStringLiteral("Twin"), QStringLiteral("probe.twin"), {}, {});
+    QAction* first = p.w.menus().MenuAct(p.menu, QStringLiteral("Twin"), QStringLiteral("probe.twin"), {}, {});
+    QAction* later = p.w.menus().MenuAct(second, QStringLiteral("Twin"), QStringLiteral("probe.twin"), {}, {});
     QVERIFY(!p.w.MenuItem(QStringLiteral("Twin")));
-    p.w.IndexMenuItems();
+    p.w.menus().IndexMenuItems();
     QCOMPARE(p.w.MenuItem(QStringLiteral("Twin")), first);
     QCOMPARE(p.w.Command(QStringLiteral("probe.twin")), first);
-    QCOMPARE(p.w.CommandIds().count(QStringLiteral("probe.twin")), 1);
-    QCOMPARE(p.w.MenuItemPaths(QStringLiteral("probe.twin")),
+    QCOMPARE(p.w.menus().CommandIds().count(QStringLiteral("probe.twin")), 1);
+    QCOMPARE(p.w.menus().MenuItemPaths(QStringLiteral("probe.twin")),
              (QStringList{QStringLiteral("Probe > Twin"), QStringLiteral("Second > Twin")}));
-    QList<MainWindow::MenuRow> twins;
-    for (const MainWindow::MenuRow& row : p.w.MenuRows())
+    QList<MenuBook::MenuRow> twins;
+    for (const MenuBook::MenuRow& row : p.w.menus().MenuRows())
       if (row.id == QLatin1String("probe.twin")) twins << row;
     QCOMPARE(twins.size(), 2);
     QCOMPARE(twins[0].action.data(), first);
@@ -230,7 +231,7 @@ class MainWindowMenusTest : public QObject {
     QCOMPARE(file.mid(0, 7), (QStringList{"New Part", "New Part from Shape...", "Build Part...", "Drawing Sheet...",
                                           "Open CAM Job", "|", "Open Project..."}));
     QHash<QString, bool> repeatUnder;
-    for (const MainWindow::MenuRow& row : w.MenuRows()) {
+    for (const MenuBook::MenuRow& row : w.menus().MenuRows()) {
       if (row.action == sheet || row.action == cam || row.action == film)
         repeatUnder.insert(row.top + QLatin1Char('/') + row.label, row.repeat);
     }
@@ -240,7 +241,7 @@ class MainWindowMenusTest : public QObject {
     QCOMPARE(repeatUnder.value(QStringLiteral("CAM/Open CAM Job"), true), false);
     QCOMPARE(repeatUnder.value(QStringLiteral("Motion/Film..."), true), false);
     QCOMPARE(repeatUnder.value(QStringLiteral("Media/Film...")), true);
-    QCOMPARE(w.MenuItemPaths(QStringLiteral("part.drawing-sheet")),
+    QCOMPARE(w.menus().MenuItemPaths(QStringLiteral("part.drawing-sheet")),
              (QStringList{QStringLiteral("File > Drawing Sheet..."), QStringLiteral("Drawing > Drawing Sheet...")}));
   }
 
@@ -249,7 +250,7 @@ class MainWindowMenusTest : public QObject {
     w.NobodyIsHere();
     const QStringList always{"File", "Edit", "View", "Tools", "Window", "Help"};
     w.NoteMenusForWorkspace();
-    QCOMPARE(w.MenuBarShown(), always);
+    QCOMPARE(w.menus().MenuBarShown(), always);
 
     w.ShowViewportPage();
     QVERIFY(!w.OnHomePage());
@@ -260,7 +261,7 @@ class MainWindowMenusTest : public QObject {
       const QString title = top->text().remove(QLatin1Char('&'));
       if (always.contains(title) || tasks.contains(title)) expected << title;
     }
-    QCOMPARE(w.MenuBarShown(), expected);
+    QCOMPARE(w.menus().MenuBarShown(), expected);
 
     auto* dock = new QDockWidget(QStringLiteral("CAM Job"), &w);
     w.addDockWidget(Qt::RightDockWidgetArea, dock);
@@ -268,11 +269,11 @@ class MainWindowMenusTest : public QObject {
     w.ShowStartPage(true);
     dock->show();
     w.NoteMenusForWorkspace();
-    QCOMPARE(w.MenuBarShown(), (QStringList{"File", "Edit", "View", "CAM", "Tools", "Window", "Help"}));
+    QCOMPARE(w.menus().MenuBarShown(), (QStringList{"File", "Edit", "View", "CAM", "Tools", "Window", "Help"}));
     dock->hide();
     w.ShowDrawingSheetPage(true);
     w.NoteMenusForWorkspace();
-    QVERIFY(w.MenuBarShown().contains(QStringLiteral("Drawing")));
+    QVERIFY(w.menus().MenuBarShown().contains(QStringLiteral("Drawing")));
   }
 
   void CommandSearchPressRefusesWhileClosed() {

@@ -5,6 +5,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -99,13 +100,13 @@ class MainWindowModellingTest : public QObject {
     delete menu;
 
     QVERIFY(window.ChooseContextRow("viewport", "Colour Red"));
-    QCOMPARE(window.workingSet.colours.value("block")
+    QCOMPARE(window.project().workingSet.colours.value("block")
                  .toObject()
                  .value(HandModelling::BodyKey(kModellingBox))
                  .toString(),
              QString("#c8483e"));
     QVERIFY(window.ChooseContextRow("viewport", "No Colour"));
-    QCOMPARE(window.workingSet.colours, QJsonObject());
+    QCOMPARE(window.project().workingSet.colours, QJsonObject());
   }
 
   // An off entry is not run; a body kind on the ground starts an empty part and places it.

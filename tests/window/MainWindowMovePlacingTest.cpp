@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "project/History.h"
 #include "window/MainWindowMovePlace.h"
+#include "window/ProjectFamily.h"
 
 #include <QJsonArray>
 
@@ -222,7 +223,7 @@ class MainWindowMovePlacingTest : public QObject {
     ShowParts(*window.viewport,
               {{"Plate", {1, 2, 3}, {0, 0, 0}, {10, 10, 10}}, {"Cover", {0, 0, 0}, {0, 0, 0}, {5, 5, 5}}});
     const PlacedPart kept{"what is open", "Cover", {7, 7, 7}, {0, 0, 0}, {0, 0, 10}};
-    window.workingSet.placements = {kept};
+    window.project().workingSet.placements = {kept};
     const int acts = window.history->UndoableCount();
     window.PoseParts({"Plate", "Ghost", "Cover"}, {{10, 0, 0}, {1, 1, 1}, {0, 5, 0}},
                      {{0, 0, 90}, {}, {0, 0, 0}}, "Move Plate", "Plate moved");
@@ -233,14 +234,14 @@ class MainWindowMovePlacingTest : public QObject {
     QCOMPARE(window.viewport->TurnOf(0), (Vec3{0, 0, 90}));
     const QList<PlacedPart> posed{{"what is open", "Cover", {0, 5, 0}, {0, 0, 0}, {0, 0, 0}},
                                   {"what is open", "Plate", {10, 0, 0}, {1, 2, 3}, {0, 0, 90}}};
-    QCOMPARE(window.workingSet.placements, posed);
+    QCOMPARE(window.project().workingSet.placements, posed);
     QVERIFY(window.history->Undo());
     QCOMPARE(window.viewport->PlacementOf(0), (Vec3{1, 2, 3}));
     QCOMPARE(window.viewport->TurnOf(0), (Vec3{}));
-    QCOMPARE(window.workingSet.placements, QList<PlacedPart>{kept});
+    QCOMPARE(window.project().workingSet.placements, QList<PlacedPart>{kept});
     QVERIFY(window.history->Redo());
     QCOMPARE(window.viewport->PlacementOf(0), (Vec3{10, 0, 0}));
-    QCOMPARE(window.workingSet.placements, posed);
+    QCOMPARE(window.project().workingSet.placements, posed);
   }
 };
 

@@ -7,6 +7,7 @@
 #include "forms/PartMaker.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,7 +71,7 @@ class MainWindowNewPartTest : public QObject {
     const QString sample = Samples::CopyDir(Samples::Catalog().first(), Samples::CopyParent());
     MainWindow w;
     w.projectRoot = sample;
-    w.unsaved = true;
+    w.project().unsaved = true;
     bool asked = false;
     QTimer::singleShot(0, &w, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

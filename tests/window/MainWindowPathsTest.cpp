@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 
 #include "settings/SettingsTreeSections.h"
 #include "window/MainWindow.h"
@@ -141,7 +142,7 @@ using PathsTree = QHash<QString, QList<PathsEntry>>;
 // The menu bar as a tree: each menu path and what it holds.
 PathsTree PathsMenuTree(MainWindow& w) {
   PathsTree tree;
-  for (const MainWindow::MenuRow& row : w.MenuRows()) {
+  for (const MenuBook::MenuRow& row : w.menus().MenuRows()) {
     const QStringList parts = row.path.split(QStringLiteral(" > "));
     QString at;
     for (int i = 0; i < parts.size(); ++i) {

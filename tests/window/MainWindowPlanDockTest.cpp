@@ -7,6 +7,7 @@
 #include "goals/PlanDock.h"
 #include "window/MainWindow.h"
 #include "window/PlanFamily.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QDir>
@@ -85,7 +86,7 @@ class MainWindowPlanDockTest : public QObject {
     QCOMPARE(dock->StripSays(), QStringLiteral("Plan  none"));
     if (reach == QLatin1String("project")) {
       w.projectRoot = dir.path();
-      w.NoteProjectState();
+      w.project().NoteProjectState();
       QVERIFY(dock->page.Made());
       QCOMPARE(dock->page.Made()->projectDir, dir.path());
     } else if (reach == QLatin1String("unfold")) {

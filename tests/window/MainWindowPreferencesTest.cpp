@@ -5,6 +5,7 @@
 #include "settings/PreferencesWindow.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -105,7 +106,7 @@ class MainWindowPreferencesTest : public QObject {
     QFETCH(QString, autosave);
     QFETCH(QString, project);
     MainWindow window;
-    window.workingSet.path = path;
+    window.project().workingSet.path = path;
     window.projectRoot = root;
     QString stands = "untouched";
     QCOMPARE(window.AutosaveFileFor(&stands), autosave);
@@ -132,9 +133,9 @@ class MainWindowPreferencesTest : public QObject {
     QFETCH(QString, reason);
     MainWindow window;
     // Assist work alone does not count as something to autosave.
-    window.workingSet.assist = QJsonObject{{"turns", 3}};
-    if (items) window.workingSet.items.append(MeshItem("a", "a.stl"));
-    window.unsaved = unsaved;
+    window.project().workingSet.assist = QJsonObject{{"turns", 3}};
+    if (items) window.project().workingSet.items.append(MeshItem("a", "a.stl"));
+    window.project().unsaved = unsaved;
     window.projectRoot = root;
     QString why;
     QVERIFY(!window.AutosaveNow(why));
@@ -147,8 +148,8 @@ class MainWindowPreferencesTest : public QObject {
     PutAutosaveFile(folder + "/a.stl", "solid");
     MainWindow window;
     window.projectRoot = folder;
-    window.RememberProduced("a", "mesh", folder + "/a.stl", "", "", "", "opened", "", "", "");
-    const Project before = window.workingSet;
+    window.project().RememberProduced("a", "mesh", folder + "/a.stl", "", "", "", "opened", "", "", "");
+    const Project before = window.project().workingSet;
     QString why;
     QVERIFY2(window.AutosaveNow(why), qPrintable(why));
     const QString autosave = folder + "/.rig.keskproj.autosave.json";
@@ -156,8 +157,8 @@ class MainWindowPreferencesTest : public QObject {
     QVERIFY(written.Read(autosave, why));
     QCOMPARE(written.name, QStringLiteral("rig"));
     QCOMPARE(written.open, QStringLiteral("mesh:a"));
-    QCOMPARE(window.workingSet, before);
-    QVERIFY(window.unsaved);
+    QCOMPARE(window.project().workingSet, before);
+    QVERIFY(window.project().unsaved);
     QVERIFY(!QFile::exists(folder + "/rig.keskproj.json"));
     const QString group = QStringLiteral("recovery/%1/").arg(QCoreApplication::applicationPid());
     QCOMPARE(Preferences::The()->Store().value(group + "autosave").toString(), autosave);
@@ -273,8 +274,8 @@ class MainWindowPreferencesTest : public QObject {
     }
     QVERIFY(QFile::exists(note.project));
     QVERIFY(!QFile::exists(autosave));
-    QCOMPARE(window.workingSet.path, note.project);
-    QVERIFY(!window.unsaved);
+    QCOMPARE(window.project().workingSet.path, note.project);
+    QVERIFY(!window.project().unsaved);
     QVERIFY(!window.RecoverNewest(why));
     QCOMPARE(why, QStringLiteral("No autosave to recover."));
   }

@@ -12,6 +12,7 @@
 #include "sketch/SketchFile.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -91,12 +92,12 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY2(window.OpenProjectFile(file, why), qPrintable(why));
     // The other part items in the project's order, then the one that was open.
     QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList({"a", "c", "b"}));
-    QCOMPARE(window.shownItemKey, QStringLiteral("part:b"));
+    QCOMPARE(window.project().shownItemKey, QStringLiteral("part:b"));
     QVERIFY(!window.openingProjectItems);
     QVERIFY(!window.showingItem);
     // Tabs of items are not new items of the project.
-    QCOMPARE(window.workingSet.items.size(), 5);
-    QVERIFY(!window.unsaved);
+    QCOMPARE(window.project().workingSet.items.size(), 5);
+    QVERIFY(!window.project().unsaved);
   }
 
   void aPartWithARecordShowsItsLastRevision() {
@@ -115,9 +116,9 @@ class MainWindowProjectLifeItemsTest : public QObject {
     item.revisions = {first, second};
     const QString file = WriteItemsProject(folder, {item}, "part:bracket");
     MainWindow window;
-    window.workingSet = ReadItemsProject(file);
+    window.project().workingSet = ReadItemsProject(file);
     QString why;
-    QVERIFY2(window.ShowItem(window.workingSet.items.first(), why), qPrintable(why));
+    QVERIFY2(window.ShowItem(window.project().workingSet.items.first(), why), qPrintable(why));
     QTreeWidget* properties = window.details;
     QVERIFY(properties);
     QTreeWidgetItem* revision = nullptr;
@@ -179,7 +180,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     item.record = record;
     item.producedBy = producedBy;
     item.engine = engine;
-    window.workingSet.items = {item};
+    window.project().workingSet.items = {item};
     QSignalSpy changed(window.slm, &SlmState::Changed);
     window.NoteWatched();
     QCOMPARE(changed.size(), 1);
@@ -226,7 +227,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
                                          : QList<ProjectItem>{ItemsItem("m", "mesh", "m.stl"), b, a};
     const QString file = WriteItemsProject(folder, items, open);
     MainWindow window;
-    window.workingSet = ReadItemsProject(file);
+    window.project().workingSet = ReadItemsProject(file);
     window.OpenShownPartOnKernel();
     const QStringList said = ItemsSaid(window);
     if (chosen.isEmpty()) {

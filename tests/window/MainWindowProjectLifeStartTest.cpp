@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
@@ -153,8 +154,8 @@ class MainWindowProjectLifeStartTest : public QObject {
     if (!reason.isEmpty()) QCOMPARE(why, reason.arg(dir.filePath(given)));
     if (!opened) QVERIFY(!why.isEmpty());
     QCOMPARE(window.projectRoot, root.isEmpty() ? QString() : dir.filePath(root));
-    QCOMPARE(window.workingSet.path.isEmpty(), file.isEmpty());
-    if (!file.isEmpty()) QCOMPARE(QFileInfo(window.workingSet.path).absoluteFilePath(), dir.filePath(file));
+    QCOMPARE(window.project().workingSet.path.isEmpty(), file.isEmpty());
+    if (!file.isEmpty()) QCOMPARE(QFileInfo(window.project().workingSet.path).absoluteFilePath(), dir.filePath(file));
   }
 
   // A mesh named at start opens as Open Part opens it. One that cannot be read is refused
@@ -201,7 +202,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     QString why;
     QVERIFY(window.OpenPath(dir.filePath("rig/side.cadasm.json"), why));
     // Loading took the asked record rather than the folder's own.
-    QVERIFY(window.pendingAssembly.isEmpty());
+    QVERIFY(window.project().pendingAssembly.isEmpty());
     QCOMPARE(window.projectRoot, dir.filePath("rig"));
   }
 
@@ -292,12 +293,12 @@ class MainWindowProjectLifeStartTest : public QObject {
     QJsonObject kept = SomeAssistWork();
     kept.insert("ground", QJsonObject{{"drawing", false}, {"notes-txt", true}});
     const QString elsewhere = dir.filePath("copy.keskproj.json");
-    window.unsaved = true;
+    window.project().unsaved = true;
     QVERIFY2(window.SaveProjectAs(elsewhere, why), qPrintable(why));
     Project saved;
     QVERIFY2(saved.Read(elsewhere, why), qPrintable(why));
     QCOMPARE(saved.assist, kept);
-    window.unsaved = true;
+    window.project().unsaved = true;
     QVERIFY2(window.AutosaveNow(why), qPrintable(why));
     Project autosaved;
     QVERIFY2(autosaved.Read(window.AutosaveFileFor(), why), qPrintable(why));
@@ -363,15 +364,15 @@ class MainWindowProjectLifeStartTest : public QObject {
     QCOMPARE(why, QStringLiteral("Project is empty. Create or open a part first."));
     assist->Prefill("a hinge");
     // The draft is the project's work from the moment it is written.
-    QVERIFY(window.unsaved);
+    QVERIFY(window.project().unsaved);
     QVERIFY2(window.SaveProject(why), qPrintable(why));
-    QVERIFY(!window.unsaved);
+    QVERIFY(!window.project().unsaved);
     Project saved;
     QVERIFY2(saved.Read(QDir(dir.path()).filePath(QDir(dir.path()).dirName() + ".keskproj.json"), why), qPrintable(why));
     QCOMPARE(saved.assist.value("draft").toString(), QStringLiteral("a hinge"));
 
     assist->Prefill("a hinge, 40 mm");
-    QVERIFY(window.unsaved);
+    QVERIFY(window.project().unsaved);
     QString informative;
     QTimer::singleShot(0, [&informative] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -107,8 +108,8 @@ void GiveUnsavedWork(MainWindow& window, const QString& folder) {
   const QString mesh = QDir(folder).filePath("plate.stl");
   WriteLifeMesh(mesh);
   window.projectRoot = folder;
-  window.RememberProduced("plate", "mesh", mesh, "", "", "", "opened", "", "", "");
-  QVERIFY(window.unsaved);
+  window.project().RememberProduced("plate", "mesh", mesh, "", "", "", "opened", "", "", "");
+  QVERIFY(window.project().unsaved);
 }
 
 
@@ -245,7 +246,7 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     window.LoadProject(folder);
     QCOMPARE(window.projectRoot, folder);
-    QVERIFY(window.workingSet.path.isEmpty());
+    QVERIFY(window.project().workingSet.path.isEmpty());
     QVERIFY(
         Warnings(window).contains(QStringLiteral("bench contains 2 project files: a.keskproj.json, "
                                                  "b.keskproj.json. Open one from the Content Browser.")));
@@ -280,11 +281,11 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     window.remembersLast = true;
     window.frameAfterOpenMs = 0;
-    window.pendingAssembly = asked.isEmpty() ? QString() : dir.filePath(asked);
+    window.project().pendingAssembly = asked.isEmpty() ? QString() : dir.filePath(asked);
     const QStringList recentBefore = Preferences::The()->Recent();
     window.LoadProject(folder);
     QCOMPARE(window.projectRoot, folder);
-    QVERIFY(window.pendingAssembly.isEmpty());
+    QVERIFY(window.project().pendingAssembly.isEmpty());
     QCOMPARE(LayoutStore().value("Projects/last").toString(), QFileInfo(folder).absoluteFilePath());
     QCOMPARE(Preferences::The()->Recent(), recentBefore);
     const auto workspaceNow = [&window] {
@@ -343,7 +344,7 @@ class MainWindowProjectLifeTest : public QObject {
     };
     const QString count = QString::number(items.size());
     QStringList expected{both("Project", "plate.keskproj.json"), both("Location", dir.path()),
-                         both("Written at", window.workingSet.writtenAt), both("Written by", "test"),
+                         both("Written at", window.project().workingSet.writtenAt), both("Written by", "test"),
                          both("Items", count)};
     if (withItems)
       expected << both("Checked", "1 of 1 items on disk as this file was written")
@@ -357,8 +358,8 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(shown.mid(itemRowsKept), expected);
     if (itemRowsKept > 0) QCOMPARE(shown.first(), QStringLiteral("Name|plate.stl|"));
     QCOMPARE(window.projectRoot, dir.path());
-    QCOMPARE(window.workingSet.path, file);
-    QVERIFY(!window.unsaved);
+    QCOMPARE(window.project().workingSet.path, file);
+    QVERIFY(!window.project().unsaved);
     // The one act is the open, and nothing can be taken back.
     QCOMPARE(window.history->acts.size(), 1);
     QCOMPARE(window.history->acts.first().title, QStringLiteral("Open plate.keskproj.json"));
@@ -373,12 +374,12 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(Preferences::The()->Recent().value(0), file);
     QCOMPARE(LayoutStore().value("Projects/last").toString(), file);
     if (open == "mesh:plate") {
-      QCOMPARE(window.shownItemKey, QStringLiteral("mesh:plate"));
+      QCOMPARE(window.project().shownItemKey, QStringLiteral("mesh:plate"));
       const int index = window.viewport->IndexOfPart(mesh);
       QVERIFY(index >= 0);
       QCOMPARE(window.viewport->PlacementOf(index), (Vec3{5, 6, 7}));
       // Shown as an item: no second item for the mesh.
-      QCOMPARE(window.workingSet.items.size(), 1);
+      QCOMPARE(window.project().workingSet.items.size(), 1);
     }
   }
 
@@ -409,7 +410,7 @@ class MainWindowProjectLifeTest : public QObject {
     }
     QCOMPARE(window.projectRoot, QStringLiteral("/elsewhere"));
     QCOMPARE(window.windowTitle(), title);
-    QVERIFY(window.workingSet.path.isEmpty());
+    QVERIFY(window.project().workingSet.path.isEmpty());
   }
 
   void reopeningTheSameFolderKeepsTabsAndAnotherClosesThem() {
@@ -431,8 +432,8 @@ class MainWindowProjectLifeTest : public QObject {
     window.LoadProject(second);
     QVERIFY(window.documents.isEmpty());
     QCOMPARE(window.CurrentDocument(), 0);
-    QVERIFY(window.workingSet.path.isEmpty());
-    QCOMPARE(window.savedMark, 0);
+    QVERIFY(window.project().workingSet.path.isEmpty());
+    QCOMPARE(window.project().savedMark, 0);
   }
 
   void aRefusedItemNamesItsReason_data() {
@@ -462,7 +463,7 @@ class MainWindowProjectLifeTest : public QObject {
     QTemporaryDir dir;
     if (!bytes.isEmpty()) WriteLifeFile(dir.filePath(path), bytes);
     MainWindow window;
-    window.workingSet.path = dir.filePath("p.keskproj.json");
+    window.project().workingSet.path = dir.filePath("p.keskproj.json");
     QString why;
     QVERIFY(!window.ShowItem(LifeItem("thing", kind, path), why));
     QCOMPARE(why, reason.replace("%D", dir.path()));
@@ -474,15 +475,15 @@ class MainWindowProjectLifeTest : public QObject {
     WriteLifeMesh(dir.filePath("a.b.stl"));
     WriteLifeFile(dir.filePath("a.b.step"), "ISO-10303-21;");
     MainWindow window;
-    window.workingSet.path = dir.filePath("p.keskproj.json");
+    window.project().workingSet.path = dir.filePath("p.keskproj.json");
     QString why;
     QVERIFY2(window.OpenPart(dir.filePath("a.b.stl"), why), qPrintable(why));
-    const ProjectItem* item = window.workingSet.Find("mesh:a.b");
+    const ProjectItem* item = window.project().workingSet.Find("mesh:a.b");
     QVERIFY(item);
     QCOMPARE(item->solid, QStringLiteral("a.b.step"));
     QCOMPARE(item->producedBy, QStringLiteral("opened"));
     QVERIFY(window.OpenPart(dir.filePath("a.b.stl"), why));
-    QCOMPARE(window.workingSet.items.size(), 1);
+    QCOMPARE(window.project().workingSet.items.size(), 1);
     QCOMPARE(window.history->acts.last().title, QStringLiteral("Update a.b in the project"));
   }
 
@@ -497,10 +498,10 @@ class MainWindowProjectLifeTest : public QObject {
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.size() >= kMeshReadAsideBytes);
     MainWindow window;
-    window.workingSet.path = dir.filePath("p.keskproj.json");
+    window.project().workingSet.path = dir.filePath("p.keskproj.json");
     QString why;
     QVERIFY2(window.OpenPart(mesh, why), qPrintable(why));
-    const ProjectItem* item = window.workingSet.Find("mesh:sheet");
+    const ProjectItem* item = window.project().workingSet.Find("mesh:sheet");
     QVERIFY(item);
     QCOMPARE(item->witness.bytes, bytes.size());
     QCOMPARE(item->witness.sha256, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
@@ -526,11 +527,11 @@ class MainWindowProjectLifeTest : public QObject {
     QString reason;
     const QString file = dir.filePath("a.b.keskproj.json");
     QVERIFY2(window.SaveProjectAs(file, reason), qPrintable(reason));
-    QCOMPARE(window.workingSet.name, QStringLiteral("a"));
+    QCOMPARE(window.project().workingSet.name, QStringLiteral("a"));
     QCOMPARE(window.projectRoot, folder);
-    QVERIFY(!window.unsaved);
+    QVERIFY(!window.project().unsaved);
     QVERIFY(QFile::exists(file));
-    QCOMPARE(window.workingSet.open, QStringLiteral("mesh:plate"));
+    QCOMPARE(window.project().workingSet.open, QStringLiteral("mesh:plate"));
   }
 
   void aRefusedWriteKeepsTheWorkUnsavedAndTheOldFile() {
@@ -541,7 +542,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(QDir().mkpath(dir.filePath("taken.keskproj.json")));
     QVERIFY(!window.SaveProjectAs(dir.filePath("taken.keskproj.json"), reason));
     QVERIFY(!reason.isEmpty());
-    QVERIFY(window.unsaved);
+    QVERIFY(window.project().unsaved);
     QVERIFY(QFileInfo(dir.filePath("taken.keskproj.json")).isDir());
   }
 
@@ -570,7 +571,7 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(window.KeepWorkFirst(), answer);
     QCOMPARE(informative,
              QStringLiteral("1 item and 1 action in this project.\nSaving writes desk.keskproj.json, in desk."));
-    QCOMPARE(window.unsaved, unsavedAfter);
+    QCOMPARE(window.project().unsaved, unsavedAfter);
     QCOMPARE(QFile::exists(folder + "/desk.keskproj.json"), written);
   }
 
@@ -608,7 +609,7 @@ class MainWindowProjectLifeTest : public QObject {
     QCloseEvent event;
     QApplication::sendEvent(&window, &event);
     QVERIFY(!event.isAccepted());
-    QVERIFY(window.unsaved);
+    QVERIFY(window.project().unsaved);
   }
 
   void nobodyAtTheWindowIsToldOnStandardError() {
@@ -627,7 +628,7 @@ class MainWindowProjectLifeTest : public QObject {
     close(saved);
     fclose(sink);
     QVERIFY(answer);
-    QVERIFY(window.unsaved);
+    QVERIFY(window.project().unsaved);
     QFile read(captured);
     QVERIFY(read.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(read.readAll()),
@@ -648,14 +649,14 @@ class MainWindowProjectLifeTest : public QObject {
     window.saveWaitLimitMs = 0;
     const QString target = dir.filePath("gear.keskproj.json");
     window.SaveProjectAt(target);
-    QCOMPARE(window.pendingSaveTarget, target);
+    QCOMPARE(window.project().pendingSaveTarget, target);
     QCOMPARE(window.lastMessage, QStringLiteral("Waiting for gear to finish saving."));
     // A second save while one waits changes nothing.
     window.SaveProjectAt(dir.filePath("other.keskproj.json"));
-    QCOMPARE(window.pendingSaveTarget, target);
-    QTRY_VERIFY(window.pendingSaveTarget.isEmpty());
+    QCOMPARE(window.project().pendingSaveTarget, target);
+    QTRY_VERIFY(window.project().pendingSaveTarget.isEmpty());
     QVERIFY(QFile::exists(target));
-    QVERIFY(!window.unsaved);
+    QVERIFY(!window.project().unsaved);
     QCOMPARE(window.lastMessage,
              QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
     window.session = nullptr;
@@ -692,9 +693,9 @@ class MainWindowProjectLifeTest : public QObject {
              qPrintable(said));
     QCOMPARE(window.personText, said);
     if (!import) QCOMPARE(boxes, QStringList{said});
-    QCOMPARE(window.workingSet.items.size(), 0);
+    QCOMPARE(window.project().workingSet.items.size(), 0);
     QCOMPARE(LifeTabTitles(window), QStringList());
-    QVERIFY(!window.unsaved);
+    QVERIFY(!window.project().unsaved);
   }
 
   // The first save of a part drawn in the window writes the part (its spec, with the
@@ -725,7 +726,7 @@ class MainWindowProjectLifeTest : public QObject {
         window.SaveProjectDialog();
       QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) || !boxes.isEmpty(), 20000);
       QCOMPARE(boxes.join(" | "), QString());
-      QVERIFY(!window.unsaved);
+      QVERIFY(!window.project().unsaved);
       QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     }
     Project saved;
@@ -843,22 +844,22 @@ class MainWindowProjectLifeTest : public QObject {
     const QString target = dir.filePath("desk.keskproj.json");
     window.SaveProjectAt(target);
     QVERIFY(QFile::exists(target));
-    QVERIFY(!window.unsaved);
+    QVERIFY(!window.project().unsaved);
     QVERIFY(!QFile::exists(log));
 
     QJsonObject changed = opened;
     changed["solid"] = QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 10, 5}}};
     window.partInHand.spec = changed;
     window.partInHand.source = QJsonObject();
-    window.MarkChanged();
+    window.project().MarkChanged();
     QFile::remove(target);
     window.SaveProjectAt(target);
     // The project waits for the export it asked for.
-    QVERIFY(window.PartBeingWritten());
+    QVERIFY(window.project().PartBeingWritten());
     QVERIFY(!QFile::exists(target));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 20000);
     qunsetenv("KESK_STANDIN_LOG");
-    QVERIFY(!window.unsaved);
+    QVERIFY(!window.project().unsaved);
     QCOMPARE(window.partInHand.loadedBytes, QJsonDocument(changed).toJson(QJsonDocument::Compact));
     QFile beside(specPath);
     QVERIFY(beside.open(QIODevice::ReadOnly));

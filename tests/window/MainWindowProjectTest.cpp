@@ -6,6 +6,7 @@
 #include "assist/SlmState.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -63,26 +64,26 @@ class MainWindowProjectTest : public QObject {
     WriteProjectFile(second, "solid two");
     WriteProjectFile(spec, "{}");
     MainWindow window;
-    window.workingSet.path = dir.filePath("site.keskproj.json");
-    window.RememberProduced("bracket", "part", first, spec, "", "", "cad build", " kernel 7.8 ", "", "");
+    window.project().workingSet.path = dir.filePath("site.keskproj.json");
+    window.project().RememberProduced("bracket", "part", first, spec, "", "", "cad build", " kernel 7.8 ", "", "");
     QCOMPARE(window.history->acts.size(), 1);
     QCOMPARE(window.history->acts.at(0).title, QStringLiteral("Add bracket"));
     QCOMPARE(window.history->acts.at(0).detail,
              QStringLiteral("bracket was added to this project's list, pointing at bracket.step"));
-    const ProjectItem* item = window.workingSet.Find("part:bracket");
+    const ProjectItem* item = window.project().workingSet.Find("part:bracket");
     QVERIFY(item);
     QCOMPARE(item->path, QStringLiteral("bracket.step"));
     QCOMPARE(item->spec, QStringLiteral("bracket.cadspec.json"));
     QCOMPARE(item->witness.bytes, 9);
     QCOMPARE(item->uses.size(), 1);
     QCOMPARE(item->uses.at(0).path, QStringLiteral("bracket.cadspec.json"));
-    QCOMPARE(window.shownItemKey, QStringLiteral("part:bracket"));
-    QCOMPARE(window.workingSet.open, QStringLiteral("part:bracket"));
+    QCOMPARE(window.project().shownItemKey, QStringLiteral("part:bracket"));
+    QCOMPARE(window.project().workingSet.open, QStringLiteral("part:bracket"));
     QCOMPARE(Kernel::LastSaid().engineSaid, QStringLiteral("kernel 7.8"));
     QCOMPARE(Kernel::LastSaid().byVerb, QStringLiteral("cad build"));
 
     // Built again: an update, with the permanent act of the run first.
-    window.RememberProduced("bracket", "part", second, spec, "", "", "cad build", "", "wrote a, b and c",
+    window.project().RememberProduced("bracket", "part", second, spec, "", "", "cad build", "", "wrote a, b and c",
                             "it ran the CAD kernel");
     QCOMPARE(window.history->acts.size(), 3);
     QCOMPARE(window.history->acts.at(1).title, QStringLiteral("cad build bracket.cadspec.json"));
@@ -92,19 +93,19 @@ class MainWindowProjectTest : public QObject {
     QCOMPARE(window.history->acts.at(2).title, QStringLiteral("Update bracket in the project"));
     QCOMPARE(window.history->acts.at(2).detail,
              QStringLiteral("bracket replaced the entry already in this project's list, pointing it at bracket-2.step"));
-    QCOMPARE(window.workingSet.items.size(), 1);
-    QCOMPARE(window.workingSet.items.at(0).path, QStringLiteral("bracket-2.step"));
+    QCOMPARE(window.project().workingSet.items.size(), 1);
+    QCOMPARE(window.project().workingSet.items.at(0).path, QStringLiteral("bracket-2.step"));
 
     // Undo reaches the update and then the add, never the run.
-    window.workingSet.open = QStringLiteral("elsewhere");
+    window.project().workingSet.open = QStringLiteral("elsewhere");
     QVERIFY(window.history->Undo());
-    QCOMPARE(window.workingSet.items.at(0).path, QStringLiteral("bracket.step"));
-    QCOMPARE(window.workingSet.open, QStringLiteral("elsewhere"));
+    QCOMPARE(window.project().workingSet.items.at(0).path, QStringLiteral("bracket.step"));
+    QCOMPARE(window.project().workingSet.open, QStringLiteral("elsewhere"));
     QVERIFY(window.history->Undo());
-    QVERIFY(window.workingSet.items.isEmpty());
+    QVERIFY(window.project().workingSet.items.isEmpty());
     QVERIFY(!window.history->Undo());
     QVERIFY(window.history->Redo());
-    QCOMPARE(window.workingSet.items.at(0).path, QStringLiteral("bracket.step"));
+    QCOMPARE(window.project().workingSet.items.at(0).path, QStringLiteral("bracket.step"));
   }
 
   // A produced item reaches the assistant at once: its watched items and the subject
@@ -113,7 +114,7 @@ class MainWindowProjectTest : public QObject {
     QTemporaryDir dir;
     WriteProjectFile(dir.filePath("bracket.step"), "solid");
     MainWindow window;
-    window.workingSet.path = dir.filePath("site.keskproj.json");
+    window.project().workingSet.path = dir.filePath("site.keskproj.json");
     window.slm->Watch(true);
     QTreeWidget* tree = window.outliner;
     QVERIFY(tree);
@@ -123,7 +124,7 @@ class MainWindowProjectTest : public QObject {
     window.NoteSubject("bracket", "the outliner");
     QVERIFY(window.slm->SubjectNow().producedBy.isEmpty());
 
-    window.RememberProduced("bracket", "part", dir.filePath("bracket.step"), "", dir.filePath("bracket.cadbuild.json"),
+    window.project().RememberProduced("bracket", "part", dir.filePath("bracket.step"), "", dir.filePath("bracket.cadbuild.json"),
                             "", "cad build", "kernel 7.8", "", "");
     QCOMPARE(window.slm->Watched(), QList<SlmWatch>({{"bracket", "part", "record bracket.cadbuild.json",
                                                       "made by cad build, signed kernel 7.8"}}));
@@ -143,17 +144,17 @@ class MainWindowProjectTest : public QObject {
     WriteProjectFile(dir.filePath("list.json"), R"([1])");
     MainWindow window;
     const QString record = dir.filePath("rig.cadasm.json");
-    QCOMPARE(window.DependenciesOf("assembly", "rig.asm.json", record),
+    QCOMPARE(window.project().DependenciesOf("assembly", "rig.asm.json", record),
              (QStringList{"rig.asm.json", dir.filePath("a.step"), dir.filePath("a.stl"), dir.filePath("a.step"),
                           dir.filePath("a.stl"), dir.filePath("b.step")}));
-    QCOMPARE(window.DependenciesOf("section", "s.json", dir.filePath("cut.cadsection.json")), QStringList{"s.json"});
-    QCOMPARE(window.DependenciesOf("assembly", "", dir.filePath("list.json")), QStringList());
-    QCOMPARE(window.DependenciesOf("part", "", record), QStringList());
+    QCOMPARE(window.project().DependenciesOf("section", "s.json", dir.filePath("cut.cadsection.json")), QStringList{"s.json"});
+    QCOMPARE(window.project().DependenciesOf("assembly", "", dir.filePath("list.json")), QStringList());
+    QCOMPARE(window.project().DependenciesOf("part", "", record), QStringList());
 
     // A path that two dependencies stow to is used once; missing files are skipped.
-    window.workingSet.path = dir.filePath("site.keskproj.json");
-    window.RememberProduced("rig", "assembly", dir.filePath("rig.step"), "", record, "", "cad assemble", "", "", "");
-    const ProjectItem* rig = window.workingSet.Find("assembly:rig");
+    window.project().workingSet.path = dir.filePath("site.keskproj.json");
+    window.project().RememberProduced("rig", "assembly", dir.filePath("rig.step"), "", record, "", "cad assemble", "", "", "");
+    const ProjectItem* rig = window.project().workingSet.Find("assembly:rig");
     QStringList used;
     for (const Used& use : rig->uses) used << use.path;
     QCOMPARE(used, (QStringList{"a.step", "a.stl", "b.step"}));
@@ -166,46 +167,46 @@ class MainWindowProjectTest : public QObject {
     QTemporaryDir dir;
     WriteProjectFile(dir.filePath("a.step"), "a");
     MainWindow window;
-    window.workingSet.path = dir.filePath("site.keskproj.json");
-    QVERIFY(!window.unsaved);
-    window.RememberProduced("a", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
-    window.RememberProduced("b", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
-    window.RememberProduced("c", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
-    QVERIFY(window.unsaved);
+    window.project().workingSet.path = dir.filePath("site.keskproj.json");
+    QVERIFY(!window.project().unsaved);
+    window.project().RememberProduced("a", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
+    window.project().RememberProduced("b", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
+    window.project().RememberProduced("c", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
+    QVERIFY(window.project().unsaved);
     QVERIFY(window.isWindowModified());
-    window.NoteSavedPoint();
-    QCOMPARE(window.savedMark, 3);
-    QVERIFY(!window.unsaved);
+    window.project().NoteSavedPoint();
+    QCOMPARE(window.project().savedMark, 3);
+    QVERIFY(!window.project().unsaved);
     QVERIFY(!window.isWindowModified());
 
     // Undo one and do another: three acts again, and not the saved ones.
     QVERIFY(window.history->Undo());
-    QVERIFY(window.unsaved);
-    window.RememberProduced("d", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
-    QVERIFY(window.unsaved);
+    QVERIFY(window.project().unsaved);
+    window.project().RememberProduced("d", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
+    QVERIFY(window.project().unsaved);
     QVERIFY(window.history->Undo());
-    QVERIFY(window.unsaved);
+    QVERIFY(window.project().unsaved);
 
     // Undoing back to the saved point clears the mark; redoing sets it.
-    window.NoteSavedPoint();
-    window.RememberProduced("e", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
-    QVERIFY(window.unsaved);
+    window.project().NoteSavedPoint();
+    window.project().RememberProduced("e", "part", dir.filePath("a.step"), "", "", "", "cad build", "", "", "");
+    QVERIFY(window.project().unsaved);
     QVERIFY(window.history->Undo());
-    QVERIFY(!window.unsaved);
+    QVERIFY(!window.project().unsaved);
     QVERIFY(window.history->Redo());
-    QVERIFY(window.unsaved);
+    QVERIFY(window.project().unsaved);
     QVERIFY(window.history->Undo());
 
     // A change that records no act still counts, until it is put back.
-    window.workingSet.colours = QJsonObject{{"bracket", QJsonObject{{"Solid1", "#ff0000"}}}};
-    window.MarkChanged();
-    QVERIFY(window.unsaved);
-    window.workingSet.colours = QJsonObject();
-    window.MarkChanged();
-    QVERIFY(!window.unsaved);
+    window.project().workingSet.colours = QJsonObject{{"bracket", QJsonObject{{"Solid1", "#ff0000"}}}};
+    window.project().MarkChanged();
+    QVERIFY(window.project().unsaved);
+    window.project().workingSet.colours = QJsonObject();
+    window.project().MarkChanged();
+    QVERIFY(!window.project().unsaved);
     // So does an act recorded for good.
     window.history->DidPermanently("cad build x", "wrote x", "it ran");
-    QVERIFY(window.unsaved);
+    QVERIFY(window.project().unsaved);
   }
 
   void SaysTheProjectState_data() {
@@ -238,11 +239,11 @@ class MainWindowProjectTest : public QObject {
     QFETCH(QString, colour);
     QFETCH(QString, tip);
     MainWindow window;
-    window.workingSet.path = path;
-    window.unsaved = unsaved;
+    window.project().workingSet.path = path;
+    window.project().unsaved = unsaved;
     window.projectRoot = root;
-    if (content) window.workingSet.items.append(Item("a"));
-    window.NoteProjectState();
+    if (content) window.project().workingSet.items.append(Item("a"));
+    window.project().NoteProjectState();
     QCOMPARE(window.projectLabel->text(), text);
     QCOMPARE(window.projectLabel->styleSheet(), QStringLiteral("font-size: 11px; color: %1;").arg(colour));
     QCOMPARE(window.projectLabel->toolTip(), tip);
@@ -253,7 +254,7 @@ class MainWindowProjectTest : public QObject {
     MainWindow window;
     const Commands commands = AddCommands(window);
     window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
-    window.NoteProjectState();
+    window.project().NoteProjectState();
     QVERIFY(!commands.save->isEnabled());
     QCOMPARE(commands.save->text(), QStringLiteral("Save"));
     QCOMPARE(commands.save->toolTip(), QStringLiteral("Nothing in this project to save yet"));
@@ -265,54 +266,54 @@ class MainWindowProjectTest : public QObject {
     QCOMPARE(commands.standard->statusTip(), QStringLiteral("No project open. Use File > Open Project."));
 
     window.projectRoot = QStringLiteral("/w/site");
-    window.workingSet.path = QStringLiteral("/w/site/site.keskproj.json");
-    window.workingSet.items.append(Item("a"));
-    window.NoteProjectState();
+    window.project().workingSet.path = QStringLiteral("/w/site/site.keskproj.json");
+    window.project().workingSet.items.append(Item("a"));
+    window.project().NoteProjectState();
     QVERIFY(commands.save->isEnabled());
     QCOMPARE(commands.save->statusTip(), QStringLiteral("No changes since the last save"));
     QVERIFY(commands.saveAs->isEnabled());
     QCOMPARE(commands.saveAs->statusTip(), QString());
     QVERIFY(commands.standard->isEnabled());
     QCOMPARE(commands.standard->statusTip(), QString());
-    window.unsaved = true;
-    window.NoteProjectState();
+    window.project().unsaved = true;
+    window.project().NoteProjectState();
     QCOMPARE(commands.save->statusTip(), QString());
 
     // The part being written, then a save waiting for it.
     EngineSession part(nullptr);
     window.session = &part;
     window.partInHand.committing = true;
-    window.NoteProjectState();
-    QVERIFY(window.PartBeingWritten());
+    window.project().NoteProjectState();
+    QVERIFY(window.project().PartBeingWritten());
     QVERIFY(commands.save->isEnabled());
     QCOMPARE(commands.save->statusTip(), QStringLiteral("Saving the part."));
     QCOMPARE(commands.saveAs->statusTip(), QStringLiteral("Saving the part."));
-    window.pendingSaveTarget = QStringLiteral("/w/site/site.keskproj.json");
-    window.NoteProjectState();
+    window.project().pendingSaveTarget = QStringLiteral("/w/site/site.keskproj.json");
+    window.project().NoteProjectState();
     QVERIFY(!commands.save->isEnabled());
     QCOMPARE(commands.save->statusTip(), QStringLiteral("Waiting for the part to finish saving."));
     QVERIFY(!commands.saveAs->isEnabled());
     QCOMPARE(commands.saveAs->statusTip(), QStringLiteral("Waiting for the part to finish saving."));
 
     // A part in hand alone is work to save; a spec being loaded is the part being written.
-    window.pendingSaveTarget.clear();
+    window.project().pendingSaveTarget.clear();
     window.partInHand.committing = false;
-    window.workingSet = Project();
+    window.project().workingSet = Project();
     window.partInHand.lastAnswer = QJsonObject{{"ok", true}};
-    QVERIFY(window.PartBeingWritten());
+    QVERIFY(window.project().PartBeingWritten());
     window.partInHand.spec = QJsonObject{{"solid", QJsonObject()}};
-    QVERIFY(!window.PartBeingWritten());
-    window.NoteProjectState();
+    QVERIFY(!window.project().PartBeingWritten());
+    window.project().NoteProjectState();
     QVERIFY(commands.save->isEnabled());
     QCOMPARE(commands.save->statusTip(), QString());
     part.alive = false;
-    window.NoteProjectState();
+    window.project().NoteProjectState();
     QVERIFY(!commands.save->isEnabled());
     window.session = nullptr;
 
     // Without the command line, even with a project open.
     window.locateEngine = [] { return QString(); };
-    window.NoteProjectState();
+    window.project().NoteProjectState();
     QVERIFY(!commands.standard->isEnabled());
     QCOMPARE(commands.standard->toolTip(), QStringLiteral("the Kesk command line is not beside this window"));
   }

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -66,7 +67,7 @@ QStringList RevisionsOps(const QString& log) {
 }
 
 QList<PartRevision> RevisionsOf(MainWindow& window) {
-  const ProjectItem* item = window.workingSet.Find("part:bracket");
+  const ProjectItem* item = window.project().workingSet.Find("part:bracket");
   return item ? item->revisions : QList<PartRevision>();
 }
 
@@ -233,7 +234,7 @@ class MainWindowRevisionsTest : public QObject {
     bool built = false;
     window.CommitHandRevision(true, [&built](const QString&) { built = true; });
     QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
-    window.workingSet.Find("part:bracket")->revisions.clear();
+    window.project().workingSet.Find("part:bracket")->revisions.clear();
     const QString recordPath = QDir(part.folder.path()).filePath("bracket.cadbuild.json");
     if (differs) {
       const QJsonObject earlier{{"name", "bracket"},
@@ -495,9 +496,9 @@ class MainWindowRevisionsTest : public QObject {
     QFETCH(QString, digest);
     QFETCH(QString, said);
     MainWindow window;
-    window.workingSet.Add(RevisionsItem("bracket", {"d1", "shared", "d3"}));
-    window.workingSet.Add(RevisionsItem("plate", {"p1", "shared"}));
-    window.workingSet.Add(RevisionsItem("empty", {""}));
+    window.project().workingSet.Add(RevisionsItem("bracket", {"d1", "shared", "d3"}));
+    window.project().workingSet.Add(RevisionsItem("plate", {"p1", "shared"}));
+    window.project().workingSet.Add(RevisionsItem("empty", {""}));
     QCOMPARE(window.RevisionSaid(digest), said);
   }
 

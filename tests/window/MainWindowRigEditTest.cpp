@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "forms/RigEditForm.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -221,7 +222,7 @@ class MainWindowRigEditTest : public QObject {
     w.nobodyHere = true;
     w.projectRoot = folder;
     w.reopeningItems = reopening;
-    const int itemsBefore = int(w.workingSet.items.size());
+    const int itemsBefore = int(w.project().workingSet.items.size());
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     RigFormHand hand;
     hand.fill = [edits](RigEditForm* form) {
@@ -257,16 +258,16 @@ class MainWindowRigEditTest : public QObject {
              edits ? (QJsonObject{{"hold", 3}, {"target", 45}}) : QJsonObject());
 
     if (reopening) {
-      QCOMPARE(int(w.workingSet.items.size()), itemsBefore);
+      QCOMPARE(int(w.project().workingSet.items.size()), itemsBefore);
       return;
     }
-    QCOMPARE(int(w.workingSet.items.size()), itemsBefore + 1);
-    const ProjectItem& item = w.workingSet.items.last();
+    QCOMPARE(int(w.project().workingSet.items.size()), itemsBefore + 1);
+    const ProjectItem& item = w.project().workingSet.items.last();
     QCOMPARE(item.name, QString("arm-edit.rig"));
     QCOMPARE(item.kind, QString("rig"));
     QCOMPARE(item.producedBy, QString("rig edit"));
-    QCOMPARE(w.workingSet.Resolve(item.path), written);
-    QCOMPARE(w.workingSet.Resolve(item.spec), written);
+    QCOMPARE(w.project().workingSet.Resolve(item.path), written);
+    QCOMPARE(w.project().workingSet.Resolve(item.spec), written);
     QCOMPARE(item.record, QString());
   }
 
@@ -288,7 +289,7 @@ class MainWindowRigEditTest : public QObject {
     QCOMPARE(RigEditArgsOf(run), (QStringList{"simulate", "arm-edit.rig.json", "--json"}));
     QCOMPARE(run.value("cwd").toString(), QFileInfo(root.path()).canonicalFilePath());
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
-    QCOMPARE(w.workingSet.items.last().name, QString("arm-edit.rig"));
+    QCOMPARE(w.project().workingSet.items.last().name, QString("arm-edit.rig"));
   }
 
   // A "written" that is an absolute path is taken as it is, not joined to the folder.
@@ -310,7 +311,7 @@ class MainWindowRigEditTest : public QObject {
     QVERIFY(w.EditRig(root.filePath("arm.rig.json")));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, QString("wrote %1, 1 changed").arg(elsewhere));
-    QCOMPARE(w.workingSet.Resolve(w.workingSet.items.last().path), elsewhere);
+    QCOMPARE(w.project().workingSet.Resolve(w.project().workingSet.items.last().path), elsewhere);
   }
 
   // Refusals: the rig file cannot be opened (no form, no run); the engine fails or
@@ -344,7 +345,7 @@ class MainWindowRigEditTest : public QObject {
     Engine::SetProjectRoot(elsewhere.path());
     MainWindow w;
     w.nobodyHere = true;
-    const int itemsBefore = int(w.workingSet.items.size());
+    const int itemsBefore = int(w.project().workingSet.items.size());
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     RigFormHand hand;
     hand.Arm();
@@ -353,7 +354,7 @@ class MainWindowRigEditTest : public QObject {
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.lastWarning, true);
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
-    QCOMPARE(int(w.workingSet.items.size()), itemsBefore);
+    QCOMPARE(int(w.project().workingSet.items.size()), itemsBefore);
     QVERIFY(RigEditRuns("simulate").isEmpty());
     QCOMPARE(RigFileBytes(root.filePath("arm.rig.json")), kArmRig);
   }

@@ -7,6 +7,7 @@
 #include "help/Samples.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -101,7 +102,7 @@ class MainWindowSamplesTest : public QObject {
   void aReadyRecordOpensWithoutABuild() {
     SamplesWinShip(program, "cnc");
     MainWindow w;
-    QVERIFY(!w.unsaved);
+    QVERIFY(!w.project().unsaved);
     w.OpenSample("cnc");
     const QString copy = Samples::CopyParent() + "/cnc";
     QCOMPARE(w.projectRoot, copy);
@@ -114,7 +115,7 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.history->acts.size(), 1);
     QCOMPARE(w.history->acts.first().title, QStringLiteral("Copy the CNC Machining Centre sample"));
     QVERIFY(!w.history->acts.first().undoable);
-    QVERIFY(!w.unsaved);
+    QVERIFY(!w.project().unsaved);
     QCOMPARE(w.sampleSaid, QStringLiteral("Opened CNC Machining Centre"));
     QVERIFY(!w.sampleWarned);
     QVERIFY(w.sampleDock->WhatItSays().contains("said  Opened CNC Machining Centre"));

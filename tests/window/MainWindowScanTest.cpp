@@ -1,4 +1,5 @@
 #include "RunAnswersTestKit.h"
+#include "window/MenuBook.h"
 #include "ScanTestKit.h"
 
 #include "commands/ToolRow.h"
@@ -651,7 +652,7 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(why, QStringLiteral("the scan panel has no Extrude"));
     QAction* entry = w.Command(QStringLiteral("surface.sew"));
     QVERIFY(entry);
-    w.NoteCommands();
+    w.menus().NoteCommands();
     QVERIFY(!entry->isEnabled());
     QCOMPARE(entry->statusTip(),
              QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file"));
@@ -670,7 +671,7 @@ class MainWindowScanTest : public QObject {
     const QString noScan =
         QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
     w.scan().NoteScanPanel();
-    w.NoteCommands();
+    w.menus().NoteCommands();
     QVERIFY(!row->Find("Scan/Loft")->ready);
     QCOMPARE(row->Find("Scan/Loft")->why, noScan);
     QVERIFY(!row->Find("Scan/Increase Control Points")->ready);

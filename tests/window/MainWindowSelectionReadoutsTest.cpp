@@ -5,6 +5,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -95,7 +96,7 @@ class MainWindowSelectionReadoutsTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     MainWindow w;
-    w.workingSet.path = folder.filePath("p.kesk");
+    w.project().workingSet.path = folder.filePath("p.kesk");
     // The viewport names one part by a path relative to the working directory.
     const QString lidPath = QDir::current().relativeFilePath(folder.filePath("parts/lid.stl"));
     GiveReadoutParts(*w.viewport, {"Rig", "Rig/arm", "Rig/base", lidPath, "Box/a"});
@@ -105,7 +106,7 @@ class MainWindowSelectionReadoutsTest : public QObject {
     ProjectItem rig;  // an item named like a shown part loses to it
     rig.name = "Rig";
     rig.path = "parts/lid.stl";
-    w.workingSet.items = {rig, lid};
+    w.project().workingSet.items = {rig, lid};
 
     QString why;
     QVERIFY(w.SelectPartNamed("Rig", why));

@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
 #include "window/PartRevisionRules.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,13 +101,13 @@ class MainWindowSessionFoldersTest : public QObject {
     QVERIFY(QDir(home.path()).mkpath("brackets"));
     MainWindow window;
     window.projectRoot = home.filePath("brackets");
-    QCOMPARE(window.ProposedProjectPath(), home.filePath("brackets/brackets.keskproj.json"));
-    window.workingSet.name = "Gearbox";
-    QCOMPARE(window.ProposedProjectPath(), home.filePath("brackets/Gearbox.keskproj.json"));
+    QCOMPARE(window.project().ProposedProjectPath(), home.filePath("brackets/brackets.keskproj.json"));
+    window.project().workingSet.name = "Gearbox";
+    QCOMPARE(window.project().ProposedProjectPath(), home.filePath("brackets/Gearbox.keskproj.json"));
     window.projectRoot.clear();
-    window.workingSet.name.clear();
+    window.project().workingSet.name.clear();
     Preferences::The()->SetProjectFolder(home.filePath("projects"));
-    QCOMPARE(window.ProposedProjectPath(), home.filePath("projects/projects.keskproj.json"));
+    QCOMPARE(window.project().ProposedProjectPath(), home.filePath("projects/projects.keskproj.json"));
   }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/EngineSession.h"
 #include "project/Project.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,7 @@ class MainWindowSessionTest : public QObject {
       item.name = name;
       item.kind = QStringLiteral("part");
       item.path = name + QStringLiteral(".step");
-      window.workingSet.items.append(item);
+      window.project().workingSet.items.append(item);
     }
     QCOMPARE(window.NextPartName(), expected);
   }

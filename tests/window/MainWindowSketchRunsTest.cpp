@@ -4,6 +4,7 @@
 #include "commands/Feedback.h"
 #include "engine/Engine.h"
 #include "sketch/SketchPanel.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -372,7 +373,7 @@ class MainWindowSketchRunsTest : public QObject {
       QVERIFY(checked);
     }
     bool recorded = false;
-    for (const ProjectItem& item : w.workingSet.items)
+    for (const ProjectItem& item : w.project().workingSet.items)
       if (item.name == "Bracket" && item.kind == "sketch") {
         recorded = true;
         QCOMPARE(item.solid.endsWith("Bracket.sketch.step"), pad);

@@ -3,6 +3,7 @@
 #include "SketchTestKit.h"
 
 #include "sketch/SketchPanel.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -30,7 +31,7 @@ class MainWindowSketchTest : public QObject {
     QVERIFY(!w.sketchPanel.Made() && !w.findChild<SketchPanel*>());
     // Shown first the name a new window's sketch would take, the panel keeps it.
     w.NoteSketch();
-    w.workingSet.name = "Bracket";
+    w.project().workingSet.name = "Bracket";
     w.NoteSketch();
     QVERIFY(!w.sketchPanel.Made());
     SketchPanel* panel = w.sketchPanel;
@@ -84,7 +85,7 @@ class MainWindowSketchTest : public QObject {
     }
     MainWindow w;
     if (partSession) SketchFakePartSession(w);
-    w.workingSet.name = project;
+    w.project().workingSet.name = project;
     if (folder) w.projectRoot = dir.path();
     QString why;
     QVERIFY(w.NewSketch("XY", why));

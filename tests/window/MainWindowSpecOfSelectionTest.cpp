@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -64,13 +65,13 @@ class MainWindowSpecOfSelectionTest : public QObject {
                          R"({"parts": [{"name": "Pin", "spec": "pin.json"}, {"name": "Washer", "spec": ""},
                                        {"name": "Nut", "spec": "nut.json"}]})");
     MainWindow window;
-    window.workingSet.path = dir.filePath("bench.kesk");
-    window.workingSet.items = {SpecOfSelectionItem("Plate", "part", "plate.json", ""),
+    window.project().workingSet.path = dir.filePath("bench.kesk");
+    window.project().workingSet.items = {SpecOfSelectionItem("Plate", "part", "plate.json", ""),
                                SpecOfSelectionItem("Arm", "part", "arm.json", "cad build"),
                                SpecOfSelectionItem("Gone", "part", "gone.json", ""),
                                SpecOfSelectionItem("Casting", "import", "", ""),
                                SpecOfSelectionItem("Rig", "assembly", "rig.json", "")};
-    window.shownItemKey = "assembly:Rig";
+    window.project().shownItemKey = "assembly:Rig";
     QVERIFY(window.outliner);
     window.outliner->clear();
     if (!selected.isEmpty()) {
@@ -97,9 +98,9 @@ class MainWindowSpecOfSelectionTest : public QObject {
     const QDir dir(project.path());
     SpecOfSelectionWrite(dir.filePath("rig.json"), "not json");
     MainWindow window;
-    window.workingSet.path = dir.filePath("bench.kesk");
-    window.workingSet.items = {SpecOfSelectionItem("Rig", "assembly", "rig.json", "")};
-    window.shownItemKey = "assembly:Rig";
+    window.project().workingSet.path = dir.filePath("bench.kesk");
+    window.project().workingSet.items = {SpecOfSelectionItem("Rig", "assembly", "rig.json", "")};
+    window.project().shownItemKey = "assembly:Rig";
     window.outliner->clear();
     window.outliner->setCurrentItem(new QTreeWidgetItem(window.outliner, {"Pin"}));
     QString why;

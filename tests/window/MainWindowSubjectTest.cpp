@@ -11,6 +11,7 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QFile>
@@ -225,15 +226,15 @@ class MainWindowSubjectTest : public QObject {
     QFETCH(QStringList, subject);
     MainWindow window;
     window.slm = new SlmState(&window);
-    window.workingSet.path = "/proj/bracket.kesk";
+    window.project().workingSet.path = "/proj/bracket.kesk";
     ProjectItem item;
     item.name = "bracket";
     item.kind = "part";
     item.record = "out/bracket.cadbuild.json";
     item.producedBy = "cad build";
     item.engine = "kesk 2.1";
-    window.workingSet.items = {item};
-    if (openItem) window.workingSet.open = item.key();
+    window.project().workingSet.items = {item};
+    if (openItem) window.project().workingSet.open = item.key();
     auto* tree = new QTreeWidget(&window);
     tree->setColumnCount(2);
     for (const auto& [text, name] : {std::pair<QString, QString>{"bracket", "Bracket body"}, {"solid.fillet", "Fillet r2"}}) {

@@ -8,6 +8,7 @@
 #include "forms/TimelineStrip.h"
 #include "hand/ModelHand.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -488,7 +489,7 @@ class MainWindowTimelineTest : public QObject {
       return read.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(read.readAll()).object() : QJsonObject();
     };
     const auto revisions = [&window] {
-      const ProjectItem* item = window.workingSet.Find("part:bracket");
+      const ProjectItem* item = window.project().workingSet.Find("part:bracket");
       return item ? item->revisions : QList<PartRevision>();
     };
     QString why;
@@ -546,7 +547,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(!window.partInHand.committing);
     QVERIFY(window.session->waiting.isEmpty());
     QVERIFY(handed.isEmpty());
-    QVERIFY(!window.workingSet.Find("part:bracket"));
+    QVERIFY(!window.project().workingSet.Find("part:bracket"));
     QFile file(part.folder.filePath("bracket.cadspec.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(file.readAll()).object(), kTimelineSpec);
@@ -566,7 +567,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineSpec.value("solid").toObject()));
     QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
     QVERIFY(!window.roll.rolledBack);
-    QVERIFY(!window.workingSet.Find("part:bracket"));
+    QVERIFY(!window.project().workingSet.Find("part:bracket"));
     QFile file(part.folder.filePath("bracket.cadspec.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(file.readAll()).object(), kTimelineSpec);

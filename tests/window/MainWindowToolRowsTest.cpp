@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 #include "common/HandId.h"
 
 #include "commands/ToolHub.h"
@@ -69,7 +70,7 @@ QMenu* AddMenu(MainWindow& w, const QString& title, const QStringList& entries) 
   QMenu* menu = w.menuBar()->addMenu(title);
   for (const QString& entry : entries) menu->addAction(entry);
   // Entries added after the bar is built are found once the index is walked again.
-  w.IndexMenuItems();
+  w.menus().IndexMenuItems();
   return menu;
 }
 

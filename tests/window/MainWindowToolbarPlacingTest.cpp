@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBook.h"
 
 #include "window/MainWindow.h"
 #include "window/ToolbarFamily.h"
@@ -47,14 +48,14 @@ class MainWindowToolbarPlacingTest : public QObject {
     QCOMPARE(w.toolbar().ActionFor("tools.strength")->property("handAlias").toStringList(),
              QStringList{"analysis.strength"});
     QVERIFY(w.MenuNamed("Analysis")->actions().contains(w.toolbar().ActionFor("tools.strength")));
-    QVERIFY(!w.CommandIds().contains("render.open-panel"));
+    QVERIFY(!w.menus().CommandIds().contains("render.open-panel"));
     QCOMPARE(render->actions().last(), w.toolbar().ActionFor("render.last"));
     // The placed action keeps the toolbar's reason when the toolbar greys it.
     QAction* last = w.toolbar().ActionFor("render.last");
     const QString noPicture("no picture has been rendered or opened in this window yet; Render makes one");
     w.toolbar().NoteMainToolbar();
     QCOMPARE(last->statusTip(), noPicture);
-    w.NoteCommands();
+    w.menus().NoteCommands();
     QCOMPARE(last->statusTip(), noPicture);
   }
 

@@ -3,6 +3,7 @@
 #include "engine/EngineSession.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -180,7 +181,7 @@ class MainWindowUndoTest : public QObject {
       QCOMPARE(undo ? actUndone : actRedone, 1);
       QCOMPARE(window.lastMessage, QString(undo ? "Undo: Rename bracket" : "Redo: Rename bracket"));
       // Taking back the only act since the open leaves the project as it was opened.
-      QCOMPARE(window.unsaved, !undo);
+      QCOMPARE(window.project().unsaved, !undo);
     } else {
       QTRY_COMPARE(UndoOps(log).mid(requestsBefore).value(0), goesTo);
     }

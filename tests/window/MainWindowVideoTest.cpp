@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MediaStripFamily.h"
 
 #include "../records/RecordTestKit.h"
 #include "media/MediaPanel.h"
@@ -60,13 +61,13 @@ class MainWindowVideoTest : public QObject {
  private slots:
   void TheStripSitsUnderTheStack() {
     MainWindow w;
-    QVERIFY(w.mediaStrip);
-    QVERIFY(w.mediaStrip->isHidden());
+    QVERIFY(w.strip().mediaStrip);
+    QVERIFY(w.strip().mediaStrip->isHidden());
     // Right under the stack, after the pose player (which follows the timeline).
     const int stack = w.centreLayout->indexOf(w.centreStack);
     const int player = w.centreLayout->indexOf(w.posePlayer);
     QVERIFY(player > stack);
-    QCOMPARE(w.centreLayout->indexOf(w.mediaStrip), player + 1);
+    QCOMPARE(w.centreLayout->indexOf(w.strip().mediaStrip), player + 1);
     QCOMPARE(w.findChildren<MediaStrip*>().size(), 1);
     QCOMPARE(KeskTest::HandIdOf(w.videoStillSheet), QStringLiteral("video-still-sheet"));
     QCOMPARE(KeskTest::HandIdOf(w.videoCutSheet), QStringLiteral("video-cut-sheet"));
@@ -87,18 +88,18 @@ class MainWindowVideoTest : public QObject {
     QVERIFY(w.VideoStillSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
     QVERIFY(w.videoStillSheet->WhatItSays().contains("\nmoment  2.5 s\n"));
-    QVERIFY(w.stripRecord.read);
-    QCOMPARE(w.stripRecord.frames.value(0).path, QDir(folder).filePath("f0.png"));
-    QVERIFY(!w.mediaStrip->isHidden());
-    QCOMPARE(w.mediaStrip->WhatItSays().split('\n').mid(0, 2),
+    QVERIFY(w.strip().stripRecord.read);
+    QCOMPARE(w.strip().stripRecord.frames.value(0).path, QDir(folder).filePath("f0.png"));
+    QVERIFY(!w.strip().mediaStrip->isHidden());
+    QCOMPARE(w.strip().mediaStrip->WhatItSays().split('\n').mid(0, 2),
              (QStringList{"strip  1 of 1 pictures  10.000 s", "at  2.500 s"}));
 
     w.ShowViewportPage();
-    QVERIFY(w.mediaStrip->isHidden());
+    QVERIFY(w.strip().mediaStrip->isHidden());
     w.ShowVideoStillSheet(true);
-    QVERIFY(!w.mediaStrip->isHidden());
+    QVERIFY(!w.strip().mediaStrip->isHidden());
     w.ShowMediaSheet(true);
-    QVERIFY(!w.mediaStrip->isHidden());
+    QVERIFY(!w.strip().mediaStrip->isHidden());
   }
 
   void OpensACutByItsKind() {
@@ -113,9 +114,9 @@ class MainWindowVideoTest : public QObject {
     QVERIFY(w.VideoCutSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(cut)));
     QVERIFY(w.videoCutSheet->WhatItSays().contains("\nmeasured length  3.2 s\n"));
-    QVERIFY(!w.mediaStrip->isHidden());
-    w.mediaStrip->ShowSeconds(2);
-    QCOMPARE(w.mediaStrip->ValuesSaid(), QStringLiteral("asked  1.000 s to 4.000 s"));
+    QVERIFY(!w.strip().mediaStrip->isHidden());
+    w.strip().mediaStrip->ShowSeconds(2);
+    QCOMPARE(w.strip().mediaStrip->ValuesSaid(), QStringLiteral("asked  1.000 s to 4.000 s"));
   }
 
   void StripStaysHiddenWithoutAStripRecord_data() {
@@ -138,10 +139,10 @@ class MainWindowVideoTest : public QObject {
     w.OpenVideoStillRecordFile(still);
     QVERIFY(w.VideoStillSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
-    QVERIFY(!w.stripRecord.read);
-    QCOMPARE(w.stripReason, reason);
-    QVERIFY(w.mediaStrip->isHidden());
-    QCOMPARE(w.mediaStrip->WhatItSays(), QString());
+    QVERIFY(!w.strip().stripRecord.read);
+    QCOMPARE(w.strip().stripReason, reason);
+    QVERIFY(w.strip().mediaStrip->isHidden());
+    QCOMPARE(w.strip().mediaStrip->WhatItSays(), QString());
   }
 
   void RefusalsAndTheStrip() {
@@ -152,7 +153,7 @@ class MainWindowVideoTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.OpenVideoStillRecordFile(good);
-    QVERIFY(w.mediaStrip->Holding());
+    QVERIFY(w.strip().mediaStrip->Holding());
     w.lastMessage = QStringLiteral("before");
 
     // A file that does not open: the refusal on the still page, the strip as it was.
@@ -162,8 +163,8 @@ class MainWindowVideoTest : public QObject {
     QCOMPARE(VideoRefusalOn(w, "VideoStill"),
              QStringLiteral("absent.videostill.json  unopened  because  No such file or directory"));
     QCOMPARE(w.videoStillSheet->WhatItSays().section('\n', 0, 0), QStringLiteral("Opening still"));
-    QVERIFY(w.mediaStrip->Holding());
-    QVERIFY(!w.mediaStrip->isHidden());
+    QVERIFY(w.strip().mediaStrip->Holding());
+    QVERIFY(!w.strip().mediaStrip->isHidden());
     QCOMPARE(w.lastMessage, QStringLiteral("before"));
 
     // A record the reader refuses (a cut is not a still): the strip is forgotten.
@@ -172,9 +173,9 @@ class MainWindowVideoTest : public QObject {
     w.OpenVideoStillRecordFile(cut);
     QCOMPARE(VideoRefusalOn(w, "VideoStill"),
              QStringLiteral("the still record is missing atSeconds, which every record videokernel writes carries"));
-    QVERIFY(!w.mediaStrip->Holding());
-    QVERIFY(w.mediaStrip->isHidden());
-    QVERIFY(!w.stripRecord.read);
+    QVERIFY(!w.strip().mediaStrip->Holding());
+    QVERIFY(w.strip().mediaStrip->isHidden());
+    QVERIFY(!w.strip().stripRecord.read);
     QCOMPARE(w.lastMessage, QStringLiteral("before"));
 
     // The cut opener refuses a still under its own heading.
@@ -192,15 +193,15 @@ class MainWindowVideoTest : public QObject {
     w.ShowMediaSheet(true);
     StripMarks marks;
     marks.lines = {"silence  -"};
-    w.ArmStripBesideRecord(loudness, marks);
-    QVERIFY(w.stripRecord.read);
-    QVERIFY(!w.mediaStrip->isHidden());
-    QCOMPARE(w.mediaStrip->WhatItSays().split('\n').value(1), QStringLiteral("silence  -"));
+    w.strip().ArmStripBesideRecord(loudness, marks);
+    QVERIFY(w.strip().stripRecord.read);
+    QVERIFY(!w.strip().mediaStrip->isHidden());
+    QCOMPARE(w.strip().mediaStrip->WhatItSays().split('\n').value(1), QStringLiteral("silence  -"));
     // An empty path only disarms.
-    w.ArmStripBesideRecord(QString(), marks);
-    QVERIFY(!w.stripRecord.read);
-    QCOMPARE(w.stripReason, QString());
-    QVERIFY(w.mediaStrip->isHidden());
+    w.strip().ArmStripBesideRecord(QString(), marks);
+    QVERIFY(!w.strip().stripRecord.read);
+    QCOMPARE(w.strip().stripReason, QString());
+    QVERIFY(w.strip().mediaStrip->isHidden());
   }
 
   // The media panel's change arms the strip beside the loudness record it holds, and
@@ -216,24 +217,24 @@ class MainWindowVideoTest : public QObject {
     w.mediaPanel->shown.loudness.read = true;
     w.mediaPanel->shown.loudness.record = loudness;
     emit w.mediaPanel->Changed();
-    QVERIFY(w.stripRecord.read);
-    QVERIFY(!w.mediaStrip->isHidden());
+    QVERIFY(w.strip().stripRecord.read);
+    QVERIFY(!w.strip().mediaStrip->isHidden());
     w.mediaPanel->shown.loudness = MediaLoudness();
     emit w.mediaPanel->Changed();
-    QVERIFY(!w.stripRecord.read);
-    QVERIFY(w.mediaStrip->isHidden());
+    QVERIFY(!w.strip().stripRecord.read);
+    QVERIFY(w.strip().mediaStrip->isHidden());
   }
 
   void ArmingWithoutAStripWidgetStillReads() {
     QTemporaryDir dir;
     VideoWriteStrip(dir.path(), "pump.strip.json");
     MainWindow w;
-    delete w.mediaStrip;
-    w.mediaStrip = nullptr;
-    w.ArmStripFor(dir.filePath("pump.videostill.json"), QJsonObject{{"of", QJsonObject{{"strip", "pump.strip.json"}}}},
+    delete w.strip().mediaStrip;
+    w.strip().mediaStrip = nullptr;
+    w.strip().ArmStripFor(dir.filePath("pump.videostill.json"), QJsonObject{{"of", QJsonObject{{"strip", "pump.strip.json"}}}},
                   StripMarks());
-    QVERIFY(w.stripRecord.read);
-    QCOMPARE(w.stripRecord.frames.size(), 1);
+    QVERIFY(w.strip().stripRecord.read);
+    QCOMPARE(w.strip().stripRecord.frames.size(), 1);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "common/ImportRecord.h"
 #include "project/Project.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -213,7 +214,7 @@ class PanelFillersTest : public QObject {
                     QJsonDocument(SectionRecordForPanels(QJsonValue(5.0), QJsonArray{1, 2, 3})).toJson());
     MainWindow w;
     w.nobodyHere = true;
-    w.workingSet.path = dir.filePath("p.keskproj.json");
+    w.project().workingSet.path = dir.filePath("p.keskproj.json");
     ProjectItem item;
     item.name = "cut";
     item.kind = "section";

@@ -2,6 +2,7 @@
 
 #include "forms/StandardParts.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +79,7 @@ class PartDialogsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.projectRoot = root.path();
-    w.NoteProjectState();
+    w.project().NoteProjectState();
     QString chosen;
     w.runStandardPartChooser = [&chosen, accept](StandardPartChooser* chooser) {
       QString why;

@@ -5,6 +5,7 @@
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/RecordKinds.h"
 
@@ -110,7 +111,7 @@ class RecordOpenersTest : public QObject {
 
   void KindsAndFilters() {
     MainWindow w;
-    const QList<RecordKindWords> kinds = w.RecordKindsThisWindowKnows();
+    const QList<RecordKindWords> kinds = w.project().RecordKindsThisWindowKnows();
     QCOMPARE(kinds.size(), 20);
     QCOMPARE(kinds.first(), (RecordKindWords{"cadthermal", "a thermal record", true}));
     QCOMPARE(kinds.at(17), (RecordKindWords{"cadsection", "a section record", true}));
@@ -304,16 +305,16 @@ class RecordOpenersTest : public QObject {
     WriteRecordFile(root.filePath("cut.cadsection.json"), R"({"of": {"sha256": "x"}})");
     WriteRecordFile(root.filePath("row.cadpattern.json"), R"({"of": {"path": "a.step"}})");
     MainWindow w;
-    QCOMPARE(w.DependenciesOf("assembly", "/s/top.json", root.filePath("top.cadasm.json")),
+    QCOMPARE(w.project().DependenciesOf("assembly", "/s/top.json", root.filePath("top.cadasm.json")),
              (QStringList{"/s/top.json", root.filePath("a.step"), root.filePath("a.stl"),
                           root.filePath("b.step")}));
-    QCOMPARE(w.DependenciesOf("section", "/s/a.step", root.filePath("cut.cadsection.json")),
+    QCOMPARE(w.project().DependenciesOf("section", "/s/a.step", root.filePath("cut.cadsection.json")),
              QStringList{"/s/a.step"});
-    QCOMPARE(w.DependenciesOf("pattern", QString(), root.filePath("row.cadpattern.json")),
+    QCOMPARE(w.project().DependenciesOf("pattern", QString(), root.filePath("row.cadpattern.json")),
              QStringList{root.filePath("a.step")});
-    QCOMPARE(w.DependenciesOf("part", "/s/p.json", root.filePath("top.cadasm.json")),
+    QCOMPARE(w.project().DependenciesOf("part", "/s/p.json", root.filePath("top.cadasm.json")),
              QStringList{"/s/p.json"});
-    QCOMPARE(w.DependenciesOf("assembly", QString(), QString()), QStringList());
+    QCOMPARE(w.project().DependenciesOf("assembly", QString(), QString()), QStringList());
   }
 };
 

@@ -4,6 +4,7 @@
 #include "project/History.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QDataStream>
 #include <QSignalSpy>
@@ -105,7 +106,7 @@ class RunAnswersTest : public QObject {
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(w.openPath, open.isEmpty() ? QString() : root.filePath(open));
     QStringList items;
-    for (const ProjectItem& made : w.workingSet.items)
+    for (const ProjectItem& made : w.project().workingSet.items)
       items << QStringLiteral("%1 %2 %3 %4")
                    .arg(made.name, made.kind, made.solid.isEmpty() ? "-" : QFileInfo(made.solid).fileName(),
                         QFileInfo(made.record).fileName());
@@ -123,14 +124,14 @@ class RunAnswersTest : public QObject {
     w.TookStandardPart(ReplyOf(1, answered, "no such size"), "M6x20", "m", root.path(), 0);
     QCOMPARE(w.lastMessage, QStringLiteral("no such size"));
     QCOMPARE(w.buildsAnswered, 1);
-    QVERIFY(w.workingSet.items.isEmpty());
+    QVERIFY(w.project().workingSet.items.isEmpty());
     // No STEP and no record path: nothing solid is open and no sheet opens.
     w.TookStandardPart(ReplyOf(0, answered), "M6x20", "m", root.path(), 0);
     QCOMPARE(w.lastMessage, QStringLiteral("kesk 2"));
     QCOMPARE(w.buildsAnswered, 2);
     QCOMPARE(w.openPath, QString());
-    QCOMPARE(w.workingSet.items.size(), 1);
-    QCOMPARE(w.workingSet.items.at(0).record, QString());
+    QCOMPARE(w.project().workingSet.items.size(), 1);
+    QCOMPARE(w.project().workingSet.items.at(0).record, QString());
     QVERIFY(!w.PartBuildSheetShowing());
     // The panels show the build object; the mismatches beside it open the record's sheet.
     QCOMPARE(RowLabelled(w.details, "Mesh")->text(1), QStringLiteral("m.stl"));
@@ -142,7 +143,7 @@ class RunAnswersTest : public QObject {
     w.TookStandardPart(ReplyOf(0, withRecord), "M6x20", "m", root.path(), 0);
     QCOMPARE(w.buildsAnswered, 3);
     QVERIFY(w.PartBuildSheetShowing());
-    QCOMPARE(QFileInfo(w.workingSet.items.at(0).record).fileName(), QStringLiteral("m.partbuild.json"));
+    QCOMPARE(QFileInfo(w.project().workingSet.items.at(0).record).fileName(), QStringLiteral("m.partbuild.json"));
   }
 
   void AssemblyRowsInOrder() {
@@ -186,8 +187,8 @@ class RunAnswersTest : public QObject {
     QVERIFY(rows.contains("  Spec digest\tffffffffffffffff"));
     QVERIFY(rows.contains("  STEP file\ttop.step"));
     QCOMPARE(w.openPath, root.filePath("top.step"));
-    QCOMPARE(w.workingSet.items.size(), 1);
-    QCOMPARE(w.workingSet.items.at(0).kind, QStringLiteral("assembly"));
+    QCOMPARE(w.project().workingSet.items.size(), 1);
+    QCOMPARE(w.project().workingSet.items.at(0).kind, QStringLiteral("assembly"));
   }
 
   void AnAssemblyRefusalWaitsInABox() {
@@ -234,7 +235,7 @@ class RunAnswersTest : public QObject {
     QCOMPARE(RowLabelled(w.details, "reproducible")->foreground(1).color(), QColor(239, 53, 53));
     QCOMPARE(RowsOf(w.outliner),
              (QStringList{"floor\ttouched", "hinge\tcommanded 90.00, reached 45.50, still moving"}));
-    QCOMPARE(w.workingSet.items.at(0).kind, QStringLiteral("rig"));
+    QCOMPARE(w.project().workingSet.items.at(0).kind, QStringLiteral("rig"));
     QCOMPARE(w.lastMessage, QStringLiteral("physics 3"));
   }
 
@@ -302,9 +303,9 @@ class RunAnswersTest : public QObject {
     w.TookSection(ReplyOf(3, record), QFileInfo(root.filePath("a.step")));
     QCOMPARE(loaded.size(), 1);
     // No record file on disk: the item points at the sectioned solid.
-    QCOMPARE(w.workingSet.items.size(), 1);
-    QCOMPARE(QFileInfo(w.workingSet.items.at(0).path).fileName(), QStringLiteral("a.step"));
-    QCOMPARE(w.workingSet.items.at(0).record, QString());
+    QCOMPARE(w.project().workingSet.items.size(), 1);
+    QCOMPARE(QFileInfo(w.project().workingSet.items.at(0).path).fileName(), QStringLiteral("a.step"));
+    QCOMPARE(w.project().workingSet.items.at(0).record, QString());
     QCOMPARE(w.history->acts.at(w.history->acts.size() - 2).detail,
              QStringLiteral("cad section wrote cut.svg and cut.cadsection.json"));
     // Without its marker the reply is a refusal titled after the solid.
@@ -312,7 +313,7 @@ class RunAnswersTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("no copies"));
     QCOMPARE(w.sectionView->Title(), QStringLiteral("Pattern of a.step"));
     QCOMPARE(loaded.size(), 2);
-    QCOMPARE(w.workingSet.items.size(), 1);
+    QCOMPARE(w.project().workingSet.items.size(), 1);
   }
 
   void FormatsQuestionFailuresQuoteTheFirstLine_data() {

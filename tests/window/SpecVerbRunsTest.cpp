@@ -7,6 +7,7 @@
 #include "sheets/SectionView.h"
 #include "StandinBoxes.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -98,9 +99,9 @@ class SpecVerbRunsTest : public QObject {
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
     const QString record = QDir(folder).filePath(QStringLiteral("b1.%1.json").arg(kind));
     QVERIFY(SpecVerbPageShowing(w, verb));
-    QCOMPARE(w.workingSet.items.size(), 1);
-    QCOMPARE(w.workingSet.items.at(0).name, QStringLiteral("b1"));
-    QCOMPARE(w.workingSet.items.at(0).kind, kind);
+    QCOMPARE(w.project().workingSet.items.size(), 1);
+    QCOMPARE(w.project().workingSet.items.at(0).name, QStringLiteral("b1"));
+    QCOMPARE(w.project().workingSet.items.at(0).kind, kind);
     const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
     QCOMPARE(act.title, title);
     QCOMPARE(act.detail, QStringLiteral("cad %1 wrote b1.%2.json").arg(verb, kind));
@@ -180,7 +181,7 @@ class SpecVerbRunsTest : public QObject {
     QVERIFY(!w.DrawingSheetPageShowing());
     // Nobody is here: no box waits for an answer.
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(w.workingSet.items.isEmpty());
+    QVERIFY(w.project().workingSet.items.isEmpty());
     QCOMPARE(int(w.history->acts.size()), actsBefore);
     // Nothing was written outside the part's folder, and a refused name wrote nothing.
     QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"p"});
@@ -223,7 +224,7 @@ class SpecVerbRunsTest : public QObject {
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.CadDraftSheetShowing());
     QVERIFY(!w.lastWarning);
-    QVERIFY(w.workingSet.items.isEmpty());
+    QVERIFY(w.project().workingSet.items.isEmpty());
     QCOMPARE(int(w.history->acts.size()), actsBefore);
   }
 

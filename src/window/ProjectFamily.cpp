@@ -2,17 +2,18 @@
 // undoable acts, the unsaved mark is worked out from what is in force, and the state
 // is shown on the status bar, in the title and on the Save commands.
 
-#include "window/MainWindow.h"
-#include "window/PlanFamily.h"
+#include "window/ProjectFamily.h"
+
 #include "window/MacrosFamily.h"
+#include "window/PartOnSession.h"
+#include "window/RecordKinds.h"
+#include "window/WindowContext.h"
 
 #include "common/Explain.h"
-#include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
 #include "project/History.h"
 #include "records/RecordsOnDisk.h"
-#include "window/DisplayNames.h"
 
 #include <QAction>
 #include <QColor>
@@ -22,34 +23,39 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace {
 
-const QColor kGrey(138, 143, 152);
-const QColor kLightGrey(192, 192, 192);
+const QColor kStateGrey(138, 143, 152);
+const QColor kStateLightGrey(192, 192, 192);
 
-QAction* CommandIn(const QList<QAction*>& actions, const QString& id) {
+QAction* SaveCommandIn(const QList<QAction*>& actions, const QString& id) {
   for (QAction* action : actions) {
     if (action->property("handId").toString() == id) return action;
     if (QMenu* menu = action->menu()) {
-      if (QAction* found = CommandIn(menu->actions(), id)) return found;
+      if (QAction* found = SaveCommandIn(menu->actions(), id)) return found;
     }
   }
   return nullptr;
 }
 
-void SetTip(QAction* action, const QString& tip) {
+void SetCommandTip(QAction* action, const QString& tip) {
   action->setStatusTip(tip);
   action->setToolTip(tip);
 }
 
 }  // namespace
 
-QList<RecordKindWords> MainWindow::RecordKindsThisWindowKnows() const { return RecordKindTable(); }
+ProjectFamily::ProjectFamily(WindowContext& window) : window(window) {}
 
-QStringList MainWindow::DependenciesOf(const QString& kind, const QString& source, const QString& record) const {
+ProjectFamily::~ProjectFamily() = default;
+
+QList<RecordKindWords> ProjectFamily::RecordKindsThisWindowKnows() const { return RecordKindTable(); }
+
+QStringList ProjectFamily::DependenciesOf(const QString& kind, const QString& source, const QString& record) const {
   QStringList files;
   if (!source.isEmpty()) files.append(source);
   if (record.isEmpty()) return files;
@@ -72,14 +78,18 @@ QStringList MainWindow::DependenciesOf(const QString& kind, const QString& sourc
   return files;
 }
 
-bool MainWindow::PartBeingWritten() const {
+bool ProjectFamily::PartBeingWritten() const {
+  const EngineSession* session = window.Session();
   if (!session || !session->alive) return false;
-  return partInHand.committing || exportBusy || (!partInHand.lastAnswer.isEmpty() && partInHand.spec.isEmpty());
+  const PartOnSession& partInHand = window.PartInHand();
+  return partInHand.committing || window.ExportBusy() ||
+         (!partInHand.lastAnswer.isEmpty() && partInHand.spec.isEmpty());
 }
 
-void MainWindow::RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+void ProjectFamily::RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
                                   const QString& record, const QString& solid, const QString& producedBy,
                                   const QString& engine, const QString& wrote, const QString& whyKept) {
+  History* history = window.TheHistory();
   if (!wrote.isEmpty()) {
     history->DidPermanently(
         QStringLiteral("%1 %2").arg(producedBy, QFileInfo(spec.isEmpty() ? path : spec).fileName()),
@@ -134,12 +144,13 @@ void MainWindow::RememberProduced(const QString& name, const QString& kind, cons
         return true;
       });
   // The assistant's subject and watched items follow the list the item joined.
-  RefreshSubject();
-  NoteWatched();
+  window.RefreshSubject();
+  window.NoteWatched();
   MarkChanged();
 }
 
-void MainWindow::NoteSavedPoint() {
+void ProjectFamily::NoteSavedPoint() {
+  const History* history = window.TheHistory();
   savedMark = history ? static_cast<int>(history->acts.size() - history->redoStack.size()) : 0;
   savedActs = history ? history->InForce() : QList<quint64>();
   savedSet = workingSet;
@@ -147,10 +158,11 @@ void MainWindow::NoteSavedPoint() {
   NoteProjectState();
 }
 
-void MainWindow::MarkChanged() {
+void ProjectFamily::MarkChanged() {
   // Saved only when the same acts are in force as at the last open or save and the
   // working set keeps what it kept then: a count of acts alone would take a new act
   // after an undo for the saved one, and would miss changes that record no act.
+  const History* history = window.TheHistory();
   const QList<quint64> inForce = history ? history->InForce() : QList<quint64>();
   const bool same = inForce == savedActs && workingSet.items == savedSet.items &&
                     workingSet.placements == savedSet.placements && workingSet.arrangement == savedSet.arrangement &&
@@ -159,19 +171,16 @@ void MainWindow::MarkChanged() {
   NoteProjectState();
 }
 
-void MainWindow::NoteProjectState() {
+void ProjectFamily::NoteProjectState() {
+  const QString projectRoot = window.ProjectRoot();
   const QString folderName = projectRoot.isEmpty() ? QString() : QDir(projectRoot).dirName();
-  NoteTitle();
-  DisplayNames::SetFolder(projectRoot);
-  FillStartRecent();
-  setWindowModified(unsaved);
-  plans().NoteGoalProject();
+  window.NoteProjectChrome();
 
   const bool hasContent =
       !workingSet.items.isEmpty() || !workingSet.placements.isEmpty() || !workingSet.arrangement.isEmpty();
-  if (projectLabel) {
+  if (QLabel* projectLabel = window.ProjectLabel()) {
     QString said;
-    QColor colour = kGrey;
+    QColor colour = kStateGrey;
     QString tip;
     const QString fileName = QFileInfo(workingSet.path).fileName();
     if (!workingSet.path.isEmpty() && unsaved) {
@@ -179,7 +188,7 @@ void MainWindow::NoteProjectState() {
       tip = QStringLiteral("%1: unsaved changes").arg(workingSet.path);
     } else if (!workingSet.path.isEmpty()) {
       said = QStringLiteral("Project  %1").arg(fileName);
-      colour = kLightGrey;
+      colour = kStateLightGrey;
       tip = workingSet.path;
     } else if (hasContent) {
       said = QStringLiteral("Project  Unsaved");
@@ -197,51 +206,52 @@ void MainWindow::NoteProjectState() {
     projectLabel->setToolTip(PlainTip(tip));
   }
 
-  const QMenuBar* bar = qobject_cast<QMenuBar*>(menuWidget());
+  const QMenuBar* bar = qobject_cast<QMenuBar*>(window.Host().menuWidget());
   const QList<QAction*> menus = bar ? bar->actions() : QList<QAction*>();
-  if (QAction* standard = CommandIn(menus, QStringLiteral("part.standard-part"))) {
-    const QString engine = locateEngine ? locateEngine() : Engine::Locate();
+  if (QAction* standard = SaveCommandIn(menus, QStringLiteral("part.standard-part"))) {
+    const QString engine = window.EnginePath();
     if (engine.isEmpty()) {
       standard->setEnabled(false);
-      SetTip(standard, QStringLiteral("the Kesk command line is not beside this window"));
+      SetCommandTip(standard, QStringLiteral("the Kesk command line is not beside this window"));
     } else if (projectRoot.isEmpty()) {
       standard->setEnabled(false);
-      SetTip(standard, QStringLiteral("No project open. Use File > Open Project."));
+      SetCommandTip(standard, QStringLiteral("No project open. Use File > Open Project."));
     } else {
       standard->setEnabled(true);
-      SetTip(standard, QString());
+      SetCommandTip(standard, QString());
     }
   }
 
   const bool writing = PartBeingWritten();
-  const bool inHand = session && session->alive && !partInHand.spec.isEmpty();
+  const EngineSession* session = window.Session();
+  const bool inHand = session && session->alive && !window.PartInHand().spec.isEmpty();
   const bool waiting = !pendingSaveTarget.isEmpty();
   const bool work = inHand || hasContent;
-  if (QAction* save = CommandIn(menus, QStringLiteral("file.save-project"))) {
+  if (QAction* save = SaveCommandIn(menus, QStringLiteral("file.save-project"))) {
     save->setText(QStringLiteral("Save"));
     if (waiting) {
       save->setEnabled(false);
-      SetTip(save, QStringLiteral("Waiting for the part to finish saving."));
+      SetCommandTip(save, QStringLiteral("Waiting for the part to finish saving."));
     } else if (writing) {
       save->setEnabled(true);
-      SetTip(save, QStringLiteral("Saving the part."));
+      SetCommandTip(save, QStringLiteral("Saving the part."));
     } else if (work) {
       save->setEnabled(true);
-      SetTip(save, workingSet.path.isEmpty() || unsaved ? QString() : QStringLiteral("No changes since the last save"));
+      SetCommandTip(save, workingSet.path.isEmpty() || unsaved ? QString() : QStringLiteral("No changes since the last save"));
     } else {
       save->setEnabled(false);
-      SetTip(save, QStringLiteral("Nothing in this project to save yet"));
+      SetCommandTip(save, QStringLiteral("Nothing in this project to save yet"));
     }
   }
-  if (QAction* saveAs = CommandIn(menus, QStringLiteral("file.save-project-as"))) {
+  if (QAction* saveAs = SaveCommandIn(menus, QStringLiteral("file.save-project-as"))) {
     saveAs->setText(QStringLiteral("Save As..."));
     const bool enabled = !waiting && (writing || work);
     saveAs->setEnabled(enabled);
     if (enabled)
-      SetTip(saveAs, writing ? QStringLiteral("Saving the part.") : QString());
+      SetCommandTip(saveAs, writing ? QStringLiteral("Saving the part.") : QString());
     else
-      SetTip(saveAs, waiting ? QStringLiteral("Waiting for the part to finish saving.")
+      SetCommandTip(saveAs, waiting ? QStringLiteral("Waiting for the part to finish saving.")
                              : QStringLiteral("Nothing in this project to save yet"));
   }
-  macros().NoteMacrosProject();
+  window.macros().NoteMacrosProject();
 }

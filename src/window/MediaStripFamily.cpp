@@ -2,19 +2,29 @@
 // an opened media record names and that record's marks, and shown only while a media
 // page is in front and the strip holds a read record.
 
-#include "window/MainWindow.h"
+#include "window/MediaStripFamily.h"
+
+#include "window/CentreStack.h"
+#include "window/WindowContext.h"
 
 #include "media/MediaStrip.h"
-#include "studies/PosePlayer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-void MainWindow::BuildMediaStrip() {
+MediaStripFamily::MediaStripFamily(WindowContext& window) : window(window) {}
+
+MediaStripFamily::~MediaStripFamily() = default;
+
+void MediaStripFamily::BuildMediaStrip() {
+  QWidget* centreColumn = window.CentreColumn();
+  QVBoxLayout* centreLayout = window.CentreLayout();
+  CentreStack* centreStack = window.Centre();
   if (mediaStrip || !centreColumn || !centreLayout || !centreStack) return;
-  mediaStrip = new MediaStrip(infoLine, centreColumn);
+  mediaStrip = new MediaStrip(window.InfoLine(), centreColumn);
+  QWidget* posePlayer = window.PosePlayerWidget();
   // Right under the page stack, after the pose player when there is one: the column's
   // end belongs to whatever is added later.
   int at = centreLayout->indexOf(centreStack);
@@ -23,28 +33,28 @@ void MainWindow::BuildMediaStrip() {
   connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteStripPage(); });
 }
 
-void MainWindow::NoteStripPage() {
-  if (mediaStrip && mediaStrip->Holding()) mediaStrip->setVisible(OnAMediaPage());
+void MediaStripFamily::NoteStripPage() {
+  if (mediaStrip && mediaStrip->Holding()) mediaStrip->setVisible(window.OnAMediaPage());
 }
 
-void MainWindow::ForgetStrip() {
+void MediaStripFamily::ForgetStrip() {
   stripRecord = StripRecord();
   stripReason.clear();
   if (mediaStrip) mediaStrip->Forget();
 }
 
-void MainWindow::ArmStripFor(const QString& recordPath, const QJsonObject& record, const StripMarks& marks) {
+void MediaStripFamily::ArmStripFor(const QString& recordPath, const QJsonObject& record, const StripMarks& marks) {
   ForgetStrip();
   ArmStripNamed(recordPath, StripNamedBy(record), marks);
 }
 
-void MainWindow::ArmStripBesideRecord(const QString& recordPath, const StripMarks& marks) {
+void MediaStripFamily::ArmStripBesideRecord(const QString& recordPath, const StripMarks& marks) {
   ForgetStrip();
   if (recordPath.isEmpty()) return;
   ArmStripNamed(recordPath, StripNamedByFile(recordPath), marks);
 }
 
-void MainWindow::ArmStripNamed(const QString& recordPath, const QString& stripName, const StripMarks& marks) {
+void MediaStripFamily::ArmStripNamed(const QString& recordPath, const QString& stripName, const StripMarks& marks) {
   if (stripName.isEmpty()) return;
   const QString path = QDir(QFileInfo(recordPath).absolutePath()).filePath(stripName);
   // The reason is kept for whoever asks why the strip stayed empty.

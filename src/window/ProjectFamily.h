@@ -1,0 +1,66 @@
+#pragma once
+
+// The window's project: the working set with its saved marks, the files engine runs
+// produce kept in it as undoable items, the unsaved mark shown on the status bar, in
+// the title and on the Save commands, and where the project's files are asked for and
+// saved.
+
+#include "project/Project.h"
+#include "project/RecordKindWords.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class WindowContext;
+
+class ProjectFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ProjectFamily(WindowContext& window);
+  ~ProjectFamily() override;
+
+  // ---- tree: the project state and produced files (ProjectFamily.cpp) ----
+  // Adds or replaces the produced file's item, makes it the shown and open item and
+  // records the change as an undoable act.
+  void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                        const QString& record, const QString& solid, const QString& producedBy,
+                        const QString& engine, const QString& wrote, const QString& whyKept);
+  // Works out whether the project has changes no file holds, and shows it.
+  void MarkChanged();
+  void NoteProjectState();
+  // Notes the project as it stands now as saved: called when a project is opened and
+  // after each successful save.
+  void NoteSavedPoint();
+  // The files a product is drawn from: the spec, and what its record names.
+  QStringList DependenciesOf(const QString& kind, const QString& source, const QString& record) const;
+  QList<RecordKindWords> RecordKindsThisWindowKnows() const;
+  // The part is being written: a hand revision is being committed, an export runs, or
+  // a spec is being loaded and none is in hand yet.
+  bool PartBeingWritten() const;
+
+  Project workingSet;
+  bool unsaved = false;
+  int savedMark = 0;  // the history's position at the last open or save
+  QString shownItemKey;
+  QString pendingAssembly;
+  QString pendingSaveTarget;
+
+  // ---- sessionfolders: the project's save path (ProjectFamilySessionFolders.cpp) ----
+  // The folder a file dialog of the project starts in: the open project's, else the
+  // folder for new projects, else the working folder.
+  QString FileDialogFolder() const;
+  // Where a project without a file is proposed to be saved.
+  QString ProposedProjectPath() const;
+  // Asks where to save the project; empty when the person cancels.
+  QString AskSaveProjectPath();
+
+ private:
+  WindowContext& window;
+  // What was in force at the last open or save: the acts by identity and the working
+  // set's kept members.
+  QList<quint64> savedActs;
+  Project savedSet;
+};

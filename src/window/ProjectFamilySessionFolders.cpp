@@ -1,0 +1,30 @@
+// Where the project's files are asked for and saved: the folder a file dialog starts
+// in, and where a project without a file is proposed to be saved.
+
+#include "window/ProjectFamily.h"
+
+#include "common/Preferences.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+
+QString ProjectFamily::FileDialogFolder() const {
+  const QString projectRoot = window.ProjectRoot();
+  if (!projectRoot.isEmpty()) return projectRoot;
+  const QString projects = Preferences::The()->ProjectFolder();
+  return projects.isEmpty() ? QDir::currentPath() : projects;
+}
+
+QString ProjectFamily::ProposedProjectPath() const {
+  const QString folder = FileDialogFolder();
+  QString base = workingSet.name;
+  if (base.isEmpty()) base = QFileInfo(QDir::cleanPath(folder)).fileName();
+  return QDir(folder).filePath(base + QStringLiteral(".keskproj.json"));
+}
+
+QString ProjectFamily::AskSaveProjectPath() {
+  return QFileDialog::getSaveFileName(&window.Host(), QStringLiteral("Save Project As"), ProposedProjectPath(),
+                                      QStringLiteral("Kesk projects (*.keskproj.json)"));
+}
