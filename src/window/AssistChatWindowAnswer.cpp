@@ -11,6 +11,7 @@
 #include "window/MainWindow.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 AssistChatWindowAnswer::AssistChatWindowAnswer(MainWindow& window) : window(window) {
@@ -97,8 +98,8 @@ void AssistChatWindowAnswer::ShowModelWorkspace() { window.SetWorkspace(QStringL
 
 StudyPanel* AssistChatWindowAnswer::StrengthPanel() {
   // Reaching the window's own panel makes it; a panel set from outside may be gone.
-  StudyPanel* panel = window.studyPanel;
+  StudyPanel* panel = window.study().studyPanel;
   return panel ? panel : window.findChild<StudyPanel*>();
 }
 
-QString AssistChatWindowAnswer::StressRecordPath() const { return window.stressRecordPath; }
+QString AssistChatWindowAnswer::StressRecordPath() const { return window.study().stressRecordPath; }

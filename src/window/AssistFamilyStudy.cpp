@@ -10,6 +10,7 @@
 #include "window/PartSession.h"
 #include "window/AssistFamily.h"
 #include "window/WindowContext.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QJsonArray>
@@ -46,8 +47,8 @@ void WhenReady(QObject* parent, std::function<bool()> ready, int limitMs, std::f
 }
 
 void AssistFamily::GiveStudyPanelsTheSubject(const QString& partPath) {
-  if (StudyPanel* studyPanel = window.TheStudyPanel()) studyPanel->SetSubject(partPath, QString());
-  if (ThermalPanel* thermalPanel = window.TheThermalPanel()) thermalPanel->SetSubject(partPath, QString());
+  if (StudyPanel* studyPanel = window.study().studyPanel.Get()) studyPanel->SetSubject(partPath, QString());
+  if (ThermalPanel* thermalPanel = window.study().thermalPanel.Get()) thermalPanel->SetSubject(partPath, QString());
 }
 
 void AssistFamily::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
@@ -64,7 +65,7 @@ void AssistFamily::TakeAssistStudyOp(const QJsonObject& op, const std::shared_pt
   else if (condition == QLatin1String("Material"))
     thermal = study != QLatin1String("strength");
 
-  if (!window.TheStudyPanel() || !window.TheThermalPanel()) {
+  if (!window.study().studyPanel.Get() || !window.study().thermalPanel.Get()) {
     done(QStringLiteral("this window has no Strength or Thermal panel"));
     return;
   }
@@ -118,8 +119,8 @@ void AssistFamily::TakeAssistStudyOp(const QJsonObject& op, const std::shared_pt
 void AssistFamily::CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries, bool isRun,
                                        bool thermal, const QString& condition,
                                        std::function<void(const QString&)> finishOnce) {
-  QPointer<StudyPanel> stress(window.TheStudyPanel());
-  QPointer<ThermalPanel> heat(window.TheThermalPanel());
+  QPointer<StudyPanel> stress(window.study().studyPanel.Get());
+  QPointer<ThermalPanel> heat(window.study().thermalPanel.Get());
   const bool material = !isRun && condition == QLatin1String("Material");
   const auto ready = [stress, heat, material, thermal] {
     if (!stress || !heat) return true;
@@ -133,7 +134,7 @@ void AssistFamily::CarryOutAssistStudyOp(const QJsonObject& op, const std::share
   WhenReady(this, ready, kAssistPanelLimitMs, [family, op, boundaries, isRun, thermal, condition, material,
                                                finishOnce](bool) {
     if (!family) return;
-    if (!family->window.TheStudyPanel() || !family->window.TheThermalPanel())
+    if (!family->window.study().studyPanel.Get() || !family->window.study().thermalPanel.Get())
       return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
     if (isRun)
       family->RunAssistStudy(op, thermal, finishOnce);
@@ -148,8 +149,8 @@ void AssistFamily::RunAssistStudy(const QJsonObject& op, bool thermal, std::func
   const QJsonObject spec = op.value(QStringLiteral("spec")).toObject();
   const QString card = spec.value(QStringLiteral("material")).toObject().value(QStringLiteral("name")).toString();
   const double meshSizeMm = spec.value(QStringLiteral("meshSizeMm")).toDouble();
-  StudyPanel* studyPanel = window.TheStudyPanel();
-  ThermalPanel* thermalPanel = window.TheThermalPanel();
+  StudyPanel* studyPanel = window.study().studyPanel.Get();
+  ThermalPanel* thermalPanel = window.study().thermalPanel.Get();
   QString reason;
   bool ok = true;
   const auto set = [studyPanel, thermalPanel, thermal, &reason](const QString& name, const QString& value) {
@@ -172,10 +173,10 @@ void AssistFamily::RunAssistStudy(const QJsonObject& op, bool thermal, std::func
       this, [heat, thermal] { return !thermal || !heat || !heat->ReadingCard(); }, kAssistCardLimitMs,
       [family, thermal, finishOnce](bool) {
         if (!family) return;
-        if (!family->window.TheStudyPanel() || !family->window.TheThermalPanel())
+        if (!family->window.study().studyPanel.Get() || !family->window.study().thermalPanel.Get())
           return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
-        QPointer<StudyPanel> stress(family->window.TheStudyPanel());
-        QPointer<ThermalPanel> heat(family->window.TheThermalPanel());
+        QPointer<StudyPanel> stress(family->window.study().studyPanel.Get());
+        QPointer<ThermalPanel> heat(family->window.study().thermalPanel.Get());
         QString why;
         const bool started = thermal ? heat->Start(why) : stress->Start(why);
         if (!started) {
@@ -205,8 +206,8 @@ void AssistFamily::GiveAssistMaterial(const QJsonObject& op, std::function<void(
   const QString card = op.value(QStringLiteral("material")).toString();
   QString reasonStrength;
   QString reasonThermal;
-  StudyPanel* studyPanel = window.TheStudyPanel();
-  ThermalPanel* thermalPanel = window.TheThermalPanel();
+  StudyPanel* studyPanel = window.study().studyPanel.Get();
+  ThermalPanel* thermalPanel = window.study().thermalPanel.Get();
   const bool strength = studyPanel->SetBodyMaterial(body, card, reasonStrength);
   const bool heat = thermalPanel->SetBodyMaterial(body, card, reasonThermal);
   if (!strength && !heat) {
@@ -252,8 +253,8 @@ void AssistFamily::PutAssistCondition(const QJsonObject& op, const std::shared_p
   }
   const QString role = n == 2 && condition == QLatin1String("Convection") ? QStringLiteral("film") : QStringLiteral("hold");
   const QString prefix = QStringLiteral("ThermalBoundary%1").arg(n);
-  StudyPanel* studyPanel = window.TheStudyPanel();
-  ThermalPanel* thermalPanel = window.TheThermalPanel();
+  StudyPanel* studyPanel = window.study().studyPanel.Get();
+  ThermalPanel* thermalPanel = window.study().thermalPanel.Get();
   QString reason;
   bool ok = true;
   const auto setStrength = [studyPanel, &ok, &reason](const QString& name, const QString& value) {

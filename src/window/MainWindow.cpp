@@ -25,6 +25,8 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/HandExportServices.h"
+#include "window/ResultVideoFamily.h"
+#include "window/StudyFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/WindowBuilding.h"
@@ -72,6 +74,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   toolHubFamily = std::make_unique<ToolHubFamily>(*context);
   // ---- end toolbar ----
   // ---- study ----
+  studyFamily = std::make_unique<StudyFamily>(*context);
+  resultVideoFamily = std::make_unique<ResultVideoFamily>(*context);
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
@@ -149,8 +153,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireFeatureServices();
   WireExtrude();
   WireHandExportServices(*this);
-  WireStudyMeshService();
-  WireResults();
+  study().WireStudyMeshService();
+  study().WireResults();
   WireProjectLife();
   WirePanels();
   // 23. The main toolbar.
@@ -167,7 +171,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   menus().NoteCommands();
   // 26. The pose player, under the page stack; made only now, so that its controls
   // explain themselves on the info line.
-  BuildPosePlayer();
+  study().BuildPosePlayer();
   // 27. Macros.
   macros().BuildMacros();
   // 28. Media strip.

@@ -92,6 +92,7 @@ class DrawingSheetPage;
 class MeasureSheet;
 // video
 class ViewportVideo;  // resultvideo family
+class MediaStrip;
 class VideoCutSheet;
 class VideoStillSheet;
 class PartBuildSheet;
@@ -158,9 +159,6 @@ struct Sample;    // trystrip family
 struct TryStrip;  // trystrip family
 class RecordDock;
 struct StudyRecord;
-class StudySheet;
-class ThermalSheet;
-class PosePlayer;
 class RecordDoors;
 class ResultPanel;
 class SlmState;
@@ -177,6 +175,8 @@ class AssemblySheet;  // asmroute family
 class RouteSheet;
 class Workspaces;
 class MainWindowContext;
+class ResultVideoFamily;
+class StudyFamily;
 class ToolHubFamily;
 class ToolbarFamily;
 // move family
@@ -329,7 +329,6 @@ class MainWindow : public QMainWindow {
   bool StudySheetShowing() const;
   bool ThermalSheetShowing() const;
   bool RecordDockShowing() const;
-  void BuildPosePlayer();
   void ShowResultPanel();
   void SetWorkspace(const QString& name);
   void VisitWorkspace(const QString& name);
@@ -732,6 +731,12 @@ class MainWindow : public QMainWindow {
   ToolHubFamily& toolHub() { return *toolHubFamily; }
   // ---- end toolbar ----
   // ---- study ----
+  std::unique_ptr<StudyFamily> studyFamily;
+  StudyFamily& study() { return *studyFamily; }
+  const StudyFamily& study() const { return *studyFamily; }
+  // The shown result's animation and its video.
+  std::unique_ptr<ResultVideoFamily> resultVideoFamily;
+  ResultVideoFamily& resultVideo() { return *resultVideoFamily; }
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
@@ -1551,8 +1556,6 @@ class MainWindow : public QMainWindow {
   void NewJointDialog();
   void NewJointOfKind(const QString& kind);
   void EditRigDialog();
-  bool PlayOpenPoses(QString& why);
-  bool ShowPoseFrameOfOpen(int frame, QString& why);
   QString WhereNewThingsGo() const;
   void NewDraftLayoutDialog();
   void ProfileToolpathDialog();
@@ -1647,11 +1650,6 @@ class MainWindow : public QMainWindow {
   void NewSurfaceOfMake(const QString& make);
   // Runs the New Surface form; true when accepted. A test puts its own answer here.
   std::function<bool(QDialog* form)> runSurfaceForm;
-  // The pose track read beside the open record: whether one is open, why not when it
-  // could not be read, and its number of frames.
-  bool posesBesideOpen = false;
-  QString posesBesideWhy;
-  int posesBesideFrames = 0;
   QString WhyNoPosesOpen() const;
   // The Assist workspace brought forward, unless it is in front or there are none.
   void ShowAssistWorkspace();
@@ -1872,13 +1870,6 @@ class MainWindow : public QMainWindow {
   void TookPickedSubshape(const PartSubshape* picked);
   // The viewport's reader of typed lengths: each text reaches the engine once.
   bool ReadTypedLength(const QString& text, double& mm);
-  bool ShowStudyMesh(bool thermal, QString& reason);
-  // The study panels' new meshes drawn in the viewport (MainWindowStudyMesh.cpp), and
-  // the panel connections made once the docks are built.
-  void DrawStudyMesh();
-  void DrawThermalMesh();
-  void WireStudyMeshPanels();
-  void WireStudyMeshService();
   // A drawn solver mesh as an undoable user step (MainWindowMeshSteps.cpp).
   void NoteMeshStep(const FieldRecord& mesh);
   QPointer<QLineEdit> pickTarget;           // the Settings field waiting for a pick
@@ -1943,33 +1934,10 @@ class MainWindow : public QMainWindow {
   // The section sheet's view of the outline.
   LazyPanel<SectionView> sectionView;
   // ---- end answers ----
-  // ---- results family: study settling, field sidecars, study faces, subject facts, the
-  //      faces of nodes and the Properties row makers (MainWindowStudy*.cpp,
-  //      MainWindowFields*.cpp, MainWindowSubject*.cpp) ----
-  // The field sidecar beside a study record read into the window, its first column drawn.
-  void ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField, const QString& fieldFile);
-  // Draws a column of the window's field on the part; false with a short reason.
-  bool PickFieldColumn(int column, QString& reason);
-  bool PickFieldNamed(const QString& name, QString& reason);
-  // Shows or hides a study's results page of the Results dock.
-  void ShowStudySheet(bool show);
-  void ShowThermalSheet(bool show);
-  // Takes every trace of a shown result away but the field drawn on the viewport.
-  void ForgetTheResult(const QString& reason);
-  // Why faces cannot be given that study task (thermal role) now; empty when they can.
-  QString WhyNoFaceDoor(const QString& task) const;
-  QString WhyNoThermalFaceDoor(const QString& role) const;
-  // The subshape of the viewport's last picked face, or null with reason.
-  const PartSubshape* PickedFaceForDoor(QString& label, QString& reason) const;
-  const PartSubshape* PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const;
-  QStringList PickedFaceTokens() const;
-  // Picked faces into the stress study as task, with the support kind.
-  bool AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind);
-  bool OpenStudyFaceTask(const QString& task, QString& reason);
-  bool TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind);
-  // Puts the picked faces into the thermal study under a role word ("hold", "film",
-  // "power", "flux", "radiate") once the part is exported; false when it cannot start.
-  bool TakeFaceIntoThermal(const QString& role, QString& why);
+  // ---- results family: the study results live in StudyFamily (window/StudyFamily.h,
+  //      reached as study()); what stays here are the subject facts, the faces of nodes
+  //      and the Properties row makers (MainWindowSubject*.cpp) and the Result panel;
+  //      the result's video is ResultVideoFamily's (window/ResultVideoFamily.h) ----
   // The facts of what the window shows now, for the subject and the tool row.
   SubjectFacts SubjectFactsNow() const;
   // The assistant's subject follows the model tree's current row.
@@ -1984,105 +1952,14 @@ class MainWindow : public QMainWindow {
   void OnBodyMaterialChosen(const QString& data);
   void OnBodyAppearanceChosen(const QString& data);
   void OnBodyVisibleToggled(bool checked);
-  // The tool row's services of this family.
-  void WireResults();
-  // Brings a study row before the person: "Strength/<row>" or "Thermal/<row>", the row a
-  // short word or the row's object name (MainWindowStudyRowFocus.cpp).
-  void WireStudyRowFocus();
-  void FocusStudyRow(const QString& name);
-  void UnmarkStudyRow();
-  QString highlightedRow;       // the object name of the row marked now; empty when none
-  QString highlightedRowSheet;  // that row's own style sheet, given back when the mark ends
-  QTimer* highlightTimer = nullptr;
-  QString shownStudyKind;  // "Strength", "Thermal" or empty: the kind of the result shown
-  QString fieldReason;     // why the window's field did not read
-  QString fieldPath;       // the field sidecar read last, absolute
-  QString fieldMeshPath;   // the part's mesh beside it, kept only when it exists
-  QByteArray fieldSpecStamp;  // the part in hand's spec when the field was read
-  QString fieldPickMark;      // the pick mark when the field was read
-  QString stressRecordPath;   // the stress record shown last; empty when none
-  QString thermalRecordPath;  // the thermal record shown last; empty when none
-  int studySheetPage = -1;    // the Results dock's stress and thermal pages (-1: not added)
-  int thermalSheetPage = -1;
   // The faces-by-node run's answer or refusal for the selected node.
   QString heldNode;
   FacesByNode facesByNode;
   QString nodeFacesWhy;
   bool subjectNoted = false;  // subjectNow holds a subject that was announced
-  // The studies' results pages and what the window shows when a solve settles; the
-  // stress and thermal panels in the Simulation and Thermal docks, made with all their
-  // wiring when first reached; their bodies and the model tree (MainWindowStudyBodies.cpp).
-  void BuildStudySheets();
-  void EnsureStudyPanels();
-  void WireStudyBodies(OutlinerPanel* tree);
-  void StudySettled();
-  void ThermalStudySettled();
-  void NoteStudyPick();
-  void NoteStudyGlyphs();
-  void NoteStudyMarks();
-  void NoteStudyOutOfDate();
-  void NoteStudyAnswerInTree(const StudyRecord& record);
-  // The study record shown now: kind 0 stress, 1 thermal.
-  void NoteStudyRecordOpen(int kind, const QString& path);
-  // The pose track beside a motion record, played in the viewport and the player.
-  void ReadPosesBeside(const QString& folder, bool hasPoses, const QString& posesFile);
-  bool ShowPoseFrame(int frame, QString& reason);
-  LazyPanel<StudyPanel> studyPanel;
-  LazyPanel<ThermalPanel> thermalPanel;
-  StudySheet* studySheet = nullptr;
-  ThermalSheet* thermalSheet = nullptr;
-  PosePlayer* posePlayer = nullptr;
-  int studyRecordOpenedLast = -1;  // the kind noted last; -1 none
-  QJsonObject shownResultSpec;     // the part's spec the shown stress result was made on
-  PosesRecord posesRecord;
-  QString posesReason;
-  QString posesFolder;
-  // Studies kept to their workspaces (MainWindowStudyWorkspaces.cpp): arriving at the
-  // Strength or Thermal workspace puts the other study's shown result aside and brings
-  // back the one this workspace put aside before. Held for the window's life only.
-  struct ParkedStudy {
-    bool parked = false;
-    bool fieldShown = false;  // its field was drawn on the part
-    bool sheetShown = false;  // its results sheet was showing
-    FieldRecord field;
-    int column = -1;  // the viewport's field column; -1 without a viewport
-    QString fieldPath;
-    QString fieldWhy;
-    QByteArray specBytes;  // the spec the kept result was solved on
-  };
-  void KeepEachStudyToItsWorkspace();
-  // Forgets each kept result solved on a spec other than the one in hand.
-  void ForgetKeptStudiesOffTheSpec();
-  ParkedStudy parkedStrength;
-  ParkedStudy parkedThermal;
   // The result panel in its "Result" dock, and the window's answers to its buttons
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();
-  // The study report actions and the record they report on (MainWindowStudyReport.cpp):
-  // the record of the workspace's study kind, else of the kind noted last; empty with
-  // reason when there is none on disk.
-  QString StudyReportRecord(QString& reason) const;
-  void NoteStudyReport();
-  void WriteStudyReport(const QString& path);
-  QAction* studyReportAction = nullptr;
-  QAction* studyReportPdfAction = nullptr;
-  QString lastReportPath;        // the PDF of the last report written
-  QStringList lastReportLines;   // that report as text lines
-  bool reportWritten = false;    // a study report was written; the guide clears it
-  // The result panel's Animate and Export Video (built by the rendering family).
-  bool PlayResult(QString& reason);
-  bool ExportResultVideo(QString& reason);
-  // ---- resultvideo family: the result's video, drawn by the engine or off screen by a
-  //      viewport of this window (MainWindowResultVideo*.cpp) ----
-  bool ResultVideoSpec(QJsonObject& spec, QString& reason) const;
-  bool PickExportRenderer(const QString& renderer, QString& reason);
-  bool ExportViewportVideo(const QJsonObject& spec, QString& reason);
-  // The line said when the engine's animate run ends, from its outcome, reply and message.
-  static QString ResultVideoSettledText(int outcome, const QJsonObject& reply, const QString& message);
-  Engine::Running animateRun;              // the last animate child
-  QPointer<ViewportVideo> viewportVideo;   // the viewport video writer, empty once deleted
-  QPointer<ViewportWidget> videoViewport;  // the off-screen viewport while ffmpeg is looked up
-  // ---- end resultvideo ----
   // ---- end results ----
   // ---- panels family: the part in hand in the panels, the tool row's state, the
   //      project rows (MainWindowHandPanels*.cpp, MainWindowToolRowNote*.cpp) ----

@@ -32,6 +32,9 @@ MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
 
 #include <QFileDialog>
 
+#include <QDesktopServices>
+#include <QUrl>
+
 QMainWindow& MainWindowContext::Host() { return window; }
 
 void MainWindowContext::SayEngine(const QString& text, bool warning) { window.SayEngine(text, warning); }
@@ -191,6 +194,41 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
 }
 // ---- end toolbar ----
 // ---- study ----
+void MainWindowContext::NoteResultStrip() { window.NoteResultStrip(); }
+void MainWindowContext::KeepOnInfoLine(const QString& text) {
+  window.lastMessage = text;
+  window.ShowOnInfoLine(window.lastMessage);
+}
+void MainWindowContext::ShowViewportPage() { window.ShowViewportPage(); }
+bool MainWindowContext::ExportBusy() const { return window.exportBusy; }
+void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPath)> then) {
+  window.ExportHandPart(std::move(then));
+}
+bool MainWindowContext::SetPartField(const QString& field, const QString& value, QString& reason) {
+  return window.SetPartField(field, value, reason);
+}
+QByteArray MainWindowContext::SpecBytes(const QJsonObject& spec) const { return MainWindow::SpecBytes(spec); }
+QString MainWindowContext::PickMarkNow() const { return window.PickMarkNow(); }
+FieldRecord& MainWindowContext::ShownField() { return window.fieldRecord; }
+int& MainWindowContext::ShownFieldColumn() { return window.fieldColumnShown; }
+void MainWindowContext::SetProbeYield(double mpa) { window.probeYieldMPa = mpa; }
+QString MainWindowContext::RevisionSaid(const QString& stepSha256) const { return window.RevisionSaid(stepSha256); }
+void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.NoteMeshStep(mesh); }
+RecordDock* MainWindowContext::ResultsDock() const { return window.resultsDock; }
+ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanel.Get(); }
+void MainWindowContext::ShowResultPanel() { window.ShowResultPanel(); }
+QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
+  return thermal ? window.thermalDock : window.studyDock;
+}
+QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.StudyPanelOf(thermal); }
+QList<QDockWidget*> MainWindowContext::Panels() const { return window.Panels(); }
+void MainWindowContext::ShowMaterialsSheet(bool show) { window.ShowMaterialsSheet(show); }
+QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
+bool MainWindowContext::NobodyHere() const { return window.nobodyHere; }
+bool MainWindowContext::ViewFile(const QString& path) {
+  return window.menuAsk.view ? window.menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+StudyFamily& MainWindowContext::study() { return window.study(); }
 // ---- end study ----
 // ---- samples offers ----
 // ---- end samples offers ----
@@ -230,8 +268,7 @@ SheetPlanView* MainWindowContext::DrawingInFront() const {
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketchPanel.Reached(); }
 QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
-QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
-QWidget* MainWindowContext::PosePlayerWidget() const { return window.posePlayer; }
+QWidget* MainWindowContext::PosePlayerWidget() const { return window.study().posePlayer; }
 bool MainWindowContext::OnAMediaPage() const { return window.OnAMediaPage(); }
 // ---- end render mesh ----
 // ---- assist ----
@@ -239,11 +276,6 @@ CentrePage& MainWindowContext::AssistCentrePage() { return window.assistPage; }
 QWidget* MainWindowContext::AssistPageHolder() const { return window.AssistPageNow(); }
 AssistChatDock* MainWindowContext::InstallAssistChat() {
   return AssistChatDock::Install(std::make_unique<AssistChatWindowAnswer>(window));
-}
-StudyPanel* MainWindowContext::TheStudyPanel() { return window.studyPanel; }
-ThermalPanel* MainWindowContext::TheThermalPanel() { return window.thermalPanel; }
-void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPath)> then) {
-  window.ExportHandPart(std::move(then));
 }
 AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
 SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
@@ -273,7 +305,6 @@ void MainWindowContext::NoteProjectChrome() {
   window.plans().NoteGoalProject();
 }
 QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
-bool MainWindowContext::ExportBusy() const { return window.exportBusy; }
 void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
 void MainWindowContext::NoteWatched() { window.NoteWatched(); }
 // ---- end project ----

@@ -80,6 +80,30 @@ class MainWindowContext final : public WindowContext {
   ToolHubActs ActsForToolHub() override;
   // ---- end toolbar ----
   // ---- study ----
+  void NoteResultStrip() override;
+  void KeepOnInfoLine(const QString& text) override;
+  void ShowViewportPage() override;
+  bool ExportBusy() const override;
+  void ExportHandPart(std::function<void(const QString& stepPath)> then) override;
+  bool SetPartField(const QString& field, const QString& value, QString& reason) override;
+  QByteArray SpecBytes(const QJsonObject& spec) const override;
+  QString PickMarkNow() const override;
+  FieldRecord& ShownField() override;
+  int& ShownFieldColumn() override;
+  void SetProbeYield(double mpa) override;
+  QString RevisionSaid(const QString& stepSha256) const override;
+  void NoteMeshStep(const FieldRecord& mesh) override;
+  RecordDock* ResultsDock() const override;
+  ResultPanel* TheResultPanel() override;
+  void ShowResultPanel() override;
+  QDockWidget* StudyDock(bool thermal) const override;
+  QWidget* StudyPanelOf(bool thermal) const override;
+  QList<QDockWidget*> Panels() const override;
+  void ShowMaterialsSheet(bool show) override;
+  QVBoxLayout* CentreLayout() const override;
+  bool NobodyHere() const override;
+  bool ViewFile(const QString& path) override;
+  StudyFamily& study() override;
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
@@ -110,7 +134,6 @@ class MainWindowContext final : public WindowContext {
   QImage AsDrawn() override;
   bool SketchPanelReached() const override;
   QWidget* CentreColumn() const override;
-  QVBoxLayout* CentreLayout() const override;
   QWidget* PosePlayerWidget() const override;
   bool OnAMediaPage() const override;
   // ---- end render mesh ----
@@ -118,9 +141,6 @@ class MainWindowContext final : public WindowContext {
   CentrePage& AssistCentrePage() override;
   QWidget* AssistPageHolder() const override;
   AssistChatDock* InstallAssistChat() override;
-  StudyPanel* TheStudyPanel() override;
-  ThermalPanel* TheThermalPanel() override;
-  void ExportHandPart(std::function<void(const QString& stepPath)> then) override;
   AssistFamily& assistSide() override;
   SpecEditor* TheSpecEditor() const override;
   void ShowSpecEditor(bool show) override;
@@ -139,7 +159,6 @@ class MainWindowContext final : public WindowContext {
   MacrosFamily& macros() override;
   void NoteProjectChrome() override;
   QLabel* ProjectLabel() const override;
-  bool ExportBusy() const override;
   void RefreshSubject() override;
   void NoteWatched() override;
   // ---- end project ----

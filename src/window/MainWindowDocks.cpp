@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -12,9 +13,11 @@
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
 #include "studies/PanelControls.h"
+#include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/DockScroll.h"
 #include "window/PartRevisionRules.h"
 #include "window/PropertyLabels.h"
 #include "window/ReachOnShow.h"
@@ -46,38 +49,6 @@ QDockWidget* Dock(MainWindow* window, const QString& title, const QString& name)
   auto* dock = new QDockWidget(title, window);
   dock->setObjectName(name);
   return dock;
-}
-
-// A tall panel scrolls inside its dock, so that the dock, and the column it stands in,
-// never asks the window for more height than the screen has. It never scrolls
-// sideways: the dock is kept as wide as the panel needs. The panel is made inside the
-// scroll area's viewport: handing a finished panel to the scroll area would move it
-// there, and under the program's style sheet a move restyles every widget it holds.
-QScrollArea* DockScroll(QDockWidget* dock, const QString& name) {
-  auto* scroll = new QScrollArea(dock);
-  scroll->setObjectName(name);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  dock->setWidget(scroll);
-  return scroll;
-}
-
-// The panel, made in the scroll's viewport, taken by the scroll area of its dock.
-void PanelInDockScroll(QDockWidget* dock, QScrollArea* scroll, QWidget* panel) {
-  scroll->setWidget(panel);
-  // Room for the vertical scroll bar too, which stands beside the panel's rows; a panel
-  // that scrolls its own rows inside says its least width by its minimum size.
-  const int least = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
-  dock->setMinimumWidth(least + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-}
-
-template <typename Panel>
-Panel* ScrollingDock(QDockWidget* dock, const QString& name) {
-  QScrollArea* scroll = DockScroll(dock, name);
-  auto* panel = new Panel(scroll->viewport());
-  PanelInDockScroll(dock, scroll, panel);
-  return panel;
 }
 
 }  // namespace
@@ -261,7 +232,13 @@ void MainWindow::BuildDocks() {
   };
   mediaDock->installEventFilter(new ReachOnShow(mediaDock, [this] { mediaPanel.Get(); }));
   AfterFirstPaint(this, [this] { mediaPanel.Get(); });
-  BuildStudySheets();
+  // The Results dock at the bottom, where the study family puts its results pages.
+  if (!resultsDock) {
+    resultsDock = new RecordDock(this);
+    addDockWidget(Qt::BottomDockWidgetArea, resultsDock);
+    resultsDock->hide();
+  }
+  study().BuildStudySheets();
   // Each study panel studies what is open from the moment it can be seen.
   for (QDockWidget* dock : {studyDock, thermalDock}) {
     connect(dock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
@@ -271,83 +248,19 @@ void MainWindow::BuildDocks() {
   // A face picked is the stress panel's pick once it is there; made later, it takes the
   // face lit then.
   if (viewport) connect(viewport, &ViewportWidget::FacePicked, this, [this] {
-    if (studyPanel.Made()) NoteStudyPick();
+    if (study().studyPanel.Made()) study().NoteStudyPick();
   });
-  studyPanel.make = [this] { EnsureStudyPanels(); };
-  thermalPanel.make = [this] { EnsureStudyPanels(); };
+  study().studyPanel.make = [this] { study().EnsureStudyPanels(); };
+  study().thermalPanel.make = [this] { study().EnsureStudyPanels(); };
   // A dock that shows has its panel in it before anyone sees it: at its show, and, in a
   // window not shown yet, as soon as it is marked to show.
   for (QDockWidget* dock : {studyDock, thermalDock})
-    dock->installEventFilter(new ReachOnShow(dock, [this] { EnsureStudyPanels(); }));
+    dock->installEventFilter(new ReachOnShow(dock, [this] { study().EnsureStudyPanels(); }));
   // Otherwise once the window has drawn, so that a switch to a study finds them ready.
-  AfterFirstPaint(this, [this] { EnsureStudyPanels(); });
+  AfterFirstPaint(this, [this] { study().EnsureStudyPanels(); });
   // No docked panel scrolls sideways: its rows wrap or are cut in the room the dock has.
   for (QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
     PartRevisionRules::HoldFromScrollingSideways(dock);
-}
-
-void MainWindow::EnsureStudyPanels() {
-  StudyPanel* stress = nullptr;
-  ThermalPanel* heat = nullptr;
-  if (studyDock && !studyPanel.Reached()) {
-    stress = ScrollingDock<StudyPanel>(studyDock, QStringLiteral("StudyScroll"));
-    studyPanel = stress;
-  }
-  if (thermalDock && !thermalPanel.Reached()) {
-    heat = ScrollingDock<ThermalPanel>(thermalDock, QStringLiteral("ThermalScroll"));
-    thermalPanel = heat;
-  }
-  if (!stress && !heat) return;
-  for (QDockWidget* dock : {stress ? studyDock : nullptr, heat ? thermalDock : nullptr}) {
-    if (!dock) continue;
-    PartRevisionRules::HoldFromScrollingSideways(dock);
-    // A dock already showing shows its panel at once, not on a later turn.
-    if (dock->isVisible() && dock->widget()) dock->widget()->show();
-  }
-  if (stress) {
-    connect(stress, &StudyPanel::Settled, this, &MainWindow::StudySettled);
-    if (viewport) {
-      connect(stress, &StudyPanel::LoadsChanged, this, &MainWindow::NoteStudyGlyphs);
-      connect(stress, &StudyPanel::FacesWanted, this, [this](const QString& task) {
-        QString reason;
-        if (!AddPickedFacesToStudy(task, reason, QStringLiteral("fixed")))
-          SayRefused(QStringLiteral("Add Selected Faces"), reason);
-      });
-      connect(stress, &StudyPanel::BodyChosenInPanel, this, [this](int body) {
-        QList<int> faces;
-        if (body >= 1) {
-          for (const PartSubshape& each : subshapes)
-            if (each.kind == QLatin1String("face") && each.solidIndex == body) faces.append(each.index);
-        }
-        if (viewport) viewport->SetStudyBodyFaces(faces);
-      });
-    }
-    // "Browse..." beside the material opens the library's sheet.
-    connect(stress, &StudyPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
-  }
-  if (heat) {
-    connect(heat, &ThermalPanel::Settled, this, &MainWindow::ThermalStudySettled);
-    // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
-    connect(heat, &ThermalPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
-  }
-  WireStudyBodies(qobject_cast<OutlinerPanel*>(ModelTree()));
-  WireStudyMeshPanels();
-  // The tool row's Solve and Stop of each study stand in their places already; a row
-  // made later mirrors the panels' own.
-  if (ToolRow* made = toolRow.Made()) {
-    const auto bind = [made](const QString& id, QWidget* panel, const QString& child) {
-      QWidget* row = panel ? panel->findChild<QWidget*>(child) : nullptr;
-      auto* button = qobject_cast<QPushButton*>(row);
-      if (!button && row) button = row->findChild<QPushButton*>();
-      if (button) made->BindMirror(id, button, button->parentWidget());
-    };
-    bind(QStringLiteral("Strength/Run"), stress, QStringLiteral("StudyRun"));
-    bind(QStringLiteral("Strength/Give Up"), stress, QStringLiteral("StudyStop"));
-    bind(QStringLiteral("Thermal/Run"), heat, QStringLiteral("ThermalRun"));
-    bind(QStringLiteral("Thermal/Give Up"), heat, QStringLiteral("ThermalStop"));
-  }
-  // A face picked before the panel was there is the panel's pick now.
-  if (stress && viewport && viewport->LitFace() >= 1) NoteStudyPick();
 }
 
 bool MainWindow::KeyMatchesPart(const QString& key, const QString& name) {

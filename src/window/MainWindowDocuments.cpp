@@ -5,6 +5,7 @@
 // MainWindowDocumentsPark.cpp.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -382,7 +383,7 @@ bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
       ShowHomePage();
   }
   if (document.kind == QLatin1String("study") && (!viewport || !viewport->FieldShown()))
-    ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
+    study().ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
   return true;
 }
 

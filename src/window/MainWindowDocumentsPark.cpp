@@ -5,6 +5,7 @@
 // that no sketch needs.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "window/CamFamily.h"
 #include "window/ScanFamily.h"
@@ -60,10 +61,10 @@ void MainWindow::ParkCurrentDocument() {
   front->resultShown = viewport && viewport->FieldShown() && (slot == 0 || slot == 1);
   if (front->resultShown) {
     front->field = fieldRecord;
-    front->fieldWhy = fieldReason;
-    front->studyMesh = fieldMeshPath;
-    front->fieldFile = fieldPath;
-    front->resultWord = shownStudyKind;
+    front->fieldWhy = study().fieldReason;
+    front->studyMesh = study().fieldMeshPath;
+    front->fieldFile = study().fieldPath;
+    front->resultWord = study().shownStudyKind;
     front->resultSlot = slot;
     front->resultReshow = resultPanel->SlotAgain(slot);
     front->resultRevision = resultPanel->SlotRevision(slot);
@@ -157,10 +158,10 @@ void MainWindow::RestoreDocument(int tab) {
   // 8 - 9. The result comes back only with its field on the part.
   if (record.resultShown && viewport && viewport->FieldShown() && resultPanel) {
     fieldRecord = record.field;
-    fieldReason = record.fieldWhy;
-    fieldMeshPath = record.studyMesh;
-    fieldPath = record.fieldFile;
-    shownStudyKind = record.resultWord;
+    study().fieldReason = record.fieldWhy;
+    study().fieldMeshPath = record.studyMesh;
+    study().fieldPath = record.fieldFile;
+    study().shownStudyKind = record.resultWord;
     resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
     NoteResultStrip();
   }
@@ -209,8 +210,8 @@ void MainWindow::ShowHomePage() {
 
 void MainWindow::PutDownResultOfAnotherDocument() {
   if (viewport && viewport->FieldShown()) return;
-  if (!shownStudyKind.isEmpty() || StudySheetShowing() || ThermalSheetShowing())
-    ForgetTheResult(
+  if (!study().shownStudyKind.isEmpty() || StudySheetShowing() || ThermalSheetShowing())
+    study().ForgetTheResult(
         QStringLiteral("No result open. The part in front has not been solved; solve a study on it to see one."));
 }
 

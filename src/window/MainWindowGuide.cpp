@@ -11,6 +11,7 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
@@ -88,11 +89,11 @@ NextStepFacts MainWindow::GuideFacts() const {
     facts.strokeUnderWay = viewport->StrokeDragging();
     facts.placing = viewport->PlacementArmed();
   }
-  if (facts.workspace == QLatin1String("Strength") && studyPanel) facts.studySteps = studyPanel->StepsSaid();
+  if (facts.workspace == QLatin1String("Strength") && study().studyPanel) facts.studySteps = study().studyPanel->StepsSaid();
   QString reason;
-  facts.studyReportReady = !StudyReportRecord(reason).isEmpty();
+  facts.studyReportReady = !study().StudyReportRecord(reason).isEmpty();
   if (taskPanel && taskPanel->isVisible()) facts.taskTitle = taskPanel->windowTitle();
-  facts.reportWritten = reportWritten;
+  facts.reportWritten = study().reportWritten;
   return facts;
 }
 
@@ -209,7 +210,7 @@ void MainWindow::FirstPartGuided() {
   SetWorkspace(QStringLiteral("Model"));
   GuideStore().remove(QLatin1String(kGuideHiddenKey));
   GuideStore().sync();
-  reportWritten = false;
+  study().reportWritten = false;
   guideWanted = true;
   guideHiddenForGood = false;
   NoteGuide();

@@ -3,6 +3,7 @@
 // materials commands; the result tools of the tool row and the study report.
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
+#include "window/StudyFamily.h"
 
 #include "common/HandId.h"
 #include "hand/ModelHand.h"
@@ -70,8 +71,8 @@ QPushButton* StudySolveButton(const QWidget* panel, bool thermal) {
 
 QWidget* MainWindow::StudyPanelOf(bool thermal) const {
   // Every reason asked of a study entry looks for its panel.
-  return thermal ? PanelNamed(QStringLiteral("ThermalPanel"), thermalPanel)
-                 : PanelNamed(QStringLiteral("StudyPanel"), studyPanel);
+  return thermal ? PanelNamed(QStringLiteral("ThermalPanel"), study().thermalPanel)
+                 : PanelNamed(QStringLiteral("StudyPanel"), study().studyPanel);
 }
 
 QWidget* MainWindow::PanelNamed(const QString& name, QWidget* held) const {
@@ -83,7 +84,7 @@ QWidget* MainWindow::PanelNamed(const QString& name, QWidget* held) const {
 QString MainWindow::WhyNoSolve(bool thermal) const {
   // A panel not made yet has been given nothing to study: it says what such a panel says,
   // without being made for the asking.
-  const bool made = thermal ? thermalPanel.Reached() : studyPanel.Reached();
+  const bool made = thermal ? study().thermalPanel.Reached() : study().studyPanel.Reached();
   const QString name = thermal ? QStringLiteral("ThermalPanel") : QStringLiteral("StudyPanel");
   if (!made && !findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
     return thermal ? ThermalPanel::SolveTipUnset() : StudyPanel::SolveTipUnset();

@@ -2,14 +2,15 @@
 // sweep and film verbs, and the playback of the pose track beside the open record.
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
+#include "window/StudyFamily.h"
 
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
 QString MainWindow::WhyNoPosesOpen() const {
-  if (posesBesideOpen) return QString();
-  if (!posesBesideWhy.isEmpty()) return posesBesideWhy;
+  if (study().posesBesideOpen) return QString();
+  if (!study().posesBesideWhy.isEmpty()) return study().posesBesideWhy;
   return QStringLiteral("no run with poses beside it is open");
 }
 
@@ -31,17 +32,17 @@ void MainWindow::BuildMotionMenu() {
   // Each poses entry holds its own copy of the why-not.
   menus().MenuTry(
       playback, QStringLiteral("Play"), QStringLiteral("motion.play"), QStringLiteral("Playing the run"),
-      [this](QString& why) { return PlayOpenPoses(why); }, [this] { return WhyNoPosesOpen(); });
+      [this](QString& why) { return study().PlayOpenPoses(why); }, [this] { return WhyNoPosesOpen(); });
   // There is no pose player in this window yet, so nothing is ever playing: Pause is
   // greyed and, run by its shortcut regardless, does nothing.
   menus().MenuAct(playback, QStringLiteral("Pause"), QStringLiteral("motion.pause"), [] {},
           [] { return QStringLiteral("nothing is playing"); });
   menus().MenuTry(
       playback, QStringLiteral("First Frame"), QStringLiteral("motion.first-frame"), QStringLiteral("Showing a frame"),
-      [this](QString& why) { return ShowPoseFrameOfOpen(0, why); }, [this] { return WhyNoPosesOpen(); });
+      [this](QString& why) { return study().ShowPoseFrameOfOpen(0, why); }, [this] { return WhyNoPosesOpen(); });
   menus().MenuTry(
       playback, QStringLiteral("Last Frame"), QStringLiteral("motion.last-frame"), QStringLiteral("Showing a frame"),
-      [this](QString& why) { return ShowPoseFrameOfOpen(qMax(0, posesBesideFrames - 1), why); },
+      [this](QString& why) { return study().ShowPoseFrameOfOpen(qMax(0, study().posesBesideFrames - 1), why); },
       [this] { return WhyNoPosesOpen(); });
   menu->addSeparator();
   menus().MenuGap(menu, QStringLiteral("Tendons and Sensors"), QStringLiteral("motion.tendons-and-sensors"),

@@ -3,6 +3,7 @@
 // opened part file in the panels, and a spec file opened for editing.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "window/CamFamily.h"
 
@@ -49,8 +50,8 @@ void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   openPathWhy = path.isEmpty() ? whyNone : QString();
   // Each study panel studies what is open while it can be seen, and measures it then.
   const QString subjectWhy = path.isEmpty() ? (whyNone.isEmpty() ? NothingSolidOpen() : whyNone) : QString();
-  if (studyDock && studyDock->isVisible() && studyPanel) studyPanel->SetSubject(path, subjectWhy);
-  if (thermalDock && thermalDock->isVisible() && thermalPanel) thermalPanel->SetSubject(path, subjectWhy);
+  if (studyDock && studyDock->isVisible() && study().studyPanel) study().studyPanel->SetSubject(path, subjectWhy);
+  if (thermalDock && thermalDock->isVisible() && study().thermalPanel) study().thermalPanel->SetSubject(path, subjectWhy);
   QAction* section = Command(QStringLiteral("part.section"));
   QAction* pattern = Command(QStringLiteral("part.pattern"));
   if (!section || !pattern) return;

@@ -5,6 +5,7 @@
 
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include "window/RenderFamily.h"
 
@@ -124,29 +125,29 @@ void MainWindow::OpenChosenRecord(const QString& path) {
 // tree as they were.
 
 void MainWindow::OpenThermalRecordFile(const QString& path) {
-  if (!thermalSheet) return;
+  if (!study().thermalSheet) return;
   // The file is read before a document is begun for it, so that one which does not
   // read leaves the documents and the result on show as they were.
   QJsonObject object;
   QString why;
   ThermalRecord record;
   if (!Sidecar::OpenObject(path, object, why) || !ReadCadThermalRecord(object, record, why)) {
-    thermalSheet->SayRefused(QStringLiteral("Opening thermal results"), why);
-    ShowThermalSheet(true);
+    study().thermalSheet->SayRefused(QStringLiteral("Opening thermal results"), why);
+    study().ShowThermalSheet(true);
     return;
   }
   if (!BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
-  shownStudyKind = QStringLiteral("Thermal");
+  study().shownStudyKind = QStringLiteral("Thermal");
   const QFileInfo file(path);
-  ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field);
-  NoteStudyRecordOpen(1, file.absoluteFilePath());
+  study().ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field);
+  study().NoteStudyRecordOpen(1, file.absoluteFilePath());
   if (resultPanel) {
     resultPanel->ShowThermal(record);
     resultPanel->NoteRevision(RevisionSaid(record.ofSha256));
   }
   ShowResultPanel();
-  thermalSheet->Show(record, fieldRecord, fieldReason);
-  ShowThermalSheet(true);
+  study().thermalSheet->Show(record, fieldRecord, study().fieldReason);
+  study().ShowThermalSheet(true);
   NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }

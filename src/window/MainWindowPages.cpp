@@ -1,6 +1,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -393,10 +394,10 @@ MaterialsSheet* MainWindow::MadeMaterialsSheet() {
     const bool thermal = CurrentWorkspace() == QLatin1String("Thermal");
     QString reason;
     bool taken = false;
-    if (thermal && thermalPanel)
-      taken = thermalPanel->SetControl(QStringLiteral("ThermalMaterialChoice"), card, reason);
-    else if (studyPanel)
-      taken = studyPanel->SetControl(QStringLiteral("StudyMaterialChoice"), card, reason);
+    if (thermal && study().thermalPanel)
+      taken = study().thermalPanel->SetControl(QStringLiteral("ThermalMaterialChoice"), card, reason);
+    else if (study().studyPanel)
+      taken = study().studyPanel->SetControl(QStringLiteral("StudyMaterialChoice"), card, reason);
     if (taken) {
       ShowMaterialsSheet(false);
       SayEngine(QStringLiteral("%1 assigned to the %2 study")
@@ -491,8 +492,8 @@ KESK_SHEET_PAIR(ShowSweepSheet, SweepSheetShowing, sweepPage)
 #undef KESK_SHEET_PAIR
 
 // The study and thermal sheets are pages of the Results dock, not of the centre.
-bool MainWindow::StudySheetShowing() const { return resultsDock && resultsDock->Showing(studySheetPage); }
-bool MainWindow::ThermalSheetShowing() const { return resultsDock && resultsDock->Showing(thermalSheetPage); }
+bool MainWindow::StudySheetShowing() const { return resultsDock && resultsDock->Showing(study().studySheetPage); }
+bool MainWindow::ThermalSheetShowing() const { return resultsDock && resultsDock->Showing(study().thermalSheetPage); }
 bool MainWindow::RecordDockShowing() const { return resultsDock && resultsDock->isVisible(); }
 
 bool MainWindow::OnHomePage() const {

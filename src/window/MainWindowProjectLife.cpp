@@ -5,6 +5,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/Preferences.h"
@@ -202,7 +203,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   // that showed it (the study results each workspace brings back go with it).
   QString resultWhy;
   PutTheResultDown(resultWhy);
-  ForgetTheResult(QStringLiteral("no result open: another project was opened"));
+  study().ForgetTheResult(QStringLiteral("no result open: another project was opened"));
   if (viewport) viewport->HideField();
   if (resultDock) resultDock->hide();
   if (resultsDock) resultsDock->hide();

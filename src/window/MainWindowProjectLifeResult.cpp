@@ -5,6 +5,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
 #include "studies/ResultPanel.h"
@@ -22,7 +23,7 @@ bool MainWindow::PutTheResultDown(QString& reason) {
     return false;
   }
   if (viewport) viewport->HideField();
-  ForgetTheResult(QStringLiteral("Result closed"));
+  study().ForgetTheResult(QStringLiteral("Result closed"));
   NoteToolRow();
   return true;
 }

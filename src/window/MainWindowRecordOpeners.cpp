@@ -2,6 +2,7 @@
 // strictly onto the page of its kind, or the reader's refusal shown there.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "common/Sidecar.h"
 #include "records/CadBuildRecord.h"
@@ -157,7 +158,7 @@ QWidget* MainWindow::BuildPhysicsSheet(QWidget* holder) {
   physicsSheet = sheet;
   connect(sheet, &PhysicsSheet::PosesPicked, this, [this] {
     QString why;
-    if (!PlayOpenPoses(why)) SayRefused(QStringLiteral("Playing the run"), why);
+    if (!study().PlayOpenPoses(why)) SayRefused(QStringLiteral("Playing the run"), why);
   });
   return sheet;
 }
@@ -174,8 +175,8 @@ void MainWindow::OpenPhysicsRecordFile(const QString& path) {
     ShowPhysicsSheet(true);
     return;
   }
-  ReadPosesBeside(QFileInfo(path).absolutePath(), record.hasPoses, record.poses);
-  physicsSheet->Show(record, posesRecord, posesReason);
+  study().ReadPosesBeside(QFileInfo(path).absolutePath(), record.hasPoses, record.poses);
+  physicsSheet->Show(record, study().posesRecord, study().posesReason);
   ShowPhysicsSheet(true);
   NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
@@ -233,26 +234,26 @@ void MainWindow::OpenSweepRecordFile(const QString& path) {
 // convergence series it names is read from beside it, its field is drawn on the part,
 // and the result panel, the model tree and the stress sheet show it.
 void MainWindow::OpenStudyRecordFile(const QString& path) {
-  if (!studySheet) return;
+  if (!study().studySheet) return;
   const QString heading = QStringLiteral("Opening stress results");
   if (!BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
   QJsonObject object;
   QString why;
   StudyRecord record;
   if (!Sidecar::OpenObject(path, object, why) || !ReadStudyRecord(object, record, why)) {
-    studySheet->SayRefused(heading, why);
-    ShowStudySheet(true);
+    study().studySheet->SayRefused(heading, why);
+    study().ShowStudySheet(true);
     return;
   }
-  if (studyPanel) studyPanel->ShowOpenedRecord(record);
+  if (study().studyPanel) study().studyPanel->ShowOpenedRecord(record);
   // A series missing or unreadable never stops the opening: the sheet says why.
   StudyConverge series;
   QString seriesWhy;
   const bool haveSeries = ReadConvergenceBeside(path, object, series, seriesWhy);
-  shownStudyKind = QStringLiteral("Strength");
+  study().shownStudyKind = QStringLiteral("Strength");
   const QFileInfo file(path);
-  ReadFieldBeside(file.absolutePath(), record.of.path, record.hasField, record.field);
-  NoteStudyRecordOpen(0, file.absoluteFilePath());
+  study().ReadFieldBeside(file.absolutePath(), record.of.path, record.hasField, record.field);
+  study().NoteStudyRecordOpen(0, file.absoluteFilePath());
   PinTwoPeaks(record, fieldRecord, resultPanel, viewport);
   probeYieldMPa = StudyYieldMPa(record);
   if (resultPanel) {
@@ -260,11 +261,11 @@ void MainWindow::OpenStudyRecordFile(const QString& path) {
     resultPanel->ShowStudy(record, int(EngineCaveats(record, series, haveSeries).size() +
                                        WindowQualifications(record).size()));
   }
-  NoteStudyAnswerInTree(record);
+  study().NoteStudyAnswerInTree(record);
   if (resultPanel) resultPanel->NoteRevision(RevisionSaid(record.of.sha256));
   ShowResultPanel();
-  studySheet->Show(record, series, haveSeries, seriesWhy, fieldRecord, fieldReason);
-  ShowStudySheet(true);
+  study().studySheet->Show(record, series, haveSeries, seriesWhy, fieldRecord, study().fieldReason);
+  study().ShowStudySheet(true);
   NoteRecordOpen(path);
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }

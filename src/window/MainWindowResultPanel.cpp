@@ -1,4 +1,6 @@
 #include "window/MainWindow.h"
+#include "window/ResultVideoFamily.h"
+#include "window/StudyFamily.h"
 
 #include "common/AfterFirstPaint.h"
 #include "common/TabAfterContent.h"
@@ -45,10 +47,10 @@ void MainWindow::BuildResultPanel() {
     // A dock already showing shows its panel at once, not on a later turn.
     if (resultDock->isVisible()) panel->show();
     connect(panel, &ResultPanel::NotesWanted, this, [this] {
-      if (resultsDock && studySheetPage >= 0) resultsDock->ShowPage(studySheetPage);
-      if (!studySheet) return;
+      if (resultsDock && study().studySheetPage >= 0) resultsDock->ShowPage(study().studySheetPage);
+      if (!study().studySheet) return;
       QString reason;
-      if (!studySheet->ShowNotes(reason)) SayEngine(reason, true);
+      if (!study().studySheet->ShowNotes(reason)) SayEngine(reason, true);
     });
     connect(panel, &ResultPanel::CloseWanted, this, [this] {
       QString reason;
@@ -56,11 +58,11 @@ void MainWindow::BuildResultPanel() {
     });
     connect(panel, &ResultPanel::AnimateWanted, this, [this] {
       QString reason;
-      if (!PlayResult(reason)) SayRefused(QStringLiteral("Animating the result"), reason);
+      if (!resultVideo().PlayResult(reason)) SayRefused(QStringLiteral("Animating the result"), reason);
     });
     connect(panel, &ResultPanel::ExportVideoWanted, this, [this] {
       QString reason;
-      if (!ExportResultVideo(reason)) SayRefused(QStringLiteral("Exporting the video"), reason);
+      if (!resultVideo().ExportResultVideo(reason)) SayRefused(QStringLiteral("Exporting the video"), reason);
     });
   };
   // A dock that shows has its panel in it before it is laid out.

@@ -6,6 +6,7 @@
 
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include "common/Explain.h"
 #include "common/FieldRecord.h"
@@ -221,17 +222,17 @@ QString MainWindow::RevisionSaid(const QString& stepSha256) const {
 }
 
 void MainWindow::FieldStillFits() {
-  ForgetKeptStudiesOffTheSpec();
+  study().ForgetKeptStudiesOffTheSpec();
   RefreshNodeSaid();
-  NoteStudyOutOfDate();
-  if (!viewport || partInHand.spec.isEmpty() || fieldSpecStamp.isEmpty()) return;
+  study().NoteStudyOutOfDate();
+  if (!viewport || partInHand.spec.isEmpty() || study().fieldSpecStamp.isEmpty()) return;
   const FieldColumn* shown = viewport->FieldShown();
-  if (!shown || SpecBytes(partInHand.spec) == fieldSpecStamp) return;
+  if (!shown || SpecBytes(partInHand.spec) == study().fieldSpecStamp) return;
   // A field solved on the part before the edit would colour faces that may have moved.
   const QString field = QStringLiteral("%1 field").arg(FieldDisplayTitle(*shown).toLower());
   viewport->HideField();
-  ForgetTheResult(QStringLiteral("no result open: the %1 was solved on the part before this edit").arg(field));
-  fieldSpecStamp.clear();
+  study().ForgetTheResult(QStringLiteral("no result open: the %1 was solved on the part before this edit").arg(field));
+  study().fieldSpecStamp.clear();
   lastMessage = QStringLiteral("Results out of date: the part changed. Solve again.");
   ShowOnInfoLine(lastMessage);
   // The results went out of date with the edit this preview shows: the revision that

@@ -22,6 +22,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include "window/RenderFamily.h"
 
@@ -105,7 +106,7 @@ void MainWindow::OpenSample(const QString& id) {
 
   QString resultWhy;
   PutTheResultDown(resultWhy);
-  ForgetTheResult(QStringLiteral("no result open: a sample was opened"));
+  study().ForgetTheResult(QStringLiteral("no result open: a sample was opened"));
   if (viewport) viewport->HideField();
   if (resultDock) resultDock->hide();
   if (resultsDock) resultsDock->hide();

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
@@ -28,13 +29,13 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
     if (sketchPanel) facts.sketchName = sketchPanel->WantedName();
   }
   // A panel not made yet runs nothing.
-  facts.strengthRunning = studyPanel.Made() && studyPanel.Made()->SolveRunning();
-  facts.thermalRunning = thermalPanel.Made() && thermalPanel.Made()->SolveRunning();
+  facts.strengthRunning = study().studyPanel.Made() && study().studyPanel.Made()->SolveRunning();
+  facts.thermalRunning = study().thermalPanel.Made() && study().thermalPanel.Made()->SolveRunning();
   // A results page counts only while it holds a result, not a refusal or the empty page.
-  if (StudySheetShowing() && studySheet && studySheet->HoldsResult()) {
+  if (StudySheetShowing() && study().studySheet && study().studySheet->HoldsResult()) {
     facts.resultShown = true;
     facts.resultStudy = QStringLiteral("Strength");
-  } else if (ThermalSheetShowing() && thermalSheet && thermalSheet->recordShown) {
+  } else if (ThermalSheetShowing() && study().thermalSheet && study().thermalSheet->recordShown) {
     facts.resultShown = true;
     facts.resultStudy = QStringLiteral("Thermal");
   } else if (const FieldColumn* shown = viewport ? viewport->FieldShown() : nullptr) {
@@ -42,7 +43,7 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
     facts.resultStudy = shown->name.startsWith(QLatin1String("temperature")) ? QStringLiteral("Thermal")
                                                                             : QStringLiteral("Strength");
   }
-  facts.pickedSinceResult = facts.resultShown && PickMarkNow() != fieldPickMark;
+  facts.pickedSinceResult = facts.resultShown && PickMarkNow() != study().fieldPickMark;
   if (viewport) {
     facts.partCount = qint32(viewport->Parts().size());
     facts.partName = viewport->PartName();

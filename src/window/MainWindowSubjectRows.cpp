@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -151,10 +152,10 @@ void MainWindow::ShowMaterialsSheet(bool show) {
   // The study of the current workspace narrows the library to the materials it can use.
   if (MaterialsSheet* sheet = MadeMaterialsSheet()) {
     const QString workspace = CurrentWorkspace();
-    if (workspace == QLatin1String("Thermal") && thermalPanel) {
-      sheet->SetStudy(QStringLiteral("Only materials with thermal data"), thermalPanel->UsableMaterials());
-    } else if (workspace == QLatin1String("Strength") && studyPanel) {
-      sheet->SetStudy(QStringLiteral("Only materials with strength data"), studyPanel->UsableMaterials());
+    if (workspace == QLatin1String("Thermal") && study().thermalPanel) {
+      sheet->SetStudy(QStringLiteral("Only materials with thermal data"), study().thermalPanel->UsableMaterials());
+    } else if (workspace == QLatin1String("Strength") && study().studyPanel) {
+      sheet->SetStudy(QStringLiteral("Only materials with strength data"), study().studyPanel->UsableMaterials());
     } else {
       sheet->SetStudy(QString(), QStringList());
     }

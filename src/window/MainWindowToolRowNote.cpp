@@ -3,6 +3,7 @@
 // the status bar read back as text.
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "commands/ToolRow.h"
 #include "engine/Engine.h"
@@ -118,12 +119,12 @@ void MainWindow::NoteToolRow() {
     row->NoteSketchFace(sketchWhy.isEmpty(), sketchWhy);
 
     // 8-11: the study doors on faces.
-    const QString restraint = WhyNoFaceDoor(QStringLiteral("restraint"));
+    const QString restraint = study().WhyNoFaceDoor(QStringLiteral("restraint"));
     for (const char* id : {"Fixed Support", "Pin Support", "Frictionless Support"})
       row->Note(QString::fromLatin1(id), restraint.isEmpty(), restraint);
-    const QString load = WhyNoFaceDoor(QStringLiteral("load"));
+    const QString load = study().WhyNoFaceDoor(QStringLiteral("load"));
     row->Note(QStringLiteral("Force"), load.isEmpty(), load);
-    const QString pressure = WhyNoFaceDoor(QStringLiteral("pressure"));
+    const QString pressure = study().WhyNoFaceDoor(QStringLiteral("pressure"));
     row->Note(QStringLiteral("Pressure"), pressure.isEmpty(), pressure);
     const QList<std::pair<const char*, const char*>> heat{{"Temperature", "hold"},
                                                           {"Convection", "film"},
@@ -131,7 +132,7 @@ void MainWindow::NoteToolRow() {
                                                           {"Heat Flux", "flux"},
                                                           {"Radiation", "radiate"}};
     for (const auto& [id, role] : heat) {
-      const QString why = WhyNoThermalFaceDoor(QString::fromLatin1(role));
+      const QString why = study().WhyNoThermalFaceDoor(QString::fromLatin1(role));
       row->Note(QString::fromLatin1(id), why.isEmpty(), why);
     }
 

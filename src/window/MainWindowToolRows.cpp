@@ -6,6 +6,7 @@
 #include "window/PartCommandsFamily.h"
 
 #include "window/ScanFamily.h"
+#include "window/StudyFamily.h"
 
 #include "commands/ToolRow.h"
 #include "media/MediaPanel.h"
@@ -210,13 +211,13 @@ void MainWindow::NoteResultStrip() {
                                                "points to the nodes; its largest value is below the record's peak, "
                                                "which is read at an integration point"));
   }
-  if (shownStudyKind == QLatin1String("Strength") && fieldRecord.read &&
+  if (study().shownStudyKind == QLatin1String("Strength") && fieldRecord.read &&
       fieldRecord.ColumnNamed(QStringLiteral("vonMisesMPa")) < 0)
     toolRow->AddGreyedInGroup(group, QStringLiteral("Result/von Mises stress"), QStringLiteral("von Mises stress"),
                               QStringLiteral("the solve printed stress at integration points, not at nodes"));
   if (!fieldRecord.read)
     toolRow->AddGreyedInGroup(group, QStringLiteral("Result/no-field"), QStringLiteral("No field"),
-                              fieldReason.isEmpty() ? QStringLiteral("the record names no field file") : fieldReason);
+                              study().fieldReason.isEmpty() ? QStringLiteral("the record names no field file") : study().fieldReason);
   const QString none = QStringLiteral("Result/None");
   if (drawn || StudySheetShowing() || ThermalSheetShowing()) {
     toolRow->AddPlainInGroup(group, none, QStringLiteral("None"), true);
@@ -604,7 +605,7 @@ void MainWindow::BuildWorkspacePanels() {
   // faces stand in their places and take the panel's buttons when it is made.
   const auto waiting = [this](bool thermal) {
     const QString name = thermal ? QStringLiteral("ThermalPanel") : QStringLiteral("StudyPanel");
-    const bool made = thermal ? this->thermalPanel.Reached() : this->studyPanel.Reached();
+    const bool made = thermal ? this->study().thermalPanel.Reached() : this->study().studyPanel.Reached();
     return !made && !findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
   };
   const bool stressWaits = waiting(false);
@@ -627,9 +628,9 @@ void MainWindow::BuildWorkspacePanels() {
     }
     row->MirrorButtonLater(id, label, kinds, space, [this, heat] {
       if (heat) {
-        this->thermalPanel.Get();
+        this->study().thermalPanel.Get();
       } else {
-        this->studyPanel.Get();
+        this->study().studyPanel.Get();
       }
     });
     // Until then a Solve face says what the panel's Solve will say when made.

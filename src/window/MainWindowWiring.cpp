@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
@@ -105,7 +106,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
   lastMessage = sentence;
   ShowOnInfoLine(lastMessage);
   const QString workspace = CurrentWorkspace();
-  if (subshape && WiringPicksStudyBody(workspace, studyPanel, thermalPanel, subshape->solidIndex)) {
+  if (subshape && WiringPicksStudyBody(workspace, study().studyPanel, study().thermalPanel, subshape->solidIndex)) {
     lastMessage = QStringLiteral("%1  Solid%2 in the %3 panel")
                       .arg(sentence, QString::number(subshape->solidIndex), workspace);
     ShowOnInfoLine(lastMessage);

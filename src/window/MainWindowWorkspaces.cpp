@@ -2,6 +2,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -85,7 +86,7 @@ void MainWindow::WireWorkspaces() {
   // wanted reading panels put back, then a study workspace gets the part in hand as a
   // file.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
-    KeepEachStudyToItsWorkspace();
+    study().KeepEachStudyToItsWorkspace();
     NoteSampleDockAfterLayout();
     ExportForStudyWhenNeeded();
   });
@@ -115,7 +116,7 @@ void MainWindow::WireHomeChromeAndStudyView() {
 void MainWindow::NoteStudyView() {
   const QString name = CurrentWorkspace();
   toolbar().NoteToolbarContext();
-  NoteStudyMarks();
+  study().NoteStudyMarks();
   if (viewport && name == QLatin1String("Model")) {
     // Modelling shows the part itself: the solver mesh and a result field go, the
     // field's column kept to be drawn again when the result's workspace comes back.
@@ -124,14 +125,14 @@ void MainWindow::NoteStudyView() {
       parkedFieldColumn = viewport->column;
       viewport->HideField();
     }
-  } else if (viewport && !name.isEmpty() && name == shownStudyKind && parkedFieldColumn >= 0 && fieldRecord.read &&
+  } else if (viewport && !name.isEmpty() && name == study().shownStudyKind && parkedFieldColumn >= 0 && fieldRecord.read &&
              !viewport->FieldShown()) {
     // A part changed since the field was read is not painted with the old answer.
     const QByteArray inHand = partInHand.spec.isEmpty() ? QByteArray() : SpecBytes(partInHand.spec);
-    const bool moved = !inHand.isEmpty() && !fieldSpecStamp.isEmpty() && inHand != fieldSpecStamp;
+    const bool moved = !inHand.isEmpty() && !study().fieldSpecStamp.isEmpty() && inHand != study().fieldSpecStamp;
     if (!moved) {
       QString why;
-      PickFieldColumn(parkedFieldColumn, why);
+      study().PickFieldColumn(parkedFieldColumn, why);
     }
     parkedFieldColumn = -1;
   }

@@ -6,6 +6,8 @@
 
 #include "window/CentreStack.h"
 #include "window/WindowContext.h"
+#include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "media/MediaStrip.h"
 

@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMainWindow>
 #include <QVBoxLayout>
 
 #include <cmath>

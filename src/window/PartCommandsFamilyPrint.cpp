@@ -8,6 +8,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>

@@ -12,6 +12,7 @@
 #include "render/BlenderState.h"
 #include "render/RenderPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/Arrangement.h"
 #include "window/CentreStack.h"
 #include "window/MainToolbar.h"
 #include "window/PartSession.h"

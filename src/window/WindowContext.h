@@ -27,8 +27,14 @@ class MacroRecorder;
 class MacrosFamily;
 class ProjectFamily;
 struct CentrePage;
+class QByteArray;
 class QDockWidget;
+class QVBoxLayout;
 class QWidget;
+class RecordDock;
+class ResultPanel;
+class StudyFamily;
+struct FieldRecord;
 class EngineSession;
 class History;
 class ModelHand;
@@ -41,8 +47,6 @@ class QWidget;
 class QTreeWidget;
 class SlmState;
 class SpecEditor;
-class StudyPanel;
-class ThermalPanel;
 class ToolRow;
 class ToolbarFamily;
 class ViewportWidget;
@@ -180,6 +184,45 @@ class WindowContext : public QObject {
   virtual ToolHubActs ActsForToolHub() = 0;
   // ---- end toolbar ----
   // ---- study ----
+  // The result strip under the viewport noted after a study changed what it shows.
+  virtual void NoteResultStrip() = 0;
+  // Shows text on the info line and keeps it as the window's last message.
+  virtual void KeepOnInfoLine(const QString& text) = 0;
+  virtual void ShowViewportPage() = 0;
+  // The part in hand exported as it now stands, then; busy while an export runs.
+  virtual bool ExportBusy() const = 0;
+  virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
+  virtual bool SetPartField(const QString& field, const QString& value, QString& reason) = 0;
+  // A spec's bytes as the window stamps them, so that two stamps compare.
+  virtual QByteArray SpecBytes(const QJsonObject& spec) const = 0;
+  virtual QString PickMarkNow() const = 0;
+  // The result field drawn on the part, and the column shown (-1 none); the probe,
+  // the strip and the viewport's readouts read them too.
+  virtual FieldRecord& ShownField() = 0;
+  virtual int& ShownFieldColumn() = 0;
+  virtual void SetProbeYield(double mpa) = 0;
+  // Which revision of its part a result's step is, for the Result panel; empty if none.
+  virtual QString RevisionSaid(const QString& stepSha256) const = 0;
+  // A drawn solver mesh kept as an undoable user step.
+  virtual void NoteMeshStep(const FieldRecord& mesh) = 0;
+  // The Results dock at the bottom (null before the docks are built), the Result panel
+  // (made when first reached) and its dock shown.
+  virtual RecordDock* ResultsDock() const = 0;
+  virtual ResultPanel* TheResultPanel() = 0;
+  virtual void ShowResultPanel() = 0;
+  // The Simulation or Thermal dock, and the panel a study's entries look for.
+  virtual QDockWidget* StudyDock(bool thermal) const = 0;
+  virtual QWidget* StudyPanelOf(bool thermal) const = 0;
+  virtual QList<QDockWidget*> Panels() const = 0;
+  virtual void ShowMaterialsSheet(bool show) = 0;
+  // The centre column's layout, where strips stand under the viewport.
+  virtual QVBoxLayout* CentreLayout() const = 0;
+  // Nobody is at the window to answer a question; a written file shown to the person,
+  // false when no viewer opened it.
+  virtual bool NobodyHere() const = 0;
+  virtual bool ViewFile(const QString& path) = 0;
+  // The study family, whose field sidecar the result's video is drawn from.
+  virtual StudyFamily& study() = 0;
   // ---- end study ----
   // ---- samples offers ----
   // ---- end samples offers ----
@@ -231,7 +274,6 @@ class WindowContext : public QObject {
   // The centre column, its layout (the page stack and what goes under it) and the pose
   // player in it; each null until built.
   virtual QWidget* CentreColumn() const = 0;
-  virtual QVBoxLayout* CentreLayout() const = 0;
   virtual QWidget* PosePlayerWidget() const = 0;
   // A media page is in front.
   virtual bool OnAMediaPage() const = 0;
@@ -243,11 +285,6 @@ class WindowContext : public QObject {
   virtual QWidget* AssistPageHolder() const = 0;
   // The Assistant chat dock installed, answered by the window; null when it is not.
   virtual AssistChatDock* InstallAssistChat() = 0;
-  // The Strength and Thermal panels, made when first reached; null without them.
-  virtual StudyPanel* TheStudyPanel() = 0;
-  virtual ThermalPanel* TheThermalPanel() = 0;
-  // The part in hand exported as STEP the way Export does it; then gets the file.
-  virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
   // The assistant side, whose Assist page the plans are joined to.
   virtual AssistFamily& assistSide() = 0;
   // The spec page's editor (null without one), and that page shown or left.
@@ -277,8 +314,6 @@ class WindowContext : public QObject {
   virtual void NoteProjectChrome() = 0;
   // The hidden project label on the status bar; null until built.
   virtual QLabel* ProjectLabel() const = 0;
-  // An export of the part in hand runs.
-  virtual bool ExportBusy() const = 0;
   // The assistant's subject worked out again from the model tree's current row.
   virtual void RefreshSubject() = 0;
   // The assistant told which of the project's items it watches.

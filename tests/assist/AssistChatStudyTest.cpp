@@ -10,6 +10,7 @@
 #include "studies/StudyPanel.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/PartSession.h"
 
 #include <QDir>
@@ -92,9 +93,9 @@ QJsonObject ChatStudyOfPlate(const QJsonArray& held, const QJsonArray& pushed, c
 QLabel* ChatStudyShowOutcome(MainWindow& window) {
   window.resize(1400, 900);
   window.show();
-  if (!QTest::qWaitForWindowExposed(&window) || !window.studyPanel) return nullptr;
+  if (!QTest::qWaitForWindowExposed(&window) || !window.study().studyPanel) return nullptr;
   QLabel* line = nullptr;
-  for (QLabel* each : window.studyPanel->findChildren<QLabel*>())
+  for (QLabel* each : window.study().studyPanel->findChildren<QLabel*>())
     if (KeskTest::HandIdOf(each) == QLatin1String("study.outcome")) line = each;
   if (!line) return nullptr;
   for (QWidget* up = line; up; up = up->parentWidget()) up->show();
@@ -175,10 +176,10 @@ class AssistChatStudyTest : public QObject {
     QCOMPARE(bench.handed.at(0).at(2).ops.at(0).toObject().value("faces").toArray(), QJsonArray{kChatStudyPushed});
 
     bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), false, "one refused");
-    QCOMPARE(bench.window.studyPanel->FixedFaceLabel(), ChatRules::FacePlace(kChatStudyHeld));
-    QCOMPARE(bench.window.studyPanel->LoadFaceLabel(), ChatRules::FacePlace(kChatStudyPushed));
-    QCOMPARE(bench.window.studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fx")->value(), 1000.0);
-    QCOMPARE(bench.window.studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fy")->value(), -250.5);
+    QCOMPARE(bench.window.study().studyPanel->FixedFaceLabel(), ChatRules::FacePlace(kChatStudyHeld));
+    QCOMPARE(bench.window.study().studyPanel->LoadFaceLabel(), ChatRules::FacePlace(kChatStudyPushed));
+    QCOMPARE(bench.window.study().studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fx")->value(), 1000.0);
+    QCOMPARE(bench.window.study().studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fy")->value(), -250.5);
     QCOMPARE(bench.keys.size(), 2);
     QCOMPARE(ChatStudyWords(bench.handed.at(1)),
              (QStringList{"Export the part for the study", "Solve the strength study on Steel-S235"}));
@@ -197,10 +198,10 @@ class AssistChatStudyTest : public QObject {
     QTemporaryDir folder;
     ChatStudyBench bench(
         ChatStudyWrite(folder.filePath("plate.json"), ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {0, -5})));
-    auto* fy = bench.window.studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fy");
+    auto* fy = bench.window.study().studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fy");
     QVERIFY(fy);
     const double fyBefore = fy->value();
-    const QString loadBefore = bench.window.studyPanel->LoadFaceLabel();
+    const QString loadBefore = bench.window.study().studyPanel->LoadFaceLabel();
     QVERIFY(loadBefore != ChatRules::FacePlace(kChatStudyPushed));
     bench.dock->BuildStudy();
     QCOMPARE(bench.keys.size(), 1);
@@ -208,8 +209,8 @@ class AssistChatStudyTest : public QObject {
     QCOMPARE(force.value("condition").toString(), QString("Force"));
     QCOMPARE(force.value("forceN").toArray(), (QJsonArray{0, -5}));
     bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
-    QCOMPARE(bench.window.studyPanel->FixedFaceLabel(), ChatRules::FacePlace(kChatStudyHeld));
-    QCOMPARE(bench.window.studyPanel->LoadFaceLabel(), loadBefore);
+    QCOMPARE(bench.window.study().studyPanel->FixedFaceLabel(), ChatRules::FacePlace(kChatStudyHeld));
+    QCOMPARE(bench.window.study().studyPanel->LoadFaceLabel(), loadBefore);
     QCOMPARE(fy->value(), fyBefore);
     QCOMPARE(bench.keys.size(), 2);  // the export and the solve follow
   }
@@ -312,9 +313,9 @@ class AssistChatStudyTest : public QObject {
     bench.window.nobodyHere = before && answer.isEmpty();
     QLabel* outcome = ChatStudyShowOutcome(bench.window);
     QVERIFY(outcome);
-    bench.window.stressRecordPath = record;
-    bench.window.studyRecordOpenedLast = 0;
-    bench.window.NoteStudyReport();
+    bench.window.study().stressRecordPath = record;
+    bench.window.study().studyRecordOpenedLast = 0;
+    bench.window.study().NoteStudyReport();
     outcome->setText("Safety factor 2.4 at Face3");
     bench.dock->SetStudyTickMs(5);
     bench.dock->BuildStudy();

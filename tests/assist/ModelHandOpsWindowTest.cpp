@@ -3,6 +3,7 @@
 #include "hand/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ class ModelHandOpsWindowTest : public QObject {
     auto* order = HandWindowOpsControl<QComboBox>(w, QStringLiteral("study.element-order"));
     QVERIFY(size && order);
     // The mesh rows are under More Settings.
-    w->studyPanel->ShowMoreSettings(true);
+    w->study().studyPanel->ShowMoreSettings(true);
     QTRY_VERIFY(size->isVisible());
     QJsonObject reply =
         w->hand->Answer(HandWindowOpsJson(R"({"op":"type","id":"study.element-size","text":"2.5"})"));

@@ -6,6 +6,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/AssistFamilyStudy.h"
+#include "window/StudyFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QComboBox>
@@ -114,17 +115,17 @@ class MainWindowAssistStudyTest : public QObject {
 
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {side}), boundaries), QString());
     QCOMPARE(window.CurrentWorkspace(), QString("Strength"));
-    QCOMPARE(window.studyPanel->FaceHeldFor("restraint"), side);
-    QVERIFY(window.studyPanel->SubjectPath().endsWith(".step"));
-    QCOMPARE(window.thermalPanel->SubjectPath(), window.studyPanel->SubjectPath());
+    QCOMPARE(window.study().studyPanel->FaceHeldFor("restraint"), side);
+    QVERIFY(window.study().studyPanel->SubjectPath().endsWith(".step"));
+    QCOMPARE(window.study().thermalPanel->SubjectPath(), window.study().studyPanel->SubjectPath());
 
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Force", {top}, {{"forceN", QJsonArray{0, 0, -250.5}}}), boundaries),
              QString());
-    QCOMPARE(window.studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fz")->value(), -250.5);
-    QVERIFY(window.studyPanel->LoadChosen());
+    QCOMPARE(window.study().studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fz")->value(), -250.5);
+    QVERIFY(window.study().studyPanel->LoadChosen());
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Pressure", {top}, {{"pressureMPa", 1.5}}), boundaries),
              QString());
-    QCOMPARE(window.studyPanel->findChild<QDoubleSpinBox*>("StudyPressure")->value(), 1.5);
+    QCOMPARE(window.study().studyPanel->findChild<QDoubleSpinBox*>("StudyPressure")->value(), 1.5);
 
     // Refusals, each with its sentence.
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Force", {top, side}), boundaries),
@@ -146,13 +147,13 @@ class MainWindowAssistStudyTest : public QObject {
                           StudyOpsCondition("Convection", {top}, {{"filmWm2K", 25}, {"ambientC", 21}}), boundaries),
              QString());
     QCOMPARE(*boundaries, 2);
-    QCOMPARE(window.thermalPanel->PickedFor(0).token, side);
-    QCOMPARE(window.thermalPanel->PickedFor(4).token, top);
-    QCOMPARE(window.thermalPanel->findChild<QWidget*>("ThermalBoundary1Temperature")->findChild<QDoubleSpinBox*>()->value(),
+    QCOMPARE(window.study().thermalPanel->PickedFor(0).token, side);
+    QCOMPARE(window.study().thermalPanel->PickedFor(4).token, top);
+    QCOMPARE(window.study().thermalPanel->findChild<QWidget*>("ThermalBoundary1Temperature")->findChild<QDoubleSpinBox*>()->value(),
              80.0);
-    QCOMPARE(window.thermalPanel->findChild<QWidget*>("ThermalBoundary2Kind")->findChild<QComboBox*>()->currentText(),
+    QCOMPARE(window.study().thermalPanel->findChild<QWidget*>("ThermalBoundary2Kind")->findChild<QComboBox*>()->currentText(),
              QString("Convection"));
-    QCOMPARE(window.thermalPanel->findChild<QWidget*>("ThermalBoundary2Film")->findChild<QDoubleSpinBox*>()->value(),
+    QCOMPARE(window.study().thermalPanel->findChild<QWidget*>("ThermalBoundary2Film")->findChild<QDoubleSpinBox*>()->value(),
              25.0);
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Temperature", {top}), boundaries),
              QString("the Thermal panel holds two boundaries, and this Temperature would be a third"));
@@ -173,24 +174,24 @@ class MainWindowAssistStudyTest : public QObject {
     own.write(R"({"name": "Bar-steel", "densityKgM3": 7850, "youngsModulusMPa": 205000, "poissonsRatio": 0.29,
                   "yieldStrengthMPa": 300, "family": "Steel"})");
     own.close();
-    window.studyPanel->AskTheMaterialLibrary();
-    window.thermalPanel->AskTheMaterialLibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(window.studyPanel->LibraryAnswered() && window.thermalPanel->LibraryAnswered(), 20000);
+    window.study().studyPanel->AskTheMaterialLibrary();
+    window.study().thermalPanel->AskTheMaterialLibrary();
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered() && window.study().thermalPanel->LibraryAnswered(), 20000);
     const QJsonObject steel{{"op", "study.condition"}, {"condition", "Material"}, {"body", "Solid1"},
                             {"material", "Steel-S235"}};
     QCOMPARE(StudyOpsTake(window, steel, std::make_shared<int>(0)), QString());
     QCOMPARE(window.CurrentWorkspace(), QString("Thermal"));
-    QCOMPARE(window.studyPanel->MaterialChosenName(), QString("Steel-S235"));
-    QCOMPARE(window.thermalPanel->findChild<QWidget*>("ThermalMaterialChoice")->findChild<QComboBox*>()->currentText(),
+    QCOMPARE(window.study().studyPanel->MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(window.study().thermalPanel->findChild<QWidget*>("ThermalMaterialChoice")->findChild<QComboBox*>()->currentText(),
              QString("Steel-S235"));
-    QVERIFY(!window.thermalPanel->ReadingCard());
+    QVERIFY(!window.study().thermalPanel->ReadingCard());
     // The own card has no thermal figures: taken by the Strength panel only, which is enough.
     QJsonObject bar = steel;
     bar.insert("material", "Bar-steel");
     bar.insert("study", "strength");
     QCOMPARE(StudyOpsTake(window, bar, std::make_shared<int>(0)), QString());
     QCOMPARE(window.CurrentWorkspace(), QString("Strength"));
-    QCOMPARE(window.studyPanel->MaterialChosenName(), QString("Bar-steel"));
+    QCOMPARE(window.study().studyPanel->MaterialChosenName(), QString("Bar-steel"));
     QJsonObject none = steel;
     none.insert("material", "Unobtainium");
     QCOMPARE(StudyOpsTake(window, none, std::make_shared<int>(0)),
@@ -208,9 +209,9 @@ class MainWindowAssistStudyTest : public QObject {
     // and the +x side loaded, so the study solves on them: the -x side holds the block's
     // own first face.
     QCOMPARE(StudyOpsTake(window, run, boundaries), QString());
-    QCOMPARE(window.studyPanel->SpecNow().value("restraint").toObject().value("faces").toArray(),
+    QCOMPARE(window.study().studyPanel->SpecNow().value("restraint").toObject().value("faces").toArray(),
              QJsonArray{StudyOpsToken(window, "face", 1)});
-    QCOMPARE(window.studyPanel->findChild<QWidget*>("StudyMeshSize")->findChild<QDoubleSpinBox*>()->value(), 2.5);
+    QCOMPARE(window.study().studyPanel->findChild<QWidget*>("StudyMeshSize")->findChild<QDoubleSpinBox*>()->value(), 2.5);
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {StudyOpsToken(window, "face", 1)}), boundaries),
              QString());
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Force", {StudyOpsToken(window, "face", 2)},
@@ -218,13 +219,13 @@ class MainWindowAssistStudyTest : public QObject {
                           boundaries),
              QString());
     QCOMPARE(StudyOpsTake(window, run, boundaries), QString());
-    QCOMPARE(window.studyPanel->OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(window.study().studyPanel->OutcomeNow(), int(StudyPanel::Solved));
     // A mesh size the panel does not take is the panel's refusal, and no solve starts.
     QJsonObject coarse = run;
     coarse.insert("spec", QJsonObject{{"meshSizeMm", 5000}});
     QCOMPARE(StudyOpsTake(window, coarse, boundaries),
              QString("StudyMeshSize takes 0.01 to 1000 and 5000 is outside it, so it was clamped to 1000"));
-    QCOMPARE(window.studyPanel->OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(window.study().studyPanel->OutcomeNow(), int(StudyPanel::Solved));
   }
 
   // The export's wait is over once the export answered: a solve that outlasts it ends
@@ -246,7 +247,7 @@ class MainWindowAssistStudyTest : public QObject {
     const KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "700");
     const QJsonObject run{{"op", "study.run"}, {"spec", QJsonObject{{"meshSizeMm", 2.5}}}};
     QCOMPARE(StudyOpsTake(window, run, boundaries), QString());
-    QCOMPARE(window.studyPanel->OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(window.study().studyPanel->OutcomeNow(), int(StudyPanel::Solved));
   }
   // A new material chosen for the study rebuilds a part that has a spec file of its own:
   // between the edit and its build no STEP holds the part, and the faces picked in the
@@ -268,22 +269,22 @@ class MainWindowAssistStudyTest : public QObject {
     QString reason;
     for (const char* role : {"restraint", "load"}) {
       window.viewport->SelectFaces({int(names.size()) + 1});
-      QVERIFY2(window.TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
-      QTRY_VERIFY2(window.studyPanel->FacesOf(role).size() == 1, qPrintable(window.lastMessage));
-      names << window.studyPanel->FacesOf(role).first().name;
+      QVERIFY2(window.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
+      QTRY_VERIFY2(window.study().studyPanel->FacesOf(role).size() == 1, qPrintable(window.lastMessage));
+      names << window.study().studyPanel->FacesOf(role).first().name;
     }
-    QTRY_VERIFY(window.studyPanel->Measured() && !window.studyPanel->Carrying());
+    QTRY_VERIFY(window.study().studyPanel->Measured() && !window.study().studyPanel->Carrying());
     const int before = built();
     // What choosing a card in the panel does to the part's one material.
     QVERIFY2(window.SetPartField("material", "Aluminium-6061-T6", reason), qPrintable(reason));
     QTRY_COMPARE(built(), before + 1);
-    QTRY_VERIFY(window.studyPanel->SubjectPath() == QDir(folder.path()).absoluteFilePath("block.step") &&
-                window.studyPanel->Measured() && !window.studyPanel->Carrying());
-    QCOMPARE(window.studyPanel->CarriedSentences(),
+    QTRY_VERIFY(window.study().studyPanel->SubjectPath() == QDir(folder.path()).absoluteFilePath("block.step") &&
+                window.study().studyPanel->Measured() && !window.study().studyPanel->Carrying());
+    QCOMPARE(window.study().studyPanel->CarriedSentences(),
              (QStringList{"Fixed Support: kept on " + names[0], "Force: kept on " + names[1]}));
-    QCOMPARE(window.studyPanel->FacesOf("restraint").size(), 1);
-    QCOMPARE(window.studyPanel->FacesOf("load").size(), 1);
-    QVERIFY(window.studyPanel->CarryNote().isEmpty());
+    QCOMPARE(window.study().studyPanel->FacesOf("restraint").size(), 1);
+    QCOMPARE(window.study().studyPanel->FacesOf("load").size(), 1);
+    QVERIFY(window.study().studyPanel->CarryNote().isEmpty());
   }
 };
 

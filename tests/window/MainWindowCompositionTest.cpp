@@ -10,6 +10,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/SlmHubFamily.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -52,12 +53,12 @@ class MainWindowCompositionTest : public QObject {
   // and its controls say what they do on the info line.
   void PosePlayerExplainsOnTheInfoLine() {
     MainWindow window;
-    QVERIFY(window.posePlayer && window.strip().mediaStrip && window.infoLine);
-    const int player = window.centreLayout->indexOf(window.posePlayer);
+    QVERIFY(window.study().posePlayer && window.strip().mediaStrip && window.infoLine);
+    const int player = window.centreLayout->indexOf(window.study().posePlayer);
     QVERIFY(player > window.centreLayout->indexOf(window.centreStack));
     QCOMPARE(window.centreLayout->indexOf(window.strip().mediaStrip), player + 1);
-    auto* play = window.posePlayer->findChild<QWidget*>(QStringLiteral("PosePlayerPlay"));
-    auto* scrub = window.posePlayer->findChild<QSlider*>(QStringLiteral("PosePlayerScrub"));
+    auto* play = window.study().posePlayer->findChild<QWidget*>(QStringLiteral("PosePlayerPlay"));
+    auto* scrub = window.study().posePlayer->findChild<QSlider*>(QStringLiteral("PosePlayerScrub"));
     QVERIFY(play && scrub);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(play, &enter);

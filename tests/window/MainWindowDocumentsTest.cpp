@@ -17,6 +17,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/ScanFamily.h"
+#include "window/StudyFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -607,12 +608,12 @@ class MainWindowDocumentsTest : public QObject {
     QVERIFY(!window.reopeningStudy);
     // Its record is opened again in the same tab; this one is not on disk, so the sheet
     // says why under the opener's heading.
-    QVERIFY2(window.studySheet->WhatItSays().startsWith(QStringLiteral("Opening stress results")),
-             qPrintable(window.studySheet->WhatItSays()));
+    QVERIFY2(window.study().studySheet->WhatItSays().startsWith(QStringLiteral("Opening stress results")),
+             qPrintable(window.study().studySheet->WhatItSays()));
 
-    window.shownStudyKind = "Strength";
+    window.study().shownStudyKind = "Strength";
     QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
-    QVERIFY(window.shownStudyKind.isEmpty());
+    QVERIFY(window.study().shownStudyKind.isEmpty());
     QVERIFY(window.resultPanel->WhatItSays().contains("no result open: the last one was closed, and the part is back"));
     QCOMPARE(window.CurrentDocument(), 0);
   }

@@ -5,6 +5,8 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ResultVideoFamily.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +32,8 @@ bool OpenFfmpegBracket(MainWindow& window, const QTemporaryDir& folder) {
   const QString path = folder.filePath("bracket.stress.field.json");
   QString why;
   if (!ReadFieldRecordFile(path, window.fieldRecord, why)) return false;
-  window.fieldPath = QFileInfo(path).absoluteFilePath();
-  window.fieldReason.clear();
+  window.study().fieldPath = QFileInfo(path).absoluteFilePath();
+  window.study().fieldReason.clear();
   window.fieldColumnShown = 0;
   return window.viewport && window.viewport->ShowField(window.fieldRecord, 0, why);
 }
@@ -59,8 +61,8 @@ class MainWindowFfmpegTest : public QObject {
     MainWindow window;
     QVERIFY(OpenFfmpegBracket(window, folder));
     QString reason;
-    QVERIFY(window.PickExportRenderer("viewport", reason));
-    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY(window.resultVideo().PickExportRenderer("viewport", reason));
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_VERIFY_WITH_TIMEOUT(FfmpegExportLine(window).startsWith("Video  ") || window.lastWarning, 240000);
     QVERIFY2(QRegularExpression("^Video  bracket-grow\\.viewport\\.mp4  48 frames at 1920 x 1080, [0-9.e+-]+ s a "
                                 "frame, libx264$")
@@ -90,8 +92,8 @@ class MainWindowFfmpegTest : public QObject {
     MainWindow window;
     QVERIFY(OpenFfmpegBracket(window, folder));
     QString reason;
-    QVERIFY(window.PickExportRenderer("cycles", reason));
-    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY(window.resultVideo().PickExportRenderer("cycles", reason));
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_VERIFY_WITH_TIMEOUT(FfmpegExportLine(window) != "Exporting  bracket-grow", 120000);
     QCOMPARE(FfmpegExportLine(window), QString("Video  bracket-grow.mp4  12 frames"));
     QVERIFY(!window.lastWarning);
@@ -105,7 +107,7 @@ class MainWindowFfmpegTest : public QObject {
 
     // The frames and the film are taken: the next export of the column is numbered.
     QJsonObject spec;
-    QVERIFY(window.ResultVideoSpec(spec, reason));
+    QVERIFY(window.resultVideo().ResultVideoSpec(spec, reason));
     QCOMPARE(spec.value("name").toString(), QString("bracket-grow-2"));
   }
 };

@@ -5,6 +5,7 @@
 #include "common/Sidecar.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -26,26 +27,26 @@ class MainWindowFieldsTest : public QObject {
     MainWindow window;
     QVERIFY(window.viewport);
     QVERIFY(window.viewport->Parts().empty());
-    window.ReadFieldBeside(folder.path(), "parts/bracket.step", true, "bracket.stress.field.json");
-    QVERIFY2(window.fieldRecord.read, qPrintable(window.fieldReason));
-    QCOMPARE(window.fieldReason, QString());
-    QCOMPARE(window.fieldPath, QFileInfo(folder.filePath("bracket.stress.field.json")).absoluteFilePath());
-    QCOMPARE(window.fieldMeshPath, QFileInfo(folder.filePath("parts/bracket.stl")).absoluteFilePath());
+    window.study().ReadFieldBeside(folder.path(), "parts/bracket.step", true, "bracket.stress.field.json");
+    QVERIFY2(window.fieldRecord.read, qPrintable(window.study().fieldReason));
+    QCOMPARE(window.study().fieldReason, QString());
+    QCOMPARE(window.study().fieldPath, QFileInfo(folder.filePath("bracket.stress.field.json")).absoluteFilePath());
+    QCOMPARE(window.study().fieldMeshPath, QFileInfo(folder.filePath("parts/bracket.stl")).absoluteFilePath());
     QCOMPARE(window.viewport->Parts().size(), size_t(1));
     QVERIFY(window.viewport->FieldShown());
     QCOMPARE(window.viewport->FieldShown()->name, QString("displacementMm"));
     QCOMPARE(window.fieldColumnShown, 0);
 
     QString reason;
-    QVERIFY(window.PickFieldNamed("vonMisesMPa", reason));
+    QVERIFY(window.study().PickFieldNamed("vonMisesMPa", reason));
     QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
     QCOMPARE(window.fieldColumnShown, 1);
 
     // A record without a field takes the one shown away.
-    window.ReadFieldBeside(folder.path(), "parts/bracket.step", false, QString());
+    window.study().ReadFieldBeside(folder.path(), "parts/bracket.step", false, QString());
     QVERIFY(!window.fieldRecord.read);
     QVERIFY(!window.viewport->FieldShown());
-    QVERIFY(!window.PickFieldColumn(0, reason));
+    QVERIFY(!window.study().PickFieldColumn(0, reason));
     QCOMPARE(reason, QString("field  -"));
   }
 
@@ -56,16 +57,16 @@ class MainWindowFieldsTest : public QObject {
     QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
     QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
     MainWindow window;
-    window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
     QVERIFY(window.fieldRecord.read);
-    window.shownStudyKind = "Strength";
-    window.stressRecordPath = folder.filePath("bracket.cadstress.json");
-    window.ForgetTheResult("Result closed.");
+    window.study().shownStudyKind = "Strength";
+    window.study().stressRecordPath = folder.filePath("bracket.cadstress.json");
+    window.study().ForgetTheResult("Result closed.");
     QVERIFY(!window.fieldRecord.read);
-    QCOMPARE(window.fieldPath, QString());
-    QCOMPARE(window.fieldMeshPath, QString());
-    QCOMPARE(window.shownStudyKind, QString());
-    QCOMPARE(window.stressRecordPath, QString());
+    QCOMPARE(window.study().fieldPath, QString());
+    QCOMPARE(window.study().fieldMeshPath, QString());
+    QCOMPARE(window.study().shownStudyKind, QString());
+    QCOMPARE(window.study().stressRecordPath, QString());
     QVERIFY(window.viewport->FieldShown());
     QString reason;
     QVERIFY(!window.CallService("PickFieldColumn", {"0"}, reason));
@@ -94,13 +95,13 @@ class MainWindowFieldsTest : public QObject {
     }
     QVERIFY(!expected.isEmpty());
     MainWindow window;
-    window.ReadFieldBeside(folder, "bracket.step", true, named);
+    window.study().ReadFieldBeside(folder, "bracket.step", true, named);
     QVERIFY(!window.fieldRecord.read);
-    QCOMPARE(window.fieldReason, expected);
-    QCOMPARE(window.fieldMeshPath, QString());
+    QCOMPARE(window.study().fieldReason, expected);
+    QCOMPARE(window.study().fieldMeshPath, QString());
     QVERIFY(window.viewport->Parts().empty());
     QString reason;
-    QVERIFY(!window.PickFieldColumn(0, reason));
+    QVERIFY(!window.study().PickFieldColumn(0, reason));
     QCOMPARE(reason, expected);
   }
 
@@ -123,9 +124,9 @@ class MainWindowFieldsTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(ResultsCopyField(folder.filePath("f.field.json")));
     MainWindow window;
-    window.ReadFieldBeside(folder.path(), "bracket.step", withField, "f.field.json");
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", withField, "f.field.json");
     QString said;
-    QVERIFY(!(name.isEmpty() ? window.PickFieldColumn(column, said) : window.PickFieldNamed(name, said)));
+    QVERIFY(!(name.isEmpty() ? window.study().PickFieldColumn(column, said) : window.study().PickFieldNamed(name, said)));
     QCOMPARE(said, reason);
   }
 };

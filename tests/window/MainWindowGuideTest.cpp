@@ -5,6 +5,7 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -51,9 +52,9 @@ class MainWindowGuideTest : public QObject {
     QVERIFY(w.guideStrip->isHidden());
     QVERIFY(w.GuideStripSaid().isEmpty());
     w.projectRoot = dir.path();
-    w.reportWritten = true;
+    w.study().reportWritten = true;
     w.FirstPartGuided();
-    QVERIFY(!w.reportWritten);
+    QVERIFY(!w.study().reportWritten);
     QVERIFY(!w.partInHand.name.isEmpty());
     w.ShowViewportPage();
     w.NoteGuide();
@@ -98,11 +99,11 @@ class MainWindowGuideTest : public QObject {
     MainWindow w;
     w.workspaces->SwitchTo(QStringLiteral("Strength"));
     w.ShowViewportPage();
-    QCOMPARE(w.GuideFacts().studySteps, w.studyPanel->StepsSaid());
+    QCOMPARE(w.GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
     QCOMPARE(w.NextStepSaid(), QStringLiteral("Simulation: no solid in the part"));
-    w.studyPanel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(w.studyPanel->Measured(), 20000);
-    QCOMPARE(w.GuideFacts().studySteps, w.studyPanel->StepsSaid());
+    w.study().studyPanel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
+    QCOMPARE(w.GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
     QCOMPARE(w.NextStepSaid(), QStringLiteral("Material: select a body"));
     w.workspaces->SwitchTo(QStringLiteral("Model"));
     QVERIFY(w.GuideFacts().studySteps.isEmpty());

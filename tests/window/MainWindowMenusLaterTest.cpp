@@ -15,6 +15,7 @@
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
 #include "window/RenderFamily.h"
+#include "window/StudyFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
@@ -201,8 +202,8 @@ class MainWindowMenusLaterTest : public QObject {
     QFETCH(QString, why);
     MainWindow w;
     w.NobodyIsHere();
-    w.posesBesideOpen = open;
-    w.posesBesideWhy = kept;
+    w.study().posesBesideOpen = open;
+    w.study().posesBesideWhy = kept;
     w.menus().NoteMenu(TopMenu(w, "M&otion"));
     for (const char* id : {"motion.play", "motion.first-frame", "motion.last-frame"}) {
       QCOMPARE(EntryById(&w, id)->isEnabled(), why.isEmpty());

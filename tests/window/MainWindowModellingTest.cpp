@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -173,19 +174,19 @@ class MainWindowModellingTest : public QObject {
   void StudyMesh() {
     MainWindow window;
     // The docks' study panels left out: meshing has nobody to ask.
-    window.studyPanel = nullptr;
-    window.thermalPanel = nullptr;
+    window.study().studyPanel = nullptr;
+    window.study().thermalPanel = nullptr;
     QString why;
-    QVERIFY(!window.ShowStudyMesh(false, why));
+    QVERIFY(!window.study().ShowStudyMesh(false, why));
     QCOMPARE(why, QString("Strength panel not available."));
-    QVERIFY(!window.ShowStudyMesh(true, why));
+    QVERIFY(!window.study().ShowStudyMesh(true, why));
     QCOMPARE(why, QString("Thermal panel not available."));
     // A thermal result on show is drawn from its own field, without meshing.
-    window.shownStudyKind = "Thermal";
+    window.study().shownStudyKind = "Thermal";
     window.fieldRecord.vertices = {0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 10};
     window.fieldRecord.triangles = {0, 1, 2, 0, 1, 3};
     window.fieldRecord.read = true;
-    QVERIFY(window.ShowStudyMesh(true, why));
+    QVERIFY(window.study().ShowStudyMesh(true, why));
     QCOMPARE(window.lastMessage,
              QString("Solve mesh: %1 surface triangles").arg(window.viewport->SolverMeshTriangles()));
   }

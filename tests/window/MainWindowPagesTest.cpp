@@ -6,6 +6,7 @@
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
 #include "window/SlmHubFamily.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 #include "sheets/DocumentSheet.h"
 #include "project/RecordDoors.h"
@@ -456,9 +457,9 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(made);
     QCOMPARE(made->parentWidget(), SheetOf(w.centreStack, w.materialsPage.index));
     w.ShowViewportPage();
-    w.studyPanel->AskTheMaterialLibrary();
-    w.thermalPanel->AskTheMaterialLibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(w.studyPanel->LibraryAnswered() && w.thermalPanel->LibraryAnswered(), 20000);
+    w.study().studyPanel->AskTheMaterialLibrary();
+    w.study().thermalPanel->AskTheMaterialLibrary();
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->LibraryAnswered() && w.study().thermalPanel->LibraryAnswered(), 20000);
 
     w.ShowMaterialsSheet(true);
     QCOMPARE(w.materialsSheet, made);
@@ -466,14 +467,14 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Strength study"));
     QVERIFY(!w.lastWarning);
     QVERIFY(!w.MaterialsSheetShowing());
-    QCOMPARE(w.studyPanel->MaterialChosenName(), QStringLiteral("Steel-S235"));
-    QVERIFY(w.studyPanel->MaterialChosen());
+    QCOMPARE(w.study().studyPanel->MaterialChosenName(), QStringLiteral("Steel-S235"));
+    QVERIFY(w.study().studyPanel->MaterialChosen());
 
     w.workspaces->SwitchTo(QStringLiteral("Thermal"));
     w.ShowMaterialsSheet(true);
     emit w.materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
     QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Thermal study"));
-    QCOMPARE(w.thermalPanel->findChild<QWidget*>(QStringLiteral("ThermalMaterialChoice"))
+    QCOMPARE(w.study().thermalPanel->findChild<QWidget*>(QStringLiteral("ThermalMaterialChoice"))
                  ->findChild<QComboBox*>()
                  ->currentText(),
              QStringLiteral("Steel-S235"));
@@ -485,10 +486,10 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(w.MaterialsSheetShowing());
 
     // With no study panel in the window the card has nowhere to go.
-    delete w.thermalPanel;
-    w.thermalPanel = nullptr;
-    delete w.studyPanel;
-    w.studyPanel = nullptr;
+    delete w.study().thermalPanel;
+    w.study().thermalPanel = nullptr;
+    delete w.study().studyPanel;
+    w.study().studyPanel = nullptr;
     emit w.materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
     QCOMPARE(w.lastMessage, QStringLiteral("No study panel takes it."));
     QVERIFY(w.MaterialsSheetShowing());

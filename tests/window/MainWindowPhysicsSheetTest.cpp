@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,7 @@ class MainWindowPhysicsSheetTest : public QObject {
     QCOMPARE(PhysicsRowValue(w, QStringLiteral("PhysicsRig")),
              QStringLiteral("base frame, 3 parts, 2 joints, 1 thruster, 1 coupling"));
     QCOMPARE(w.DocumentInFront()->kind, QStringLiteral("rig run"));
-    QCOMPARE(w.posesBesideFrames, 3);
+    QCOMPARE(w.study().posesBesideFrames, 3);
     // Opened by its kind, the record reaches the same page.
     w.ShowPhysicsSheet(false);
     QString reason;
@@ -71,7 +72,7 @@ class MainWindowPhysicsSheetTest : public QObject {
     QVERIFY(row);
     QTest::mouseClick(row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).at(1), Qt::LeftButton);
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.viewport.data()));
-    QVERIFY(w.posePlayer && w.posePlayer->Holds());
+    QVERIFY(w.study().posePlayer && w.study().posePlayer->Holds());
     QCOMPARE(w.viewport->PoseFrame(), 0);
   }
 
@@ -88,13 +89,13 @@ class MainWindowPhysicsSheetTest : public QObject {
     MainWindow w;
     w.OpenPhysicsRecordFile(path);
     QVERIFY(w.PhysicsSheetShowing());
-    QVERIFY(!w.posesRecord.read);
-    QVERIFY(!w.posesReason.isEmpty());
+    QVERIFY(!w.study().posesRecord.read);
+    QVERIFY(!w.study().posesReason.isEmpty());
     // The red row carries the reader's sentence, and picking nothing plays nothing.
-    QCOMPARE(PhysicsRowValue(w, QStringLiteral("PhysicsPoses")), w.posesReason);
+    QCOMPARE(PhysicsRowValue(w, QStringLiteral("PhysicsPoses")), w.study().posesReason);
     QString why;
-    QVERIFY(!w.PlayOpenPoses(why));
-    QCOMPARE(why, w.posesReason);
+    QVERIFY(!w.study().PlayOpenPoses(why));
+    QCOMPARE(why, w.study().posesReason);
   }
 
   void RefusesWhatCannotBeShownOnTheSamePage_data() {

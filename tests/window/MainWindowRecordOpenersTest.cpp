@@ -8,6 +8,7 @@
 #include "studies/RecordDock.h"
 #include "studies/StudySheet.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ QString OpenerRefusalOn(MainWindow& w, const QString& prefix) {
 
 // The Results dock brought forward with the stress sheet on top (the window is not shown).
 bool OpenerStudySheetForward(MainWindow& w) {
-  return !w.resultsDock->isHidden() && w.resultsDock->CurrentPage() == w.studySheetPage;
+  return !w.resultsDock->isHidden() && w.resultsDock->CurrentPage() == w.study().studySheetPage;
 }
 
 // What the window said last, on its info line.
@@ -173,18 +174,18 @@ class MainWindowRecordOpenersTest : public QObject {
     QVERIFY(!w.lastWarning);
     QCOMPARE(w.documents.last().kind, QStringLiteral("study"));
     QCOMPARE(w.documents.last().path, record);
-    QCOMPARE(w.shownStudyKind, QStringLiteral("Strength"));
-    QCOMPARE(w.stressRecordPath, record);
+    QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));
+    QCOMPARE(w.study().stressRecordPath, record);
     QCOMPARE(w.probeYieldMPa, 0.0);  // two materials: no one yield stands for the part
     QVERIFY(w.fieldRecord.read);
-    const QString said = w.studySheet->WhatItSays();
+    const QString said = w.study().studySheet->WhatItSays();
     QVERIFY2(said.startsWith(QStringLiteral("Summary\nPeak Von Mises Stress (Element)  120.5 MPa, worst load case\n")),
              qPrintable(said));
     QVERIFY(said.contains(QStringLiteral("\nConvergence Study:  kesk converge 0.9\n")));
     QVERIFY(said.contains(QStringLiteral("\nDetails\n")));
-    QVERIFY(w.studySheet->body->findChild<QWidget*>(QStringLiteral("StudyField1")));
-    QVERIFY(w.studySheet->body->findChild<QWidget*>(QStringLiteral("StudyHarmonicPlot")));
-    QVERIFY(!w.studySheet->body->findChild<QWidget*>(QStringLiteral("StudySeriesMissing")));
+    QVERIFY(w.study().studySheet->body->findChild<QWidget*>(QStringLiteral("StudyField1")));
+    QVERIFY(w.study().studySheet->body->findChild<QWidget*>(QStringLiteral("StudyHarmonicPlot")));
+    QVERIFY(!w.study().studySheet->body->findChild<QWidget*>(QStringLiteral("StudySeriesMissing")));
 
     // The series named out of the record's folder is not read; the record still opens.
     QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
@@ -199,11 +200,11 @@ class MainWindowRecordOpenersTest : public QObject {
     ledFile.close();
     w.OpenStudyRecordFile(led);
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(led)));
-    const QString missing = w.studySheet->WhatItSays();
+    const QString missing = w.study().studySheet->WhatItSays();
     QVERIFY2(missing.contains(QStringLiteral("\nConvergence  Not available: ../outside.cadconverge.json lies outside ")),
              qPrintable(missing));
     QVERIFY(!missing.contains(QStringLiteral("Convergence Study:")));
-    QCOMPARE(w.stressRecordPath, led);
+    QCOMPARE(w.study().stressRecordPath, led);
 
     // Not JSON, and a record the reader refuses: the sheet says so under its heading.
     const QString text = dir.filePath(QStringLiteral("text.cadstress.json"));
@@ -225,13 +226,13 @@ class MainWindowRecordOpenersTest : public QObject {
       w.resultsDock->hide();
       w.OpenStudyRecordFile(path);
       QVERIFY(OpenerStudySheetForward(w));
-      QVERIFY2(w.studySheet->WhatItSays().startsWith(starts), qPrintable(w.studySheet->WhatItSays()));
-      QVERIFY(!w.studySheet->HoldsResult());
+      QVERIFY2(w.study().studySheet->WhatItSays().startsWith(starts), qPrintable(w.study().studySheet->WhatItSays()));
+      QVERIFY(!w.study().studySheet->HoldsResult());
       QCOMPARE(OpenerLastSaid(w), QString());
     }
     // Each refused record was begun in a tab of its own, so the study of led waits in its
     // tab and the report follows no record in front.
-    QVERIFY(w.stressRecordPath.isEmpty());
+    QVERIFY(w.study().stressRecordPath.isEmpty());
   }
 
   void DialogsAskInTheProjectFolderAndOpenWhatWasChosen() {

@@ -8,6 +8,7 @@
 #include "studies/StudySheet.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDockWidget>
 #include <QScrollArea>
@@ -92,7 +93,7 @@ class MainWindowResultPanelTest : public QObject {
     QFETCH(bool, shown);
     MainWindow window;
     const QStringList before = window.ResultPanelSaid();
-    window.studyPanel->Settle(StressSettled(outcome));
+    window.study().studyPanel->Settle(StressSettled(outcome));
     QCOMPARE(window.resultDock->isHidden(), !shown);
     if (shown) {
       QCOMPARE(window.ResultPanelSaid().first(), QString("Frame: Bracket"));
@@ -109,11 +110,11 @@ class MainWindowResultPanelTest : public QObject {
     settled.runFolder = "/runs/4";
     settled.record.name = "fin";
     settled.record.ofPath = "/p/plate.step";
-    window.thermalPanel->Settle(settled);
+    window.study().thermalPanel->Settle(settled);
     QVERIFY(!window.resultDock->isHidden());
     QCOMPARE(window.ResultPanelSaid().first(), QString("Plate: Fin"));
     // Forgetting the result empties the panel with the reason.
-    window.ForgetTheResult("no result open: the part changed");
+    window.study().ForgetTheResult("no result open: the part changed");
     QVERIFY(window.ResultPanelSaid().contains("no result open: the part changed"));
   }
 
@@ -156,16 +157,16 @@ class MainWindowResultPanelTest : public QObject {
     QCOMPARE(window.lastMessage, QString("no study with notes is on this page"));
     QVERIFY(window.lastWarning);
     QVERIFY(!window.resultsDock->isHidden());
-    QCOMPARE(window.resultsDock->CurrentPage(), window.studySheetPage);
+    QCOMPARE(window.resultsDock->CurrentPage(), window.study().studySheetPage);
 
     StudyPanel::Settlement settled = StressSettled(StudyPanel::Solved);
     settled.record.mismatches = {"the load moved", "two faces merged"};
-    window.studyPanel->Settle(settled);
-    window.ShowThermalSheet(true);
+    window.study().studyPanel->Settle(settled);
+    window.study().ShowThermalSheet(true);
     emit window.resultPanel->NotesWanted();
-    QCOMPARE(window.resultsDock->CurrentPage(), window.studySheetPage);
-    QCOMPARE(window.studySheet->InfoLine(), NotesOf(settled.record, StudyConverge(), false).join("  "));
-    QVERIFY(window.studySheet->InfoLine().startsWith("the load moved  two faces merged  "));
+    QCOMPARE(window.resultsDock->CurrentPage(), window.study().studySheetPage);
+    QCOMPARE(window.study().studySheet->InfoLine(), NotesOf(settled.record, StudyConverge(), false).join("  "));
+    QVERIFY(window.study().studySheet->InfoLine().startsWith("the load moved  two faces merged  "));
     QCOMPARE(window.lastMessage, QString("said it"));
   }
 };

@@ -4,6 +4,7 @@
 #include "common/FieldRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QAction>
 #include <QtTest>
@@ -103,8 +104,8 @@ class MainWindowResultStripTest : public QObject {
     MainWindow w;
     QVERIFY(w.toolRow && w.viewport);
     w.fieldRecord = ResultStripField(columns);
-    w.fieldReason = fieldWhy;
-    w.shownStudyKind = kind;
+    w.study().fieldReason = fieldWhy;
+    w.study().shownStudyKind = kind;
     QString why;
     if (drawn >= 0) QVERIFY2(w.viewport->ShowField(w.fieldRecord, drawn, why), qPrintable(why));
     w.NoteResultStrip();
@@ -182,7 +183,7 @@ class MainWindowResultStripShownTest : public QObject {
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowStudySheet(true);
+    w.study().ShowStudySheet(true);
     QVERIFY(w.StudySheetShowing());
     w.NoteResultStrip();
     QCOMPARE(ResultStripSaid(w, "Result/None"), QString("ready"));

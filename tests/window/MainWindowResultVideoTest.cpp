@@ -7,6 +7,8 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ResultVideoFamily.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +49,8 @@ bool WriteResultVideoField(const QString& path, const QList<QPair<QString, QStri
 bool OpenResultVideoField(MainWindow& window, const QString& path, int column) {
   QString why;
   if (!ReadFieldRecordFile(path, window.fieldRecord, why)) return false;
-  window.fieldPath = QFileInfo(path).absoluteFilePath();
-  window.fieldReason.clear();
+  window.study().fieldPath = QFileInfo(path).absoluteFilePath();
+  window.study().fieldReason.clear();
   window.fieldColumnShown = column;
   return window.viewport && window.viewport->ShowField(window.fieldRecord, column, why);
 }
@@ -72,20 +74,20 @@ class MainWindowResultVideoTest : public QObject {
     MainWindow window;
     QVERIFY(window.resultPanel);
     QString reason;
-    QVERIFY(!window.PlayResult(reason));
+    QVERIFY(!window.resultVideo().PlayResult(reason));
     QCOMPARE(reason, QString("No result shown."));
 
     const QString path = folder.filePath("beam.stress.field.json");
     QVERIFY(WriteResultVideoField(path, {{"vonMisesMPa", ""}}));
     QVERIFY(OpenResultVideoField(window, path, 0));
     auto* button = window.resultPanel->findChild<QPushButton*>("ResultAnimate");
-    QVERIFY(window.PlayResult(reason));
+    QVERIFY(window.resultVideo().PlayResult(reason));
     QCOMPARE(window.viewport->FieldAnimationKind(), QString("grow"));
     QCOMPARE(button->text(), QString("Stop"));
     QCOMPARE(window.lastMessage, QString("Playing  grow"));
     QVERIFY(!window.lastWarning);
 
-    QVERIFY(window.PlayResult(reason));
+    QVERIFY(window.resultVideo().PlayResult(reason));
     QCOMPARE(window.viewport->FieldAnimationKind(), QString());
     QCOMPARE(button->text(), QString("Animate"));
   }
@@ -105,7 +107,7 @@ class MainWindowResultVideoTest : public QObject {
     QFETCH(QString, after);
     MainWindow window;
     QString reason;
-    QCOMPARE(window.PickExportRenderer(asked, reason), taken);
+    QCOMPARE(window.resultVideo().PickExportRenderer(asked, reason), taken);
     QCOMPARE(reason, taken ? QString() : QString("the Result panel offers viewport and cycles, not %1").arg(asked));
     QCOMPARE(window.resultPanel->ExportRenderer(), after);
   }
@@ -152,7 +154,7 @@ class MainWindowResultVideoTest : public QObject {
     expected.insert("world", "studio");
     QJsonObject spec{{"left", "over"}};
     QString reason;
-    QVERIFY2(window.ResultVideoSpec(spec, reason), qPrintable(reason));
+    QVERIFY2(window.resultVideo().ResultVideoSpec(spec, reason), qPrintable(reason));
     QCOMPARE(spec, expected);
   }
 
@@ -167,16 +169,16 @@ class MainWindowResultVideoTest : public QObject {
     QVERIFY(OpenResultVideoField(window, path, 0));
     QJsonObject spec;
     QString reason;
-    QVERIFY(window.ResultVideoSpec(spec, reason));
+    QVERIFY(window.resultVideo().ResultVideoSpec(spec, reason));
     QCOMPARE(spec.value("name").toString(), QString("abcdefghijklmnopqrstuvwx-grow"));
     QCOMPARE(spec.value("field").toString(), stem);
 
     QVERIFY(QFile(folder.filePath("abcdefghijklmnopqrstuvwx-grow.mp4")).open(QIODevice::WriteOnly));
-    QVERIFY(window.ResultVideoSpec(spec, reason));
+    QVERIFY(window.resultVideo().ResultVideoSpec(spec, reason));
     QCOMPARE(spec.value("name").toString(), QString("abcdefghijklmnopqrstu-grow-2"));
 
     QVERIFY(QDir(folder.path()).mkdir("abcdefghijklmnopqrstu-grow-2.frames"));
-    QVERIFY(window.ResultVideoSpec(spec, reason));
+    QVERIFY(window.resultVideo().ResultVideoSpec(spec, reason));
     QCOMPARE(spec.value("name").toString(), QString("abcdefghijklmnopqrstu-grow-3"));
   }
 
@@ -189,21 +191,21 @@ class MainWindowResultVideoTest : public QObject {
     const QJsonObject untouched{{"left", "over"}};
     QJsonObject spec = untouched;
     QString reason;
-    QVERIFY(!window.ResultVideoSpec(spec, reason));
+    QVERIFY(!window.resultVideo().ResultVideoSpec(spec, reason));
     QCOMPARE(reason, QString("no result field is open, so there is nothing to animate"));
-    window.fieldReason = "beam.stress.field.json is not a field sidecar";
-    QVERIFY(!window.ResultVideoSpec(spec, reason));
-    QCOMPARE(reason, window.fieldReason);
+    window.study().fieldReason = "beam.stress.field.json is not a field sidecar";
+    QVERIFY(!window.resultVideo().ResultVideoSpec(spec, reason));
+    QCOMPARE(reason, window.study().fieldReason);
 
     QVERIFY(OpenResultVideoField(window, path, 0));
     window.fieldColumnShown = 1;
-    QVERIFY(!window.ResultVideoSpec(spec, reason));
+    QVERIFY(!window.resultVideo().ResultVideoSpec(spec, reason));
     QCOMPARE(reason, QString("no column of the field is drawn on the part"));
     window.fieldColumnShown = 0;
-    QVERIFY(window.PlayResult(reason));
-    QVERIFY(!window.ResultVideoSpec(spec, reason));
+    QVERIFY(window.resultVideo().PlayResult(reason));
+    QVERIFY(!window.resultVideo().ResultVideoSpec(spec, reason));
     QCOMPARE(reason, QString("the result is playing; stop it and the shown column is the one exported"));
-    QVERIFY(!window.ExportResultVideo(reason));
+    QVERIFY(!window.resultVideo().ExportResultVideo(reason));
     QCOMPARE(reason, QString("the result is playing; stop it and the shown column is the one exported"));
     QCOMPARE(spec, untouched);
   }
@@ -232,7 +234,7 @@ class MainWindowResultVideoTest : public QObject {
     QFETCH(QJsonObject, reply);
     QFETCH(QString, message);
     QFETCH(QString, text);
-    QCOMPARE(MainWindow::ResultVideoSettledText(outcome, reply, message), text);
+    QCOMPARE(ResultVideoFamily::ResultVideoSettledText(outcome, reply, message), text);
   }
 
   // With cycles the spec is written beside the field and the engine's animate runs
@@ -245,26 +247,26 @@ class MainWindowResultVideoTest : public QObject {
     MainWindow window;
     QVERIFY(OpenResultVideoField(window, path, 0));
     QString reason;
-    QVERIFY(window.PickExportRenderer("cycles", reason));
+    QVERIFY(window.resultVideo().PickExportRenderer("cycles", reason));
     QJsonObject spec;
-    QVERIFY(window.ResultVideoSpec(spec, reason));
+    QVERIFY(window.resultVideo().ResultVideoSpec(spec, reason));
     {
       KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "30000");
-      QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+      QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     }
     QFile written(folder.filePath("beam-grow.animatespec.json"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(written.readAll()).object(), spec);
     QCOMPARE(ExportLineOf(window), QString("Exporting  beam-grow"));
-    QVERIFY(window.animateRun.Alive());
-    QVERIFY(!window.ExportResultVideo(reason));
+    QVERIFY(window.resultVideo().animateRun.Alive());
+    QVERIFY(!window.resultVideo().ExportResultVideo(reason));
     QCOMPARE(reason, QString("a video is already being written from this window"));
 
-    window.animateRun.Stop();
+    window.resultVideo().animateRun.Stop();
     QTRY_COMPARE(ExportLineOf(window), QString("Not exported"));
     QVERIFY(window.lastWarning);
 
-    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_COMPARE(ExportLineOf(window),
                  QString("Frames  12  video  none: ffmpeg not found, so the frames were drawn and no video was encoded"));
     QCOMPARE(window.lastMessage, ExportLineOf(window));
@@ -280,8 +282,8 @@ class MainWindowResultVideoTest : public QObject {
     MainWindow window;
     QVERIFY(OpenResultVideoField(window, path, 0));
     QString reason;
-    QVERIFY(window.PickExportRenderer("cycles", reason));
-    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY(window.resultVideo().PickExportRenderer("cycles", reason));
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_COMPARE(ExportLineOf(window), QString("Frames  12  video  none: ffmpeg exited 1 and wrote no video"));
     QVERIFY(!QFileInfo::exists(folder.filePath("beam-grow.mp4")));
     QCOMPARE(QDir(folder.filePath("beam-grow.frames")).entryList(QDir::Files).size(), 12);
@@ -295,12 +297,12 @@ class MainWindowResultVideoTest : public QObject {
     MainWindow window;
     QVERIFY(OpenResultVideoField(window, path, 0));
     QString reason;
-    QVERIFY(window.PickExportRenderer("cycles", reason));
+    QVERIFY(window.resultVideo().PickExportRenderer("cycles", reason));
     QVERIFY(QDir(folder.path()).mkdir("beam-grow.animatespec.json"));
-    QVERIFY(!window.ExportResultVideo(reason));
+    QVERIFY(!window.resultVideo().ExportResultVideo(reason));
     QVERIFY2(reason.startsWith("beam-grow.animatespec.json could not be written beside the field file: "),
              qPrintable(reason));
-    QVERIFY(!window.animateRun.Alive());
+    QVERIFY(!window.resultVideo().animateRun.Alive());
   }
 
   // With the viewport renderer no spec is written: an off-screen viewport plays the
@@ -313,17 +315,17 @@ class MainWindowResultVideoTest : public QObject {
     QVERIFY(OpenResultVideoField(window, path, 0));
     KeskTest::Env missing("KESK_STANDIN_FFMPEG", "missing");
     QString reason;
-    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QCOMPARE(ExportLineOf(window), QString("Drawing  beam-grow  with the viewport"));
-    QVERIFY(window.videoViewport);
+    QVERIFY(window.resultVideo().videoViewport);
     QCOMPARE(window.viewport->FieldAnimationKind(), QString());
-    QVERIFY(!window.ExportResultVideo(reason));
+    QVERIFY(!window.resultVideo().ExportResultVideo(reason));
     QCOMPARE(reason, QString("a video is already being written from this window"));
     QTRY_COMPARE(ExportLineOf(window),
                  QString("ffmpeg not found. Unavailable: viewport videos. install ffmpeg, or point "
                          "KESK_STANDIN_FFMPEG at it"));
     QVERIFY(window.lastWarning);
-    QVERIFY(!window.videoViewport);
+    QVERIFY(!window.resultVideo().videoViewport);
     QVERIFY(!QFileInfo::exists(folder.filePath("beam-grow.animatespec.json")));
   }
 
@@ -339,15 +341,15 @@ class MainWindowResultVideoTest : public QObject {
     QVERIFY(QFile(folder.filePath("beam-steps.viewport.mp4")).open(QIODevice::WriteOnly));
     KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(folder, " V....D libx264  x264", 0, false).toUtf8());
     QString reason;
-    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_VERIFY_WITH_TIMEOUT(ExportLineOf(window).startsWith("Video  "), 60000);
     QVERIFY2(ExportLineOf(window).startsWith("Video  beam-steps-2.viewport.mp4  3 frames at 1920 x 1080, "),
              qPrintable(ExportLineOf(window)));
     QCOMPARE(window.lastMessage, ExportLineOf(window));
     QVERIFY(!window.lastWarning);
     QCOMPARE(window.viewport->FieldAnimationKind(), QString());
-    QTRY_VERIFY(!window.viewportVideo);
-    QVERIFY(!window.videoViewport);
+    QTRY_VERIFY(!window.resultVideo().viewportVideo);
+    QVERIFY(!window.resultVideo().videoViewport);
 
     QFile file(folder.filePath("beam-steps-2.viewportvideo.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -373,8 +375,8 @@ class MainWindowResultVideoTest : public QObject {
     MainWindow window;
     QVERIFY(OpenResultVideoField(window, path, 0));
     QString reason;
-    QVERIFY(window.PickExportRenderer("cycles", reason));
-    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY(window.resultVideo().PickExportRenderer("cycles", reason));
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QVERIFY(QFileInfo::exists(folder.filePath("-beam-grow.animatespec.json")));
     QTRY_COMPARE(ExportLineOf(window),
                  QString("Frames  12  video  none: ffmpeg not found, so the frames were drawn and no video was encoded"));
@@ -412,7 +414,7 @@ class MainWindowResultVideoTest : public QObject {
     QTemporaryDir tools;
     KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(tools, " V....D libx264  x264", 0, false).toUtf8());
     QString reason;
-    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_VERIFY_WITH_TIMEOUT(ExportLineOf(window).startsWith("Video  "), 120000);
     QFile file(study + "/beam-mode.viewportvideo.json");
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -9,6 +9,7 @@
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -509,9 +510,9 @@ class MainWindowRevisionsTest : public QObject {
     MainWindow window;
     QVERIFY(part.Open(window));
     QVERIFY(ResultsCopyField(part.folder.filePath("b.field.json")));
-    window.ReadFieldBeside(part.folder.path(), "bracket.step", true, "b.field.json");
+    window.study().ReadFieldBeside(part.folder.path(), "bracket.step", true, "b.field.json");
     QVERIFY(window.viewport->FieldShown());
-    QCOMPARE(window.fieldSpecStamp, MainWindow::SpecBytes(kRevisionsSpec));
+    QCOMPARE(window.study().fieldSpecStamp, MainWindow::SpecBytes(kRevisionsSpec));
     window.session->Ask(
         QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
         [&window](const EngineSession::Answer& answer) {
@@ -521,7 +522,7 @@ class MainWindowRevisionsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 20000);
     QVERIFY(!window.viewport->FieldShown());
     QVERIFY(!window.fieldRecord.read);
-    QCOMPARE(window.fieldSpecStamp, QByteArray());
+    QCOMPARE(window.study().fieldSpecStamp, QByteArray());
     QCOMPARE(window.lastMessage,
              QString("Results out of date: the part changed. Solve again. bracket rebuilt. Volume: 1600 mm³"));
     QCOMPARE(window.revisionNote, QString());
@@ -543,10 +544,10 @@ class MainWindowRevisionsTest : public QObject {
     QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
     QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
     MainWindow window;
-    window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
     QVERIFY(window.viewport->FieldShown());
     window.partInHand.spec = RevisionsTaller();
-    window.fieldSpecStamp = solvedOn == "older" ? MainWindow::SpecBytes(kRevisionsSpec)
+    window.study().fieldSpecStamp = solvedOn == "older" ? MainWindow::SpecBytes(kRevisionsSpec)
                             : solvedOn == "same" ? MainWindow::SpecBytes(RevisionsTaller())
                                                  : QByteArray();
     window.lastMessage = "before";
@@ -557,7 +558,7 @@ class MainWindowRevisionsTest : public QObject {
              dropped ? QString("Results out of date: the part changed. Solve again.") : QString("before"));
     QCOMPARE(window.revisionNote,
              dropped ? QString("Results out of date: the part changed. Solve again") : QString());
-    QCOMPARE(window.fieldSpecStamp.isEmpty(), dropped || solvedOn == "none");
+    QCOMPARE(window.study().fieldSpecStamp.isEmpty(), dropped || solvedOn == "none");
     if (dropped && window.resultPanel)
       QVERIFY2(window.resultPanel->WhatItSays().join('\n').contains(
                    "no result open: the displacement  load case 1 field was solved on the part before this edit"),

@@ -7,6 +7,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -238,7 +239,7 @@ class MainWindowScreenFitTest : public QObject {
     QTRY_VERIFY(window.thermalDock->isVisible());
     window.resizeDocks({window.thermalDock}, {height}, Qt::Vertical);
     QPushButton* solve = nullptr;
-    for (QPushButton* each : window.thermalPanel->findChildren<QPushButton*>())
+    for (QPushButton* each : window.study().thermalPanel->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(each) == "thermal.run") solve = each;
     QVERIFY(solve);
     QTRY_VERIFY(window.thermalDock->height() <= height + 40);
@@ -272,14 +273,14 @@ class MainWindowScreenFitTest : public QObject {
       if (KeskTest::HandIdOf(each) == solve) button = each;
     QVERIFY(button);
     const std::unique_ptr<QSignalSpy> settled(workspace == "Strength"
-                                                  ? new QSignalSpy(window.studyPanel, &StudyPanel::Settled)
-                                                  : new QSignalSpy(window.thermalPanel, &ThermalPanel::Settled));
+                                                  ? new QSignalSpy(window.study().studyPanel, &StudyPanel::Settled)
+                                                  : new QSignalSpy(window.study().thermalPanel, &ThermalPanel::Settled));
     if (workspace == "Strength") {
       // A stress study needs its material chosen before it can solve.
-      window.studyPanel->AskTheMaterialLibrary();
-      QTRY_VERIFY_WITH_TIMEOUT(window.studyPanel->LibraryAnswered(), 20000);
+      window.study().studyPanel->AskTheMaterialLibrary();
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
       QString why;
-      QVERIFY2(window.studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+      QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
       // The workspace exports the part for the study on its own; the faces wait for that
       // file and for the part's listed faces.
       QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
@@ -290,18 +291,18 @@ class MainWindowScreenFitTest : public QObject {
         if (each.index == 1) held = each.token;
         if (each.index == 2) loaded = each.token;
       }
-      QVERIFY2(window.studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
-      QVERIFY2(window.studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
+      QVERIFY2(window.study().studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
+      QVERIFY2(window.study().studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
     } else {
       // The part the workspace exported becomes the thermal subject once its dock shows,
       // and is measured; a heat study then needs a conductivity, its boundaries standing
       // on two sides by default.
       QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty(), 20000);
-      QTRY_COMPARE_WITH_TIMEOUT(window.thermalPanel->SubjectPath(), window.openPath, 20000);
-      QTRY_VERIFY_WITH_TIMEOUT(window.thermalPanel->Measured(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->SubjectPath(), window.openPath, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
       QString why;
-      QVERIFY2(window.thermalPanel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
-      QVERIFY2(window.thermalPanel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
+      QVERIFY2(window.study().thermalPanel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
+      QVERIFY2(window.study().thermalPanel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
     }
     // The holder of Solve says why it cannot run.
     QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(button->parentWidget()->toolTip()), 20000);
@@ -332,7 +333,7 @@ class MainWindowScreenFitTest : public QObject {
     QVERIFY2(window.workspaces->ResetToBuiltIn("Strength", why), qPrintable(why));
     QTRY_VERIFY(window.studyDock->isVisible());
     QPushButton* solve = nullptr;
-    for (QPushButton* each : window.studyPanel->findChildren<QPushButton*>())
+    for (QPushButton* each : window.study().studyPanel->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(each) == "study.run") solve = each;
     QVERIFY(solve);
     // The study's steps and setup take most of the column; the model tree keeps a strip.
@@ -341,7 +342,7 @@ class MainWindowScreenFitTest : public QObject {
                                 .arg(window.studyDock->height())
                                 .arg(window.outlinerDock->height())));
     for (const bool more : {false, true}) {
-      window.studyPanel->ShowMoreSettings(more);
+      window.study().studyPanel->ShowMoreSettings(more);
       auto* around = window.studyDock->findChild<QScrollArea*>("StudyScroll");
       QVERIFY(around);
       const QRect seen = around->viewport()->rect();

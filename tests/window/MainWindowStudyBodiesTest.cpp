@@ -4,6 +4,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QComboBox>
@@ -47,9 +48,9 @@ class MainWindowStudyBodiesTest : public QObject {
     QVERIFY(tree);
     QString expected;
     if (workspace == QLatin1String("Strength"))
-      QVERIFY(!window.studyPanel->PickBody(2, expected));
+      QVERIFY(!window.study().studyPanel->PickBody(2, expected));
     else
-      QVERIFY(!window.thermalPanel->PickBody(2, expected));
+      QVERIFY(!window.study().thermalPanel->PickBody(2, expected));
     QVERIFY(!expected.isEmpty());
     window.lastMessage.clear();
     emit tree->BodyChosen(2);
@@ -79,9 +80,9 @@ class MainWindowStudyBodiesTest : public QObject {
     QCOMPARE(window.CurrentWorkspace(), workspace);
     // As the panel of the workspace studies what is open once it can be seen.
     if (workspace == QLatin1String("Strength"))
-      window.studyPanel->SetSubject(path, QString());
+      window.study().studyPanel->SetSubject(path, QString());
     else
-      window.thermalPanel->SetSubject(path, QString());
+      window.study().thermalPanel->SetSubject(path, QString());
     auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
     QVERIFY(tree);
     QTRY_VERIFY_WITH_TIMEOUT(StudyBodiesTreeRow(*tree, QStringLiteral("Solid2")), 30000);
@@ -125,9 +126,9 @@ class MainWindowStudyBodiesTest : public QObject {
     file.close();
     MainWindow window;
     window.workspaces->SwitchTo(workspace);
-    window.studyPanel->SetSubject(path, QString());
-    window.thermalPanel->SetSubject(path, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(window.studyPanel->BodiesListed() == 2 && window.thermalPanel->BodiesListed() == 2, 30000);
+    window.study().studyPanel->SetSubject(path, QString());
+    window.study().thermalPanel->SetSubject(path, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->BodiesListed() == 2 && window.study().thermalPanel->BodiesListed() == 2, 30000);
     PartSubshape face;
     face.kind = QStringLiteral("face");
     face.index = 7;

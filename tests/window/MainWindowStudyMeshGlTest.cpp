@@ -3,6 +3,7 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -51,7 +52,7 @@ class MainWindowStudyMeshGlTest : public QObject {
     window.resize(1200, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.viewport && window.studyPanel);
+    QVERIFY(window.viewport && window.study().studyPanel);
     window.ShowViewportPage();
     QTRY_VERIFY(window.viewport->isVisible() && window.viewport->width() > 300);
     window.viewport->CameraNow().target = Vec3{10, 5, 2.5f};
@@ -59,12 +60,12 @@ class MainWindowStudyMeshGlTest : public QObject {
     const QImage bare = window.viewport->grabFramebuffer();
     QVERIFY(!bare.isNull());
 
-    window.studyPanel->SetSubject(part, QString());
-    for (QDoubleSpinBox* box : window.studyPanel->findChildren<QDoubleSpinBox*>())
+    window.study().studyPanel->SetSubject(part, QString());
+    for (QDoubleSpinBox* box : window.study().studyPanel->findChildren<QDoubleSpinBox*>())
       if (KeskTest::HandIdOf(box) == "study.element-size") box->setValue(2);
-    QSignalSpy made(window.studyPanel, &StudyPanel::MeshMade);
+    QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
     QString why;
-    QVERIFY2(window.ShowStudyMesh(false, why), qPrintable(why));
+    QVERIFY2(window.study().ShowStudyMesh(false, why), qPrintable(why));
     QVERIFY(made.wait(20000));
     QVERIFY(window.viewport->SolverMeshTriangles() > 0);
     const QImage meshed = window.viewport->grabFramebuffer();

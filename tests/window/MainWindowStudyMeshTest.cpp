@@ -5,6 +5,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -61,17 +62,17 @@ class MainWindowStudyMeshTest : public QObject {
     const QString part = folder.filePath("plate.step");
     QVERIFY(StudyMeshPart(part));
     MainWindow window;
-    QVERIFY(window.viewport && window.studyPanel);
+    QVERIFY(window.viewport && window.study().studyPanel);
     // The panel connections are made from the event loop, after the docks.
     QCoreApplication::processEvents();
-    window.studyPanel->SetSubject(part, QString());
-    StudyMeshControl<QDoubleSpinBox>(*window.studyPanel, "study.element-size")->setValue(5);
-    QSignalSpy made(window.studyPanel, &StudyPanel::MeshMade);
+    window.study().studyPanel->SetSubject(part, QString());
+    StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(5);
+    QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
     QString why;
-    QVERIFY(window.ShowStudyMesh(false, why));
+    QVERIFY(window.study().ShowStudyMesh(false, why));
     QCOMPARE(window.lastMessage, QString("Generating mesh..."));
     // A second ask while meshing is refused, and connects nothing twice.
-    QVERIFY(!window.ShowStudyMesh(false, why));
+    QVERIFY(!window.study().ShowStudyMesh(false, why));
     QCOMPARE(why, QString("gmsh is meshing the part now"));
     QVERIFY(made.wait(20000));
     QCOMPARE(window.lastMessage, QString("Mesh: 135 nodes, 48 elements"));
@@ -85,12 +86,12 @@ class MainWindowStudyMeshTest : public QObject {
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
 
     // A size that no longer matches clears the overlay and says so; no step for it.
-    StudyMeshControl<QDoubleSpinBox>(*window.studyPanel, "study.element-size")->setValue(3);
+    StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(3);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
     QCOMPARE(window.lastMessage, QString("Mesh out of date."));
     QCOMPARE(window.userUndo.size(), 1);
     // Back to the size it was made at: drawn again, a step again.
-    StudyMeshControl<QDoubleSpinBox>(*window.studyPanel, "study.element-size")->setValue(5);
+    StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(5);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
     QCOMPARE(window.userUndo.size(), 2);
   }
@@ -107,11 +108,11 @@ class MainWindowStudyMeshTest : public QObject {
     QVERIFY(StudyMeshPart(part));
     MainWindow window;
     QCoreApplication::processEvents();
-    window.studyPanel->SetSubject(part, QString());
-    StudyMeshControl<QDoubleSpinBox>(*window.studyPanel, "study.element-size")->setValue(2);
-    QSignalSpy made(window.studyPanel, &StudyPanel::MeshMade);
+    window.study().studyPanel->SetSubject(part, QString());
+    StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(2);
+    QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
     QString why;
-    QVERIFY(window.ShowStudyMesh(false, why));
+    QVERIFY(window.study().ShowStudyMesh(false, why));
     QVERIFY(made.wait(20000));
     const QStringList surfaces = QDir(folder.path()).entryList({"*.mesh-surface.json"});
     QCOMPARE(surfaces.size(), 1);
@@ -136,13 +137,13 @@ class MainWindowStudyMeshTest : public QObject {
     MainWindow window;
     QCoreApplication::processEvents();
     window.viewport->ShowSolverMesh(StudyMeshTwoTriangles());
-    window.studyPanel->SetSubject(folder.filePath("gone.step"), QString());
-    QSignalSpy made(window.studyPanel, &StudyPanel::MeshMade);
+    window.study().studyPanel->SetSubject(folder.filePath("gone.step"), QString());
+    QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
     QString why;
-    QVERIFY(window.ShowStudyMesh(false, why));
+    QVERIFY(window.study().ShowStudyMesh(false, why));
     QVERIFY(made.wait(20000));
-    QVERIFY(!window.studyPanel->MeshWhy().isEmpty());
-    QCOMPARE(window.lastMessage, window.studyPanel->MeshWhy());
+    QVERIFY(!window.study().studyPanel->MeshWhy().isEmpty());
+    QCOMPARE(window.lastMessage, window.study().studyPanel->MeshWhy());
     QVERIFY(window.lastMessage.contains("gone.step"));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
     QVERIFY(window.userUndo.isEmpty());
@@ -152,13 +153,13 @@ class MainWindowStudyMeshTest : public QObject {
   void refusalsOfThePanels() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.ShowStudyMesh(false, why));
+    QVERIFY(!window.study().ShowStudyMesh(false, why));
     QCOMPARE(why, QString("No part open; Mesh meshes the selection"));
     // The tool row's Mesh asks the same panel.
     emit window.toolRow->Chose("Strength/Mesh");
     QCOMPARE(window.lastMessage, QString("No part open; Mesh meshes the selection"));
-    window.thermalPanel->SetSubject(QString(), "Two parts are selected");
-    QVERIFY(!window.ShowStudyMesh(true, why));
+    window.study().thermalPanel->SetSubject(QString(), "Two parts are selected");
+    QVERIFY(!window.study().ShowStudyMesh(true, why));
     QCOMPARE(why, QString("Two parts are selected; Mesh meshes the selection"));
     QVERIFY(window.userUndo.isEmpty());
   }
@@ -169,17 +170,17 @@ class MainWindowStudyMeshTest : public QObject {
     QVERIFY(StudyMeshPart(part));
     MainWindow window;
     QCoreApplication::processEvents();
-    window.thermalPanel->SetSubject(part, QString());
-    StudyMeshControl<QComboBox>(*window.thermalPanel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
-    StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.conductivity")->setValue(45);
-    StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.element-size")->setValue(10);
-    QSignalSpy made(window.thermalPanel, &ThermalPanel::MeshMade);
+    window.study().thermalPanel->SetSubject(part, QString());
+    StudyMeshControl<QComboBox>(*window.study().thermalPanel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
+    StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.conductivity")->setValue(45);
+    StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.element-size")->setValue(10);
+    QSignalSpy made(window.study().thermalPanel, &ThermalPanel::MeshMade);
     QString why;
-    QVERIFY(window.ShowStudyMesh(true, why));
+    QVERIFY(window.study().ShowStudyMesh(true, why));
     QCOMPARE(window.lastMessage, QString("Meshing the part..."));
     QVERIFY(made.wait(20000));
     // The thermal sentence is said whole, element code and all.
-    QCOMPARE(window.lastMessage, "Solve mesh: " + window.thermalPanel->MeshSaid());
+    QCOMPARE(window.lastMessage, "Solve mesh: " + window.study().thermalPanel->MeshSaid());
     QVERIFY(window.lastMessage.contains("C3D10"));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 2 * 2 * 2 + 2 * 2 * 2 + 2 * 2);
     QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
@@ -187,10 +188,10 @@ class MainWindowStudyMeshTest : public QObject {
     // Only the start of a solve hides the mesh.
     ThermalPanel::Settlement settled;
     settled.outcome = ThermalPanel::Solved;
-    window.thermalPanel->Settle(settled);
+    window.study().thermalPanel->Settle(settled);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 20);
     settled.outcome = ThermalPanel::Solving;
-    window.thermalPanel->Settle(settled);
+    window.study().thermalPanel->Settle(settled);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
   }
 
@@ -199,8 +200,8 @@ class MainWindowStudyMeshTest : public QObject {
   void thePanelIsConnectedOnce() {
     MainWindow window;
     QCoreApplication::processEvents();
-    window.WireStudyMeshPanels();
-    emit window.studyPanel->MeshMade();
+    window.study().WireStudyMeshPanels();
+    emit window.study().studyPanel->MeshMade();
     // No mesh on hand and none failed: nothing drawn, nothing said, no step.
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
     QVERIFY(window.userUndo.isEmpty());
@@ -223,17 +224,17 @@ class MainWindowStudyMeshTest : public QObject {
     QVERIFY(StudyMeshPart(part));
     MainWindow window;
     QCoreApplication::processEvents();
-    window.thermalPanel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(window.thermalPanel->Measured(), 20000);
-    StudyMeshControl<QComboBox>(*window.thermalPanel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
-    StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.conductivity")->setValue(45);
-    StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.element-size")->setValue(10);
-    QSignalSpy made(window.thermalPanel, &ThermalPanel::MeshMade);
+    window.study().thermalPanel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    StudyMeshControl<QComboBox>(*window.study().thermalPanel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
+    StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.conductivity")->setValue(45);
+    StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.element-size")->setValue(10);
+    QSignalSpy made(window.study().thermalPanel, &ThermalPanel::MeshMade);
     QString why;
-    QVERIFY2(window.thermalPanel->StartMesh(why), qPrintable(why));
+    QVERIFY2(window.study().thermalPanel->StartMesh(why), qPrintable(why));
     QVERIFY(made.wait(20000));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 20);
-    QCOMPARE(window.lastMessage, "Solve mesh: " + window.thermalPanel->MeshSaid());
+    QCOMPARE(window.lastMessage, "Solve mesh: " + window.study().thermalPanel->MeshSaid());
     QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
   }
 

@@ -4,6 +4,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDockWidget>
 #include <QPushButton>
@@ -21,17 +22,17 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     QVERIFY(w.studyDock && w.thermalDock);
     QCOMPARE(w.studyDock->windowTitle(), QString("Simulation"));
     QCOMPARE(w.thermalDock->windowTitle(), QString("Thermal"));
-    QVERIFY(!w.studyPanel.Made() && !w.thermalPanel.Made());
+    QVERIFY(!w.study().studyPanel.Made() && !w.study().thermalPanel.Made());
     QVERIFY(!w.findChild<StudyPanel*>() && !w.findChild<ThermalPanel*>());
     // The Solve entries' reasons are asked at the start: they are answered without
     // making the panels, in the words the panels say once made.
     const QString stress = w.WhyNoSolve(false);
     const QString heat = w.WhyNoSolve(true);
     QVERIFY(!stress.isEmpty() && !heat.isEmpty());
-    QVERIFY(!w.studyPanel.Made() && !w.thermalPanel.Made());
-    StudyPanel* panel = w.studyPanel;
-    QVERIFY(panel && w.thermalPanel.Made());
-    QCOMPARE(static_cast<StudyPanel*>(w.studyPanel), panel);
+    QVERIFY(!w.study().studyPanel.Made() && !w.study().thermalPanel.Made());
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel && w.study().thermalPanel.Made());
+    QCOMPARE(static_cast<StudyPanel*>(w.study().studyPanel), panel);
     QCOMPARE(w.findChild<QWidget*>("StudyScroll")->parent(), w.studyDock);
     QCOMPARE(w.findChild<QWidget*>("ThermalScroll")->parent(), w.thermalDock);
     QCOMPARE(w.WhyNoSolve(false), stress);
@@ -40,7 +41,7 @@ class MainWindowStudyPanelsMadeTest : public QObject {
 
   void madeOnceTheLoopTurns() {
     MainWindow w;
-    QTRY_VERIFY(w.studyPanel.Made() && w.thermalPanel.Made());
+    QTRY_VERIFY(w.study().studyPanel.Made() && w.study().thermalPanel.Made());
   }
 
   // A dock that shows holds its panel at once, and the tool row's Solve and Stop mirror
@@ -63,13 +64,13 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     QString before;
     if (rowFirst) {
       QVERIFY(w.toolRow->Find(run) && w.toolRow->Find(stop));
-      QVERIFY(!w.studyPanel.Made() && !w.thermalPanel.Made());
+      QVERIFY(!w.study().studyPanel.Made() && !w.study().thermalPanel.Made());
       QVERIFY(!w.toolRow->CanAct(run, before));
     }
     // Shown as the Window menu or a saved layout shows it, in a window not shown yet.
     QDockWidget* dock = thermal ? w.thermalDock : w.studyDock;
     dock->show();
-    QVERIFY(thermal ? w.thermalPanel.Made() != nullptr : w.studyPanel.Made() != nullptr);
+    QVERIFY(thermal ? w.study().thermalPanel.Made() != nullptr : w.study().studyPanel.Made() != nullptr);
     QWidget* panel = w.StudyPanelOf(thermal);
     QVERIFY(dock->isAncestorOf(panel));
     QWidget* holder = panel->findChild<QWidget*>(thermal ? "ThermalRun" : "StudyRun");

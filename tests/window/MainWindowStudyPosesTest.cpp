@@ -3,6 +3,7 @@
 #include "studies/PosePlayer.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,16 +55,16 @@ class MainWindowStudyPosesTest : public QObject {
     QVERIFY(QDir(folder.path()).mkdir("run"));
     QVERIFY(WriteTrack(folder.filePath("elsewhere.poses.json")));
     MainWindow window;
-    window.ReadPosesBeside(folder.filePath("run"), hasPoses, name);
-    QVERIFY(!window.posesRecord.read);
-    QVERIFY(!window.posesBesideOpen);
+    window.study().ReadPosesBeside(folder.filePath("run"), hasPoses, name);
+    QVERIFY(!window.study().posesRecord.read);
+    QVERIFY(!window.study().posesBesideOpen);
     QString reason;
-    QVERIFY(!window.PlayOpenPoses(reason));
+    QVERIFY(!window.study().PlayOpenPoses(reason));
     if (!start.isEmpty()) {
       QCOMPARE(reason, start);
     } else {
       QVERIFY(!reason.isEmpty());
-      QCOMPARE(reason, window.posesReason);
+      QCOMPARE(reason, window.study().posesReason);
       QCOMPARE(window.WhyNoPosesOpen(), reason);
     }
     QCOMPARE(window.viewport->PoseFrame(), -1);
@@ -75,19 +76,19 @@ class MainWindowStudyPosesTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(WriteTrack(folder.filePath("t.poses.json")));
     MainWindow window;
-    window.ReadPosesBeside(folder.path(), true, "t.poses.json");
-    QVERIFY2(window.posesRecord.read, qPrintable(window.posesReason));
-    QCOMPARE(window.posesBesideFrames, 4);
+    window.study().ReadPosesBeside(folder.path(), true, "t.poses.json");
+    QVERIFY2(window.study().posesRecord.read, qPrintable(window.study().posesReason));
+    QCOMPARE(window.study().posesBesideFrames, 4);
     QString reason;
-    QVERIFY2(window.ShowPoseFrame(2, reason), qPrintable(reason));
-    QVERIFY(window.posePlayer && window.posePlayer->Holds());
-    QCOMPARE(window.posePlayer->Frame(), 2);
+    QVERIFY2(window.study().ShowPoseFrame(2, reason), qPrintable(reason));
+    QVERIFY(window.study().posePlayer && window.study().posePlayer->Holds());
+    QCOMPARE(window.study().posePlayer->Frame(), 2);
     QCOMPARE(window.viewport->PoseFrame(), 2);
-    QVERIFY(window.ShowPoseFrameOfOpen(3, reason));
+    QVERIFY(window.study().ShowPoseFrameOfOpen(3, reason));
     QCOMPARE(window.viewport->PoseFrame(), 3);
     // Reading another record forgets the track in the player and the viewport.
-    window.ReadPosesBeside(folder.path(), false, QString());
-    QVERIFY(!window.posePlayer->Holds());
+    window.study().ReadPosesBeside(folder.path(), false, QString());
+    QVERIFY(!window.study().posePlayer->Holds());
     QCOMPARE(window.viewport->PoseFrame(), -1);
   }
 };

@@ -9,6 +9,7 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -84,21 +85,21 @@ class MainWindowStudyReportPictureTest : public QObject {
     window.NobodyIsHere();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
-    QVERIFY2(window.fieldRecord.read, qPrintable(window.fieldReason));
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY2(window.fieldRecord.read, qPrintable(window.study().fieldReason));
     QString reason;
-    QVERIFY2(window.PickFieldNamed("vonMisesMPa", reason), qPrintable(reason));
-    window.shownStudyKind = "Strength";
+    QVERIFY2(window.study().PickFieldNamed("vonMisesMPa", reason), qPrintable(reason));
+    window.study().shownStudyKind = "Strength";
     if (state.startsWith("unread")) window.fieldRecord = FieldRecord();
-    if (state == "unread with a reason") window.fieldReason = "field  b.field.json  unopened";
+    if (state == "unread with a reason") window.study().fieldReason = "field  b.field.json  unopened";
     if (state == "hidden") window.viewport->HideField();
-    window.NoteStudyRecordOpen(record.endsWith(".cadstress.json") ? 0 : 1, recordPath);
+    window.study().NoteStudyRecordOpen(record.endsWith(".cadstress.json") ? 0 : 1, recordPath);
     const QStringList legend = window.viewport->FieldLegendSaid();
-    window.WriteStudyReport(folder.filePath("r.pdf"));
+    window.study().WriteStudyReport(folder.filePath("r.pdf"));
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
                               30000);
-    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
-    const QStringList& lines = window.lastReportLines;
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    const QStringList& lines = window.study().lastReportLines;
     QVERIFY2(lines.contains(figure), qPrintable(lines.join('\n')));
     QStringList shownLegend;
     for (const QString& line : lines)
@@ -153,7 +154,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     emit w.toolRow->Chose("Strength");
     QTRY_VERIFY_WITH_TIMEOUT(!w.exportedStep.isEmpty() && w.CurrentWorkspace() == "Strength", 30000);
     QCOMPARE(w.openPath, w.exportedStep);
-    StudyPanel* panel = w.studyPanel;
+    StudyPanel* panel = w.study().studyPanel;
     QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),
                               qPrintable(panel->StepsSaid().join('\n') + " / " + w.lastMessage), 30000);
     auto* material = ReportByHand<QComboBox>(*panel, "study.material");
@@ -205,8 +206,8 @@ class MainWindowStudyReportPictureTest : public QObject {
     QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
     const StudyRecord& record = panel->LastSettlement().record;
     QVERIFY(record.mesh.nodes > 0);
-    QFile written(w.stressRecordPath);
-    QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(w.stressRecordPath));
+    QFile written(w.study().stressRecordPath);
+    QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(w.study().stressRecordPath));
     QCOMPARE(
         QJsonDocument::fromJson(written.readAll()).object().value("mesh").toObject().value("nodes").toInt(),
         record.mesh.nodes);
@@ -214,20 +215,20 @@ class MainWindowStudyReportPictureTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
     QVERIFY(!w.viewport->FieldShown()->values.isEmpty());
     // The results sheet states the mesh's own nodes.
-    const QString sheet = w.studySheet->WhatItSays();
+    const QString sheet = w.study().studySheet->WhatItSays();
     QVERIFY2(
         sheet.contains(QString("%1 nodes, %2 elements").arg(record.mesh.nodes).arg(record.mesh.elements)),
         qPrintable(sheet));
 
-    w.reportWritten = false;
-    w.studyReportAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(w.reportWritten, 60000);
-    QVERIFY2(w.lastReportLines.contains(QString("Nodes\t%1").arg(record.mesh.nodes)),
-             qPrintable(w.lastReportLines.join('\n')));
-    QVERIFY2(w.lastReportLines.contains("Figure 1\tthe result as drawn in the viewport"),
-             qPrintable(w.lastReportLines.join('\n')));
+    w.study().reportWritten = false;
+    w.study().studyReportAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().reportWritten, 60000);
+    QVERIFY2(w.study().lastReportLines.contains(QString("Nodes\t%1").arg(record.mesh.nodes)),
+             qPrintable(w.study().lastReportLines.join('\n')));
+    QVERIFY2(w.study().lastReportLines.contains("Figure 1\tthe result as drawn in the viewport"),
+             qPrintable(w.study().lastReportLines.join('\n')));
     QProcess text;
-    text.start("pdftotext", {"-layout", w.lastReportPath, "-"});
+    text.start("pdftotext", {"-layout", w.study().lastReportPath, "-"});
     QVERIFY(text.waitForFinished(60000));
     const QString said = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     QVERIFY2(said.contains(QString("Nodes %1").arg(record.mesh.nodes)), qPrintable(said));

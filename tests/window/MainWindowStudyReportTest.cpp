@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -81,15 +82,15 @@ class MainWindowStudyReportTest : public QObject {
     for (const int kind : {first, last}) {
       const QString& state = kind == 0 ? stress : thermal;
       if (state.isEmpty()) continue;
-      window.NoteStudyRecordOpen(kind, kind == 0 ? stressPath : thermalPath);
+      window.study().NoteStudyRecordOpen(kind, kind == 0 ? stressPath : thermalPath);
     }
     if (stress == "gone") QVERIFY(QFile::remove(stressPath));
-    window.NoteStudyReport();
+    window.study().NoteStudyReport();
     QString why = "stale";
-    const QString chosen = window.StudyReportRecord(why);
+    const QString chosen = window.study().StudyReportRecord(why);
     QCOMPARE(why, reason);
     QCOMPARE(chosen, record == "stress" ? stressPath : record == "thermal" ? thermalPath : QString());
-    for (QAction* action : {window.studyReportAction, window.studyReportPdfAction}) {
+    for (QAction* action : {window.study().studyReportAction, window.study().studyReportPdfAction}) {
       QVERIFY(action);
       QCOMPARE(action->isEnabled(), reason.isEmpty());
       // An action without a tooltip of its own shows its label.
@@ -103,11 +104,11 @@ class MainWindowStudyReportTest : public QObject {
     QTemporaryDir folder;
     const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
     MainWindow window;
-    window.NoteStudyRecordOpen(0, stressPath);
-    QVERIFY(window.studyReportAction->isEnabled());
-    window.ForgetTheResult("no result open: gone");
-    QVERIFY(!window.studyReportAction->isEnabled());
-    QCOMPARE(window.studyReportAction->toolTip(),
+    window.study().NoteStudyRecordOpen(0, stressPath);
+    QVERIFY(window.study().studyReportAction->isEnabled());
+    window.study().ForgetTheResult("no result open: gone");
+    QVERIFY(!window.study().studyReportAction->isEnabled());
+    QCOMPARE(window.study().studyReportAction->toolTip(),
              QString("No stress results. Solve the study or open a result file."));
   }
 
@@ -115,10 +116,10 @@ class MainWindowStudyReportTest : public QObject {
     MainWindow window;
     window.workspaces->Start(QString());
     window.SetWorkspace("Model");
-    window.WriteStudyReport(QDir::temp().filePath("never.report.pdf"));
+    window.study().WriteStudyReport(QDir::temp().filePath("never.report.pdf"));
     QCOMPARE(window.lastMessage, QString("No results. Solve a study or open a result file."));
     QVERIFY(window.lastWarning);
-    QVERIFY(!window.reportWritten);
+    QVERIFY(!window.study().reportWritten);
   }
 
   // The report of a stress record beside it, with the engine's template: a stress
@@ -128,14 +129,14 @@ class MainWindowStudyReportTest : public QObject {
     const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
     MainWindow window;
     window.NobodyIsHere();
-    window.NoteStudyRecordOpen(0, stressPath);
-    window.studyReportAction->trigger();
+    window.study().NoteStudyRecordOpen(0, stressPath);
+    window.study().studyReportAction->trigger();
     QCOMPARE(window.lastMessage, QString("Writing report..."));
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
                               30000);
-    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QString pdf = folder.filePath("bracket.stress.report.pdf");
-    QCOMPARE(window.lastReportPath, pdf);
+    QCOMPARE(window.study().lastReportPath, pdf);
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");
@@ -145,7 +146,7 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
     QCOMPARE(said.captured(2).isEmpty(), said.captured(1) == "1");
     QVERIFY(!window.lastWarning);
-    const QStringList& lines = window.lastReportLines;
+    const QStringList& lines = window.study().lastReportLines;
     const qsizetype front = lines.indexOf("1  Static Stress: bracket");
     QVERIFY2(front >= 0, qPrintable(lines.join('\n')));
     QCOMPARE(lines.value(front + 1), QString("Study\tbracket (Static Stress)"));
@@ -182,10 +183,10 @@ class MainWindowStudyReportTest : public QObject {
       return !answer.isEmpty();
     };
     const auto report = [&window](int kind, const QString& record) {
-      window.NoteStudyRecordOpen(kind, record);
-      window.reportWritten = false;
+      window.study().NoteStudyRecordOpen(kind, record);
+      window.study().reportWritten = false;
       window.lastMessage = "before";
-      window.studyReportAction->trigger();
+      window.study().studyReportAction->trigger();
       if (window.lastMessage == "before") return;
       QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage != "Writing report...", 30000);
     };
@@ -193,7 +194,7 @@ class MainWindowStudyReportTest : public QObject {
     report(1, thermalPath);
     const QString stressPdf = folder.filePath("bracket.stress.report.pdf");
     const QString thermalPdf = folder.filePath("bracket.thermal.report.pdf");
-    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     QCOMPARE(QDir(folder.path()).entryList({"*.pdf"}),
              (QStringList{"bracket.stress.report.pdf", "bracket.thermal.report.pdf"}));
     QVERIFY(asked.isEmpty());
@@ -213,13 +214,13 @@ class MainWindowStudyReportTest : public QObject {
     // Replaced.
     answer = "Replace";
     report(0, stressPath);
-    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     QVERIFY(QFileInfo(stressPdf).size() > 7);
     // Nobody to ask: kept, and said why.
     window.menuAsk.item = nullptr;
     QVERIFY(QFile::resize(thermalPdf, 7));
     report(1, thermalPath);
-    QVERIFY(!window.reportWritten);
+    QVERIFY(!window.study().reportWritten);
     QCOMPARE(QFileInfo(thermalPdf).size(), 7);
     QCOMPARE(window.lastMessage, QString("bracket.thermal.report.pdf is there already and nobody is at the window to "
                                          "say it may be replaced, so it was kept"));
@@ -261,12 +262,12 @@ class MainWindowStudyReportTest : public QObject {
     }
     MainWindow window;
     window.NobodyIsHere();
-    window.NoteStudyRecordOpen(1, recordPath);
-    window.WriteStudyReport(folder.filePath("out.pdf"));
+    window.study().NoteStudyRecordOpen(1, recordPath);
+    window.study().WriteStudyReport(folder.filePath("out.pdf"));
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
-    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
-    const QString lines = window.lastReportLines.join('\n');
-    for (const QString& row : rows) QVERIFY2(window.lastReportLines.contains(row), qPrintable(row + "\n" + lines));
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    const QString lines = window.study().lastReportLines.join('\n');
+    for (const QString& row : rows) QVERIFY2(window.study().lastReportLines.contains(row), qPrintable(row + "\n" + lines));
   }
 
   // With someone at the window the report is opened in the desktop's viewer; when no
@@ -281,17 +282,17 @@ class MainWindowStudyReportTest : public QObject {
     QTemporaryDir folder;
     const QString thermalPath = CopyStudyFixture(folder, "plate.cadthermal.json");
     MainWindow window;
-    window.NoteStudyRecordOpen(1, thermalPath);
+    window.study().NoteStudyRecordOpen(1, thermalPath);
     QStringList viewed;
     window.menuAsk.view = [&viewed, opens](const QString& path) {
       viewed << path;
       return opens;
     };
     const QString pdf = folder.filePath("plate.report.pdf");
-    window.WriteStudyReport(pdf);
+    window.study().WriteStudyReport(pdf);
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
                               30000);
-    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     QCOMPARE(viewed, QStringList{pdf});
     const QRegularExpressionMatch said =
         QRegularExpression("^Report saved: plate\\.report\\.pdf, \\d+ pages?(.*)$").match(window.lastMessage);
@@ -307,13 +308,13 @@ class MainWindowStudyReportTest : public QObject {
     const QString thermalPath = CopyStudyFixture(folder, "plate.cadthermal.json");
     MainWindow window;
     window.NobodyIsHere();
-    window.NoteStudyRecordOpen(1, thermalPath);
+    window.study().NoteStudyRecordOpen(1, thermalPath);
     qputenv("KESK_STANDIN_TEMPLATE_REFUSE", "the company template is locked");
-    window.WriteStudyReport(folder.filePath("out.pdf"));
+    window.study().WriteStudyReport(folder.filePath("out.pdf"));
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
                               30000);
     qunsetenv("KESK_STANDIN_TEMPLATE_REFUSE");
-    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     QVERIFY(QFile::exists(folder.filePath("out.pdf")));
     QVERIFY2(window.lastMessage.startsWith("Report saved: out.pdf, "), qPrintable(window.lastMessage));
     QVERIFY2(window.lastMessage.contains("; drawing template not read: ") &&
@@ -321,8 +322,8 @@ class MainWindowStudyReportTest : public QObject {
              qPrintable(window.lastMessage));
     QVERIFY(window.lastWarning);
     // A thermal report has no stress front section, and its bodies stay in the first.
-    QVERIFY(!window.lastReportLines.join('\n').contains("Static Stress"));
-    QVERIFY(window.lastReportLines.contains("Material\t2 bodies, see section 1"));
+    QVERIFY(!window.study().lastReportLines.join('\n').contains("Static Stress"));
+    QVERIFY(window.study().lastReportLines.contains("Material\t2 bodies, see section 1"));
   }
 
   // The export command asks where; cancelled, nothing is written or said.
@@ -331,14 +332,14 @@ class MainWindowStudyReportTest : public QObject {
     const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
     MainWindow window;
     window.NobodyIsHere();
-    window.NoteStudyRecordOpen(0, stressPath);
+    window.study().NoteStudyRecordOpen(0, stressPath);
     QString asked;
     window.menuAsk.save = [&asked](const QString& title, const QString& start, const QString& filter) {
       asked = QStringList{title, start, filter}.join('|');
       return QString();
     };
     const QString before = window.lastMessage;
-    window.studyReportPdfAction->trigger();
+    window.study().studyReportPdfAction->trigger();
     QCOMPARE(asked, QString("Export Study Report|%1|PDF (*.pdf)").arg(folder.filePath("bracket.stress.report.pdf")));
     QCOMPARE(window.lastMessage, before);
     QVERIFY(QDir(folder.path()).entryList({"*.pdf"}).isEmpty());

@@ -4,6 +4,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -56,16 +57,16 @@ class MainWindowStudyRowFocusTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Start in the other study's workspace, so the call has to move.
     w.SetWorkspace(workspace == QLatin1String("Thermal") ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
-    w.FocusStudyRow(name);
+    w.study().FocusStudyRow(name);
     QCOMPARE(w.CurrentWorkspace(), workspace);
     QWidget* found = StudyRowNamed(w, row);
     QVERIFY(found);
-    QCOMPARE(w.highlightedRow, row);
+    QCOMPARE(w.study().highlightedRow, row);
     QVERIFY2(StudyRowMarked(found), qPrintable(found->styleSheet()));
     QTRY_VERIFY(found->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), found);
-    auto* panel = workspace == QLatin1String("Thermal") ? static_cast<QWidget*>(w.thermalPanel)
-                                                        : static_cast<QWidget*>(w.studyPanel);
+    auto* panel = workspace == QLatin1String("Thermal") ? static_cast<QWidget*>(w.study().thermalPanel)
+                                                        : static_cast<QWidget*>(w.study().studyPanel);
     QVERIFY(panel->isAncestorOf(found));
   }
 
@@ -83,11 +84,11 @@ class MainWindowStudyRowFocusTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     const QString before = w.CurrentWorkspace();
-    w.FocusStudyRow(name);
+    w.study().FocusStudyRow(name);
     QVERIFY2(w.lastMessage.contains(reason), qPrintable(w.lastMessage));
     QCOMPARE(w.CurrentWorkspace(), before);
-    QVERIFY(w.highlightedRow.isEmpty());
-    QVERIFY(!w.highlightTimer);
+    QVERIFY(w.study().highlightedRow.isEmpty());
+    QVERIFY(!w.study().highlightTimer);
   }
 
   // One mark at a time, four seconds from the last call; the row's own sheet, focus
@@ -104,19 +105,19 @@ class MainWindowStudyRowFocusTest : public QObject {
     const QString loadOwn = load->styleSheet();
     QVERIFY2(loadOwn.contains(".QWidget:focus { border: 1px solid"), qPrintable(loadOwn));
 
-    w.FocusStudyRow("Strength/Restraint");
+    w.study().FocusStudyRow("Strength/Restraint");
     QVERIFY(StudyRowMarked(restraint));
-    w.FocusStudyRow("Strength/Load");
-    QCOMPARE(w.highlightedRow, QString("StudyLoadFace"));
+    w.study().FocusStudyRow("Strength/Load");
+    QCOMPARE(w.study().highlightedRow, QString("StudyLoadFace"));
     QCOMPARE(restraint->styleSheet(), restraintOwn);
     QVERIFY(StudyRowMarked(load));
     // The mark keeps the row's focus border under it.
     QVERIFY(load->styleSheet().startsWith(loadOwn));
-    QVERIFY(w.highlightTimer && w.highlightTimer->isActive() && w.highlightTimer->isSingleShot());
-    QVERIFY(w.highlightTimer->remainingTime() > 3500);
+    QVERIFY(w.study().highlightTimer && w.study().highlightTimer->isActive() && w.study().highlightTimer->isSingleShot());
+    QVERIFY(w.study().highlightTimer->remainingTime() > 3500);
     // Marking the same row again keeps its own sheet to give back.
-    w.FocusStudyRow("Strength/StudyLoadFace");
-    QTRY_VERIFY_WITH_TIMEOUT(w.highlightedRow.isEmpty(), 6000);
+    w.study().FocusStudyRow("Strength/StudyLoadFace");
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().highlightedRow.isEmpty(), 6000);
     QCOMPARE(load->styleSheet(), loadOwn);
     QCOMPARE(restraint->styleSheet(), restraintOwn);
   }
@@ -129,7 +130,7 @@ class MainWindowStudyRowFocusTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.toolRow);
     emit w.toolRow->Chose(QStringLiteral("Strength/Load"));
-    QCOMPARE(w.highlightedRow, QString("StudyLoadFace"));
+    QCOMPARE(w.study().highlightedRow, QString("StudyLoadFace"));
     QCOMPARE(w.CurrentWorkspace(), QString("Strength"));
     QTRY_COMPARE(QApplication::focusWidget(), StudyRowNamed(w, "StudyLoadFace"));
   }
@@ -143,11 +144,11 @@ class MainWindowStudyRowFocusTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QWidget* load = StudyRowNamed(w, "StudyLoadFace");
     load->setEnabled(false);
-    w.FocusStudyRow("Strength/Load");
+    w.study().FocusStudyRow("Strength/Load");
     QVERIFY2(w.lastMessage.contains("StudyLoadFace did not take the keyboard focus. The info line does not hold this "
                                     "row's reason"),
              qPrintable(w.lastMessage));
-    QCOMPARE(w.highlightedRow, QString("StudyLoadFace"));
+    QCOMPARE(w.study().highlightedRow, QString("StudyLoadFace"));
     QVERIFY(StudyRowMarked(load));
   }
 };

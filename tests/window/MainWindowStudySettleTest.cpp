@@ -11,6 +11,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -60,25 +61,25 @@ class MainWindowStudySettleTest : public QObject {
     QFETCH(bool, warning);
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.studyPanel && window.studySheet && window.resultsDock);
+    QVERIFY(window.study().studyPanel && window.study().studySheet && window.resultsDock);
     StudyPanel::Settlement settled;
     settled.outcome = outcome;
     settled.said = "said it";
     settled.engineLines = engineLines;
     settled.record.name = "bracket";
     settled.record.of.path = folder.filePath("parts/bracket.step");
-    window.studyPanel->Settle(settled);
+    window.study().studyPanel->Settle(settled);
     const bool shown = outcome <= 3;
     if (shown)
-      QCOMPARE(window.studySheet->WhatItSays().section(u'\n', 0, 0), said);
+      QCOMPARE(window.study().studySheet->WhatItSays().section(u'\n', 0, 0), said);
     else
-      QCOMPARE(window.studySheet->WhatItSays(), said);
-    QCOMPARE(SheetForward(window, window.studySheetPage), forward);
+      QCOMPARE(window.study().studySheet->WhatItSays(), said);
+    QCOMPARE(SheetForward(window, window.study().studySheetPage), forward);
     QCOMPARE(window.lastMessage, QString("said it"));
     QCOMPARE(window.lastWarning, warning);
-    QCOMPARE(window.shownStudyKind, shown ? QString("Strength") : QString());
+    QCOMPARE(window.study().shownStudyKind, shown ? QString("Strength") : QString());
     // Without a run folder the record lies beside its part.
-    QCOMPARE(window.stressRecordPath, shown ? folder.filePath("parts/bracket.cadstress.json") : QString());
+    QCOMPARE(window.study().stressRecordPath, shown ? folder.filePath("parts/bracket.cadstress.json") : QString());
   }
 
   void runningAndUnknownOutcomesShowNothing() {
@@ -86,15 +87,15 @@ class MainWindowStudySettleTest : public QObject {
     StudyPanel::Settlement settled;
     settled.outcome = 1;
     settled.said = "Solving...";
-    window.studyPanel->Settle(settled);
+    window.study().studyPanel->Settle(settled);
     QCOMPARE(window.lastMessage, QString("Solving..."));
     QVERIFY(!window.lastWarning);
-    QCOMPARE(window.studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
+    QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
     settled.outcome = 8;
     settled.said = "never";
-    window.studyPanel->Settle(settled);
+    window.study().studyPanel->Settle(settled);
     QCOMPARE(window.lastMessage, QString("Solving..."));
-    QCOMPARE(window.studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
+    QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
   }
 
   // A solved result with a field: the nodal peak leads the result lines, the factor of
@@ -115,10 +116,10 @@ class MainWindowStudySettleTest : public QObject {
     settled.record.stress.vonMisesMaxMPa = 100;
     settled.record.stress.hasFactorOfSafety = true;
     settled.record.stress.factorOfSafety = 2;
-    window.studyPanel->Settle(settled);
-    QCOMPARE(window.stressRecordPath, QDir(folder.path()).filePath("bracket.cadstress.json"));
+    window.study().studyPanel->Settle(settled);
+    QCOMPARE(window.study().stressRecordPath, QDir(folder.path()).filePath("bracket.cadstress.json"));
     QCOMPARE(window.probeYieldMPa, 200.0);
-    QCOMPARE(window.studyPanel->StepsView()->Results(),
+    QCOMPARE(window.study().studyPanel->StepsView()->Results(),
              (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Peak Von Mises Stress (Element)\t100.0 MPa",
                           "Factor of Safety\tmin 2.000"}));
     QCOMPARE(window.fieldRecord.columns.size(), 3);
@@ -130,49 +131,49 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(safety.values[3], 15.0);
     QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
     // Noting the same result again finds the column there.
-    window.NoteStudyAnswerInTree(settled.record);
+    window.study().NoteStudyAnswerInTree(settled.record);
     QCOMPARE(window.fieldRecord.columns.size(), 3);
-    window.studyPanel->StepsView()->picked("Displacement");
+    window.study().studyPanel->StepsView()->picked("Displacement");
     QCOMPARE(window.viewport->FieldShown()->name, QString("displacementMm"));
 
     // The result made on another spec is out of date.
     window.partSpec = QJsonObject{{"kind", "part"}};
-    window.shownResultSpec = QJsonObject{{"kind", "older"}};
-    window.NoteStudyOutOfDate();
-    QVERIFY(window.studyPanel->StepsView()->OutOfDate());
+    window.study().shownResultSpec = QJsonObject{{"kind", "older"}};
+    window.study().NoteStudyOutOfDate();
+    QVERIFY(window.study().studyPanel->StepsView()->OutOfDate());
     QCOMPARE(window.lastMessage, QString("Study1: Out of date - Solve again"));
-    window.shownResultSpec = window.partSpec;
-    window.NoteStudyOutOfDate();
-    QVERIFY(!window.studyPanel->StepsView()->OutOfDate());
+    window.study().shownResultSpec = window.partSpec;
+    window.study().NoteStudyOutOfDate();
+    QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
 
-    window.ForgetTheResult("gone");
-    QCOMPARE(window.studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
-    QCOMPARE(window.shownStudyKind, QString());
+    window.study().ForgetTheResult("gone");
+    QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
+    QCOMPARE(window.study().shownStudyKind, QString());
   }
 
   void thermalOutcomesAndTheOtherPage() {
     MainWindow window;
-    QVERIFY(window.thermalPanel && window.thermalSheet);
+    QVERIFY(window.study().thermalPanel && window.study().thermalSheet);
     ThermalPanel::Settlement settled;
     settled.outcome = ThermalPanel::Refused;
     settled.said = "No mesh.";
-    window.thermalPanel->Settle(settled);
-    QCOMPARE(window.thermalSheet->WhatItSays(), QString("Solve failed\nSolve Failed  No mesh."));
-    QVERIFY(!window.thermalSheet->recordShown);
-    QVERIFY(SheetForward(window, window.thermalSheetPage));
+    window.study().thermalPanel->Settle(settled);
+    QCOMPARE(window.study().thermalSheet->WhatItSays(), QString("Solve failed\nSolve Failed  No mesh."));
+    QVERIFY(!window.study().thermalSheet->recordShown);
+    QVERIFY(SheetForward(window, window.study().thermalSheetPage));
     QVERIFY(window.lastWarning);
     // Hiding the stress page leaves the dock on the thermal page.
-    window.ShowStudySheet(false);
+    window.study().ShowStudySheet(false);
     QVERIFY(!window.resultsDock->isHidden());
     settled.outcome = ThermalPanel::Solved;
     settled.said = "Solved.";
     settled.runFolder = "/runs/7";
     settled.record.name = "fin";
-    window.thermalPanel->Settle(settled);
-    QVERIFY(window.thermalSheet->recordShown);
-    QVERIFY(window.thermalSheet->WhatItSays().split(u'\n').contains("Name  fin"));
-    QCOMPARE(window.shownStudyKind, QString("Thermal"));
-    QCOMPARE(window.thermalRecordPath, QString("/runs/7/fin.cadthermal.json"));
+    window.study().thermalPanel->Settle(settled);
+    QVERIFY(window.study().thermalSheet->recordShown);
+    QVERIFY(window.study().thermalSheet->WhatItSays().split(u'\n').contains("Name  fin"));
+    QCOMPARE(window.study().shownStudyKind, QString("Thermal"));
+    QCOMPARE(window.study().thermalRecordPath, QString("/runs/7/fin.cadthermal.json"));
     QVERIFY(!window.lastWarning);
   }
 
@@ -199,9 +200,9 @@ class MainWindowStudySettleTest : public QObject {
     QFETCH(QString, sheet);
     QFETCH(QString, results);
     MainWindow window;
-    QVERIFY(window.thermalPanel && window.thermalPanel->StepsView());
+    QVERIFY(window.study().thermalPanel && window.study().thermalPanel->StepsView());
     const auto fromResults = [&window] {
-      const QStringList tree = window.thermalPanel->StepsView()->TreeSaid();
+      const QStringList tree = window.study().thermalPanel->StepsView()->TreeSaid();
       qsizetype at = 0;
       while (at < tree.size() && !tree[at].startsWith("Results\t")) ++at;
       return tree.mid(at).join(u'\n');
@@ -214,22 +215,22 @@ class MainWindowStudySettleTest : public QObject {
     settled.record.solved = true;
     settled.record.temperature.peakC = 61.25;
     settled.record.temperature.minC = 20;
-    window.thermalPanel->Settle(settled);
+    window.study().thermalPanel->Settle(settled);
     QCOMPARE(fromResults(), QString("Results\t\nMax Temperature\t61.25 \u00B0C\nMin Temperature\t20.00 \u00B0C"));
     settled.outcome = outcome;
     settled.said = "said it";
-    window.thermalPanel->Settle(settled);
+    window.study().thermalPanel->Settle(settled);
     if (outcome <= ThermalPanel::Failed)
-      QCOMPARE(window.thermalSheet->WhatItSays().section(u'\n', 0, 0), sheet);
+      QCOMPARE(window.study().thermalSheet->WhatItSays().section(u'\n', 0, 0), sheet);
     else
-      QCOMPARE(window.thermalSheet->WhatItSays(), sheet);
+      QCOMPARE(window.study().thermalSheet->WhatItSays(), sheet);
     QCOMPARE(fromResults(), results);
   }
 
   // Loads changed in the panel reach the viewport only in the Strength workspace.
   void glyphsFollowTheWorkspace() {
     MainWindow window;
-    window.studyPanel->SetSubject("/p/a.step", QString());
+    window.study().studyPanel->SetSubject("/p/a.step", QString());
     StudyPanel::PickedFace face;
     face.token = "t";
     face.name = "Face 3";
@@ -237,7 +238,7 @@ class MainWindowStudySettleTest : public QObject {
     QString reason;
     window.workspaces->Start(QString());
     window.SetWorkspace("Strength");
-    QVERIFY(window.studyPanel->AddFaces("restraint", {face}, reason));
+    QVERIFY(window.study().studyPanel->AddFaces("restraint", {face}, reason));
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
     window.SetWorkspace("Thermal");
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 0);
@@ -277,17 +278,17 @@ class MainWindowStudySettleTest : public QObject {
     face.hasAxis = true;
     face.axis = {std::sqrt(1 - axisZ * axisZ), 0, axisZ};
     window.subshapes = {face};
-    QVERIFY(!window.TakeFaceIntoStudy("restraint", reason, kind));
+    QVERIFY(!window.study().TakeFaceIntoStudy("restraint", reason, kind));
     QCOMPARE(reason, QString("Select a face first."));
     window.viewport->SelectFaces({2});
-    QVERIFY(!window.TakeFaceIntoStudy("restraint", reason, kind));
+    QVERIFY(!window.study().TakeFaceIntoStudy("restraint", reason, kind));
     QCOMPARE(reason, why);
-    QVERIFY(window.studyPanel->FacesOf("restraint").isEmpty());
+    QVERIFY(window.study().studyPanel->FacesOf("restraint").isEmpty());
     // A running solve closes the door on a picked face.
     StudyPanel::Settlement running;
     running.outcome = StudyPanel::Running;
-    window.studyPanel->Settle(running);
-    QCOMPARE(window.WhyNoFaceDoor("restraint"), QString("a study is running, and its setup is not changed under it"));
+    window.study().studyPanel->Settle(running);
+    QCOMPARE(window.study().WhyNoFaceDoor("restraint"), QString("a study is running, and its setup is not changed under it"));
   }
 
   // With its panels the window's doors go on to the part session.
@@ -295,8 +296,8 @@ class MainWindowStudySettleTest : public QObject {
     MainWindow window;
     window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
     const QString noPart = "no part is open for editing in this window, so there are no faces to pick for the study";
-    QCOMPARE(window.WhyNoFaceDoor("load"), noPart);
-    QCOMPARE(window.WhyNoThermalFaceDoor("hold"), noPart);
+    QCOMPARE(window.study().WhyNoFaceDoor("load"), noPart);
+    QCOMPARE(window.study().WhyNoThermalFaceDoor("hold"), noPart);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QFileInfo>
@@ -32,16 +33,16 @@ bool StudyWorkspacesShowResult(MainWindow& window, const QTemporaryDir& folder, 
                                const QByteArray& spec) {
   if (!ResultsWriteTetraStl(folder.filePath("bracket.stl")) || !ResultsCopyField(folder.filePath("b.field.json")))
     return false;
-  window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+  window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
   QString reason;
-  if (!window.fieldRecord.read || !window.PickFieldColumn(column, reason)) return false;
-  window.shownStudyKind = study;
-  window.fieldSpecStamp = spec;
+  if (!window.fieldRecord.read || !window.study().PickFieldColumn(column, reason)) return false;
+  window.study().shownStudyKind = study;
+  window.study().fieldSpecStamp = spec;
   if (study == QLatin1String("Strength")) {
-    window.ShowStudySheet(true);
+    window.study().ShowStudySheet(true);
     return window.StudySheetShowing();
   }
-  window.ShowThermalSheet(true);
+  window.study().ShowThermalSheet(true);
   return window.ThermalSheetShowing();
 }
 
@@ -87,18 +88,18 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(window.workspaces && window.viewport && window.resultPanel);
     StudyWorkspacesArriveAt(window, study);
     QVERIFY(StudyWorkspacesShowResult(window, folder, study, 1, "spec-A"));
-    const QString path = window.fieldPath;
+    const QString path = window.study().fieldPath;
     QVERIFY(!path.isEmpty());
 
     StudyWorkspacesArriveAt(window, elsewhere);
     QVERIFY(!window.viewport->FieldShown());
     QVERIFY(!window.fieldRecord.read);
-    QCOMPARE(window.fieldPath, QString());
-    QCOMPARE(window.shownStudyKind, QString());
-    QCOMPARE(window.fieldSpecStamp, QByteArray("spec-A"));
+    QCOMPARE(window.study().fieldPath, QString());
+    QCOMPARE(window.study().shownStudyKind, QString());
+    QCOMPARE(window.study().fieldSpecStamp, QByteArray("spec-A"));
     QVERIFY(!StudyWorkspacesSheetShowing(window, study));
     QCOMPARE(window.resultPanel->WhatItSays().mid(0, 2), QStringList({"Result", said}));
-    const MainWindow::ParkedStudy& kept = study == "Strength" ? window.parkedStrength : window.parkedThermal;
+    const StudyFamily::ParkedStudy& kept = study == "Strength" ? window.study().parkedStrength : window.study().parkedThermal;
     QVERIFY(kept.parked && kept.fieldShown && kept.sheetShown);
     QCOMPARE(kept.column, 1);
     QCOMPARE(kept.fieldPath, path);
@@ -112,9 +113,9 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(window.viewport->FieldShown());
     QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
     QCOMPARE(window.fieldColumnShown, 1);
-    QCOMPARE(window.shownStudyKind, study);
-    QCOMPARE(window.fieldPath, path);
-    QCOMPARE(window.fieldSpecStamp, QByteArray("spec-A"));
+    QCOMPARE(window.study().shownStudyKind, study);
+    QCOMPARE(window.study().fieldPath, path);
+    QCOMPARE(window.study().fieldSpecStamp, QByteArray("spec-A"));
     QVERIFY(StudyWorkspacesSheetShowing(window, study));
     QVERIFY(!kept.parked && !kept.fieldShown && !kept.sheetShown);
     QCOMPARE(kept.column, -1);
@@ -137,21 +138,21 @@ class MainWindowStudyWorkspacesTest : public QObject {
     window.show();
     QVERIFY(window.workspaces && window.viewport && window.resultPanel);
     QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, "spec-A"));
-    window.parkedStrength.parked = true;
-    window.parkedStrength.fieldShown = true;
-    window.parkedStrength.column = 0;
+    window.study().parkedStrength.parked = true;
+    window.study().parkedStrength.fieldShown = true;
+    window.study().parkedStrength.column = 0;
     const QStringList said = window.resultPanel->WhatItSays();
 
     StudyWorkspacesArriveAt(window, workspace);
     QVERIFY(window.viewport->FieldShown());
     QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
-    QCOMPARE(window.shownStudyKind, QString("Strength"));
+    QCOMPARE(window.study().shownStudyKind, QString("Strength"));
     QVERIFY(window.fieldRecord.read);
     QVERIFY(window.StudySheetShowing());
     QCOMPARE(window.resultPanel->WhatItSays(), said);
-    QVERIFY(window.parkedStrength.parked);
-    QCOMPARE(window.parkedStrength.column, 0);
-    QVERIFY(!window.parkedThermal.parked);
+    QVERIFY(window.study().parkedStrength.parked);
+    QCOMPARE(window.study().parkedStrength.column, 0);
+    QVERIFY(!window.study().parkedThermal.parked);
   }
 
   // The viewport refusing to draw the kept field again is said as a warning; the sheet
@@ -166,8 +167,8 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(StudyWorkspacesPanelShowsHeat(window));
     const QStringList said = window.resultPanel->WhatItSays();
     StudyWorkspacesArriveAt(window, "Strength");
-    QVERIFY(window.parkedThermal.parked);
-    window.parkedThermal.column = 5;
+    QVERIFY(window.study().parkedThermal.parked);
+    window.study().parkedThermal.column = 5;
     window.lastMessage.clear();
     window.lastWarning = false;
 
@@ -177,7 +178,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(!window.viewport->FieldShown());
     QVERIFY(window.ThermalSheetShowing());
     QCOMPARE(window.resultPanel->WhatItSays(), said);
-    QVERIFY(!window.parkedThermal.parked);
+    QVERIFY(!window.study().parkedThermal.parked);
   }
 
   // Without a viewport only the sheet and the result panel go aside and come back.
@@ -188,12 +189,12 @@ class MainWindowStudyWorkspacesTest : public QObject {
     delete window.viewport.data();
     QVERIFY(!window.viewport);
     StudyWorkspacesArriveAt(window, "Thermal");
-    window.ShowThermalSheet(true);
+    window.study().ShowThermalSheet(true);
     QVERIFY(StudyWorkspacesPanelShowsHeat(window));
     const QStringList said = window.resultPanel->WhatItSays();
 
     StudyWorkspacesArriveAt(window, "Strength");
-    const MainWindow::ParkedStudy& kept = window.parkedThermal;
+    const StudyFamily::ParkedStudy& kept = window.study().parkedThermal;
     QVERIFY(kept.parked && kept.sheetShown && !kept.fieldShown);
     QCOMPARE(kept.column, -1);
     QVERIFY(!window.ThermalSheetShowing());
@@ -232,9 +233,9 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(window.resultColumns.isEmpty());
     const QStringList said = window.resultPanel->WhatItSays();
     window.workspaces->current = workspace;
-    window.KeepEachStudyToItsWorkspace();
+    window.study().KeepEachStudyToItsWorkspace();
     QCOMPARE(!window.resultColumns.isEmpty(), refreshed);
-    QVERIFY(!window.parkedStrength.parked && !window.parkedThermal.parked);
+    QVERIFY(!window.study().parkedStrength.parked && !window.study().parkedThermal.parked);
     QCOMPARE(window.resultPanel->WhatItSays(), said);
     QVERIFY(window.fieldRecord.read);
   }
@@ -264,17 +265,17 @@ class MainWindowStudyWorkspacesTest : public QObject {
     StudyWorkspacesArriveAt(window, "Strength");
     QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, readOn));
     window.partInHand.spec = QJsonObject{{"name", "bracket"}};
-    window.parkedThermal.parked = true;
+    window.study().parkedThermal.parked = true;
     const QStringList said = window.resultPanel->WhatItSays();
 
     StudyWorkspacesArriveAt(window, "Model");
     QVERIFY(!window.viewport->FieldShown());
     QCOMPARE(window.parkedFieldColumn, 1);
     QVERIFY(window.fieldRecord.read);
-    QCOMPARE(window.shownStudyKind, QString("Strength"));
+    QCOMPARE(window.study().shownStudyKind, QString("Strength"));
     QVERIFY(window.StudySheetShowing());
     QCOMPARE(window.resultPanel->WhatItSays(), said);
-    QVERIFY(window.parkedThermal.parked);
+    QVERIFY(window.study().parkedThermal.parked);
 
     StudyWorkspacesArriveAt(window, back);
     QCOMPARE(window.viewport->FieldShown() != nullptr, drawn);
@@ -292,7 +293,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     MainWindow window;
     window.show();
     QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
-    window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
     QVERIFY(window.fieldRecord.read);
     window.viewport->HideField();
     window.viewport->ShowSolverMesh(window.fieldRecord);
@@ -320,14 +321,14 @@ class MainWindowStudyWorkspacesTest : public QObject {
     MainWindow window;
     if (specInHand) window.partInHand.spec = QJsonObject{{"name", "bracket"}};
     QCOMPARE(MainWindow::SpecBytes(QJsonObject{{"name", "bracket"}}), QByteArray(R"({"name":"bracket"})"));
-    for (MainWindow::ParkedStudy* kept : {&window.parkedStrength, &window.parkedThermal}) {
+    for (StudyFamily::ParkedStudy* kept : {&window.study().parkedStrength, &window.study().parkedThermal}) {
       kept->parked = true;
       kept->sheetShown = true;
       kept->fieldPath = "/tmp/b.field.json";
       kept->specBytes = keptOn;
     }
     window.FieldStillFits();
-    for (const MainWindow::ParkedStudy* kept : {&window.parkedStrength, &window.parkedThermal}) {
+    for (const StudyFamily::ParkedStudy* kept : {&window.study().parkedStrength, &window.study().parkedThermal}) {
       QCOMPARE(kept->parked, stillKept);
       QCOMPARE(kept->sheetShown, stillKept);
       QCOMPARE(kept->fieldPath, stillKept ? QString("/tmp/b.field.json") : QString());

@@ -5,6 +5,7 @@
 #include "project/SpecNames.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -145,8 +146,8 @@ class MainWindowSubjectRowsTest : public QObject {
     QString reason;
     QVERIFY2(window.viewport->ShowPreview(folder.filePath("bracket.stl"), "bracket", ResultsTetraRuns(), reason),
              qPrintable(reason));
-    window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
-    QVERIFY(window.PickFieldNamed("vonMisesMPa", reason));
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.study().PickFieldNamed("vonMisesMPa", reason));
     const QJsonObject pad{{"kind", "pad"}};
     RowsPart(window, pad, 0, true);
     window.SayFacesOfNode();

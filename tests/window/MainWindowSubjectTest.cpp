@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QFile>
@@ -63,9 +64,9 @@ class MainWindowSubjectTest : public QObject {
     else
       QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
     MainWindow window;
-    window.ReadFieldBeside(folder.path(), "bracket.step", withField, "b.field.json");
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", withField, "b.field.json");
     QString reason;
-    if (withField) QVERIFY2(window.PickFieldColumn(1, reason), qPrintable(reason));
+    if (withField) QVERIFY2(window.study().PickFieldColumn(1, reason), qPrintable(reason));
     SubjectFacts facts = window.SubjectFactsNow();
     QCOMPARE(facts.resultShown, withField);
     QCOMPARE(facts.resultStudy, kind);
@@ -107,16 +108,16 @@ class MainWindowSubjectTest : public QObject {
     window.show();
     if (page == "stress") {
       if (holds)
-        window.studySheet->Show(StudyRecord(), StudyConverge(), false, QString(), FieldRecord(), QString());
+        window.study().studySheet->Show(StudyRecord(), StudyConverge(), false, QString(), FieldRecord(), QString());
       else
-        window.studySheet->SayRefused("Solve failed", "no mesh");
-      window.ShowStudySheet(true);
+        window.study().studySheet->SayRefused("Solve failed", "no mesh");
+      window.study().ShowStudySheet(true);
     } else {
       if (holds)
-        window.thermalSheet->Show(ThermalRecord(), FieldRecord(), QString());
+        window.study().thermalSheet->Show(ThermalRecord(), FieldRecord(), QString());
       else
-        window.thermalSheet->SayRefused("Solve failed", "no mesh");
-      window.ShowThermalSheet(true);
+        window.study().thermalSheet->SayRefused("Solve failed", "no mesh");
+      window.study().ShowThermalSheet(true);
     }
     const SubjectFacts facts = window.SubjectFactsNow();
     QCOMPARE(facts.resultShown, holds);

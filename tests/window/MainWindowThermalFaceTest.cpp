@@ -4,6 +4,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QJsonArray>
@@ -33,12 +34,12 @@ class MainWindowThermalFaceTest : public QObject {
     QString why;
     QVERIFY2(window.CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
     QCOMPARE(window.CurrentWorkspace(), QString("Thermal"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.thermalPanel->PickedFor(0).token, face, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.thermalPanel->Measured(), 20000);
-    QCOMPARE(window.thermalPanel->SubjectPath(), window.openPath);
+    QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->PickedFor(0).token, face, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QCOMPARE(window.study().thermalPanel->SubjectPath(), window.openPath);
     QVERIFY2(window.lastMessage.startsWith("Temperature  Face2 ") && window.lastMessage.endsWith("  in the Thermal panel"),
              qPrintable(window.lastMessage));
-    QCOMPARE(window.thermalPanel->FaceHeldFor("hold"), face);
+    QCOMPARE(window.study().thermalPanel->FaceHeldFor("hold"), face);
   }
 };
 

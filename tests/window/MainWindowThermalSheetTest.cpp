@@ -6,6 +6,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ namespace {
 
 bool ThermalWindowSheetForward(const MainWindow& window) {
   return window.resultsDock && !window.resultsDock->isHidden() &&
-         window.resultsDock->CurrentPage() == window.thermalSheetPage;
+         window.resultsDock->CurrentPage() == window.study().thermalSheetPage;
 }
 
 // The plate record beside the field fixture, in folder; its path.
@@ -53,19 +54,19 @@ class MainWindowThermalSheetTest : public QObject {
   // the hand finds it as "thermal-sheet".
   void TheSheetHasItsPageAndStrip() {
     MainWindow window;
-    QVERIFY(window.thermalSheet);
-    QCOMPARE(KeskTest::HandIdOf(window.thermalSheet), QString("thermal-sheet"));
+    QVERIFY(window.study().thermalSheet);
+    QCOMPARE(KeskTest::HandIdOf(window.study().thermalSheet), QString("thermal-sheet"));
     auto* info = window.findChild<QLabel*>("ThermalSheetInfo");
     QVERIFY(info);
     QWidget* strip = info->parentWidget();
     QWidget* bar = strip->parentWidget();
-    QVERIFY(bar && bar != window.thermalSheet && !window.thermalSheet->isAncestorOf(strip));
+    QVERIFY(bar && bar != window.study().thermalSheet && !window.study().thermalSheet->isAncestorOf(strip));
     auto* row = qobject_cast<QHBoxLayout*>(bar->layout());
     QVERIFY(row);
     QCOMPARE(row->contentsMargins(), QMargins(8, 4, 8, 4));
     QCOMPARE(row->indexOf(strip), 0);
     QCOMPARE(row->stretch(0), 1);
-    QCOMPARE(bar->parentWidget(), window.thermalSheet->parentWidget());
+    QCOMPARE(bar->parentWidget(), window.study().thermalSheet->parentWidget());
     QVERIFY(info->minimumHeight() >= 2 * info->fontMetrics().lineSpacing());
   }
 
@@ -78,26 +79,26 @@ class MainWindowThermalSheetTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.OpenThermalRecordFile(path);
     QVERIFY(ThermalWindowSheetForward(window));
-    QVERIFY(window.thermalSheet->recordShown);
-    QCOMPARE(window.shownStudyKind, QString("Thermal"));
-    QCOMPARE(window.thermalRecordPath, QFileInfo(path).absoluteFilePath());
+    QVERIFY(window.study().thermalSheet->recordShown);
+    QCOMPARE(window.study().shownStudyKind, QString("Thermal"));
+    QCOMPARE(window.study().thermalRecordPath, QFileInfo(path).absoluteFilePath());
     QVERIFY(window.fieldRecord.read);
-    const QStringList said = window.thermalSheet->WhatItSays().split(u'\n');
+    const QStringList said = window.study().thermalSheet->WhatItSays().split(u'\n');
     QCOMPARE(said.first(), QString("Summary"));
     QVERIFY(said.contains("field  " + FieldRowText(window.fieldRecord.columns[0])));
     QCOMPARE(window.lastMessage, QString("Opened Plate"));
     QVERIFY(!window.lastWarning);
 
     // A clicked field row colours the part by its column.
-    auto* second = window.thermalSheet->findChild<QWidget*>("ThermalField2");
+    auto* second = window.study().thermalSheet->findChild<QWidget*>("ThermalField2");
     QVERIFY(second);
-    emit window.thermalSheet->FieldPicked(1);
+    emit window.study().thermalSheet->FieldPicked(1);
     QVERIFY(window.viewport->FieldShown());
     QCOMPARE(window.fieldColumnShown, 1);
     QCOMPARE(window.viewport->FieldShown()->name, window.fieldRecord.columns[1].name);
     // A column the field does not have is refused as a warning.
     window.lastMessage.clear();
-    emit window.thermalSheet->FieldPicked(7);
+    emit window.study().thermalSheet->FieldPicked(7);
     QVERIFY(window.lastWarning);
     QVERIFY(!window.lastMessage.isEmpty());
     QCOMPARE(window.fieldColumnShown, 1);
@@ -127,17 +128,17 @@ class MainWindowThermalSheetTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.OpenThermalRecordFile(good);
-    QVERIFY(window.thermalSheet->recordShown);
+    QVERIFY(window.study().thermalSheet->recordShown);
     const QStringList panel = window.resultPanel->WhatItSays();
-    window.ShowStudySheet(true);
+    window.study().ShowStudySheet(true);
     QVERIFY(!ThermalWindowSheetForward(window));
 
     window.OpenThermalRecordFile(bad);
     QVERIFY(ThermalWindowSheetForward(window));
-    QVERIFY(!window.thermalSheet->recordShown);
-    QCOMPARE(window.thermalSheet->WhatItSays(), said);
+    QVERIFY(!window.study().thermalSheet->recordShown);
+    QCOMPARE(window.study().thermalSheet->WhatItSays(), said);
     QCOMPARE(window.resultPanel->WhatItSays(), panel);
-    QCOMPARE(window.thermalRecordPath, QFileInfo(good).absoluteFilePath());
+    QCOMPARE(window.study().thermalRecordPath, QFileInfo(good).absoluteFilePath());
   }
 };
 

@@ -8,6 +8,7 @@
 #include "studies/StudySheet.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QDateTime>
@@ -266,9 +267,9 @@ class MainWindowTryStripTest : public QObject {
     QCOMPARE(w.CurrentWorkspace(), answered ? QStringLiteral("Strength") : QStringLiteral("Model"));
     // The answer goes to the stress opener, which refuses an empty record on the sheet.
     if (answered)
-      QVERIFY2(w.studySheet->WhatItSays().startsWith(
+      QVERIFY2(w.study().studySheet->WhatItSays().startsWith(
                    QStringLiteral("Opening stress results\nrefused  the study record carries no name")),
-               qPrintable(w.studySheet->WhatItSays()));
+               qPrintable(w.study().studySheet->WhatItSays()));
     QVERIFY(w.tryArmed);
   }
 };

@@ -9,6 +9,7 @@
 #include "studies/PosePlayer.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,7 @@ class MainWindowVideoTest : public QObject {
     QVERIFY(w.strip().mediaStrip->isHidden());
     // Right under the stack, after the pose player (which follows the timeline).
     const int stack = w.centreLayout->indexOf(w.centreStack);
-    const int player = w.centreLayout->indexOf(w.posePlayer);
+    const int player = w.centreLayout->indexOf(w.study().posePlayer);
     QVERIFY(player > stack);
     QCOMPARE(w.centreLayout->indexOf(w.strip().mediaStrip), player + 1);
     QCOMPARE(w.findChildren<MediaStrip*>().size(), 1);

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
+#include "window/StudyFamily.h"
 #include "window/RecordKinds.h"
 
 #include <QApplication>
@@ -76,8 +77,8 @@ class RecordOpenersTest : public QObject {
       // The kind's opener says on its own page why the file did not open; the reason
       // is the opener's to give and stays as it was.
       QCOMPARE(reason, QStringLiteral("as it was"));
-      QVERIFY(!w.resultsDock->isHidden() && w.resultsDock->CurrentPage() == w.thermalSheetPage);
-      QCOMPARE(w.thermalSheet->WhatItSays(), said);
+      QVERIFY(!w.resultsDock->isHidden() && w.resultsDock->CurrentPage() == w.study().thermalSheetPage);
+      QCOMPARE(w.study().thermalSheet->WhatItSays(), said);
     } else {
       QCOMPARE(reason, said);
       QCOMPARE(w.lastMessage, QString());
@@ -192,7 +193,7 @@ class RecordOpenersTest : public QObject {
     QCOMPARE(filters, MainWindow::OpenRecordFilters());
     QCOMPARE(selected, filters.value(0));
     if (choose.endsWith(QLatin1String(".cadthermal.json")))
-      QCOMPARE(w.thermalSheet->WhatItSays(), said);
+      QCOMPARE(w.study().thermalSheet->WhatItSays(), said);
     else
       QCOMPARE(w.lastMessage, said);
   }

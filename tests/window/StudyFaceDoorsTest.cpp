@@ -4,6 +4,7 @@
 #include "commands/PlainText.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 #include "commands/PlainText.h"
 #include "window/StudyFaceDoors.h"
 
@@ -124,14 +125,14 @@ class StudyFaceDoorsTest : public QObject {
   void windowDoors() {
     MainWindow window;
     window.locateEngine = [] { return QString(); };
-    QCOMPARE(window.WhyNoFaceDoor("restraint"), QString("the Kesk command line is not beside this window"));
+    QCOMPARE(window.study().WhyNoFaceDoor("restraint"), QString("the Kesk command line is not beside this window"));
     window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
-    window.studyPanel = nullptr;
-    window.thermalPanel = nullptr;
-    QCOMPARE(window.WhyNoFaceDoor("load"), QString("this window has no Strength panel"));
-    QCOMPARE(window.WhyNoThermalFaceDoor("hold"), QString("this window has no Thermal panel"));
+    window.study().studyPanel = nullptr;
+    window.study().thermalPanel = nullptr;
+    QCOMPARE(window.study().WhyNoFaceDoor("load"), QString("this window has no Strength panel"));
+    QCOMPARE(window.study().WhyNoThermalFaceDoor("hold"), QString("this window has no Thermal panel"));
     QString reason;
-    QVERIFY(!window.OpenStudyFaceTask("restraint", reason));
+    QVERIFY(!window.study().OpenStudyFaceTask("restraint", reason));
     QCOMPARE(reason, QString("this window has no Strength panel"));
     reason.clear();
     QVERIFY(!window.CallService("TakeFaceIntoStudy", {"restraint", "pin"}, reason));
@@ -151,19 +152,19 @@ class StudyFaceDoorsTest : public QObject {
     QString label;
     QString tokens;
     window.viewport->SelectFaces({3});
-    QVERIFY(!window.PickedFaceForDoor(label, reason));
+    QVERIFY(!window.study().PickedFaceForDoor(label, reason));
     QCOMPARE(reason, QString("face 3 is not in the list the session named"));
 
     window.viewport->SelectFaces({2});
-    const PartSubshape* face = window.PickedFacesForDoor(label, tokens, reason);
+    const PartSubshape* face = window.study().PickedFacesForDoor(label, tokens, reason);
     QVERIFY(face);
     QCOMPARE(face->index, 2);
     QCOMPARE(label, QString("Face2 Cylinder 12.57 mm\u00B2"));
     QCOMPARE(tokens, QString("f2"));
 
     window.viewport->SelectFaces({4, 3, 1});
-    QCOMPARE(window.PickedFaceTokens(), (QStringList{"f4", "f1"}));
-    face = window.PickedFacesForDoor(label, tokens, reason);
+    QCOMPARE(window.study().PickedFaceTokens(), (QStringList{"f4", "f1"}));
+    face = window.study().PickedFacesForDoor(label, tokens, reason);
     QVERIFY(face);
     QCOMPARE(face->index, 1);
     QCOMPARE(label, QString("2 faces"));

@@ -1,27 +1,29 @@
-#include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "common/Sidecar.h"
 #include "studies/PosePlayer.h"
 #include "viewport/ViewportWidget.h"
+#include "window/WindowContext.h"
 
 #include <QVBoxLayout>
 
 // The pose track beside the motion record opened last: read into the window, played in
 // the viewport with the player strip under it, or shown one frame at a time.
 
-void MainWindow::BuildPosePlayer() {
+void StudyFamily::BuildPosePlayer() {
+  QVBoxLayout* centreLayout = window.CentreLayout();
   if (posePlayer || !centreLayout) return;
-  posePlayer = new PosePlayer(infoLine, centreColumn);
+  posePlayer = new PosePlayer(window.InfoLine(), centreLayout->parentWidget());
   centreLayout->addWidget(posePlayer, 0);
-  if (viewport) connect(posePlayer, &PosePlayer::FrameWanted, viewport, &ViewportWidget::ShowPoseFrame);
+  if (ViewportWidget* viewport = window.Viewport()) connect(posePlayer, &PosePlayer::FrameWanted, viewport, &ViewportWidget::ShowPoseFrame);
 }
 
-void MainWindow::ReadPosesBeside(const QString& folder, bool hasPoses, const QString& posesFile) {
+void StudyFamily::ReadPosesBeside(const QString& folder, bool hasPoses, const QString& posesFile) {
   posesRecord = PosesRecord();
   posesReason.clear();
   posesFolder.clear();
   if (posePlayer) posePlayer->Forget();
-  if (viewport) viewport->HidePoses();
+  if (ViewportWidget* viewport = window.Viewport()) viewport->HidePoses();
   if (hasPoses) {
     posesFolder = folder;
     // The record names its own track: only a regular file inside its folder is read.
@@ -35,7 +37,8 @@ void MainWindow::ReadPosesBeside(const QString& folder, bool hasPoses, const QSt
   posesBesideFrames = posesRecord.read ? posesRecord.frames : 0;
 }
 
-bool MainWindow::PlayOpenPoses(QString& reason) {
+bool StudyFamily::PlayOpenPoses(QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) {
     reason = QStringLiteral("viewport  none");
     return false;
@@ -46,20 +49,20 @@ bool MainWindow::PlayOpenPoses(QString& reason) {
   }
   if (!viewport->PlayPoses(posesRecord, posesFolder, reason)) return false;
   if (posePlayer) posePlayer->Play(posesRecord);
-  ShowViewportPage();
+  window.ShowViewportPage();
   return true;
 }
 
-bool MainWindow::ShowPoseFrame(int frame, QString& reason) {
-  if (!viewport || viewport->PoseFrame() < 0) {
+bool StudyFamily::ShowPoseFrame(int frame, QString& reason) {
+  if (!window.Viewport() || window.Viewport()->PoseFrame() < 0) {
     if (!PlayOpenPoses(reason)) return false;
   }
   if (posePlayer && posePlayer->Holds()) {
     posePlayer->ShowFrame(frame);
     return true;
   }
-  viewport->ShowPoseFrame(frame);
+  window.Viewport()->ShowPoseFrame(frame);
   return true;
 }
 
-bool MainWindow::ShowPoseFrameOfOpen(int frame, QString& why) { return ShowPoseFrame(frame, why); }
+bool StudyFamily::ShowPoseFrameOfOpen(int frame, QString& why) { return ShowPoseFrame(frame, why); }

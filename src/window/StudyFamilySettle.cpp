@@ -1,4 +1,4 @@
-#include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -12,10 +12,10 @@
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/Workspaces.h"
+#include "window/PartSession.h"
+#include "window/WindowContext.h"
 
 #include <QDir>
-#include <QDockWidget>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -52,12 +52,9 @@ void NoteThermalAnswerInTree(ThermalPanel* panel, const ThermalRecord* solved) {
 
 }  // namespace
 
-void MainWindow::BuildStudySheets() {
-  if (!resultsDock) {
-    resultsDock = new RecordDock(this);
-    addDockWidget(Qt::BottomDockWidgetArea, resultsDock);
-    resultsDock->hide();
-  }
+void StudyFamily::BuildStudySheets() {
+  RecordDock* resultsDock = window.ResultsDock();
+  if (!resultsDock) return;
   // The stress sheet's page: the sheet over a bar that holds its info strip.
   auto* studyPage = new QWidget(resultsDock->PageParent());
   auto* studyLayout = new QVBoxLayout(studyPage);
@@ -78,7 +75,7 @@ void MainWindow::BuildStudySheets() {
   studySheetPage = resultsDock->AddPage(studyPage);
   connect(studySheet, &StudySheet::FieldPicked, this, [this](int column) {
     QString why;
-    if (!PickFieldColumn(column, why)) SayEngine(why, true);
+    if (!PickFieldColumn(column, why)) window.SayEngine(why, true);
   });
   // The thermal sheet's page, built the same way.
   auto* thermalPage = new QWidget(resultsDock->PageParent());
@@ -101,24 +98,24 @@ void MainWindow::BuildStudySheets() {
   thermalSheetPage = resultsDock->AddPage(thermalPage);
   connect(thermalSheet, &ThermalSheet::FieldPicked, this, [this](int column) {
     QString why;
-    if (!PickFieldColumn(column, why)) SayEngine(why, true);
+    if (!PickFieldColumn(column, why)) window.SayEngine(why, true);
   });
 }
 
-void MainWindow::NoteStudyRecordOpen(int kind, const QString& path) {
+void StudyFamily::NoteStudyRecordOpen(int kind, const QString& path) {
   if (kind != 0 && kind != 1) return;
   (kind == 0 ? stressRecordPath : thermalRecordPath) = path;
   studyRecordOpenedLast = kind;
   NoteStudyReport();
 }
 
-void MainWindow::StudySettled() {
+void StudyFamily::StudySettled() {
   if (!studyPanel || !studySheet) return;
   const StudyPanel::Settlement& settled = studyPanel->LastSettlement();
   const int outcome = settled.outcome;
   if (outcome < StudyPanel::Running || outcome > StudyPanel::Unreadable) return;
   if (outcome == StudyPanel::Running) {
-    SayEngine(settled.said, false);
+    window.SayEngine(settled.said, false);
     return;
   }
   const StudyRecord& record = settled.record;
@@ -127,8 +124,9 @@ void MainWindow::StudySettled() {
     shownStudyKind = QStringLiteral("Strength");
     ReadFieldBeside(folder, record.of.path, record.hasField, record.field);
     NoteStudyRecordOpen(0, QDir(folder).filePath(record.name + QStringLiteral(".cadstress.json")));
-    PinTwoPeaks(record, fieldRecord, resultPanel, viewport);
-    probeYieldMPa = StudyYieldMPa(record);
+    ResultPanel* resultPanel = window.TheResultPanel();
+    PinTwoPeaks(record, window.ShownField(), resultPanel, window.Viewport());
+    window.SetProbeYield(StudyYieldMPa(record));
     const QStringList notes = NotesOf(record, settled.converge, settled.convergenceRun);
     if (resultPanel) {
       resultPanel->SetNotes(notes);
@@ -136,9 +134,9 @@ void MainWindow::StudySettled() {
                                          WindowQualifications(record).size()));
     }
     NoteStudyAnswerInTree(record);
-    if (resultPanel) resultPanel->NoteRevision(RevisionSaid(record.of.sha256));
-    ShowResultPanel();
-    studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, fieldRecord,
+    if (resultPanel) resultPanel->NoteRevision(window.RevisionSaid(record.of.sha256));
+    window.ShowResultPanel();
+    studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, window.ShownField(),
                      fieldReason);
     if (outcome == StudyPanel::Failed) ShowStudySheet(true);
   } else {
@@ -153,16 +151,16 @@ void MainWindow::StudySettled() {
     }
     ShowStudySheet(true);
   }
-  SayEngine(settled.said, outcome != StudyPanel::Solved);
+  window.SayEngine(settled.said, outcome != StudyPanel::Solved);
 }
 
-void MainWindow::ThermalStudySettled() {
+void StudyFamily::ThermalStudySettled() {
   if (!thermalPanel || !thermalSheet) return;
   const ThermalPanel::Settlement& settled = thermalPanel->LastSettlement();
   const int outcome = settled.outcome;
   if (outcome < ThermalPanel::Solving || outcome > ThermalPanel::Unreadable) return;
   if (outcome == ThermalPanel::Solving) {
-    SayEngine(settled.said, false);
+    window.SayEngine(settled.said, false);
     return;
   }
   const ThermalRecord& record = settled.record;
@@ -171,12 +169,12 @@ void MainWindow::ThermalStudySettled() {
     shownStudyKind = QStringLiteral("Thermal");
     ReadFieldBeside(folder, record.ofPath, record.hasField, record.field);
     NoteStudyRecordOpen(1, QDir(folder).filePath(record.name + QStringLiteral(".cadthermal.json")));
-    if (resultPanel) {
+    if (ResultPanel* resultPanel = window.TheResultPanel()) {
       resultPanel->ShowThermal(record);
-      resultPanel->NoteRevision(RevisionSaid(record.ofSha256));
+      resultPanel->NoteRevision(window.RevisionSaid(record.ofSha256));
     }
-    ShowResultPanel();
-    thermalSheet->Show(record, fieldRecord, fieldReason);
+    window.ShowResultPanel();
+    thermalSheet->Show(record, window.ShownField(), fieldReason);
     if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
   } else {
     if (outcome == ThermalPanel::Refused) {
@@ -191,41 +189,44 @@ void MainWindow::ThermalStudySettled() {
     ShowThermalSheet(true);
   }
   NoteThermalAnswerInTree(thermalPanel, outcome == ThermalPanel::Solved ? &record : nullptr);
-  SayEngine(settled.said, outcome != ThermalPanel::Solved);
+  window.SayEngine(settled.said, outcome != ThermalPanel::Solved);
 }
 
-void MainWindow::NoteStudyPick() {
+void StudyFamily::NoteStudyPick() {
+  ViewportWidget* viewport = window.Viewport();
   if (!studyPanel || !viewport) return;
   const QString reason = WhyNoFaceDoor(QStringLiteral("restraint"));
   studyPanel->SetPickState(reason.isEmpty(), reason);
-  const PartSubshape* face = FaceByIndex(subshapes, viewport->LitFace());
+  const PartSubshape* face = FaceByIndex(window.Subshapes(), viewport->LitFace());
   if (face && face->solidIndex >= 1) studyPanel->SelectBodySolid(face->solidIndex);
 }
 
-void MainWindow::NoteStudyGlyphs() {
+void StudyFamily::NoteStudyGlyphs() {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport || !studyPanel.Available()) return;
   // A panel not made yet holds no loads to draw.
   const StudyPanel* panel = studyPanel.Made();
-  viewport->SetStudyGlyphs(panel && CurrentWorkspace() == QLatin1String("Strength") ? panel->Glyphs()
+  viewport->SetStudyGlyphs(panel && Workspace() == QLatin1String("Strength") ? panel->Glyphs()
                                                                                     : QList<StudyGlyph>());
 }
 
-void MainWindow::NoteStudyMarks() {
-  if (viewport) viewport->SetStudyMarks({});
+void StudyFamily::NoteStudyMarks() {
+  if (ViewportWidget* viewport = window.Viewport()) viewport->SetStudyMarks({});
   NoteStudyGlyphs();
 }
 
-void MainWindow::NoteStudyOutOfDate() {
-  if (shownResultSpec.isEmpty() || partSpec.isEmpty()) return;
+void StudyFamily::NoteStudyOutOfDate() {
+  if (shownResultSpec.isEmpty() || window.PartSpec().isEmpty()) return;
   if (!studyPanel || !studyPanel->StepsView()) return;
-  const bool stale = shownResultSpec != partSpec;
+  const bool stale = shownResultSpec != window.PartSpec();
   studyPanel->StepsView()->SetOutOfDate(stale);
-  if (stale) SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
+  if (stale) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
 }
 
-void MainWindow::NoteStudyAnswerInTree(const StudyRecord& record) {
+void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record) {
   if (!studyPanel || !studyPanel->StepsView()) return;
   StudyStepsView* steps = studyPanel->StepsView();
+  FieldRecord& fieldRecord = window.ShownField();
   QStringList lines;
   lines.append(QStringLiteral("Peak Von Mises Stress (Element)\t%1")
                    .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
@@ -245,21 +246,22 @@ void MainWindow::NoteStudyAnswerInTree(const StudyRecord& record) {
     QString refused;
     PickFieldColumn(nodal, refused);
   }
-  NoteResultStrip();
+  window.NoteResultStrip();
   steps->picked = [this](const QString& title) {
-    for (int i = 0; i < fieldRecord.columns.size(); ++i) {
-      if (FieldDisplayName(fieldRecord.columns[i].name) != title) continue;
+    const FieldRecord& field = window.ShownField();
+    for (int i = 0; i < field.columns.size(); ++i) {
+      if (FieldDisplayName(field.columns[i].name) != title) continue;
       QString reason;
-      if (!PickFieldColumn(i, reason)) SayRefused(title, reason);
+      if (!PickFieldColumn(i, reason)) window.SayRefused(title, reason);
       return;
     }
   };
   steps->SetResults(lines);
   steps->SetOutOfDate(false);
-  shownResultSpec = partSpec;
+  shownResultSpec = window.PartSpec();
   const QString context = studyPanel->ContextLine();
-  if (resultPanel) resultPanel->SetContext(context);
-  if (viewport) {
+  if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(context);
+  if (ViewportWidget* viewport = window.Viewport()) {
     viewport->legendContext = context;
     viewport->update();
   }

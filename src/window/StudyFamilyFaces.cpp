@@ -1,19 +1,24 @@
-#include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
+#include "engine/EngineSession.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
 #include "window/StudyFaceDoors.h"
+#include "window/WindowContext.h"
 #include "window/Workspaces.h"
+
+#include <array>
 
 // The window's side of giving picked faces a study role: the face doors, the picked
 // faces as the doors and the tool row name them, and the adding itself.
 
 namespace {
 
-FaceDoorFacts StudyDoorFactsOf(const QString& locate, const QPointer<EngineSession>& session, bool exporting,
+FaceDoorFacts StudyDoorFactsOf(const QString& locate, const EngineSession* session, bool exporting,
                                int picked, const QList<PartSubshape>& subshapes) {
   FaceDoorFacts facts;
   facts.engineFound = !locate.isEmpty();
@@ -27,9 +32,10 @@ FaceDoorFacts StudyDoorFactsOf(const QString& locate, const QPointer<EngineSessi
 
 }  // namespace
 
-QString MainWindow::WhyNoFaceDoor(const QString& task) const {
-  FaceDoorFacts facts = StudyDoorFactsOf(locateEngine ? locateEngine() : Engine::Locate(), session, exportBusy,
-                                         viewport ? viewport->LitFace() : -1, subshapes);
+QString StudyFamily::WhyNoFaceDoor(const QString& task) const {
+  const ViewportWidget* viewport = window.Viewport();
+  FaceDoorFacts facts = StudyDoorFactsOf(window.EnginePath(), window.Session(), window.ExportBusy(),
+                                         viewport ? viewport->LitFace() : -1, window.Subshapes());
   facts.panel = studyPanel.Available();
   facts.panelMissing = QStringLiteral("this window has no Strength panel");
   facts.solveRunning = studyPanel.Made() && studyPanel.Made()->SolveRunning();
@@ -39,9 +45,10 @@ QString MainWindow::WhyNoFaceDoor(const QString& task) const {
   return FaceDoorSaid(facts);
 }
 
-QString MainWindow::WhyNoThermalFaceDoor(const QString& role) const {
-  FaceDoorFacts facts = StudyDoorFactsOf(locateEngine ? locateEngine() : Engine::Locate(), session, exportBusy,
-                                         viewport ? viewport->LitFace() : -1, subshapes);
+QString StudyFamily::WhyNoThermalFaceDoor(const QString& role) const {
+  const ViewportWidget* viewport = window.Viewport();
+  FaceDoorFacts facts = StudyDoorFactsOf(window.EnginePath(), window.Session(), window.ExportBusy(),
+                                         viewport ? viewport->LitFace() : -1, window.Subshapes());
   facts.panel = thermalPanel.Available();
   facts.panelMissing = QStringLiteral("this window has no Thermal panel");
   facts.solveRunning = thermalPanel.Made() && thermalPanel.Made()->SolveRunning();
@@ -49,9 +56,10 @@ QString MainWindow::WhyNoThermalFaceDoor(const QString& role) const {
   return FaceDoorSaid(facts);
 }
 
-const PartSubshape* MainWindow::PickedFaceForDoor(QString& label, QString& reason) const {
+const PartSubshape* StudyFamily::PickedFaceForDoor(QString& label, QString& reason) const {
+  const ViewportWidget* viewport = window.Viewport();
   const int number = viewport ? viewport->LitFace() : -1;
-  const PartSubshape* face = FaceByIndex(subshapes, number);
+  const PartSubshape* face = FaceByIndex(window.Subshapes(), number);
   if (!face) {
     reason = QStringLiteral("face %1 is not in the list the session named").arg(number);
     return nullptr;
@@ -61,17 +69,18 @@ const PartSubshape* MainWindow::PickedFaceForDoor(QString& label, QString& reaso
   return face;
 }
 
-QStringList MainWindow::PickedFaceTokens() const {
+QStringList StudyFamily::PickedFaceTokens() const {
   QStringList tokens;
+  const ViewportWidget* viewport = window.Viewport();
   if (!viewport) return tokens;
   for (const int number : viewport->PickedFaces()) {
-    const QString token = TokenOfFace(subshapes, number);
+    const QString token = TokenOfFace(window.Subshapes(), number);
     if (!token.isEmpty() && !tokens.contains(token)) tokens.append(token);
   }
   return tokens;
 }
 
-const PartSubshape* MainWindow::PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const {
+const PartSubshape* StudyFamily::PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const {
   const PartSubshape* face = PickedFaceForDoor(label, reason);
   if (face) tokens = face->token;
   const QStringList all = PickedFaceTokens();
@@ -82,11 +91,12 @@ const PartSubshape* MainWindow::PickedFacesForDoor(QString& label, QString& toke
   return face;
 }
 
-bool MainWindow::AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind) {
+bool StudyFamily::AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind) {
   reason = WhyNoFaceDoor(task);
   if (!reason.isEmpty()) return false;
   QList<PartSubshape> kept;
-  if (!StudyFacesForKind(viewport ? viewport->PickedFaces() : QList<int>(), subshapes, kind, kept, reason))
+  const ViewportWidget* viewport = window.Viewport();
+  if (!StudyFacesForKind(viewport ? viewport->PickedFaces() : QList<int>(), window.Subshapes(), kind, kept, reason))
     return false;
   QList<StudyPanel::PickedFace> faces;
   for (const PartSubshape& each : kept) {
@@ -105,36 +115,37 @@ bool MainWindow::AddPickedFacesToStudy(const QString& task, QString& reason, con
     faces.append(face);
   }
   const QString label = StudyTaskLabel(task);
-  if (workspaces && CurrentWorkspace() != QLatin1String("Strength")) workspaces->SwitchTo(QStringLiteral("Strength"));
+  if (Workspaces* workspaces = window.TheWorkspaces(); workspaces && Workspace() != QLatin1String("Strength"))
+    workspaces->SwitchTo(QStringLiteral("Strength"));
   // The faces go to the study once the part as it now stands is exported, so that the
   // study's part and its face tokens agree.
   const PartSubshape first = kept.first();
-  ExportHandPart([this, task, kind, label, faces, first](const QString&) {
+  window.ExportHandPart([this, task, kind, label, faces, first](const QString&) {
     if (!studyPanel) return;
     QString refused;
     if (!studyPanel->AddFaces(task, faces, refused)) {
-      SayRefused(label, refused);
+      window.SayRefused(label, refused);
       return;
     }
     if (task == QLatin1String("restraint") && kind != QLatin1String("fixed"))
       studyPanel->SetSupportKind(kind, first.axis, first.centreMm);
-    ShowOnInfoLine(QStringLiteral("%1: %2").arg(
+    window.ShowOnInfoLine(QStringLiteral("%1: %2").arg(
         label, faces.size() == 1 ? faces.first().name : QStringLiteral("%1 faces").arg(faces.size())));
     NoteStudyGlyphs();
-    NoteSubjectNow();
+    window.NoteSubjectNow();
   });
   return true;
 }
 
-bool MainWindow::OpenStudyFaceTask(const QString& task, QString& reason) {
+bool StudyFamily::OpenStudyFaceTask(const QString& task, QString& reason) {
   return AddPickedFacesToStudy(task, reason, QStringLiteral("fixed"));
 }
 
-bool MainWindow::TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind) {
+bool StudyFamily::TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind) {
   return AddPickedFacesToStudy(task, reason, kind);
 }
 
-bool MainWindow::TakeFaceIntoThermal(const QString& role, QString& why) {
+bool StudyFamily::TakeFaceIntoThermal(const QString& role, QString& why) {
   why = WhyNoThermalFaceDoor(role);
   if (!why.isEmpty()) return false;
   QString label;
@@ -143,20 +154,20 @@ bool MainWindow::TakeFaceIntoThermal(const QString& role, QString& why) {
   if (!face) return false;
   const std::array<double, 3> point = face->centreMm;
   const std::array<double, 3> normal = face->hasAxis ? face->axis : std::array<double, 3>{0, 0, 1};
-  if (workspaces && CurrentWorkspace() != QLatin1String("Thermal")) workspaces->SwitchTo(QStringLiteral("Thermal"));
+  if (Workspaces* workspaces = window.TheWorkspaces(); workspaces && Workspace() != QLatin1String("Thermal"))
+    workspaces->SwitchTo(QStringLiteral("Thermal"));
   // The face goes to the study once the part as it now stands is exported, so that the
   // study's part and its face tokens agree.
-  ExportHandPart([this, role, label, tokens, point, normal](const QString&) {
+  window.ExportHandPart([this, role, label, tokens, point, normal](const QString&) {
     if (!thermalPanel) return;
     QString reason;
     if (!thermalPanel->TakeFace(role, tokens, label, point, normal, reason)) {
-      SayRefused(QStringLiteral("Taking the picked face as the %1").arg(role), reason);
+      window.SayRefused(QStringLiteral("Taking the picked face as the %1").arg(role), reason);
       return;
     }
     FocusStudyRow(QStringLiteral("Thermal/%1").arg(role.left(1).toUpper() + role.mid(1)));
-    lastMessage = QStringLiteral("%1  %2  in the Thermal panel").arg(ThermalRoleTitle(role), label);
-    ShowOnInfoLine(lastMessage);
-    NoteToolRow();
+    window.KeepOnInfoLine(QStringLiteral("%1  %2  in the Thermal panel").arg(ThermalRoleTitle(role), label));
+    window.NoteToolRow();
   });
   return true;
 }

@@ -2,15 +2,17 @@
 // workspace, its dock, the row scrolled into view, marked for a while and focused, so
 // that the panel's info line shows the row's reason.
 
-#include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "studies/StudyPanel.h"
+#include "window/WindowContext.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QDockWidget>
 #include <QHash>
+#include <QMainWindow>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -29,23 +31,23 @@ const QHash<QString, QString>& ThermalRowsByWord() {
 
 }  // namespace
 
-void MainWindow::WireStudyRowFocus() {
+void StudyFamily::WireStudyRowFocus() {
   // The refusal is said by the focusing itself, so the callers have nothing to add.
-  toolRowServices.insert(QStringLiteral("FocusStudyRow"), [this](const QStringList& args, QString&) {
+  window.AddToolRowService(QStringLiteral("FocusStudyRow"), [this](const QStringList& args, QString&) {
     FocusStudyRow(args.value(0));
     return true;
   });
 }
 
-void MainWindow::UnmarkStudyRow() {
+void StudyFamily::UnmarkStudyRow() {
   if (highlightedRow.isEmpty()) return;
   // The row's own sheet comes back whole, with the focus border it draws.
-  if (auto* marked = findChild<QWidget*>(highlightedRow)) marked->setStyleSheet(highlightedRowSheet);
+  if (auto* marked = window.Host().findChild<QWidget*>(highlightedRow)) marked->setStyleSheet(highlightedRowSheet);
   highlightedRow.clear();
   highlightedRowSheet.clear();
 }
 
-void MainWindow::FocusStudyRow(const QString& name) {
+void StudyFamily::FocusStudyRow(const QString& name) {
   const bool thermal = name.startsWith(QLatin1String("Thermal/"));
   const qsizetype slash = name.indexOf(u'/');
   const QString row = slash < 0 ? QString() : name.mid(slash + 1);
@@ -60,17 +62,18 @@ void MainWindow::FocusStudyRow(const QString& name) {
                                                    : QStringLiteral("StudyMeshSize");
   }
   const QString headline = QStringLiteral("Showing the %1 rows").arg(row.toLower());
-  QWidget* panel = StudyPanelOf(thermal);
+  QWidget* panel = window.StudyPanelOf(thermal);
   QWidget* found = panel && !objectName.isEmpty() ? panel->findChild<QWidget*>(objectName) : nullptr;
   if (!found) {
-    SayRefused(headline, QStringLiteral("the %1 panel has no %2 row")
+    window.SayRefused(headline, QStringLiteral("the %1 panel has no %2 row")
                              .arg(thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength"), row.toLower()));
     return;
   }
 
   const QString word = thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength");
-  if (workspaces && CurrentWorkspace() != word) workspaces->SwitchTo(word);
-  for (QDockWidget* dock : Panels()) {
+  if (Workspaces* workspaces = window.TheWorkspaces(); workspaces && Workspace() != word)
+    workspaces->SwitchTo(word);
+  for (QDockWidget* dock : window.Panels()) {
     if (!dock || !dock->isAncestorOf(found)) continue;
     dock->show();
     dock->raise();
@@ -98,17 +101,17 @@ void MainWindow::FocusStudyRow(const QString& name) {
   if (!highlightTimer) {
     highlightTimer = new QTimer(this);
     highlightTimer->setSingleShot(true);
-    connect(highlightTimer, &QTimer::timeout, this, &MainWindow::UnmarkStudyRow);
+    connect(highlightTimer, &QTimer::timeout, this, &StudyFamily::UnmarkStudyRow);
   }
   highlightTimer->start(4000);
 
-  QWidget* window = found->window();
-  window->raise();
-  window->activateWindow();
-  if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+  QWidget* top = found->window();
+  top->raise();
+  top->activateWindow();
+  if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
   found->setFocus(Qt::TabFocusReason);
   if (found->hasFocus()) return;
-  SayRefused(headline, QStringLiteral("%1 did not take the keyboard focus%2. The info line does not hold this row's reason")
-                           .arg(objectName, isActiveWindow() ? QString()
+  window.SayRefused(headline, QStringLiteral("%1 did not take the keyboard focus%2. The info line does not hold this row's reason")
+                           .arg(objectName, window.Host().isActiveWindow() ? QString()
                                                              : QStringLiteral(" and this window is not the active one")));
 }

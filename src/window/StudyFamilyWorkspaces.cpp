@@ -1,8 +1,9 @@
-#include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/Workspaces.h"
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 // Each study's result stays on its own workspace: a stress field is never left drawn on
 // the Thermal workspace nor a temperature field on the Strength one. The other study's
@@ -17,8 +18,8 @@ QString StudyWorkspaceWord(bool strength) {
 
 }  // namespace
 
-void MainWindow::KeepEachStudyToItsWorkspace() {
-  const QString own = workspaces ? workspaces->current : QString();
+void StudyFamily::KeepEachStudyToItsWorkspace() {
+  const QString own = Workspace();
   const QString strengthName = QStringLiteral("Strength");
   const QString thermalName = QStringLiteral("Thermal");
   if (own != strengthName && own != thermalName) return;
@@ -27,9 +28,13 @@ void MainWindow::KeepEachStudyToItsWorkspace() {
   ParkedStudy& ownKept = onStrength ? parkedStrength : parkedThermal;
   ParkedStudy& otherKept = onStrength ? parkedThermal : parkedStrength;
 
+  ViewportWidget* viewport = window.Viewport();
+  FieldRecord& fieldRecord = window.ShownField();
+  int& fieldColumnShown = window.ShownFieldColumn();
+
   // The other study's result goes aside.
   const bool otherField = viewport && viewport->FieldShown() && shownStudyKind == other;
-  const bool otherSheet = onStrength ? ThermalSheetShowing() : StudySheetShowing();
+  const bool otherSheet = SheetShowing(onStrength ? thermalSheetPage : studySheetPage);
   if (otherField || otherSheet) {
     otherKept.parked = true;
     otherKept.fieldShown = otherField;
@@ -54,7 +59,7 @@ void MainWindow::KeepEachStudyToItsWorkspace() {
         ShowStudySheet(false);
       }
     }
-    if (resultPanel)
+    if (ResultPanel* resultPanel = window.TheResultPanel())
       resultPanel->ShowNothing(QStringLiteral("no %1 result open here: the %2 answer is kept on the %3 workspace")
                                    .arg(StudyWorkspaceWord(onStrength), StudyWorkspaceWord(!onStrength), other));
   }
@@ -73,7 +78,7 @@ void MainWindow::KeepEachStudyToItsWorkspace() {
       if (viewport->ShowField(fieldRecord, column, refused)) {
         fieldColumnShown = column;
       } else {
-        SayEngine(refused, true);
+        window.SayEngine(refused, true);
       }
     }
     if (ownKept.sheetShown) {
@@ -83,18 +88,19 @@ void MainWindow::KeepEachStudyToItsWorkspace() {
         ShowThermalSheet(true);
       }
     }
-    if (resultPanel) resultPanel->ShowAgain(own);
+    if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowAgain(own);
     ownKept = ParkedStudy();
   }
 
-  NoteResultStrip();
-  NoteToolRow();
+  window.NoteResultStrip();
+  window.NoteToolRow();
   NoteStudyReport();
 }
 
-void MainWindow::ForgetKeptStudiesOffTheSpec() {
-  if (partInHand.spec.isEmpty()) return;
-  const QByteArray inHand = SpecBytes(partInHand.spec);
+void StudyFamily::ForgetKeptStudiesOffTheSpec() {
+  const QJsonObject& spec = window.PartInHand().spec;
+  if (spec.isEmpty()) return;
+  const QByteArray inHand = window.SpecBytes(spec);
   for (ParkedStudy* kept : {&parkedStrength, &parkedThermal}) {
     if (kept->parked && !kept->specBytes.isEmpty() && kept->specBytes != inHand) *kept = ParkedStudy();
   }

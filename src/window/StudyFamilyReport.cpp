@@ -1,18 +1,15 @@
-#include "window/MainWindow.h"
-#include "window/MenuBook.h"
+#include "window/StudyFamily.h"
 
-#include "common/HandId.h"
 #include "engine/Engine.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyReportContent.h"
 #include "studies/StudyReportPdf.h"
 #include "viewport/ViewportWidget.h"
+#include "window/WindowContext.h"
 
 #include <QAction>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -20,10 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QUrl>
 
 // The PDF report of the stress or thermal study whose record the window holds: which
 // record, the two commands that write it, the picture of the part and the engine's
@@ -147,42 +140,11 @@ void StudyReportThermalMaterial(StudyReportSheet& sheet, const QString& recordPa
   for (qsizetype i = 0; i < rows.size(); ++i) part->rows.insert(at + i, rows[i]);
 }
 
-// A report already beside the record is the person's to keep: it is replaced only when
-// they say so. With nobody at the window to ask, it is kept and why says so; a person
-// who keeps it leaves why empty.
-bool StudyReportMayReplace(MainWindow* window, const QString& pdf, QString& why) {
-  why.clear();
-  const QString title = QStringLiteral("Replace Report");
-  const QString label =
-      QStringLiteral("%1 is there already, from an earlier report of this study. Replace it with a new report?")
-          .arg(QFileInfo(pdf).fileName());
-  const QString replace = QStringLiteral("Replace");
-  if (window->menuAsk.item) {
-    QString chosen;
-    return window->menuAsk.item(title, label, {replace, QStringLiteral("Keep It")}, chosen) && chosen == replace;
-  }
-  if (window->nobodyHere) {
-    why = QStringLiteral("%1 is there already and nobody is at the window to say it may be replaced, so it was kept")
-              .arg(QFileInfo(pdf).fileName());
-    return false;
-  }
-  QMessageBox box(QMessageBox::Question, title, label, QMessageBox::NoButton, window);
-  box.setTextFormat(Qt::PlainText);
-  QPushButton* yes = box.addButton(replace, QMessageBox::AcceptRole);
-  QPushButton* keep = box.addButton(QStringLiteral("Keep It"), QMessageBox::RejectRole);
-  HandId(yes, QStringLiteral("report-replace.replace"));
-  HandId(keep, QStringLiteral("report-replace.keep"));
-  box.setDefaultButton(keep);
-  box.setEscapeButton(keep);
-  box.exec();
-  return box.clickedButton() == yes;
-}
-
 }  // namespace
 
-QString MainWindow::StudyReportRecord(QString& reason) const {
+QString StudyFamily::StudyReportRecord(QString& reason) const {
   reason.clear();
-  const QString space = CurrentWorkspace();
+  const QString space = Workspace();
   const int kind = space == QLatin1String("Strength")  ? 0
                    : space == QLatin1String("Thermal") ? 1
                                                        : studyRecordOpenedLast;
@@ -204,7 +166,7 @@ QString MainWindow::StudyReportRecord(QString& reason) const {
   return path;
 }
 
-void MainWindow::NoteStudyReport() {
+void StudyFamily::NoteStudyReport() {
   QString reason;
   StudyReportRecord(reason);
   for (QAction* action : {studyReportAction, studyReportPdfAction}) {
@@ -215,63 +177,27 @@ void MainWindow::NoteStudyReport() {
   }
 }
 
-void MainWindow::BuildStudyReportActions(QMenu* menu) {
-  auto whyNot = [this] {
-    QString reason;
-    StudyReportRecord(reason);
-    return reason;
-  };
-  studyReportAction = menus().MenuTry(
-      menu, QStringLiteral("Study Report"), QStringLiteral("analysis.results.study-report"),
-      QStringLiteral("Writing the study report"),
-      [this](QString& why) {
-        const QString record = StudyReportRecord(why);
-        if (record.isEmpty()) return false;
-        const QString pdf = StudyReportPathFor(record);
-        if (QFileInfo::exists(pdf) && !StudyReportMayReplace(this, pdf, why)) return why.isEmpty();
-        WriteStudyReport(pdf);
-        return true;
-      },
-      whyNot);
-  if (exportMenu) {
-    studyReportPdfAction = menus().MenuTry(
-        exportMenu, QStringLiteral("Study Report (PDF)..."), QStringLiteral("file.export.study-report"),
-        QStringLiteral("Exporting the study report"),
-        [this](QString& why) {
-          const QString record = StudyReportRecord(why);
-          if (record.isEmpty()) return false;
-          const QString title = QStringLiteral("Export Study Report");
-          const QString filter = QStringLiteral("PDF (*.pdf)");
-          const QString start = StudyReportPathFor(record);
-          const QString chosen = menuAsk.save ? menuAsk.save(title, start, filter)
-                                              : QFileDialog::getSaveFileName(this, title, start, filter);
-          if (!chosen.isEmpty()) WriteStudyReport(chosen);
-          return true;
-        },
-        whyNot);
-  }
-  NoteStudyReport();
-}
-
-void MainWindow::WriteStudyReport(const QString& path) {
+void StudyFamily::WriteStudyReport(const QString& path) {
   const QString act = QStringLiteral("Writing the study report");
   QString reason;
   StudyReportRun run;
   run.record = StudyReportRecord(reason);
   if (run.record.isEmpty()) {
-    SayRefused(act, reason);
+    window.SayRefused(act, reason);
     return;
   }
   run.pdf = path;
   run.stress = run.record.endsWith(QLatin1String(".cadstress.json"));
   const QString word = run.stress ? QStringLiteral("Strength") : QStringLiteral("Thermal");
+  ViewportWidget* viewport = window.Viewport();
+  const FieldRecord& field = window.ShownField();
   if (!viewport) {
     run.pictureNote = QStringLiteral("there is no viewport in this window");
   } else if (shownStudyKind != word) {
     run.pictureNote =
         QStringLiteral("the part on screen does not show this %1 result; it is drawn on the %2 workspace")
             .arg(run.stress ? QStringLiteral("stress") : QStringLiteral("heat"), word);
-  } else if (!fieldRecord.read) {
+  } else if (!field.read) {
     run.pictureNote =
         fieldReason.isEmpty()
             ? QStringLiteral("the record's field file is not open, so nothing is drawn on the part")
@@ -283,7 +209,7 @@ void MainWindow::WriteStudyReport(const QString& path) {
     run.legend = viewport->FieldLegendSaid();
     if (run.picture.isNull()) run.pictureNote = QStringLiteral("the viewport's frame could not be read back");
   }
-  SayEngine(QStringLiteral("Writing report..."), false);
+  window.SayEngine(QStringLiteral("Writing report..."), false);
   if (run.stress && studyPanel) {
     run.context = studyPanel->ContextLine();
     if (const auto* source = studyPanel->findChild<QLabel*>(QStringLiteral("StudyMaterialSource")))
@@ -302,7 +228,7 @@ void MainWindow::WriteStudyReport(const QString& path) {
         QString why;
         if (!StudyReportFromFile(run.record, reportTemplate, QDate::currentDate().toString(Qt::ISODate),
                                  sheet, why)) {
-          SayRefused(act, why);
+          window.SayRefused(act, why);
           return;
         }
         if (run.stress)
@@ -312,7 +238,7 @@ void MainWindow::WriteStudyReport(const QString& path) {
         ReportPicture(sheet, !run.picture.isNull(), StudyReportPictureLines(run.legend), run.pictureNote);
         int pages = 0;
         if (!WriteStudyReportPdf(sheet, run.picture, run.pdf, pages, why)) {
-          SayRefused(act, why);
+          window.SayRefused(act, why);
           return;
         }
         lastReportPath = run.pdf;
@@ -324,14 +250,12 @@ void MainWindow::WriteStudyReport(const QString& path) {
         if (!templateNote.isEmpty())
           said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
         bool viewed = true;
-        if (!nobodyHere)
-          viewed =
-              menuAsk.view ? menuAsk.view(run.pdf) : QDesktopServices::openUrl(QUrl::fromLocalFile(run.pdf));
+        if (!window.NobodyHere()) viewed = window.ViewFile(run.pdf);
         // The person is told where the report is when no viewer shows it to them.
         if (!viewed)
           said +=
               QStringLiteral("; it could not be opened, and is at %1").arg(QDir::toNativeSeparators(run.pdf));
-        SayEngine(said, !templateNote.isEmpty() || !viewed);
+        window.SayEngine(said, !templateNote.isEmpty() || !viewed);
       },
       kStudyReportTemplateMs);
 }

@@ -2,17 +2,21 @@
 // gets a copy of what the window's viewport shows, plays the result's animation with
 // its clock held, and the viewport video writer steps, encodes and records its frames
 // beside the field file.
-#include "window/MainWindow.h"
+#include "window/ResultVideoFamily.h"
 
 #include "common/Sidecar.h"
 #include "media/ViewportVideo.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/StudyFamily.h"
+#include "window/WindowContext.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QMainWindow>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -39,7 +43,10 @@ double ResultVideoModeFrequency(const QString& folder, const QString& named, int
 
 }  // namespace
 
-bool MainWindow::ExportViewportVideo(const QJsonObject& spec, QString& reason) {
+bool ResultVideoFamily::ExportViewportVideo(const QJsonObject& spec, QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
+  const FieldRecord& fieldRecord = window.ShownField();
+  const QString& fieldPath = window.study().fieldPath;
   if (!viewport) {
     reason = QStringLiteral("there is no viewport to draw the video with");
     return false;
@@ -53,7 +60,7 @@ bool MainWindow::ExportViewportVideo(const QJsonObject& spec, QString& reason) {
   ask.record = fieldRecord.sourceRecord;
   ask.askedBy = QStringLiteral("the Result panel");
   if (ask.animation == QLatin1String("grow"))
-    ask.largestMm = ViewportVideo::LargestDisplacementOf(fieldRecord, fieldColumnShown);
+    ask.largestMm = ViewportVideo::LargestDisplacementOf(fieldRecord, window.ShownFieldColumn());
 
   const QDir folder = QFileInfo(fieldPath).absoluteDir();
   QString base = ask.name + QStringLiteral(".viewport");
@@ -66,7 +73,7 @@ bool MainWindow::ExportViewportVideo(const QJsonObject& spec, QString& reason) {
     ask.frequencyHz = ResultVideoModeFrequency(folder.absolutePath(), ask.record, ask.mode);
 
   // The off-screen viewport draws 1920 by 1080 device pixels.
-  double ratio = devicePixelRatioF();
+  double ratio = window.Host().devicePixelRatioF();
   if (!(ratio > 0)) ratio = 1;
   auto* offscreen = new ViewportWidget();
   offscreen->setAttribute(Qt::WA_DontShowOnScreen);
@@ -88,32 +95,36 @@ bool MainWindow::ExportViewportVideo(const QJsonObject& spec, QString& reason) {
       if (each.name == column && each.hasCase && stepCase.match(each.caseName).hasMatch()) ++steps;
     ask.frames = steps;
   }
-  if (resultPanel) resultPanel->NoteExport(QStringLiteral("Drawing  %1  with the viewport").arg(ask.name));
+  if (ResultPanel* resultPanel = window.TheResultPanel())
+    resultPanel->NoteExport(QStringLiteral("Drawing  %1  with the viewport").arg(ask.name));
   videoViewport = offscreen;
   // Until a writer takes it over, the off-screen viewport goes with the window.
-  connect(this, &QObject::destroyed, offscreen, [offscreen] { delete offscreen; });
+  connect(&window.Host(), &QObject::destroyed, offscreen, [offscreen] { delete offscreen; });
 
-  QPointer<MainWindow> self(this);
+  QPointer<ResultVideoFamily> self(this);
   ViewportVideo::FindFfmpeg(this, [self, ask](const QString& path, const QString& why) mutable {
     if (!self || !self->videoViewport) return;
     if (path.isEmpty()) {
       delete self->videoViewport.data();
-      if (self->resultPanel) self->resultPanel->NoteExport(why);
-      self->SayEngine(why, true);
+      if (ResultPanel* panel = self->window.TheResultPanel()) panel->NoteExport(why);
+      self->window.SayEngine(why, true);
       return;
     }
     ask.ffmpeg = path;
     ViewportWidget* drawing = self->videoViewport;
-    auto* writer = new ViewportVideo(self, drawing, ask, [self](bool ok, const QString& sentence, const QJsonObject&) {
+    // The writer is the window's, as the viewport it draws from is.
+    auto* writer = new ViewportVideo(&self->window.Host(), drawing, ask,
+                                     [self](bool ok, const QString& sentence, const QJsonObject&) {
       if (!self) return;
-      if (self->resultPanel) self->resultPanel->NoteExport(sentence);
-      self->SayEngine(sentence, !ok);
+      if (ResultPanel* panel = self->window.TheResultPanel()) panel->NoteExport(sentence);
+      self->window.SayEngine(sentence, !ok);
       if (self->viewportVideo) self->viewportVideo->deleteLater();
     });
     self->viewportVideo = writer;
     connect(writer, &ViewportVideo::Progress, self, [self](int drawn, int total) {
-      if (self && self->resultPanel)
-        self->resultPanel->NoteExport(
+      ResultPanel* panel = self ? self->window.TheResultPanel() : nullptr;
+      if (panel)
+        panel->NoteExport(
             QStringLiteral("Drawing  %1 of %2 frames").arg(QString::number(drawn), QString::number(total)));
     });
     writer->Start();

@@ -1,13 +1,13 @@
-#include "window/MainWindow.h"
-
-#include "window/SlmHubFamily.h"
+#include "window/StudyFamily.h"
 
 #include "common/Sidecar.h"
+#include "engine/EngineSession.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
+#include "window/WindowContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,19 +28,23 @@ QString FieldsPartMeshBeside(const QString& folder, const QString& partPath) {
 
 }  // namespace
 
-void MainWindow::ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField,
+void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField,
                                  const QString& fieldFile) {
-  fieldPickMark = PickMarkNow();
+  ViewportWidget* viewport = window.Viewport();
+  FieldRecord& fieldRecord = window.ShownField();
+  fieldPickMark = window.PickMarkNow();
   fieldRecord = FieldRecord();
   fieldReason.clear();
   fieldMeshPath.clear();
   fieldPath.clear();
   if (viewport) viewport->HideField();
-  fieldColumnShown = -1;
+  window.ShownFieldColumn() = -1;
+  const EngineSession* session = window.Session();
   const bool live = session && session->alive;
-  fieldSpecStamp = live && !partSpec.isEmpty() ? SpecBytes(partSpec) : QByteArray();
+  const QJsonObject& partSpec = window.PartSpec();
+  fieldSpecStamp = live && !partSpec.isEmpty() ? window.SpecBytes(partSpec) : QByteArray();
   if (!hasField) {
-    NoteResultStrip();
+    window.NoteResultStrip();
     return;
   }
   // The record names its own sidecar: only a regular file inside the record's folder is
@@ -57,17 +61,19 @@ void MainWindow::ReadFieldBeside(const QString& folder, const QString& partPath,
   if (fieldRecord.read && !fieldRecord.columns.isEmpty() && viewport) {
     QString refused;
     if (viewport->ShowField(fieldRecord, 0, refused)) {
-      fieldColumnShown = 0;
+      window.ShownFieldColumn() = 0;
     } else {
-      SayEngine(refused, true);
+      window.SayEngine(refused, true);
     }
     if (viewport->Parts().empty() && !fieldMeshPath.isEmpty() && !viewport->OpenPart(fieldMeshPath, refused))
-      SayEngine(refused, true);
+      window.SayEngine(refused, true);
   }
-  NoteResultStrip();
+  window.NoteResultStrip();
 }
 
-bool MainWindow::PickFieldColumn(int column, QString& reason) {
+bool StudyFamily::PickFieldColumn(int column, QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
+  const FieldRecord& fieldRecord = window.ShownField();
   if (!viewport) {
     reason = QStringLiteral("viewport  none");
     return false;
@@ -78,16 +84,17 @@ bool MainWindow::PickFieldColumn(int column, QString& reason) {
   }
   if (viewport->Parts().empty() && !fieldMeshPath.isEmpty()) {
     QString refused;
-    if (!viewport->OpenPart(fieldMeshPath, refused)) SayEngine(refused, true);
+    if (!viewport->OpenPart(fieldMeshPath, refused)) window.SayEngine(refused, true);
   }
   if (!viewport->ShowField(fieldRecord, column, reason)) return false;
-  fieldColumnShown = column;
-  ShowViewportPage();
-  NoteResultStrip();
+  window.ShownFieldColumn() = column;
+  window.ShowViewportPage();
+  window.NoteResultStrip();
   return true;
 }
 
-bool MainWindow::PickFieldNamed(const QString& name, QString& reason) {
+bool StudyFamily::PickFieldNamed(const QString& name, QString& reason) {
+  const FieldRecord& fieldRecord = window.ShownField();
   const int column = fieldRecord.ColumnNamed(name);
   if (column >= 0) return PickFieldColumn(column, reason);
   QStringList names;
@@ -97,34 +104,36 @@ bool MainWindow::PickFieldNamed(const QString& name, QString& reason) {
   return false;
 }
 
-void MainWindow::ShowStudySheet(bool show) {
+void StudyFamily::ShowStudySheet(bool show) {
+  RecordDock* resultsDock = window.ResultsDock();
   if (!resultsDock || studySheetPage < 0) return;
   if (show) {
-    slmHub().LeaveSlmHub();
-    ShowViewportPage();
+    window.LeaveSlmHub();
+    window.ShowViewportPage();
     resultsDock->ShowPage(studySheetPage);
   } else if (resultsDock->Showing(studySheetPage)) {
     resultsDock->hide();
   }
-  NoteSubjectNow();
+  window.NoteSubjectNow();
 }
 
-void MainWindow::ShowThermalSheet(bool show) {
+void StudyFamily::ShowThermalSheet(bool show) {
+  RecordDock* resultsDock = window.ResultsDock();
   if (!resultsDock || thermalSheetPage < 0) return;
   if (show) {
-    slmHub().LeaveSlmHub();
-    ShowViewportPage();
+    window.LeaveSlmHub();
+    window.ShowViewportPage();
     resultsDock->ShowPage(thermalSheetPage);
   } else if (resultsDock->Showing(thermalSheetPage)) {
     resultsDock->hide();
   }
-  NoteSubjectNow();
+  window.NoteSubjectNow();
 }
 
-void MainWindow::ForgetTheResult(const QString& reason) {
+void StudyFamily::ForgetTheResult(const QString& reason) {
   if (studySheet) studySheet->SayNoRecordYet();
   if (thermalSheet) thermalSheet->SayNoRecordYet();
-  fieldRecord = FieldRecord();
+  window.ShownField() = FieldRecord();
   fieldReason.clear();
   fieldMeshPath.clear();
   fieldPath.clear();
@@ -134,6 +143,6 @@ void MainWindow::ForgetTheResult(const QString& reason) {
   NoteStudyReport();
   ShowStudySheet(false);
   ShowThermalSheet(false);
-  if (resultPanel) resultPanel->ShowNothing(reason);
-  NoteResultStrip();
+  if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowNothing(reason);
+  window.NoteResultStrip();
 }

@@ -3,16 +3,19 @@
 // material the stress panel assigns written into the part's spec when it is the part's
 // one material.
 
-#include "window/MainWindow.h"
+#include "window/StudyFamily.h"
 
+#include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "sheets/SheetRows.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include <QComboBox>
 
-void MainWindow::WireStudyBodies(OutlinerPanel* tree) {
+void StudyFamily::WireStudyBodies(OutlinerPanel* tree) {
   // A chooser in a narrow dock shows its longest entry in its list, not cut to the box.
   for (QWidget* panel : {static_cast<QWidget*>(studyPanel), static_cast<QWidget*>(thermalPanel)}) {
     if (!panel) continue;
@@ -20,18 +23,19 @@ void MainWindow::WireStudyBodies(OutlinerPanel* tree) {
   }
   if (studyPanel) {
     connect(studyPanel, &StudyPanel::MaterialAssigned, this, [this](const QString& body, const QString& card) {
-      if (card.isEmpty() || !session || !session->alive || partInHand.spec.isEmpty()) return;
+      const EngineSession* session = window.Session();
+      if (card.isEmpty() || !session || !session->alive || window.PartInHand().spec.isEmpty()) return;
       // A card given to one of several bodies stays that body's own.
       if (!body.isEmpty() && studyPanel->BodiesListed() > 1) return;
-      if (partInHand.spec.value(QStringLiteral("material")).toString() == card) return;
+      if (window.PartInHand().spec.value(QStringLiteral("material")).toString() == card) return;
       QString reason;
-      if (!SetPartField(QStringLiteral("material"), card, reason)) SayEngine(reason, true);
+      if (!window.SetPartField(QStringLiteral("material"), card, reason)) window.SayEngine(reason, true);
     });
   }
   if (!tree) return;
   auto bodiesChanged = [this, tree] {
     QStringList lines;
-    const bool strength = CurrentWorkspace() == QLatin1String("Strength");
+    const bool strength = Workspace() == QLatin1String("Strength");
     if (strength && studyPanel)
       lines = studyPanel->BodiesSaid();
     else if (thermalPanel)
@@ -44,7 +48,7 @@ void MainWindow::WireStudyBodies(OutlinerPanel* tree) {
   connect(tree, &OutlinerPanel::BodyChosen, this, [this](int n) {
     QString reason;
     bool picked = false;
-    if (CurrentWorkspace() == QLatin1String("Strength") && studyPanel) {
+    if (Workspace() == QLatin1String("Strength") && studyPanel) {
       picked = studyPanel->PickBody(n, reason);
     } else if (thermalPanel) {
       picked = thermalPanel->PickBody(n, reason);
@@ -54,7 +58,6 @@ void MainWindow::WireStudyBodies(OutlinerPanel* tree) {
     } else if (studyPanel) {
       picked = studyPanel->PickBody(n, reason);
     }
-    lastMessage = picked ? QStringLiteral("Solid%1  picked for its material").arg(n) : reason;
-    ShowOnInfoLine(lastMessage);
+    window.KeepOnInfoLine(picked ? QStringLiteral("Solid%1  picked for its material").arg(n) : reason);
   });
 }

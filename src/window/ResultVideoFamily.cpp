@@ -1,17 +1,20 @@
 // The result panel's Animate and Export Video: playing the shown result's animation in
 // the viewport, and writing it as a video, drawn either by the engine through Blender
-// or by an off-screen viewport of this window (MainWindowResultVideoViewport.cpp).
-#include "window/MainWindow.h"
+// or by an off-screen viewport of this window (ResultVideoFamilyViewport.cpp).
+#include "window/ResultVideoFamily.h"
 
 #include "media/ViewportVideo.h"
 #include "render/BlenderDoor.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/StudyFamily.h"
+#include "window/WindowContext.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -32,13 +35,19 @@ bool ResultVideoNameFree(const QDir& folder, const QString& name) {
 
 }  // namespace
 
-bool MainWindow::ResultVideoSpec(QJsonObject& spec, QString& reason) const {
-  if (!fieldRecord.read || fieldPath.isEmpty()) {
-    reason = !fieldReason.isEmpty() ? fieldReason
+ResultVideoFamily::ResultVideoFamily(WindowContext& window) : window(window) {}
+
+bool ResultVideoFamily::ResultVideoSpec(QJsonObject& spec, QString& reason) const {
+  const StudyFamily& study = window.study();
+  const FieldRecord& fieldRecord = window.ShownField();
+  const int fieldColumnShown = window.ShownFieldColumn();
+  if (!fieldRecord.read || study.fieldPath.isEmpty()) {
+    reason = !study.fieldReason.isEmpty() ? study.fieldReason
                                     : QStringLiteral("no result field is open, so there is nothing to animate");
     return false;
   }
   const QString noColumn = QStringLiteral("no column of the field is drawn on the part");
+  const ViewportWidget* viewport = window.Viewport();
   if (!viewport) {
     reason = noColumn;
     return false;
@@ -56,7 +65,7 @@ bool MainWindow::ResultVideoSpec(QJsonObject& spec, QString& reason) const {
   for (const FieldColumn& each : fieldRecord.columns)
     if (each.name == shown.name && each.hasCase && ResultVideoStepCase().match(each.caseName).hasMatch()) ++steps;
 
-  const QFileInfo file(fieldPath);
+  const QFileInfo file(study.fieldPath);
   const QString fileName = file.fileName();
   const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
   const QString stem = dot < 0 ? fileName : fileName.left(dot);
@@ -89,7 +98,7 @@ bool MainWindow::ResultVideoSpec(QJsonObject& spec, QString& reason) const {
   return true;
 }
 
-bool MainWindow::ExportResultVideo(QString& reason) {
+bool ResultVideoFamily::ExportResultVideo(QString& reason) {
   // Before the writer exists the off-screen viewport waits for ffmpeg's path; that
   // export is under way too, so it refuses a second one as the writer would.
   if (animateRun.Alive() || (viewportVideo && viewportVideo->Writing()) || (!viewportVideo && videoViewport)) {
@@ -98,10 +107,11 @@ bool MainWindow::ExportResultVideo(QString& reason) {
   }
   QJsonObject spec;
   if (!ResultVideoSpec(spec, reason)) return false;
+  ResultPanel* resultPanel = window.TheResultPanel();
   if (!resultPanel || resultPanel->ExportRenderer() == QLatin1String("viewport"))
     return ExportViewportVideo(spec, reason);
 
-  const QString folder = QFileInfo(fieldPath).absolutePath();
+  const QString folder = QFileInfo(window.study().fieldPath).absolutePath();
   const QString name = spec.value(QStringLiteral("name")).toString();
   const QString specName = name + QStringLiteral(".animatespec.json");
   // The name comes from the field file's: one that begins with "-" must not reach the
@@ -114,21 +124,21 @@ bool MainWindow::ExportResultVideo(QString& reason) {
     reason = QStringLiteral("%1 could not be written beside the field file: %2").arg(specName, file.errorString());
     return false;
   }
-  if (resultPanel) resultPanel->NoteExport(QStringLiteral("Exporting  %1").arg(name));
-  QPointer<MainWindow> self(this);
+  resultPanel->NoteExport(QStringLiteral("Exporting  %1").arg(name));
+  QPointer<ResultVideoFamily> self(this);
   animateRun = BlenderDoor::Run(
       this, folder, {QStringLiteral("animate"), operand, QStringLiteral("--json")}, kResultVideoTimeoutMs,
       [](const QString&) {},
       [self](BlenderDoor::Outcome outcome, const QJsonObject& reply, const QString& message) {
         if (!self) return;
         const QString text = ResultVideoSettledText(outcome, reply, message);
-        if (self->resultPanel) self->resultPanel->NoteExport(text);
-        self->SayEngine(text, outcome != BlenderDoor::Done);
+        if (ResultPanel* panel = self->window.TheResultPanel()) panel->NoteExport(text);
+        self->window.SayEngine(text, outcome != BlenderDoor::Done);
       });
   return true;
 }
 
-QString MainWindow::ResultVideoSettledText(int outcome, const QJsonObject& reply, const QString& message) {
+QString ResultVideoFamily::ResultVideoSettledText(int outcome, const QJsonObject& reply, const QString& message) {
   if (outcome != BlenderDoor::Done) return message.isEmpty() ? QStringLiteral("Not exported") : message;
   const QJsonObject video = reply.value(QStringLiteral("video")).toObject();
   const qsizetype frames = reply.value(QStringLiteral("frames")).toArray().size();
@@ -139,23 +149,25 @@ QString MainWindow::ResultVideoSettledText(int outcome, const QJsonObject& reply
       .arg(video.value(QStringLiteral("path")).toString(), QString::number(frames));
 }
 
-bool MainWindow::PlayResult(QString& reason) {
+bool ResultVideoFamily::PlayResult(QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) {
     reason = QStringLiteral("there is no viewport to play the result in");
     return false;
   }
   if (!viewport->FieldAnimationKind().isEmpty()) {
     viewport->StopFieldAnimation();
-    if (resultPanel) resultPanel->SetPlaying(false);
+    if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetPlaying(false);
     return true;
   }
   if (!viewport->StartFieldAnimation(reason)) return false;
-  if (resultPanel) resultPanel->SetPlaying(true);
-  SayEngine(QStringLiteral("Playing  %1").arg(viewport->FieldAnimationKind()), false);
+  if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetPlaying(true);
+  window.SayEngine(QStringLiteral("Playing  %1").arg(viewport->FieldAnimationKind()), false);
   return true;
 }
 
-bool MainWindow::PickExportRenderer(const QString& renderer, QString& reason) {
+bool ResultVideoFamily::PickExportRenderer(const QString& renderer, QString& reason) {
+  ResultPanel* resultPanel = window.TheResultPanel();
   if (resultPanel && resultPanel->SetExportRenderer(renderer)) return true;
   reason = QStringLiteral("the Result panel offers viewport and cycles, not %1").arg(renderer);
   return false;

@@ -1,0 +1,176 @@
+#pragma once
+
+// The studies' results in the window: the stress and thermal panels in their docks,
+// what the window shows when a solve settles, the field sidecar beside a study record
+// drawn on the part, the study faces and their doors, the rows brought before the
+// person, each study's result kept to its workspace, the study report, the solver mesh
+// drawn, and the pose track beside a motion record. The window owns it; it sees the
+// window through its context only.
+
+#include "common/FieldRecord.h"
+#include "common/LazyPanel.h"
+#include "records/PosesRecord.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class OutlinerPanel;
+class PosePlayer;
+class QAction;
+class QTimer;
+class StudyPanel;
+class StudySheet;
+class ThermalPanel;
+class ThermalSheet;
+class WindowContext;
+struct PartSubshape;
+struct StudyRecord;
+
+class StudyFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit StudyFamily(WindowContext& window);
+
+  // ---- The study panels in their docks, made with all their wiring when first reached ----
+  void EnsureStudyPanels();
+  LazyPanel<StudyPanel> studyPanel;
+  LazyPanel<ThermalPanel> thermalPanel;
+
+  // ---- The tool row's services of this family ----
+  void WireResults();
+
+  // ---- The field sidecar beside a study record (StudyFamilyFields.cpp) ----
+  // Read into the window, its first column drawn.
+  void ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField, const QString& fieldFile);
+  // Draws a column of the window's field on the part; false with a short reason.
+  bool PickFieldColumn(int column, QString& reason);
+  bool PickFieldNamed(const QString& name, QString& reason);
+  // Shows or hides a study's results page of the Results dock.
+  void ShowStudySheet(bool show);
+  void ShowThermalSheet(bool show);
+  // Takes every trace of a shown result away but the field drawn on the viewport.
+  void ForgetTheResult(const QString& reason);
+  QString shownStudyKind;     // "Strength", "Thermal" or empty: the kind of the result shown
+  QString fieldReason;        // why the window's field did not read
+  QString fieldPath;          // the field sidecar read last, absolute
+  QString fieldMeshPath;      // the part's mesh beside it, kept only when it exists
+  QByteArray fieldSpecStamp;  // the part in hand's spec when the field was read
+  QString fieldPickMark;      // the pick mark when the field was read
+
+  // ---- The study faces and their doors (StudyFamilyFaces.cpp) ----
+  // Why faces cannot be given that study task (thermal role) now; empty when they can.
+  QString WhyNoFaceDoor(const QString& task) const;
+  QString WhyNoThermalFaceDoor(const QString& role) const;
+  // The subshape of the viewport's last picked face, or null with reason.
+  const PartSubshape* PickedFaceForDoor(QString& label, QString& reason) const;
+  const PartSubshape* PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const;
+  QStringList PickedFaceTokens() const;
+  bool OpenStudyFaceTask(const QString& task, QString& reason);
+  bool TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind);
+  // Puts the picked faces into the thermal study under a role word ("hold", "film",
+  // "power", "flux", "radiate") once the part is exported; false when it cannot start.
+  bool TakeFaceIntoThermal(const QString& role, QString& why);
+
+  // ---- A study row brought before the person: "Strength/<row>" or "Thermal/<row>", the
+  //      row a short word or the row's object name (StudyFamilyRowFocus.cpp) ----
+  void FocusStudyRow(const QString& name);
+  QString highlightedRow;       // the object name of the row marked now; empty when none
+  QTimer* highlightTimer = nullptr;
+
+  // ---- The studies' results pages and what the window shows when a solve settles
+  //      (StudyFamilySettle.cpp) ----
+  void BuildStudySheets();
+  void StudySettled();
+  void NoteStudyPick();
+  void NoteStudyMarks();
+  void NoteStudyOutOfDate();
+  void NoteStudyAnswerInTree(const StudyRecord& record);
+  // The study record shown now: kind 0 stress, 1 thermal.
+  void NoteStudyRecordOpen(int kind, const QString& path);
+  StudySheet* studySheet = nullptr;
+  ThermalSheet* thermalSheet = nullptr;
+  int studySheetPage = -1;  // the Results dock's stress and thermal pages (-1: not added)
+  int thermalSheetPage = -1;
+  QString stressRecordPath;        // the stress record shown last; empty when none
+  QString thermalRecordPath;       // the thermal record shown last; empty when none
+  int studyRecordOpenedLast = -1;  // the kind noted last; -1 none
+  QJsonObject shownResultSpec;     // the part's spec the shown stress result was made on
+
+  // ---- The pose track beside a motion record, played in the viewport and the player
+  //      under it (StudyFamilyPoses.cpp) ----
+  void BuildPosePlayer();
+  void ReadPosesBeside(const QString& folder, bool hasPoses, const QString& posesFile);
+  bool PlayOpenPoses(QString& reason);
+  bool ShowPoseFrame(int frame, QString& reason);
+  bool ShowPoseFrameOfOpen(int frame, QString& why);
+  PosePlayer* posePlayer = nullptr;
+  PosesRecord posesRecord;
+  QString posesReason;
+  // What the Motion menu says of the track beside the record opened last.
+  bool posesBesideOpen = false;
+  QString posesBesideWhy;
+  int posesBesideFrames = 0;
+
+  // ---- Studies kept to their workspaces (StudyFamilyWorkspaces.cpp): arriving at the
+  //      Strength or Thermal workspace puts the other study's shown result aside and
+  //      brings back the one this workspace put aside before. Held for the window's
+  //      life only ----
+  struct ParkedStudy {
+    bool parked = false;
+    bool fieldShown = false;  // its field was drawn on the part
+    bool sheetShown = false;  // its results sheet was showing
+    FieldRecord field;
+    int column = -1;  // the viewport's field column; -1 without a viewport
+    QString fieldPath;
+    QString fieldWhy;
+    QByteArray specBytes;  // the spec the kept result was solved on
+  };
+  void KeepEachStudyToItsWorkspace();
+  // Forgets each kept result solved on a spec other than the one in hand.
+  void ForgetKeptStudiesOffTheSpec();
+  ParkedStudy parkedStrength;
+  ParkedStudy parkedThermal;
+
+  // ---- The study report and the record it reports on (StudyFamilyReport.cpp): the
+  //      record of the workspace's study kind, else of the kind noted last; empty with
+  //      reason when there is none on disk ----
+  QString StudyReportRecord(QString& reason) const;
+  void NoteStudyReport();
+  void WriteStudyReport(const QString& path);
+  QAction* studyReportAction = nullptr;
+  QAction* studyReportPdfAction = nullptr;
+  QString lastReportPath;       // the PDF of the last report written
+  QStringList lastReportLines;  // that report as text lines
+  bool reportWritten = false;   // a study report was written; the guide clears it
+
+  // ---- The study panels' solver meshes drawn in the viewport (StudyFamilyMesh.cpp) ----
+  bool ShowStudyMesh(bool thermal, QString& reason);
+  // The panel connections, made once the docks are built, and the tool row's Mesh.
+  void WireStudyMeshPanels();
+  void WireStudyMeshService();
+
+ private:
+  // The panels' bodies and the model tree (StudyFamilyBodies.cpp).
+  void WireStudyBodies(OutlinerPanel* tree);
+  // Picked faces into the stress study as task, with the support kind.
+  bool AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind);
+  void WireStudyRowFocus();
+  void UnmarkStudyRow();
+  void ThermalStudySettled();
+  // The stress study's loads drawn in the Strength workspace only.
+  void NoteStudyGlyphs();
+  // A panel's new mesh drawn, said and kept as a step.
+  void DrawStudyMesh();
+  void DrawThermalMesh();
+  // The name of the workspace applied now; empty without workspaces.
+  QString Workspace() const;
+  bool SheetShowing(int page) const;
+
+  QString highlightedRowSheet;  // the marked row's own style sheet, given back when the mark ends
+  QString posesFolder;          // the folder of the pose track read last
+  WindowContext& window;
+};
