@@ -3,6 +3,7 @@
 // application. Each should stay within a few microseconds; an empty slot call in the
 // same run is the yardstick.
 
+#include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -35,9 +36,9 @@ void GuideNoteGuideTick(benchmark::State& state) {
   window.resize(1600, 950);
   window.show();
   window.ShowViewportPage();
-  window.guideWanted = true;
-  window.NoteGuide();
-  for (auto _ : state) window.NoteGuide();
+  window.guide().guideWanted = true;
+  window.guide().NoteGuide();
+  for (auto _ : state) window.guide().NoteGuide();
 }
 BENCHMARK(GuideNoteGuideTick)->Unit(benchmark::kMicrosecond);
 

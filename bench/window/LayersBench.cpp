@@ -3,6 +3,7 @@
 // a part in hand with many faces, as each typed letter does.
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/LayersFamily.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ void BM_ApplyArrangement(benchmark::State& state) {
   QString why;
   for (int layer = 1; layer <= layerCount; ++layer) {
     const QString name = QStringLiteral("Layer %1").arg(layer);
-    window.arrangement.AddLayer(name, MainWindow::NextLayerColour(layer), why);
+    window.arrangement.AddLayer(name, LayersFamily::NextLayerColour(layer), why);
     QStringList onLayer;
     // Every layer takes its share; the rest stay on layer 0.
     for (int i = layer - 1; i < partCount; i += layerCount + 1)
@@ -34,8 +35,8 @@ void BM_ApplyArrangement(benchmark::State& state) {
     window.arrangement.SetLocked(name, layer % 3 == 0, why);
   }
   for (auto _ : state) {
-    window.ApplyArrangement();
-    benchmark::DoNotOptimize(window.arrangedParts.size());
+    window.layers().ApplyArrangement();
+    benchmark::DoNotOptimize(window.layers().arrangedParts.size());
   }
   state.SetItemsProcessed(state.iterations() * partCount);
 }
@@ -55,8 +56,8 @@ void BM_SelectByNameRefill(benchmark::State& state) {
                      .arg(face.geometry, QString::number(face.sizeMm), QString::number(i));
     window.partInHand.subshapes.append(face);
   }
-  window.ShowSelectByName();
-  auto* search = window.selectByNameWindow->findChild<QLineEdit*>();
+  window.layers().ShowSelectByName();
+  auto* search = window.layers().selectByNameWindow->findChild<QLineEdit*>();
   bool plane = false;
   for (auto _ : state) {
     plane = !plane;

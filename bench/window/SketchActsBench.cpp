@@ -5,6 +5,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include <benchmark/benchmark.h>
 #include "BenchApp.h"
@@ -17,12 +18,12 @@ void ThousandStrokesOnAThousandEntities(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto* window = new MainWindow;
-    window->sketchSolveSoonMs = 3600000;  // no solve runs during the strokes
+    window->sketch().sketchSolveSoonMs = 3600000;  // no solve runs during the strokes
     QString why;
-    window->NewSketch(QStringLiteral("XY"), why);
+    window->sketch().NewSketch(QStringLiteral("XY"), why);
     SketchDoc& doc = window->viewport->SketchNow();
     for (int i = 0; i < 1000; ++i) doc.AddLine(SketchPointMm{double(i), 0}, SketchPointMm{double(i), 10});
-    window->sketchBaseline = doc;
+    window->sketch().sketchBaseline = doc;
     state.ResumeTiming();
     for (int i = 0; i < 1000; ++i) {
       doc.AddLine(SketchPointMm{double(i), 20}, SketchPointMm{double(i) + 1, 20});

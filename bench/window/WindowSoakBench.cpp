@@ -11,6 +11,8 @@
 #include "forms/ExtrudeDialog.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
+#include "window/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
@@ -114,7 +116,7 @@ QJsonArray SoakSize(const MainWindow& w) {
 }
 
 ExtrudeDialog* SoakExtrudeShown(MainWindow& w) {
-  return w.taskPanel && !w.taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.taskPanel->widget()) : nullptr;
+  return w.tasks().taskPanel && !w.tasks().taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()) : nullptr;
 }
 
 // Counts the resizes the view is given, shown or not: each one remakes the view's
@@ -136,13 +138,13 @@ bool SoakRound(MainWindow& w, QString& why) {
     why = "the part session did not start";
     return false;
   }
-  if (!w.NewSketch(QStringLiteral("XY"), why)) return false;
+  if (!w.sketch().NewSketch(QStringLiteral("XY"), why)) return false;
   const double corners[5][2] = {{0, 0}, {40, 0}, {40, 20}, {0, 20}, {0, 0}};
   for (int i = 0; i < 4; ++i)
     w.viewport->SketchNow().AddLine(SketchPointMm{corners[i][0], corners[i][1]},
                                     SketchPointMm{corners[i + 1][0], corners[i + 1][1]});
   w.viewport->SketchTouched();
-  if (!w.ExtrudeFromSketch(false, why)) return false;
+  if (!w.sketch().ExtrudeFromSketch(false, why)) return false;
   if (!SoakWaitFor([&w] { return SoakSize(w) == QJsonArray{40, 20, 10}; }, 20000)) {
     why = "the extrusion's preview did not come";
     return false;

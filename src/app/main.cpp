@@ -12,6 +12,7 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/OffersFamily.h"
 #include "window/ShowPlainSurface.h"
 
 #include <QApplication>
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
 
   // 19 - 20. The AI setup is offered once the window has settled; autosaved work is
   // offered back.
-  QTimer::singleShot(1500, &window, [&window] { window.OfferAiSetupOnFirstRun(); });
+  QTimer::singleShot(1500, &window, [&window] { window.offers().OfferAiSetupOnFirstRun(); });
   window.OfferRecovery();
 
   // 21. The model's hand on its socket, when the person lets a model drive the window;

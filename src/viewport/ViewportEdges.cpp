@@ -7,8 +7,8 @@
 
 namespace {
 
-const Vec3 kSurface{184 / 255.f, 189 / 255.f, 199 / 255.f};
-const Vec3 kAlsoTaken{64 / 255.f, 87 / 255.f, 111 / 255.f};
+const Vec3 kEdgeSurface{184 / 255.f, 189 / 255.f, 199 / 255.f};
+const Vec3 kEdgeAlsoTaken{64 / 255.f, 87 / 255.f, 111 / 255.f};
 const Vec3 kGhostInk{138 / 255.f, 143 / 255.f, 152 / 255.f};
 
 void Push(std::vector<GridVertex>& list, const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -19,7 +19,7 @@ void Push(std::vector<GridVertex>& list, const Vec3& a, const Vec3& b, const Vec
 }  // namespace
 
 Vec3 ViewportWidget::EdgeInk() const {
-  return drawStyle == 2 ? kSurface : Ink().edge;
+  return drawStyle == 2 ? kEdgeSurface : Ink().edge;
 }
 
 int ViewportWidget::FaceOfTriangle(int triangle) const {
@@ -209,13 +209,13 @@ void ViewportWidget::CollectEdges(bool onlyLitFaces, bool all, EdgeSets& sets) c
         colour = Ink().selected;
       } else if (isTaken) {
         list = &sets.litEdges;
-        colour = kAlsoTaken;
+        colour = kEdgeAlsoTaken;
       } else if (litFaceEdge) {
         list = &sets.litFaceEdges;
         colour = Ink().selected;
       } else if (alsoFaceEdge) {
         list = &sets.litFaceEdges;
-        colour = kAlsoTaken;
+        colour = kEdgeAlsoTaken;
       } else if (hoverFace || isHovered) {
         list = &sets.hoverFaceEdges;
         colour = Ink().preselected;

@@ -12,6 +12,7 @@
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
 #include "window/StudyFamily.h"
+#include "window/TimelineFamily.h"
 #include "window/Workspaces.h"
 
 AssistChatWindowAnswer::AssistChatWindowAnswer(MainWindow& window) : window(window) {
@@ -59,7 +60,7 @@ History* AssistChatWindowAnswer::UndoHistory() const { return window.history; }
 
 ModelHand* AssistChatWindowAnswer::Hand() const { return window.hand; }
 
-const TimelineStrip* AssistChatWindowAnswer::Timeline() const { return window.timeline.data(); }
+const TimelineStrip* AssistChatWindowAnswer::Timeline() const { return window.timeline().strip.data(); }
 
 QString AssistChatWindowAnswer::InfoLine() const { return window.StatusInfoSaid(); }
 

@@ -9,10 +9,19 @@
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartCommandsFamily.h"
+#include "window/SketchFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/ScanFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/CamFamily.h"
+#include "window/TimelineFamily.h"
+#include "window/FirstRunFamily.h"
+#include "window/GuideFamily.h"
+#include "window/OffersFamily.h"
+#include "window/SamplesFamily.h"
+#include "window/TryStripFamily.h"
+#include "window/TasksFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
@@ -24,9 +33,12 @@
 #include "common/RecordFields.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
+#include "window/DirectFamily.h"
 #include "window/HandExportServices.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
+#include "window/LayersFamily.h"
+#include "window/MoveFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/WindowBuilding.h"
@@ -66,6 +78,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   slmHubFamily = std::make_unique<SlmHubFamily>(*context);
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  timelineFamily = std::make_unique<TimelineFamily>(*context);
+  sketchFamily = std::make_unique<SketchFamily>(*context);
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
@@ -78,11 +92,24 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   resultVideoFamily = std::make_unique<ResultVideoFamily>(*context);
   // ---- end study ----
   // ---- samples offers ----
+  samplesFamily = std::make_unique<SamplesFamily>(*context);
+  tryStripFamily = std::make_unique<TryStripFamily>(*context);
+  offersFamily = std::make_unique<OffersFamily>(*context);
+  firstRunFamily = std::make_unique<FirstRunFamily>(*context);
+  guideFamily = std::make_unique<GuideFamily>(*context);
+  connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  layersFamily = std::make_unique<LayersFamily>(*context);
+  directFamily = std::make_unique<DirectFamily>(*context);
+  moveFamily = std::make_unique<MoveFamily>(*context);
+  // ---- end move direct layers ----
   // ---- project ----
   projectFamily = std::make_unique<ProjectFamily>(*context);
   // ---- end project ----
   // ---- bodies answers ----
+  tasksFamily = std::make_unique<TasksFamily>(*context);
+  coloursFamily = std::make_unique<ColoursFamily>(*context);
   // ---- end bodies answers ----
   // ---- assist ----
   assistFamily = std::make_unique<AssistFamily>(*context);
@@ -110,7 +137,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildDocks();
   Mark("BuildDocks");
   // 9. The sketch dock.
-  BuildSketchDock();
+  sketch().BuildSketchDock();
   Mark("BuildSketchDock");
   // 10. The render docks.
   render().BuildRenderDocks();
@@ -132,7 +159,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 17. The assist dock.
   assistSide().BuildAssistDock();
   // 18. The sample docks.
-  BuildSampleDocks();
+  samples().BuildSampleDocks();
   Mark("BuildSampleDocks");
   // 19. The menus.
   BuildMenus();
@@ -148,7 +175,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   BuildToolRow();
   WireSelection();
-  WireMoveTools();
+  placing().WireMoveTools();
   WireBodyServices();
   WireFeatureServices();
   WireExtrude();
@@ -165,7 +192,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 24. Guide menus. 25. Toolbar commands placed in the menus, and the menus' reasons
   // worked out again with them in place.
-  BuildGuideMenus();
+  guide().BuildGuideMenus();
+  InstallTooltipLines();
   toolbar().PlaceToolbarCommands();
   menus().commandsNoted = true;
   menus().NoteCommands();
@@ -243,7 +271,7 @@ MainWindow::~MainWindow() {
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
   CloseDoor(session, DoorDelete::Now);
-  CloseSketchDoor(DoorDelete::Now);
+  sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   for (OpenDocument& document : documents) {
     CloseDoor(document.sessionChild, DoorDelete::Now);
     qDeleteAll(document.detailsRows);

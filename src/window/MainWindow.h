@@ -36,7 +36,6 @@
 #include "common/FieldRecord.h"
 #include "records/PosesRecord.h"
 #include "project/ModelRows.h"
-#include "project/NextStep.h"  // guide family
 #include "window/PartSession.h"
 #include "window/MeasureWords.h"
 #include "engine/EngineSession.h"
@@ -69,9 +68,14 @@
 #include <utility>
 #include <vector>
 
-class AiSetupWizard;
-class FirstRunPage;  // firstrun family
+class OffersFamily;
+class FirstRunFamily;
+class GuideFamily;
 class FeatureForm;
+class SketchFamily;
+class TimelineFamily;
+class TasksFamily;
+class ColoursFamily;
 class TimelineStrip;
 struct RigEditWanted;  // rig family
 class JointForm;
@@ -104,7 +108,6 @@ class ImportSheet;
 class RelationsSheet;  // nodes family
 class SweepSheet;  // sweep family
 class RenderFamily;
-class QShortcut;  // guide family
 class MaterialsSheet;
 class SourceView;
 class ReviewPage;  // review family
@@ -130,9 +133,8 @@ class AssistFamily;
 class PlanFamily;
 class CamFamily;
 class ScanFamily;
-class SampleDock;  // samples family
-class ManualDock;  // samples family
-struct TenMinutesFacts;  // samples family
+class SamplesFamily;
+class TryStripFamily;
 class QDialog;
 class QPrinter;
 class QDockWidget;
@@ -155,8 +157,6 @@ class QVBoxLayout;
 class QFormLayout;
 class QPlainTextEdit;
 class QPushButton;
-struct Sample;    // trystrip family
-struct TryStrip;  // trystrip family
 class RecordDock;
 struct StudyRecord;
 class RecordDoors;
@@ -177,13 +177,12 @@ class Workspaces;
 class MainWindowContext;
 class ResultVideoFamily;
 class StudyFamily;
+class LayersFamily;
+class DirectFamily;
+class MoveFamily;
+struct PreviewTool;
 class ToolHubFamily;
 class ToolbarFamily;
-// move family
-struct MoveStart;
-namespace Placing {
-struct Pose;
-}
 struct SubjectFacts;
 
 class MainWindow : public QMainWindow {
@@ -379,10 +378,7 @@ class MainWindow : public QMainWindow {
   void NoteWhatCanBeDrawn();
   void ShowMenuBarInWindow();
 
-  // ---- Offers and a new empty part (MainWindowOffers.cpp) ----
-  void OfferAiSetupOnFirstRun();
-  AiSetupWizard* OpenAiSetup();
-  void OpenAiModels();
+  // ---- A new empty part and nobody at the window (MainWindowEmptyPart.cpp) ----
   void NewEmptyPart();
   // Marks the window as having nobody at it; never cleared.
   void NobodyIsHere();
@@ -417,8 +413,6 @@ class MainWindow : public QMainWindow {
   void NoteHandStatus();
 
   // What the main toolbar reads of the window and its context answers.
-  // The open Move form; null by itself once the form is deleted. The move tool sets it.
-  QPointer<QWidget> moveForm;
   Arrangement arrangement;  // the project's layers and selection sets
 
   // ---- Part build runs, documents and record doors (buildrecord family:
@@ -720,6 +714,12 @@ class MainWindow : public QMainWindow {
   SlmHubFamily& slmHub() { return *slmHubFamily; }
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  std::unique_ptr<TimelineFamily> timelineFamily;
+  TimelineFamily& timeline() { return *timelineFamily; }
+  const TimelineFamily& timeline() const { return *timelineFamily; }
+  std::unique_ptr<SketchFamily> sketchFamily;
+  SketchFamily& sketch() { return *sketchFamily; }
+  const SketchFamily& sketch() const { return *sketchFamily; }
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
@@ -739,13 +739,36 @@ class MainWindow : public QMainWindow {
   ResultVideoFamily& resultVideo() { return *resultVideoFamily; }
   // ---- end study ----
   // ---- samples offers ----
+  std::unique_ptr<SamplesFamily> samplesFamily;
+  SamplesFamily& samples() { return *samplesFamily; }
+  std::unique_ptr<TryStripFamily> tryStripFamily;
+  TryStripFamily& tryStrip() { return *tryStripFamily; }
+  std::unique_ptr<OffersFamily> offersFamily;
+  OffersFamily& offers() { return *offersFamily; }
+  std::unique_ptr<FirstRunFamily> firstRunFamily;
+  FirstRunFamily& firstRun() { return *firstRunFamily; }
+  std::unique_ptr<GuideFamily> guideFamily;
+  GuideFamily& guide() { return *guideFamily; }
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  std::unique_ptr<LayersFamily> layersFamily;
+  LayersFamily& layers() { return *layersFamily; }
+  std::unique_ptr<DirectFamily> directFamily;
+  DirectFamily& direct() { return *directFamily; }
+  std::unique_ptr<MoveFamily> moveFamily;
+  MoveFamily& placing() const { return *moveFamily; }
+  // ---- end move direct layers ----
   // ---- project ----
   std::unique_ptr<ProjectFamily> projectFamily;
   ProjectFamily& project() { return *projectFamily; }
   const ProjectFamily& project() const { return *projectFamily; }
   // ---- end project ----
   // ---- bodies answers ----
+  std::unique_ptr<TasksFamily> tasksFamily;
+  TasksFamily& tasks() { return *tasksFamily; }
+  const TasksFamily& tasks() const { return *tasksFamily; }
+  std::unique_ptr<ColoursFamily> coloursFamily;
+  ColoursFamily& colours() { return *coloursFamily; }
   // ---- end bodies answers ----
   // ---- assist ----
   std::unique_ptr<AssistFamily> assistFamily;
@@ -1044,6 +1067,8 @@ class MainWindow : public QMainWindow {
   //      is open (MainWindowNodes.cpp) ----
   // The connections page in the centre stack; null until the pages are built.
   LazyPanel<RelationsSheet> relationsSheet;
+  // Makes a node of the part in hand the one in hand.
+  void ShowNodeAt(const QString& address);
   // ---- end nodes ----
 
   // ---- revisions family: each edit of a part with a spec file of its own written back
@@ -1122,7 +1147,6 @@ class MainWindow : public QMainWindow {
   void TookHandRefusal(const QString& reason);
   bool SelectPartNamed(const QString& name, QString& reason);
   bool OpenRecordFileByKind(const QString& path, QString& reason);
-  bool NewSketch(const QString& plane, QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
@@ -1134,8 +1158,6 @@ class MainWindow : public QMainWindow {
   bool OpenPart(const QString& path, QString& reason);
   bool OpenProjectFile(const QString& path, QString& reason);
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);
-  // What the AI setup wizard's settings runs came to: saved, or the lines as a warning.
-  void SayAiSetupApplied(const QStringList& lines);
   // A placement drawn in the viewport, placed clear of the other parts as a body.
   void TookPlaceFinished(const Placement& placed);
   // The Properties follow a selection that turns them to or from a feature.
@@ -1146,8 +1168,6 @@ class MainWindow : public QMainWindow {
   void LoadProject(const QString& path);
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
   bool detailsShowFeature = false;
-  // How long the AI setup offer waits for a modal dialog to close before it looks again.
-  int aiOfferRetryMs = 1000;
 
   QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
   QDockWidget* detailsDock = nullptr;   // "DetailsDock", "Properties"
@@ -1156,53 +1176,6 @@ class MainWindow : public QMainWindow {
   QDockWidget* studyDock = nullptr;     // "StudyDock", "Simulation"
   QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
-  // ---- samples family: the shipped samples opened, built, run and read, and the two
-  //      reading panels, the Sample dock and the Manual dock (MainWindowSamples*.cpp,
-  //      MainWindowSampleDock.cpp, MainWindowManual*.cpp) ----
-  SampleDock* sampleDock = nullptr;  // "SampleDock", "Sample"
-  ManualDock* manualDock = nullptr;  // "ManualDock", "Manual"
-  // The open sample: its id (empty when the project is no sample's copy) and its copy.
-  QString currentSampleId;
-  QString currentSampleFolder;
-  // The Sample dock's last sentence about the sample, and whether it tells a failure.
-  QString sampleSaid;
-  bool sampleWarned = false;
-  // A sample's build, assembly or verb is under way: one at a time in the whole window.
-  bool sampleRunning = false;
-  // The Sample dock was put away because the workspace left Strength and Thermal.
-  bool sampleDockSetAside = false;
-  // Step 18 of the constructor: both reading panels, their keys and the panels' help.
-  void BuildSampleDocks();
-  // When the project moves to another folder than the open sample's copy, the dock
-  // hides and the sample is forgotten.
-  void LeaveTheLastSample(const QString& newFolder);
-  void OpenSample(const QString& id);
-  void OpenSampleDialog();
-  // The first-run page's tour and the Sample dock brought up to date with the state above.
-  void NoteSampleState();
-  // Runs the sample's verb in its copy; the answer arrives later.
-  void RunSample(const QString& id);
-  void ReadSampleAnswer(const QString& id);
-  void ReadSampleAnswer(const Sample& sample);
-  // One named press of the Sample dock or of the tour ("SampleRun", "TenMinutesOpen", ...).
-  void SampleStep(const QString& step);
-  bool ShowManualAt(const QString& file, const QString& heading, QString& why);
-  void GiveBackManualColumn();
-  void KeepReadingPanels();
-  void NoteSampleDockAfterLayout();
-  void NoteReadingPanelWanted(const QString& name, bool wanted);
-  TenMinutesFacts TenMinutesNow() const;
-  // The reading-panel toggle, after the toggle action has shown or hidden the dock.
-  void ToggleReadingPanel(const QString& name, bool checked);
-  void OpenPanelHelp(const QString& panel);
-  // The left column's first dock, passing over the Manual dock (and the Sample dock too
-  // when overSample); null when there is none.
-  QDockWidget* LeftColumnDock(bool overSample) const;
-  // How often the sample build's wait looks at the answered builds.
-  int sampleBuildPollMs = 100;
-  // How long a sample's verb may run.
-  int sampleVerbWaitMs = 600000;
-  // ---- end samples ----
   QListWidget* contentList = nullptr;   // "content.flat-list"
   bool detailsHeadPending = false;
   bool detailsHeadRunning = false;
@@ -1284,70 +1257,6 @@ class MainWindow : public QMainWindow {
   QStringList ShortcutsSaid() const;
   QPointer<QDialog> shortcutsWindow;
   // ---- end selection ----
-  // ---- layers family: the layer and selection-set commands and their undo, members
-  //      selected by name, the Select by Name window and the Layer Manager
-  //      (MainWindowLayers.cpp, SelectByName.cpp, LayerManager.cpp) ----
-  bool CreateSelectionSet(const QString& name, QString& reason);
-  bool RemoveSelectionSet(const QString& name, QString& reason);
-  bool NewLayer(const QString& name, const QColor& colour, QString& reason);
-  // what: "shown", "locked", "colour", "name", "current" or "remove".
-  bool ChangeLayer(const QString& layer, const QString& what, const QString& value, QString& reason);
-  bool AssignSelectionToLayer(const QString& layer, QString& reason);
-  // Records a change already made as one undoable act, applies and says it.
-  void ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before);
-  // Puts back an arrangement an undo or redo captured; says nothing.
-  void RestoreArrangement(const QJsonObject& captured);
-  void TookArrangementFromProject();
-  void ApplyArrangement();
-  bool ChooseSelectionSet(const QString& name, QString& reason);
-  bool SelectLayerParts(const QString& layer, QString& reason);
-  // Selects what "part:", "face:" and "node:" members name; refuses when none is on screen.
-  bool SelectMembers(const QStringList& members, QString& reason);
-  void RebuildSetsMenu();
-  void RebuildLayersMenu();
-  void EmptyChoiceMenu(QMenu* menu);
-  // The "sets.create" prompt: asks for a name, then makes the set.
-  void AskCreateSelectionSet();
-  // Every part, face and spec node that can be selected now, as members.
-  QList<QString> SelectableMembers() const;
-  void ShowSelectByName();
-  void ShowLayerManager();
-  // The colour of a new layer made while count layers exist.
-  static QColor NextLayerColour(int count);
-  // Makes a node of the part in hand the one in hand; its family builds it.
-  void ShowNodeAt(const QString& address);
-  QStringList arrangedParts;  // the viewport's part names as the arrangement last applied to them
-  QPointer<QDialog> selectByNameWindow;
-  QPointer<QDialog> layerManagerWindow;
-  // ---- end layers ----
-  // ---- direct family: direct face edits, push/pull, typed lengths and handle drags
-  //      (MainWindowDirectTools.cpp, MainWindowPushPull.cpp, MainWindowDirectFields.cpp) ----
-  // A live part session holding a spec; otherwise why the part cannot be edited.
-  bool PartInHandEditable(QString& reason) const;
-  bool CanDirectEdit(QString& reason) const;
-  // kind: "moveface", "offsetface", "deleteface" or "blend".
-  bool OpenDirectTool(const QString& kind, QString& reason);
-  // "Face3, Plane 100 mm2": a face or edge as the direct tools list it.
-  static QString RowOf(const PartSubshape& subshape);
-  // The straight edges lying in a flat face's plane, in list order.
-  static QList<PartSubshape> EdgesInPlane(const QList<PartSubshape>& subshapes, const PartSubshape& face);
-  bool CanPushPull(QString& reason) const;
-  bool PushPullPickedFace(QString& reason);
-  // Sends the push (below 0) or pull of the armed face; true when a request went out.
-  bool PushPullBy(double mm, QString& reason);
-  // The first "pushpull%1" neither in the spec in hand nor taken by this window before.
-  QString NextPushPullSketch();
-  QSet<QString> pushPullNamesTaken;
-  // "pull 2 mm on face 3: an offset, its hole kept": what an offset push/pull says.
-  static QString PushPullOffsetSaid(double mm, int face, int holes);
-  // A typed length in mm: a plain number at once, any other text read by the engine.
-  void LengthFromText(const QString& text,
-                      std::function<void(bool ok, double mm, const QString& sentence)> then);
-  // "solid.a.atMm[0] = 7, with 2 features built on it carried".
-  static QString CarriedFieldSaid(const QString& address, const QString& value, int carried);
-  // Drags the move handle along "x", "y" or "z" by feeding the viewport a real drag.
-  bool DragHandle(const QString& part, const QString& axis, double mm, QString& reason);
-  // ---- end direct ----
   // ---- measure family: user steps and the hand's own undo and redo
   //      (MainWindowUndo*.cpp) ----
   // One thing the person did as one act, with what takes it back and does it again.
@@ -1431,25 +1340,8 @@ class MainWindow : public QMainWindow {
   QStringList MeasurePicksSaid() const;
   QStringList PickedEdgeSaid() const;
   QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed; empty when none
-  // Preview tools: small window-modal panels over the viewport that preview an edit of
-  // the part in hand on its session and load the previewed spec on Apply
-  // (MainWindowDirectPreview.cpp). Held by shared pointers only: the tool's connections
-  // and its pending answers keep it.
-  struct PreviewTool {
-    QPointer<QDialog> dialog;
-    QVBoxLayout* column = nullptr;
-    QFormLayout* form = nullptr;
-    QPlainTextEdit* report = nullptr;
-    QPushButton* apply = nullptr;
-    QTimer* timer = nullptr;
-    QPointer<EngineSession> session;
-    QByteArray specBytes;
-    qint32 sequence = 0;
-    bool waiting = false;
-    bool closed = false;
-    bool applied = false;
-    QJsonObject candidate;
-  };
+  // Preview tools over the viewport (window/PreviewTool.h, MainWindowDirectPreview.cpp).
+  using PreviewTool = ::PreviewTool;
   int previewToolDebounceMs = 180;  // a burst of changes sends one preview this long after the last
   std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth);
   void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);
@@ -1547,8 +1439,6 @@ class MainWindow : public QMainWindow {
   void ToggleFocusMode();
   bool AddAnyBody(QString& why);
   void SheetMetalNewDialog();
-  bool ExtrudeFromSketch(bool cut, QString& why);
-  QString WhyNoExtrudeFromSketch(bool cut = false) const;
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
@@ -1712,95 +1602,14 @@ class MainWindow : public QMainWindow {
   void BuildStudyReportActions(QMenu* menu);
   // ---- end menus3 ----
 
-  // ---- move family: placement on the part session and in the viewport, the transform
-  //      tools and snaps, the Move tool, Type-In, Align and Mirror (MainWindowMove*.cpp,
-  //      MainWindowTransform*.cpp, MainWindowTypeIn*.cpp, MainWindowAlign*.cpp) ----
-  // Sends an edited spec of the part in hand as one part.load; false with why when the
-  // session cannot take it. saying is said once the new preview is drawn.
-  bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why);
-  // Sets a node's rotateDeg and atMm (texts of three numbers; an empty one is left as
-  // it is): one alone as a part.set, both together as one part.load so that the change
-  // is all or nothing. done, when given, hears whether the engine took it.
-  bool SetNodePlacement(const QString& node, const QString& rotateDeg, const QString& atMm, const QString& saying,
-                        const std::function<void(bool)>& done, QString& why);
-  // Moves and turns viewport parts by name, keeps them as the project's hand-set
-  // placements and records one undoable act.
-  void PoseParts(const QStringList& names, const QList<Vec3>& positions, const QList<Vec3>& turns,
-                 const QString& title, const QString& detail);
-  // Wraps the solid of the part in hand in a feature node; rowName titles the next step.
-  bool WrapFeature(const QJsonObject& node, const QString& rowName, QString& why);
-  // "Select", "Move", "Rotate" or "Scale".
-  bool ArmTool(const QString& tool, QString& why);
-  void SetSnapsOn(bool on);
-  bool SetSnapKind(const QString& kind, bool on, QString& why);
-  void SetAngleSnap(bool on, double degrees, bool say);
-  void SetPercentSnap(bool on, double percent, bool say);
-  // A ring drag or a scale drag of the viewport's handle made lasting.
-  void TookPartTurn(int index, const QString& name, const Vec3& turnBefore, const Vec3& turnAfter,
-                    const Vec3& atBefore, const Vec3& atAfter);
-  void TookPartScale(int index, const QString& name, int arrow, float percent, const Vec3& centre,
-                     const Vec3& direction);
-  // The Move tool: its form in the Tasks panel, its preview and its commit.
-  bool BeginMove(QString& why);
-  bool FinishMove(bool ok, QString& why);
-  bool CommitMove(QString& why);
-  void EndMoveCommand(const QString& said);
-  void CaptureMoveStart();
-  void RestoreMoveStart();
-  bool MoveHeld(Placing::Pose& held);
-  void MoveRetaken(const Placing::Pose& held);
-  void MoveModeChanged();
-  void ArmMoveMode();
-  void ShowMoveFrom(const Placing::Pose& place);
-  void NoteMoveForm();
-  void PreviewMove(int skip);
-  void FollowMoveDrag(bool ended);
-  void TookMovePoint(const Vec3& point, const QString& snap);
-  bool SetCoordsNamed(const QString& name, QString& why);
-  bool SetPivotNamed(const QString& name, QString& why);
-  // What a running move started from; null when no move runs.
-  std::shared_ptr<MoveStart> moveStart;
-  // The Transform Type-In window and its work; values are kept in double precision
-  // until they are written for the engine.
-  void ShowTypeIn();
-  bool TypeIn(const QString& tool, const std::array<double, 3>& values, bool offset, QString& why);
-  QPointer<QDialog> typeInWindow;
-  // The Align window, aligning the selected parts to a target, and Mirror.
-  void ShowAlign();
-  bool AlignSelectionTo(const QString& target, const QString& axes, int currentPoint, int targetPoint,
-                        QString& why);
-  bool MirrorSelection(QString& why);
-  QPointer<QDialog> alignWindow;
-  // The toolbar's transform, snap and arrange operations as tool row services.
-  void WireMoveTools();
-  // ---- end move ----
 
   // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
   //      precision tool, body colours, modelling wiring, context entries and new joints
   //      (MainWindowBodies*.cpp, MainWindowTasks*.cpp, MainWindowRounding*.cpp,
-  //      MainWindowColours*.cpp, MainWindowModelling*.cpp, MainWindowJoints*.cpp) ----
+  //      MainWindowModelling*.cpp, MainWindowJoints*.cpp; the Tasks panel and task
+  //      forms are TasksFamily, tasks(), and the body colours ColoursFamily, colours()) ----
   // The one way a new body reaches the part session: part.node with how "add".
   void AskPartAdd(const QJsonObject& node);
-  // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
-  // may be empty.
-  void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
-                      const std::function<void()>& rejected);
-  // The candidate spec a form's node makes with how ("wrap", "add", "replace:<address>");
-  // empty when none can be made.
-  QJsonObject CandidateSpec(const QJsonObject& node, const QString& how) const;
-  // Asks the part session to preview a candidate spec and draws the answer, unless an
-  // answer to a later ask has been drawn already; tries counts the moved references followed.
-  void PreviewCandidate(const QJsonObject& spec, int tries);
-  // Shows a feature form as a task form: its node is previewed as how makes it into a
-  // candidate 350 ms after the last edit; action runs with the form when it is accepted.
-  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how);
-  // Ends a candidate preview: the part in hand is shown again.
-  void PutPreviewDown();
-  // The place a form working on the part in hand opens in.
-  KindFormPlace SessionPlace(KindFormPlace::Mode mode) const;
-  // True when the kind table is read; false with a reason is a refusal, false without
-  // one means then runs once the table has been read.
-  bool KindsReadFor(QString& reason, const std::function<void()>& then);
   // The routes of a new body; each false with one reason sentence when it cannot.
   bool ArmBodyPlacement(const QString& kind, QString& reason);
   bool PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason);
@@ -1829,25 +1638,6 @@ class MainWindow : public QMainWindow {
   // Lower case with the first letter upper-cased: "box" gives "Box".
   static QString KindWord(const QString& kind);
   int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
-  // Body colours (MainWindowColours.cpp): the project's colours by owner and key.
-  QString ColourOwner() const;
-  void PutColour(const QString& owner, const QString& key, const QString& colour);
-  bool CanColour(QString& why) const;
-  bool ColourSelection(const QString& swatch, QString& why);
-  void PaintBodyColours();
-  void PaintBodyColoursFrom(const FacesByNode& faces);
-  void FollowBodyColours(const QJsonObject& spec);
-  QStringList ColoursSaid() const;
-  void AddSwatchRow(QMenu* menu, const QList<ContextEntry>& entries, bool topLevel);
-  // A colour change as an undoable user step; undo puts before back, redo after.
-  void NoteColourStep(const QString& owner, const QString& key, const QString& before, const QString& after,
-                      const QString& title);
-  QJsonObject colourSpec;       // the spec the body colours were last carried from
-  FacesByNode colourFaces;      // the last faces-by-node answer read for body colours
-  QByteArray colourFacesSpec;   // the spec text colourFaces answers
-  bool colourRunBusy = false;   // a faces-by-node run for body colours is on its way
-  QByteArray colourRunSpec;     // the spec text of that run
-  std::unique_ptr<QTemporaryDir> colourTemp;  // holds the spec file of the runs
   // The model context entries (MainWindowModelling.cpp) and the viewport's context list
   // and menu (MainWindowModellingContext.cpp).
   void ModelContextEntries(QList<ContextEntry>& entries);
@@ -1877,10 +1667,6 @@ class MainWindow : public QMainWindow {
   QSet<QString> lengthsInFlight;            // texts asked and not answered yet
   // Runs the joint form; true when accepted. A test puts its own answer here.
   std::function<bool(JointForm* form)> runJointForm;
-  QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
-  int taskFormPreviewMs = 350;      // a task form's wait after its last edit
-  qint64 candidateAsked = 0;        // the number of the last candidate preview asked
-  qint64 candidateDrawn = 0;        // the number of the last one drawn
   // ---- end bodies ----
 
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,
@@ -2019,81 +1805,9 @@ class MainWindow : public QMainWindow {
   static QStringList MaterialNamesOf(const QList<MaterialEntry>& entries);
   // ---- end panels ----
 
-  // ---- sketch family: sketch mode, the Sketch dock and corner, the sketch session on a
-  //      face, the sketch verb's solve, save and open, entering and leaving sketch mode
-  //      (MainWindowSketch.cpp, MainWindowSketchDoor.cpp, MainWindowSketchRuns.cpp,
-  //      MainWindowSketchLife.cpp) ----
-  bool SketchOpen() const;
-  void BuildSketchDock();
-  void BuildSketchCorner();
-  void PlaceSketchCorner();
-  void NoteSketchCorner();
-  // Keeps the window at size after a dock was shown or hidden, once the event is over.
-  void HoldWindowSize(const QSize& size);
-  // The one refresh of the panel, the corner and the tool row after any sketch change.
-  void NoteSketch();
-  QString NextSketchName() const;
-  void AskSketchOpen(const QJsonObject& request, const QString& subject, const QString& sketchName);
-  void OpenSketchDoor(const QString& sketchName);
-  void CloseSketchDoor(DoorDelete how);
-  bool SolveSketchThroughDoor(QString& reason);
-  void TookSketchDoorState(const EngineSession::Answer& answer);
-  void AskSolveSoon();
-  bool SolveSketch(QString& why);
-  bool SaveSketch(QString& why);
-  bool OpenSketchFile(const QString& path, QString& why);
-  bool SketchOnPickedFace(QString& reason);
-  void CloseSketch();
-  void FinishSketch(bool keep = false);
-  void CancelSketch();
-  void EscapeSketch();
-  bool KeepSketchAsProfile(QString& reason);
-  // Shows the kept profile wherever the part in hand is shown: its row in the model
-  // tree, its lines in the viewport and its step on the timeline.
-  void NoteKeptProfile();
-  // The kept profile's name as the model tree lists it: empty when none is kept, or while
-  // the spec in hand already carries it (an extrusion's preview lists it as its sketch).
-  QString KeptSketchListed() const;
+  // ---- sketch family: what of sketch mode the window keeps (the family itself is
+  //      SketchFamily, reached by sketch()) ----
   bool KeptProfileInHand() const;
-  bool PadPickedSketch(const QString& how, double depthMm, QString& reason);
-  bool SketchChangedSinceEntry() const;
-  // The sketch on screen differs from what its last save wrote (or nothing was saved).
-  bool SketchUnsaved() const;
-  // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
-  // 2 Cancel, -1 nothing to ask.
-  int AskUnsavedSketch();
-  // The acts on the sketch (MainWindowSketchActs.cpp).
-  bool SketchConstrain(const QString& command, double value, QString& reason);
-  bool SetSketchFigure(int index, double value, QString& reason);
-  bool SketchDeleteConstraints(QString& reason);
-  bool SketchDelete(QString& reason);
-  bool SketchDraw(const QString& toolName, double u1, double v1, double u2, double v2, QString& reason);
-  bool SketchPickAt(double u, double v, bool add, QString& reason);
-  QStringList SketchMenuSaid() const;
-  bool PressSketchOnFace(QString& reason);
-  bool PressBody(const QString& kind, bool byNumbers, QString& reason);
-  // Every change of the viewport's sketch as one act of the history; undo and redo put
-  // a whole document back.
-  void TookSketchEdit();
-  void RestoreSketchDoc(const SketchDoc& doc);
-  // A face sketch's session forgets what it holds, so the next solve sends it all.
-  void ForgetSketchDoorHeld();
-  // The edit commands, done by the engine (MainWindowSketchEdit.cpp).
-  bool TrimSketch(QString& why);
-  bool ExtendSketch(QString& why);
-  bool OffsetSketch(QString& why);
-  bool FilletSketch(QString& why);
-  bool FilletSketchWith(const QString& radiusText, QString& why);
-  bool ToggleSketchConstruction(QString& why);
-  bool MirrorSketch(QString& why);
-  bool MirrorSketchAbout(const QString& about, QString& why);
-  bool ImportDxfIntoSketch(QString& why);
-  bool ImportDxfFile(const QString& path, QString& why);
-  bool OnePickedSketchEntity(int& id, SketchPointMm& point, QString& why) const;
-  bool EditSketch(const QString& name, const QStringList& args, const QJsonObject& op, QString& why,
-                  const QStringList& files);
-  // The whole sketch an edit answered, put in place of the one on screen.
-  void TookSketchEditAnswer(const QString& name, const QJsonObject& document, const QString& said);
   // The dimension box (MainWindowBuild.cpp).
   QStringList DimensionKinds() const;
   void EnsureDimensionBox();
@@ -2108,60 +1822,6 @@ class MainWindow : public QMainWindow {
   // Extruding the sketch and sketching on a datum; a refusal comes back in reason.
   bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
   bool SketchOnDatum(const QString& name, QString& reason);
-  void NoteTimeline();
-  // ---- timeline family: the feature timeline under the viewport and editing its
-  //      steps (MainWindowTimeline.cpp, MainWindowPartHistory.cpp) ----
-  struct RollState {
-    bool rolledBack = false;
-    QJsonObject whole;  // while rolled back: the spec with every step
-    int kept = 0;       // while rolled back: the built steps, where the marker stands
-    QString address;    // while rolled back: the last built step, on the main chain
-  };
-  void BuildTimeline(QVBoxLayout* layout);
-  bool RollTimelineTo(int count, QString& reason);
-  void PutRoll(const RollState& state);
-  void ShowTimelineMenu(int index, const QPoint& globalPos);
-  bool DeleteTimelineStep(int index, QString& reason);
-  bool EditTimelineStep(int index, QString& reason);
-  QPointer<TimelineStrip> timeline;
-  RollState roll;
-  RollState rollBefore;      // the roll state when the roll on its way was asked
-  bool rollPending = false;  // rollBefore waits to be taken into the next undo step
-
-  LazyPanel<SketchPanel> sketchPanel;
-  QDockWidget* sketchDock = nullptr;
-  QTimer* sketchSolveTimer = nullptr;
-  QPointer<QFrame> sketchCorner;
-  QPointer<QLabel> sketchCornerName;
-  SketchDoc sketchBaseline;  // the sketch after the last recorded act
-  bool sketchOwnChange = false;
-  bool propertiesHiddenForSketch = false;
-  bool sketchSolving = false;     // one request about the sketch waits for the engine
-  bool sketchSolveAgain = false;  // a solve was asked while one was out
-  QString sketchSolverNote;
-  QString sketchFilePath;
-  QString sketchWrotePath;
-  QString sketchStepPath;
-  double sketchVolumeMm3 = -1;
-  SketchDoc sketchAtEntry;
-  // The sketch as the last save wrote it; unsaved work is judged against it.
-  bool sketchSavedHeld = false;
-  SketchDoc sketchSaved;
-  bool featureRunning = false;
-  QString featureMade;
-  QString featureSaid;
-  QPointer<EngineSession> sketchSession;
-  QString sketchSessionName;
-  QSet<int> sketchSessionIds;
-  QJsonArray sketchSessionEntities;
-  QString sketchFaceRefused;
-  QString sketchFaceRefusal;
-  QJsonObject keptProfile;
-  QString keptProfileName;
-  QString keptProfilePlace;
-  bool keptProfileOnFace = false;
-  int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
-  bool sketchAsking = false;     // a sketch question is open
   // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
   //      the dimension box and the Properties tree offer it their acts ----
@@ -2197,11 +1857,6 @@ class MainWindow : public QMainWindow {
   // ---- end extrude ----
 
 
-  // ---- firstrun family: the first-run page of the centre stack (MainWindowFirstRun.cpp) ----
-  // Builds the page, answers its buttons and asks its doctor whenever it comes to the front.
-  QWidget* BuildFirstRunPage(QWidget* parent);
-  QPointer<FirstRunPage> firstRun;
-  // ---- end firstrun ----
 
   // ---- asmroute family: the assembly and route sheets of their record pages, made
   //      with the page table and filled by their openers (MainWindowOpeners.cpp) ----
@@ -2224,69 +1879,12 @@ class MainWindow : public QMainWindow {
   // Whether no engine run, part or sketch session or parked document waits on the engine.
   bool EngineIdle() const;
 
-  // ---- guide family: the next-step line, the guide strip and the guided first part
-  //      (MainWindowGuide.cpp, project/NextStep) ----
-  NextStepFacts GuideFacts() const;
-  QString NextStepSaid() const;
-  // The status bar hint and the guide strip brought up to date; changes only what differs.
-  void NoteGuide();
-  // The strip built hidden into the layout; the guide timer started.
-  void BuildGuideStrip(QVBoxLayout* layout);
-  // The strip as tab-separated lines; empty while it is missing or hidden.
-  QStringList GuideStripSaid() const;
-  // Getting Started: a new empty part with the three steps marked.
-  void FirstPartGuided();
-  // The Help menu's guide entries, the command tooltips and the Escape key.
-  void BuildGuideMenus();
-  void BuildGuideHelpEntries();
-  QPointer<QWidget> guideStrip;
   // Leaves the nearest mode and names what it left ("Drag", "Move", "Sketch field",
   // "Sketch", "Place", "Measure", "Region", "Rotate", "Scale", "Layout", "Selection");
   // empty without a viewport (MainWindowPanelModes.cpp).
   QString EscapeNearest();
   // The modal tool that is on, by the same words; empty when none.
   QString ModeOn() const;
-  // The window-wide Escape key, made with the Help menu's guide entries.
-  QPointer<QShortcut> escapeShortcut;
-  std::array<QLabel*, 3> guideSteps{};
-  QLabel* guideLine = nullptr;
-  QTimer* guideTimer = nullptr;
-  bool guideWanted = false;
-  bool guideHiddenForGood = false;
-  // ---- end guide ----
-
-
-
-  // ---- trystrip family: the Try strip above the centre pages and the set-up of the Try
-  //      sample's study (MainWindowTryStrip.cpp, assist/TryStrip) ----
-  // The strip built hidden into the layout, its timer made stopped, its signals wired.
-  void BuildTryStrip(QVBoxLayout* layout);
-  // Opens the Try sample and arms the set-up; nothing when the sample cannot be opened.
-  void TryHeatSink();
-  // One tick of the set-up: waits for the build, starts the solve, opens its answer.
-  void SetUpTryStudy();
-  // The line, the Ask Assist button and the strip's visibility brought up to date.
-  void NoteTryStrip();
-  void DismissTry();
-  void AskAssistFromTry();
-  bool TryStripShowing() const;
-  // The strip as tab-separated lines for the model's hand; empty without a strip.
-  QStringList TryStripSaid() const;
-  // The strip's state from what the assistant knows of its providers.
-  TryStrip TryStripNow() const;
-  // A project other than the Try sample's copy was loaded: the Try is over.
-  void CheckTryProject();
-  QPointer<QWidget> tryStrip;
-  QLabel* tryLine = nullptr;
-  QPushButton* tryAsk = nullptr;
-  QPushButton* tryDismiss = nullptr;
-  QTimer* tryTimer = nullptr;
-  bool tryArmed = false;
-  bool tryDismissed = false;
-  bool trySolveStarted = false;
-  qint64 tryStartedMs = 0;
-  QString tryNote;
-  // ---- end trystrip ----
 
 
   // Tabs the dock into the left tree column, shows and raises it.
@@ -2294,7 +1892,7 @@ class MainWindow : public QMainWindow {
   // The path of the document in front; empty when there is none.
   QString FrontDocumentPath() const;
 
-  // ---- panelhelp family: help for the hovered command (MainWindowGuide.cpp) and the
+  // ---- panelhelp family: help for the hovered command (MainWindowCommandHelp.cpp) and the
   //      panel modes (MainWindowPanelModes.cpp) ----
  public:
   // Opens the manual at the section of the control under the pointer, found by its hand
@@ -2343,11 +1941,13 @@ class MainWindow : public QMainWindow {
 // New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
 bool OffersFolderIsASample(const QString& folder);
 
-// ---- panelhelp family (MainWindowGuide.cpp) ----
+// ---- panelhelp family (MainWindowCommandHelp.cpp) ----
 // The tooltip with its "Shortcut:" and "Command:" lines for a control, or for the menu
 // entry at pos when the widget is a menu; empty when no such tooltip should show.
 QString CommandTooltip(QWidget* widget, const QPoint& pos);
 // The hand id that help for a control under the pointer goes by: the first one on the
 // way up from the widget, never past a dock panel; empty inside a menu.
 QString HoveredHandId(QWidget* widget);
+// The filter that puts those lines into every tooltip, once for the whole process.
+void InstallTooltipLines();
 // ---- end panelhelp ----

@@ -7,12 +7,15 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
+#include "forms/FeatureForm.h"
+#include "forms/KindTable.h"
 #include "forms/BodyNumbers.h"
 #include "sketch/Sketch.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PropertyLabels.h"
 #include "window/SelectionModel.h"
+#include "window/TasksFamily.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -350,5 +353,33 @@ bool MainWindow::DropBodyOn(const QString& name, QString& reason) {
                    if (window) window->AskPartPreview();
                  });
                });
+  return true;
+}
+
+bool MainWindow::AddAnyBody(QString& reason) {
+  if (!SessionForNewBody(reason)) return false;
+  QPointer<MainWindow> window(this);
+  if (!tasks().KindsReadFor(reason, [window] {
+        if (!window) return;
+        QString again;
+        if (!window->AddAnyBody(again) && !again.isEmpty())
+          window->SayRefused(QStringLiteral("Adding a body"), again);
+      }))
+    return reason.isEmpty();
+  auto* form = new FeatureForm(this, QStringLiteral("All Kinds"), KindsFor(KindFormPlace::NewBody),
+                               tasks().SessionPlace(KindFormPlace::NewBody), QString());
+  tasks().OpenTaskForm(
+      form,
+      [window](FeatureForm* accepted) {
+        if (!window) return;
+        QString why;
+        const QJsonObject node = accepted->Node(why);
+        if (node.isEmpty()) {
+          window->SayRefused(QStringLiteral("Adding a body"), why);
+          return;
+        }
+        window->AskPartAdd(node);
+      },
+      QStringLiteral("add"));
   return true;
 }

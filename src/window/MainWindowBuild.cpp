@@ -1,4 +1,6 @@
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
+#include "window/DirectFamily.h"
 #include "assist/MacroRecorder.h"
 #include "common/Explain.h"
 
@@ -252,7 +254,7 @@ void MainWindow::EnsureDimensionBox() {
 }
 
 bool MainWindow::OpenDimensionBox(const QString& kind, QString& why) {
-  if (!viewport || !sketchPanel || !viewport->Sketching()) {
+  if (!viewport || !sketch().sketchPanel || !viewport->Sketching()) {
     why = QStringLiteral("Open a sketch first.");
     return false;
   }
@@ -294,7 +296,7 @@ bool MainWindow::OpenDimensionBox(const QString& kind, QString& why) {
   QPointF pixel;
   if (!viewport->SketchPixelFor(anchor, pixel, why)) return false;
   QWidget* holder = nullptr;
-  QWidget* control = sketchPanel->Control(DimensionControlOf(kind), &holder);
+  QWidget* control = sketch().sketchPanel->Control(DimensionControlOf(kind), &holder);
   if (!control) {
     why = QStringLiteral("the sketch panel has no %1 control").arg(kind);
     return false;
@@ -324,7 +326,7 @@ bool MainWindow::OpenDimensionBox(const QString& kind, QString& why) {
 }
 
 bool MainWindow::OpenFigureBox(int index, QString& reason) {
-  if (!viewport || !SketchOpen()) {
+  if (!viewport || !sketch().SketchOpen()) {
     reason = QStringLiteral("No sketch is active.");
     return false;
   }
@@ -364,7 +366,7 @@ bool MainWindow::OpenFigureBox(int index, QString& reason) {
 
 void MainWindow::TakeDimensionBox() {
   auto* box = qobject_cast<QLineEdit*>(dimensionBox);
-  if (!box || !sketchPanel) return;
+  if (!box || !sketch().sketchPanel) return;
   // The person's take is the macro's step; taking it again with the engine's
   // conversion is not, or playing the macro would press a box already put away.
   if (macroRecorder && !dimensionRetaking)
@@ -384,7 +386,7 @@ void MainWindow::TakeDimensionBox() {
     // that comes after the box was put away or opened again is dropped.
     const quint64 opening = dimensionOpened;
     const QPointer<MainWindow> self(this);
-    LengthFromText(typed, [self, opening, act](bool ok, double mm, const QString& reason) {
+    direct().LengthFromText(typed, [self, opening, act](bool ok, double mm, const QString& reason) {
       if (!self || self->dimensionOpened != opening) return;
       auto* box = qobject_cast<QLineEdit*>(self->dimensionBox);
       if (!box || box->isHidden()) return;
@@ -418,10 +420,10 @@ void MainWindow::TakeDimensionBox() {
   }
   if (dimensionRow < 0) {
     const QString control = DimensionControlOf(kind);
-    sketchPanel->SetFigureFor(control == QLatin1String("Angle") ? QStringLiteral("Angle") : QStringLiteral("Length"),
+    sketch().sketchPanel->SetFigureFor(control == QLatin1String("Angle") ? QStringLiteral("Angle") : QStringLiteral("Length"),
                               value);
     QWidget* holder = nullptr;
-    if (auto* button = qobject_cast<QAbstractButton*>(sketchPanel->Control(control, &holder))) {
+    if (auto* button = qobject_cast<QAbstractButton*>(sketch().sketchPanel->Control(control, &holder))) {
       // The box's take is the person's step, already recorded; this press is the
       // window carrying it out once the engine has converted the value.
       if (macroRecorder) macroRecorder->WindowActing(true);
@@ -433,7 +435,7 @@ void MainWindow::TakeDimensionBox() {
   const int row = dimensionRow;
   dimensionRow = -1;
   QString why;
-  if (!SetSketchFigure(row, value, why)) SayRefused(QStringLiteral("Changing the %1").arg(kind.toLower()), why);
+  if (!sketch().SetSketchFigure(row, value, why)) SayRefused(QStringLiteral("Changing the %1").arg(kind.toLower()), why);
 }
 
 bool MainWindow::TypeInDimensionBox(const QString& text, QString& why) {

@@ -10,17 +10,25 @@
 #include "goals/PlanDock.h"
 #include "viewport/ViewportWidget.h"
 #include "window/AssistChatWindowAnswer.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
 #include "window/PlanFamily.h"
+#include "window/MoveFamily.h"
+#include "window/DirectFamily.h"
+#include "window/LayersFamily.h"
 #include "window/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
 #include "studies/PosePlayer.h"
 #include "window/ProjectFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/RenderFamily.h"
+#include "window/StudyFamily.h"
+#include "window/TasksFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/ToolbarActs.h"
+#include "window/SketchFamily.h"
+#include "window/ColoursFamily.h"
 
 #include <QFileDialog>
 
@@ -34,7 +42,6 @@ MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
 
 #include <QDesktopServices>
 #include <QUrl>
-
 QMainWindow& MainWindowContext::Host() { return window; }
 
 void MainWindowContext::SayEngine(const QString& text, bool warning) { window.SayEngine(text, warning); }
@@ -102,6 +109,60 @@ void MainWindowContext::ShowSlmHubPage(bool show) { window.ShowPage(window.slmHu
 bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(window.slmHubPage); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
+QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
+QString& MainWindowContext::HandStepTitle() { return window.handStepTitle; }
+void MainWindowContext::AskPartLoad(const QJsonObject& spec) { window.AskPartLoad(spec); }
+void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative,
+                                           std::function<void()> taken,
+                                           std::function<void(bool, const QString&)> rolled) {
+  window.AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
+}
+bool MainWindowContext::DeleteNode(QString& why) { return window.DeleteNode(why); }
+KindFormPlace MainWindowContext::SessionPlace(bool feature) const {
+  return window.tasks().SessionPlace(feature ? KindFormPlace::Feature : KindFormPlace::NewBody);
+}
+bool MainWindowContext::KindsReadFor(QString& reason, const std::function<void()>& then) {
+  return window.tasks().KindsReadFor(reason, then);
+}
+void MainWindowContext::OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action,
+                                     const QString& how) {
+  window.tasks().OpenTaskForm(form, action, how);
+}
+bool MainWindowContext::KeptProfileInHand() const { return window.KeptProfileInHand(); }
+bool MainWindowContext::ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) {
+  return window.ExtrudeSketch(reason, cut, first, second);
+}
+TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
+SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
+void MainWindowContext::ShowSectionSheet(bool show) { window.ShowSectionSheet(show); }
+QDockWidget* MainWindowContext::DetailsDock() const { return window.detailsDock; }
+QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.extrudeCutAction : window.extrudeAction; }
+QAction* MainWindowContext::MenuItem(const QString& text) const { return window.MenuItem(text); }
+void MainWindowContext::NoteSketchClose(bool open) { window.NoteSketchClose(open); }
+void MainWindowContext::NoteCommands() { window.menus().NoteCommands(); }
+bool MainWindowContext::OpenDimensionBox(const QString& kind, QString& why) { return window.OpenDimensionBox(kind, why); }
+bool MainWindowContext::OpenFigureBox(int index, QString& reason) { return window.OpenFigureBox(index, reason); }
+void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
+void MainWindowContext::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
+  window.OpenPaddedSketchOnKernel(sketch, heightMm);
+}
+QString MainWindowContext::ActsOnDocumentInFront() const { return window.ActsOnDocumentInFront(); }
+int MainWindowContext::PickedVertex() const { return window.pickedVertex; }
+void MainWindowContext::ShowHandInPanels() { window.ShowHandInPanels(); }
+void MainWindowContext::CloseDoor(QPointer<EngineSession>& door, bool now) {
+  window.CloseDoor(door, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+}
+void MainWindowContext::LengthFromText(const QString& text,
+                                       std::function<void(bool ok, double mm, const QString& sentence)> then) {
+  window.direct().LengthFromText(text, std::move(then));
+}
+std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
+MainWindowContext::AskItem() const {
+  return window.menuAsk.item;
+}
+std::function<bool(const QString& title, const QString& label, QString& typed)> MainWindowContext::AskText() const {
+  return window.menuAsk.text;
+}
 // ---- end sketch timeline ----
 // ---- documents ----
 // ---- end documents ----
@@ -114,34 +175,34 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.setSelectFilter = [&w](const QString& name, QString& why) { return w.SetSelectFilter(name, why); };
   acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
   acts.pickModeOfKey = [](int key) { return MainWindow::PickModeOfKey(key); };
-  acts.showSelectByName = [&w] { w.ShowSelectByName(); };
+  acts.showSelectByName = [&w] { w.layers().ShowSelectByName(); };
   acts.setRegionShape = [&w](const QString& name, QString& why) { return w.SetRegionShapeNamed(name, why); };
   acts.regionArmed = [&w] { return w.regionArmed; };
   acts.armRegion = [&w](bool on) { w.ArmRegion(on); };
   acts.armRegionSelect = [&w](QString& why) { return w.ArmRegionSelect(why); };
   acts.setRegionCrossing = [&w](bool crossing) { w.SetRegionCrossingOn(crossing); };
 
-  acts.armTool = [&w](const QString& tool, QString& why) { return w.ArmTool(tool, why); };
-  acts.showTypeIn = [&w] { w.ShowTypeIn(); };
-  acts.setCoords = [&w](const QString& name, QString& why) { return w.SetCoordsNamed(name, why); };
-  acts.setPivot = [&w](const QString& name, QString& why) { return w.SetPivotNamed(name, why); };
-  acts.setSnapKind = [&w](const QString& kind, bool on, QString& why) { return w.SetSnapKind(kind, on, why); };
-  acts.setSnapsOn = [&w](bool on) { w.SetSnapsOn(on); };
-  acts.setAngleSnap = [&w](bool on, double step, bool say) { w.SetAngleSnap(on, step, say); };
-  acts.setPercentSnap = [&w](bool on, double step, bool say) { w.SetPercentSnap(on, step, say); };
-  acts.mirrorSelection = [&w](QString& why) { return w.MirrorSelection(why); };
-  acts.showAlign = [&w] { w.ShowAlign(); };
+  acts.armTool = [&w](const QString& tool, QString& why) { return w.placing().ArmTool(tool, why); };
+  acts.showTypeIn = [&w] { w.placing().ShowTypeIn(); };
+  acts.setCoords = [&w](const QString& name, QString& why) { return w.placing().SetCoordsNamed(name, why); };
+  acts.setPivot = [&w](const QString& name, QString& why) { return w.placing().SetPivotNamed(name, why); };
+  acts.setSnapKind = [&w](const QString& kind, bool on, QString& why) { return w.placing().SetSnapKind(kind, on, why); };
+  acts.setSnapsOn = [&w](bool on) { w.placing().SetSnapsOn(on); };
+  acts.setAngleSnap = [&w](bool on, double step, bool say) { w.placing().SetAngleSnap(on, step, say); };
+  acts.setPercentSnap = [&w](bool on, double step, bool say) { w.placing().SetPercentSnap(on, step, say); };
+  acts.mirrorSelection = [&w](QString& why) { return w.placing().MirrorSelection(why); };
+  acts.showAlign = [&w] { w.placing().ShowAlign(); };
 
-  acts.askCreateSelectionSet = [&w] { w.AskCreateSelectionSet(); };
-  acts.rebuildSetsMenu = [&w] { w.RebuildSetsMenu(); };
-  acts.removeSelectionSet = [&w](const QString& name, QString& why) { return w.RemoveSelectionSet(name, why); };
-  acts.rebuildLayersMenu = [&w] { w.RebuildLayersMenu(); };
-  acts.showLayerManager = [&w] { w.ShowLayerManager(); };
+  acts.askCreateSelectionSet = [&w] { w.layers().AskCreateSelectionSet(); };
+  acts.rebuildSetsMenu = [&w] { w.layers().RebuildSetsMenu(); };
+  acts.removeSelectionSet = [&w](const QString& name, QString& why) { return w.layers().RemoveSelectionSet(name, why); };
+  acts.rebuildLayersMenu = [&w] { w.layers().RebuildLayersMenu(); };
+  acts.showLayerManager = [&w] { w.layers().ShowLayerManager(); };
   acts.assignSelectionToLayer = [&w](const QString& layer, QString& why) {
-    return w.AssignSelectionToLayer(layer, why);
+    return w.layers().AssignSelectionToLayer(layer, why);
   };
-  acts.arrangedParts = [&w] { return w.arrangedParts; };
-  acts.applyArrangement = [&w] { w.ApplyArrangement(); };
+  acts.arrangedParts = [&w] { return w.layers().arrangedParts; };
+  acts.applyArrangement = [&w] { w.layers().ApplyArrangement(); };
 
   acts.showRenderPanel = [&w] { w.render().ShowRenderPanel(); };
   acts.showRenderSheet = [&w](bool show) { w.render().ShowRenderSheet(show); };
@@ -170,7 +231,7 @@ bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
 bool MainWindowContext::ToolRowReached() const { return window.toolRow.Reached(); }
 void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRow.Wire(std::move(wire)); }
 bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
-QWidget* MainWindowContext::MoveForm() const { return window.moveForm.data(); }
+QWidget* MainWindowContext::MoveForm() const { return window.placing().moveForm.data(); }
 const Arrangement& MainWindowContext::ArrangementNow() const { return window.arrangement; }
 bool MainWindowContext::RenderPanelMade() const { return !window.render().renderDock.isNull(); }
 bool MainWindowContext::RenderPictureKnown() const { return window.render().PictureKnown(); }
@@ -179,16 +240,16 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
   MainWindow& w = window;
   ToolHubActs acts;
   acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
-  acts.pushPullPickedFace = [&w](QString& why) { return w.PushPullPickedFace(why); };
-  acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.OpenDirectTool(kind, why); };
+  acts.pushPullPickedFace = [&w](QString& why) { return w.direct().PushPullPickedFace(why); };
+  acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.direct().OpenDirectTool(kind, why); };
   acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
-  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.ColourSelection(swatch, why); };
-  acts.newSketch = [&w](const QString& plane, QString& why) { return w.NewSketch(plane, why); };
-  acts.sketchOnPickedFace = [&w](QString& why) { return w.SketchOnPickedFace(why); };
+  acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.colours().ColourSelection(swatch, why); };
+  acts.newSketch = [&w](const QString& plane, QString& why) { return w.sketch().NewSketch(plane, why); };
+  acts.sketchOnPickedFace = [&w](QString& why) { return w.sketch().SketchOnPickedFace(why); };
   acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
-  acts.canPushPull = [&w](QString& why) { return w.CanPushPull(why); };
-  acts.canDirectEdit = [&w](QString& why) { return w.CanDirectEdit(why); };
-  acts.canColour = [&w](QString& why) { return w.CanColour(why); };
+  acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
+  acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
+  acts.canColour = [&w](QString& why) { return w.colours().CanColour(why); };
   acts.menuEntry = [&w] { return w.toolHubAction; };
   return acts;
 }
@@ -231,7 +292,133 @@ bool MainWindowContext::ViewFile(const QString& path) {
 StudyFamily& MainWindowContext::study() { return window.study(); }
 // ---- end study ----
 // ---- samples offers ----
+#include "help/FirstRunPage.h"
+#include "window/FirstRunFamily.h"
+#include "window/RenderFamily.h"
+#include "window/StudyFamily.h"
+#include "window/TasksFamily.h"
+#include "studies/RecordDock.h"
+#include "studies/StudyPanel.h"
+
+#include <QDockWidget>
+#include "viewport/ViewportWidget.h"
+
+FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
+void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
+bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
+bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
+void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
+bool MainWindowContext::SaveProject(QString& why) { return window.SaveProject(why); }
+void MainWindowContext::LoadProject(const QString& folder) { window.LoadProject(folder); }
+std::function<bool()> MainWindowContext::WhenProjectLoaded(QObject* receiver, std::function<void()> then) {
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = QObject::connect(&window, &MainWindow::ProjectLoaded, receiver, [once, then = std::move(then)] {
+    QObject::disconnect(*once);
+    then();
+  });
+  return [once] { return QObject::disconnect(*once); };
+}
+void MainWindowContext::BuildPart(const QString& specPath) { window.BuildPart(specPath); }
+int MainWindowContext::BuildsAnswered() const { return window.buildsAnswered; }
+void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.Assemble(specPath, rig); }
+bool MainWindowContext::AssemblyRunning() const { return window.assemblyRun.Alive(); }
+void MainWindowContext::OpenShownPartOnKernelSoon() { window.OpenShownPartOnKernelSoon(); }
+bool MainWindowContext::OpenRecordFileByKind(const QString& path, QString& why) {
+  return window.OpenRecordFileByKind(path, why);
+}
+void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
+void MainWindowContext::PutTheResultAway(const QString& reason) {
+  QString why;
+  window.PutTheResultDown(why);
+  window.study().ForgetTheResult(reason);
+  if (window.viewport) window.viewport->HideField();
+  if (window.resultDock) window.resultDock->hide();
+  if (window.resultsDock) window.resultsDock->hide();
+}
+void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
+  window.OpenSettingsWindow(section, find);
+}
+AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
+void MainWindowContext::PinAssist(bool pinned) { window.assistSide().PinAssist(pinned); }
+bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
+bool MainWindowContext::OnHomePage() const { return window.OnHomePage(); }
+QStringList MainWindowContext::StudyStepsSaid() const {
+  return window.study().studyPanel ? window.study().studyPanel->StepsSaid() : QStringList();
+}
+bool MainWindowContext::StudyReportReady() const {
+  QString reason;
+  return !window.study().StudyReportRecord(reason).isEmpty();
+}
+bool MainWindowContext::ReportWritten() const { return window.study().reportWritten; }
+void MainWindowContext::ForgetReportWritten() { window.study().reportWritten = false; }
+QString MainWindowContext::TaskTitle() const {
+  return window.tasks().taskPanel && window.tasks().taskPanel->isVisible() ? window.tasks().taskPanel->windowTitle() : QString();
+}
+QLabel* MainWindowContext::NextStepHint() const { return window.nextStepHint; }
+bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
+QString MainWindowContext::NextPartName() const { return window.NextPartName(); }
+void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
+  window.OpenEmptySession(folder, name);
+}
+QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
+QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
+SamplesFamily& MainWindowContext::samples() { return window.samples(); }
+OffersFamily& MainWindowContext::offers() { return window.offers(); }
+SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); }
 // ---- end samples offers ----
+// ---- move direct layers ----
+Arrangement& MainWindowContext::TheArrangement() { return window.arrangement; }
+void MainWindowContext::ShowNodeAt(const QString& address) { window.ShowNodeAt(address); }
+std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
+  return window.menuAsk.text;
+}
+std::shared_ptr<PreviewTool> MainWindowContext::OpenPreviewTool(const QString& title, int minimumWidth) {
+  return window.OpenPreviewTool(title, minimumWidth);
+}
+void MainWindowContext::AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
+  window.AddPreviewReport(tool, prefix);
+}
+void MainWindowContext::AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
+  window.AddPreviewButtons(tool, prefix);
+}
+void MainWindowContext::PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) {
+  window.PreviewToolChanged(tool);
+}
+bool MainWindowContext::PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const {
+  return window.PreviewToolCurrent(tool);
+}
+int MainWindowContext::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                                         const EngineSession::Answer& answer) {
+  return window.TakePreviewAnswer(tool, sent, answer);
+}
+void MainWindowContext::FollowHandEdit(const QString& sentence) {
+  window.sayAfterPreview = sentence;
+  window.revisionNote = sentence;
+  QPointer<MainWindow> self(&window);
+  window.AskPartSpec([self] {
+    if (self) self->AskPartPreview();
+  });
+}
+void MainWindowContext::StandDownPicks() {
+  if (window.regionArmed) window.ArmRegion(false);
+  if (window.measureOn) window.ArmMeasure(false);
+}
+void MainWindowContext::OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                                       const std::function<void()>& rejected) {
+  window.tasks().OpenTaskDialog(dialog, accepted, rejected);
+}
+void MainWindowContext::AskHandEdit(const QJsonObject& request,
+                                    std::function<void(const QJsonObject& answer)> then) {
+  window.AskHandEdit(request, [then = std::move(then)](MainWindow*, const QJsonObject& answer) {
+    if (then) then(answer);
+  });
+}
+void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
+void MainWindowContext::ForgetEdgePick() { window.ForgetEdgePick(); }
+void MainWindowContext::ForgetPartSpec() { window.partSpec = QJsonObject(); }
+void MainWindowContext::SetHandStepTitle(const QString& title) { window.handStepTitle = title; }
+QString MainWindowContext::ShownItemKey() const { return window.project().shownItemKey; }
+// ---- end move direct layers ----
 // ---- layers ----
 // ---- end layers ----
 // ---- render mesh ----
@@ -266,7 +453,7 @@ SheetPlanView* MainWindowContext::DrawingInFront() const {
   return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
 }
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
-bool MainWindowContext::SketchPanelReached() const { return window.sketchPanel.Reached(); }
+bool MainWindowContext::SketchPanelReached() const { return window.sketch().sketchPanel.Reached(); }
 QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
 QWidget* MainWindowContext::PosePlayerWidget() const { return window.study().posePlayer; }
 bool MainWindowContext::OnAMediaPage() const { return window.OnAMediaPage(); }
@@ -280,12 +467,9 @@ AssistChatDock* MainWindowContext::InstallAssistChat() {
 AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
 SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
 void MainWindowContext::ShowSpecEditor(bool show) { window.ShowSpecEditor(show); }
-void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
-void MainWindowContext::OpenAiModels() { window.OpenAiModels(); }
 void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
   window.ShowBuildInPanels(record, mesh, spec);
 }
-void MainWindowContext::ShowSectionSheet(bool show) { window.ShowSectionSheet(show); }
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   window.NoteWhatIsOpen(path, whyNone);
 }
@@ -309,4 +493,15 @@ void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
 void MainWindowContext::NoteWatched() { window.NoteWatched(); }
 // ---- end project ----
 // ---- bodies answers ----
+TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
+ColoursFamily& MainWindowContext::colours() { return window.colours(); }
+void MainWindowContext::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                                     std::function<bool(QString&)> redo) {
+  window.PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));
+}
+const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& specText) const {
+  if (window.nodeFacesAnsweredFor.isEmpty() || specText != window.nodeFacesAnsweredFor || !window.nodeFacesWhy.isEmpty())
+    return nullptr;
+  return &window.facesByNode;
+}
 // ---- end bodies answers ----

@@ -62,6 +62,37 @@ class MainWindowContext final : public WindowContext {
   bool SlmHubPageShowing() const override;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  QString CurrentWorkspace() const override;
+  QString& HandStepTitle() override;
+  void AskPartLoad(const QJsonObject& spec) override;
+  void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative, std::function<void()> taken,
+                          std::function<void(bool, const QString&)> rolled) override;
+  bool DeleteNode(QString& why) override;
+  KindFormPlace SessionPlace(bool feature) const override;
+  bool KindsReadFor(QString& reason, const std::function<void()>& then) override;
+  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how) override;
+  bool KeptProfileInHand() const override;
+  bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) override;
+  TimelineFamily& timeline() override;
+  SketchFamily& sketch() override;
+  void ShowSectionSheet(bool show) override;
+  QDockWidget* DetailsDock() const override;
+  QAction* ExtrudeAction(bool cut) const override;
+  QAction* MenuItem(const QString& text) const override;
+  void NoteSketchClose(bool open) override;
+  void NoteCommands() override;
+  bool OpenDimensionBox(const QString& kind, QString& why) override;
+  bool OpenFigureBox(int index, QString& reason) override;
+  void MarkChanged() override;
+  void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) override;
+  QString ActsOnDocumentInFront() const override;
+  int PickedVertex() const override;
+  void ShowHandInPanels() override;
+  void CloseDoor(QPointer<EngineSession>& door, bool now) override;
+  void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& sentence)> then) override;
+  std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)> AskItem()
+      const override;
+  std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
@@ -106,7 +137,64 @@ class MainWindowContext final : public WindowContext {
   StudyFamily& study() override;
   // ---- end study ----
   // ---- samples offers ----
+  FirstRunPage* TheFirstRunPage() const override;
+  void SetWorkspace(const QString& name) override;
+  bool HelpForHoveredCommand() override;
+  bool Unsaved() const override;
+  void NoteSavedPoint() override;
+  bool SaveProject(QString& why) override;
+  void LoadProject(const QString& folder) override;
+  std::function<bool()> WhenProjectLoaded(QObject* receiver, std::function<void()> then) override;
+  void BuildPart(const QString& specPath) override;
+  int BuildsAnswered() const override;
+  void Assemble(const QString& specPath, bool rig) override;
+  bool AssemblyRunning() const override;
+  void OpenShownPartOnKernelSoon() override;
+  bool OpenRecordFileByKind(const QString& path, QString& why) override;
+  void OpenRenderRecordFile(const QString& path) override;
+  void PutTheResultAway(const QString& reason) override;
+  void OpenSettingsWindow(const QString& section, const QString& find) override;
+  AssistPage* TheAssistPage() const override;
+  void PinAssist(bool pinned) override;
+  bool FirstRunShowing() const override;
+  bool OnHomePage() const override;
+  QStringList StudyStepsSaid() const override;
+  bool StudyReportReady() const override;
+  bool ReportWritten() const override;
+  void ForgetReportWritten() override;
+  QString TaskTitle() const override;
+  QLabel* NextStepHint() const override;
+  bool HomeProjectOpen(const QString& what) override;
+  QString NextPartName() const override;
+  void OpenEmptySession(const QString& folder, const QString& name) override;
+  QMenu* MenuNamed(const QString& title) const override;
+  QString EscapeNearest() override;
+  SamplesFamily& samples() override;
+  OffersFamily& offers() override;
+  SystemInfoFamily& systemInfo() override;
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  Arrangement& TheArrangement() override;
+  void ShowNodeAt(const QString& address) override;
+  std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const override;
+  std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth) override;
+  void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) override;
+  void AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) override;
+  void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) override;
+  bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const override;
+  int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                        const EngineSession::Answer& answer) override;
+  void FollowHandEdit(const QString& sentence) override;
+  void StandDownPicks() override;
+  void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                      const std::function<void()>& rejected) override;
+  void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) override;
+  void AskPartAdd(const QJsonObject& node) override;
+  void ForgetEdgePick() override;
+  void ForgetPartSpec() override;
+  void SetHandStepTitle(const QString& title) override;
+  QString ShownItemKey() const override;
+  // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----
   // ---- render mesh ----
@@ -144,10 +232,7 @@ class MainWindowContext final : public WindowContext {
   AssistFamily& assistSide() override;
   SpecEditor* TheSpecEditor() const override;
   void ShowSpecEditor(bool show) override;
-  void SetWorkspace(const QString& name) override;
-  void OpenAiModels() override;
   void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) override;
-  void ShowSectionSheet(bool show) override;
   void NoteWhatIsOpen(const QString& path, const QString& whyNone) override;
   void OpenThermalRecordFile(const QString& path) override;
   void OpenStudyRecordFile(const QString& path) override;
@@ -163,6 +248,11 @@ class MainWindowContext final : public WindowContext {
   void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
+  TasksFamily& tasks() override;
+  ColoursFamily& colours() override;
+  void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                    std::function<bool(QString&)> redo) override;
+  const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
   // ---- end bodies answers ----
 
  private:

@@ -4,6 +4,7 @@
 // part in hand; and what Apply and closing do.
 
 #include "window/MainWindow.h"
+#include "window/PreviewTool.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"

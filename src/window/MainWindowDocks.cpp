@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -97,7 +98,7 @@ void MainWindow::BuildDocks() {
   connect(tree, &OutlinerPanel::ChosenRowsChanged, this, &MainWindow::RefreshStatus);
   connect(tree, &OutlinerPanel::SketchOnPlaneWanted, this, [this](const QString& plane) {
     QString reason;
-    if (!NewSketch(plane, reason)) SayRefused(QStringLiteral("Create Sketch"), reason);
+    if (!sketch().NewSketch(plane, reason)) SayRefused(QStringLiteral("Create Sketch"), reason);
   });
   connect(tree, &OutlinerPanel::NodeChosen, this, &MainWindow::ShowNodeAt);
   connect(tree, &OutlinerPanel::EditNodeWanted, this, [this](const QString& address, const QString& kind) {

@@ -6,6 +6,8 @@
 
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -100,7 +102,7 @@ QString MainWindow::ActsOnDocumentInFront() const {
 }
 
 bool MainWindow::CanLeaveDocument(QString& why) const {
-  if (SketchOpen()) {
+  if (sketch().SketchOpen()) {
     why = QStringLiteral("A sketch is open. Finish or discard it first.");
     return false;
   }
@@ -132,7 +134,7 @@ bool MainWindow::HandUnwritten() const {
   if (HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
     return true;
   // Rolled back, the session holds only the steps up to the marker; the file holds them all.
-  if (roll.rolledBack) return SpecBytes(WholeSpecInHand(*this)) != hand.loadedBytes;
+  if (timeline().roll.rolledBack) return SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;
   return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
 }
 
@@ -149,7 +151,7 @@ bool MainWindow::BeginDocument(const QString& kind, const QString& name, const Q
     }
     return true;
   }
-  if (SketchOpen()) FinishSketch();
+  if (sketch().SketchOpen()) sketch().FinishSketch();
   if (!CanLeaveDocument(why)) return false;
 
   // A part shown from its files and then opened on the kernel is one part: its session
@@ -255,7 +257,7 @@ bool MainWindow::SwitchToDocument(int tab, QString& why) {
     return false;
   }
   if (tab == CurrentDocument()) return true;
-  if (SketchOpen()) FinishSketch();
+  if (sketch().SketchOpen()) sketch().FinishSketch();
   if (!CanLeaveDocument(why)) return false;
   ParkCurrentDocument();
   documentTabs->SetCurrent(tab);

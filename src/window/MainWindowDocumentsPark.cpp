@@ -6,6 +6,7 @@
 
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 
 #include "window/CamFamily.h"
 #include "window/ScanFamily.h"
@@ -216,5 +217,5 @@ void MainWindow::PutDownResultOfAnotherDocument() {
 }
 
 void MainWindow::PutAwayIdleSketchTab() {
-  if (sketchDock && !SketchOpen()) sketchDock->hide();
+  if (sketch().sketchDock && !sketch().SketchOpen()) sketch().sketchDock->hide();
 }

@@ -3,6 +3,9 @@
 // Cancel leave behind. The pad node and the candidate spec are the dialog's own.
 
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
+#include "window/DirectFamily.h"
+#include "window/TasksFamily.h"
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
@@ -48,11 +51,11 @@ bool ExtrudeProfileIn(const QJsonValue& value, const QJsonObject& profile) {
 
 // Empties the kept profile for the load just asked.
 void ExtrudeSpendKeptProfile(MainWindow& w) {
-  const QJsonObject profile = w.keptProfile;
-  const QString name = w.keptProfileName;
-  w.keptProfile = QJsonObject();
-  w.keptProfileName.clear();
-  w.NoteKeptProfile();
+  const QJsonObject profile = w.sketch().keptProfile;
+  const QString name = w.sketch().keptProfileName;
+  w.sketch().keptProfile = QJsonObject();
+  w.sketch().keptProfileName.clear();
+  w.sketch().NoteKeptProfile();
   // The profile is used up by the load that carries it. When the session refuses that
   // load (an open outline, say), the part does not hold it, and the sketch the person
   // drew comes back as the kept profile rather than being lost.
@@ -61,12 +64,12 @@ void ExtrudeSpendKeptProfile(MainWindow& w) {
   MainWindow* window = &w;
   *once = QObject::connect(window, &MainWindow::ProjectLoaded, window, [window, once, asked, profile, name] {
     QObject::disconnect(*once);
-    if (window->session != asked || !window->keptProfile.isEmpty()) return;
+    if (window->session != asked || !window->sketch().keptProfile.isEmpty()) return;
     if (ExtrudeProfileIn(window->partInHand.spec.value(QLatin1String("solid")), profile)) return;
-    window->keptProfile = profile;
-    window->keptProfileName = name;
-    window->NoteKeptProfile();
-    window->NoteSketch();
+    window->sketch().keptProfile = profile;
+    window->sketch().keptProfileName = name;
+    window->sketch().NoteKeptProfile();
+    window->sketch().NoteSketch();
   });
 }
 
@@ -108,7 +111,7 @@ void ExtrudeLoadFirstBody(MainWindow& w, const QJsonObject& body, const QString&
 }  // namespace
 
 bool MainWindow::KeptProfileInHand() const {
-  return !keptProfile.isEmpty() && ExtrudeProfileIn(partInHand.spec.value(QLatin1String("solid")), keptProfile);
+  return !sketch().keptProfile.isEmpty() && ExtrudeProfileIn(partInHand.spec.value(QLatin1String("solid")), sketch().keptProfile);
 }
 
 void MainWindow::WireExtrude() {
@@ -132,14 +135,14 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       reason = kExtrudeNotAPad;
       return false;
     }
-  } else if (keptProfile.isEmpty()) {
+  } else if (sketch().keptProfile.isEmpty()) {
     const bool facePicked = viewport && viewport->LitFace() > 0;
     if (cut) {
       reason = facePicked ? kExtrudeCutOfAFace + kExtrudeOrDraw : kExtrudeNothing;
       return false;
     }
     QString whyNot;
-    if (CanPushPull(whyNot)) return PushPullPickedFace(reason);
+    if (direct().CanPushPull(whyNot)) return direct().PushPullPickedFace(reason);
     reason = facePicked ? whyNot + kExtrudeOrDraw : kExtrudeNothing;
     return false;
   }
@@ -148,16 +151,16 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
   opening.hasSolid = !spec.value(QLatin1String("solid")).toObject().isEmpty();
   opening.cutWanted = cut;
   opening.address = address;
-  opening.profileLabel = editing ? profileLabel : keptProfileName;
-  opening.support = editing ? QString() : keptProfilePlace;
+  opening.profileLabel = editing ? profileLabel : sketch().keptProfileName;
+  opening.support = editing ? QString() : sketch().keptProfilePlace;
   opening.node = node;
   opening.parentKind = editing ? ExtrudeParentKind(spec, address) : QString();
   opening.subshapes = partInHand.subshapes;
 
   ExtrudeSettings base;
   base.throughAllMm = ThroughAllLength(partInHand.lastAnswer);
-  base.profile = editing ? node.value(QLatin1String("sketch")).toObject() : keptProfile;
-  base.onFace = editing ? false : keptProfileOnFace;
+  base.profile = editing ? node.value(QLatin1String("sketch")).toObject() : sketch().keptProfile;
+  base.onFace = editing ? false : sketch().keptProfileOnFace;
   base.address = address;
   base.partName = partInHand.name.isEmpty() ? QStringLiteral("Part1") : partInHand.name;
   base.spec = spec;
@@ -186,7 +189,7 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       window->AskPartLoad(candidate, true);
       return;
     }
-    window->PreviewCandidate(candidate, 0);
+    window->tasks().PreviewCandidate(candidate, 0);
   });
 
   const QPointer<ExtrudeDialog> guarded(dialog);
@@ -203,7 +206,7 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       ExtrudeLoadFirstBody(*window, candidate, folder, name);
     }
     if (!editing) ExtrudeSpendKeptProfile(*window);
-    window->NoteSketch();
+    window->sketch().NoteSketch();
   };
   const auto rejected = [window, guarded, hasSolid, loadedForPreview, folder, name] {
     if (!window) return;
@@ -213,9 +216,9 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       window->OpenEmptySession(folder, name);
       window->restartingPart = false;
     } else
-      window->PutPreviewDown();
-    window->NoteKeptProfile();
+      window->tasks().PutPreviewDown();
+    window->sketch().NoteKeptProfile();
   };
-  OpenTaskDialog(dialog, accepted, rejected);
+  tasks().OpenTaskDialog(dialog, accepted, rejected);
   return true;
 }

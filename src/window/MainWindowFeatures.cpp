@@ -4,6 +4,8 @@
 // viewport, so that a click on a flat face places the hole there.
 
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
+#include "window/TasksFamily.h"
 
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
@@ -81,7 +83,7 @@ bool MainWindow::AddFeature(const QString& name, QString& why) {
     return false;
   }
   QPointer<MainWindow> window(this);
-  if (!KindsReadFor(why, [window, name] {
+  if (!tasks().KindsReadFor(why, [window, name] {
         if (!window) return;
         QString again;
         if (!window->AddFeature(name, again) && !again.isEmpty()) window->SayRefused(name, again);
@@ -90,20 +92,20 @@ bool MainWindow::AddFeature(const QString& name, QString& why) {
     return why.isEmpty();
   const QStringList kinds =
       name == AllFeaturesName() ? KindsFor(KindFormPlace::Feature) : QStringList{FeatureSeamKind(name)};
-  auto* form = new FeatureForm(this, name, kinds, SessionPlace(KindFormPlace::Feature), name);
+  auto* form = new FeatureForm(this, name, kinds, tasks().SessionPlace(KindFormPlace::Feature), name);
   if (viewport && kinds == QStringList{QStringLiteral("hole")}) {
     QPointer<FeatureForm> held(form);
     connect(viewport, &ViewportWidget::FacePicked, form, [window, held] {
       if (window && held) window->TookHoleFacePick(held);
     });
   }
-  OpenTaskForm(
+  tasks().OpenTaskForm(
       form,
       [window, name](FeatureForm* accepted) {
         if (!window) return;
         QString refused;
         const QJsonObject node = accepted->Node(refused);
-        if (!node.isEmpty() && window->WrapFeature(node, accepted->Said(), refused)) return;
+        if (!node.isEmpty() && window->placing().WrapFeature(node, accepted->Said(), refused)) return;
         if (!refused.isEmpty()) window->SayRefused(name, refused);
       },
       QStringLiteral("wrap"));

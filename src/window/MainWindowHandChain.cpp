@@ -5,6 +5,8 @@
 
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/TimelineFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
@@ -62,7 +64,7 @@ void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries, bool 
       if (rolled) rolled(true, QString());
       // Only a part as its file holds it counts as written: a roll, or a load while
       // rolled back, holds some of the steps of the spec, never its file.
-      const bool asWritten = !rolled && !w->roll.rolledBack;
+      const bool asWritten = !rolled && !w->timeline().roll.rolledBack;
       w->TookHandAnswer(answer.answer, !tentative);
       if (taken) taken();
       if (tries > 0)
@@ -141,8 +143,8 @@ void MainWindow::AskPartSpec(const std::function<void()>& then) {
                  }
                  // The tool rows read the part in hand through partSpec.
                  w->partSpec = hand.spec;
-                 w->NoteTimeline();
-                 w->FollowBodyColours(hand.spec);
+                 w->timeline().NoteTimeline();
+                 w->colours().FollowBodyColours(hand.spec);
                  w->project().NoteProjectState();
                  if (then) then();
                });
@@ -201,7 +203,7 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                                                  : QString());
                  w->AskPartSubshapes([window, then] {
                    if (!window) return;
-                   window->PaintBodyColours();
+                   window->colours().PaintBodyColours();
                    if (!window->sayAfterPreview.isEmpty()) {
                      const QString said = window->sayAfterPreview;
                      window->sayAfterPreview.clear();

@@ -4,6 +4,7 @@
 // gathers the rows under their headings afterwards.
 
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
@@ -99,7 +100,7 @@ const QHash<QString, QString>& HandPanelsMeasureWords() {
 void MainWindow::ShowHandInPanels() {
   if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree())) {
     panel->Show(partInHand.lastAnswer, QString(), partInHand.spec);
-    panel->ShowKeptSketch(KeptSketchListed());
+    panel->ShowKeptSketch(sketch().KeptSketchListed());
   }
   ShowHandDetails();
 }

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include "commands/ToolGlyphs.h"
 #include "common/FlowLayout.h"
@@ -129,7 +130,7 @@ QWidget* MainWindow::BuildStartPage() {
     connect(sketch, &QToolButton::clicked, this, [this] {
       if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
       QString why;
-      if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+      if (!this->sketch().NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
     });
     QToolButton* assembly =
         Tile(row, QStringLiteral("Assembly"), QStringLiteral("Assemble"), QStringLiteral("start.new-assembly"));

@@ -2,6 +2,7 @@
 // that grey, explain and hide entries, the assembly of the twenty menus, the label
 // index, the row walk and the lookups by id, and which task menus a workspace shows.
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include "window/CamFamily.h"
 #include "window/MenuBook.h"
@@ -90,7 +91,7 @@ SketchPanel* MainWindow::MenusSketchPanel() {
   if (SketchPanel* direct = DirectSketchPanel()) return direct;
   if (!heldSketchPanel) {
     // The Sketch dock's panel is made on first reach.
-    if (sketchPanel.Available()) sketchPanel.Get();
+    if (sketch().sketchPanel.Available()) sketch().sketchPanel.Get();
     heldSketchPanel = findChild<SketchPanel*>();
   }
   return heldSketchPanel.data();

@@ -1,6 +1,7 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "window/ProjectFamily.h"
@@ -90,14 +91,14 @@ void MainWindow::BuildFileMenu() {
   PlainEntry(menu, this, QStringLiteral("Open Project..."), QStringLiteral("file.open-project"),
              [this] { OpenProjectDialog(); });
   PlainEntry(menu, this, QStringLiteral("Open Sample..."), QStringLiteral("file.open-sample"),
-             [this] { OpenSampleDialog(); });
+             [this] { samples().OpenSampleDialog(); });
   QMenu* samples = menu->addMenu(QStringLiteral("Samples"));
   const QList<Sample> offered = Samples::Offered();
   samples->menuAction()->setVisible(!offered.isEmpty());
   for (const Sample& sample : offered) {
     const QString id = sample.id;
     menus().MenuAct(samples, sample.title, QStringLiteral("file.samples.%1").arg(ModelHand::Slug(id)),
-            [this, id] { OpenSample(id); }, {});
+            [this, id] { this->samples().OpenSample(id); }, {});
   }
   PlainEntry(menu, this, QStringLiteral("Open Part..."), QStringLiteral("file.open-part"),
              [this] { OpenPartDialog(); })

@@ -1,6 +1,7 @@
 // The Help menu: the manual and its chapters, the mouse controls in force, where the
 // engines come from, notices and versions, the About window and the uninstall window.
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 #include "window/MenuBook.h"
 
 #include "common/HandId.h"
@@ -50,14 +51,14 @@ void MainWindow::BuildHelpMenu() {
   HandId(manual, QStringLiteral("help.manual"));
   connect(manual, &QAction::triggered, this, [this, manualAct] {
     QString why;
-    if (!ShowManualAt(QStringLiteral("README.md"), QString(), why)) SayRefused(manualAct, why);
+    if (!samples().ShowManualAt(QStringLiteral("README.md"), QString(), why)) SayRefused(manualAct, why);
   });
   QMenu* chapters = menu->addMenu(QStringLiteral("Chapters"));
   for (const auto& [label, file] : HelpChapters()) {
     const QString page = file;
     menus().MenuTry(
         chapters, label, QStringLiteral("help.chapter.%1").arg(file.left(2)), manualAct,
-        [this, page](QString& why) { return ShowManualAt(page, QString(), why); }, {});
+        [this, page](QString& why) { return samples().ShowManualAt(page, QString(), why); }, {});
   }
   QAction* mouse = menu->addAction(QStringLiteral("Mouse Controls"));
   HandId(mouse, QStringLiteral("help.mouse-controls"));

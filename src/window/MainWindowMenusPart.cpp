@@ -1,7 +1,9 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
+#include "window/TasksFamily.h"
 #include "window/PartCommandsFamily.h"
+#include "window/SketchFamily.h"
 #include "forms/FeatureForm.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -36,8 +38,8 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
   for (const bool cut : {false, true}) {
     const QString label = cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude");
     menus().MenuTry(menu, label, cut ? QStringLiteral("part-design.pocket") : QStringLiteral("part-design.pad"), label,
-            [this, cut](QString& why) { return ExtrudeFromSketch(cut, why); },
-            [this, cut] { return WhyNoExtrudeFromSketch(cut); });
+            [this, cut](QString& why) { return sketch().ExtrudeFromSketch(cut, why); },
+            [this, cut] { return sketch().WhyNoExtrudeFromSketch(cut); });
   }
   menus().MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
           QStringLiteral("Not available: use Part > Extrude with a taper, then Part > Booleans > Cut."));
@@ -215,7 +217,7 @@ void MainWindow::BuildPartMenu() {
 bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
   if (!SessionForNewBody(why)) return false;
   const QPointer<MainWindow> window(this);
-  if (!KindsReadFor(why, [window, kind] {
+  if (!tasks().KindsReadFor(why, [window, kind] {
         if (!window) return;
         QString again;
         if (!window->AddBodyOfKind(kind, again) && !again.isEmpty())
@@ -227,10 +229,10 @@ bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
     why = QStringLiteral("%2 is not a valid type. Use %1.").arg(allowed.join(QStringLiteral(", ")), kind);
     return false;
   }
-  auto* form = new FeatureForm(this, QStringLiteral("All Kinds"), allowed, SessionPlace(KindFormPlace::NewBody),
+  auto* form = new FeatureForm(this, QStringLiteral("All Kinds"), allowed, tasks().SessionPlace(KindFormPlace::NewBody),
                                QString());
   form->ChooseKind(kind);
-  OpenTaskForm(
+  tasks().OpenTaskForm(
       form,
       [window, kind](FeatureForm* accepted) {
         if (!window) return;

@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
+#include "window/SketchFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "commands/ToolRow.h"
@@ -29,7 +30,7 @@ enum class SketchMenuPicks { None, One, Some, Corner };
 struct SketchMenuEdit {
   const char* label;
   const char* id;
-  bool (MainWindow::*run)(QString&);
+  bool (SketchFamily::*run)(QString&);
   SketchMenuPicks picks;
 };
 
@@ -91,7 +92,7 @@ void MainWindow::BuildSketchMenu() {
     HandId(entry, QStringLiteral("sketch.new-sketch-on-%1").arg(ModelHand::Slug(plane)));
     connect(entry, &QAction::triggered, this, [this, plane] {
       QString why;
-      if (!NewSketch(plane, why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+      if (!sketch().NewSketch(plane, why)) SayRefused(QStringLiteral("Starting a sketch"), why);
     });
   }
   // 5-8.
@@ -108,7 +109,7 @@ void MainWindow::BuildSketchMenu() {
   menus().MenuTry(
       menu, QStringLiteral("New Sketch at Vertex"), QStringLiteral("sketch.new-sketch-at-vertex"),
       QStringLiteral("Starting a sketch at a vertex"),
-      [this](QString& why) { return SketchOnPickedFace(why); },
+      [this](QString& why) { return sketch().SketchOnPickedFace(why); },
       [this]() -> QString { return pickedVertex > 0 ? QString() : QStringLiteral("Pick a vertex first."); });
   menus().MenuTry(menu, QStringLiteral("Open Sketch..."), QStringLiteral("sketch.open-sketch"),
           QStringLiteral("Opening a sketch"),
@@ -119,12 +120,12 @@ void MainWindow::BuildSketchMenu() {
                                      ? menuAsk.open(title, projectRoot, filter)
                                      : QFileDialog::getOpenFileName(this, title, projectRoot, filter);
             if (path.isEmpty()) return true;
-            return OpenSketchFile(path, why);
+            return sketch().OpenSketchFile(path, why);
           },
           {});
   QAction* save = menus().MenuTry(
       menu, QStringLiteral("Save Sketch"), QStringLiteral("sketch.save-sketch"),
-      QStringLiteral("Saving the sketch"), [this](QString& why) { return SaveSketch(why); }, sketchOpenWhy);
+      QStringLiteral("Saving the sketch"), [this](QString& why) { return sketch().SaveSketch(why); }, sketchOpenWhy);
   // The sketch panel's own Save Sketch is the same command to the model's hand.
   save->setProperty("handAlias", QStringList{QStringLiteral("sketch-panel.save-sketch")});
   closeSketchAction = menu->addAction(QStringLiteral("Close Sketch"));
@@ -132,7 +133,7 @@ void MainWindow::BuildSketchMenu() {
   closeSketchAction->setEnabled(false);
   closeSketchAction->setStatusTip(QStringLiteral("No sketch is open"));
   closeSketchAction->setToolTip(QStringLiteral("No sketch is open"));
-  connect(closeSketchAction, &QAction::triggered, this, [this] { FinishSketch(true); });
+  connect(closeSketchAction, &QAction::triggered, this, [this] { sketch().FinishSketch(true); });
   menu->addSeparator();
 
   // 10. Geometry.
@@ -175,7 +176,7 @@ void MainWindow::BuildSketchMenu() {
   // 11.
   menus().MenuTry(
       menu, QStringLiteral("Import DXF..."), QStringLiteral("sketch.import-dxf"),
-      QStringLiteral("Import DXF"), [this](QString& why) { return ImportDxfIntoSketch(why); },
+      QStringLiteral("Import DXF"), [this](QString& why) { return sketch().ImportDxfIntoSketch(why); },
       [open]() -> QString {
         return open() ? QString() : QStringLiteral("No sketch is active. Start a sketch first.");
       });
@@ -183,13 +184,13 @@ void MainWindow::BuildSketchMenu() {
   // 12. Modify.
   QMenu* modify = menu->addMenu(QStringLiteral("Modify"));
   static const SketchMenuEdit kEdits[] = {
-      {"Trim", "sketch.modify.trim", &MainWindow::TrimSketch, SketchMenuPicks::One},
-      {"Extend", "sketch.modify.extend", &MainWindow::ExtendSketch, SketchMenuPicks::One},
-      {"Offset...", "sketch.modify.offset", &MainWindow::OffsetSketch, SketchMenuPicks::None},
-      {"Construction", "sketch.modify.construction", &MainWindow::ToggleSketchConstruction,
+      {"Trim", "sketch.modify.trim", &SketchFamily::TrimSketch, SketchMenuPicks::One},
+      {"Extend", "sketch.modify.extend", &SketchFamily::ExtendSketch, SketchMenuPicks::One},
+      {"Offset...", "sketch.modify.offset", &SketchFamily::OffsetSketch, SketchMenuPicks::None},
+      {"Construction", "sketch.modify.construction", &SketchFamily::ToggleSketchConstruction,
        SketchMenuPicks::Some},
-      {"Mirror...", "sketch.modify.mirror", &MainWindow::MirrorSketch, SketchMenuPicks::Some},
-      {"Fillet...", "sketch.modify.fillet", &MainWindow::FilletSketch, SketchMenuPicks::Corner},
+      {"Mirror...", "sketch.modify.mirror", &SketchFamily::MirrorSketch, SketchMenuPicks::Some},
+      {"Fillet...", "sketch.modify.fillet", &SketchFamily::FilletSketch, SketchMenuPicks::Corner},
   };
   for (const SketchMenuEdit& edit : kEdits) {
     const QString label = QLatin1String(edit.label);
@@ -197,7 +198,7 @@ void MainWindow::BuildSketchMenu() {
     const SketchMenuPicks picks = edit.picks;
     menus().MenuTry(
         modify, label, QLatin1String(edit.id), SketchMenuLabelWithoutDots(label),
-        [this, run](QString& why) { return (this->*run)(why); },
+        [this, run](QString& why) { return (sketch().*run)(why); },
         [this, picks]() -> QString {
           if (!viewport || !viewport->Sketching()) return QStringLiteral("No sketch is active.");
           const qsizetype picked = viewport->SketchPicksNow().size();
@@ -334,10 +335,10 @@ bool MainWindow::SketchOnDatum(const QString& name, QString& reason) {
     return false;
   }
   const QString sketch = QStringLiteral("sketch%1").arg(name);
-  AskSketchOpen(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
-                            {QStringLiteral("how"), QStringLiteral("open")},
-                            {QStringLiteral("plane"), QJsonObject{{QStringLiteral("datum"), name}}},
-                            {QStringLiteral("sketch"), sketch}},
-                name, sketch);
+  this->sketch().AskSketchOpen(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
+                                           {QStringLiteral("how"), QStringLiteral("open")},
+                                           {QStringLiteral("plane"), QJsonObject{{QStringLiteral("datum"), name}}},
+                                           {QStringLiteral("sketch"), sketch}},
+                               name, sketch);
   return true;
 }

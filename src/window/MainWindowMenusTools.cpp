@@ -4,6 +4,7 @@
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "window/MacrosFamily.h"
+#include "window/OffersFamily.h"
 
 #include "common/HandId.h"
 #include "help/InstallPage.h"
@@ -38,8 +39,8 @@ void MainWindow::BuildToolsMenu() {
           [this] { OpenSettingsWindow(QStringLiteral("cad.faces"), QString()); }, {});
   menus().MenuAct(menu, QStringLiteral("Mass Properties..."), QStringLiteral("tools.mass-properties"),
           [this] { partCommands().ShowMassProperties(); }, {});
-  menus().MenuAct(menu, QStringLiteral("AI Models..."), QStringLiteral("tools.ai-models"), [this] { OpenAiModels(); }, {});
-  menus().MenuAct(menu, QStringLiteral("AI Setup..."), QStringLiteral("tools.ai-setup"), [this] { OpenAiSetup(); }, {});
+  menus().MenuAct(menu, QStringLiteral("AI Models..."), QStringLiteral("tools.ai-models"), [this] { offers().OpenAiModels(); }, {});
+  menus().MenuAct(menu, QStringLiteral("AI Setup..."), QStringLiteral("tools.ai-setup"), [this] { offers().OpenAiSetup(); }, {});
   menus().MenuAct(menu, QStringLiteral("Compare Parts..."), QStringLiteral("tools.compare-parts"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.compare"), QString()); }, {});
   MenuStrip(menu, QStringLiteral("Region"), QStringLiteral("tools.region"), QStringLiteral("Region"));

@@ -2,6 +2,7 @@
 // viewport shows, the pick filter, hiding parts, grid snap, the hand overlay, the tool
 // hub and full screen.
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/MenuBook.h"
 
 #include "assist/HandOverlay.h"
@@ -269,7 +270,7 @@ void MainWindow::BuildViewMenu() {
   // The grid snap is the toolbar's snap kind: one flag, whichever place turns it.
   connect(snap, &QAction::toggled, this, [this](bool on) {
     QString why;
-    SetSnapKind(QStringLiteral("Grid"), on, why);
+    placing().SetSnapKind(QStringLiteral("Grid"), on, why);
   });
   assistActionsAction =
       Checkable(menu, QStringLiteral("Show Assistant Actions"), QStringLiteral("view.show-the-model-s-hand"), false);

@@ -4,6 +4,8 @@
 // load, and the study panels' meshes drawn once the docks are built.
 
 #include "window/MainWindow.h"
+#include "window/DirectFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "common/PlatformReducesMotion.h"
 #include "settings/SettingsTree.h"
@@ -34,13 +36,13 @@ void MainWindow::WireModelling() {
       [window](const QString& text, double& mm) { return window && window->ReadTypedLength(text, mm); });
   connect(viewport, &ViewportWidget::PushPullFinished, this, [this](int, double mm) {
     QString reason;
-    if (PushPullBy(mm, reason)) return;
+    if (direct().PushPullBy(mm, reason)) return;
     if (viewport) viewport->DisarmPushPull();
     SayRefused(QStringLiteral("Pushing or pulling the picked face"), reason);
   });
   // The wheel glides unless the platform asks for reduced motion.
   viewport->SetGlideOn(!PlatformReducesMotion());
-  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::PaintBodyColours);
+  connect(this, &MainWindow::ProjectLoaded, &colours(), &ColoursFamily::PaintBodyColours);
 }
 
 bool MainWindow::TakePickTarget(QLineEdit* field, QString& reason) {
@@ -74,7 +76,7 @@ bool MainWindow::ReadTypedLength(const QString& text, double& mm) {
   if (lengthsInFlight.contains(text)) return false;
   lengthsInFlight.insert(text);
   QPointer<MainWindow> window(this);
-  LengthFromText(text, [window, text](bool ok, double read, const QString&) {
+  direct().LengthFromText(text, [window, text](bool ok, double read, const QString&) {
     if (!window) return;
     window->lengthsInFlight.remove(text);
     window->typedLengths.insert(text, ok ? read : std::numeric_limits<double>::quiet_NaN());

@@ -3,6 +3,9 @@
 // text operations that read and choose the same entries without a menu.
 
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
+#include "window/DirectFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
@@ -122,16 +125,16 @@ void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
         [kind, point](MainWindow* w, QString& refused) { return w->PlaceBodyAt(kind, point, refused); }));
   }
   why.clear();
-  on = CanPushPull(why);
+  on = direct().CanPushPull(why);
   entries.append(ContextRunEntry(
       this, QStringLiteral("Push/Pull Face"), on, why, QStringLiteral("Pushing or pulling the picked face"),
-      [](MainWindow* w, QString& refused) { return w->PushPullPickedFace(refused); }));
+      [](MainWindow* w, QString& refused) { return w->direct().PushPullPickedFace(refused); }));
   why.clear();
-  on = CanDirectEdit(why);
+  on = direct().CanDirectEdit(why);
   for (const QString& kind : HandModelling::DirectKinds())
     entries.append(ContextRunEntry(
         this, HandModelling::DirectTitle(kind), on, why, QStringLiteral("Editing the picked face"),
-        [kind](MainWindow* w, QString& refused) { return w->OpenDirectTool(kind, refused); }));
+        [kind](MainWindow* w, QString& refused) { return w->direct().OpenDirectTool(kind, refused); }));
   const bool twoBodies = HandModelling::BodiesOf(partInHand.spec).size() > 1;
   entries.append(ContextRunEntry(
       this, KindWord(QStringLiteral("boolean")), twoBodies, QStringLiteral("Add two bodies to combine them."),
@@ -139,11 +142,11 @@ void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
         return w->OpenPrecisionTool(QStringLiteral("boolean"), refused);
       }));
   why.clear();
-  on = CanColour(why);
+  on = colours().CanColour(why);
   const auto colourEntry = [this, on, why](const QString& label, const QString& name, const QColor& colour) {
     ContextEntry entry = ContextRunEntry(
         this, label, on, why, QStringLiteral("Colouring the selection"),
-        [name](MainWindow* w, QString& refused) { return w->ColourSelection(name, refused); });
+        [name](MainWindow* w, QString& refused) { return w->colours().ColourSelection(name, refused); });
     entry.swatch = true;
     entry.colour = colour;
     return entry;
@@ -193,14 +196,14 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
   // Leaving the act that is on: an open move form is finished or given up from here;
   // another modal tool is ended, while a sketch and the panel modes have their own
   // ways out.
-  if (moveForm) {
+  if (placing().moveForm) {
     ContextPlainEntry(entries, QStringLiteral("OK (Move)"), [held] {
       QString why;
-      if (held && !held->FinishMove(true, why)) held->SayRefused(QStringLiteral("Moving"), why);
+      if (held && !held->placing().FinishMove(true, why)) held->SayRefused(QStringLiteral("Moving"), why);
     });
     ContextPlainEntry(entries, QStringLiteral("Cancel (Move)"), [held] {
       QString why;
-      if (held) held->FinishMove(false, why);
+      if (held) held->placing().FinishMove(false, why);
     });
     ContextSeparator(entries);
   } else {

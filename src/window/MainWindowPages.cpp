@@ -1,7 +1,12 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
+#include "window/GuideFamily.h"
+#include "window/FirstRunFamily.h"
+#include "window/TryStripFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -13,6 +18,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "hand/ModelHand.h"
+#include "help/FirstRunPage.h"
 #include "media/MediaSheet.h"  // mediapage family
 #include "sheets/CadCamSheet.h"
 #include "sheets/CadDraftSheet.h"
@@ -353,16 +359,29 @@ void MainWindow::BuildViewport() {
   auto* holderLayout = new QVBoxLayout(assistHolder);
   holderLayout->setContentsMargins(0, 0, 0, 0);
   assistPage.index = centreStack->addWidget(assistHolder);
-  firstRunPage.index = centreStack->addWidget(BuildFirstRunPage(centreStack));
+  firstRunPage.index = centreStack->addWidget(firstRun().BuildFirstRunPage(centreStack));
+  // The first-run page's rows ask the window and its families for what they start.
+  FirstRunPage* firstRunRows = firstRun().firstRun;
+  connect(firstRunRows, &FirstRunPage::NewPartWanted, this, &MainWindow::NewEmptyPart);
+  connect(firstRunRows, &FirstRunPage::NewSketchWanted, this, [this] {
+    if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
+    QString why;
+    if (!sketch().NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+  });
+  connect(firstRunRows, &FirstRunPage::DescribeWanted, this, &MainWindow::DescribeAPart);
+  connect(firstRunRows, &FirstRunPage::FirstPartWanted, &guide(), &GuideFamily::FirstPartGuided);
+  connect(firstRunRows, &FirstRunPage::OpenProjectWanted, this, &MainWindow::OpenProjectDialog);
+  connect(firstRunRows, &FirstRunPage::OpenPartWanted, this, &MainWindow::OpenPartDialog);
+  connect(firstRunRows, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);
 
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreStack);
   // trystrip family: the Try strip above the guide strip.
-  BuildTryStrip(centreLayout);
+  tryStrip().BuildTryStrip(centreLayout);
   // guide family: the guide strip above the centre pages.
-  BuildGuideStrip(centreLayout);
+  guide().BuildGuideStrip(centreLayout);
   centreLayout->addWidget(centreStack, 1);
-  BuildTimeline(centreLayout);
+  timeline().BuildTimeline(centreLayout);
   // documents family: the tab strip below the pages and the timeline.
   BuildDocumentTabs(centreLayout);
   // The pose player joins the column later, once the info line exists.

@@ -7,6 +7,9 @@
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
+#include "window/GuideFamily.h"
+#include "window/MoveFamily.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -108,12 +111,12 @@ void MainWindow::LeavePanelModes() {
 QString MainWindow::EscapeNearest() {
   if (!viewport) return QString();
   if (viewport->CancelHandleDrag()) return QStringLiteral("Drag");
-  if (auto* form = qobject_cast<QDialog*>(moveForm.data())) {
+  if (auto* form = qobject_cast<QDialog*>(placing().moveForm.data())) {
     // A rejected move form puts the parts back.
     form->reject();
     return QStringLiteral("Move");
   }
-  if (SketchOpen()) {
+  if (sketch().SketchOpen()) {
     // A field of the window keeps the sketch open: the first Escape gives the viewport
     // the keys back, the next one reaches the sketch.
     QWidget* focused = QApplication::focusWidget();
@@ -126,7 +129,7 @@ QString MainWindow::EscapeNearest() {
     return QStringLiteral("Sketch");
   }
   if (viewport->StrokeDragging() || viewport->PlacementArmed()) {
-    PanelModeEscapeToViewport(viewport, escapeShortcut);
+    PanelModeEscapeToViewport(viewport, guide().escapeShortcut);
     return QStringLiteral("Place");
   }
   if (measureOn) {
@@ -145,14 +148,14 @@ QString MainWindow::EscapeNearest() {
                                                  : QString();
   if (!tool.isEmpty()) {
     QString why;
-    ArmTool(QStringLiteral("Select"), why);
+    placing().ArmTool(QStringLiteral("Select"), why);
     return tool;
   }
   if (panelMaximised || focusMode) {
     LeavePanelModes();
     return QStringLiteral("Layout");
   }
-  PanelModeEscapeToViewport(viewport, escapeShortcut);
+  PanelModeEscapeToViewport(viewport, guide().escapeShortcut);
   return QStringLiteral("Selection");
 }
 
@@ -163,7 +166,7 @@ QString MainWindow::ModeOn() const {
   }
   if (measureOn) return QStringLiteral("Measure");
   if (regionArmed) return QStringLiteral("Region");
-  if (moveForm) return QStringLiteral("Move");
+  if (placing().moveForm) return QStringLiteral("Move");
   if (viewport) {
     if (viewport->MoveArmed()) return QStringLiteral("Move");
     if (viewport->RotateArmed()) return QStringLiteral("Rotate");

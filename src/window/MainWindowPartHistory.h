@@ -16,8 +16,6 @@
 #include <QString>
 #include <QStringList>
 
-class MainWindow;
-
 // The steps of a part spec in build order: every step after everything it is built
 // on, a node's sketch just before the node. Empty when "solid" is not an object.
 QList<TimelineStep> HistoryOf(const QJsonObject& spec);
@@ -25,12 +23,6 @@ QList<TimelineStep> HistoryOf(const QJsonObject& spec);
 // The glyph of a sketch step at 20 pixels, as the sketch's row in the model tree draws
 // it: a sketch has no row drawing of its own, so the kind's glyph would be the Body one.
 QIcon SketchStepGlyph();
-
-// The whole spec of the part in hand, every step: the held spec itself, or while the
-// timeline is rolled back, the held spec with its solid put back into the whole spec's
-// at the roll's step, so that an edit of the rolled-back part keeps the later steps.
-// Empty while no spec is held.
-QJsonObject WholeSpecInHand(const MainWindow& window);
 
 // The text a form row is set from for a node member's value: a number with up to 12
 // significant digits, a string as it is, yes or no, a list of numbers and strings

@@ -3,6 +3,7 @@
 // offers the newest copy that a window which no longer runs left behind.
 
 #include "window/MainWindow.h"
+#include "window/OffersFamily.h"
 #include "window/MenuBook.h"
 #include "window/ProjectFamily.h"
 
@@ -311,7 +312,7 @@ void MainWindow::WirePreferences() {
         return window->SetCommandShortcut(id, keys);
       });
   PreferencesWindow::SetSetupOpener([window] {
-    if (window) window->OpenAiSetup();
+    if (window) window->offers().OpenAiSetup();
   });
 }
 

@@ -4,6 +4,8 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
+#include "window/LayersFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 
@@ -158,7 +160,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
     ++restored;
   }
 
-  TookArrangementFromProject();
+  layers().TookArrangementFromProject();
   project().NoteSavedPoint();
   // The rows of a shown item stay, and the project's follow them.
   ShowProjectInPanels(notes, !project().shownItemKey.isEmpty());
@@ -215,7 +217,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
     QString why;
     CloseDocument(tab, why, false);
   }
-  LeaveTheLastSample(newFolder);
+  samples().LeaveTheLastSample(newFolder);
   NoteToolRow();
   project().NoteProjectState();
   NoteToolRow();

@@ -3,6 +3,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/GuideFamily.h"
 
 #include "assist/AssistPage.h"
 
@@ -31,16 +32,16 @@ void MainWindow::DescribeAPart() {
   if (!HomeProjectOpen(what)) return;
   if (partInHand.name.isEmpty()) OpenEmptySession(projectRoot, NextPartName());
   SetWorkspace(QStringLiteral("Model"));
-  guideWanted = true;  // guide family: the guide strip follows the part
+  guide().guideWanted = true;  // guide family: the guide strip follows the part
   AssistPage* assist = TheAssistPage();
   if (!assist) {
     SayRefused(what, QStringLiteral("Assist is not in this build."));
-    NoteGuide();  // guide family
+    guide().NoteGuide();  // guide family
     return;
   }
   // The example only fills the field: nothing is asked until the person sends it.
   ShowPage(assistPage, true, true);
   assist->Prefill(QStringLiteral("Build a new part: an L-shaped bracket with legs 60 mm and 40 mm long, 20 mm wide, "
                                  "8 mm thick, and an M6 hole in each leg"));
-  NoteGuide();  // guide family
+  guide().NoteGuide();  // guide family
 }

@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
 
 #include "assist/SlmState.h"
 #include "common/ImportRecord.h"
@@ -80,7 +81,7 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     }
     return true;
   }
-  if (item.kind == QLatin1String("sketch")) return OpenSketchFile(file, reason);
+  if (item.kind == QLatin1String("sketch")) return sketch().OpenSketchFile(file, reason);
   // A milling job opens as the job, never as a part to edit.
   if (item.kind == QLatin1String("cadcam")) return ShowCamJob(*this, file, reason);
   if (item.kind == QLatin1String("import")) {

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "common/Explain.h"
 #include "common/FieldRecord.h"
@@ -64,7 +65,7 @@ bool RevisionWriteSpec(const QString& specPath, const QJsonObject& spec, QString
 
 // An edit made while rolled back is in the file and the whole part is on the session
 // again: its revision is still to be built.
-bool RevisionOwed(const MainWindow& w) { return !w.roll.rolledBack && !w.partInHand.unbuiltFrom.isEmpty(); }
+bool RevisionOwed(const MainWindow& w) { return !w.timeline().roll.rolledBack && !w.partInHand.unbuiltFrom.isEmpty(); }
 
 // What the export's answer needs of the commit that asked for it.
 struct RevisionCommit {
@@ -200,7 +201,7 @@ void MainWindow::NoteHandRevision() {
   if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
   if (HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
   // The file holds every step, rolled back or not: the whole spec is what it is compared with.
-  if (SpecBytes(WholeSpecInHand(*this)) == partInHand.loadedBytes && !RevisionOwed(*this)) return;
+  if (SpecBytes(timeline().WholeSpecInHand()) == partInHand.loadedBytes && !RevisionOwed(*this)) return;
   // The chain cleared the line before the edit said what it did, so whatever it holds now
   // is the edit's own sentence: the summary of the revision that holds the edit begins
   // with it. An edit that arrives while an earlier revision builds goes into the next
@@ -270,14 +271,14 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
   }
   // Rolled back, the session holds the steps up to the marker only; the file takes the
   // whole spec, the edit at its step and the steps after it kept.
-  const QJsonObject spec = WholeSpecInHand(*this);
+  const QJsonObject spec = timeline().WholeSpecInHand();
   const QByteArray bytes = SpecBytes(spec);
   const bool owed = RevisionOwed(*this);
   if (!force && !owed && bytes == hand.loadedBytes) return;
   const QString specName = QFileInfo(specPath).fileName();
   const QString what = QStringLiteral("Writing the tree's edit to %1 and building it").arg(specName);
   QString error;
-  if (roll.rolledBack) {
+  if (timeline().roll.rolledBack) {
     // The session would build the rolled-back part, which is not this part's revision:
     // the whole part is built once it is rolled forward.
     if (bytes != hand.loadedBytes) {

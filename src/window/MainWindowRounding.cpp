@@ -3,6 +3,7 @@
 // task dialog that previews the rounding while its size changes.
 
 #include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -157,13 +158,13 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
   connect(timer, &QTimer::timeout, dialog, [window, edge, isFillet, size] {
     if (!window) return;
     const QJsonObject node = window->RoundingNode(edge, isFillet, RoundingSizeText(size->value()));
-    const QJsonObject candidate = window->CandidateSpec(node, QStringLiteral("wrap"));
-    if (!candidate.isEmpty()) window->PreviewCandidate(candidate, 0);
+    const QJsonObject candidate = window->tasks().CandidateSpec(node, QStringLiteral("wrap"));
+    if (!candidate.isEmpty()) window->tasks().PreviewCandidate(candidate, 0);
   });
   timer->start();
 
   QPointer<QDoubleSpinBox> box(size);
-  OpenTaskDialog(
+  tasks().OpenTaskDialog(
       dialog,
       [window, box, which] {
         if (!window || !box) return;
@@ -175,7 +176,7 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
                              refused);
       },
       [window] {
-        if (window) window->PutPreviewDown();
+        if (window) window->tasks().PutPreviewDown();
       });
   return true;
 }

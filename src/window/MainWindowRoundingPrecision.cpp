@@ -3,6 +3,7 @@
 // picked edges with the finer choices the rounding dialog leaves out.
 
 #include "window/MainWindow.h"
+#include "window/PreviewTool.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"

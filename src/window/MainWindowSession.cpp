@@ -4,6 +4,8 @@
 
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
@@ -45,9 +47,9 @@ PartOnSession* MainWindow::PartHeldBy(const EngineSession* s) {
 
 bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) {
   // A part opened anew is built to its end.
-  roll.rolledBack = false;
-  roll.whole = QJsonObject();
-  roll.address.clear();
+  timeline().roll.rolledBack = false;
+  timeline().roll.whole = QJsonObject();
+  timeline().roll.address.clear();
   QString why;
   // A new tab parks the document that was in front with its session, its part and its
   // last message; the parked session goes on running.
@@ -171,7 +173,7 @@ void MainWindow::OpenEmptySession(const QString& folder, const QString& name) {
   ShowSectionSheet(false);
   if (auto* tree = qobject_cast<OutlinerPanel*>(outliner)) {
     tree->ShowEmptyPart(partInHand.name);
-    tree->ShowKeptSketch(KeptSketchListed());
+    tree->ShowKeptSketch(sketch().KeptSketchListed());
   }
   SayEngine(QStringLiteral("%1: no features yet").arg(partInHand.name), false);
   NoteKernelRow();
@@ -262,7 +264,7 @@ void MainWindow::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm
   const QString sketchPath = QDir(projectRoot).filePath(fileName);
   if (!QFileInfo(sketchPath).isFile()) return;
   // A sketch still open in the viewport is put down before its pad opens.
-  CloseSketch();
+  this->sketch().CloseSketch();
   const QString name = NextPartName();
   if (!StartPartSessionIn(projectRoot, name)) return;
   partInHand.specFile = sketchPath;
@@ -302,8 +304,8 @@ void MainWindow::RestartKernel() {
 bool MainWindow::EngineIdle() const {
   if (Engine::VerbsRunning() > 0) return false;
   if (!MacroSessionQuiet(session)) return false;
-  if (!MacroSessionQuiet(sketchSession)) return false;
+  if (!MacroSessionQuiet(sketch().sketchSession)) return false;
   for (const OpenDocument& document : documents)
     if (!MacroSessionQuiet(document.sessionChild)) return false;
-  return !exportBusy && !sketchSolving;
+  return !exportBusy && !sketch().sketchSolving;
 }

@@ -1,6 +1,8 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
@@ -23,10 +25,10 @@
 SubjectFacts MainWindow::SubjectFactsNow() const {
   SubjectFacts facts;
   facts.workspace = CurrentWorkspace();
-  facts.sketchOpen = SketchOpen();
+  facts.sketchOpen = sketch().SketchOpen();
   if (facts.sketchOpen && viewport) {
     facts.sketchPicked = qint32(viewport->SketchPicksNow().size());
-    if (sketchPanel) facts.sketchName = sketchPanel->WantedName();
+    if (sketch().sketchPanel) facts.sketchName = sketch().sketchPanel->WantedName();
   }
   // A panel not made yet runs nothing.
   facts.strengthRunning = study().studyPanel.Made() && study().studyPanel.Made()->SolveRunning();
@@ -67,7 +69,7 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
 Subject ResolveSubject(const MainWindow& window) { return ResolveSubject(window.SubjectFactsNow()); }
 
 void MainWindow::NoteSubjectNow() {
-  NoteTimeline();
+  timeline().NoteTimeline();
   const Subject next = ResolveSubject(*this);
   // Behind a page in the middle the row stands hidden: one not made yet waits, and
   // follows the subject as it is made.

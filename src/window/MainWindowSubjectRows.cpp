@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/ColoursFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -131,7 +132,7 @@ void MainWindow::OnBodyMaterialChosen(const QString& data) {
 
 void MainWindow::OnBodyAppearanceChosen(const QString& data) {
   QString why;
-  if (!ColourSelection(data, why)) SayEngine(why, true);
+  if (!colours().ColourSelection(data, why)) SayEngine(why, true);
 }
 
 void MainWindow::OnBodyVisibleToggled(bool checked) {

@@ -4,6 +4,8 @@
 
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
+#include "window/MoveFamily.h"
 
 #include "commands/ToolRow.h"
 #include "engine/Engine.h"
@@ -111,11 +113,11 @@ void MainWindow::NoteToolRow() {
     if (viewport && viewport->LitFace() >= 1) faceToken = TokenOfFace(subshapes, viewport->LitFace());
     for (const PartSubshape& each : std::as_const(subshapes))
       if (each.kind == QLatin1String("vertex") && each.index == pickedVertex) faceToken = each.token;
-    const bool refusedHere = !sketchFaceRefusal.isEmpty() && faceToken == sketchFaceRefused;
+    const bool refusedHere = !sketch().sketchFaceRefusal.isEmpty() && faceToken == sketch().sketchFaceRefused;
     QString sketchWhy;
     if (!alive) sketchWhy = notAlive;
     else if (faceToken.isEmpty()) sketchWhy = ToolRow::WhyNoSketchFace();
-    else if (refusedHere) sketchWhy = sketchFaceRefusal;
+    else if (refusedHere) sketchWhy = sketch().sketchFaceRefusal;
     row->NoteSketchFace(sketchWhy.isEmpty(), sketchWhy);
 
     // 8-11: the study doors on faces.
@@ -168,8 +170,8 @@ void MainWindow::NoteToolRow() {
 
   const bool making = toolRow.Making();
   if (!making && !measure && regionArmed) ArmRegion(false);
-  if (!making && !movable && moveForm) {
-    if (auto* dialog = qobject_cast<QDialog*>(moveForm.data())) dialog->reject();
+  if (!making && !movable && placing().moveForm) {
+    if (auto* dialog = qobject_cast<QDialog*>(placing().moveForm.data())) dialog->reject();
   }
   if (row) row->NoteMirrors();
   if (making) return;

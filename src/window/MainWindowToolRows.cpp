@@ -2,6 +2,7 @@
 // its toggles, views and pick filters, the workspace rows and the sketch row.
 
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 

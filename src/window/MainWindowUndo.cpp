@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "engine/EngineSession.h"
 #include "project/History.h"
@@ -177,21 +178,21 @@ void MainWindow::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   if (replayingHand) {
     replayingHand = false;
     handStepTitle.clear();
-    rollPending = false;
+    timeline().rollPending = false;
     return;
   }
   // Only an edit that moved the history forward to its end is the person's new act; the
   // first answer of a session only loads the part.
   if (!(at == of && at > oldAt && oldOf > 0)) {
     handStepTitle.clear();
-    rollPending = false;
+    timeline().rollPending = false;
     return;
   }
   // The timeline's marker travels with the step: back to where it stood before the
   // edit, forward to where the edit left it.
-  const RollState rollThen = rollPending ? rollBefore : roll;
-  const RollState rollNow = roll;
-  rollPending = false;
+  const TimelineFamily::RollState rollThen = timeline().rollPending ? timeline().rollBefore : timeline().roll;
+  const TimelineFamily::RollState rollNow = timeline().roll;
+  timeline().rollPending = false;
   const QString title = handStepTitle.isEmpty() ? QStringLiteral("Edit %1").arg(partName) : handStepTitle;
   handStepTitle.clear();
   // The step belongs to the part whose session made it: with another part in front, its
@@ -215,7 +216,7 @@ void MainWindow::NoteHandStep(int oldAt, int oldOf, int at, int of) {
     }
     replayingHand = true;
     if (back ? UndoHandEdit(why) : RedoHandEdit(why)) {
-      PutRoll(back ? rollThen : rollNow);
+      timeline().PutRoll(back ? rollThen : rollNow);
       return true;
     }
     replayingHand = false;

@@ -3,6 +3,10 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
+#include "window/TryStripFamily.h"
+#include "window/SamplesFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -32,8 +36,8 @@ void MainWindow::BuildWorkspaces() {
   workspaces = new Workspaces(this, docks, this);
   // The first to hear of a new workspace: the Try strip, then the timeline strip.
   connect(workspaces, &Workspaces::Changed, this, [this] {
-    NoteTryStrip();
-    NoteTimeline();
+    tryStrip().NoteTryStrip();
+    timeline().NoteTimeline();
   });
   workspaceBar = MakeWorkspaceBar(this, workspaces);
   addToolBar(Qt::TopToolBarArea, workspaceBar);
@@ -50,9 +54,9 @@ void MainWindow::WireWorkspaces() {
   // it, and the sketch would be asked to finish.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (workspaceBar) workspaceBar->setVisible(true);
-    if (SketchOpen() && sketchDock) {
-      sketchDock->show();
-      sketchDock->raise();
+    if (sketch().SketchOpen() && sketch().sketchDock) {
+      sketch().sketchDock->show();
+      sketch().sketchDock->raise();
     }
     NoteToolRow();
     NoteWorkspaceApplied();
@@ -87,12 +91,12 @@ void MainWindow::WireWorkspaces() {
   // file.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     study().KeepEachStudyToItsWorkspace();
-    NoteSampleDockAfterLayout();
+    samples().NoteSampleDockAfterLayout();
     ExportForStudyWhenNeeded();
   });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.
-  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::NoteSampleDockAfterLayout);
+  connect(this, &MainWindow::ProjectLoaded, &samples(), &SamplesFamily::NoteSampleDockAfterLayout);
   connect(this, &MainWindow::ProjectLoaded, this, [this] {
     if (CurrentWorkspace() == QLatin1String("Assist")) assistSide().ShowAssistPage(true);
   });

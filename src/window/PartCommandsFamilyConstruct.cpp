@@ -9,7 +9,7 @@
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindowMovePlace.h"
+#include "window/MoveFamilyPlace.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -17,6 +17,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/AssistFamily.h"
 #include "window/PlanFamily.h"
+#include "window/OffersFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/WindowContext.h"
 
@@ -114,7 +115,7 @@ void PlanFamily::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
   connect(page, &GoalPage::Changed, assist, [assist, page] {
     if (assist->Asks() && page->haveShow && !page->goalId.isEmpty()) assist->Asks()->ShowGoal(page->goalId, page->show);
   });
-  connect(assist, &AssistPage::ModelsWanted, this, [this] { window.OpenAiModels(); });
+  connect(assist, &AssistPage::ModelsWanted, &window.offers(), &OffersFamily::OpenAiModels);
   // A plan's answer is said on the info line too, as a warning when planning failed.
   connect(page, &GoalPage::PlanAnswered, this,
           [this](bool ok, const QString& sentence) { window.SayEngine(sentence, !ok); });

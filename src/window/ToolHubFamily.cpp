@@ -5,6 +5,8 @@
 
 #include "window/ToolHubFamily.h"
 
+#include "window/PartOnSession.h"
+
 #include "commands/ToolGlyphs.h"
 #include "commands/ToolHub.h"
 #include "commands/ToolRow.h"

@@ -9,11 +9,14 @@
 // MainWindowContext answers it from the window; a family's test may answer it with a
 // small context of its own.
 
+#include "engine/EngineSession.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class Arrangement;
 class AssistChatDock;
@@ -36,28 +39,41 @@ class ResultPanel;
 class StudyFamily;
 struct FieldRecord;
 class EngineSession;
+class FeatureForm;
 class History;
 class ModelHand;
 class Project;
-class QDockWidget;
 class QJsonObject;
+class QAction;
 class QLabel;
+class QDialog;
 class QMainWindow;
-class QWidget;
+class QMenu;
+class QLabel;
 class QTreeWidget;
 class SlmState;
 class SpecEditor;
+class TimelineFamily;
+class SketchFamily;
 class ToolRow;
+class TasksFamily;
+class ColoursFamily;
+class QByteArray;
+struct FacesByNode;
 class ToolbarFamily;
 class ViewportWidget;
 struct Subject;
 class Workspaces;
+struct KindFormPlace;
 struct PartOnSession;
 struct PartSubshape;
+struct PreviewTool;
 struct ToolHubActs;
 struct ToolbarActs;
 template <typename T>
 class QList;
+template <typename T>
+class QPointer;
 
 // A QObject for the window's own signals, which the context passes on: a family
 // connects to them here.
@@ -154,6 +170,55 @@ class WindowContext : public QObject {
   virtual bool SlmHubPageShowing() const = 0;
   // ---- end cam scan slm ----
   // ---- sketch timeline ----
+  // The workspace applied now; empty until the workspaces are built.
+  virtual QString CurrentWorkspace() const = 0;
+  // The title the edit of the part on its way announces; empty for none.
+  virtual QString& HandStepTitle() = 0;
+  // The part session's loads: a spec as the part's next step; a request with its tries
+  // so far, rolled taking the answer of a roll.
+  virtual void AskPartLoad(const QJsonObject& spec) = 0;
+  virtual void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative, std::function<void()> taken,
+                                  std::function<void(bool, const QString&)> rolled) = 0;
+  // Deletes the node in hand; false with one reason when it cannot.
+  virtual bool DeleteNode(QString& why) = 0;
+  // A form on the part in hand: where it opens (a feature on the part, or a body beside
+  // it), whether the kinds it offers are read, and the form shown as a task form.
+  virtual KindFormPlace SessionPlace(bool feature) const = 0;
+  virtual bool KindsReadFor(QString& reason, const std::function<void()>& then) = 0;
+  virtual void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how) = 0;
+  // The kept profile is the part's own sketch step; extruding the sketch, a refusal in
+  // reason.
+  virtual bool KeptProfileInHand() const = 0;
+  virtual bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) = 0;
+  virtual TimelineFamily& timeline() = 0;
+  virtual SketchFamily& sketch() = 0;
+  // Pages, docks, menus and commands of the window that sketch mode shows, hides or
+  // names afresh.
+  virtual void ShowSectionSheet(bool show) = 0;
+  virtual QDockWidget* DetailsDock() const = 0;
+  virtual QAction* ExtrudeAction(bool cut) const = 0;
+  virtual QAction* MenuItem(const QString& text) const = 0;
+  virtual void NoteSketchClose(bool open) = 0;
+  virtual void NoteCommands() = 0;
+  // The dimension box over a sketch dimension: a new one of kind, or the figure at index.
+  virtual bool OpenDimensionBox(const QString& kind, QString& why) = 0;
+  virtual bool OpenFigureBox(int index, QString& reason) = 0;
+  // The project's unsaved mark worked out again, and a sketch's part opened padded.
+  virtual void MarkChanged() = 0;
+  virtual void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) = 0;
+  // The document in front that an act would change, in words; empty when it may.
+  virtual QString ActsOnDocumentInFront() const = 0;
+  // The part session: its vertex picked (-1 none), the part shown in the panels, and a
+  // session closed, at once or by the event loop.
+  virtual int PickedVertex() const = 0;
+  virtual void ShowHandInPanels() = 0;
+  virtual void CloseDoor(QPointer<EngineSession>& door, bool now) = 0;
+  // A typed length in mm: a plain number at once, any other text read by the engine.
+  virtual void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& sentence)> then) = 0;
+  // The answers a test puts in place of the window's questions; each empty when unset.
+  virtual std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
+  AskItem() const = 0;
+  virtual std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const = 0;
   // ---- end sketch timeline ----
   // ---- documents ----
   // ---- end documents ----
@@ -225,7 +290,104 @@ class WindowContext : public QObject {
   virtual StudyFamily& study() = 0;
   // ---- end study ----
   // ---- samples offers ----
+  // (Types named here as `class X` are declared at namespace scope by that naming.)
+  // The first-run page of the centre stack; null until built or once gone.
+  virtual class FirstRunPage* TheFirstRunPage() const = 0;
+  virtual void SetWorkspace(const QString& name) = 0;
+  // The manual opened at the command under the pointer; false when there is none.
+  virtual bool HelpForHoveredCommand() = 0;
+  // The project: whether it holds unsaved work, the point it was saved at, saving it,
+  // and loading another (which says its own failure).
+  virtual bool Unsaved() const = 0;
+  virtual void NoteSavedPoint() = 0;
+  virtual bool SaveProject(QString& why) = 0;
+  virtual void LoadProject(const QString& folder) = 0;
+  // then runs once, at the next project loaded, after what was connected before, while
+  // receiver lives (the signal on this context runs before what the window connected
+  // later). The answer stops the wait, and is true when it was still waiting.
+  virtual std::function<bool()> WhenProjectLoaded(QObject* receiver, std::function<void()> then) = 0;
+  // Part builds and assemblies: a build asked for, how many builds have answered to the
+  // end, an assembly asked for and whether its child is still running.
+  virtual void BuildPart(const QString& specPath) = 0;
+  virtual int BuildsAnswered() const = 0;
+  virtual void Assemble(const QString& specPath, bool rig) = 0;
+  virtual bool AssemblyRunning() const = 0;
+  virtual void OpenShownPartOnKernelSoon() = 0;
+  // A record opened on the page its kind belongs to; false with the reason otherwise.
+  virtual bool OpenRecordFileByKind(const QString& path, QString& why) = 0;
+  virtual void OpenRenderRecordFile(const QString& path) = 0;
+  // The open result put down and forgotten for reason, its field and docks hidden.
+  virtual void PutTheResultAway(const QString& reason) = 0;
+  // The settings window opened at a section, with find typed in its search.
+  virtual void OpenSettingsWindow(const QString& section, const QString& find) = 0;
+  // The assistant's page in the centre stack (null until made), and its dock pinned open
+  // or let go.
+  virtual class AssistPage* TheAssistPage() const = 0;
+  virtual void PinAssist(bool pinned) = 0;
+  // Whether the first-run page is the centre page in front.
+  virtual bool FirstRunShowing() const = 0;
+  // What the guide reads of the window: the home page in front, the study panel's steps,
+  // whether a study report can be written and whether one was, the open task form's
+  // title (empty when none is shown).
+  virtual bool OnHomePage() const = 0;
+  virtual QStringList StudyStepsSaid() const = 0;
+  virtual bool StudyReportReady() const = 0;
+  virtual bool ReportWritten() const = 0;
+  virtual void ForgetReportWritten() = 0;
+  virtual QString TaskTitle() const = 0;
+  // The status bar's next-step hint; null until built.
+  virtual class QLabel* NextStepHint() const = 0;
+  // A home project open for what, or said why not.
+  virtual bool HomeProjectOpen(const QString& what) = 0;
+  virtual QString NextPartName() const = 0;
+  virtual void OpenEmptySession(const QString& folder, const QString& name) = 0;
+  // A menu of the menu bar by its title; null when none.
+  virtual class QMenu* MenuNamed(const QString& title) const = 0;
+  // Leaves the nearest mode and names what it left; empty when none.
+  virtual QString EscapeNearest() = 0;
+  // The families this block's families speak to.
+  virtual class SamplesFamily& samples() = 0;
+  virtual class OffersFamily& offers() = 0;
+  virtual class SystemInfoFamily& systemInfo() = 0;
   // ---- end samples offers ----
+  // ---- move direct layers ----
+  // The project's layers and selection sets.
+  virtual Arrangement& TheArrangement() = 0;
+  // Makes a node of the part in hand the one in hand.
+  virtual void ShowNodeAt(const QString& address) = 0;
+  // The answer a test gives in place of the text prompt; empty when a person answers.
+  virtual std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const = 0;
+  // The preview tools the families share (window/PreviewTool.h): the panel with its
+  // rows, its report and its Apply and Cancel; the change step; whether the tool still
+  // matches the part in hand; and a preview answer taken (0: a good preview of the
+  // current values, its candidate taken; 1: refused; 2: nothing taken).
+  virtual std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth) = 0;
+  virtual void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) = 0;
+  virtual void AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) = 0;
+  virtual void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) = 0;
+  virtual bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const = 0;
+  virtual int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                                const EngineSession::Answer& answer) = 0;
+  // After a hand edit was taken: says sentence once the new preview is in, begins the
+  // next revision's summary with it, and asks for the new spec, then its preview.
+  virtual void FollowHandEdit(const QString& sentence) = 0;
+  // Region picking and the Measure tool stand down for a transform tool.
+  virtual void StandDownPicks() = 0;
+  // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
+  // may be empty.
+  virtual void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                              const std::function<void()>& rejected) = 0;
+  // The part session's chain: an edit sent (a refusal is the hand's; then runs with the
+  // answer of the session still in hand), a new body added, the edge pick and the spec
+  // last read forgotten, and the title the next step announces.
+  virtual void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) = 0;
+  virtual void AskPartAdd(const QJsonObject& node) = 0;
+  virtual void ForgetEdgePick() = 0;
+  virtual void ForgetPartSpec() = 0;
+  virtual void SetHandStepTitle(const QString& title) = 0;
+  // The project item whose parts the viewport shows; empty when none is named.
+  virtual QString ShownItemKey() const = 0;
+  // ---- end move direct layers ----
   // ---- layers ----
   // ---- end layers ----
   // ---- render mesh ----
@@ -290,12 +452,9 @@ class WindowContext : public QObject {
   // The spec page's editor (null without one), and that page shown or left.
   virtual SpecEditor* TheSpecEditor() const = 0;
   virtual void ShowSpecEditor(bool show) = 0;
-  virtual void SetWorkspace(const QString& name) = 0;
-  virtual void OpenAiModels() = 0;
-  // A part's build record shown in the panels, the section sheet left, and the window
-  // told what is open (the STEP file beside it, or why there is none).
+  // A part's build record shown in the panels, and the window told what is open (the
+  // STEP file beside it, or why there is none).
   virtual void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) = 0;
-  virtual void ShowSectionSheet(bool show) = 0;
   virtual void NoteWhatIsOpen(const QString& path, const QString& whyNone) = 0;
   // The record openers of the Open menu, each for its kind of record file.
   virtual void OpenThermalRecordFile(const QString& path) = 0;
@@ -320,6 +479,16 @@ class WindowContext : public QObject {
   virtual void NoteWatched() = 0;
   // ---- end project ----
   // ---- bodies answers ----
+  // The Tasks panel and its task forms on the part in hand.
+  virtual TasksFamily& tasks() = 0;
+  // The body colours of the part in hand and of the parts shown by name.
+  virtual ColoursFamily& colours() = 0;
+  // An undoable step of the person's own, with its undo and redo; each false with why.
+  virtual void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                            std::function<bool(QString&)> redo) = 0;
+  // The faces of each node the node lighting read for the spec text (compact JSON);
+  // null unless its last answer is good and is for that text.
+  virtual const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const = 0;
   // ---- end bodies answers ----
 
  signals:

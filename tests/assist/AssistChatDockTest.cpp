@@ -18,6 +18,7 @@
 #include "window/CommandRegistry.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/TimelineFamily.h"
 #include "window/PartSession.h"
 #include "window/Workspaces.h"
 

@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,7 +113,7 @@ class HomePageTest : public QObject {
     WithId<QToolButton>(w.centreStack->widget(0), "start.sketch-a-part")->click();
     QVERIFY(!w.projectRoot.isEmpty());
     QVERIFY(QFileInfo(w.projectRoot).isDir());
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
   }
 
   // Only the samples that ship beside the program get a tile: none shipped leaves the

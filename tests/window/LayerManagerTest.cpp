@@ -2,6 +2,7 @@
 
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/LayersFamily.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -20,9 +21,9 @@ struct LayerManagerParts {
 };
 
 LayerManagerParts OpenLayerManager(MainWindow& w) {
-  w.ShowLayerManager();
+  w.layers().ShowLayerManager();
   LayerManagerParts parts;
-  parts.window = w.layerManagerWindow;
+  parts.window = w.layers().layerManagerWindow;
   parts.rows = parts.window->findChild<QTreeWidget*>();
   for (auto* label : parts.window->findChildren<QLabel*>())
     if (label->text() != QLatin1String("Colour")) parts.message = label;
@@ -55,10 +56,10 @@ class LayerManagerTest : public QObject {
 
  private slots:
   void NextColourCycles() {
-    QCOMPARE(MainWindow::NextLayerColour(1).name(), QString("#4c9aff"));
-    QCOMPARE(MainWindow::NextLayerColour(2).name(), QString("#e0823d"));
-    QCOMPARE(MainWindow::NextLayerColour(6).name(), QString("#3dc9d9"));
-    QCOMPARE(MainWindow::NextLayerColour(7).name(), QString("#4c9aff"));
+    QCOMPARE(LayersFamily::NextLayerColour(1).name(), QString("#4c9aff"));
+    QCOMPARE(LayersFamily::NextLayerColour(2).name(), QString("#e0823d"));
+    QCOMPARE(LayersFamily::NextLayerColour(6).name(), QString("#3dc9d9"));
+    QCOMPARE(LayersFamily::NextLayerColour(7).name(), QString("#4c9aff"));
   }
 
   void TableShowsLayersAndZeroIsNotRenamed() {
@@ -71,8 +72,8 @@ class LayerManagerTest : public QObject {
              (QStringList{"0|shown|open|#8a8f98|0|current", "Walls|shown|open|#e0823d|2|"}));
     QVERIFY(!(parts.rows->topLevelItem(0)->flags() & Qt::ItemIsEditable));
     QVERIFY(parts.rows->topLevelItem(1)->flags() & Qt::ItemIsEditable);
-    w.ShowLayerManager();
-    QCOMPARE(w.layerManagerWindow.data(), parts.window);
+    w.layers().ShowLayerManager();
+    QCOMPARE(w.layers().layerManagerWindow.data(), parts.window);
   }
 
   // A refused rename puts the old name back and shows the arrangement's reason.

@@ -4,6 +4,7 @@
 #include "MoveTestKit.h"
 #include "commands/ToolRow.h"
 #include "project/History.h"
+#include "window/MoveFamily.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -62,7 +63,7 @@ class MainWindowAlignTest : public QObject {
     AlignParts(window);
     const int acts = window.history->UndoableCount();
     QString why;
-    QVERIFY2(window.AlignSelectionTo("Base", axes, current, target, why), qPrintable(why));
+    QVERIFY2(window.placing().AlignSelectionTo("Base", axes, current, target, why), qPrintable(why));
     QCOMPARE(window.history->UndoableCount(), acts + 1);
     QCOMPARE(window.lastMessage, detail);
     QVERIFY(Near(window.viewport->PlacementOf(1), plateAt));
@@ -104,7 +105,7 @@ class MainWindowAlignTest : public QObject {
     window.viewport->SelectPart(selected.first());
     const int acts = window.history->UndoableCount();
     QString said;
-    QVERIFY(!window.AlignSelectionTo(target, axes, 0, 0, said));
+    QVERIFY(!window.placing().AlignSelectionTo(target, axes, 0, 0, said));
     QCOMPARE(said, why);
     QCOMPARE(window.history->UndoableCount(), acts);
   }
@@ -113,8 +114,8 @@ class MainWindowAlignTest : public QObject {
   void AlignWindow() {
     MainWindow window;
     AlignParts(window);
-    window.ShowAlign();
-    QDialog* align = window.alignWindow;
+    window.placing().ShowAlign();
+    QDialog* align = window.placing().alignWindow;
     QVERIFY(align);
     QComboBox* target = nullptr;
     QPushButton* apply = nullptr;
@@ -141,7 +142,7 @@ class MainWindowAlignTest : public QObject {
     // Without the toolbar's Mirror, whose refresh would grey it first.
     delete window.toolbar().ActionFor("arrange.mirror");
     QString why;
-    QVERIFY(!window.MirrorSelection(why));
+    QVERIFY(!window.placing().MirrorSelection(why));
     QCOMPARE(why, QString("No mirror feature."));
   }
 };

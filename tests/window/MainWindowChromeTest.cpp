@@ -7,6 +7,7 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/OffersFamily.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -282,7 +283,7 @@ class MainWindowChromeTest : public QObject {
     QFETCH(QString, said);
     QFETCH(bool, warning);
     MainWindow w;
-    w.SayAiSetupApplied(lines);
+    w.offers().SayAiSetupApplied(lines);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.lastWarning, warning);
     const Feedback* log = Feedback::For(&w);

@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/ColoursFamily.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -55,7 +56,7 @@ class MainWindowColoursTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(window, folder, ColourSpec(kColourBox)));
     QVERIFY(window.viewport->PreviewFacesShown());
     QString why;
-    QVERIFY(window.ColourSelection("red", why));
+    QVERIFY(window.colours().ColourSelection("red", why));
     QCOMPARE(window.lastMessage, QString("block coloured red"));
     QCOMPARE(window.project().workingSet.colours,
              (QJsonObject{{"block", QJsonObject{{HandModelling::BodyKey(kColourBox), "#c8483e"}}}}));
@@ -64,7 +65,7 @@ class MainWindowColoursTest : public QObject {
     for (const Vec3& colour : painted) QCOMPARE(colour, kColourRed);
     QCOMPARE(ColourRuns(folder.filePath("faces.log")), 0);
 
-    QVERIFY(window.ColourSelection("NONE", why));
+    QVERIFY(window.colours().ColourSelection("NONE", why));
     QCOMPARE(window.lastMessage, QString("block drawn in its own grey again"));
     QVERIFY(window.viewport->FaceColours().isEmpty());
     // The last colour gone, the owner goes too: the project writes no "colours".
@@ -72,7 +73,7 @@ class MainWindowColoursTest : public QObject {
 
     QVERIFY(window.UndoUserStep(why));
     QCOMPARE(window.viewport->FaceColours().size(), 6);
-    QVERIFY(!window.ColourSelection("Mauve", why));
+    QVERIFY(!window.colours().ColourSelection("Mauve", why));
     QCOMPARE(why, QString("Swatch Mauve not found."));
   }
 
@@ -84,7 +85,7 @@ class MainWindowColoursTest : public QObject {
     window.project().workingSet.colours =
         QJsonObject{{"block", QJsonObject{{HandModelling::BodyKey(kColourBox), "not a colour"}}}};
     window.viewport->SetFaceColours({{1, Vec3{1, 1, 1}}});
-    window.PaintBodyColours();
+    window.colours().PaintBodyColours();
     QVERIFY(window.viewport->FaceColours().isEmpty());
   }
 
@@ -99,9 +100,9 @@ class MainWindowColoursTest : public QObject {
         window, folder, ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}})));
     window.partInHand.nodeAddress = "solid.b";
     QString why;
-    QVERIFY(window.ColourSelection("Red", why));
-    QVERIFY(window.colourRunBusy);
-    QVERIFY(window.ColourSelection("red", why));
+    QVERIFY(window.colours().ColourSelection("Red", why));
+    QVERIFY(window.colours().colourRunBusy);
+    QVERIFY(window.colours().ColourSelection("red", why));
     QTRY_VERIFY_WITH_TIMEOUT(!window.viewport->FaceColours().isEmpty(), 20000);
     // The stand-in deals the box's faces out in turn: the second body leaves 2, 4 and 6.
     QCOMPARE(
@@ -109,10 +110,10 @@ class MainWindowColoursTest : public QObject {
         3);
     QVERIFY(window.viewport->FaceColours().contains(2));
     QVERIFY(window.viewport->FaceColours().contains(6));
-    window.PaintBodyColours();
-    QVERIFY(!window.colourRunBusy);
+    window.colours().PaintBodyColours();
+    QVERIFY(!window.colours().colourRunBusy);
     QCOMPARE(ColourRuns(folder.filePath("faces.log")), 1);
-    QFile written(QDir(window.colourTemp->path()).filePath("colour-faces.json"));
+    QFile written(QDir(window.colours().colourTemp->path()).filePath("colour-faces.json"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), MainWindow::SpecBytes(window.partInHand.spec));
   }
@@ -134,8 +135,8 @@ class MainWindowColoursTest : public QObject {
     QCOMPARE(ColourRuns(folder.filePath("faces.log")), 1);
     window.partInHand.nodeAddress = "solid.b";
     QString why;
-    QVERIFY(window.ColourSelection("Red", why));
-    QVERIFY(!window.colourRunBusy);
+    QVERIFY(window.colours().ColourSelection("Red", why));
+    QVERIFY(!window.colours().colourRunBusy);
     QCOMPARE(QList<int>(window.viewport->FaceColours().keyBegin(), window.viewport->FaceColours().keyEnd()).size(),
              3);
     QVERIFY(window.viewport->FaceColours().contains(2));
@@ -144,10 +145,10 @@ class MainWindowColoursTest : public QObject {
     window.nodeFacesWhy = "the engine did not answer";
     window.facesByNode = FacesByNode();
     window.viewport->SetFaceColours({});
-    window.PaintBodyColours();
-    QVERIFY(window.colourRunBusy);
+    window.colours().PaintBodyColours();
+    QVERIFY(window.colours().colourRunBusy);
     QVERIFY(window.viewport->FaceColours().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.colourRunBusy, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.colours().colourRunBusy, 20000);
     QCOMPARE(ColourRuns(folder.filePath("faces.log")), 2);
     QVERIFY(window.viewport->FaceColours().contains(2));
   }
@@ -161,36 +162,36 @@ class MainWindowColoursTest : public QObject {
     QJsonObject grown = kColourBox;
     grown.insert("sizeMm", QJsonArray{40, 10, 5});
     const QJsonObject after = ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", grown}, {"b", kColourOther}});
-    window.FollowBodyColours(before);
-    window.PutColour("block", HandModelling::BodyKey(kColourBox), "#c8483e");
-    window.FollowBodyColours(after);
+    window.colours().FollowBodyColours(before);
+    window.colours().PutColour("block", HandModelling::BodyKey(kColourBox), "#c8483e");
+    window.colours().FollowBodyColours(after);
     const QJsonObject carried{{HandModelling::BodyKey(kColourBox), "#c8483e"},
                               {HandModelling::BodyKey(grown), "#c8483e"}};
     QCOMPARE(window.project().workingSet.colours.value("block").toObject(), carried);
-    window.FollowBodyColours(before);
+    window.colours().FollowBodyColours(before);
     QCOMPARE(window.project().workingSet.colours.value("block").toObject(), carried);
-    QCOMPARE(window.colourSpec, before);
-    QCOMPARE(window.ColoursSaid(), QStringList());
+    QCOMPARE(window.colours().colourSpec, before);
+    QCOMPARE(window.colours().ColoursSaid(), QStringList());
     window.partInHand.spec = before;
-    QCOMPARE(window.ColoursSaid(), QStringList{"solid.a  #c8483e"});
+    QCOMPARE(window.colours().ColoursSaid(), QStringList{"solid.a  #c8483e"});
   }
 
   // Without a part session, the part selected in the viewport is coloured by its name.
   void PartsOwner() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.ColourSelection("Red", why));
+    QVERIFY(!window.colours().ColourSelection("Red", why));
     QCOMPARE(why, QString("Select a body first."));
     ColourParts(*window.viewport, {"bolt", "nut"});
     window.viewport->SelectPart(1);
-    QVERIFY(window.ColourSelection("Teal", why));
+    QVERIFY(window.colours().ColourSelection("Teal", why));
     QCOMPARE(window.lastMessage, QString("nut colour teal"));
     QCOMPARE(window.project().workingSet.colours, (QJsonObject{{"parts", QJsonObject{{"nut", "#3a9c95"}}}}));
     Vec3 colour;
     QVERIFY(!window.viewport->PartPaint(0, colour));
     QVERIFY(window.viewport->PartPaint(1, colour));
     QCOMPARE(colour, (Vec3{float(0x3a / 255.0), float(0x9c / 255.0), float(0x95 / 255.0)}));
-    QVERIFY(window.ColourSelection("none", why));
+    QVERIFY(window.colours().ColourSelection("none", why));
     QCOMPARE(window.lastMessage, QString("nut colour reset"));
     QVERIFY(!window.viewport->PartPaint(1, colour));
     QCOMPARE(window.project().workingSet.colours, QJsonObject());

@@ -11,6 +11,7 @@
 #include "window/MainWindow.h"
 #include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -81,16 +82,16 @@ class MainWindowCompositionTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QString why;
-    QVERIFY2(window.NewSketch(QStringLiteral("XY"), why), qPrintable(why));
-    QVERIFY(!window.sketchDock->isHidden());
+    QVERIFY2(window.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
+    QVERIFY(!window.sketch().sketchDock->isHidden());
     window.workspaces->SwitchTo(workspace);
     QCOMPARE(window.CurrentWorkspace(), workspace);
-    QVERIFY(!window.sketchDock->isHidden());
+    QVERIFY(!window.sketch().sketchDock->isHidden());
     // The dock's own handler looks again on the next turn of the event loop.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QVERIFY(window.SketchOpen());
-    QVERIFY(!window.sketchDock->isHidden());
+    QVERIFY(window.sketch().SketchOpen());
+    QVERIFY(!window.sketch().sketchDock->isHidden());
   }
 
   // Asked for in the centre, the Assist page comes with its workspace at once; any other

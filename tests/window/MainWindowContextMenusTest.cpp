@@ -5,6 +5,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
 #include "window/Workspaces.h"
 
 #include <QClipboard>
@@ -118,12 +119,12 @@ class MainWindowContextMenusTest : public QObject {
       w.partInHand.nodeAddress = "solid.b";
     } else if (scene == "move form") {
       w.ArmMeasure(true);
-      w.moveForm = new QDialog(&w);
+      w.placing().moveForm = new QDialog(&w);
     } else if (scene == "measure") {
       w.ArmMeasure(true);
     } else if (scene == "sketch") {
       QString why;
-      QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+      QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     }
     QCOMPARE(ContextMenusPartLines(w), lines);
     // The entries that leave come first, before every grouped entry.

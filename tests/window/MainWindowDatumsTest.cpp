@@ -153,7 +153,7 @@ class MainWindowDatumsTest : public QObject {
     QCOMPARE(why, QString("No datum plane of that name on the part."));
     QVERIFY(!w.SketchOnDatum("plane1", why));
     QVERIFY2(w.SketchOnDatum("Plane1", why), qPrintable(why));
-    QTRY_VERIFY2_WITH_TIMEOUT(w.SketchOpen(), qPrintable(w.lastMessage), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.sketch().SketchOpen(), qPrintable(w.lastMessage), 20000);
     const QJsonObject sent{{"op", "part.sketch"},
                            {"how", "open"},
                            {"plane", QJsonObject{{"datum", "Plane1"}}},
@@ -165,3 +165,4 @@ class MainWindowDatumsTest : public QObject {
 
 KESK_TEST(MainWindowDatumsTest)
 #include "MainWindowDatumsTest.moc"
+#include "window/SketchFamily.h"

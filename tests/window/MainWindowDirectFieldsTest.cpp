@@ -2,6 +2,7 @@
 
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
+#include "window/DirectFamily.h"
 
 #include <vector>
 
@@ -127,9 +128,9 @@ class MainWindowDirectFieldsTest : public QObject {
   }
 
   void CarriedSentence() {
-    QCOMPARE(MainWindow::CarriedFieldSaid("solid.a.atMm[0]", "7", 1),
+    QCOMPARE(DirectFamily::CarriedFieldSaid("solid.a.atMm[0]", "7", 1),
              QString("solid.a.atMm[0] = 7, with 1 feature built on it carried"));
-    QCOMPARE(MainWindow::CarriedFieldSaid("solid.a.sizeMm[2]", "12.5", 2),
+    QCOMPARE(DirectFamily::CarriedFieldSaid("solid.a.sizeMm[2]", "12.5", 2),
              QString("solid.a.sizeMm[2] = 12.5, with 2 features built on it carried"));
   }
 
@@ -156,7 +157,7 @@ class MainWindowDirectFieldsTest : public QObject {
     MainWindow w;
     w.viewport->SetMoveArmed(armed);
     QString why;
-    QVERIFY(!w.DragHandle(part, axis, 10, why));
+    QVERIFY(!w.direct().DragHandle(part, axis, 10, why));
     QCOMPARE(why, reason);
   }
 
@@ -173,7 +174,7 @@ class MainWindowDirectFieldsTest : public QObject {
     w.viewport->SetMoveArmed(true);
     const Vec3 before = w.viewport->PlacementOf(0);
     QString why;
-    QVERIFY2(w.DragHandle("plate", "X", 60, why), qPrintable(why));
+    QVERIFY2(w.direct().DragHandle("plate", "X", 60, why), qPrintable(why));
     const Vec3 after = w.viewport->PlacementOf(0);
     QVERIFY2(after.x > before.x, qPrintable(QString::number(after.x)));
     QCOMPARE(after.y, before.y);

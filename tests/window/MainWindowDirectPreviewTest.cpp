@@ -3,6 +3,7 @@
 
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/PreviewTool.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>

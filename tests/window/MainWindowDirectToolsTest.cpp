@@ -2,6 +2,7 @@
 #include "StandinBoxes.h"
 
 #include "viewport/ViewportWidget.h"
+#include "window/DirectFamily.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -49,9 +50,9 @@ class MainWindowDirectToolsTest : public QObject {
 
  private slots:
   void RowsAndEdgesInPlane() {
-    QCOMPARE(MainWindow::RowOf(DirectShape("face", 3, "Plane", {}, {0, 0, 1})),
+    QCOMPARE(DirectFamily::RowOf(DirectShape("face", 3, "Plane", {}, {0, 0, 1})),
              QString("Face3, Plane 12.50 mm²"));
-    QCOMPARE(MainWindow::RowOf(DirectShape("edge", 7, "Line", {}, {1, 0, 0})),
+    QCOMPARE(DirectFamily::RowOf(DirectShape("edge", 7, "Line", {}, {1, 0, 0})),
              QString("Edge7, Line 12.50 mm"));
     const PartSubshape top = DirectShape("face", 1, "Plane", {0, 0, 5}, {0, 0, 1});
     const QList<PartSubshape> shapes{
@@ -63,32 +64,32 @@ class MainWindowDirectToolsTest : public QObject {
         DirectShape("edge", 6, "Line", {0, 5, 5.0000001}, {0, 1, 0}),  // within the limit
     };
     QList<int> kept;
-    for (const PartSubshape& edge : MainWindow::EdgesInPlane(shapes, top)) kept << edge.index;
+    for (const PartSubshape& edge : DirectFamily::EdgesInPlane(shapes, top)) kept << edge.index;
     QCOMPARE(kept, (QList<int>{1, 6}));
-    QVERIFY(MainWindow::EdgesInPlane(shapes, DirectShape("face", 2, "Cylinder", {}, {0, 0, 1})).isEmpty());
+    QVERIFY(DirectFamily::EdgesInPlane(shapes, DirectShape("face", 2, "Cylinder", {}, {0, 0, 1})).isEmpty());
   }
 
   void Refusals() {
     MainWindow w;
     QString why;
     const QString longKind = QString(40, QChar('k'));
-    QVERIFY(!w.OpenDirectTool(longKind, why));
+    QVERIFY(!w.direct().OpenDirectTool(longKind, why));
     QCOMPARE(why, QString("there is no direct edit called %1").arg(QString(32, QChar('k'))));
-    QVERIFY(!w.OpenDirectTool("moveface", why));
+    QVERIFY(!w.direct().OpenDirectTool("moveface", why));
     QCOMPARE(why, QString("no part is open for editing in this window"));
 
     QTemporaryDir folder;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
-    QVERIFY(!w.OpenDirectTool("offsetface", why));
+    QVERIFY(!w.direct().OpenDirectTool("offsetface", why));
     QCOMPARE(why, QString("no face is picked; click a face of the part first"));
     w.viewport->LightFace(2);
     const QList<PartSubshape> all = w.partInHand.subshapes;
     w.partInHand.subshapes = {DirectShape("face", 2, "Plane", {}, {1, 0, 0})};
-    QVERIFY(!w.OpenDirectTool("blend", why));
+    QVERIFY(!w.direct().OpenDirectTool("blend", why));
     QCOMPARE(why, QString("a blend runs between two faces, and the part in hand has one"));
     w.partInHand.subshapes = all;
     w.partInHand.spec = QJsonObject();
-    QVERIFY(!w.CanDirectEdit(why));
+    QVERIFY(!w.direct().CanDirectEdit(why));
     QVERIFY2(why.startsWith("the part in hand has no spec to add a feature to: a part read from a STEP file"),
              qPrintable(why));
   }
@@ -110,7 +111,7 @@ class MainWindowDirectToolsTest : public QObject {
                               DirectShape("edge", 1, "Line", {10, 0, 0}, {1, 0, 0})};
     w.viewport->LightFace(3);
     QString why;
-    QVERIFY2(w.OpenDirectTool("moveface", why), qPrintable(why));
+    QVERIFY2(w.direct().OpenDirectTool("moveface", why), qPrintable(why));
     QList<double> values;
     for (const char* id : {"direct.move-x", "direct.move-y", "direct.move-z"})
       values << DirectWidget<QDoubleSpinBox>(w, id)->value();
@@ -135,7 +136,7 @@ class MainWindowDirectToolsTest : public QObject {
     };
     w.viewport->LightFace(1);
     QString why;
-    QVERIFY2(w.OpenDirectTool("blend", why), qPrintable(why));
+    QVERIFY2(w.direct().OpenDirectTool("blend", why), qPrintable(why));
     auto* second = DirectWidget<QComboBox>(w, "direct.second");
     QCOMPARE(second->count(), 5);
     QCOMPARE(second->currentData().toInt(), 5);
@@ -153,7 +154,7 @@ class MainWindowDirectToolsTest : public QObject {
     w.partInHand.subshapes = {DirectShape("face", 3, "Plane", {10, 0, 2.5}, {0, -1, 0})};
     w.viewport->LightFace(3);
     QString why;
-    QVERIFY2(w.OpenDirectTool("moveface", why), qPrintable(why));
+    QVERIFY2(w.direct().OpenDirectTool("moveface", why), qPrintable(why));
     auto* method = DirectWidget<QComboBox>(w, "direct.method");
     auto* report = DirectWidget<QPlainTextEdit>(w, "direct.report");
     QDialog* dialog = DirectDialog(w);
@@ -180,7 +181,7 @@ class MainWindowDirectToolsTest : public QObject {
     w.previewToolDebounceMs = 10;
     w.viewport->LightFace(6);
     QString why;
-    QVERIFY2(w.OpenDirectTool("offsetface", why), qPrintable(why));
+    QVERIFY2(w.direct().OpenDirectTool("offsetface", why), qPrintable(why));
     DirectWidget<QDoubleSpinBox>(w, "direct.distance")->setValue(2.5);
     auto* apply = DirectWidget<QPushButton>(w, "direct.apply");
     QTRY_VERIFY(apply->isEnabled());

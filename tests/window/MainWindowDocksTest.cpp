@@ -12,6 +12,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PlanFamily.h"
+#include "window/SketchFamily.h"
+#include "window/SamplesFamily.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
 #include "window/Workspaces.h"
@@ -322,8 +324,8 @@ class MainWindowDocksTest : public QObject {
           [&w] { w.plans().planDock->page.Get(); },
           [&w] { w.resultPanel.Get(); },
           [&w] { w.findChild<AssistChatDock*>()->chat.Get(); },
-          [&w] { w.sampleDock->MakeBody(); },
-          [&w] { w.manualDock->MakeBody(); },
+          [&w] { w.samples().sampleDock->MakeBody(); },
+          [&w] { w.samples().manualDock->MakeBody(); },
       };
       if (reversed) std::reverse(reach.begin(), reach.end());
       for (const auto& each : reach) each();
@@ -363,7 +365,7 @@ class MainWindowDocksTest : public QObject {
     if (request == QLatin1String("sketch")) {
       // The sketch starts on the plane: nothing is refused.
       emit tree->SketchOnPlaneWanted(QStringLiteral("XZ"));
-      QVERIFY(w.SketchOpen());
+      QVERIFY(w.sketch().SketchOpen());
       QCOMPARE(w.lastMessage, said);
       return;
     }

@@ -18,6 +18,7 @@
 #include "window/MainWindow.h"
 #include "window/ScanFamily.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -323,7 +324,7 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(said, why);
     QCOMPARE(window.documents.size(), why.isEmpty() ? 2 : 1);
     QCOMPARE(window.CurrentDocument(), why.isEmpty() ? 2 : 1);
-    QCOMPARE(window.SketchOpen(), sketch);
+    QCOMPARE(window.sketch().SketchOpen(), sketch);
     held->waiting.clear();
   }
 

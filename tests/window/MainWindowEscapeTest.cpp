@@ -4,8 +4,12 @@
 #include "assist/AssistChatInput.h"
 #include "geometry/Gizmo.h"
 #include "viewport/ViewportWidget.h"
+#include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
+#include "window/TasksFamily.h"
 #include "window/ToolbarFamily.h"
+#include "window/SketchFamily.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -50,7 +54,7 @@ enum EscapeSetUp : int {
 void EscapeTurnOn(MainWindow& w, int modes) {
   if (modes & kEscapeSketch) {
     QString why;
-    QVERIFY2(w.NewSketch(QStringLiteral("XY"), why), qPrintable(why));
+    QVERIFY2(w.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
   }
   if (modes & kEscapeRegion) w.ArmRegion(true);
   if (modes & kEscapeMeasure) w.ArmMeasure(true);
@@ -60,8 +64,8 @@ void EscapeTurnOn(MainWindow& w, int modes) {
   if (modes & kEscapePlace) w.viewport->ArmPlacement(QStringLiteral("box"), 10.0f);
   if (modes & kEscapeMoveForm) {
     auto* form = new QDialog(&w);
-    w.moveForm = form;
-    QObject::connect(form, &QDialog::rejected, &w, [&w] { w.moveForm = nullptr; });
+    w.placing().moveForm = form;
+    QObject::connect(form, &QDialog::rejected, &w, [&w] { w.placing().moveForm = nullptr; });
   }
   if (modes & kEscapePanel) w.ToggleMaximisePanel();
 }
@@ -120,8 +124,8 @@ class MainWindowEscapeTest : public QObject {
     EscapeTurnOn(w, modes);
     const QStringList said = EscapeAllTheWay(w);
     QCOMPARE(said, words);
-    QVERIFY(!w.moveForm);
-    QVERIFY(!w.SketchOpen());
+    QVERIFY(!w.placing().moveForm);
+    QVERIFY(!w.sketch().SketchOpen());
     QCOMPARE(w.ModeOn(), QString());
   }
 
@@ -208,7 +212,7 @@ class MainWindowEscapeKeyTest : public QObject {
     QTest::keyClick(w.viewport.data(), Qt::Key_Escape);
     QCOMPARE(counter.presses, 1);
     QCOMPARE(w.viewport->SelectedPart(), -1);
-    QVERIFY(w.escapeShortcut->isEnabled());
+    QVERIFY(w.guide().escapeShortcut->isEnabled());
   }
 
   // A drag under way ends first and puts the part back; the tool and the panel mode
@@ -276,7 +280,7 @@ class MainWindowEscapeKeyTest : public QObject {
     auto* task = new QDialog;
     auto* taskField = new QLineEdit(task);
     bool cancelled = false;
-    w.OpenTaskDialog(task, nullptr, [&cancelled] { cancelled = true; });
+    w.tasks().OpenTaskDialog(task, nullptr, [&cancelled] { cancelled = true; });
     taskField->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), taskField);
     QTest::keyClick(taskField, Qt::Key_Escape);
@@ -301,21 +305,21 @@ class MainWindowEscapeKeyTest : public QObject {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QString why;
-    QVERIFY2(w.NewSketch(QStringLiteral("XY"), why), qPrintable(why));
+    QVERIFY2(w.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
     auto* field = new QLineEdit(w.statusBar());
     field->show();
     field->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClick(field, Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.viewport.data()));
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Sketch"));  // the drawing tool put down
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
     QCOMPARE(w.viewport->SketchToolNow(), SketchTool::Select);
     field->setFocus();
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Sketch field"));
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Sketch"));
-    QVERIFY(!w.SketchOpen());
+    QVERIFY(!w.sketch().SketchOpen());
   }
 };
 

@@ -6,6 +6,9 @@
 #include "forms/TimelineStrip.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
+#include "window/TasksFamily.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -26,7 +29,7 @@ using KeskTest::Env;
 
 // The dialog shown in the Tasks panel now, or null.
 ExtrudeDialog* ExtrudeShown(MainWindow& w) {
-  return w.taskPanel && !w.taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.taskPanel->widget())
+  return w.tasks().taskPanel && !w.tasks().taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())
                                                  : nullptr;
 }
 
@@ -36,18 +39,18 @@ bool ExtrudeRectangleOnEmptyPart(MainWindow& w, const QTemporaryDir& folder, boo
   w.extrudePreviewWaitMs = 1;
   w.OpenEmptySession(folder.path(), "Bracket");
   if (!QTest::qWaitFor([&w] { return w.session && w.session->alive; }, 20000)) return false;
-  if (!w.NewSketch("XY", why)) return false;
+  if (!w.sketch().NewSketch("XY", why)) return false;
   SketchDrawLine(w, 0, 0, 40, 0);
   SketchDrawLine(w, 40, 0, 40, 20);
   SketchDrawLine(w, 40, 20, 0, 20);
   SketchDrawLine(w, 0, 20, 0, 0);
-  return w.ExtrudeFromSketch(cut, why);
+  return w.sketch().ExtrudeFromSketch(cut, why);
 }
 
 // The labels of the timeline's steps, in order.
 QStringList ExtrudeTimeline(const MainWindow& w) {
   QStringList labels;
-  for (int i = 0; i < w.timeline->StepCount(); ++i) labels << w.timeline->Step(i).label;
+  for (int i = 0; i < w.timeline().strip->StepCount(); ++i) labels << w.timeline().strip->Step(i).label;
   return labels;
 }
 
@@ -88,10 +91,10 @@ class MainWindowExtrudeTest : public QObject {
     MainWindow w;
     QString why;
     QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
-    QVERIFY(!w.SketchOpen());
+    QVERIFY(!w.sketch().SketchOpen());
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
-    QCOMPARE(w.taskPanel->windowTitle(), QString("Extrude"));
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QString("Extrude"));
     QCOMPARE(d->profileLabel->text(), QString("Sketch1"));
     QCOMPARE(d->supportLabel->text(), QString("XY plane"));
     QCOMPARE(d->operation->currentText(), QString("New Body"));
@@ -105,8 +108,8 @@ class MainWindowExtrudeTest : public QObject {
     d->distance->setValue(15);
     d->ok->click();
     QVERIFY(!ExtrudeShown(w));
-    QVERIFY(w.keptProfile.isEmpty());
-    QCOMPARE(w.keptProfileName, QString());
+    QVERIFY(w.sketch().keptProfile.isEmpty());
+    QCOMPARE(w.sketch().keptProfileName, QString());
     QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 15}), 20000);
     QVERIFY(DirectTestKit::Settled(w));
     const QJsonObject solid = w.partInHand.spec.value("solid").toObject();
@@ -152,8 +155,8 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.documents.size(), 1);
     QCOMPARE(w.partInHand.name, QString("Bracket"));
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
-    QCOMPARE(w.keptProfileName, QString("Sketch1"));
-    QCOMPARE(w.keptProfile.value("entities").toArray().size(), 4);
+    QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
+    QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 4);
     QTRY_VERIFY_WITH_TIMEOUT(w.session->alive, 20000);
     QTRY_COMPARE(ExtrudeTimeline(w), QStringList{"Sketch1"});
     QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
@@ -173,9 +176,9 @@ class MainWindowExtrudeTest : public QObject {
     // The refusal is headed with the name the new part's tab shows; no file holds it yet.
     QCOMPARE(w.sectionView->Title(), QString("Opening Bracket"));
     ExtrudeShown(w)->ok->click();
-    QVERIFY(w.keptProfile.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(w.keptProfileName, QString("Sketch1"), 20000);
-    QCOMPARE(w.keptProfile.value("entities").toArray().size(), 4);
+    QVERIFY(w.sketch().keptProfile.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(w.sketch().keptProfileName, QString("Sketch1"), 20000);
+    QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 4);
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
     QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
   }
@@ -189,19 +192,19 @@ class MainWindowExtrudeTest : public QObject {
     MainWindow w;
     w.extrudePreviewWaitMs = 1;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
-    w.keptProfile = QJsonObject{
+    w.sketch().keptProfile = QJsonObject{
         {"plane", "XY"},
         {"entities", QJsonArray{QJsonObject{
                          {"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{10, 5}}, {"radiusMm", 2}}}}};
-    w.keptProfileName = "Sketch1";
-    w.keptProfilePlace = "Face 6";
-    w.keptProfileOnFace = true;
+    w.sketch().keptProfileName = "Sketch1";
+    w.sketch().keptProfilePlace = "Face 6";
+    w.sketch().keptProfileOnFace = true;
     QString why;
     QVERIFY2(w.ExtrudeSketch(why, true, QString(), QString()), qPrintable(why));
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
     QCOMPARE(d->operation->currentText(), QString("Cut"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.candidateDrawn, qint64(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.tasks().candidateDrawn, qint64(1), 20000);
     const QList<QJsonObject> previews = DirectTestKit::Requests(log);
     QJsonObject sent;
     for (const QJsonObject& request : previews)
@@ -222,7 +225,7 @@ class MainWindowExtrudeTest : public QObject {
     }
     QVERIFY(putDown);
     QCOMPARE(w.partInHand.spec, DirectTestKit::BoxSpec());
-    QCOMPARE(w.keptProfileName, QString("Sketch1"));
+    QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
   }
 
   // Extrude is one step of the person's, however many previews it showed, and Edit >
@@ -244,11 +247,11 @@ class MainWindowExtrudeTest : public QObject {
     } else {
       w.extrudePreviewWaitMs = 1;
       QVERIFY(DirectTestKit::OpenBox(w, folder));
-      w.keptProfile = QJsonObject{
+      w.sketch().keptProfile = QJsonObject{
           {"plane", "XY"},
           {"entities", QJsonArray{QJsonObject{
                            {"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{10, 5}}, {"radiusMm", 2}}}}};
-      w.keptProfileName = "Sketch1";
+      w.sketch().keptProfileName = "Sketch1";
       QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
     }
     const QJsonObject before = w.partInHand.spec;
@@ -261,8 +264,8 @@ class MainWindowExtrudeTest : public QObject {
       if (firstBody) {
         QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), mm, 20000);
       } else {
-        const qint64 drawn = w.candidateDrawn;
-        QTRY_VERIFY_WITH_TIMEOUT(w.candidateDrawn > drawn, 20000);
+        const qint64 drawn = w.tasks().candidateDrawn;
+        QTRY_VERIFY_WITH_TIMEOUT(w.tasks().candidateDrawn > drawn, 20000);
       }
     }
     d->distance->setValue(20);
@@ -317,7 +320,7 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY2(w.ExtrudeSketch(why, false, "solid.b", "Sketch1"), qPrintable(why));
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
-    QCOMPARE(w.taskPanel->windowTitle(), QString("Edit Extrude"));
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QString("Edit Extrude"));
     QCOMPARE(d->operation->currentText(), QString("Cut"));
     QCOMPARE(d->distance->value(), 4.0);
     d->distance->setValue(6);
@@ -439,8 +442,8 @@ class MainWindowExtrudeTest : public QObject {
     QFETCH(QString, name);
     MainWindow w;
     w.partInHand.spec = spec;
-    if (kept) w.keptProfile = QJsonObject{{"plane", "XZ"}};
-    QCOMPARE(w.NextSketchName(), name);
+    if (kept) w.sketch().keptProfile = QJsonObject{{"plane", "XZ"}};
+    QCOMPARE(w.sketch().NextSketchName(), name);
   }
 
   // The tool row reaches Extrude by name and says its refusal under "Extrude".

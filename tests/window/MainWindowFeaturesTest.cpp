@@ -8,6 +8,8 @@
 #include "forms/KindForm.h"
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
+#include "window/MoveFamily.h"
+#include "window/TasksFamily.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -36,7 +38,7 @@ PartSubshape FeatureFace(const QString& geometry, const std::array<double, 3>& c
 }
 
 FeatureForm* FeatureFormShown(MainWindow& w) {
-  return w.taskPanel ? qobject_cast<FeatureForm*>(w.taskPanel->widget()) : nullptr;
+  return w.tasks().taskPanel ? qobject_cast<FeatureForm*>(w.tasks().taskPanel->widget()) : nullptr;
 }
 
 QStringList FeatureFormKinds(FeatureForm* form) {
@@ -291,7 +293,7 @@ class MainWindowFeaturesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 20000);
     const QJsonObject before = w.partInHand.lastAnswer;
     QString why;
-    QVERIFY(w.WrapFeature(QJsonObject{{"kind", "shell"}, {"of", QJsonObject{{"kind", "$here"}}}}, "Shell", why));
+    QVERIFY(w.placing().WrapFeature(QJsonObject{{"kind", "shell"}, {"of", QJsonObject{{"kind", "$here"}}}}, "Shell", why));
     QTRY_COMPARE_WITH_TIMEOUT(w.handRefusal, QString("the hole misses the part"), 20000);
     QVERIFY(BodiesKit::Settled(w));
     QCOMPARE(w.partInHand.lastAnswer, before);
@@ -301,11 +303,11 @@ class MainWindowFeaturesTest : public QObject {
   void WrapNeedsALiveSession() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.WrapFeature(QJsonObject{{"kind", "shell"}}, "Shell", why));
+    QVERIFY(!w.placing().WrapFeature(QJsonObject{{"kind", "shell"}}, "Shell", why));
     QCOMPARE(why, QString("Part cannot be edited. Use Part > Editing > Open."));
     BodiesKit::ChildlessSession(w)->alive = false;
     why.clear();
-    QVERIFY(!w.WrapFeature(QJsonObject{{"kind", "shell"}}, "Shell", why));
+    QVERIFY(!w.placing().WrapFeature(QJsonObject{{"kind", "shell"}}, "Shell", why));
     QCOMPARE(why, QString("Part cannot be edited. Use Part > Editing > Open."));
   }
 };

@@ -3,6 +3,8 @@
 #include "engine/EngineInternal.h"
 #include "help/FirstRunPage.h"
 #include "viewport/ViewportWidget.h"
+#include "window/FirstRunFamily.h"
+#include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -53,14 +55,14 @@ class MainWindowFirstRunTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(window.workspaces->started);
     window.workspaces->SwitchTo(QStringLiteral("Strength"));
-    window.guideWanted = false;
-    emit window.firstRun->FirstPartWanted();
-    QVERIFY(window.guideWanted);
+    window.guide().guideWanted = false;
+    emit window.firstRun().firstRun->FirstPartWanted();
+    QVERIFY(window.guide().guideWanted);
     QVERIFY(!window.partInHand.name.isEmpty());
     QCOMPARE(window.CurrentWorkspace(), QStringLiteral("Model"));
     window.ShowViewportPage();
-    window.NoteGuide();
-    QVERIFY(!window.guideStrip->isHidden());
+    window.guide().NoteGuide();
+    QVERIFY(!window.guide().guideStrip->isHidden());
   }
 };
 

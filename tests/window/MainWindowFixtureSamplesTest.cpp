@@ -4,6 +4,7 @@
 #include "help/Samples.h"
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -62,22 +63,22 @@ class MainWindowFixtureSamplesTest : public QObject {
 
     MainWindow w;
     w.NobodyIsHere();
-    w.OpenSample(id);
+    w.samples().OpenSample(id);
     const QString copy = Samples::CopyDir(*sample, Samples::CopyParent());
-    QCOMPARE(w.currentSampleFolder, copy);
-    QTRY_VERIFY(!w.sampleRunning);
-    QVERIFY2(QFileInfo(QDir(copy).filePath(built)).isFile(), qPrintable(w.sampleSaid));
+    QCOMPARE(w.samples().currentSampleFolder, copy);
+    QTRY_VERIFY(!w.samples().sampleRunning);
+    QVERIFY2(QFileInfo(QDir(copy).filePath(built)).isFile(), qPrintable(w.samples().sampleSaid));
     QVERIFY(!Samples::NeedsBuild(*sample, copy));
-    QVERIFY2(!w.sampleWarned, qPrintable(w.sampleSaid));
+    QVERIFY2(!w.samples().sampleWarned, qPrintable(w.samples().sampleSaid));
 
     const QString answer = QDir(copy).filePath(sample->answer);
     QVERIFY(!QFileInfo::exists(answer));
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-    w.RunSample(id);
-    QVERIFY(w.sampleRunning);
-    QTRY_VERIFY(!w.sampleRunning);
-    QCOMPARE(w.sampleSaid, said);
-    QCOMPARE(w.sampleWarned, said != QLatin1String("Answered"));
+    w.samples().RunSample(id);
+    QVERIFY(w.samples().sampleRunning);
+    QTRY_VERIFY(!w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, said);
+    QCOMPARE(w.samples().sampleWarned, said != QLatin1String("Answered"));
     QVERIFY(QFileInfo(answer).isFile());
     QVERIFY(QFileInfo(answer).lastModified() >= started);
     QFile written(answer);
@@ -87,7 +88,7 @@ class MainWindowFixtureSamplesTest : public QObject {
     // A part opening on the kernel holds the document until it has answered.
     QTRY_VERIFY(!w.session || w.session->waiting.isEmpty());
     w.refusalMessage.clear();
-    w.ReadSampleAnswer(id);
+    w.samples().ReadSampleAnswer(id);
     QVERIFY2(w.refusalMessage.isEmpty(), qPrintable(w.refusalMessage));
   }
 };

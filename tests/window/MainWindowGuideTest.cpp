@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
@@ -26,7 +27,7 @@ namespace {
 using KeskTest::HandIdOf;
 
 QPushButton* GuideButtonWithId(MainWindow& w, const QString& id) {
-  for (QPushButton* button : w.guideStrip->findChildren<QPushButton*>())
+  for (QPushButton* button : w.guide().guideStrip->findChildren<QPushButton*>())
     if (HandIdOf(button) == id) return button;
   return nullptr;
 }
@@ -48,43 +49,43 @@ class MainWindowGuideTest : public QObject {
   void GettingStartedShowsTheStripOnTheViewportOnly() {
     QTemporaryDir dir;
     MainWindow w;
-    QVERIFY(w.guideStrip);
-    QVERIFY(w.guideStrip->isHidden());
-    QVERIFY(w.GuideStripSaid().isEmpty());
+    QVERIFY(w.guide().guideStrip);
+    QVERIFY(w.guide().guideStrip->isHidden());
+    QVERIFY(w.guide().GuideStripSaid().isEmpty());
     w.projectRoot = dir.path();
     w.study().reportWritten = true;
-    w.FirstPartGuided();
+    w.guide().FirstPartGuided();
     QVERIFY(!w.study().reportWritten);
     QVERIFY(!w.partInHand.name.isEmpty());
     w.ShowViewportPage();
-    w.NoteGuide();
-    QVERIFY(!w.guideStrip->isHidden());
-    QCOMPARE(w.GuideStripSaid(),
+    w.guide().NoteGuide();
+    QVERIFY(!w.guide().guideStrip->isHidden());
+    QCOMPARE(w.guide().GuideStripSaid(),
              (QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report",
                           "line\tModel: Create Sketch on XY, draw a closed profile, then Extrude it"}));
-    QCOMPARE(w.guideSteps[0]->toolTip(), QStringLiteral("now"));
-    QCOMPARE(w.guideSteps[0]->styleSheet(),
+    QCOMPARE(w.guide().guideSteps[0]->toolTip(), QStringLiteral("now"));
+    QCOMPARE(w.guide().guideSteps[0]->styleSheet(),
              QStringLiteral("color: #0070e0; font-weight: 600; background: transparent; border: 0;"));
     // Once the part holds a solid, the strip goes on to the study and says how.
     w.partInHand.spec = QJsonObject{{"name", w.partInHand.name},
                                     {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
-    w.NoteGuide();
-    QCOMPARE(w.GuideStripSaid(),
+    w.guide().NoteGuide();
+    QCOMPARE(w.guide().GuideStripSaid(),
              (QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report",
                           "line\tStudy: in Simulation, pick a face for Fixed and one for Force, then Solve"}));
 
     // The line follows what the viewport waits for, on the strip and in the status bar.
     w.viewport->ArmPlacement(QStringLiteral("box"), 10.0f);
-    QTRY_COMPARE(w.GuideStripSaid().value(3), QStringLiteral("line\tClick to place   Esc: cancel"));
+    QTRY_COMPARE(w.guide().GuideStripSaid().value(3), QStringLiteral("line\tClick to place   Esc: cancel"));
     QCOMPARE(w.nextStepHint->text(), QStringLiteral("Click to place   Esc: cancel"));
     QVERIFY(!w.nextStepHint->isHidden());
 
     // The start page hides the strip and silences the hint, whatever the viewport waits for.
     w.ShowStartPage(true);
-    w.NoteGuide();
-    QVERIFY(w.guideStrip->isHidden());
+    w.guide().NoteGuide();
+    QVERIFY(w.guide().guideStrip->isHidden());
     QVERIFY(w.nextStepHint->isHidden());
-    QCOMPARE(w.NextStepSaid(), QString());
+    QCOMPARE(w.guide().NextStepSaid(), QString());
   }
 
   // In the Strength workspace the line follows the stress panel's steps, the first one
@@ -99,14 +100,14 @@ class MainWindowGuideTest : public QObject {
     MainWindow w;
     w.workspaces->SwitchTo(QStringLiteral("Strength"));
     w.ShowViewportPage();
-    QCOMPARE(w.GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
-    QCOMPARE(w.NextStepSaid(), QStringLiteral("Simulation: no solid in the part"));
+    QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
+    QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Simulation: no solid in the part"));
     w.study().studyPanel->SetSubject(part, QString());
     QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
-    QCOMPARE(w.GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
-    QCOMPARE(w.NextStepSaid(), QStringLiteral("Material: select a body"));
+    QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
+    QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Material: select a body"));
     w.workspaces->SwitchTo(QStringLiteral("Model"));
-    QVERIFY(w.GuideFacts().studySteps.isEmpty());
+    QVERIFY(w.guide().GuideFacts().studySteps.isEmpty());
   }
 
   // The part Getting Started makes goes into the open project: the window says so, on
@@ -117,7 +118,7 @@ class MainWindowGuideTest : public QObject {
     QVERIFY(QDir().mkpath(bench));
     MainWindow w;
     w.projectRoot = bench;
-    w.FirstPartGuided();
+    w.guide().FirstPartGuided();
     const QString said = QStringLiteral("Getting Started added the empty part Part1 to the project bench");
     QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
     QCOMPARE(w.lastMessage, said);
@@ -131,33 +132,33 @@ class MainWindowGuideTest : public QObject {
     {
       MainWindow w;
       w.projectRoot = dir.path();
-      w.FirstPartGuided();
+      w.guide().FirstPartGuided();
       w.ShowViewportPage();
-      w.NoteGuide();
-      QVERIFY(!w.guideStrip->isHidden());
+      w.guide().NoteGuide();
+      QVERIFY(!w.guide().guideStrip->isHidden());
       GuideButtonWithId(w, QStringLiteral("guide.close"))->click();
-      QVERIFY(w.guideStrip->isHidden());
+      QVERIFY(w.guide().guideStrip->isHidden());
       QVERIFY(!LayoutStore().contains(QStringLiteral("Guide/hidden")));
 
-      w.guideWanted = true;
-      w.NoteGuide();
-      QVERIFY(!w.guideStrip->isHidden());
+      w.guide().guideWanted = true;
+      w.guide().NoteGuide();
+      QVERIFY(!w.guide().guideStrip->isHidden());
       GuideButtonWithId(w, QStringLiteral("guide.hide-for-good"))->click();
-      QVERIFY(w.guideStrip->isHidden());
+      QVERIFY(w.guide().guideStrip->isHidden());
       QCOMPARE(LayoutStore().value(QStringLiteral("Guide/hidden")).toBool(), true);
     }
     // A later window remembers; only Getting Started brings the strip back.
     MainWindow later;
-    QVERIFY(later.guideHiddenForGood);
+    QVERIFY(later.guide().guideHiddenForGood);
     later.projectRoot = dir.path();
     later.ShowViewportPage();
-    later.guideWanted = true;
-    later.NoteGuide();
-    QVERIFY(later.guideStrip->isHidden());
-    later.FirstPartGuided();
+    later.guide().guideWanted = true;
+    later.guide().NoteGuide();
+    QVERIFY(later.guide().guideStrip->isHidden());
+    later.guide().FirstPartGuided();
     later.ShowViewportPage();
-    later.NoteGuide();
-    QVERIFY(!later.guideStrip->isHidden());
+    later.guide().NoteGuide();
+    QVERIFY(!later.guide().guideStrip->isHidden());
     QVERIFY(!LayoutStore().contains(QStringLiteral("Guide/hidden")));
   }
 

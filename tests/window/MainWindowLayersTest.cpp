@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "project/History.h"
+#include "window/LayersFamily.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
@@ -89,14 +90,14 @@ class MainWindowLayersTest : public QObject {
     w.viewport->SetAlsoSelected({0});
     const QJsonObject before = w.arrangement.ToJson();
     bool done = false;
-    if (command == "new") done = w.NewLayer("  Walls ", QColor("#4c9aff"), why);
-    if (command == "hide") done = w.ChangeLayer("0", "shown", "off", why);
-    if (command == "lock") done = w.ChangeLayer("0", "locked", "on", why);
-    if (command == "colour") done = w.ChangeLayer("0", "colour", "#ff0000", why);
-    if (command == "assign") done = w.AssignSelectionToLayer("Walls", why);
-    if (command == "rename") done = w.ChangeLayer("Walls", "name", " Roof ", why);
-    if (command == "remove") done = w.ChangeLayer("Walls", "remove", QString(), why);
-    if (command == "set") done = w.CreateSelectionSet(" Pair ", why);
+    if (command == "new") done = w.layers().NewLayer("  Walls ", QColor("#4c9aff"), why);
+    if (command == "hide") done = w.layers().ChangeLayer("0", "shown", "off", why);
+    if (command == "lock") done = w.layers().ChangeLayer("0", "locked", "on", why);
+    if (command == "colour") done = w.layers().ChangeLayer("0", "colour", "#ff0000", why);
+    if (command == "assign") done = w.layers().AssignSelectionToLayer("Walls", why);
+    if (command == "rename") done = w.layers().ChangeLayer("Walls", "name", " Roof ", why);
+    if (command == "remove") done = w.layers().ChangeLayer("Walls", "remove", QString(), why);
+    if (command == "set") done = w.layers().CreateSelectionSet(" Pair ", why);
     QVERIFY2(done, qPrintable(why));
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.history->UndoableCount(), 1);
@@ -120,7 +121,7 @@ class MainWindowLayersTest : public QObject {
   void UndoOfNewLayerRestoresCurrentAndEmptiesTheMember() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewLayer("Walls", QColor(), why));
+    QVERIFY(w.layers().NewLayer("Walls", QColor(), why));
     QCOMPARE(w.arrangement.current, QString("Walls"));
     QVERIFY(w.project().unsaved);
     QVERIFY(w.history->Undo());
@@ -146,7 +147,7 @@ class MainWindowLayersTest : public QObject {
     MainWindow w;
     QString why;
     QVERIFY(w.arrangement.SetVisible("0", shown != 1, why));  // start from the other state
-    const bool done = w.ChangeLayer("0", "shown", value, why);
+    const bool done = w.layers().ChangeLayer("0", "shown", value, why);
     if (shown < 0) {
       QVERIFY(!done);
       QCOMPARE(why, QString("\"%1\" is neither on nor off; write on, true, 1 or yes, or off, false, 0 or no")
@@ -180,7 +181,7 @@ class MainWindowLayersTest : public QObject {
     MainWindow w;
     const QJsonObject before = w.arrangement.ToJson();
     QString why;
-    QVERIFY(!w.ChangeLayer("0", what, value, why));
+    QVERIFY(!w.layers().ChangeLayer("0", what, value, why));
     QCOMPARE(why, reason);
     QCOMPARE(w.arrangement.ToJson(), before);
     QCOMPARE(w.history->UndoableCount(), 0);
@@ -190,9 +191,9 @@ class MainWindowLayersTest : public QObject {
   void RemovingASet() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.RemoveSelectionSet(QString(), why));
+    QVERIFY(!w.layers().RemoveSelectionSet(QString(), why));
     QCOMPARE(why, QString("No selection set chosen. Choose one under Selection Sets."));
-    QVERIFY(!w.RemoveSelectionSet("Ghost", why));
+    QVERIFY(!w.layers().RemoveSelectionSet("Ghost", why));
     QCOMPARE(why, QString("there is no selection set called Ghost"));
     QCOMPARE(w.history->UndoableCount(), 0);
   }
@@ -203,12 +204,12 @@ class MainWindowLayersTest : public QObject {
     GiveLayerParts(*w.viewport, {"a"});
     w.viewport->SelectPart(0);
     QString why;
-    QVERIFY(w.CreateSelectionSet("Pair", why));
+    QVERIFY(w.layers().CreateSelectionSet("Pair", why));
     QCOMPARE(w.toolbar().chosenSet, QString("Pair"));
-    QVERIFY(w.CreateSelectionSet("Pair", why));  // replaces the members: the set stays
+    QVERIFY(w.layers().CreateSelectionSet("Pair", why));  // replaces the members: the set stays
     QVERIFY(w.history->Undo());
     QCOMPARE(w.toolbar().chosenSet, QString("Pair"));
-    QVERIFY(w.ChangeLayer("0", "locked", "off", why));
+    QVERIFY(w.layers().ChangeLayer("0", "locked", "off", why));
     QVERIFY(w.history->Undo());
     QCOMPARE(w.toolbar().chosenSet, QString("Pair"));
     QVERIFY(w.history->Undo());
@@ -228,9 +229,9 @@ class MainWindowLayersTest : public QObject {
     QVERIFY(w.arrangement.AddLayer("Roof", QColor("#00ff00"), why));
     QVERIFY(w.arrangement.Assign({"b"}, "Walls", why));
     QVERIFY(w.arrangement.Assign({"c"}, "Roof", why));
-    QVERIFY(w.ChangeLayer("Walls", "shown", "off", why));
-    QVERIFY(w.ChangeLayer("Roof", "locked", "on", why));
-    QCOMPARE(w.arrangedParts, (QStringList{"a", "b", "c"}));
+    QVERIFY(w.layers().ChangeLayer("Walls", "shown", "off", why));
+    QVERIFY(w.layers().ChangeLayer("Roof", "locked", "on", why));
+    QCOMPARE(w.layers().arrangedParts, (QStringList{"a", "b", "c"}));
     QCOMPARE(w.viewport->SelectedPart(), -1);
     QVERIFY(!w.viewport->PartLayerHidden(0) && !w.viewport->PartLocked(0));
     QVERIFY(w.viewport->PartLayerHidden(1) && !w.viewport->PartLocked(1));
@@ -278,9 +279,9 @@ class MainWindowLayersTest : public QObject {
     QVERIFY(w.arrangement.AddLayer("Locked", QColor(), why));
     QVERIFY(w.arrangement.Assign({"c"}, "Locked", why));
     QVERIFY(w.arrangement.SetLocked("Locked", true, why));
-    w.ApplyArrangement();
+    w.layers().ApplyArrangement();
     QSignalSpy picked(w.viewport.data(), &ViewportWidget::FacePicked);
-    QCOMPARE(w.SelectMembers(members, why), done);
+    QCOMPARE(w.layers().SelectMembers(members, why), done);
     if (!done) {
       QCOMPARE(why, said);
     } else {
@@ -301,17 +302,17 @@ class MainWindowLayersTest : public QObject {
     QVERIFY(w.arrangement.AddLayer("Walls", QColor(), why));
     QVERIFY(w.arrangement.Assign({"c", "a"}, "Walls", why));
     QVERIFY(w.arrangement.SetVisible("Walls", false, why));
-    QVERIFY(w.SelectLayerParts("Walls", why));
+    QVERIFY(w.layers().SelectLayerParts("Walls", why));
     QCOMPARE(w.viewport->SelectedParts(), (QList<int>{0, 2}));
-    QVERIFY(w.SelectLayerParts("0", why));
+    QVERIFY(w.layers().SelectLayerParts("0", why));
     QCOMPARE(w.viewport->SelectedParts(), QList<int>{1});
-    QVERIFY(!w.SelectLayerParts("Empty", why));
+    QVERIFY(!w.layers().SelectLayerParts("Empty", why));
     QCOMPARE(why, QString("Layer Empty has no visible parts."));
 
-    QVERIFY(!w.ChooseSelectionSet("Ghost", why));
+    QVERIFY(!w.layers().ChooseSelectionSet("Ghost", why));
     QCOMPARE(why, QString("Selection set Ghost not found."));
     QVERIFY(w.arrangement.AddSet("Gone", {"part:ghost"}, why));
-    QVERIFY(!w.ChooseSelectionSet("Gone", why));
+    QVERIFY(!w.layers().ChooseSelectionSet("Gone", why));
     QCOMPARE(w.toolbar().chosenSet, QString("Gone"));
   }
 
@@ -322,7 +323,7 @@ class MainWindowLayersTest : public QObject {
     auto* layersMenu = new QMenu(&w);
     w.toolbar().MakeCommand("sets.choose", "Sets", QString(), false, [] {})->setMenu(setsMenu);
     w.toolbar().MakeCommand("layers.current", "0", QString(), false, [] {})->setMenu(layersMenu);
-    w.RebuildSetsMenu();
+    w.layers().RebuildSetsMenu();
     QCOMPARE(setsMenu->actions().size(), 1);
     QCOMPARE(setsMenu->actions().at(0)->text(), QString("No Sets"));
     QVERIFY(!setsMenu->actions().at(0)->isEnabled());
@@ -332,7 +333,7 @@ class MainWindowLayersTest : public QObject {
     QVERIFY(w.arrangement.AddSet("Nuts & Bolts", {"part:a", "face:2"}, why));
     QVERIFY(w.arrangement.AddSet("nuts-bolts", {"part:b"}, why));
     w.toolbar().chosenSet = "nuts-bolts";
-    w.RebuildSetsMenu();
+    w.layers().RebuildSetsMenu();
     const QList<QAction*> sets = setsMenu->actions();
     QCOMPARE(sets.size(), 2);
     QCOMPARE(sets.at(0)->text(), QString("Nuts && Bolts"));
@@ -343,14 +344,14 @@ class MainWindowLayersTest : public QObject {
     QVERIFY(w.arrangement.AddLayer("Walls", QColor(), why));
     QVERIFY(w.arrangement.Assign({"a", "b"}, "Walls", why));
     QVERIFY(w.arrangement.SetLocked("Walls", true, why));
-    w.RebuildLayersMenu();
+    w.layers().RebuildLayersMenu();
     const QList<QAction*> layers = layersMenu->actions();
     QCOMPARE(layers.size(), 2);
     QCOMPARE(layers.at(1)->toolTip(), QString("2 parts, shown, locked"));
     QVERIFY(layers.at(0)->isChecked());
     layers.at(1)->trigger();
     QCOMPARE(w.arrangement.current, QString("Walls"));
-    w.RebuildLayersMenu();
+    w.layers().RebuildLayersMenu();
     QCOMPARE(layersMenu->actions().size(), 2);
     QVERIFY(!w.toolbar().ActionIds().contains("sets.choose.ghost"));
   }
@@ -365,7 +366,7 @@ class MainWindowLayersTest : public QObject {
       proposed = QStringLiteral("%1|%2|%3").arg(title, label, typed);
       return true;
     };
-    w.AskCreateSelectionSet();
+    w.layers().AskCreateSelectionSet();
     QCOMPARE(proposed, QString("Create Selection Set|Name|Set 1"));
     QCOMPARE(w.arrangement.sets.size(), 1);
     QCOMPARE(w.arrangement.sets.at(0).members, QStringList{"part:a"});
@@ -380,7 +381,7 @@ class MainWindowLayersTest : public QObject {
         {"layers", QJsonArray{QJsonObject{{"name", "Walls"}, {"visible", false}, {"parts", QJsonArray{"a"}}},
                               QJsonObject{{"visible", true}}}},
         {"current", "Walls"}};
-    w.TookArrangementFromProject();
+    w.layers().TookArrangementFromProject();
     QCOMPARE(w.arrangement.current, QString("Walls"));
     QVERIFY(w.viewport->PartLayerHidden(0));
     QCOMPARE(w.toolbar().chosenSet, QString());

@@ -6,6 +6,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include <QAction>
 #include <QMenu>
@@ -67,7 +68,7 @@ class MainWindowMenusSketchTest : public QObject {
     QCOMPARE(SketchReasonOf(w, "sketch.save-sketch"), QString("No sketch is open"));
     QCOMPARE(SketchReasonOf(w, "sketch.open-sketch"), QString());
     QString why;
-    QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     // With a sketch open the Sketch dock's own reason stands.
     QCOMPARE(SketchReasonOf(w, "sketch.dimension.length"),
              QString("nothing is picked in the viewport, so there is nothing to put a figure on"));

@@ -5,6 +5,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DirectFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 
@@ -45,9 +46,9 @@ class MainWindowModellingTest : public QObject {
     QString placeWhy;
     window.CanPlaceBodyHere(placeWhy);
     QString pushWhy;
-    window.CanPushPull(pushWhy);
+    window.direct().CanPushPull(pushWhy);
     QString directWhy;
-    window.CanDirectEdit(directWhy);
+    window.direct().CanDirectEdit(directWhy);
     QStringList expected{"kept|off||", "|off||"};
     for (const char* kind : {"Box", "Cylinder", "Sphere", "Cone", "Torus"})
       expected << QString("%1|off|%2|").arg(kind, placeWhy);

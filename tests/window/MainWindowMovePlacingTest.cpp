@@ -4,7 +4,8 @@
 #include "commands/Feedback.h"
 #include "engine/EngineSession.h"
 #include "project/History.h"
-#include "window/MainWindowMovePlace.h"
+#include "window/MoveFamily.h"
+#include "window/MoveFamilyPlace.h"
 #include "window/ProjectFamily.h"
 
 #include <QJsonArray>
@@ -128,7 +129,7 @@ class MainWindowMovePlacingTest : public QObject {
     // What done heard; -1 while it has not been called.
     auto heard = std::make_shared<int>(-1);
     QString why;
-    QVERIFY(window.SetNodePlacement(
+    QVERIFY(window.placing().SetNodePlacement(
         "solid", turn, at, "Placed the bracket", [heard](bool ok) { *heard = ok; }, why));
     // Sending empties the kept spec: the tools on the part in hand stand down meanwhile.
     QVERIFY(!window.toolbar().LivePartInHand());
@@ -166,7 +167,7 @@ class MainWindowMovePlacingTest : public QObject {
     solid.insert("atMm", QJsonArray{5, 5, 5});
     spec.insert("solid", solid);
     QString why;
-    QVERIFY(window.LoadCarriedSpec(spec, "Carried it", why));
+    QVERIFY(window.placing().LoadCarriedSpec(spec, "Carried it", why));
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Carried it. bracket rebuilt. Volume: 1000 mm³"), 20000);
     QCOMPARE(Ops(log), (QStringList{"part.load", "part.spec", "part.preview", "part.subshapes", "part.export"}));
     QCOMPARE(window.partInHand.spec, spec);
@@ -202,7 +203,7 @@ class MainWindowMovePlacingTest : public QObject {
     // What done heard; -1 while it has not been called.
     auto heard = std::make_shared<int>(-1);
     QString why;
-    QVERIFY(window.SetNodePlacement(
+    QVERIFY(window.placing().SetNodePlacement(
         "solid", QString(), "4, 5, 6", "Never said", [heard](bool ok) { *heard = ok; }, why));
     QPointer<EngineSession> closing(window.session);
     QSignalSpy gone(closing.data(), &QObject::destroyed);
@@ -212,7 +213,7 @@ class MainWindowMovePlacingTest : public QObject {
     QCOMPARE(*heard, -1);
     QVERIFY(window.lastMessage != QString("Never said"));
     // With no session nothing goes out, and the reason says so.
-    QVERIFY(!window.SetNodePlacement("solid", QString(), "4, 5, 6", "x", {}, why));
+    QVERIFY(!window.placing().SetNodePlacement("solid", QString(), "4, 5, 6", "x", {}, why));
     QCOMPARE(why, QString("Part cannot be edited. Use Part > Editing > Open."));
   }
 
@@ -225,7 +226,7 @@ class MainWindowMovePlacingTest : public QObject {
     const PlacedPart kept{"what is open", "Cover", {7, 7, 7}, {0, 0, 0}, {0, 0, 10}};
     window.project().workingSet.placements = {kept};
     const int acts = window.history->UndoableCount();
-    window.PoseParts({"Plate", "Ghost", "Cover"}, {{10, 0, 0}, {1, 1, 1}, {0, 5, 0}},
+    window.placing().PoseParts({"Plate", "Ghost", "Cover"}, {{10, 0, 0}, {1, 1, 1}, {0, 5, 0}},
                      {{0, 0, 90}, {}, {0, 0, 0}}, "Move Plate", "Plate moved");
     QCOMPARE(window.history->UndoableCount(), acts + 1);
     QCOMPARE(PlacingWarnings(window), QStringList{"Ghost  not on screen"});

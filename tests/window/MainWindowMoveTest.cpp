@@ -4,8 +4,9 @@
 #include "MoveTestKit.h"
 #include "commands/ToolRow.h"
 #include "project/History.h"
+#include "window/MoveFamily.h"
 #include "viewport/MoveForm.h"
-#include "window/MainWindowMovePlace.h"
+#include "window/MoveFamilyPlace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +36,7 @@ void MoveTwoParts(MainWindow& window) {
 MoveForm* MoveBegin(MainWindow& window) {
   window.toolRow->Note("Move", true, QString());
   QString why;
-  if (!window.BeginMove(why)) qWarning("BeginMove refused: %s", qPrintable(why));
+  if (!window.placing().BeginMove(why)) qWarning("BeginMove refused: %s", qPrintable(why));
   return qobject_cast<MoveForm*>(window.toolbar().MoveFormOpen());
 }
 
@@ -117,22 +118,22 @@ class MainWindowMoveTest : public QObject {
     MainWindow window;
     MoveTwoParts(window);
     QString why;
-    QVERIFY(window.SetCoordsNamed(frame, why));
-    QVERIFY(window.SetPivotNamed(pivot, why));
+    QVERIFY(window.placing().SetCoordsNamed(frame, why));
+    QVERIFY(window.placing().SetPivotNamed(pivot, why));
     MoveForm* form = MoveBegin(window);
     QVERIFY(form);
     QVERIFY(form->SetModeNamed(mode, why));
     MoveChooseAxis(form, axis);
     if (mode == "Point to Point") {
-      window.TookMovePoint({0, 0, 0}, "Vertex");
-      window.TookMovePoint({1, 2, 3}, "Face Centre");
+      window.placing().TookMovePoint({0, 0, 0}, "Vertex");
+      window.placing().TookMovePoint({1, 2, 3}, "Face Centre");
     } else {
       form->TypeValues(values);
     }
     // The preview already shows where the parts go.
     QVERIFY(Near(window.viewport->PlacementOf(0), plateAt));
     const int acts = window.history->UndoableCount();
-    QVERIFY2(window.FinishMove(true, why), qPrintable(why));
+    QVERIFY2(window.placing().FinishMove(true, why), qPrintable(why));
     QVERIFY(!window.toolbar().MoveFormOpen());
     QCOMPARE(window.history->UndoableCount(), acts + 1);
     QVERIFY(Near(window.viewport->PlacementOf(0), plateAt));
@@ -163,16 +164,16 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(Near(window.viewport->PlacementOf(1), {0, 20, 0}));
     QVERIFY(window.viewport->RotateArmed());
     // A second begin changes nothing.
-    QVERIFY(window.BeginMove(why));
+    QVERIFY(window.placing().BeginMove(why));
     QCOMPARE(window.toolbar().MoveFormOpen(), form);
     // Cancel puts everything back and says so.
     form->SetModeNamed("By Distance", why);
     form->TypeValues({0, 3, 0});
-    QVERIFY(window.FinishMove(false, why));
+    QVERIFY(window.placing().FinishMove(false, why));
     QCOMPARE(window.infoLineSaid, QString("Move  cancelled, nothing moved"));
     QVERIFY(Near(window.viewport->PlacementOf(1), {0, 20, 0}));
     QVERIFY(!window.viewport->MoveArmed());
-    QVERIFY(!window.FinishMove(true, why));
+    QVERIFY(!window.placing().FinishMove(true, why));
     QCOMPARE(why, QString("Move is not running."));
   }
 
@@ -186,23 +187,23 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(window.viewport->PointPickArmed());
     QVERIFY(!form->OkAllowed());
     QCOMPARE(form->Says(), QString("Click the point that moves."));
-    window.TookMovePoint({9, 9, 9}, QString());
+    window.placing().TookMovePoint({9, 9, 9}, QString());
     QCOMPARE(
         form->Says(),
         QString("Nothing under the pointer. Click a corner, an edge midpoint, a face centre or a face."));
-    window.TookMovePoint({0, 0, 0}, "Vertex");
+    window.placing().TookMovePoint({0, 0, 0}, "Vertex");
     QCOMPARE(form->Says(), QString("Click where it goes."));
-    QVERIFY(!window.FinishMove(true, why));
+    QVERIFY(!window.placing().FinishMove(true, why));
     QCOMPARE(why, QString("Click where it goes."));
-    window.TookMovePoint({0, 0, 4}, "Edge Midpoint");
+    window.placing().TookMovePoint({0, 0, 4}, "Edge Midpoint");
     QVERIFY(form->OkAllowed());
     QCOMPARE(form->Says(), QString("Press OK to keep it, or Pick Again."));
     QVERIFY(Near(window.viewport->PlacementOf(1), {0, 20, 4}));
     // A third point starts over as a new From, the parts back where they began.
-    window.TookMovePoint({1, 1, 1}, "Vertex");
+    window.placing().TookMovePoint({1, 1, 1}, "Vertex");
     QVERIFY(Near(window.viewport->PlacementOf(1), {0, 20, 0}));
     QCOMPARE(form->Says(), QString("Click where it goes."));
-    window.TookMovePoint({1, 1, 2}, "Vertex");
+    window.placing().TookMovePoint({1, 1, 2}, "Vertex");
     emit form->PointsCleared();
     QVERIFY(Near(window.viewport->PlacementOf(1), {0, 20, 0}));
     QCOMPARE(form->Says(), QString("Click the point that moves."));
@@ -221,7 +222,7 @@ class MainWindowMoveTest : public QObject {
     QCOMPARE(form->Values(), (Vec3{}));
     form->TypeValues({5, 0, 0});
     QString why;
-    QVERIFY(window.FinishMove(true, why));
+    QVERIFY(window.placing().FinishMove(true, why));
     QCOMPARE(window.lastMessage, QString("Move Cover by 5.0, 0.0, 0.0 mm, World frame, pivot center"));
     QVERIFY(Near(window.viewport->PlacementOf(1), {5, 20, 0}));
     QVERIFY(Near(window.viewport->PlacementOf(0), {10, 0, 0}));
@@ -260,9 +261,9 @@ class MainWindowMoveTest : public QObject {
     form->TypeValues({5, 0, 0});
     QVERIFY(Near(window.viewport->PlacementOf(0), {15, 0, 0}));
     QString why;
-    QVERIFY(window.ArmTool("Rotate", why));
+    QVERIFY(window.placing().ArmTool("Rotate", why));
     QVERIFY(!window.toolbar().MoveFormOpen());
-    QVERIFY(!window.moveStart);
+    QVERIFY(!window.placing().moveStart);
     QVERIFY(Near(window.viewport->PlacementOf(0), {10, 0, 0}));
     QVERIFY(window.viewport->RotateArmed());
     QVERIFY(!window.toolRow->Find("Move")->button->isChecked());
@@ -275,7 +276,7 @@ class MainWindowMoveTest : public QObject {
     MoveForm* form = MoveBegin(window);
     QVERIFY(form);
     QString why;
-    QVERIFY(window.FinishMove(true, why));
+    QVERIFY(window.placing().FinishMove(true, why));
     QCOMPARE(window.infoLineSaid, QString("Move  nothing moved"));
     // Copy is greyed for placed parts, with its reason.
     form = MoveBegin(window);
@@ -288,7 +289,7 @@ class MainWindowMoveTest : public QObject {
     // With nothing selected OK is greyed with the reason.
     window.viewport->SelectPart(-1);
     QVERIFY(!form->OkAllowed());
-    QVERIFY(!window.FinishMove(true, why));
+    QVERIFY(!window.placing().FinishMove(true, why));
     QCOMPARE(why, window.toolbar().WhyNothingSelected());
   }
 
@@ -328,7 +329,7 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(form->OkAllowed());
     form->TypeValues(values);
     form->SetCopy(copy);
-    QVERIFY(window.FinishMove(true, why));
+    QVERIFY(window.placing().FinishMove(true, why));
     if (first.isEmpty()) {
       QCOMPARE(window.infoLineSaid, said);
       QVERIFY(Requests(log).isEmpty());

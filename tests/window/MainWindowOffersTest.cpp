@@ -6,6 +6,7 @@
 #include "engine/EngineSession.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
+#include "window/OffersFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -74,12 +75,12 @@ class MainWindowOffersTest : public QObject {
   void TheOfferWaitsForAModalDialog() {
     Preferences::The()->SetAiSetupDone(false);
     MainWindow w;
-    w.aiOfferRetryMs = 20;
+    w.offers().aiOfferRetryMs = 20;
     QDialog question;
     question.setModal(true);
     question.show();
     QVERIFY(QApplication::activeModalWidget());
-    w.OfferAiSetupOnFirstRun();
+    w.offers().OfferAiSetupOnFirstRun();
     QTest::qWait(100);
     QVERIFY(!w.findChild<AiSetupWizard*>());
     question.close();
@@ -91,21 +92,21 @@ class MainWindowOffersTest : public QObject {
   void OneWizardAtATimeAndNoneOnceSetUp() {
     Preferences::The()->SetAiSetupDone(false);
     MainWindow w;
-    AiSetupWizard* first = w.OpenAiSetup();
+    AiSetupWizard* first = w.offers().OpenAiSetup();
     QVERIFY(first && first->isVisible());
-    QCOMPARE(w.OpenAiSetup(), first);
+    QCOMPARE(w.offers().OpenAiSetup(), first);
     QVERIFY(first->testAttribute(Qt::WA_DeleteOnClose));
     QPointer<AiSetupWizard> gone(first);
     first->close();
     QTRY_VERIFY(gone.isNull());
     // The project of that moment goes to the next wizard.
     w.projectRoot = QStringLiteral("/somewhere/project");
-    AiSetupWizard* second = w.OpenAiSetup();
+    AiSetupWizard* second = w.offers().OpenAiSetup();
     QCOMPARE(second->project, QStringLiteral("/somewhere/project"));
     second->close();
     QTRY_VERIFY(!w.findChild<AiSetupWizard*>());
     Preferences::The()->SetAiSetupDone(true);
-    w.OfferAiSetupOnFirstRun();
+    w.offers().OfferAiSetupOnFirstRun();
     QVERIFY(!w.findChild<AiSetupWizard*>());
   }
 
@@ -124,7 +125,7 @@ class MainWindowOffersTest : public QObject {
     Preferences::The()->SetAiSetupDone(false);
     {
       MainWindow first;
-      first.OfferAiSetupOnFirstRun();
+      first.offers().OfferAiSetupOnFirstRun();
       auto* wizard = first.findChild<AiSetupWizard*>();
       QVERIFY(wizard && wizard->isVisible());
       if (answer == QLatin1String("cancel")) wizard->button(QWizard::CancelButton)->click();
@@ -132,7 +133,7 @@ class MainWindowOffersTest : public QObject {
       QCOMPARE(Preferences::The()->AiSetupDone(), !askedAgain);
     }
     MainWindow next;
-    next.OfferAiSetupOnFirstRun();
+    next.offers().OfferAiSetupOnFirstRun();
     QCOMPARE(next.findChild<AiSetupWizard*>() != nullptr, askedAgain);
   }
 
@@ -143,7 +144,7 @@ class MainWindowOffersTest : public QObject {
     MainWindow w;
     w.ShowFirstRunPage(true);
     QVERIFY(w.FirstRunShowing());
-    w.OfferAiSetupOnFirstRun();
+    w.offers().OfferAiSetupOnFirstRun();
     QVERIFY(!w.findChild<AiSetupWizard*>());
     QAbstractButton* row = nullptr;
     for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
@@ -160,7 +161,7 @@ class MainWindowOffersTest : public QObject {
   // What the wizard's verbs came to is said by the window.
   void TheWizardsLinesAreSaid() {
     MainWindow w;
-    AiSetupWizard* wizard = w.OpenAiSetup();
+    AiSetupWizard* wizard = w.offers().OpenAiSetup();
     emit wizard->Applied({QStringLiteral("kesk autonomy solo: ok"), QStringLiteral("kesk autonomy bold: refused")});
     QCOMPARE(w.lastMessage, QStringLiteral("kesk autonomy solo: ok; kesk autonomy bold: refused"));
     QVERIFY(w.lastWarning);

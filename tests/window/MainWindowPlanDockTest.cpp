@@ -8,6 +8,7 @@
 #include "window/MainWindow.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
 #include "window/Workspaces.h"
 
 #include <QDir>
@@ -33,8 +34,8 @@ class MainWindowPlanDockTest : public QObject {
     // Built after the sketch dock and before the result panel's dock.
     const QList<QDockWidget*> docks = w.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const qsizetype plan = docks.indexOf(dock);
-    QVERIFY(docks.indexOf(w.sketchDock) >= 0);
-    QVERIFY(docks.indexOf(w.sketchDock) < plan);
+    QVERIFY(docks.indexOf(w.sketch().sketchDock) >= 0);
+    QVERIFY(docks.indexOf(w.sketch().sketchDock) < plan);
     QVERIFY(plan < docks.indexOf(w.resultDock));
     // The workspaces place it by its object name.
     QCOMPARE(w.workspaces->PanelNamed(QStringLiteral("PlanDock")), dock);

@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -140,9 +141,9 @@ class MainWindowProjectLifeItemsTest : public QObject {
     MainWindow window;
     QString why;
     QVERIFY2(window.ShowItem(ItemsItem("Plate", "sketch", dir.filePath("Plate.sketch.json")), why), qPrintable(why));
-    QVERIFY(window.SketchOpen());
+    QVERIFY(window.sketch().SketchOpen());
     QCOMPARE(window.viewport->SketchNow().entities, doc.entities);
-    window.FinishSketch();
+    window.sketch().FinishSketch();
     QVERIFY(!window.ShowItem(ItemsItem("Bad", "sketch", dir.filePath("Bad.sketch.json")), why));
     QCOMPARE(why, QStringLiteral("Bad.sketch.json did not read as a sketch: no error occurred"));
   }

@@ -14,6 +14,8 @@
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -160,13 +162,13 @@ bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
   window.LoadProject(folder);
   window.OpenEmptySession(window.projectRoot, "Bracket");
   if (!QTest::qWaitFor([&window] { return window.session && window.session->alive; }, 20000)) return false;
-  if (!window.NewSketch("XY", why)) return false;
+  if (!window.sketch().NewSketch("XY", why)) return false;
   SketchDrawLine(window, 0, 0, 40, 0);
   SketchDrawLine(window, 40, 0, 40, 20);
   SketchDrawLine(window, 40, 20, 0, 20);
   SketchDrawLine(window, 0, 20, 0, 0);
-  if (!window.ExtrudeFromSketch(false, why)) return false;
-  auto* extrude = window.taskPanel ? qobject_cast<ExtrudeDialog*>(window.taskPanel->widget()) : nullptr;
+  if (!window.sketch().ExtrudeFromSketch(false, why)) return false;
+  auto* extrude = window.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget()) : nullptr;
   if (!extrude) return false;
   extrude->ok->click();
   const bool padded = QTest::qWaitFor(

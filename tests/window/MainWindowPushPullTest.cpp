@@ -2,6 +2,7 @@
 #include "StandinBoxes.h"
 
 #include "viewport/ViewportWidget.h"
+#include "window/DirectFamily.h"
 
 #include <QLineEdit>
 
@@ -30,25 +31,25 @@ class MainWindowPushPullTest : public QObject {
   void OffsetSentences() {
     QFETCH(int, holes);
     QFETCH(QString, said);
-    QCOMPARE(MainWindow::PushPullOffsetSaid(2, 4, holes), said);
+    QCOMPARE(DirectFamily::PushPullOffsetSaid(2, 4, holes), said);
   }
 
   void CanPushPullRefusals() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.CanPushPull(why));
+    QVERIFY(!w.direct().CanPushPull(why));
     QCOMPARE(why, QString("no part is open for editing in this window"));
     QTemporaryDir folder;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
-    QVERIFY(!w.CanPushPull(why));
+    QVERIFY(!w.direct().CanPushPull(why));
     QCOMPARE(why, QString("No face selected. Select a flat face."));
     w.viewport->LightFace(2);
-    QVERIFY(w.CanPushPull(why));
+    QVERIFY(w.direct().CanPushPull(why));
     for (PartSubshape& shape : w.partInHand.subshapes)
       if (shape.kind == "face" && shape.index == 2) shape.geometry = "Cylinder";
-    QVERIFY(!w.CanPushPull(why));
+    QVERIFY(!w.direct().CanPushPull(why));
     QCOMPARE(why, QString("Face 2 is a Cylinder. Push/Pull needs a flat face."));
-    QVERIFY(!w.PushPullBy(5, why));
+    QVERIFY(!w.direct().PushPullBy(5, why));
     QCOMPARE(why, QString("No face selected for Push/Pull."));
   }
 
@@ -76,13 +77,13 @@ class MainWindowPushPullTest : public QObject {
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     w.viewport->LightFace(6);
     QString why;
-    QVERIFY2(w.PushPullPickedFace(why), qPrintable(why));
+    QVERIFY2(w.direct().PushPullPickedFace(why), qPrintable(why));
     QCOMPARE(w.viewport->PushPullFace(), 6);
     QVERIFY(w.viewport->ValueAsked());
     QCOMPARE(w.lastMessage,
              QString("Face 6: drag along its normal or type a distance and press Return. Escape cancels."));
     const qsizetype before = DirectTestKit::Requests(log).size();
-    QVERIFY2(w.PushPullBy(mm, why), qPrintable(why));
+    QVERIFY2(w.direct().PushPullBy(mm, why), qPrintable(why));
     QCOMPARE(w.lastMessage, said + "...");
     QVERIFY(!w.viewport->ValueAsked());
     QTRY_COMPARE(w.partInHand.spec.value("solid").toObject().value("kind").toString(),
@@ -118,14 +119,14 @@ class MainWindowPushPullTest : public QObject {
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     w.viewport->LightFace(6);
     QString why;
-    QVERIFY(w.PushPullPickedFace(why));
+    QVERIFY(w.direct().PushPullPickedFace(why));
     QVERIFY(DirectTestKit::Settled(w));
     const qsizetype before = DirectTestKit::Requests(log).size();
-    QVERIFY(!w.PushPullBy(mm, why));
+    QVERIFY(!w.direct().PushPullBy(mm, why));
     QCOMPARE(why, QString("a push or a pull of 0 mm changes nothing, so nothing was sent"));
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(DirectTestKit::Requests(log).size(), before + 1);  // the settling request alone
-    QVERIFY(w.pushPullNamesTaken.isEmpty());
+    QVERIFY(w.direct().pushPullNamesTaken.isEmpty());
   }
 
   // Names already in the part's spec are skipped, so a reopened part keeps its sketches.
@@ -137,8 +138,8 @@ class MainWindowPushPullTest : public QObject {
     QJsonObject spec = DirectTestKit::BoxSpec();
     spec.insert("notes", QJsonArray{"pushpull1", QJsonObject{{"pushpull3", true}}});
     QVERIFY(DirectTestKit::OpenBox(w, folder, spec));
-    QCOMPARE(w.NextPushPullSketch(), QString("pushpull2"));
-    QCOMPARE(w.NextPushPullSketch(), QString("pushpull4"));
+    QCOMPARE(w.direct().NextPushPullSketch(), QString("pushpull2"));
+    QCOMPARE(w.direct().NextPushPullSketch(), QString("pushpull4"));
   }
 
   // A refused pad still closes the sketch; the refusal is said and the face disarmed.
@@ -151,9 +152,9 @@ class MainWindowPushPullTest : public QObject {
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     w.viewport->LightFace(6);
     QString why;
-    QVERIFY(w.PushPullPickedFace(why));
+    QVERIFY(w.direct().PushPullPickedFace(why));
     const qsizetype before = DirectTestKit::Requests(log).size();
-    QVERIFY(w.PushPullBy(3, why));
+    QVERIFY(w.direct().PushPullBy(3, why));
     QTRY_VERIFY(w.lastWarning);
     QCOMPARE(w.handRefusal, QString("the stand-in was told to refuse pad"));
     QVERIFY(DirectTestKit::Settled(w));
@@ -185,7 +186,7 @@ class MainWindowPushPullTest : public QObject {
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     w.viewport->LightFace(6);
     QString why;
-    QVERIFY(w.PushPullPickedFace(why));
+    QVERIFY(w.direct().PushPullPickedFace(why));
     // Found by its name: the scan panel over the viewport holds line edits too.
     auto* box = w.viewport->findChild<QLineEdit*>(QStringLiteral("ViewportValueBox"));
     QVERIFY(box);

@@ -4,6 +4,7 @@
 #include "BodiesTestKit.h"
 #include "common/Figures.h"
 #include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -51,7 +52,7 @@ class MainWindowRoundingTest : public QObject {
     QVERIFY(!window.RoundableEdge(why));
     QCOMPARE(why, QString("Fillet: no edges selected."));
     QVERIFY(!window.AskRoundingRadius("Fillet", why));
-    QVERIFY(!window.taskPanel);
+    QVERIFY(!window.tasks().taskPanel);
   }
 
   void RoundingNodes() {
@@ -176,7 +177,7 @@ class MainWindowRoundingTest : public QObject {
     window.roundingRadiusText = kept;
     QString why;
     QVERIFY(window.AskRoundingRadius(which, why));
-    auto* dialog = qobject_cast<QDialog*>(window.taskPanel->widget());
+    auto* dialog = qobject_cast<QDialog*>(window.tasks().taskPanel->widget());
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), title);
     const QString word = title.toLower();
@@ -199,7 +200,7 @@ class MainWindowRoundingTest : public QObject {
     RoundingPicks(window);
     QString why;
     QVERIFY(window.AskRoundingRadius("Fillet", why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.candidateDrawn, qint64(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.tasks().candidateDrawn, qint64(1), 20000);
     const QList<QJsonObject> previews =
         BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
     QCOMPARE(previews.last().value("spec").toObject().value("solid").toObject(),
@@ -207,9 +208,9 @@ class MainWindowRoundingTest : public QObject {
                           {"of", kRoundingSpec.value("solid")},
                           {"edges", QJsonArray{RoundingToken(window, 1), RoundingToken(window, 3)}},
                           {"radiusMm", 1}}));
-    qobject_cast<QDialog*>(window.taskPanel->widget())->reject();
+    qobject_cast<QDialog*>(window.tasks().taskPanel->widget())->reject();
     QVERIFY(BodiesKit::Settled(window));
-    QVERIFY(window.taskPanel->isHidden());
+    QVERIFY(window.tasks().taskPanel->isHidden());
   }
 
   void PrecisionRefusals() {

@@ -4,6 +4,7 @@
 #include "help/ManualDock.h"
 #include "help/SampleDock.h"
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -18,10 +19,10 @@ class MainWindowSampleDockTest : public QObject {
  private slots:
   void theDockStartsHiddenOnTheLeft() {
     MainWindow window;
-    QVERIFY(window.sampleDock);
-    QCOMPARE(window.sampleDock->objectName(), QStringLiteral("SampleDock"));
-    QCOMPARE(window.dockWidgetArea(window.sampleDock), Qt::LeftDockWidgetArea);
-    QVERIFY(window.sampleDock->isHidden());
+    QVERIFY(window.samples().sampleDock);
+    QCOMPARE(window.samples().sampleDock->objectName(), QStringLiteral("SampleDock"));
+    QCOMPARE(window.dockWidgetArea(window.samples().sampleDock), Qt::LeftDockWidgetArea);
+    QVERIFY(window.samples().sampleDock->isHidden());
   }
 
   // What the hidden reading docks hold is made only when a dock first shows, when a
@@ -36,14 +37,14 @@ class MainWindowSampleDockTest : public QObject {
   void theReadingDocksHoldNothingUntilReached() {
     QFETCH(QString, reach);
     MainWindow window;
-    QDockWidget* manual = window.manualDock;
-    QDockWidget* sample = window.sampleDock;
+    QDockWidget* manual = window.samples().manualDock;
+    QDockWidget* sample = window.samples().sampleDock;
     QVERIFY(!manual->widget() && !sample->widget());
     if (reach == QLatin1String("manual")) {
       manual->toggleViewAction()->trigger();
       QVERIFY(manual->widget());
       QVERIFY(!manual->widget()->isHidden());
-      QCOMPARE(window.manualDock->shownChapter, QStringLiteral("README.md"));
+      QCOMPARE(window.samples().manualDock->shownChapter, QStringLiteral("README.md"));
     } else if (reach == QLatin1String("sample")) {
       sample->show();
       QVERIFY(sample->widget());
@@ -58,7 +59,7 @@ class MainWindowSampleDockTest : public QObject {
       QVERIFY(manual->widget() && sample->widget());
       QVERIFY(manual->isHidden() && sample->isHidden());
       // Made, not read: the manual is read when it is first shown or asked.
-      QVERIFY(window.manualDock->shownChapter.isEmpty());
+      QVERIFY(window.samples().manualDock->shownChapter.isEmpty());
     }
   }
 
@@ -84,15 +85,15 @@ class MainWindowSampleDockTest : public QObject {
     QVERIFY(QDir().mkpath(dir.filePath("other")));
     MainWindow window;
     window.projectRoot = root.isEmpty() ? QString() : dir.filePath(root);
-    window.currentSampleId = "bracket";
-    window.currentSampleFolder = dir.filePath(copy);
-    window.sampleDock->show();
+    window.samples().currentSampleId = "bracket";
+    window.samples().currentSampleFolder = dir.filePath(copy);
+    window.samples().sampleDock->show();
 
     window.LoadProject(dir.filePath(opened));
 
-    QCOMPARE(window.sampleDock->isHidden(), !kept);
-    QCOMPARE(window.currentSampleId, kept ? QStringLiteral("bracket") : QString());
-    QCOMPARE(window.currentSampleFolder, kept ? dir.filePath(copy) : QString());
+    QCOMPARE(window.samples().sampleDock->isHidden(), !kept);
+    QCOMPARE(window.samples().currentSampleId, kept ? QStringLiteral("bracket") : QString());
+    QCOMPARE(window.samples().currentSampleFolder, kept ? dir.filePath(copy) : QString());
   }
 };
 

@@ -7,6 +7,7 @@
 #include "help/Samples.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/SamplesFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
 
@@ -89,11 +90,11 @@ class MainWindowSamplesTest : public QObject {
     QFETCH(QString, why);
     SamplesWinShip(program, "cnc");
     MainWindow w;
-    w.sampleRunning = running;
-    w.OpenSample(id);
+    w.samples().sampleRunning = running;
+    w.samples().OpenSample(id);
     QCOMPARE(w.lastMessage, why);
-    QVERIFY(w.currentSampleId.isEmpty());
-    QVERIFY(w.sampleDock->isHidden());
+    QVERIFY(w.samples().currentSampleId.isEmpty());
+    QVERIFY(w.samples().sampleDock->isHidden());
     QVERIFY(!QFileInfo::exists(Samples::CopyParent() + "/" + id));
   }
 
@@ -103,25 +104,25 @@ class MainWindowSamplesTest : public QObject {
     SamplesWinShip(program, "cnc");
     MainWindow w;
     QVERIFY(!w.project().unsaved);
-    w.OpenSample("cnc");
+    w.samples().OpenSample("cnc");
     const QString copy = Samples::CopyParent() + "/cnc";
     QCOMPARE(w.projectRoot, copy);
-    QCOMPARE(w.currentSampleId, QStringLiteral("cnc"));
-    QCOMPARE(w.currentSampleFolder, copy);
+    QCOMPARE(w.samples().currentSampleId, QStringLiteral("cnc"));
+    QCOMPARE(w.samples().currentSampleFolder, copy);
     QVERIFY(QFileInfo::exists(copy + "/README.md"));
-    QVERIFY(!w.sampleDock->isHidden());
-    QVERIFY(!w.sampleRunning);
+    QVERIFY(!w.samples().sampleDock->isHidden());
+    QVERIFY(!w.samples().sampleRunning);
     QVERIFY(SamplesWinLayout().value("ReadingPanels/SampleDock/shown").toBool());
     QCOMPARE(w.history->acts.size(), 1);
     QCOMPARE(w.history->acts.first().title, QStringLiteral("Copy the CNC Machining Centre sample"));
     QVERIFY(!w.history->acts.first().undoable);
     QVERIFY(!w.project().unsaved);
-    QCOMPARE(w.sampleSaid, QStringLiteral("Opened CNC Machining Centre"));
-    QVERIFY(!w.sampleWarned);
-    QVERIFY(w.sampleDock->WhatItSays().contains("said  Opened CNC Machining Centre"));
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Opened CNC Machining Centre"));
+    QVERIFY(!w.samples().sampleWarned);
+    QVERIFY(w.samples().sampleDock->WhatItSays().contains("said  Opened CNC Machining Centre"));
 
     // The second opening finds the copy and adds nothing to the history.
-    w.OpenSample("cnc");
+    w.samples().OpenSample("cnc");
     QCOMPARE(w.history->acts.size(), 1);
   }
 
@@ -141,13 +142,13 @@ class MainWindowSamplesTest : public QObject {
     SamplesWinWrite(copy + "/con-rod.json", R"({"name": "con-rod", "solid": {"kind": "box", "sizeMm": [80, 20, 8]}})");
     if (built) SamplesWinWrite(copy + "/con-rod.cadbuild.json", "{}");
     MainWindow w;
-    w.sampleBuildPollMs = 5;
-    w.OpenSample("con-rod");
+    w.samples().sampleBuildPollMs = 5;
+    w.samples().OpenSample("con-rod");
     QCOMPARE(w.projectRoot, copy);
     for (const History::Act& act : w.history->acts) QVERIFY(!act.title.startsWith("Copy the"));  // nothing copied
-    QTRY_VERIFY(!w.sampleRunning);
-    QCOMPARE(w.sampleSaid, said);
-    QVERIFY(!w.sampleWarned);
+    QTRY_VERIFY(!w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, said);
+    QVERIFY(!w.samples().sampleWarned);
     QVERIFY(QFileInfo::exists(copy + "/con-rod.cadbuild.json"));
   }
 
@@ -155,15 +156,15 @@ class MainWindowSamplesTest : public QObject {
   void aPartThatDoesNotBuildSaysSo() {
     SamplesWinShip(program, "con-rod", "not a spec");
     MainWindow w;
-    w.sampleBuildPollMs = 5;
-    w.OpenSample("con-rod");
-    QVERIFY(w.sampleRunning);
-    QCOMPARE(w.sampleSaid, QStringLiteral("Building"));
-    QTRY_VERIFY(!w.sampleRunning);
-    QCOMPARE(w.sampleSaid, QStringLiteral("Not built: the kernel's sentence is on the sheet"));
-    QVERIFY(w.sampleWarned);
+    w.samples().sampleBuildPollMs = 5;
+    w.samples().OpenSample("con-rod");
+    QVERIFY(w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Building"));
+    QTRY_VERIFY(!w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Not built: the kernel's sentence is on the sheet"));
+    QVERIFY(w.samples().sampleWarned);
     // Running on a copy that is not built is not offered.
-    QVERIFY(w.sampleDock->WhatItSays().contains("stress study  Solve  greyed"));
+    QVERIFY(w.samples().sampleDock->WhatItSays().contains("stress study  Solve  greyed"));
   }
 
   void runningASample_data() {
@@ -204,17 +205,17 @@ class MainWindowSamplesTest : public QObject {
     KeskTest::Env answering("KESK_STANDIN_STUDY_ANSWER", instead);
     MainWindow w;
     const QString root = Engine::ProjectRoot();
-    w.currentSampleId = "con-rod";
-    w.currentSampleFolder = copy.path();
-    w.RunSample("con-rod");
-    QVERIFY(w.sampleRunning);
-    QCOMPARE(w.sampleSaid, QStringLiteral("Running"));
+    w.samples().currentSampleId = "con-rod";
+    w.samples().currentSampleFolder = copy.path();
+    w.samples().RunSample("con-rod");
+    QVERIFY(w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Running"));
     // One verb at a time.
-    w.RunSample("con-rod");
+    w.samples().RunSample("con-rod");
     QCOMPARE(w.lastMessage, QStringLiteral("A sample is already running."));
-    QTRY_VERIFY(!w.sampleRunning);
-    QCOMPARE(w.sampleSaid, said);
-    QCOMPARE(w.sampleWarned, warned);
+    QTRY_VERIFY(!w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, said);
+    QCOMPARE(w.samples().sampleWarned, warned);
     QCOMPARE(w.lastMessage, warned ? said : QStringLiteral("kesk stress (stand-in)"));
     QCOMPARE(Engine::ProjectRoot(), root);
     if (!warned) QVERIFY(QFileInfo(answer).lastModified() > QDateTime::currentDateTime().addSecs(-60));
@@ -222,14 +223,14 @@ class MainWindowSamplesTest : public QObject {
 
   void aSampleWithoutAVerbIsNotRun() {
     MainWindow w;
-    w.RunSample("v6");
+    w.samples().RunSample("v6");
     QCOMPARE(w.lastMessage, QStringLiteral("the V6 Engine sample opens its shipped record and has no verb to run"));
-    QVERIFY(!w.sampleRunning);
+    QVERIFY(!w.samples().sampleRunning);
   }
 
   void readingAnAnswerThatIsNotThere() {
     MainWindow w;
-    w.SampleStep("TenMinutesRead");
+    w.samples().SampleStep("TenMinutesRead");
     const QString folder = QDir::toNativeSeparators(Samples::CopyParent() + "/bracket");
     QCOMPARE(w.lastMessage,
              QStringLiteral("bracket-side-load.cadstress.json is not in %1: the stress study has not answered there yet")
@@ -243,10 +244,10 @@ class MainWindowSamplesTest : public QObject {
     QVERIFY(QDir().mkpath(copy));
     MainWindow w;
     w.projectRoot = copy + "/";
-    w.NoteSampleDockAfterLayout();
-    QCOMPARE(w.currentSampleId, QStringLiteral("gantry"));
-    QCOMPARE(w.sampleSaid, QStringLiteral("Reopened gantry"));
-    QVERIFY(!w.sampleDock->isHidden());
+    w.samples().NoteSampleDockAfterLayout();
+    QCOMPARE(w.samples().currentSampleId, QStringLiteral("gantry"));
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Reopened gantry"));
+    QVERIFY(!w.samples().sampleDock->isHidden());
   }
 
   void aStudySampleFollowsTheStudyWorkspaces() {
@@ -254,37 +255,37 @@ class MainWindowSamplesTest : public QObject {
     w.ShowViewportPage();
     w.workspaces->Start(QString());
     w.SetWorkspace(QStringLiteral("Thermal"));
-    w.currentSampleId = "heatsink";
-    w.currentSampleFolder = dir.filePath("heatsink");
-    w.sampleDock->show();
+    w.samples().currentSampleId = "heatsink";
+    w.samples().currentSampleFolder = dir.filePath("heatsink");
+    w.samples().sampleDock->show();
     w.SetWorkspace(QStringLiteral("Model"));
     // Whatever the workspace's own layout did with it, a study sample's dock goes.
-    w.sampleDock->show();
+    w.samples().sampleDock->show();
     emit w.workspaces->Applied(-1);
-    QVERIFY(w.sampleDock->isHidden());
-    QVERIFY(w.sampleDockSetAside);
+    QVERIFY(w.samples().sampleDock->isHidden());
+    QVERIFY(w.samples().sampleDockSetAside);
     w.SetWorkspace(QStringLiteral("Thermal"));
-    QVERIFY(!w.sampleDock->isHidden());
-    QVERIFY(!w.sampleDockSetAside);
+    QVERIFY(!w.samples().sampleDock->isHidden());
+    QVERIFY(!w.samples().sampleDockSetAside);
   }
 
   void theManualOpensAtAPanelsSection() {
     MainWindow w;
-    QVERIFY(w.manualDock->isHidden());
-    w.OpenPanelHelp("SampleDock");
-    QVERIFY(!w.manualDock->isHidden());
-    QCOMPARE(w.manualDock->shownChapter, QStringLiteral("01-a-part.md"));
-    QCOMPARE(w.manualDock->shownHeading, QStringLiteral("1.2 `kesk cad build`"));
-    QVERIFY(w.manualDock->headingReached);
+    QVERIFY(w.samples().manualDock->isHidden());
+    w.samples().OpenPanelHelp("SampleDock");
+    QVERIFY(!w.samples().manualDock->isHidden());
+    QCOMPARE(w.samples().manualDock->shownChapter, QStringLiteral("01-a-part.md"));
+    QCOMPARE(w.samples().manualDock->shownHeading, QStringLiteral("1.2 `kesk cad build`"));
+    QVERIFY(w.samples().manualDock->headingReached);
     QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
-    w.OpenPanelHelp("NoSuchDock");
+    w.samples().OpenPanelHelp("NoSuchDock");
     QCOMPARE(w.lastMessage, QStringLiteral("NoSuchDock has no section of the manual named for it, so nothing was opened"));
   }
 
   void cancellingTheDialogOpensNothing() {
     SamplesWinShip(program, "cnc");
     MainWindow w;
-    w.OpenSampleDialog();
+    w.samples().OpenSampleDialog();
     auto* dialog = w.findChild<QDialog*>();
     QVERIFY(dialog);
     auto* list = dialog->findChild<QListWidget*>();
@@ -296,14 +297,14 @@ class MainWindowSamplesTest : public QObject {
     QVERIFY(KeskTest::HandIdOf(cancel).isEmpty());
     QVERIFY(KeskTest::HandIdOf(list).isEmpty());
     QCoreApplication::processEvents();
-    QVERIFY(w.currentSampleId.isEmpty());
+    QVERIFY(w.samples().currentSampleId.isEmpty());
     QVERIFY(!QFileInfo::exists(Samples::CopyParent() + "/cnc"));
   }
 
   void theDialogOpensTheChosenSampleAfterClosing() {
     SamplesWinShip(program, "cnc");
     MainWindow w;
-    w.OpenSampleDialog();
+    w.samples().OpenSampleDialog();
     auto* dialog = w.findChild<QDialog*>();
     QVERIFY(dialog);
     auto* list = dialog->findChild<QListWidget*>();
@@ -318,14 +319,14 @@ class MainWindowSamplesTest : public QObject {
     QVERIFY(open->isEnabled());
     open->click();
     QVERIFY(KeskTest::HandIdOf(list).isEmpty());
-    QVERIFY(w.currentSampleId.isEmpty());
-    QTRY_COMPARE(w.currentSampleId, QStringLiteral("cnc"));
+    QVERIFY(w.samples().currentSampleId.isEmpty());
+    QTRY_COMPARE(w.samples().currentSampleId, QStringLiteral("cnc"));
   }
 
   // With no sample beside the program the dialog lists none and says why Open is greyed.
   void theDialogOffersNoSampleThatIsNotThere() {
     MainWindow w;
-    w.OpenSampleDialog();
+    w.samples().OpenSampleDialog();
     auto* dialog = w.findChild<QDialog*>();
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QListWidget*>()->count(), 0);
@@ -364,13 +365,13 @@ class MainWindowReadingPanelsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.ShowViewportPage();
     w.projectRoot = copy;
-    w.NoteSampleDockAfterLayout();
-    QTRY_VERIFY(w.sampleDock->isVisible());
-    w.sampleDock->toggleViewAction()->trigger();
-    QVERIFY(w.sampleDock->isHidden());
+    w.samples().NoteSampleDockAfterLayout();
+    QTRY_VERIFY(w.samples().sampleDock->isVisible());
+    w.samples().sampleDock->toggleViewAction()->trigger();
+    QVERIFY(w.samples().sampleDock->isHidden());
     QCOMPARE(SamplesWinLayout().value("ReadingPanels/SampleDock/shown").toBool(), false);
-    w.NoteSampleDockAfterLayout();
-    QVERIFY(w.sampleDock->isHidden());
+    w.samples().NoteSampleDockAfterLayout();
+    QVERIFY(w.samples().sampleDock->isHidden());
   }
 
   // The key shows the manual wide enough to read, at the chapter it holds.
@@ -380,10 +381,10 @@ class MainWindowReadingPanelsTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.ShowViewportPage();
-    w.manualDock->toggleViewAction()->trigger();
-    QVERIFY(!w.manualDock->isHidden());
-    QCOMPARE(w.manualDock->shownChapter, QStringLiteral("README.md"));
-    QTRY_COMPARE(w.manualDock->width(), 560);
+    w.samples().manualDock->toggleViewAction()->trigger();
+    QVERIFY(!w.samples().manualDock->isHidden());
+    QCOMPARE(w.samples().manualDock->shownChapter, QStringLiteral("README.md"));
+    QTRY_COMPARE(w.samples().manualDock->width(), 560);
     QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
   }
 
@@ -399,11 +400,11 @@ class MainWindowReadingPanelsTest : public QObject {
     const int column = w.resultDock->width();
     QVERIFY(column != 560);
     QString why;
-    QVERIFY2(w.ShowManualAt("README.md", QString(), why), qPrintable(why));
+    QVERIFY2(w.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
     QCOMPARE(SamplesWinLayout().value("ReadingPanels/columnBeforeManual").toInt(), column);
-    QTRY_COMPARE(w.manualDock->width(), 560);
-    w.manualDock->toggleViewAction()->trigger();
-    QVERIFY(w.manualDock->isHidden());
+    QTRY_COMPARE(w.samples().manualDock->width(), 560);
+    w.samples().manualDock->toggleViewAction()->trigger();
+    QVERIFY(w.samples().manualDock->isHidden());
     QVERIFY(!SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
     QTRY_COMPARE(w.resultDock->width(), column);
   }

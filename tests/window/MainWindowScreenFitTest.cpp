@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -161,7 +162,7 @@ class MainWindowScreenFitTest : public QObject {
     QVERIFY(ScreenFitShown(window));
     QVERIFY(window.workspaces);
     QString why;
-    if (sketch) QVERIFY2(window.NewSketch("XY", why), qPrintable(why));
+    if (sketch) QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
     const QStringList names = window.workspaces->Names();
     QVERIFY(names.contains("Thermal"));
     for (const QString& name : names) {
@@ -386,10 +387,10 @@ class MainWindowLaptopFitTest : public QObject {
     }
     if (open.startsWith("sketch")) {
       // A hole drawn and picked: the sketch row shows its edits too.
-      QVERIFY2(window.NewSketch("XY", why), qPrintable(why));
+      QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
       window.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
       window.viewport->SetSketchPicks({1});
-      window.NoteSketch();
+      window.sketch().NoteSketch();
     }
     if (open == "part")
       QVERIFY(BodiesKit::OpenPart(window, folder,

@@ -3,6 +3,7 @@
 
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
+#include "window/TasksFamily.h"
 
 #include <QDockWidget>
 #include <QJsonArray>
@@ -17,8 +18,8 @@ namespace {
 // it is, without an act recorded.
 void ActsSketch(MainWindow& w, const QString& name) {
   QString why;
-  if (!w.NewSketch("XY", why)) qFatal("no sketch: %s", qPrintable(why));
-  w.sketchPanel->SetName(name);
+  if (!w.sketch().NewSketch("XY", why)) qFatal("no sketch: %s", qPrintable(why));
+  w.sketch().sketchPanel->SetName(name);
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ class MainWindowSketchActsTest : public QObject {
     doc.AddArc(SketchPointMm{40, 0}, 4, 0, 90);
     w.viewport->SetSketchPicks(picks);
     QString why;
-    QCOMPARE(w.SketchConstrain(command, 25, why), reason.isEmpty());
+    QCOMPARE(w.sketch().SketchConstrain(command, 25, why), reason.isEmpty());
     QCOMPARE(why, reason);
     if (!reason.isEmpty()) {
       QVERIFY(doc.constraints.empty());
@@ -92,17 +93,17 @@ class MainWindowSketchActsTest : public QObject {
       c.hasValue = i == 5;
       doc.AddConstraint(c);
     }
-    w.OpenSketchDoor("Sketch1");
+    w.sketch().OpenSketchDoor("Sketch1");
     w.viewport->SetSketchFiguresPicked({5, 2, 5});
     QString why;
-    QVERIFY2(w.SketchDeleteConstraints(why), qPrintable(why));
+    QVERIFY2(w.sketch().SketchDeleteConstraints(why), qPrintable(why));
     QCOMPARE(w.lastMessage, QStringLiteral("Constraints deleted: Block, Radius"));
     QCOMPARE(doc.constraints.size(), size_t(4));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
     QCOMPARE(SketchLogged(log).value(1), (QJsonObject{{"op", "sketch.remove"},
                                                       {"sketch", "Sketch1"},
                                                       {"constraints", QJsonArray{"c5", "c2"}}}));
-    QVERIFY(!w.SketchDeleteConstraints(why));
+    QVERIFY(!w.sketch().SketchDeleteConstraints(why));
     QCOMPARE(why, QStringLiteral("No constraint selected. Click its symbol first."));
   }
 
@@ -114,14 +115,14 @@ class MainWindowSketchActsTest : public QObject {
     doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
     doc.AddLine(SketchPointMm{10, 0}, SketchPointMm{10, 10});
     doc.AddConstraint(SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}});
-    w.sketchSessionIds = {2};
+    w.sketch().sketchSessionIds = {2};
     w.viewport->SetSketchPicks({1, 2});
     QString why;
-    QVERIFY(w.SketchDelete(why));
+    QVERIFY(w.sketch().SketchDelete(why));
     QCOMPARE(w.lastMessage, QStringLiteral("Deleted: 2 geometry, 1 constraints"));
-    QVERIFY(w.sketchSessionIds.isEmpty());
+    QVERIFY(w.sketch().sketchSessionIds.isEmpty());
     QVERIFY(doc.entities.empty());
-    QVERIFY(!w.SketchDelete(why));
+    QVERIFY(!w.sketch().SketchDelete(why));
     QCOMPARE(why, QStringLiteral("Nothing selected. Select the geometry to delete first."));
   }
 
@@ -136,12 +137,12 @@ class MainWindowSketchActsTest : public QObject {
     doc.AddConstraint(distance);
     doc.AddConstraint(SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}});
     QString why;
-    QVERIFY(w.SetSketchFigure(0, 12.5, why));
+    QVERIFY(w.sketch().SetSketchFigure(0, 12.5, why));
     QCOMPARE(w.lastMessage, QStringLiteral("Distance: 12.5 mm"));
     QCOMPARE(doc.constraints[0].value, 12.5);
-    QVERIFY(!w.SetSketchFigure(1, 3, why));
+    QVERIFY(!w.sketch().SetSketchFigure(1, 3, why));
     QCOMPARE(why, QStringLiteral("Horizontal has no value to change."));
-    QVERIFY(!w.SetSketchFigure(2, 3, why));
+    QVERIFY(!w.sketch().SetSketchFigure(2, 3, why));
     QCOMPARE(why, QStringLiteral("Dimension no longer exists."));
   }
 
@@ -156,7 +157,7 @@ class MainWindowSketchActsTest : public QObject {
     MainWindow w;
     ActsSketch(w, "Bracket");
     QString why;
-    QVERIFY(!w.SketchDraw(tool, 0, 0, 10, 0, why));
+    QVERIFY(!w.sketch().SketchDraw(tool, 0, 0, 10, 0, why));
     QCOMPARE(why, QStringLiteral("%1 cannot be drawn by dragging. Drag draws line, circle, rectangle, polygon, slot, "
                                  "tangent arc.")
                       .arg(tool));
@@ -172,10 +173,10 @@ class MainWindowSketchActsTest : public QObject {
     QCOMPARE(w.history->acts.last().title, QStringLiteral("Line in Bracket"));
     QCOMPARE(w.history->acts.last().detail,
              QStringLiteral("the sketch went from 0 pieces of geometry and 0 constraints to 1 and 0"));
-    w.sketchPanel->SetName(QString());
+    w.sketch().sketchPanel->SetName(QString());
     w.viewport->SetSketchPicks({1});
     QString why;
-    QVERIFY(w.SketchConstrain("Horizontal", 0, why));
+    QVERIFY(w.sketch().SketchConstrain("Horizontal", 0, why));
     QCOMPARE(w.history->acts.last().title, QStringLiteral("Constraint in the sketch"));
     QVERIFY(w.history->Undo());
     QCOMPARE(w.viewport->SketchNow().constraints.size(), size_t(0));
@@ -186,7 +187,7 @@ class MainWindowSketchActsTest : public QObject {
     QCOMPARE(w.history->UndoableCount(), 2);
     // The next act starts from what redo put back.
     w.viewport->SetSketchPicks({1});
-    QVERIFY(w.SketchDelete(why));
+    QVERIFY(w.sketch().SketchDelete(why));
     // The panel takes its shown name back when its field is empty.
     QCOMPARE(w.history->acts.last().title, QStringLiteral("Delete in NewSketch"));
     QCOMPARE(w.history->acts.last().detail,
@@ -202,11 +203,11 @@ class MainWindowSketchActsTest : public QObject {
     for (const QString& part : {QStringLiteral("Bracket"), QStringLiteral("Plate")}) {
       w.OpenEmptySession(folder.path(), part);
       QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
-      QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+      QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
       SketchDrawLine(w, 0, 0, 40, 0);
       if (part == QLatin1String("Plate")) break;
       SketchDrawLine(w, 40, 0, 40, 20);
-      w.CloseSketch();
+      w.sketch().CloseSketch();
       // The close waits for the sketch's solve on its way; the check is made again once closed.
       QTRY_VERIFY2_WITH_TIMEOUT(w.DocumentCount() == 1 || w.CloseDocument(w.CurrentDocument(), why, true),
                                 qPrintable(why), 20000);
@@ -229,9 +230,9 @@ class MainWindowSketchActsTest : public QObject {
     SketchFrame frame;
     frame.originMm = Vec3{1, 2, 3};
     w.viewport->StartSketchOnFace(frame, "face:Plane:400:0,0,20:0,0,1:-:6", "Sketch1");
-    w.sketchBaseline = w.viewport->SketchNow();
+    w.sketch().sketchBaseline = w.viewport->SketchNow();
     SketchDrawLine(w, 0, 0, 10, 0);
-    w.sketchSessionIds = {1};
+    w.sketch().sketchSessionIds = {1};
     SketchDrawLine(w, 10, 0, 10, 5);
     QVERIFY(w.history->Undo());
     const SketchDoc& doc = w.viewport->SketchNow();
@@ -239,7 +240,7 @@ class MainWindowSketchActsTest : public QObject {
     QCOMPARE(doc.frame, frame);
     QCOMPARE(doc.partSketchName, std::string("Sketch1"));
     QCOMPARE(doc.entities.size(), size_t(1));
-    QVERIFY(w.sketchSessionIds.isEmpty());
+    QVERIFY(w.sketch().sketchSessionIds.isEmpty());
   }
 
   // Closing the dock asks to finish; staying in the sketch brings the dock back.
@@ -247,21 +248,21 @@ class MainWindowSketchActsTest : public QObject {
     MainWindow w;
     ActsSketch(w, "Bracket");
     SketchDrawLine(w, 0, 0, 10, 0);
-    QVERIFY(!w.sketchDock->isHidden());
+    QVERIFY(!w.sketch().sketchDock->isHidden());
     // The check runs once the event is over, so the answer is set up after it.
     SketchBoxSeen seen;
-    w.sketchDock->hide();
-    emit w.sketchDock->visibilityChanged(false);
+    w.sketch().sketchDock->hide();
+    emit w.sketch().sketchDock->visibilityChanged(false);
     AnswerSketchBox("sketch.finish.cancel", &seen);
     QTRY_VERIFY(seen.seen);
-    QTRY_VERIFY(!w.sketchDock->isHidden());
-    QVERIFY(w.SketchOpen());
+    QTRY_VERIFY(!w.sketch().sketchDock->isHidden());
+    QVERIFY(w.sketch().SketchOpen());
     // Kept closed once the sketch is left.
-    w.sketchDock->hide();
-    emit w.sketchDock->visibilityChanged(false);
+    w.sketch().sketchDock->hide();
+    emit w.sketch().sketchDock->visibilityChanged(false);
     AnswerSketchBox("sketch.finish.discard", nullptr);
-    QTRY_VERIFY(!w.SketchOpen());
-    QVERIFY(w.sketchDock->isHidden());
+    QTRY_VERIFY(!w.sketch().SketchOpen());
+    QVERIFY(w.sketch().sketchDock->isHidden());
   }
 
   // The panel's Pad and Pocket: a drawn plane sketch on a live part becomes the Extrude
@@ -270,14 +271,14 @@ class MainWindowSketchActsTest : public QObject {
     MainWindow w;
     ActsSketch(w, "Bracket");
     SketchDrawLine(w, 0, 0, 10, 0);
-    emit w.sketchPanel->FeatureAsked("pocket", 7);
+    emit w.sketch().sketchPanel->FeatureAsked("pocket", 7);
     QCOMPARE(w.lastMessage, QStringLiteral("No sketch on a face. Open a sketch on a face first."));
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
     SketchFakePartSession(w);
-    emit w.sketchPanel->FeatureAsked("pocket", 7);
-    QVERIFY(!w.SketchOpen());
-    QCOMPARE(w.keptProfileName, QStringLiteral("Bracket"));
-    QCOMPARE(w.taskPanel->windowTitle(), QStringLiteral("Extrude"));
+    emit w.sketch().sketchPanel->FeatureAsked("pocket", 7);
+    QVERIFY(!w.sketch().SketchOpen());
+    QCOMPARE(w.sketch().keptProfileName, QStringLiteral("Bracket"));
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QStringLiteral("Extrude"));
   }
 
   void CtrlReturnFinishes() {
@@ -286,9 +287,10 @@ class MainWindowSketchActsTest : public QObject {
     ActsSketch(w, "Bracket");
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_Return, Qt::ControlModifier);
-    QTRY_VERIFY(!w.SketchOpen());
+    QTRY_VERIFY(!w.sketch().SketchOpen());
   }
 };
 
 KESK_TEST(MainWindowSketchActsTest)
 #include "MainWindowSketchActsTest.moc"
+#include "window/SketchFamily.h"

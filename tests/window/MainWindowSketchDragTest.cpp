@@ -54,8 +54,8 @@ class MainWindowSketchDragTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QApplication::setActiveWindow(w);
     QString why;
-    QVERIFY2(w->NewSketch("XY", why), qPrintable(why));
-    w->sketchPanel->SetName("Bracket");
+    QVERIFY2(w->sketch().NewSketch("XY", why), qPrintable(why));
+    w->sketch().sketchPanel->SetName("Bracket");
     QTRY_VERIFY2(w->viewport->verdict.canDraw, qPrintable(w->viewport->drawingSaid));
     w->viewport->FrameSketchView();
   }
@@ -118,7 +118,7 @@ class MainWindowSketchDragTest : public QObject {
     QFETCH(int, kind);
     QFETCH(double, radius);
     QString why;
-    QVERIFY2(w->SketchDraw(tool, 10, 10, 30, 10, why), qPrintable(why));
+    QVERIFY2(w->sketch().SketchDraw(tool, 10, 10, 30, 10, why), qPrintable(why));
     const SketchDoc& doc = w->viewport->SketchNow();
     QCOMPARE(doc.entities.size(), size_t(1));
     QCOMPARE(int(doc.entities[0].kind), kind);
@@ -131,7 +131,7 @@ class MainWindowSketchDragTest : public QObject {
   // line takes it and keeps Select.
   void PickBehindTheCamera() {
     QString why;
-    QVERIFY(w->SketchDraw("line", 0, 0, 40, 0, why));
+    QVERIFY(w->sketch().SketchDraw("line", 0, 0, 40, 0, why));
     w->viewport->SetSketchTool(SketchTool::Circle);
     Camera& camera = w->viewport->CameraNow();
     const Camera framed = camera;
@@ -141,12 +141,12 @@ class MainWindowSketchDragTest : public QObject {
     camera.pitch = 0.2f;
     camera.distance = 100;
     // The eye looks along -y from above y = 98 mm; y = 10 m lies behind it.
-    QVERIFY(!w->SketchPickAt(0, 10000, false, why));
+    QVERIFY(!w->sketch().SketchPickAt(0, 10000, false, why));
     QCOMPARE(why, QStringLiteral("0, 10000 mm on XY is behind the camera."));
     QCOMPARE(w->viewport->SketchToolNow(), SketchTool::Circle);
     QVERIFY(w->viewport->SketchPicksNow().isEmpty());
     camera = framed;
-    QVERIFY2(w->SketchPickAt(20, 0, false, why), qPrintable(why));
+    QVERIFY2(w->sketch().SketchPickAt(20, 0, false, why), qPrintable(why));
     QCOMPARE(w->viewport->SketchPicksNow(), QList<int>{1});
     QCOMPARE(w->viewport->SketchToolNow(), SketchTool::Select);
   }
@@ -224,7 +224,7 @@ class MainWindowSketchDragTest : public QObject {
     SketchDoc& doc = w->viewport->SketchNow();
     doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{40, 0});
     w->viewport->SetSketchPicks({1});
-    w->NoteSketch();
+    w->sketch().NoteSketch();
     QString why;
     QVERIFY2(w->OpenDimensionBox("Length", why), qPrintable(why));
     QTRY_COMPARE(QApplication::focusWidget(), Box());
@@ -247,7 +247,7 @@ class MainWindowSketchDragTest : public QObject {
     SketchDoc& doc = w->viewport->SketchNow();
     doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{40, 0});
     w->viewport->SetSketchPicks({1});
-    w->NoteSketch();
+    w->sketch().NoteSketch();
     QVERIFY2(w->OpenDimensionBox("Length", why), qPrintable(why));
     QVERIFY(w->TypeInDimensionBox("1 in", why));
     QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 20000);
@@ -263,3 +263,4 @@ class MainWindowSketchDragTest : public QObject {
 
 KESK_GL_TEST(MainWindowSketchDragTest)
 #include "MainWindowSketchDragTest.moc"
+#include "window/SketchFamily.h"

@@ -19,8 +19,8 @@ namespace {
 // A plane sketch with two lines: 1 from (0, 0) to (10, 0), 2 from (10, 0) to (10, 10).
 void EditSketchOpen(MainWindow& w) {
   QString why;
-  if (!w.NewSketch("XY", why)) qFatal("no sketch: %s", qPrintable(why));
-  w.sketchPanel->SetName("Bracket");
+  if (!w.sketch().NewSketch("XY", why)) qFatal("no sketch: %s", qPrintable(why));
+  w.sketch().sketchPanel->SetName("Bracket");
   SketchDrawLine(w, 0, 0, 10, 0);
   SketchDrawLine(w, 10, 0, 10, 10);
 }
@@ -90,11 +90,11 @@ class MainWindowSketchEditTest : public QObject {
     w.viewport->SetSketchClickPoint(command == "trim" ? SketchPointMm{5, 0.25} : SketchPointMm{5, 0});
     QString why;
     bool sent = false;
-    if (command == "trim") sent = w.TrimSketch(why);
-    if (command == "extend") sent = w.ExtendSketch(why);
-    if (command == "offset 3") sent = w.OffsetSketch(why);
-    if (command == "mirror") sent = w.MirrorSketch(why);
-    if (command == "construction") sent = w.ToggleSketchConstruction(why);
+    if (command == "trim") sent = w.sketch().TrimSketch(why);
+    if (command == "extend") sent = w.sketch().ExtendSketch(why);
+    if (command == "offset 3") sent = w.sketch().OffsetSketch(why);
+    if (command == "mirror") sent = w.sketch().MirrorSketch(why);
+    if (command == "construction") sent = w.sketch().ToggleSketchConstruction(why);
     QVERIFY2(sent, qPrintable(why));
     QTRY_VERIFY2_WITH_TIMEOUT(trail.said.contains(said), qPrintable(trail.said.join(" | ")), 30000);
     // "3" is millimetres at once: the sketch verb is the only run.
@@ -102,7 +102,7 @@ class MainWindowSketchEditTest : public QObject {
     if (command == "mirror") QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(3));
     if (command == "construction") QVERIFY(w.viewport->SketchNow().entities[0].construction);
     // The edit is one act; undo puts the sketch before it back.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
     QCOMPARE(w.history->acts.last().title, QStringLiteral("%1 in Bracket").arg(command == "mirror" ? "Line" : "Edit"));
     QVERIFY(w.history->Undo());
     QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(2));
@@ -138,14 +138,14 @@ class MainWindowSketchEditTest : public QObject {
     w.viewport->SetSketchPicks(picks);
     QString why;
     bool sent = true;
-    if (command == "trim") sent = w.TrimSketch(why);
-    if (command == "fillet") sent = w.FilletSketch(why);
-    if (command == "mirror 1") sent = w.MirrorSketchAbout("1", why);
-    if (command == "construction") sent = w.ToggleSketchConstruction(why);
-    if (command == "dxf") sent = w.ImportDxfFile("/nowhere/a.dxf", why);
+    if (command == "trim") sent = w.sketch().TrimSketch(why);
+    if (command == "fillet") sent = w.sketch().FilletSketch(why);
+    if (command == "mirror 1") sent = w.sketch().MirrorSketchAbout("1", why);
+    if (command == "construction") sent = w.sketch().ToggleSketchConstruction(why);
+    if (command == "dxf") sent = w.sketch().ImportDxfFile("/nowhere/a.dxf", why);
     if (command == "solving") {
-      w.sketchSolving = true;
-      sent = w.MirrorSketchAbout("X", why);
+      w.sketch().sketchSolving = true;
+      sent = w.sketch().MirrorSketchAbout("X", why);
     }
     QVERIFY(!sent);
     QCOMPARE(why, reason);
@@ -158,12 +158,12 @@ class MainWindowSketchEditTest : public QObject {
     EditSketchOpen(w);
     // The drawing asked for a solve soon; on a slow machine it would start the moment
     // the refusal lands and write its own note over the refusal's.
-    w.sketchSolveTimer->stop();
+    w.sketch().sketchSolveTimer->stop();
     w.viewport->SetSketchPicks({1, 2});
     QString why;
-    QVERIFY(w.MirrorSketchAbout("7", why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
-    QCOMPARE(w.sketchSolverNote, QStringLiteral("cad sketch could not mirror: there is no line 7 to mirror about"));
+    QVERIFY(w.sketch().MirrorSketchAbout("7", why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QCOMPARE(w.sketch().sketchSolverNote, QStringLiteral("cad sketch could not mirror: there is no line 7 to mirror about"));
     QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(2));
   }
 
@@ -181,7 +181,7 @@ class MainWindowSketchEditTest : public QObject {
     MainWindow w;
     EditSketchOpen(w);
     QString why;
-    QVERIFY2(w.ImportDxfFile(drawing, why), qPrintable(why));
+    QVERIFY2(w.sketch().ImportDxfFile(drawing, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QStringLiteral("imported 1 line from -x.dxf"), 20000);
     QCOMPARE(EditRuns(log).value(0), (QStringList{"--import", "./-x.dxf"}));
     const SketchEntity& line = w.viewport->SketchNow().entities.back();
@@ -197,17 +197,17 @@ class MainWindowSketchEditTest : public QObject {
     SketchEnv logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     SketchFrame frame;
     frame.originMm = Vec3{0, 0, 20};
     w.viewport->StartSketchOnFace(frame, "face:Plane:400:0,0,20:0,0,1:-:6", "Sketch1");
-    w.OpenSketchDoor("Sketch1");
+    w.sketch().OpenSketchDoor("Sketch1");
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
-    QVERIFY(w.SolveSketch(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QVERIFY(w.sketch().SolveSketch(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
     w.viewport->SetSketchPicks({1});
     // The session answers late from here, so the edit's sentence stands a while.
-    QVERIFY2(w.ToggleSketchConstruction(why), qPrintable(why));
+    QVERIFY2(w.sketch().ToggleSketchConstruction(why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(w.viewport->SketchNow().entities[0].construction, true, 20000);
     const QStringList ops = SketchLoggedOps(log);
     QCOMPARE(ops.mid(ops.indexOf("sketch.construction"), 2), (QStringList{"sketch.construction", "sketch.document"}));
@@ -215,9 +215,9 @@ class MainWindowSketchEditTest : public QObject {
     QVERIFY(doc.onFace);
     QCOMPARE(doc.frame, frame);
     QVERIFY(doc.entities[0].construction);
-    QCOMPARE(w.sketchSessionIds, (QSet<int>{1}));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
-    QVERIFY(!w.ImportDxfFile(log, why));
+    QCOMPARE(w.sketch().sketchSessionIds, (QSet<int>{1}));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QVERIFY(!w.sketch().ImportDxfFile(log, why));
     QCOMPARE(why, QStringLiteral("Import DXF works on a sketch on a plane; this sketch stands on a face."));
   }
 
@@ -238,7 +238,7 @@ class MainWindowSketchEditTest : public QObject {
     QFETCH(QString, text);
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     SketchDoc& doc = w.viewport->SketchNow();
     if (shape == "circle") doc.AddCircle(SketchPointMm{0, 0}, 5, false);
     if (shape == "leftward") doc.AddLine(SketchPointMm{12.5, 0}, SketchPointMm{0, 0});
@@ -247,7 +247,7 @@ class MainWindowSketchEditTest : public QObject {
       doc.AddLine(SketchPointMm{10, 0}, SketchPointMm{10, 10});
     }
     w.viewport->SetSketchPicks(shape == "corner" ? QList<int>{1, 2} : QList<int>{1});
-    w.NoteSketch();
+    w.sketch().NoteSketch();
     QVERIFY2(w.OpenDimensionBox(kind, why), qPrintable(why));
     QCOMPARE(EditBox(w)->text(), text);
     QCOMPARE(EditBox(w)->selectedText(), text.section(' ', 0, 0));
@@ -262,13 +262,13 @@ class MainWindowSketchEditTest : public QObject {
   void AngleOfACircleIsRefused() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
     w.viewport->SetSketchPicks({1});
-    w.NoteSketch();
+    w.sketch().NoteSketch();
     QVERIFY(!w.OpenDimensionBox("Angle", why));
     QWidget* holder = nullptr;
-    QWidget* angle = w.sketchPanel->Control("Angle", &holder);
+    QWidget* angle = w.sketch().sketchPanel->Control("Angle", &holder);
     QCOMPARE(why, (holder ? holder : angle)->toolTip());
     QVERIFY(!why.isEmpty());
   }
@@ -290,10 +290,10 @@ class MainWindowSketchEditTest : public QObject {
     QFETCH(QString, refused);
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
     w.viewport->SetSketchPicks({1});
-    w.NoteSketch();
+    w.sketch().NoteSketch();
     QVERIFY2(w.OpenDimensionBox("Length", why), qPrintable(why));
     QVERIFY(w.TypeInDimensionBox(typed, why));
     const SketchDoc& doc = w.viewport->SketchNow();
@@ -313,11 +313,11 @@ class MainWindowSketchEditTest : public QObject {
   void AngleBoxTakesNoOtherUnit() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
     w.viewport->SketchNow().AddLine(SketchPointMm{10, 0}, SketchPointMm{10, 10});
     w.viewport->SetSketchPicks({1, 2});
-    w.NoteSketch();
+    w.sketch().NoteSketch();
     QVERIFY2(w.OpenDimensionBox("Angle", why), qPrintable(why));
     QVERIFY(w.TypeInDimensionBox("45 rad", why));
     QCOMPARE(w.lastMessage, QStringLiteral("45 rad is not a number."));
@@ -331,10 +331,10 @@ class MainWindowSketchEditTest : public QObject {
   void StaleConversionIsDropped() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
     w.viewport->SetSketchPicks({1});
-    w.NoteSketch();
+    w.sketch().NoteSketch();
     QVERIFY(w.OpenDimensionBox("Length", why));
     QVERIFY(w.TypeInDimensionBox("1 in", why));
     QVERIFY(!EditBox(w)->isHidden());
@@ -347,10 +347,10 @@ class MainWindowSketchEditTest : public QObject {
   void EscapePutsTheBoxAway() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
     w.viewport->SetSketchPicks({1});
-    w.NoteSketch();
+    w.sketch().NoteSketch();
     QVERIFY(w.OpenDimensionBox("Length", why));
     QTest::keyClick(EditBox(w), Qt::Key_Escape);
     QVERIFY(EditBox(w)->isHidden());
@@ -363,3 +363,4 @@ class MainWindowSketchEditTest : public QObject {
 
 KESK_TEST(MainWindowSketchEditTest)
 #include "MainWindowSketchEditTest.moc"
+#include "window/SketchFamily.h"

@@ -7,6 +7,8 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
+#include "window/TasksFamily.h"
 
 #include <QDockWidget>
 #include <QImage>
@@ -76,13 +78,13 @@ class MainWindowSketchFinishedTest : public QObject {
     w.OpenEmptySession(folder.path(), "Bracket");
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QString why;
-    QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(w, 0, 0, 40, 0);
     SketchDrawLine(w, 40, 0, 40, 20);
     SketchDrawLine(w, 40, 20, 0, 20);
     SketchDrawLine(w, 0, 20, 0, 0);
-    w.FinishSketch();
-    QVERIFY(!w.SketchOpen());
+    w.sketch().FinishSketch();
+    QVERIFY(!w.sketch().SketchOpen());
 
     // The tree lists it under the part with the sketch glyph and says what it waits for.
     QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
@@ -101,8 +103,8 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(FinishedSketchBlueAt(*w.viewport, image, {40, 10, 0}));
     QVERIFY(!FinishedSketchBlueAt(*w.viewport, image, {20, 10, 0}));
 
-    QVERIFY2(w.ExtrudeFromSketch(false, why), qPrintable(why));
-    auto* dialog = qobject_cast<ExtrudeDialog*>(w.taskPanel->widget());
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    auto* dialog = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
     QVERIFY(dialog);
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
                               20000);
@@ -111,7 +113,7 @@ class MainWindowSketchFinishedTest : public QObject {
 
     if (extruded) {
       dialog->ok->click();
-      QTRY_VERIFY_WITH_TIMEOUT(w.keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
       QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(),
                                 QString("pad"), 20000);
       QTRY_COMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}));

@@ -22,8 +22,8 @@ namespace {
 void SketchRunsOpen(MainWindow& w, const QString& folder, const QString& name) {
   w.projectRoot = folder;
   QString why;
-  if (!w.NewSketch("XY", why)) qFatal("no sketch: %s", qPrintable(why));
-  w.sketchPanel->SetName(name);
+  if (!w.sketch().NewSketch("XY", why)) qFatal("no sketch: %s", qPrintable(why));
+  w.sketch().sketchPanel->SetName(name);
 }
 
 QByteArray SketchRunsRead(const QString& path) {
@@ -76,7 +76,7 @@ bool SketchRunsAct(MainWindow& w, const QString& act, QString& why) {
   QList<int> picks;
   for (const QString& pick : picked) picks << pick.toInt();
   w.viewport->SetSketchPicks(picks);
-  return w.SketchConstrain(parts.value(1), parts.value(2).toDouble(), why);
+  return w.sketch().SketchConstrain(parts.value(1), parts.value(2).toDouble(), why);
 }
 
 // A figure of the drawing as solved: "length 1", "dx 1", "dy 1", "radius 1", "heading 1"
@@ -169,9 +169,9 @@ class MainWindowSketchRunsTest : public QObject {
                                              tenLong};
     for (int i = 0; i < constraints; ++i) w.viewport->SketchNow().AddConstraint(line[size_t(i)]);
     QString why;
-    QVERIFY2(w.SolveSketch(why), qPrintable(why));
-    QVERIFY(w.sketchSolving);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
+    QVERIFY(w.sketch().sketchSolving);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.viewport->SketchSolutionNow().dof, dof);
     if (constraints > 0) QCOMPARE(QString::fromStdString(w.viewport->SketchNow().constraints[0].name), QStringLiteral("c1"));
@@ -245,9 +245,9 @@ class MainWindowSketchRunsTest : public QObject {
     const SketchDoc before = w.viewport->SketchNow();
     QString why;
     for (const QString& act : acts) QVERIFY2(SketchRunsAct(w, act, why), qPrintable(why));
-    QVERIFY2(w.SolveSketch(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
-    QVERIFY2(w.sketchSolverNote.isEmpty(), qPrintable(w.sketchSolverNote));
+    QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QVERIFY2(w.sketch().sketchSolverNote.isEmpty(), qPrintable(w.sketch().sketchSolverNote));
     QVERIFY(w.viewport->SketchSolutionNow().conflicting.isEmpty());
     for (qsizetype i = 0; i < figures.size(); ++i) {
       const double figure = SketchRunsFigure(w.viewport->SketchNow(), before, figures[i]);
@@ -267,8 +267,8 @@ class MainWindowSketchRunsTest : public QObject {
     QString why;
     for (const QString& act : QStringList{"1|Horizontal", "1|DistanceX|80", "1||60"})
       QVERIFY2(SketchRunsAct(w, act, why), qPrintable(why));
-    QVERIFY2(w.SolveSketch(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
     QCOMPARE(w.lastMessage, QStringLiteral("Over defined: remove a conflicting constraint"));
     const SketchSolution solution = w.viewport->SketchSolutionNow();
     QCOMPARE(solution.conflicting, (QStringList{"c2", "c3"}));
@@ -285,19 +285,19 @@ class MainWindowSketchRunsTest : public QObject {
     const QString log = dir.filePath("verb.log");
     SketchEnv logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow w;
-    w.sketchSolveSoonMs = 1;
+    w.sketch().sketchSolveSoonMs = 1;
     SketchRunsOpen(w, dir.path(), "Bracket");
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{5, 0});
     QString why;
-    QVERIFY(w.SolveSketch(why));
-    QVERIFY(!w.SolveSketch(why));
+    QVERIFY(w.sketch().SolveSketch(why));
+    QVERIFY(!w.sketch().SolveSketch(why));
     QCOMPARE(why, QStringLiteral("Solving sketch..."));
-    w.AskSolveSoon();
-    QVERIFY(w.sketchSolveAgain);
-    QVERIFY(!w.sketchSolveTimer->isActive());
+    w.sketch().AskSolveSoon();
+    QVERIFY(w.sketch().sketchSolveAgain);
+    QVERIFY(!w.sketch().sketchSolveTimer->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(SketchLogged(log).size(), 2, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
-    QVERIFY(!w.sketchSolveAgain);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QVERIFY(!w.sketch().sketchSolveAgain);
   }
 
   // A sketch on a face is solved through its session: without one nothing runs.
@@ -310,9 +310,9 @@ class MainWindowSketchRunsTest : public QObject {
     w.viewport->StartSketchOnFace(SketchFrame{}, "face:Plane:200:0,0,5:0,0,1:-:6", "Sketch1");
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{5, 0});
     QString why;
-    QVERIFY(!w.SolveSketch(why));
+    QVERIFY(!w.sketch().SolveSketch(why));
     QCOMPARE(why, QStringLiteral("no sketch session is open in this window, so there is nothing to draw through"));
-    QVERIFY(!w.sketchSolving);
+    QVERIFY(!w.sketch().sketchSolving);
     QVERIFY(!QFileInfo::exists(log));
   }
 
@@ -336,11 +336,11 @@ class MainWindowSketchRunsTest : public QObject {
     SketchDrawLine(w, 10, 0, 10, 10);
     SketchDrawLine(w, 10, 10, 0, 10);
     SketchDrawLine(w, 0, 10, 0, 0);
-    w.sketchPanel->SetPadForSave(pad);
-    w.sketchPanel->SetFeatureDepthMm(25);
+    w.sketch().sketchPanel->SetPadForSave(pad);
+    w.sketch().sketchPanel->SetFeatureDepthMm(25);
     QString why;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    QVERIFY2(w.SaveSketch(why), qPrintable(why));
+    QVERIFY2(w.sketch().SaveSketch(why), qPrintable(why));
     QCOMPARE(Engine::ProjectRoot(), rootBefore);
     QCOMPARE(w.lastMessage, QStringLiteral("writing Bracket.sketch.json through the sketch solver"));
     const QJsonObject written = QJsonDocument::fromJson(SketchRunsRead(dir.filePath("Bracket.sketch.json"))).object();
@@ -352,22 +352,22 @@ class MainWindowSketchRunsTest : public QObject {
     QVERIFY(loaded.wait(20000));
     QCOMPARE(Engine::ProjectRoot(), rootBefore);
     QVERIFY(QFileInfo::exists(dir.filePath("Bracket.cadsketch.json")));
-    QCOMPARE(w.sketchFilePath, dir.filePath("Bracket.sketch.json"));
-    QCOMPARE(w.sketchWrotePath, QStringLiteral("Bracket.sketch.json"));
+    QCOMPARE(w.sketch().sketchFilePath, dir.filePath("Bracket.sketch.json"));
+    QCOMPARE(w.sketch().sketchWrotePath, QStringLiteral("Bracket.sketch.json"));
     const QString said = "the stand-in solver left 16 degrees of freedom; wrote Bracket.sketch.json";
     if (pad) {
-      QCOMPARE(w.sketchStepPath, QStringLiteral("Bracket.sketch.step"));
-      QCOMPARE(w.sketchVolumeMm3, 2500.0);
+      QCOMPARE(w.sketch().sketchStepPath, QStringLiteral("Bracket.sketch.step"));
+      QCOMPARE(w.sketch().sketchVolumeMm3, 2500.0);
       QVERIFY(QFileInfo::exists(dir.filePath("Bracket.sketch.step")));
       // The pad opened the saved sketch on the part session, which closed sketch mode.
       QCOMPARE(w.partInHand.paddedSketch, QStringLiteral("Bracket"));
       QCOMPARE(w.partInHand.padHeightMm, 25.0);
-      QVERIFY(!w.SketchOpen());
+      QVERIFY(!w.sketch().SketchOpen());
     } else {
-      QCOMPARE(w.sketchStepPath, QString());
-      QCOMPARE(w.sketchVolumeMm3, -1.0);
+      QCOMPARE(w.sketch().sketchStepPath, QString());
+      QCOMPARE(w.sketch().sketchVolumeMm3, -1.0);
       QCOMPARE(w.lastMessage, said);
-      QVERIFY(w.SketchOpen());
+      QVERIFY(w.sketch().SketchOpen());
       bool checked = false;
       for (const Feedback::Entry& entry : Feedback::For(&w)->entries) checked |= entry.text.contains(mismatch);
       QVERIFY(checked);
@@ -395,13 +395,13 @@ class MainWindowSketchRunsTest : public QObject {
     SketchDrawLine(w, 0, 20, 0, 0);
     QVERIFY(w.extrudeAction->isEnabled());
     QVERIFY(!w.extrudeCutAction->isEnabled());
-    QCOMPARE(w.WhyNoExtrudeFromSketch(true),
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(true),
              QString("No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch."));
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.extrudeAction->trigger();
     QVERIFY(loaded.wait(20000));
     QTRY_COMPARE(w.partInHand.paddedSketch, QStringLiteral("Plate"));
-    QVERIFY(!w.SketchOpen());
+    QVERIFY(!w.sketch().SketchOpen());
     QVERIFY(QFileInfo::exists(dir.filePath("Plate.sketch.step")));
   }
 
@@ -410,21 +410,21 @@ class MainWindowSketchRunsTest : public QObject {
     QTemporaryDir dir;
     MainWindow w;
     SketchRunsOpen(w, dir.path(), "Bracket");
-    w.sketchPanel->SetPadForSave(false);
+    w.sketch().sketchPanel->SetPadForSave(false);
     SketchDrawLine(w, 0, 0, 10, 0);
     QString why;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    QVERIFY(w.SaveSketch(why));
+    QVERIFY(w.sketch().SaveSketch(why));
     QVERIFY(loaded.wait(20000));
     SketchDrawLine(w, 10, 0, 10, 10);
     SketchBoxSeen seen;
     AnswerSketchBox("sketch.finish.cancel", &seen);
-    w.FinishSketch();
+    w.sketch().FinishSketch();
     QVERIFY(seen.seen);
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
     w.viewport->SketchNow().entities.pop_back();
-    w.FinishSketch();
-    QVERIFY(!w.SketchOpen());
+    w.sketch().FinishSketch();
+    QVERIFY(!w.sketch().SketchOpen());
   }
 
   // Names are checked by the save itself: they become file names and an operand.
@@ -441,12 +441,12 @@ class MainWindowSketchRunsTest : public QObject {
     SketchRunsOpen(w, dir.path(), name);
     SketchDrawLine(w, 0, 0, 10, 0);
     QString why;
-    QVERIFY(!w.SaveSketch(why));
+    QVERIFY(!w.sketch().SaveSketch(why));
     QCOMPARE(why, QStringLiteral("the engine takes a name that starts with a letter and holds letters, digits, "
                                  "dashes and underscores, up to sixty four; %1 is not one")
                       .arg(name));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    QVERIFY(!w.sketchSolving);
+    QVERIFY(!w.sketch().sketchSolving);
   }
 
   // What lies at the file's path is left whole when it cannot be written.
@@ -457,14 +457,14 @@ class MainWindowSketchRunsTest : public QObject {
     SketchDrawLine(w, 0, 0, 10, 0);
     QVERIFY(QDir(dir.path()).mkdir("Bracket.sketch.json"));
     QString why;
-    QVERIFY(!w.SaveSketch(why));
+    QVERIFY(!w.sketch().SaveSketch(why));
     QVERIFY2(why.startsWith(dir.filePath("Bracket.sketch.json") + " would not open for writing: "), qPrintable(why));
     QVERIFY(QFileInfo(dir.filePath("Bracket.sketch.json")).isDir());
-    QVERIFY(!w.sketchSolving);
+    QVERIFY(!w.sketch().sketchSolving);
 
-    w.sketchPanel->SetName("Full");
+    w.sketch().sketchPanel->SetName("Full");
     QVERIFY(QFile::link("/dev/full", dir.filePath("Full.sketch.json")));
-    QVERIFY(!w.SaveSketch(why));
+    QVERIFY(!w.sketch().SaveSketch(why));
     QCOMPARE(why, dir.filePath("Full.sketch.json") + " would not open for writing: it leads outside the project folder");
     QCOMPARE(QFileInfo(dir.filePath("Full.sketch.json")).symLinkTarget(), QStringLiteral("/dev/full"));
     QVERIFY(!QFileInfo::exists(dir.filePath("Full.cadsketch.json")));
@@ -477,11 +477,11 @@ class MainWindowSketchRunsTest : public QObject {
     SketchRunsOpen(w, dir.path(), "Bracket");
     SketchDrawLine(w, 0, 0, 10, 0);
     QString why;
-    QVERIFY(w.SolveSketch(why));
-    QVERIFY(!w.SaveSketch(why));
+    QVERIFY(w.sketch().SolveSketch(why));
+    QVERIFY(!w.sketch().SaveSketch(why));
     QCOMPARE(why, QStringLiteral("the kernel is busy with this sketch now"));
     QVERIFY(!QFileInfo::exists(dir.filePath("Bracket.sketch.json")));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
   }
 
   void OpenSketchFileSaysWhatItHolds() {
@@ -495,28 +495,29 @@ class MainWindowSketchRunsTest : public QObject {
     file.write(QJsonDocument(SketchToJson(doc, "Bracket", SketchSolid{true, 40})).toJson());
     file.close();
     MainWindow w;
-    w.sketchPanel->SetPadForSave(false);
+    w.sketch().sketchPanel->SetPadForSave(false);
     QString why;
-    QVERIFY2(w.OpenSketchFile(path, why), qPrintable(why));
+    QVERIFY2(w.sketch().OpenSketchFile(path, why), qPrintable(why));
     QCOMPARE(w.lastMessage, QStringLiteral("Opened Bracket: 1 piece of geometry and 3 constraints"));
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
     QCOMPARE(w.viewport->SketchNow().entities, doc.entities);
-    QCOMPARE(w.sketchPanel->WantedName(), QStringLiteral("Bracket"));
-    QVERIFY(!w.sketchPanel->PadWanted());
-    QVERIFY(!w.SketchUnsaved());
+    QCOMPARE(w.sketch().sketchPanel->WantedName(), QStringLiteral("Bracket"));
+    QVERIFY(!w.sketch().sketchPanel->PadWanted());
+    QVERIFY(!w.sketch().SketchUnsaved());
     // Closing what was opened asks nothing: the file holds it.
-    w.FinishSketch();
-    QVERIFY(!w.SketchOpen());
+    w.sketch().FinishSketch();
+    QVERIFY(!w.sketch().SketchOpen());
 
     const QString array = dir.filePath("List.sketch.json");
     QFile list(array);
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write("[1, 2]");
     list.close();
-    QVERIFY(!w.OpenSketchFile(array, why));
+    QVERIFY(!w.sketch().OpenSketchFile(array, why));
     QCOMPARE(why, QStringLiteral("List.sketch.json did not read as a sketch: no error occurred"));
   }
 };
 
 KESK_TEST(MainWindowSketchRunsTest)
 #include "MainWindowSketchRunsTest.moc"
+#include "window/SketchFamily.h"

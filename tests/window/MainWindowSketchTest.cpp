@@ -4,6 +4,7 @@
 
 #include "sketch/SketchPanel.h"
 #include "window/ProjectFamily.h"
+#include "window/TasksFamily.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -26,31 +27,31 @@ class MainWindowSketchTest : public QObject {
   // have held had it been there all along.
   void PanelMadeWhenFirstReached() {
     MainWindow w;
-    QVERIFY(w.sketchDock && w.sketchDock->isHidden());
-    QCOMPARE(w.sketchDock->objectName(), QString("SketchDock"));
-    QVERIFY(!w.sketchPanel.Made() && !w.findChild<SketchPanel*>());
+    QVERIFY(w.sketch().sketchDock && w.sketch().sketchDock->isHidden());
+    QCOMPARE(w.sketch().sketchDock->objectName(), QString("SketchDock"));
+    QVERIFY(!w.sketch().sketchPanel.Made() && !w.findChild<SketchPanel*>());
     // Shown first the name a new window's sketch would take, the panel keeps it.
-    w.NoteSketch();
+    w.sketch().NoteSketch();
     w.project().workingSet.name = "Bracket";
-    w.NoteSketch();
-    QVERIFY(!w.sketchPanel.Made());
-    SketchPanel* panel = w.sketchPanel;
-    QVERIFY(panel && w.sketchDock->isAncestorOf(panel));
+    w.sketch().NoteSketch();
+    QVERIFY(!w.sketch().sketchPanel.Made());
+    SketchPanel* panel = w.sketch().sketchPanel;
+    QVERIFY(panel && w.sketch().sketchDock->isAncestorOf(panel));
     QCOMPARE(panel->WantedName(), QString("NewSketch"));
   }
 
   void PanelMadeWhenItsDockShows() {
     MainWindow w;
-    QVERIFY(!w.sketchPanel.Made());
-    w.sketchDock->show();
-    QVERIFY(w.sketchPanel.Made() && w.sketchDock->isAncestorOf(w.sketchPanel.Made()));
+    QVERIFY(!w.sketch().sketchPanel.Made());
+    w.sketch().sketchDock->show();
+    QVERIFY(w.sketch().sketchPanel.Made() && w.sketch().sketchDock->isAncestorOf(w.sketch().sketchPanel.Made()));
   }
 
   // Made once the loop turns, the panel's menu entries say its reasons without a menu
   // being opened first.
   void PanelMadeOnceTheLoopTurns() {
     MainWindow w;
-    QTRY_VERIFY(w.sketchPanel.Made());
+    QTRY_VERIFY(w.sketch().sketchPanel.Made());
     const QAction* line = MenusTestKit::EntryById(&w, "sketch.geometry.line");
     QVERIFY(line);
     QVERIFY(!line->isEnabled());
@@ -88,20 +89,20 @@ class MainWindowSketchTest : public QObject {
     w.project().workingSet.name = project;
     if (folder) w.projectRoot = dir.path();
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
-    QVERIFY(w.SketchOpen());
-    QCOMPARE(w.sketchPanel->WantedName(), name);
+    QVERIFY(w.sketch().NewSketch("XY", why));
+    QVERIFY(w.sketch().SketchOpen());
+    QCOMPARE(w.sketch().sketchPanel->WantedName(), name);
     QCOMPARE(w.lastMessage, QStringLiteral("%1 on XY").arg(name));
-    QVERIFY(!w.sketchDock->isHidden());
-    QVERIFY(w.sketchCorner->isVisible() || !w.isVisible());
+    QVERIFY(!w.sketch().sketchDock->isHidden());
+    QVERIFY(w.sketch().sketchCorner->isVisible() || !w.isVisible());
   }
 
   void NewSketchRefusesAPlaneNotNamedExactly() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.NewSketch("xy", why));
+    QVERIFY(!w.sketch().NewSketch("xy", why));
     QCOMPARE(why, QStringLiteral("Plane xy not found. Pick XY, XZ or YZ."));
-    QVERIFY(!w.SketchOpen());
+    QVERIFY(!w.sketch().SketchOpen());
   }
 
   // The corner sits centred at the top of the viewport, follows its size and names the
@@ -110,33 +111,33 @@ class MainWindowSketchTest : public QObject {
     MainWindow w;
     w.show();
     QString why;
-    QVERIFY(w.NewSketch("XZ", why));
-    w.sketchCorner->setFixedWidth(300);
+    QVERIFY(w.sketch().NewSketch("XZ", why));
+    w.sketch().sketchCorner->setFixedWidth(300);
     w.viewport->resize(1200, 700);
-    QTRY_COMPARE(w.sketchCorner->pos(), QPoint(450, 10));
-    QVERIFY(w.sketchCorner->isVisible());
+    QTRY_COMPARE(w.sketch().sketchCorner->pos(), QPoint(450, 10));
+    QVERIFY(w.sketch().sketchCorner->isVisible());
     w.viewport->resize(1000, 700);
-    QTRY_COMPARE(w.sketchCorner->pos(), QPoint(350, 10));
-    QCOMPARE(w.sketchCornerName->text(), QStringLiteral("Editing NewSketch"));
-    w.sketchPanel->SetName(QString());
-    w.NoteSketch();
-    QCOMPARE(w.sketchCornerName->text(), QStringLiteral("Editing Sketch"));
-    w.CloseSketch();
-    QVERIFY(!w.sketchCorner->isVisible());
-    QVERIFY(w.sketchDock->isHidden());
+    QTRY_COMPARE(w.sketch().sketchCorner->pos(), QPoint(350, 10));
+    QCOMPARE(w.sketch().sketchCornerName->text(), QStringLiteral("Editing NewSketch"));
+    w.sketch().sketchPanel->SetName(QString());
+    w.sketch().NoteSketch();
+    QCOMPARE(w.sketch().sketchCornerName->text(), QStringLiteral("Editing Sketch"));
+    w.sketch().CloseSketch();
+    QVERIFY(!w.sketch().sketchCorner->isVisible());
+    QVERIFY(w.sketch().sketchDock->isHidden());
     QCOMPARE(w.lastMessage, QStringLiteral("Sketch closed"));
   }
 
   void CornerButtonsFinishAndCancel() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
-    w.sketchCorner->findChild<QPushButton*>("SketchCornerFinish")->click();
-    QVERIFY(!w.SketchOpen());
-    QVERIFY(w.NewSketch("XY", why));
-    w.sketchCorner->findChild<QPushButton*>("SketchCornerCancel")->click();
-    QVERIFY(!w.SketchOpen());
-    QCOMPARE(KeskTest::HandIdOf(w.sketchCorner->findChild<QPushButton*>("SketchCornerFinish")),
+    QVERIFY(w.sketch().NewSketch("XY", why));
+    w.sketch().sketchCorner->findChild<QPushButton*>("SketchCornerFinish")->click();
+    QVERIFY(!w.sketch().SketchOpen());
+    QVERIFY(w.sketch().NewSketch("XY", why));
+    w.sketch().sketchCorner->findChild<QPushButton*>("SketchCornerCancel")->click();
+    QVERIFY(!w.sketch().SketchOpen());
+    QCOMPARE(KeskTest::HandIdOf(w.sketch().sketchCorner->findChild<QPushButton*>("SketchCornerFinish")),
              QStringLiteral("sketch-corner.finish"));
   }
 
@@ -153,17 +154,17 @@ class MainWindowSketchTest : public QObject {
     QFETCH(bool, stillOpen);
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     SketchDrawLine(w, 0, 0, 10, 0);
     SketchBoxSeen seen;
     AnswerSketchBox(answer, &seen);
-    w.FinishSketch();
+    w.sketch().FinishSketch();
     QVERIFY(seen.seen);
     QCOMPARE(seen.title, QStringLiteral("Unsaved Sketch"));
     QCOMPARE(seen.text, QStringLiteral("Unsaved work in this sketch"));
     QCOMPARE(seen.informative,
              QStringLiteral("1 piece of geometry and 0 constraints are on screen and nowhere else."));
-    QCOMPARE(w.SketchOpen(), stillOpen);
+    QCOMPARE(w.sketch().SketchOpen(), stillOpen);
     if (answer == "sketch.finish.save")
       QCOMPARE(w.lastMessage, QStringLiteral("no project is open, so there is no directory to write into; this "
                                              "window does not ask for a file name"));
@@ -186,16 +187,16 @@ class MainWindowSketchTest : public QObject {
     MainWindow w;
     w.projectRoot = dir.path();
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
-    w.sketchPanel->SetName("Plate");
-    w.sketchPanel->SetPadForSave(false);
+    QVERIFY(w.sketch().NewSketch("XY", why));
+    w.sketch().sketchPanel->SetName("Plate");
+    w.sketch().sketchPanel->SetPadForSave(false);
     SketchDrawLine(w, 0, 0, 10, 0);
     SketchBoxSeen seen;
     AnswerSketchBox("sketch.finish.cancel", &seen);
     if (how == "corner") {
-      w.sketchCorner->findChild<QPushButton*>("SketchCornerFinish")->click();
+      w.sketch().sketchCorner->findChild<QPushButton*>("SketchCornerFinish")->click();
     } else if (how == "panel") {
-      w.sketchPanel->findChild<QPushButton*>("SketchFinish")->click();
+      w.sketch().sketchPanel->findChild<QPushButton*>("SketchFinish")->click();
     } else if (how == "keys") {
       QShortcut* keys = nullptr;
       for (QShortcut* each : w.findChildren<QShortcut*>())
@@ -206,9 +207,9 @@ class MainWindowSketchTest : public QObject {
       w.closeSketchAction->setEnabled(true);
       w.closeSketchAction->trigger();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!w.SketchOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
     QVERIFY(!seen.seen);
-    QCOMPARE(w.sketchWrotePath, QStringLiteral("Plate.sketch.json"));
+    QCOMPARE(w.sketch().sketchWrotePath, QStringLiteral("Plate.sketch.json"));
     QVERIFY(QFileInfo::exists(dir.filePath("Plate.cadsketch.json")));
   }
 
@@ -216,15 +217,15 @@ class MainWindowSketchTest : public QObject {
   void NewSketchOverUnsavedWorkAsks() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     SketchDrawLine(w, 0, 0, 10, 0);
     SketchBoxSeen seen;
     AnswerSketchBox("sketch.finish.cancel", &seen);
-    QVERIFY(!w.NewSketch("YZ", why));
+    QVERIFY(!w.sketch().NewSketch("YZ", why));
     QVERIFY(seen.seen);
     QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(1));
     AnswerSketchBox("sketch.finish.discard", nullptr);
-    QVERIFY(w.NewSketch("YZ", why));
+    QVERIFY(w.sketch().NewSketch("YZ", why));
     QVERIFY(w.viewport->SketchNow().entities.empty());
     QCOMPARE(w.viewport->SketchNow().plane, SketchPlane::YZ);
   }
@@ -235,89 +236,89 @@ class MainWindowSketchTest : public QObject {
     MainWindow w;
     SketchFakePartSession(w);
     QString why;
-    QVERIFY(w.NewSketch("XZ", why));
-    QCOMPARE(w.WhyNoExtrudeFromSketch(), QStringLiteral("The sketch is empty. Draw a closed profile first."));
+    QVERIFY(w.sketch().NewSketch("XZ", why));
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(), QStringLiteral("The sketch is empty. Draw a closed profile first."));
     SketchDrawLine(w, 0, 0, 10, 0);
-    QCOMPARE(w.WhyNoExtrudeFromSketch(), QString());
-    w.FinishSketch();
-    QVERIFY(!w.SketchOpen());
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(), QString());
+    w.sketch().FinishSketch();
+    QVERIFY(!w.sketch().SketchOpen());
     QCOMPARE(w.lastMessage, QStringLiteral("Sketch1 finished"));
-    QCOMPARE(w.keptProfileName, QStringLiteral("Sketch1"));
-    QCOMPARE(w.keptProfilePlace, QStringLiteral("XZ plane"));
-    QVERIFY(!w.keptProfileOnFace);
-    QCOMPARE(w.keptProfile.value("plane").toString(), QStringLiteral("XZ"));
-    QVERIFY(!w.keptProfile.contains("name") && !w.keptProfile.contains("constraints") &&
-            !w.keptProfile.contains("solid"));
-    QCOMPARE(w.keptProfile.value("entities").toArray().size(), 1);
+    QCOMPARE(w.sketch().keptProfileName, QStringLiteral("Sketch1"));
+    QCOMPARE(w.sketch().keptProfilePlace, QStringLiteral("XZ plane"));
+    QVERIFY(!w.sketch().keptProfileOnFace);
+    QCOMPARE(w.sketch().keptProfile.value("plane").toString(), QStringLiteral("XZ"));
+    QVERIFY(!w.sketch().keptProfile.contains("name") && !w.sketch().keptProfile.contains("constraints") &&
+            !w.sketch().keptProfile.contains("solid"));
+    QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 1);
     // The kept profile is what the next sketch counts, and what Extrude offers.
-    QCOMPARE(w.NextSketchName(), QStringLiteral("Sketch2"));
-    QCOMPARE(w.WhyNoExtrudeFromSketch(), QString());
-    QVERIFY2(w.ExtrudeFromSketch(false, why), qPrintable(why));
-    QCOMPARE(w.taskPanel->windowTitle(), QStringLiteral("Extrude"));
+    QCOMPARE(w.sketch().NextSketchName(), QStringLiteral("Sketch2"));
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(), QString());
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QStringLiteral("Extrude"));
   }
 
   // Cancel asks only when the geometry changed since entry; an arc's angles do not count.
   void CancelAsksOnlyAboutChanges() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     w.viewport->SketchNow().AddArc(SketchPointMm{0, 0}, 5, 0, 90);
-    w.sketchAtEntry = w.viewport->SketchNow();
+    w.sketch().sketchAtEntry = w.viewport->SketchNow();
     w.viewport->SketchNow().entities[0].toDeg = 120;
-    QVERIFY(!w.SketchChangedSinceEntry());
+    QVERIFY(!w.sketch().SketchChangedSinceEntry());
     w.viewport->SketchNow().entities[0].radius = 6;
-    QVERIFY(w.SketchChangedSinceEntry());
+    QVERIFY(w.sketch().SketchChangedSinceEntry());
     SketchBoxSeen seen;
     AnswerSketchBox("sketch.cancel.keep", &seen);
-    w.CancelSketch();
+    w.sketch().CancelSketch();
     QCOMPARE(seen.title, QStringLiteral("Cancel Sketch"));
     QCOMPARE(seen.text, QStringLiteral("Discard changes to NewSketch?"));
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
     AnswerSketchBox("sketch.cancel.discard", nullptr);
-    w.CancelSketch();
-    QVERIFY(!w.SketchOpen());
+    w.sketch().CancelSketch();
+    QVERIFY(!w.sketch().SketchOpen());
   }
 
   // Escape cancels an empty sketch without a word and finishes a drawn one.
   void EscapeCancelsEmptyAndFinishesDrawn() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     emit w.viewport->SketchLeaveWanted();
-    QVERIFY(!w.SketchOpen());
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(!w.sketch().SketchOpen());
+    QVERIFY(w.sketch().NewSketch("XY", why));
     SketchDrawLine(w, 0, 0, 10, 0);
     SketchBoxSeen seen;
     AnswerSketchBox("sketch.finish.cancel", &seen);
     emit w.viewport->SketchLeaveWanted();
     QCOMPARE(seen.title, QStringLiteral("Unsaved Sketch"));
-    QVERIFY(w.SketchOpen());
+    QVERIFY(w.sketch().SketchOpen());
   }
 
   // On a main plane Pocket is refused and Pad saves with the pad turned on for good.
   void PadAndPocketOnAPlane() {
     MainWindow w;
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     SketchDrawLine(w, 0, 0, 10, 0);
-    w.sketchPanel->SetPadForSave(false);
-    QVERIFY(!w.PadPickedSketch("pocket", 5, why));
+    w.sketch().sketchPanel->SetPadForSave(false);
+    QVERIFY(!w.sketch().PadPickedSketch("pocket", 5, why));
     QCOMPARE(why, QStringLiteral("No sketch on a face. Open a sketch on a face first."));
-    QVERIFY(!w.sketchPanel->PadWanted());
-    QVERIFY(!w.PadPickedSketch("pad", 5, why));
+    QVERIFY(!w.sketch().sketchPanel->PadWanted());
+    QVERIFY(!w.sketch().PadPickedSketch("pad", 5, why));
     QCOMPARE(why, QStringLiteral(
                       "no project is open, so there is no directory to write into; this window does not ask for a "
                       "file name"));
-    QVERIFY(w.sketchPanel->PadWanted());
+    QVERIFY(w.sketch().sketchPanel->PadWanted());
   }
 
   void HoldWindowSizeKeepsOrLeaves() {
     MainWindow w;
     w.resize(1300, 900);
-    w.HoldWindowSize(QSize(1250, 880));
+    w.sketch().HoldWindowSize(QSize(1250, 880));
     QTRY_COMPARE(w.size(), QSize(1250, 880));
     const QSize tiny(10, 10);
-    w.HoldWindowSize(tiny);
+    w.sketch().HoldWindowSize(tiny);
     QCoreApplication::processEvents();
     QCOMPARE(w.size(), QSize(1250, 880));
   }
@@ -329,12 +330,13 @@ class MainWindowSketchTest : public QObject {
     QVERIFY(w.detailsDock);
     w.detailsDock->show();
     QString why;
-    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.sketch().NewSketch("XY", why));
     QVERIFY(w.detailsDock->isHidden());
-    w.CloseSketch();
+    w.sketch().CloseSketch();
     QVERIFY(!w.detailsDock->isHidden());
   }
 };
 
 KESK_TEST(MainWindowSketchTest)
 #include "MainWindowSketchTest.moc"
+#include "window/SketchFamily.h"

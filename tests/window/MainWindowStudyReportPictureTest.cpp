@@ -10,6 +10,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -130,15 +132,15 @@ class MainWindowStudyReportPictureTest : public QObject {
     w.OpenEmptySession(folder.path(), "Plate");
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QString why;
-    QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(w, 0, 0, 70, 0);
     SketchDrawLine(w, 70, 0, 70, 28);
     SketchDrawLine(w, 70, 28, 0, 28);
     SketchDrawLine(w, 0, 28, 0, 0);
     w.viewport->SketchNow().AddCircle(SketchPointMm{35, 14}, 10, false);
     w.viewport->SketchTouched();
-    QVERIFY2(w.ExtrudeFromSketch(false, why), qPrintable(why));
-    auto* extrude = qobject_cast<ExtrudeDialog*>(w.taskPanel->widget());
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    auto* extrude = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
     QVERIFY(extrude);
     extrude->distance->setValue(15);
     extrude->ok->click();

@@ -13,6 +13,7 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
+#include "window/SketchFamily.h"
 #include "window/Workspaces.h"
 
 #include <QFile>
@@ -132,7 +133,7 @@ class MainWindowSubjectTest : public QObject {
     window.viewport->SetSketchPicks({1, 4});
     QCOMPARE(window.SubjectFactsNow().sketchPicked, 0);
     window.viewport->StartSketch(SketchPlane::XY);
-    window.sketchPanel->SetName("  Rib profile ");
+    window.sketch().sketchPanel->SetName("  Rib profile ");
     window.viewport->SetSketchPicks({1, 4, 6});
     facts = window.SubjectFactsNow();
     QVERIFY(facts.sketchOpen);

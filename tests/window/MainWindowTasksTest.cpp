@@ -4,6 +4,7 @@
 #include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
+#include "window/TasksFamily.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -90,7 +91,7 @@ class MainWindowTasksTest : public QObject {
     MainWindow window;
     window.partInHand.spec = held;
     window.partInHand.name = name;
-    QCOMPARE(window.CandidateSpec(node, how), expected);
+    QCOMPARE(window.tasks().CandidateSpec(node, how), expected);
     QCOMPARE(window.partInHand.spec, held);
   }
 
@@ -99,28 +100,28 @@ class MainWindowTasksTest : public QObject {
     QStringList ran;
     auto* first = new QDialog;
     first->setWindowTitle("Fillet");
-    window.OpenTaskDialog(
+    window.tasks().OpenTaskDialog(
         first, [&ran] { ran << "first accepted"; }, [&ran] { ran << "first rejected"; });
-    QVERIFY(window.taskPanel);
-    QCOMPARE(window.taskPanel->objectName(), QString("TaskPanel"));
-    QCOMPARE(KeskTest::HandIdOf(window.taskPanel), QString("task-panel"));
-    QCOMPARE(window.dockWidgetArea(window.taskPanel), Qt::RightDockWidgetArea);
-    QCOMPARE(window.taskPanel->windowTitle(), QString("Fillet"));
-    QCOMPARE(window.taskPanel->widget(), first);
+    QVERIFY(window.tasks().taskPanel);
+    QCOMPARE(window.tasks().taskPanel->objectName(), QString("TaskPanel"));
+    QCOMPARE(KeskTest::HandIdOf(window.tasks().taskPanel), QString("task-panel"));
+    QCOMPARE(window.dockWidgetArea(window.tasks().taskPanel), Qt::RightDockWidgetArea);
+    QCOMPARE(window.tasks().taskPanel->windowTitle(), QString("Fillet"));
+    QCOMPARE(window.tasks().taskPanel->widget(), first);
     QPointer<QDialog> firstLeft(first);
 
     auto* second = new QDialog;
     second->setWindowTitle("All Kinds");
-    window.OpenTaskDialog(second, [&ran] { ran << "second accepted"; }, {});
+    window.tasks().OpenTaskDialog(second, [&ran] { ran << "second accepted"; }, {});
     QCOMPARE(ran, QStringList{"first rejected"});
-    QCOMPARE(window.taskPanel->widget(), second);
-    QCOMPARE(window.taskPanel->windowTitle(), QString("All Kinds"));
+    QCOMPARE(window.tasks().taskPanel->widget(), second);
+    QCOMPARE(window.tasks().taskPanel->windowTitle(), QString("All Kinds"));
     QTRY_VERIFY(!firstLeft);
 
     second->accept();
     QCOMPARE(ran, (QStringList{"first rejected", "second accepted"}));
-    QCOMPARE(window.taskPanel->widget(), nullptr);
-    QVERIFY(window.taskPanel->isHidden());
+    QCOMPARE(window.tasks().taskPanel->widget(), nullptr);
+    QVERIFY(window.tasks().taskPanel->isHidden());
   }
 
   // Two candidates asked; the later one's answer comes first, and the earlier one's
@@ -129,18 +130,18 @@ class MainWindowTasksTest : public QObject {
     MainWindow window;
     EngineSession* session = BodiesKit::ChildlessSession(window);
     window.partInHand.spec = TaskSpecWith(kTaskBox);
-    window.PreviewCandidate(window.CandidateSpec(kTaskCylinder, "add"), 0);
-    window.PreviewCandidate(window.CandidateSpec(kTaskBox, "add"), 0);
-    QCOMPARE(window.candidateAsked, qint64(2));
+    window.tasks().PreviewCandidate(window.tasks().CandidateSpec(kTaskCylinder, "add"), 0);
+    window.tasks().PreviewCandidate(window.tasks().CandidateSpec(kTaskBox, "add"), 0);
+    QCOMPARE(window.tasks().candidateAsked, qint64(2));
     BodiesKit::Answer(session, 2, TaskPreviewDone());
-    QCOMPARE(window.candidateDrawn, qint64(2));
+    QCOMPARE(window.tasks().candidateDrawn, qint64(2));
     BodiesKit::Answer(session, 1, TaskPreviewDone());
-    QCOMPARE(window.candidateDrawn, qint64(2));
+    QCOMPARE(window.tasks().candidateDrawn, qint64(2));
     // After the preview is put down, an answer asked before it is not drawn either.
-    window.PreviewCandidate(window.CandidateSpec(kTaskCylinder, "add"), 0);
-    window.PutPreviewDown();
+    window.tasks().PreviewCandidate(window.tasks().CandidateSpec(kTaskCylinder, "add"), 0);
+    window.tasks().PutPreviewDown();
     BodiesKit::Answer(session, 3, TaskPreviewDone());
-    QCOMPARE(window.candidateDrawn, qint64(4));
+    QCOMPARE(window.tasks().candidateDrawn, qint64(4));
   }
 
   void RefusedCandidateFollowsMovedFaceThenSays() {
@@ -148,7 +149,7 @@ class MainWindowTasksTest : public QObject {
     EngineSession* session = BodiesKit::ChildlessSession(window);
     window.partInHand.spec = TaskSpecWith(kTaskBox);
     const QString token = "face:Plane:200:10,5,5:0,0,1:-:3";
-    window.PreviewCandidate(TaskSpecWith(QJsonObject{{"kind", "hole"}, {"face", token}, {"of", kTaskBox}}),
+    window.tasks().PreviewCandidate(TaskSpecWith(QJsonObject{{"kind", "hole"}, {"face", token}, {"of", kTaskBox}}),
                             0);
     qint64 id = 1;
     for (int follow = 0; follow < 8; ++follow) {
@@ -159,14 +160,14 @@ class MainWindowTasksTest : public QObject {
                   "the spec refers to has moved; the nearest face of that geometry and direction is %3\"}")
               .arg(id++)
               .arg(moved, nearest));
-      QCOMPARE(window.candidateAsked, id);
+      QCOMPARE(window.tasks().candidateAsked, id);
     }
     session->Line(
         QString("{\"id\":%1,\"alive\":true,\"stopped\":\"the part session refused that: the face "
                 "(face:Plane:200:10,5,5:0,0,1:-:11) the spec refers to has moved; the nearest face of "
                 "that geometry and direction is face:Plane:200:10,5,5:0,0,1:-:12\"}")
             .arg(id));
-    QCOMPARE(window.candidateAsked, qint64(9));
+    QCOMPARE(window.tasks().candidateAsked, qint64(9));
     QVERIFY(window.lastMessage.contains("face:Plane:200:10,5,5:0,0,1:-:12"));
   }
 
@@ -174,13 +175,13 @@ class MainWindowTasksTest : public QObject {
     MainWindow window;
     QString reason = "not cleared";
     bool ran = false;
-    QVERIFY(!window.KindsReadFor(reason, [&ran] { ran = true; }));
+    QVERIFY(!window.tasks().KindsReadFor(reason, [&ran] { ran = true; }));
     QCOMPARE(reason, QString());
     QCOMPARE(window.lastMessage, QString("Loading shapes..."));
     QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
     QVERIFY(window.lastMessage.startsWith("the kinds are read, in "));
     QVERIFY(window.lastMessage.endsWith(" ms; the form is open"));
-    QVERIFY(window.KindsReadFor(reason, {}));
+    QVERIFY(window.tasks().KindsReadFor(reason, {}));
   }
 
   // A task form previews its node as a candidate soon after it opens; Cancel puts the
@@ -191,20 +192,20 @@ class MainWindowTasksTest : public QObject {
     KindTable::Shared().Read();
     QVERIFY(KindTable::Shared().WaitRead(20000));
     MainWindow window;
-    window.taskFormPreviewMs = 1;
+    window.tasks().taskFormPreviewMs = 1;
     QVERIFY(BodiesKit::OpenPart(window, folder, TaskSpecWith(kTaskBox)));
     auto* form =
-        new FeatureForm(&window, "Box", {"box"}, window.SessionPlace(KindFormPlace::NewBody), QString());
+        new FeatureForm(&window, "Box", {"box"}, window.tasks().SessionPlace(KindFormPlace::NewBody), QString());
     QVERIFY(form->Form());
     QString why;
     const QJsonObject node = form->Node(why);
     QVERIFY2(!node.isEmpty(), qPrintable(why));
     bool acted = false;
-    window.OpenTaskForm(
+    window.tasks().OpenTaskForm(
         form, [&acted](FeatureForm*) { acted = true; }, "add");
-    QTRY_COMPARE_WITH_TIMEOUT(window.candidateDrawn, qint64(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.tasks().candidateDrawn, qint64(1), 20000);
     QList<QJsonObject> previews = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
-    QCOMPARE(previews.last().value("spec").toObject(), window.CandidateSpec(node, "add"));
+    QCOMPARE(previews.last().value("spec").toObject(), window.tasks().CandidateSpec(node, "add"));
     const int before = int(previews.size());
     form->reject();
     QVERIFY(BodiesKit::Settled(window));
@@ -224,11 +225,11 @@ class MainWindowTasksTest : public QObject {
     why.clear();
     QVERIFY(window.AddAnyBody(why));
     QCOMPARE(why, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(window.taskPanel && qobject_cast<FeatureForm*>(window.taskPanel->widget()),
+    QTRY_VERIFY_WITH_TIMEOUT(window.tasks().taskPanel && qobject_cast<FeatureForm*>(window.tasks().taskPanel->widget()),
                              20000);
-    auto* form = qobject_cast<FeatureForm*>(window.taskPanel->widget());
+    auto* form = qobject_cast<FeatureForm*>(window.tasks().taskPanel->widget());
     QCOMPARE(form->windowTitle(), QString("All Kinds"));
-    QCOMPARE(window.taskPanel->windowTitle(), QString("All Kinds"));
+    QCOMPARE(window.tasks().taskPanel->windowTitle(), QString("All Kinds"));
     QCOMPARE(form->Place().mode, KindFormPlace::NewBody);
   }
 };

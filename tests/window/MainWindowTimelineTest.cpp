@@ -9,6 +9,9 @@
 #include "hand/ModelHand.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
+#include "window/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -101,31 +104,31 @@ class MainWindowTimelineTest : public QObject {
   // The strip sits under the viewport and shows the part's steps, all built.
   void StripShowsThePartInHand() {
     TimelinePart part;
-    QVERIFY(part.window.timeline);
-    QVERIFY(!part.window.timeline->isVisibleTo(&part.window));
+    QVERIFY(part.window.timeline().strip);
+    QVERIFY(!part.window.timeline().strip->isVisibleTo(&part.window));
     QVERIFY(part.Open());
-    part.window.NoteTimeline();
-    TimelineStrip* strip = part.window.timeline;
+    part.window.timeline().NoteTimeline();
+    TimelineStrip* strip = part.window.timeline().strip;
     QCOMPARE(strip->StepCount(), 3);
     QCOMPARE(strip->Marker(), 3);
     QCOMPARE(strip->Step(1).label, QString("Cylinder1"));
     QCOMPARE(part.window.CurrentWorkspace() == "Model", strip->isVisibleTo(&part.window));
 
     // A kept profile is one more step, built, with no address.
-    part.window.keptProfileName = "Sketch7";
-    part.window.NoteTimeline();
+    part.window.sketch().keptProfileName = "Sketch7";
+    part.window.timeline().NoteTimeline();
     QCOMPARE(strip->StepCount(), 4);
     QCOMPARE(strip->Marker(), 4);
     QCOMPARE(strip->Step(3).label, QString("Sketch7"));
     QCOMPARE(strip->Step(3).address, QString());
     QString why;
-    QVERIFY(!part.window.EditTimelineStep(3, why));
+    QVERIFY(!part.window.timeline().EditTimelineStep(3, why));
     QCOMPARE(why, QString("Feature  not found."));
 
     // With the session gone the strip hides.
     part.window.session->Stop();
     QTRY_VERIFY(!part.window.session || !part.window.session->alive);
-    part.window.NoteTimeline();
+    part.window.timeline().NoteTimeline();
     QVERIFY(!strip->isVisibleTo(&part.window));
   }
 
@@ -154,7 +157,7 @@ class MainWindowTimelineTest : public QObject {
     QFETCH(QJsonArray, args);
     QFETCH(QPointF, point);
     MainWindow window;
-    TimelineStrip* strip = window.timeline;
+    TimelineStrip* strip = window.timeline().strip;
     QVERIFY(strip);
     strip->resize(400, 34);
     QList<TimelineStep> given(steps);
@@ -179,7 +182,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(window.workspaces);
     window.workspaces->SwitchTo("Model");
     QCOMPARE(window.CurrentWorkspace(), QString("Model"));
-    TimelineStrip* strip = window.timeline;
+    TimelineStrip* strip = window.timeline().strip;
     QTRY_VERIFY(strip->isVisibleTo(&window));
 
     QString other;
@@ -192,16 +195,16 @@ class MainWindowTimelineTest : public QObject {
     QTRY_VERIFY(strip->isVisibleTo(&window));
 
     QString why;
-    QVERIFY2(window.NewSketch("XY", why), qPrintable(why));
-    QVERIFY(window.SketchOpen());
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    QVERIFY(window.sketch().SketchOpen());
     QVERIFY(!strip->isVisibleTo(&window));
-    window.CloseSketch();
-    QVERIFY(!window.SketchOpen());
+    window.sketch().CloseSketch();
+    QVERIFY(!window.sketch().SketchOpen());
     QVERIFY(strip->isVisibleTo(&window));
 
     window.session->Stop();
     QTRY_VERIFY(!window.session || !window.session->alive);
-    window.NoteTimeline();
+    window.timeline().NoteTimeline();
     QVERIFY(!strip->isVisibleTo(&window));
   }
 
@@ -214,15 +217,15 @@ class MainWindowTimelineTest : public QObject {
     QFETCH(int, count);
     TimelinePart part;
     QString why;
-    QVERIFY(!part.window.RollTimelineTo(1, why));
+    QVERIFY(!part.window.timeline().RollTimelineTo(1, why));
     QCOMPARE(why, QString("No editable part. Open a part or create a body."));
-    QVERIFY(!part.window.rollPending);
+    QVERIFY(!part.window.timeline().rollPending);
     QVERIFY(part.Open());
     const int loads = int(TimelineLoads(part.log).size());
-    QVERIFY(!part.window.RollTimelineTo(count, why));
+    QVERIFY(!part.window.timeline().RollTimelineTo(count, why));
     QCOMPARE(why, QString("A part keeps its first step; roll back to it, not before it."));
-    QVERIFY(!part.window.roll.rolledBack);
-    QVERIFY(part.window.rollPending);
+    QVERIFY(!part.window.timeline().roll.rolledBack);
+    QVERIFY(part.window.timeline().rollPending);
     QCOMPARE(int(TimelineLoads(part.log).size()), loads);
   }
 
@@ -246,9 +249,9 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Open(spec));
     const int loads = int(TimelineLoads(part.log).size());
     QString why;
-    QCOMPARE(part.window.RollTimelineTo(count, why), refused.isEmpty());
+    QCOMPARE(part.window.timeline().RollTimelineTo(count, why), refused.isEmpty());
     QCOMPARE(why, refused);
-    QVERIFY(!part.window.roll.rolledBack);
+    QVERIFY(!part.window.timeline().roll.rolledBack);
     if (refused.isEmpty()) {
       QCOMPARE(part.window.handStepTitle, QString("Roll Forward"));
       QVERIFY(part.Rolled(loads, solid));
@@ -284,17 +287,17 @@ class MainWindowTimelineTest : public QObject {
     TimelinePart part;
     QVERIFY(part.Open(QJsonObject{{"name", "bracket"}, {"solid", pocket}}));
     MainWindow& window = part.window;
-    window.NoteTimeline();
-    QCOMPARE(window.timeline->StepCount(), 6);
+    window.timeline().NoteTimeline();
+    QCOMPARE(window.timeline().strip->StepCount(), 6);
     QString why;
-    QTRY_VERIFY_WITH_TIMEOUT(window.KindsReadFor(why, {}), 20000);
-    QVERIFY2(window.EditTimelineStep(index, why), qPrintable(why));
-    QVERIFY(window.taskPanel);
-    QCOMPARE(window.taskPanel->windowTitle(), title);
-    auto* extrude = qobject_cast<ExtrudeDialog*>(window.taskPanel->widget());
+    QTRY_VERIFY_WITH_TIMEOUT(window.tasks().KindsReadFor(why, {}), 20000);
+    QVERIFY2(window.timeline().EditTimelineStep(index, why), qPrintable(why));
+    QVERIFY(window.tasks().taskPanel);
+    QCOMPARE(window.tasks().taskPanel->windowTitle(), title);
+    auto* extrude = qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget());
     if (profile.isEmpty()) {
       QVERIFY(!extrude);
-      QVERIFY(qobject_cast<FeatureForm*>(window.taskPanel->widget()));
+      QVERIFY(qobject_cast<FeatureForm*>(window.tasks().taskPanel->widget()));
     } else {
       QVERIFY(extrude);
       QCOMPARE(extrude->profileLabel->text(), profile);
@@ -318,26 +321,26 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Open());
     const int loads = int(TimelineLoads(part.log).size());
     QString why;
-    QVERIFY2(part.window.RollTimelineTo(count, why), qPrintable(why));
+    QVERIFY2(part.window.timeline().RollTimelineTo(count, why), qPrintable(why));
     // The roll is in force once the session took the part it gave.
     const QJsonObject solid = back ? kTimelineBox : kTimelineSpec.value("solid").toObject();
     QVERIFY(part.Rolled(loads, solid));
-    QCOMPARE(part.window.roll.rolledBack, back);
-    QCOMPARE(part.window.roll.address, QString(back ? "solid.a" : ""));
-    QCOMPARE(part.window.roll.whole, back ? kTimelineSpec : QJsonObject());
-    if (back) QCOMPARE(part.window.roll.kept, 1);
+    QCOMPARE(part.window.timeline().roll.rolledBack, back);
+    QCOMPARE(part.window.timeline().roll.address, QString(back ? "solid.a" : ""));
+    QCOMPARE(part.window.timeline().roll.whole, back ? kTimelineSpec : QJsonObject());
+    if (back) QCOMPARE(part.window.timeline().roll.kept, 1);
     QCOMPARE(TimelineLoads(part.log).last().value("name").toString(), QString("bracket"));
 
     // The strip still shows every step, the marker after the last built one.
-    TimelineStrip* strip = part.window.timeline;
+    TimelineStrip* strip = part.window.timeline().strip;
     QTRY_COMPARE(strip->StepCount(), 3);
     QCOMPARE(strip->Marker(), back ? 1 : 3);
     if (back) {
       QVERIFY(strip->WhatItSays().join('\n').contains("rolled back"));
       QString refused;
-      QVERIFY(!part.window.EditTimelineStep(1, refused));
+      QVERIFY(!part.window.timeline().EditTimelineStep(1, refused));
       QCOMPARE(refused, QString("That step is rolled back; move the marker past it to edit it."));
-      QVERIFY(!part.window.DeleteTimelineStep(0, refused));
+      QVERIFY(!part.window.timeline().DeleteTimelineStep(0, refused));
       QCOMPARE(refused, QString("Roll the part forward first; a step is deleted from the whole history."));
     }
   }
@@ -347,18 +350,18 @@ class MainWindowTimelineTest : public QObject {
     TimelinePart part;
     QVERIFY(part.Open());
     QString why;
-    QVERIFY(part.window.RollTimelineTo(1, why));
+    QVERIFY(part.window.timeline().RollTimelineTo(1, why));
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     QJsonObject edited = kTimelineBox;
     edited.insert("sizeMm", QJsonArray{40, 10, 5});
     part.window.partInHand.spec.insert("solid", edited);
 
     const int loads = int(TimelineLoads(part.log).size());
-    QVERIFY(part.window.RollTimelineTo(3, why));
+    QVERIFY(part.window.timeline().RollTimelineTo(3, why));
     QJsonObject solid = kTimelineSpec.value("solid").toObject();
     solid.insert("a", edited);
     QVERIFY(part.Rolled(loads, solid));
-    QVERIFY(!part.window.roll.rolledBack);
+    QVERIFY(!part.window.timeline().roll.rolledBack);
   }
 
   // While rolled back, the steps before the marker are found in the rolled-back spec.
@@ -371,15 +374,15 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Open(spec));
     QString why;
     // Box1, Cylinder1, Fuse1, Fillet1: back to Fuse1 at solid.of.
-    QVERIFY(part.window.RollTimelineTo(3, why));
+    QVERIFY(part.window.timeline().RollTimelineTo(3, why));
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineSpec.value("solid").toObject()));
-    QCOMPARE(part.window.roll.address, QString("solid.of"));
-    part.window.NoteTimeline();
-    QCOMPARE(part.window.timeline->Marker(), 3);
+    QCOMPARE(part.window.timeline().roll.address, QString("solid.of"));
+    part.window.timeline().NoteTimeline();
+    QCOMPARE(part.window.timeline().strip->Marker(), 3);
     // Editing solid.of.b there opens its form; a bad index does nothing and says nothing.
     why.clear();
-    QVERIFY(!part.window.EditTimelineStep(7, why));
-    QVERIFY(!part.window.EditTimelineStep(-1, why));
+    QVERIFY(!part.window.timeline().EditTimelineStep(7, why));
+    QVERIFY(!part.window.timeline().EditTimelineStep(-1, why));
     QCOMPARE(why, QString());
   }
 
@@ -387,16 +390,16 @@ class MainWindowTimelineTest : public QObject {
   void StepMenuEntries() {
     TimelinePart part;
     QVERIFY(part.Open());
-    part.window.NoteTimeline();
+    part.window.timeline().NoteTimeline();
     MainWindow* window = &part.window;
     const auto menusNow = [window] {
       const QList<QMenu*> found = window->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
       return QSet<QMenu*>(found.begin(), found.end());
     };
     const QSet<QMenu*> before = menusNow();
-    part.window.ShowTimelineMenu(-1, QPoint(10, 10));
+    part.window.timeline().ShowTimelineMenu(-1, QPoint(10, 10));
     QCOMPARE(menusNow(), before);
-    part.window.ShowTimelineMenu(1, QPoint(10, 10));
+    part.window.timeline().ShowTimelineMenu(1, QPoint(10, 10));
     const QList<QMenu*> menus = (menusNow() - before).values();
     QCOMPARE(menus.size(), 1);
     QStringList entries;
@@ -437,12 +440,12 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Open());
     QString why;
     if (rollTo < 3) {
-      QVERIFY(part.window.RollTimelineTo(rollTo, why));
+      QVERIFY(part.window.timeline().RollTimelineTo(rollTo, why));
       QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     }
-    part.window.NoteTimeline();
-    QTRY_VERIFY_WITH_TIMEOUT(part.window.KindsReadFor(why, {}), 20000);
-    QVERIFY2(part.window.EditTimelineStep(index, why), qPrintable(why));
+    part.window.timeline().NoteTimeline();
+    QTRY_VERIFY_WITH_TIMEOUT(part.window.tasks().KindsReadFor(why, {}), 20000);
+    QVERIFY2(part.window.timeline().EditTimelineStep(index, why), qPrintable(why));
     FeatureForm* form = nullptr;
     for (FeatureForm* found : part.window.findChildren<FeatureForm*>())
       if (found->windowTitle() == title) form = found;
@@ -466,7 +469,7 @@ class MainWindowTimelineTest : public QObject {
     form->accept();
     QVERIFY(part.Rolled(loads, solid));
     // An edit made while rolled back stays rolled back.
-    QCOMPARE(part.window.roll.rolledBack, rollTo < 3);
+    QCOMPARE(part.window.timeline().roll.rolledBack, rollTo < 3);
   }
 
   // An edit made while the part is rolled back, through the part's fields or the step's
@@ -493,12 +496,12 @@ class MainWindowTimelineTest : public QObject {
       return item ? item->revisions : QList<PartRevision>();
     };
     QString why;
-    QVERIFY(window.RollTimelineTo(1, why));
+    QVERIFY(window.timeline().RollTimelineTo(1, why));
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     if (byForm) {
-      window.NoteTimeline();
-      QTRY_VERIFY_WITH_TIMEOUT(window.KindsReadFor(why, {}), 20000);
-      QVERIFY2(window.EditTimelineStep(0, why), qPrintable(why));
+      window.timeline().NoteTimeline();
+      QTRY_VERIFY_WITH_TIMEOUT(window.tasks().KindsReadFor(why, {}), 20000);
+      QVERIFY2(window.timeline().EditTimelineStep(0, why), qPrintable(why));
       FeatureForm* form = window.findChild<FeatureForm*>();
       QVERIFY(form && form->Form());
       QVERIFY2(form->Form()->Set("sizeMm", "40, 10, 5", why), qPrintable(why));
@@ -514,13 +517,13 @@ class MainWindowTimelineTest : public QObject {
     solid.insert("a", edited);
     whole.insert("solid", solid);
     QTRY_COMPARE_WITH_TIMEOUT(onDisk(), whole, 20000);
-    QVERIFY(window.roll.rolledBack);
+    QVERIFY(window.timeline().roll.rolledBack);
     QVERIFY(!window.partInHand.committing);
     QVERIFY(revisions().isEmpty());
     // Saving the project now finds the part written.
     QVERIFY(!window.HandUnwritten());
 
-    QVERIFY(window.RollTimelineTo(3, why));
+    QVERIFY(window.timeline().RollTimelineTo(3, why));
     QTRY_COMPARE_WITH_TIMEOUT(revisions().size(), 1, 20000);
     const PartRevision revision = revisions().first();
     QCOMPARE(revision.specSha256,
@@ -538,7 +541,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Open());
     MainWindow& window = part.window;
     QString why;
-    QVERIFY(window.RollTimelineTo(1, why));
+    QVERIFY(window.timeline().RollTimelineTo(1, why));
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
     QStringList handed;
@@ -560,13 +563,13 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Open());
     MainWindow& window = part.window;
     QString why;
-    QVERIFY(window.RollTimelineTo(1, why));
+    QVERIFY(window.timeline().RollTimelineTo(1, why));
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     QVERIFY(!window.session->waiting.isEmpty());
-    QVERIFY(window.RollTimelineTo(3, why));
+    QVERIFY(window.timeline().RollTimelineTo(3, why));
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineSpec.value("solid").toObject()));
     QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
-    QVERIFY(!window.roll.rolledBack);
+    QVERIFY(!window.timeline().roll.rolledBack);
     QVERIFY(!window.project().workingSet.Find("part:bracket"));
     QFile file(part.folder.filePath("bracket.cadspec.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -589,30 +592,30 @@ class MainWindowTimelineTest : public QObject {
     MainWindow& window = part.window;
     QString why;
     if (forward) {
-      QVERIFY(window.RollTimelineTo(1, why));
+      QVERIFY(window.timeline().RollTimelineTo(1, why));
       QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     }
     // The chain that read the part back has ended, and says nothing more.
     QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
-    const MainWindow::RollState before = window.roll;
+    const TimelineFamily::RollState before = window.timeline().roll;
     const QJsonObject held = window.partInHand.spec;
-    window.NoteTimeline();
-    const int marker = window.timeline->Marker();
+    window.timeline().NoteTimeline();
+    const int marker = window.timeline().strip->Marker();
     const int loads = int(TimelineLoads(part.log).size());
-    QVERIFY2(window.RollTimelineTo(forward ? 3 : 1, why), qPrintable(why));
+    QVERIFY2(window.timeline().RollTimelineTo(forward ? 3 : 1, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("part.load is switched off for this test"), 20000);
     QCOMPARE(int(TimelineLoads(part.log).size()), loads + 1);
-    QCOMPARE(window.roll.rolledBack, before.rolledBack);
-    QCOMPARE(window.roll.whole, before.whole);
-    QCOMPARE(window.roll.kept, before.kept);
-    QCOMPARE(window.roll.address, before.address);
+    QCOMPARE(window.timeline().roll.rolledBack, before.rolledBack);
+    QCOMPARE(window.timeline().roll.whole, before.whole);
+    QCOMPARE(window.timeline().roll.kept, before.kept);
+    QCOMPARE(window.timeline().roll.address, before.address);
     QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec, held, 20000);
-    QCOMPARE(window.timeline->StepCount(), 3);
-    QCOMPARE(window.timeline->Marker(), marker);
+    QCOMPARE(window.timeline().strip->StepCount(), 3);
+    QCOMPARE(window.timeline().strip->Marker(), marker);
     QCOMPARE(window.handStepTitle, QString());
 
     // The roll asked again starts from the part as it still is.
-    QVERIFY(window.RollTimelineTo(forward ? 3 : 1, why));
+    QVERIFY(window.timeline().RollTimelineTo(forward ? 3 : 1, why));
     QVERIFY(part.Rolled(loads + 1, forward ? kTimelineSpec.value("solid").toObject() : kTimelineBox));
     const QJsonObject sent = forward ? kTimelineSpec : QJsonObject{{"name", "bracket"}, {"solid", kTimelineBox}};
     QCOMPARE(TimelineLoads(part.log).last(), sent);
@@ -624,10 +627,10 @@ class MainWindowTimelineTest : public QObject {
     TimelinePart part;
     QVERIFY(part.Open());
     MainWindow& window = part.window;
-    window.NoteTimeline();
-    window.rollBefore = MainWindow::RollState{};
-    window.rollPending = true;
-    window.roll = MainWindow::RollState{true, kTimelineSpec, 1, "solid.a"};
+    window.timeline().NoteTimeline();
+    window.timeline().rollBefore = TimelineFamily::RollState{};
+    window.timeline().rollPending = true;
+    window.timeline().roll = TimelineFamily::RollState{true, kTimelineSpec, 1, "solid.a"};
     window.handStepTitle = "Roll Back to Box1";
     // The roll's load moves the session's history to 2 of 2, and its answer makes the step.
     QJsonObject rolled = kTimelineSpec;
@@ -639,18 +642,18 @@ class MainWindowTimelineTest : public QObject {
     window.partInHand.historyAt = 2;
     window.partInHand.historyOf = 2;
     window.NoteHandStep(1, 1, 2, 2);
-    QVERIFY(!window.rollPending);
+    QVERIFY(!window.timeline().rollPending);
     QString why;
     QVERIFY2(window.UndoUserStep(why), qPrintable(why));
-    QVERIFY(!window.roll.rolledBack);
-    QCOMPARE(window.roll.address, QString());
+    QVERIFY(!window.timeline().roll.rolledBack);
+    QCOMPARE(window.timeline().roll.address, QString());
     // The strip follows once the session hands the part back.
-    QTRY_COMPARE_WITH_TIMEOUT(window.timeline->Marker(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.timeline().strip->Marker(), 3, 20000);
     QVERIFY2(window.RedoUserStep(why), qPrintable(why));
-    QVERIFY(window.roll.rolledBack);
-    QCOMPARE(window.roll.address, QString("solid.a"));
-    QCOMPARE(window.roll.kept, 1);
-    QCOMPARE(window.timeline->Marker(), 1);
+    QVERIFY(window.timeline().roll.rolledBack);
+    QCOMPARE(window.timeline().roll.address, QString("solid.a"));
+    QCOMPARE(window.timeline().roll.kept, 1);
+    QCOMPARE(window.timeline().strip->Marker(), 1);
   }
 };
 

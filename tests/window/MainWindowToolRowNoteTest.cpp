@@ -7,6 +7,7 @@
 #include "window/PartSession.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include <QAction>
 #include <QFile>
@@ -214,13 +215,13 @@ class MainWindowToolRowNoteTest : public QObject {
     QVERIFY(!row->sketchOnFaceWhy->isVisible());
     QVERIFY(row->CanSketchFace(why));
     // The face the session refused keeps its refusal under the entry; another face is free.
-    window.sketchFaceRefused = QStringLiteral("vertex:3");
-    window.sketchFaceRefusal = QStringLiteral("the part session cannot open a sketch on that face");
+    window.sketch().sketchFaceRefused = QStringLiteral("vertex:3");
+    window.sketch().sketchFaceRefusal = QStringLiteral("the part session cannot open a sketch on that face");
     window.NoteToolRow();
     QVERIFY(!row->sketchOnFace->isEnabled());
     QVERIFY(row->sketchOnFaceWhy->isVisible());
-    QCOMPARE(row->sketchOnFaceWhy->text(), window.sketchFaceRefusal);
-    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, window.sketchFaceRefusal);
+    QCOMPARE(row->sketchOnFaceWhy->text(), window.sketch().sketchFaceRefusal);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, window.sketch().sketchFaceRefusal);
     window.TookVertexPick(4);
     QVERIFY(row->sketchOnFace->isEnabled());
     QVERIFY(!row->sketchOnFaceWhy->isVisible());
@@ -267,7 +268,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QCOMPARE(onFace(), free);
     QString why;
     QVERIFY(row->PressSketchFace(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.sketchFaceRefusal, refusal, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.sketch().sketchFaceRefusal, refusal, 20000);
     QCOMPARE(onFace(), refused);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, refusal);
 
@@ -291,7 +292,7 @@ class MainWindowToolRowNoteTest : public QObject {
     window.viewport->SelectFaces({6});
     QString why;
     QVERIFY2(row->PressSketchFace(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.SketchOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.sketch().SketchOpen(), 20000);
     window.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{8, 0});
     window.NoteToolRow();
     QVERIFY(row->BodyPlaceItem(QStringLiteral("Sweep"))->isEnabled());

@@ -12,6 +12,7 @@
 #include "window/PartCommandsFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
+#include "window/SketchFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -479,8 +480,8 @@ class MainWindowToolRowsTest : public QObject {
   void theSketchRowDrawsTheSameFacesWhateverIsPicked() {
     MainWindow w;
     QString why;
-    QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
-    w.NoteSketch();
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    w.sketch().NoteSketch();
     w.BuildSketchToolRow();
     ToolRow* row = w.toolRow;
     const QStringList open = row->FacesFor("SketchOpen");
@@ -493,7 +494,7 @@ class MainWindowToolRowsTest : public QObject {
     }
     w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
     w.viewport->SetSketchPicks({1});
-    w.NoteSketch();
+    w.sketch().NoteSketch();
     w.NoteSubjectNow();
     QTRY_VERIFY(row->CanAct("Sketch/Delete", why));
   }
@@ -501,12 +502,12 @@ class MainWindowToolRowsTest : public QObject {
   void theDimensionReasonRule() {
     MainWindow w;
     // The window's own panel, on a sketch with one circle picked.
-    SketchPanel* panel = w.sketchPanel;
+    SketchPanel* panel = w.sketch().sketchPanel;
     QString opened;
-    QVERIFY(w.NewSketch("XY", opened));
+    QVERIFY(w.sketch().NewSketch("XY", opened));
     w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
     w.viewport->SetSketchPicks({1});
-    w.NoteSketch();
+    w.sketch().NoteSketch();
     w.BuildSketchToolRow();
     ToolRow* row = w.toolRow;
     QWidget* box = nullptr;

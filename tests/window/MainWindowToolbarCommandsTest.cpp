@@ -3,8 +3,10 @@
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/LayersFamily.h"
 #include "window/ToolbarFamily.h"
 
 #include "engine/EngineSession.h"
@@ -330,10 +332,10 @@ class MainWindowToolbarCommandsTest : public QObject {
     MainWindow w;
     GiveToolbarParts(w, {"a", "b"});
     emit w.viewport->FrameDrawn();
-    QCOMPARE(w.arrangedParts, (QStringList{"a", "b"}));
+    QCOMPARE(w.layers().arrangedParts, (QStringList{"a", "b"}));
     GiveToolbarParts(w, {"a", "c"});
     emit w.viewport->FrameDrawn();
-    QCOMPARE(w.arrangedParts, (QStringList{"a", "c"}));
+    QCOMPARE(w.layers().arrangedParts, (QStringList{"a", "c"}));
   }
 
   // The View menu's Snap to Grid and the toolbar's Grid choice are one flag.
@@ -345,10 +347,10 @@ class MainWindowToolbarCommandsTest : public QObject {
     QVERIFY(!w.toolbar().snapGrid);
     QVERIFY(!w.toolbar().ActionFor("snap.grid")->isChecked());
     QString why;
-    QVERIFY(w.SetSnapKind("Grid", true, why));
+    QVERIFY(w.placing().SetSnapKind("Grid", true, why));
     QVERIFY(grid->isChecked());
     QVERIFY(w.toolbar().snapGrid && w.toolbar().snapsOn);
-    w.SetSnapsOn(false);
+    w.placing().SetSnapsOn(false);
     QVERIFY(!grid->isChecked());
     QVERIFY(w.toolbar().snapGrid);  // following the state never turned the kind itself
   }

@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
 #include "window/ToolbarFamily.h"
@@ -215,7 +216,7 @@ class MainWindowToolbarStateTest : public QObject {
     w.viewport->SetScaleArmed(false);
     // An open Move form is the Move tool; deleting it ends that by itself.
     auto* form = new QWidget(&w);
-    w.moveForm = form;
+    w.placing().moveForm = form;
     QCOMPARE(w.toolbar().ToolNow(), QStringLiteral("Move"));
     QCOMPARE(w.toolbar().MoveFormOpen(), form);
     delete form;

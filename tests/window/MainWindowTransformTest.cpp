@@ -4,7 +4,8 @@
 
 #include "MoveTestKit.h"
 #include "project/History.h"
-#include "window/MainWindowMovePlace.h"
+#include "window/MoveFamily.h"
+#include "window/MoveFamilyPlace.h"
 
 #include <QJsonArray>
 
@@ -60,7 +61,7 @@ class MainWindowTransformTest : public QObject {
     if (shown > 1) parts.append({"Cover", {20, 0, 0}, {0, 0, 0}, {5, 5, 5}});
     ShowParts(*window.viewport, parts);
     QString why;
-    QCOMPARE(window.ArmTool(tool, why), armed);
+    QCOMPARE(window.placing().ArmTool(tool, why), armed);
     QCOMPARE(armed ? window.infoLineSaid : why, said);
     QCOMPARE(window.toolbar().ToolNow(), toolNow);
     // Rotate with one part shown and none selected takes that part.
@@ -70,35 +71,35 @@ class MainWindowTransformTest : public QObject {
   void Snaps() {
     MainWindow window;
     window.toolbar().snapGrid = false;
-    window.SetSnapsOn(true);
+    window.placing().SetSnapsOn(true);
     QCOMPARE(window.infoLineSaid, QString("Snaps  on  no kind chosen"));
-    window.SetSnapsOn(false);
+    window.placing().SetSnapsOn(false);
     QString why;
     // A kind turned on turns snapping on; turned off it leaves snapping on.
-    QVERIFY(window.SetSnapKind("Vertex", true, why));
+    QVERIFY(window.placing().SetSnapKind("Vertex", true, why));
     QVERIFY(window.toolbar().snapsOn);
     QVERIFY(window.viewport->PointSnap("Vertex"));
     QCOMPARE(window.infoLineSaid, QString("Snaps  on  vertex"));
-    QVERIFY(window.SetSnapKind("Face Centre", true, why));
+    QVERIFY(window.placing().SetSnapKind("Face Centre", true, why));
     QCOMPARE(window.infoLineSaid, QString("Snaps  on  vertex, face centre"));
-    QVERIFY(window.SetSnapKind("Vertex", false, why));
+    QVERIFY(window.placing().SetSnapKind("Vertex", false, why));
     QVERIFY(window.toolbar().snapsOn);
     QVERIFY(!window.viewport->PointSnap("Vertex"));
-    window.SetSnapsOn(false);
+    window.placing().SetSnapsOn(false);
     QCOMPARE(window.infoLineSaid, QString("Snaps  off"));
     QVERIFY(!window.viewport->PointSnap("Face Centre"));
-    QVERIFY(!window.SetSnapKind("Face centre", true, why));
+    QVERIFY(!window.placing().SetSnapKind("Face centre", true, why));
     QCOMPARE(why, QString("Face centre is not a snap. Use Grid, Vertex, Edge Midpoint or Face Centre."));
 
-    window.SetAngleSnap(true, 7.5, true);
+    window.placing().SetAngleSnap(true, 7.5, true);
     QCOMPARE(window.infoLineSaid, QString("Angle Snap: 7.5 deg"));
     QCOMPARE(window.viewport->TurnStepNow(), 7.5f);
-    window.SetAngleSnap(true, 15, true);
+    window.placing().SetAngleSnap(true, 15, true);
     QCOMPARE(window.infoLineSaid, QString("Angle Snap: 15 deg"));
-    window.SetAngleSnap(false, 15, true);
+    window.placing().SetAngleSnap(false, 15, true);
     QCOMPARE(window.infoLineSaid, QString("Angle Snap: off"));
     QCOMPARE(window.viewport->TurnStepNow(), 0.0f);
-    window.SetPercentSnap(true, 12.5, true);
+    window.placing().SetPercentSnap(true, 12.5, true);
     QCOMPARE(window.infoLineSaid, QString("Scale Snap: 12.5 %"));
     QCOMPARE(window.viewport->ScaleStepNow(), 12.5f);
   }
@@ -111,7 +112,7 @@ class MainWindowTransformTest : public QObject {
     window.viewport->SetTurn(0, {0, 0, 90});
     window.viewport->SetPlacement(0, {1, 0, 0});
     const int acts = window.history->UndoableCount();
-    window.TookPartTurn(0, "Plate", {}, {0, 0, 90}, {}, {1, 0, 0});
+    window.placing().TookPartTurn(0, "Plate", {}, {0, 0, 90}, {}, {1, 0, 0});
     QCOMPARE(window.history->UndoableCount(), acts + 1);
     QCOMPARE(window.viewport->TurnOf(0), (Vec3{0, 0, 90}));
     QCOMPARE(window.lastMessage, QString("Plate turned to 0.0, 0.0, 90.0 deg, at 1.0, 0.0, 0.0 mm"));
@@ -128,7 +129,7 @@ class MainWindowTransformTest : public QObject {
     Env logging("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow window;
     QVERIFY(OpenPart(window, folder, kTransformSpec, log));
-    window.TookPartTurn(0, "bracket", {}, {0, 0, 90}, {}, {});
+    window.placing().TookPartTurn(0, "bracket", {}, {0, 0, 90}, {}, {});
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
                               QString("Rotate bracket: rotateDeg 0.0, 0.0, 90.0 deg, atMm -2.0, 1.0, 3.0 mm. bracket "
                                       "rebuilt. Volume: 1000 mm³"),
@@ -149,10 +150,10 @@ class MainWindowTransformTest : public QObject {
     Env logging("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow window;
     QVERIFY(OpenPart(window, folder, kTransformSpec, log));
-    window.TookPartScale(0, "bracket", 0, 0.7f * 100, {10, 0, 0}, {0.70710678f, 0.70710678f, 0});
+    window.placing().TookPartScale(0, "bracket", 0, 0.7f * 100, {10, 0, 0}, {0.70710678f, 0.70710678f, 0});
     QCOMPARE(window.lastMessage, QString("Scale works along world axes only. Choose World."));
     QVERIFY(Requests(log).isEmpty());
-    window.TookPartScale(0, "bracket", 0, 150, {10, 0, 0}, {2, 0, 0});
+    window.placing().TookPartScale(0, "bracket", 0, 150, {10, 0, 0}, {2, 0, 0});
     QCOMPARE(window.handStepTitle, QString("Scale X 150 %"));
     QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith("Scale X 150 %: "), 20000);
     const QJsonObject node{{"kind", "scale"},
@@ -167,7 +168,7 @@ class MainWindowTransformTest : public QObject {
   void ScaleDragOfPlacedPartIsRefused() {
     MainWindow window;
     ShowParts(*window.viewport, {{"Plate", {}, {0, 0, 0}, {10, 10, 2}}});
-    window.TookPartScale(0, "Plate", 0, 150, {}, {1, 0, 0});
+    window.placing().TookPartScale(0, "Plate", 0, 150, {}, {1, 0, 0});
     QCOMPARE(window.lastMessage,
              QString("Scale applies to editable parts only. Use Part > Editing > Open."));
   }

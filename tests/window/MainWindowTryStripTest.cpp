@@ -7,8 +7,11 @@
 #include "viewport/ViewportWidget.h"
 #include "studies/StudySheet.h"
 #include "window/AssistFamily.h"
+#include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/TryStripFamily.h"
+#include "window/SamplesFamily.h"
 #include "window/Workspaces.h"
 
 #include <QDateTime>
@@ -38,13 +41,13 @@ SlmProvider TryProvider(const QStringList& tags, const QStringList& models) {
 // Arms the Try as a successful opening of its sample leaves it, on the viewport page,
 // the sample's copy in folder: the sample opening itself is the samples family's.
 void ArmTry(MainWindow& w, const QString& folder) {
-  w.currentSampleId = QStringLiteral("con-rod");
-  w.currentSampleFolder = folder;
-  w.tryArmed = true;
-  w.tryStartedMs = QDateTime::currentMSecsSinceEpoch();
-  w.tryTimer->start();
+  w.samples().currentSampleId = QStringLiteral("con-rod");
+  w.samples().currentSampleFolder = folder;
+  w.tryStrip().tryArmed = true;
+  w.tryStrip().tryStartedMs = QDateTime::currentMSecsSinceEpoch();
+  w.tryStrip().tryTimer->start();
   w.ShowViewportPage();
-  w.NoteTryStrip();
+  w.tryStrip().NoteTryStrip();
 }
 
 bool TouchTryFile(const QString& folder, const QString& name) {
@@ -64,37 +67,37 @@ class MainWindowTryStripTest : public QObject {
   // providers are read it already suggests the question, with Ask Assist greyed.
   void BuiltHiddenAndGreyedUntilProvidersAreRead() {
     MainWindow w;
-    QVERIFY(w.tryStrip);
-    QCOMPARE(w.tryStrip->objectName(), QStringLiteral("TryStrip"));
-    QCOMPARE(KeskTest::HandIdOf(w.tryStrip), QStringLiteral("try.strip"));
-    QCOMPARE(KeskTest::HandIdOf(w.tryLine), QStringLiteral("try.line"));
-    QCOMPARE(KeskTest::HandIdOf(w.tryAsk), QStringLiteral("try.ask-assist"));
-    QCOMPARE(KeskTest::HandIdOf(w.tryDismiss), QStringLiteral("try.dismiss"));
-    QVERIFY(w.centreLayout->indexOf(w.tryStrip) >= 0);
-    QCOMPARE(w.centreLayout->indexOf(w.tryStrip) + 1, w.centreLayout->indexOf(w.guideStrip));
-    QVERIFY(!w.TryStripShowing());
-    QVERIFY(!w.tryTimer->isActive());
-    QCOMPARE(w.tryTimer->interval(), 250);
+    QVERIFY(w.tryStrip().tryStrip);
+    QCOMPARE(w.tryStrip().tryStrip->objectName(), QStringLiteral("TryStrip"));
+    QCOMPARE(KeskTest::HandIdOf(w.tryStrip().tryStrip), QStringLiteral("try.strip"));
+    QCOMPARE(KeskTest::HandIdOf(w.tryStrip().tryLine), QStringLiteral("try.line"));
+    QCOMPARE(KeskTest::HandIdOf(w.tryStrip().tryAsk), QStringLiteral("try.ask-assist"));
+    QCOMPARE(KeskTest::HandIdOf(w.tryStrip().tryDismiss), QStringLiteral("try.dismiss"));
+    QVERIFY(w.centreLayout->indexOf(w.tryStrip().tryStrip) >= 0);
+    QCOMPARE(w.centreLayout->indexOf(w.tryStrip().tryStrip) + 1, w.centreLayout->indexOf(w.guide().guideStrip));
+    QVERIFY(!w.tryStrip().TryStripShowing());
+    QVERIFY(!w.tryStrip().tryTimer->isActive());
+    QCOMPARE(w.tryStrip().tryTimer->interval(), 250);
 
     QTemporaryDir copy;
     ArmTry(w, copy.path());
-    QVERIFY(w.TryStripShowing());
-    QVERIFY(!w.tryAsk->isEnabled());
-    QCOMPARE(w.tryAsk->property("handWhy").toString(), QStringLiteral("Checking for a local model."));
-    QCOMPARE(w.TryStripSaid(), (QStringList{kTryNext, "Ask Assist\tgreyed: Checking for a local model.",
+    QVERIFY(w.tryStrip().TryStripShowing());
+    QVERIFY(!w.tryStrip().tryAsk->isEnabled());
+    QCOMPARE(w.tryStrip().tryAsk->property("handWhy").toString(), QStringLiteral("Checking for a local model."));
+    QCOMPARE(w.tryStrip().TryStripSaid(), (QStringList{kTryNext, "Ask Assist\tgreyed: Checking for a local model.",
                                             "Dismiss\table", "set up\twaiting"}));
 
     // Asking while greyed is refused with the strip's reason.
-    w.AskAssistFromTry();
+    w.tryStrip().AskAssistFromTry();
     QCOMPARE(w.lastMessage, QStringLiteral("Checking for a local model."));
 
     // A local provider that lists a model, read: Ask Assist is pressed into the Assist
     // page, pinned beside the viewport, with the question typed and not sent.
     w.slm->ShowProviders({TryProvider({"cloud"}, {"big"}), TryProvider({"local"}, {"small"})});
-    QVERIFY(w.tryAsk->isEnabled());
-    QVERIFY(!w.tryAsk->property("handWhy").isValid());
-    QCOMPARE(w.TryStripSaid().value(1), QStringLiteral("Ask Assist\table"));
-    w.tryAsk->click();
+    QVERIFY(w.tryStrip().tryAsk->isEnabled());
+    QVERIFY(!w.tryStrip().tryAsk->property("handWhy").isValid());
+    QCOMPARE(w.tryStrip().TryStripSaid().value(1), QStringLiteral("Ask Assist\table"));
+    w.tryStrip().tryAsk->click();
     QVERIFY(w.TheAssistPage());
     QCOMPARE(w.TheAssistPage()->Draft(), QStringLiteral("Thicken the rod's beam by 2 mm and solve again."));
     QVERIFY(w.assistSide().assistPinned);
@@ -117,20 +120,20 @@ class MainWindowTryStripTest : public QObject {
     w.workspaces->Start(QString());
     w.SetWorkspace(QStringLiteral("Strength"));
     ArmTry(w, copy.path());
-    QVERIFY(w.TryStripShowing());
+    QVERIFY(w.tryStrip().TryStripShowing());
     w.slm->ShowProviders({TryProvider(tags, models)});
-    QVERIFY(!w.TryStripShowing());
-    QCOMPARE(w.tryLine->text(),
+    QVERIFY(!w.tryStrip().TryStripShowing());
+    QCOMPARE(w.tryStrip().tryLine->text(),
              QStringLiteral("No local model: <a style=\"color: #0e86ff;\" href=\"models\">Tools &gt; AI Models</a>"));
 
     // The workspace change alone brings it back: the window hears of it first.
     w.workspaces->SwitchTo(QStringLiteral("Assist"));
     QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Assist"));
-    QVERIFY(w.TryStripShowing());
-    QCOMPARE(w.TryStripSaid(),
+    QVERIFY(w.tryStrip().TryStripShowing());
+    QCOMPARE(w.tryStrip().TryStripSaid(),
              (QStringList{"line\tNo local model: Tools > AI Models", "Ask Assist\tgreyed: No local model is attached.",
                           "Dismiss\table", "set up\twaiting"}));
-    w.AskAssistFromTry();
+    w.tryStrip().AskAssistFromTry();
     QCOMPARE(w.lastMessage, QStringLiteral("No local model is attached."));
   }
 
@@ -141,24 +144,24 @@ class MainWindowTryStripTest : public QObject {
     MainWindow w;
     w.workspaces->Start(QString());
     ArmTry(w, copy.path());
-    QVERIFY(w.TryStripShowing());
-    w.tryDismiss->click();
-    QVERIFY(!w.TryStripShowing());
-    QVERIFY(w.tryTimer->isActive());
+    QVERIFY(w.tryStrip().TryStripShowing());
+    w.tryStrip().tryDismiss->click();
+    QVERIFY(!w.tryStrip().TryStripShowing());
+    QVERIFY(w.tryStrip().tryTimer->isActive());
     w.workspaces->SwitchTo(QStringLiteral("Assist"));
     w.ShowStartPage(true);
     w.ShowViewportPage();
-    QVERIFY(!w.TryStripShowing());
-    QVERIFY(w.tryArmed);
+    QVERIFY(!w.tryStrip().TryStripShowing());
+    QVERIFY(w.tryStrip().tryArmed);
 
     // The start page takes the strip away while armed, and the viewport brings it back.
-    w.tryDismissed = false;
+    w.tryStrip().tryDismissed = false;
     w.workspaces->SwitchTo(QStringLiteral("Strength"));
-    QVERIFY(w.TryStripShowing());
+    QVERIFY(w.tryStrip().TryStripShowing());
     w.ShowStartPage(true);
-    QVERIFY(!w.TryStripShowing());
+    QVERIFY(!w.tryStrip().TryStripShowing());
     w.ShowViewportPage();
-    QVERIFY(w.TryStripShowing());
+    QVERIFY(w.tryStrip().TryStripShowing());
   }
 
   // The sample is not shipped beside the test: the Try is not armed and nothing runs,
@@ -167,10 +170,10 @@ class MainWindowTryStripTest : public QObject {
     QTemporaryDir bare;
     Samples::Internal::SetProgramFolder(bare.path());
     MainWindow w;
-    w.TryHeatSink();
-    QVERIFY(!w.tryArmed);
-    QVERIFY(!w.tryTimer->isActive());
-    QVERIFY(!w.TryStripShowing());
+    w.tryStrip().TryHeatSink();
+    QVERIFY(!w.tryStrip().tryArmed);
+    QVERIFY(!w.tryStrip().tryTimer->isActive());
+    QVERIFY(!w.tryStrip().TryStripShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("V6 Connecting Rod sample not found. Reinstall Kesk."));
     Samples::Internal::SetProgramFolder(QString());
   }
@@ -185,17 +188,17 @@ class MainWindowTryStripTest : public QObject {
     ArmTry(w, Samples::CopyDir(*sample, Samples::CopyParent()));
     w.projectRoot = Samples::CopyDir(*sample, Samples::CopyParent()) + QStringLiteral("/./");
     emit w.ProjectLoaded();
-    QVERIFY(w.tryArmed);
-    QVERIFY(w.tryTimer->isActive());
-    QVERIFY(w.TryStripShowing());
+    QVERIFY(w.tryStrip().tryArmed);
+    QVERIFY(w.tryStrip().tryTimer->isActive());
+    QVERIFY(w.tryStrip().TryStripShowing());
     w.projectRoot = other.path();
     emit w.ProjectLoaded();
-    QVERIFY(!w.tryArmed);
-    QVERIFY(!w.tryTimer->isActive());
-    QVERIFY(!w.TryStripShowing());
+    QVERIFY(!w.tryStrip().tryArmed);
+    QVERIFY(!w.tryStrip().tryTimer->isActive());
+    QVERIFY(!w.tryStrip().TryStripShowing());
     // A tick after disarming stops and does nothing more.
-    w.SetUpTryStudy();
-    QVERIFY(!w.trySolveStarted);
+    w.tryStrip().SetUpTryStudy();
+    QVERIFY(!w.tryStrip().trySolveStarted);
   }
 
   // The set-up waits for the build, gives up after three minutes of it, and otherwise
@@ -204,25 +207,25 @@ class MainWindowTryStripTest : public QObject {
     QTemporaryDir copy;
     MainWindow w;
     ArmTry(w, copy.path());
-    w.SetUpTryStudy();
-    QVERIFY(w.tryTimer->isActive());
-    QVERIFY(!w.trySolveStarted);
+    w.tryStrip().SetUpTryStudy();
+    QVERIFY(w.tryStrip().tryTimer->isActive());
+    QVERIFY(!w.tryStrip().trySolveStarted);
 
     // Built, but a sample verb still runs: still waiting.
     QVERIFY(TouchTryFile(copy.path(), QStringLiteral("con-rod.cadbuild.json")));
-    w.sampleRunning = true;
-    w.SetUpTryStudy();
-    QVERIFY(!w.trySolveStarted);
+    w.samples().sampleRunning = true;
+    w.tryStrip().SetUpTryStudy();
+    QVERIFY(!w.tryStrip().trySolveStarted);
 
-    w.tryStartedMs = QDateTime::currentMSecsSinceEpoch() - 180001;
-    w.SetUpTryStudy();
+    w.tryStrip().tryStartedMs = QDateTime::currentMSecsSinceEpoch() - 180001;
+    w.tryStrip().SetUpTryStudy();
     const QString note = QStringLiteral("con-rod.json was not built; the kernel's sentence is on the sample panel");
-    QCOMPARE(w.tryNote, note);
-    QVERIFY(!w.tryTimer->isActive());
-    QVERIFY(w.tryArmed);
-    QVERIFY(w.TryStripShowing());
+    QCOMPARE(w.tryStrip().tryNote, note);
+    QVERIFY(!w.tryStrip().tryTimer->isActive());
+    QVERIFY(w.tryStrip().tryArmed);
+    QVERIFY(w.tryStrip().TryStripShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("The V6 Connecting Rod study was not started: %1").arg(note));
-    QCOMPARE(w.TryStripSaid().value(3), QStringLiteral("set up\t%1").arg(note));
+    QCOMPARE(w.tryStrip().TryStripSaid().value(3), QStringLiteral("set up\t%1").arg(note));
   }
 
   void SolveEndsWithOrWithoutAnAnswer_data() {
@@ -244,33 +247,33 @@ class MainWindowTryStripTest : public QObject {
     w.SetWorkspace(QStringLiteral("Model"));
     ArmTry(w, copy.path());
     QVERIFY(TouchTryFile(copy.path(), QStringLiteral("con-rod.cadbuild.json")));
-    w.SetUpTryStudy();
-    QVERIFY(w.trySolveStarted);
+    w.tryStrip().SetUpTryStudy();
+    QVERIFY(w.tryStrip().trySolveStarted);
     // The sample's verb is under way in the copy.
     QCOMPARE(w.lastMessage, QStringLiteral("Running"));
-    QVERIFY(w.sampleRunning);
-    QCOMPARE(w.TryStripSaid().value(3), QStringLiteral("set up\tsolve pressed"));
+    QVERIFY(w.samples().sampleRunning);
+    QCOMPARE(w.tryStrip().TryStripSaid().value(3), QStringLiteral("set up\tsolve pressed"));
 
     // The solve has no time limit.
-    w.sampleRunning = true;
-    w.tryStartedMs = QDateTime::currentMSecsSinceEpoch() - 3600000;
-    w.SetUpTryStudy();
-    QVERIFY(w.tryTimer->isActive());
-    QVERIFY(w.tryNote.isEmpty());
+    w.samples().sampleRunning = true;
+    w.tryStrip().tryStartedMs = QDateTime::currentMSecsSinceEpoch() - 3600000;
+    w.tryStrip().SetUpTryStudy();
+    QVERIFY(w.tryStrip().tryTimer->isActive());
+    QVERIFY(w.tryStrip().tryNote.isEmpty());
 
-    w.sampleRunning = false;
-    w.sampleSaid = runSaid;
+    w.samples().sampleRunning = false;
+    w.samples().sampleSaid = runSaid;
     if (answered) QVERIFY(TouchTryFile(copy.path(), QStringLiteral("rod-compression-tension.cadstress.json")));
-    w.SetUpTryStudy();
-    QVERIFY(!w.tryTimer->isActive());
-    QCOMPARE(w.tryNote, note);
+    w.tryStrip().SetUpTryStudy();
+    QVERIFY(!w.tryStrip().tryTimer->isActive());
+    QCOMPARE(w.tryStrip().tryNote, note);
     QCOMPARE(w.CurrentWorkspace(), answered ? QStringLiteral("Strength") : QStringLiteral("Model"));
     // The answer goes to the stress opener, which refuses an empty record on the sheet.
     if (answered)
       QVERIFY2(w.study().studySheet->WhatItSays().startsWith(
                    QStringLiteral("Opening stress results\nrefused  the study record carries no name")),
                qPrintable(w.study().studySheet->WhatItSays()));
-    QVERIFY(w.tryArmed);
+    QVERIFY(w.tryStrip().tryArmed);
   }
 };
 

@@ -3,7 +3,8 @@
 #include "GeometryMetaTypes.h"
 #include "MoveTestKit.h"
 #include "project/History.h"
-#include "window/MainWindowMovePlace.h"
+#include "window/MoveFamily.h"
+#include "window/MoveFamilyPlace.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -50,9 +51,9 @@ class MainWindowTypeInTest : public QObject {
     TypeInParts(window);
     window.viewport->SetAlsoSelected({1, 2});
     QString why;
-    QVERIFY(window.ArmTool("Rotate", why));
-    window.ShowTypeIn();
-    QDialog* typeIn = window.typeInWindow;
+    QVERIFY(window.placing().ArmTool("Rotate", why));
+    window.placing().ShowTypeIn();
+    QDialog* typeIn = window.placing().typeInWindow;
     QVERIFY(typeIn);
     QCOMPARE(typeIn->windowTitle(), QString("Transform Type-In"));
     auto* tool = TypeInControl<QComboBox>(typeIn, "type-in.tool");
@@ -74,13 +75,13 @@ class MainWindowTypeInTest : public QObject {
     QVERIFY(!apply->isEnabled());
     QCOMPARE(apply->property("handWhy").toString(), window.toolbar().WhyNoScale());
     // One window at a time; a new one after closing starts from Move when Select is armed.
-    window.ShowTypeIn();
-    QCOMPARE(window.typeInWindow.data(), typeIn);
+    window.placing().ShowTypeIn();
+    QCOMPARE(window.placing().typeInWindow.data(), typeIn);
     typeIn->close();
-    QTRY_VERIFY(!window.typeInWindow);
-    QVERIFY(window.ArmTool("Select", why));
-    window.ShowTypeIn();
-    QCOMPARE(TypeInControl<QComboBox>(window.typeInWindow, "type-in.tool")->currentText(), QString("Move"));
+    QTRY_VERIFY(!window.placing().typeInWindow);
+    QVERIFY(window.placing().ArmTool("Select", why));
+    window.placing().ShowTypeIn();
+    QCOMPARE(TypeInControl<QComboBox>(window.placing().typeInWindow, "type-in.tool")->currentText(), QString("Move"));
   }
 
   void TypedOnViewportParts_data() {
@@ -121,10 +122,10 @@ class MainWindowTypeInTest : public QObject {
     MainWindow window;
     TypeInParts(window);
     QString why;
-    QVERIFY(window.SetCoordsNamed(frame, why));
-    QVERIFY(window.SetPivotNamed(pivot, why));
+    QVERIFY(window.placing().SetCoordsNamed(frame, why));
+    QVERIFY(window.placing().SetPivotNamed(pivot, why));
     const int acts = window.history->UndoableCount();
-    QVERIFY(window.TypeIn(tool, {values.x, values.y, values.z}, offset, why));
+    QVERIFY(window.placing().TypeIn(tool, {values.x, values.y, values.z}, offset, why));
     QCOMPARE(window.history->UndoableCount(), acts + 1);
     QCOMPARE(window.lastMessage, detail);
     QVERIFY(Near(window.viewport->PlacementOf(0), plateAt));
@@ -136,12 +137,12 @@ class MainWindowTypeInTest : public QObject {
     MainWindow window;
     ShowParts(*window.viewport, {{"Plate", {}, {0, 0, 0}, {1, 1, 1}}, {"Cover", {}, {0, 0, 0}, {1, 1, 1}}});
     QString why;
-    QVERIFY(!window.TypeIn("Spin", {1, 1, 1}, false, why));
+    QVERIFY(!window.placing().TypeIn("Spin", {1, 1, 1}, false, why));
     QCOMPARE(why, QString("Spin is not a transform. Use Move, Rotate or Scale."));
-    QVERIFY(!window.TypeIn("move", {1, 1, 1}, false, why));
-    QVERIFY(!window.TypeIn("Scale", {50, 50, 50}, false, why));
+    QVERIFY(!window.placing().TypeIn("move", {1, 1, 1}, false, why));
+    QVERIFY(!window.placing().TypeIn("Scale", {50, 50, 50}, false, why));
     QCOMPARE(why, QString("Scale applies to editable parts only. Use Part > Editing > Open."));
-    QVERIFY(!window.TypeIn("Move", {1, 1, 1}, false, why));
+    QVERIFY(!window.placing().TypeIn("Move", {1, 1, 1}, false, why));
     QCOMPARE(why, window.toolbar().WhyNothingSelected());
   }
 
@@ -176,13 +177,13 @@ class MainWindowTypeInTest : public QObject {
     MainWindow window;
     QVERIFY(OpenPart(window, folder, kTypeInSpec, log));
     QString why;
-    QVERIFY(window.SetCoordsNamed(frame, why));
-    QVERIFY(window.SetPivotNamed("Origin", why));
+    QVERIFY(window.placing().SetCoordsNamed(frame, why));
+    QVERIFY(window.placing().SetPivotNamed("Origin", why));
     const Vec3 pivot = window.viewport->PivotOf(0);
     // The typed value as a person types it: a double, never a widened float.
     const std::array<double, 3> typed{tool == "Move" ? 0.1 : double(values.x), double(values.y),
                                       double(values.z)};
-    const bool done = window.TypeIn(tool, typed, false, why);
+    const bool done = window.placing().TypeIn(tool, typed, false, why);
     QCOMPARE(done, refused.isEmpty());
     if (done && tool == "Scale")
       QCOMPARE(window.handStepTitle, QString("Scale %1, %2, %3 %").arg(values.x).arg(values.y).arg(values.z));
@@ -245,8 +246,8 @@ class MainWindowTypeInTest : public QObject {
     window.partInHand.nodeAddress = node;
     QCOMPARE(window.toolbar().LiveTarget(), node);
     QString why;
-    QVERIFY(window.SetPivotNamed("Origin", why));
-    QVERIFY2(window.TypeIn("Move", {3, 0, 0}, false, why), qPrintable(why));
+    QVERIFY(window.placing().SetPivotNamed("Origin", why));
+    QVERIFY2(window.placing().TypeIn("Move", {3, 0, 0}, false, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith(said + ". housing rebuilt. Volume: "), 20000);
     QJsonObject sent = Requests(log).first();
     if (first.value("op") == "part.load") {
@@ -266,8 +267,8 @@ class MainWindowTypeInTest : public QObject {
     MainWindow window;
     QVERIFY(OpenPart(window, folder, kTypeInSpec, log));
     QString why;
-    QVERIFY(window.SetPivotNamed("Origin", why));
-    QVERIFY(window.TypeIn("Rotate", {0, 0, 90}, true, why));
+    QVERIFY(window.placing().SetPivotNamed("Origin", why));
+    QVERIFY(window.placing().TypeIn("Rotate", {0, 0, 90}, true, why));
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
                               QString("Rotate solid: rotateDeg 0.0, 0.0, 90.0 deg, atMm 1.0, 2.0, 3.0 mm. bracket "
                                       "rebuilt. Volume: 1000 mm³"),

@@ -2,6 +2,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/LayersFamily.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -49,7 +50,7 @@ void FillByNameWindow(MainWindow& w) {
   QVERIFY(w.arrangement.AddLayer("Fixings", QColor(), why));
   QVERIFY(w.arrangement.Assign({"bolt"}, "Fixings", why));
   QVERIFY(w.arrangement.SetLocked("Fixings", true, why));
-  w.ApplyArrangement();
+  w.layers().ApplyArrangement();
 }
 
 QStringList ByNameRowsShown(const QTreeWidget* rows) {
@@ -70,7 +71,7 @@ class SelectByNameTest : public QObject {
   void MembersInOrder() {
     MainWindow w;
     FillByNameWindow(w);
-    QCOMPARE(w.SelectableMembers(), (QList<QString>{"part:plate", "part:bolt", "face:1", "face:2",
+    QCOMPARE(w.layers().SelectableMembers(), (QList<QString>{"part:plate", "part:bolt", "face:1", "face:2",
                                                     "node:solid", "node:solid.a", "node:solid.b"}));
   }
 
@@ -89,8 +90,8 @@ class SelectByNameTest : public QObject {
     QFETCH(QStringList, shown);
     MainWindow w;
     FillByNameWindow(w);
-    w.ShowSelectByName();
-    QDialog* window = w.selectByNameWindow;
+    w.layers().ShowSelectByName();
+    QDialog* window = w.layers().selectByNameWindow;
     QVERIFY(window);
     auto* rows = window->findChild<QTreeWidget*>();
     auto* count = window->findChild<QLabel*>();
@@ -105,8 +106,8 @@ class SelectByNameTest : public QObject {
   void LockedPartCannotBeChosenAndSelectSelects() {
     MainWindow w;
     FillByNameWindow(w);
-    w.ShowSelectByName();
-    QDialog* window = w.selectByNameWindow;
+    w.layers().ShowSelectByName();
+    QDialog* window = w.layers().selectByNameWindow;
     auto* rows = window->findChild<QTreeWidget*>();
     auto* count = window->findChild<QLabel*>();
     QPushButton* select = nullptr;
@@ -126,13 +127,13 @@ class SelectByNameTest : public QObject {
 
   void NothingOpenAndOneWindow() {
     MainWindow w;
-    w.ShowSelectByName();
-    QDialog* first = w.selectByNameWindow;
+    w.layers().ShowSelectByName();
+    QDialog* first = w.layers().selectByNameWindow;
     auto* count = first->findChild<QLabel*>();
     QCOMPARE(count->text(), QString("0 parts, 0 faces, 0 nodes"));
     QCOMPARE(count->toolTip(), QString("Nothing is open, so there is no name to choose from."));
-    w.ShowSelectByName();
-    QCOMPARE(w.selectByNameWindow.data(), first);
+    w.layers().ShowSelectByName();
+    QCOMPARE(w.layers().selectByNameWindow.data(), first);
     QCOMPARE(w.findChildren<QDialog*>().count(first), 1);
   }
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+// The guide for a person making a first part: the next-step line in the status bar and
+// on the guide strip, the strip with its three steps, Getting Started and the Help
+// menu's guide entries, and the window-wide Escape key.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+#include "project/NextStep.h"
+
+class QLabel;
+class QShortcut;
+class QTimer;
+class QVBoxLayout;
+class QWidget;
+class WindowContext;
+
+class GuideFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit GuideFamily(WindowContext& window);
+  ~GuideFamily() override;
+
+  NextStepFacts GuideFacts() const;
+  QString NextStepSaid() const;
+  // The status bar hint and the guide strip brought up to date; changes only what differs.
+  void NoteGuide();
+  // The strip built hidden into the layout; the guide timer started.
+  void BuildGuideStrip(QVBoxLayout* layout);
+  // The strip as tab-separated lines; empty while it is missing or hidden.
+  QStringList GuideStripSaid() const;
+  // Getting Started: a new empty part with the three steps marked.
+  void FirstPartGuided();
+  // The Help menu's guide entries and the Escape key.
+  void BuildGuideMenus();
+  void BuildGuideHelpEntries();
+
+  QPointer<QWidget> guideStrip;
+  // The window-wide Escape key, made with the Help menu's guide entries.
+  QPointer<QShortcut> escapeShortcut;
+  std::array<QLabel*, 3> guideSteps{};
+  QLabel* guideLine = nullptr;
+  QTimer* guideTimer = nullptr;
+  bool guideWanted = false;
+  bool guideHiddenForGood = false;
+
+ private:
+  WindowContext& window;
+};

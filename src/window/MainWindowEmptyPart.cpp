@@ -1,0 +1,47 @@
+// A new empty part, and the window marked as having nobody at it.
+#include "window/MainWindow.h"
+
+#include "commands/Feedback.h"
+#include "help/Samples.h"
+
+#include <QDir>
+
+void MainWindow::NobodyIsHere() {
+  // An unattended run neither fits the window to a screen nor waits on a message box:
+  // blocking messages go to the log instead.
+  nobodyHere = true;
+  Feedback::For(this)->nobodyHere = true;
+}
+
+// A sample, shipped or copied for the person, is not a project to add parts to.
+bool OffersFolderIsASample(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  const QString clean = QDir::cleanPath(folder);
+  const QString parent = Samples::CopyParent();
+  for (const Sample& sample : Samples::Catalog()) {
+    if (clean == QDir::cleanPath(Samples::CopyDir(sample, parent))) return true;
+    if (clean == QDir::cleanPath(Samples::ShippedDir(sample))) return true;
+  }
+  return false;
+}
+
+void MainWindow::NewEmptyPart() {
+  if (projectRoot.isEmpty() || OffersFolderIsASample(projectRoot)) {
+    QString why;
+    const QString folder = NewUntitledProject(why);
+    if (folder.isEmpty()) {
+      SayRefused(QStringLiteral("Starting a part"), why);
+      return;
+    }
+    // Loading says its own failure. Only the new project takes the part: a sample left
+    // open by a failed load is never written into, and the folder made for nothing is
+    // taken away again while it is still empty.
+    LoadProject(folder);
+    if (projectRoot.isEmpty() || QDir::cleanPath(projectRoot) != QDir::cleanPath(folder)) {
+      QDir().rmdir(folder);
+      return;
+    }
+  }
+  OpenEmptySession(projectRoot, NextPartName());
+  SetWorkspace(QStringLiteral("Model"));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The shipped samples opened, built, run and read, and the two reading panels: the
+// Sample dock, which walks a person through the open sample, and the Manual dock.
+
+#include <QObject>
+#include <QString>
+
+class ManualDock;
+class QDockWidget;
+class SampleDock;
+class WindowContext;
+struct Sample;
+struct TenMinutesFacts;
+
+class SamplesFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SamplesFamily(WindowContext& window);
+  ~SamplesFamily() override;
+
+  // Step 18 of the window's building: both reading panels, their keys and the panels'
+  // help.
+  void BuildSampleDocks();
+  // When the project moves to another folder than the open sample's copy, the dock
+  // hides and the sample is forgotten.
+  void LeaveTheLastSample(const QString& newFolder);
+  void OpenSample(const QString& id);
+  void OpenSampleDialog();
+  // Runs the sample's verb in its copy; the answer arrives later.
+  void RunSample(const QString& id);
+  void ReadSampleAnswer(const QString& id);
+  void ReadSampleAnswer(const Sample& sample);
+  // One named press of the Sample dock or of the tour ("SampleRun", "TenMinutesOpen", ...).
+  void SampleStep(const QString& step);
+  bool ShowManualAt(const QString& file, const QString& heading, QString& why);
+  // After each layout and each project loaded: a project that is a sample's copy is
+  // recognised, and the reading panels the person wants are put back.
+  void NoteSampleDockAfterLayout();
+  void OpenPanelHelp(const QString& panel);
+
+  SampleDock* sampleDock = nullptr;  // "SampleDock", "Sample"
+  ManualDock* manualDock = nullptr;  // "ManualDock", "Manual"
+  // The open sample: its id (empty when the project is no sample's copy) and its copy.
+  QString currentSampleId;
+  QString currentSampleFolder;
+  // The Sample dock's last sentence about the sample, and whether it tells a failure.
+  QString sampleSaid;
+  bool sampleWarned = false;
+  // A sample's build, assembly or verb is under way: one at a time in the whole window.
+  bool sampleRunning = false;
+  // The Sample dock was put away because the workspace left Strength and Thermal.
+  bool sampleDockSetAside = false;
+  // How often the sample build's wait looks at the answered builds.
+  int sampleBuildPollMs = 100;
+  // How long a sample's verb may run.
+  int sampleVerbWaitMs = 600000;
+
+ signals:
+  // The first-run page asked for the Try sample, which its own strip sets up.
+  void TryWanted();
+
+ private:
+  // The first-run page's tour and the Sample dock brought up to date with the state above.
+  void NoteSampleState();
+  TenMinutesFacts TenMinutesNow() const;
+  // The copy of the sample: the open one when it is current, else where a copy would go.
+  QString SampleFolderFor(const Sample& sample) const;
+  // The word on a sample after its build or assembly has answered.
+  void GiveBuildVerdict(const Sample& sample);
+  void GiveBackManualColumn();
+  void KeepReadingPanels();
+  void NoteReadingPanelWanted(const QString& name, bool wanted);
+  // The reading-panel toggle, after the toggle action has shown or hidden the dock.
+  void ToggleReadingPanel(const QString& name, bool checked);
+  // The left column's first dock, passing over the Manual dock (and the Sample dock too
+  // when overSample); null when there is none.
+  QDockWidget* LeftColumnDock(bool overSample) const;
+
+  WindowContext& window;
+};

@@ -1,0 +1,151 @@
+#pragma once
+
+// Sketch mode on the main window: the Sketch dock with its panel, the sketch corner
+// over the viewport, the sketch session on a face, the sketch verb's solve, save and
+// open, the acts and edits on the sketch, and entering and leaving sketch mode.
+
+#include "common/LazyPanel.h"
+#include "engine/EngineSession.h"
+#include "sketch/Sketch.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class QDockWidget;
+class QFrame;
+class QLabel;
+class QSize;
+class QTimer;
+class SketchPanel;
+class WindowContext;
+
+class SketchFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  // How the sketch session is closed: by the event loop, or at once (only the window's
+  // destructor).
+  enum class DoorDelete { Later = 0, Now = 1 };
+
+  explicit SketchFamily(WindowContext& window);
+
+  bool SketchOpen() const;
+  // A new sketch on a principal plane ("XY", "XZ", "YZ"), and the profile extruded into
+  // a body (or cut from the part); each false with one reason when it cannot.
+  bool NewSketch(const QString& plane, QString& reason);
+  bool ExtrudeFromSketch(bool cut, QString& why);
+  QString WhyNoExtrudeFromSketch(bool cut = false) const;
+  void BuildSketchDock();
+  // Keeps the window at size after a dock was shown or hidden, once the event is over.
+  void HoldWindowSize(const QSize& size);
+  // The one refresh of the panel, the corner and the tool row after any sketch change.
+  void NoteSketch();
+  QString NextSketchName() const;
+  void AskSketchOpen(const QJsonObject& request, const QString& subject, const QString& sketchName);
+  void OpenSketchDoor(const QString& sketchName);
+  void CloseSketchDoor(DoorDelete how);
+  void AskSolveSoon();
+  bool SolveSketch(QString& why);
+  bool SaveSketch(QString& why);
+  bool OpenSketchFile(const QString& path, QString& why);
+  bool SketchOnPickedFace(QString& reason);
+  void CloseSketch();
+  void FinishSketch(bool keep = false);
+  void CancelSketch();
+  // Shows the kept profile wherever the part in hand is shown: its row in the model
+  // tree, its lines in the viewport and its step on the timeline.
+  void NoteKeptProfile();
+  // The kept profile's name as the model tree lists it: empty when none is kept, or while
+  // the spec in hand already carries it (an extrusion's preview lists it as its sketch).
+  QString KeptSketchListed() const;
+  bool PadPickedSketch(const QString& how, double depthMm, QString& reason);
+  bool SketchChangedSinceEntry() const;
+  // The sketch on screen differs from what its last save wrote (or nothing was saved).
+  bool SketchUnsaved() const;
+  // The acts on the sketch (SketchFamilyActs.cpp).
+  bool SketchConstrain(const QString& command, double value, QString& reason);
+  bool SetSketchFigure(int index, double value, QString& reason);
+  bool SketchDeleteConstraints(QString& reason);
+  bool SketchDelete(QString& reason);
+  bool SketchDraw(const QString& toolName, double u1, double v1, double u2, double v2, QString& reason);
+  bool SketchPickAt(double u, double v, bool add, QString& reason);
+  QStringList SketchMenuSaid() const;
+  bool PressSketchOnFace(QString& reason);
+  bool PressBody(const QString& kind, bool byNumbers, QString& reason);
+  // The edit commands, done by the engine (SketchFamilyEdit.cpp).
+  bool TrimSketch(QString& why);
+  bool ExtendSketch(QString& why);
+  bool OffsetSketch(QString& why);
+  bool FilletSketch(QString& why);
+  bool ToggleSketchConstruction(QString& why);
+  bool MirrorSketch(QString& why);
+  bool MirrorSketchAbout(const QString& about, QString& why);
+  bool ImportDxfIntoSketch(QString& why);
+  bool ImportDxfFile(const QString& path, QString& why);
+
+  LazyPanel<SketchPanel> sketchPanel;
+  QDockWidget* sketchDock = nullptr;
+  QTimer* sketchSolveTimer = nullptr;
+  QPointer<QFrame> sketchCorner;
+  QPointer<QLabel> sketchCornerName;
+  SketchDoc sketchBaseline;       // the sketch after the last recorded act
+  bool sketchSolving = false;     // one request about the sketch waits for the engine
+  bool sketchSolveAgain = false;  // a solve was asked while one was out
+  QString sketchSolverNote;
+  QString sketchFilePath;
+  QString sketchWrotePath;
+  QString sketchStepPath;
+  double sketchVolumeMm3 = -1;
+  SketchDoc sketchAtEntry;
+  bool featureRunning = false;
+  QString featureMade;
+  QString featureSaid;
+  QPointer<EngineSession> sketchSession;
+  QSet<int> sketchSessionIds;
+  QJsonArray sketchSessionEntities;
+  QString sketchFaceRefused;
+  QString sketchFaceRefusal;
+  QJsonObject keptProfile;
+  QString keptProfileName;
+  QString keptProfilePlace;
+  bool keptProfileOnFace = false;
+  int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
+
+ private:
+  void BuildSketchCorner();
+  void PlaceSketchCorner();
+  void NoteSketchCorner();
+  bool SolveSketchThroughDoor(QString& reason);
+  void TookSketchDoorState(const EngineSession::Answer& answer);
+  void EscapeSketch();
+  bool KeepSketchAsProfile(QString& reason);
+  // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
+  // 2 Cancel, -1 nothing to ask.
+  int AskUnsavedSketch();
+  // Every change of the viewport's sketch as one act of the history; undo and redo put
+  // a whole document back.
+  void TookSketchEdit();
+  void RestoreSketchDoc(const SketchDoc& doc);
+  // A face sketch's session forgets what it holds, so the next solve sends it all.
+  void ForgetSketchDoorHeld();
+  bool FilletSketchWith(const QString& radiusText, QString& why);
+  bool OnePickedSketchEntity(int& id, SketchPointMm& point, QString& why) const;
+  bool EditSketch(const QString& name, const QStringList& args, const QJsonObject& op, QString& why,
+                  const QStringList& files);
+  // The whole sketch an edit answered, put in place of the one on screen.
+  void TookSketchEditAnswer(const QString& name, const QJsonObject& document, const QString& said);
+  bool propertiesHiddenForSketch = false;
+  bool sketchOwnChange = false;
+  bool sketchAsking = false;  // a sketch question is open
+  // The sketch as the last save wrote it; unsaved work is judged against it.
+  bool sketchSavedHeld = false;
+  SketchDoc sketchSaved;
+  QString sketchSessionName;
+
+  WindowContext& window;
+};
