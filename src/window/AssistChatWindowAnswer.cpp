@@ -8,6 +8,7 @@
 #include "assist/ChatReaders.h"
 #include "forms/TimelineStrip.h"
 #include "studies/StudyPanel.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
@@ -34,18 +35,18 @@ bool AssistChatWindowAnswer::InAssistWorkspace() const {
 
 AssistPage* AssistChatWindowAnswer::Page() { return window.TheAssistPage(); }
 
-void AssistChatWindowAnswer::WirePage(std::function<void(AssistPage*)> wire) { window.assistLater.Wire(std::move(wire)); }
+void AssistChatWindowAnswer::WirePage(std::function<void(AssistPage*)> wire) { window.assistSide().assistLater.Wire(std::move(wire)); }
 
-QString AssistChatWindowAnswer::PageFolder() const { return window.assistLater.Folder(); }
+QString AssistChatWindowAnswer::PageFolder() const { return window.assistSide().assistLater.Folder(); }
 
 void AssistChatWindowAnswer::UnpinPage() {
-  if (window.assistPinned) window.PinAssist(false);
+  if (window.assistSide().assistPinned) window.assistSide().PinAssist(false);
 }
 
 QString AssistChatWindowAnswer::PartFile() {
   // A page not made yet would ask the window for the part all the same.
-  if (const AssistPage* page = window.assistLater.page.Made()) return page->PartFile();
-  return window.assistLater.page.Available() ? window.WriteAssistPart() : QString();
+  if (const AssistPage* page = window.assistSide().assistLater.page.Made()) return page->PartFile();
+  return window.assistSide().assistLater.page.Available() ? window.assistSide().WriteAssistPart() : QString();
 }
 
 QString AssistChatWindowAnswer::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }

@@ -1,6 +1,8 @@
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
 #include "window/MediaStripFamily.h"
@@ -114,6 +116,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   coloursFamily = std::make_unique<ColoursFamily>(*context);
   // ---- end bodies answers ----
   // ---- assist ----
+  assistFamily = std::make_unique<AssistFamily>(*context);
+  planFamily = std::make_unique<PlanFamily>(*context);
   // ---- end assist ----
 
   // 3. Title and size.
@@ -144,7 +148,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   Mark("BuildRenderDocks");
 
   // 11. The plan dock.
-  BuildPlanDock();
+  plans().BuildPlanDock();
   // 12. The result panel in its "Result" dock.
   BuildResultPanel();
 
@@ -157,7 +161,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildWorkspaces();
   BuildNavBar();
   // 17. The assist dock.
-  BuildAssistDock();
+  assistSide().BuildAssistDock();
   // 18. The sample docks.
   samples().BuildSampleDocks();
   Mark("BuildSampleDocks");
@@ -211,20 +215,20 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 30. Hand overlay.
   BuildHandOverlay();
   // 31. Goal page. 32. The Assist page bound to the hand.
-  BuildGoalPage();
+  plans().BuildGoalPage();
   if (hand) {
-    assistLater.Wire([this, bound = QPointer<ModelHand>(hand)](AssistPage* assist) {
+    assistSide().assistLater.Wire([this, bound = QPointer<ModelHand>(hand)](AssistPage* assist) {
       if (bound) assist->BindHand(bound, history);
     });
     // The hand's acts before the page is made are in its Activity and steps all the same.
     connect(hand, &ModelHand::Came, this, [this](const HandAct& act) {
-      if (assistLater.page.Made()) return;
-      assistLater.Wire(
+      if (assistSide().assistLater.page.Made()) return;
+      assistSide().assistLater.Wire(
           [act, came = QDateTime::currentDateTime()](AssistPage* assist) { assist->TakeHandAct(act, came); });
     });
   }
   // 33. The assistant's acts. 34. Workspace and project connections.
-  ConnectAssistActs();
+  assistSide().ConnectAssistActs();
   WireWorkspaces();
   // 35. The project state: the unsaved mark is worked out again at every change of the
   // history, and the empty window starts saved (which notes the state).
@@ -253,7 +257,7 @@ MainWindow::~MainWindow() {
   // docks and the page stack are among them.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   // Nor may one make the Assist page, or find it, while it goes.
-  assistLater.Made(nullptr);
+  assistSide().assistLater.Made(nullptr);
   // Each child that goes with requests to lay out, polish or repaint still waiting
   // searches the whole list of waiting events for its own: thousands of children, each
   // through a list as long, when the window goes before the event loop ran. With no

@@ -29,7 +29,6 @@
 #include "forms/KindFormPlace.h"
 #include "commands/ContextEntry.h"
 #include "window/Arrangement.h"
-#include "window/AssistPageLater.h"
 #include "window/CentreStack.h"
 #include "common/LazyPanel.h"
 #include "window/RecordKinds.h"
@@ -70,9 +69,6 @@
 #include <vector>
 
 class OffersFamily;
-class AssistChatDock;  // assistdock family
-struct GoalRowRead;    // goalpage family
-struct AskAction;     // assistdock family
 class FirstRunFamily;
 class GuideFamily;
 class FeatureForm;
@@ -133,7 +129,8 @@ class ProjectFamily;
 class SystemInfoFamily;
 class PartCommandsFamily;
 class NavCube;
-class PlanDock;
+class AssistFamily;
+class PlanFamily;
 class CamFamily;
 class ScanFamily;
 class SamplesFamily;
@@ -167,7 +164,6 @@ class ResultPanel;
 class SlmState;
 class SlmHubFamily;
 class AssistPage;
-class GoalPage;  // assistpage family
 class SectionView;
 struct ImportRecord;
 class ViewportWidget;
@@ -273,7 +269,6 @@ class MainWindow : public QMainWindow {
   bool FirstRunShowing() const;
   void ShowSpecEditor(bool show);
   bool SpecEditorShowing() const;
-  void ShowAssistPage(bool show);
   bool AssistShowing() const;
   void ShowVerifyPage(bool show);
   bool VerifyPageShowing() const;
@@ -698,6 +693,11 @@ class MainWindow : public QMainWindow {
   ColoursFamily& colours() { return *coloursFamily; }
   // ---- end bodies answers ----
   // ---- assist ----
+  std::unique_ptr<AssistFamily> assistFamily;
+  AssistFamily& assistSide() { return *assistFamily; }
+  const AssistFamily& assistSide() const { return *assistFamily; }
+  std::unique_ptr<PlanFamily> planFamily;
+  PlanFamily& plans() { return *planFamily; }
   // ---- end assist ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -709,7 +709,6 @@ class MainWindow : public QMainWindow {
   QVBoxLayout* centreLayout = nullptr;
   QPointer<CentreStack> centreStack;
   RecordDock* resultsDock = nullptr;
-  PlanDock* planDock = nullptr;
   LazyPanel<ResultPanel> resultPanel;
   QDockWidget* resultDock = nullptr;
   Workspaces* workspaces = nullptr;
@@ -1806,78 +1805,6 @@ class MainWindow : public QMainWindow {
   QString EscapeNearest();
   // The modal tool that is on, by the same words; empty when none.
   QString ModeOn() const;
-  // ---- plandock family: the plan dock in the right area (MainWindowPlanDock.cpp) ----
-  // Makes the plan dock, adds it to the right area and lets it hide itself while it is
-  // folded with no plan; `planDock` holds it.
-  void BuildPlanDock();
-  // ---- end plandock ----
-
-  // ---- goalpage family: the plan page wired to the window, and a goal step's outputs
-  //      opened (MainWindowGoal.cpp) ----
-  // Hands the plan page the history, wires its signals to the window, the spec editor
-  // and the model's hand, and points it at the project. Nothing without a plan page.
-  void BuildGoalPage();
-  // Opens what a goal step produced: its part (STL with its build record) and records.
-  void OpenGoalOutputs(const GoalRowRead& row, const QString& project);
-  // Presses a window step's control through the model's hand, acting as "plan".
-  void PressForPlan(const QString& action, const QString& rowId);
-  // Points the plan page at the window's project folder when it shows another.
-  void NoteGoalProject();
-  // ---- end goalpage ----
-
-  // ---- assistpage family: the Assist page's plans joined to the plan page
-  //      (MainWindowGoal.cpp) ----
-  // The Assist page's edits, plan requests, plan doors and models wish wired.
-  void WireAssistToPlans(AssistPage* assist, GoalPage* page);
-  // Shows the plan dock unfolded.
-  void UnfoldPlanDock();
-  // ---- end assistpage ----
-
-  // ---- assistdock family: the Assist page pinned in a right-side dock, and the
-  //      assistant's proposed steps applied to the part session
-  //      (MainWindowAssistDock.cpp, MainWindowAssistActs.cpp) ----
-  // The "Assist" dock, once, and the Assistant chat dock it installs and returns.
-  AssistChatDock* BuildAssistDock();
-  AssistPageLater assistLater;  // the page, and what waits for it
-  void PinAssist(bool pinned);
-  // The page into the dock (true) or back into its holder in the centre.
-  void PlaceAssistPage(bool docked);
-  QPointer<QDockWidget> assistDock;
-  bool assistPinned = false;
-  bool assistWantedInCentre = false;
-  bool assistReadAny = false;  // the page was read for assistReadFor
-  QString assistReadFor;
-  // Gives the Assist page its part file and connects its applied steps; once.
-  void ConnectAssistActs();
-  void ApplyAssistSteps(const QString& question, const QString& key, const QList<AskAction>& actions);
-  // The file describing the part in hand for a question; empty when there is none.
-  QString WriteAssistPart();
-  // Carries out a "study.condition" or "study.run" request of a step; done gets an empty
-  // reason when it went through.
-  void TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
-                         std::function<void(const QString&)> done);
-  // The window's private folder of the assistant's scratch files (mode 0700), made on
-  // first use and removed with its files at quit; empty, with why filled, when no
-  // private folder could be made.
-  QString AssistScratchFolder(QString& why);
-  std::unique_ptr<QTemporaryDir> assistScratch;
-  // ---- The assistant's study acts on the panels (MainWindowAssistStudy.cpp) ----
-  // The export for a study act must answer within this; a test shortens it.
-  int assistExportLimitMs = 180000;
-  void SetAssistExportLimitMs(int ms) { assistExportLimitMs = ms; }
-  // The exported part becomes the subject of both study panels.
-  void GiveStudyPanelsTheSubject(const QString& partPath);
-  void CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries, bool isRun, bool thermal,
-                             const QString& condition, std::function<void(const QString&)> finishOnce);
-  void RunAssistStudy(const QJsonObject& op, bool thermal, std::function<void(const QString&)> finishOnce);
-  void GiveAssistMaterial(const QJsonObject& op, std::function<void(const QString&)> finishOnce);
-  void PutAssistCondition(const QJsonObject& op, const std::shared_ptr<int>& boundaries, const QString& condition,
-                          std::function<void(const QString&)> finishOnce);
-  // ---- end of the assistant's study acts ----
-  bool assistApplying = false;
-  // How long a step waits for the part's spec and preview after its requests.
-  int assistStepSettleMs = 120000;
-  // ---- end assistdock ----
 
 
   // Tabs the dock into the left tree column, shows and raises it.
@@ -1932,23 +1859,6 @@ class MainWindow : public QMainWindow {
 // New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
 bool OffersFolderIsASample(const QString& folder);
 
-// ---- assistdock family (MainWindowAssistActs.cpp) ----
-namespace AssistActs {
-// The path of this process's scratch file "kesk-assist-<name>-<pid>.json" in the
-// window's private folder.
-QString Scratch(const QString& folder, const char* name);
-// Writes the object as compact JSON into a file made anew, exclusively and readable
-// and writable by its owner alone from its creation; false, with why filled, when it
-// could not be made so or not all of it was written.
-bool WriteJson(const QString& path, const QJsonObject& object, QString& why);
-// The part's volume, faces and edges as a session answer holds them.
-QJsonObject FiguresOf(const QJsonObject& answer);
-// Whether a request of a model-written step may reach the part session: an edit of
-// the part whose members name no path outside folder. False with why filled
-// ("it asks for ...", "it names ...") otherwise.
-bool Sendable(const QJsonObject& op, const QString& folder, QString& why);
-}  // namespace AssistActs
-// ---- end assistdock ----
 // ---- panelhelp family (MainWindowCommandHelp.cpp) ----
 // The tooltip with its "Shortcut:" and "Command:" lines for a control, or for the menu
 // entry at pos when the widget is a menu; empty when no such tooltip should show.

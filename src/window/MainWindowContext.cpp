@@ -4,12 +4,16 @@
 #include "window/MainWindowContext.h"
 #include "window/MenuBook.h"
 
+#include "assist/AssistChatDock.h"
 #include "engine/Engine.h"
 #include "render/RenderPanel.h"
 #include "goals/PlanDock.h"
 #include "viewport/ViewportWidget.h"
+#include "window/AssistChatWindowAnswer.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "window/PlanFamily.h"
 #include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
 #include "window/LayersFamily.h"
@@ -72,7 +76,7 @@ const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.
 int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
 
 // ---- cam scan slm ----
-QDockWidget* MainWindowContext::PlanDockWidget() const { return window.planDock; }
+QDockWidget* MainWindowContext::PlanDockWidget() const { return window.plans().planDock; }
 CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.cadCamSheet.Get(); }
 int MainWindowContext::DocumentInFrontId() const {
   const OpenDocument* front = window.docs().DocumentInFront();
@@ -361,7 +365,7 @@ void MainWindowContext::OpenSettingsWindow(const QString& section, const QString
   window.OpenSettingsWindow(section, find);
 }
 AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
-void MainWindowContext::PinAssist(bool pinned) { window.PinAssist(pinned); }
+void MainWindowContext::PinAssist(bool pinned) { window.assistSide().PinAssist(pinned); }
 bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
 bool MainWindowContext::OnHomePage() const { return window.OnHomePage(); }
 QStringList MainWindowContext::StudyStepsSaid() const {
@@ -481,6 +485,24 @@ QWidget* MainWindowContext::PosePlayerWidget() const { return window.study().pos
 bool MainWindowContext::OnAMediaPage() const { return window.OnAMediaPage(); }
 // ---- end render mesh ----
 // ---- assist ----
+CentrePage& MainWindowContext::AssistCentrePage() { return window.assistPage; }
+QWidget* MainWindowContext::AssistPageHolder() const { return window.AssistPageNow(); }
+AssistChatDock* MainWindowContext::InstallAssistChat() {
+  return AssistChatDock::Install(std::make_unique<AssistChatWindowAnswer>(window));
+}
+AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
+SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
+void MainWindowContext::ShowSpecEditor(bool show) { window.ShowSpecEditor(show); }
+void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
+  window.ShowBuildInPanels(record, mesh, spec);
+}
+void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
+  window.NoteWhatIsOpen(path, whyNone);
+}
+void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.OpenThermalRecordFile(path); }
+void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.OpenStudyRecordFile(path); }
+void MainWindowContext::OpenAssemblyRecordFile(const QString& path) { window.OpenAssemblyRecordFile(path); }
+void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.OpenPhysicsRecordFile(path); }
 // ---- end assist ----
 // ---- project ----
 ProjectFamily& MainWindowContext::project() { return window.project(); }
@@ -490,7 +512,7 @@ void MainWindowContext::NoteProjectChrome() {
   DisplayNames::SetFolder(window.projectRoot);
   window.FillStartRecent();
   window.setWindowModified(window.project().unsaved);
-  window.NoteGoalProject();
+  window.plans().NoteGoalProject();
 }
 QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
 void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }

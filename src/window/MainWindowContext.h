@@ -236,6 +236,18 @@ class MainWindowContext final : public WindowContext {
   bool OnAMediaPage() const override;
   // ---- end render mesh ----
   // ---- assist ----
+  CentrePage& AssistCentrePage() override;
+  QWidget* AssistPageHolder() const override;
+  AssistChatDock* InstallAssistChat() override;
+  AssistFamily& assistSide() override;
+  SpecEditor* TheSpecEditor() const override;
+  void ShowSpecEditor(bool show) override;
+  void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) override;
+  void NoteWhatIsOpen(const QString& path, const QString& whyNone) override;
+  void OpenThermalRecordFile(const QString& path) override;
+  void OpenStudyRecordFile(const QString& path) override;
+  void OpenAssemblyRecordFile(const QString& path) override;
+  void OpenPhysicsRecordFile(const QString& path) override;
   // ---- end assist ----
   // ---- project ----
   ProjectFamily& project() override;

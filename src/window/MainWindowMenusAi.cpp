@@ -2,6 +2,7 @@
 // attachments, the plan panel, the SLM hub and its estimate, the model settings) and
 // the switch that lets the assistant drive the window.
 #include "window/MainWindow.h"
+#include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 
 #include "window/SlmHubFamily.h"
@@ -120,10 +121,10 @@ void MainWindow::BuildAiMenu() {
   menus().MenuAct(menu, QStringLiteral("Plan Panel"), QStringLiteral("ai.plan-panel"),
           [this] {
             // Shown, unfolded and raised, plan or not: the page then says why there is none.
-            if (!planDock) return;
-            planDock->show();
-            planDock->SetCollapsed(false);
-            planDock->raise();
+            if (!plans().planDock) return;
+            plans().planDock->show();
+            plans().planDock->SetCollapsed(false);
+            plans().planDock->raise();
           },
           {});
   menu->addSeparator();

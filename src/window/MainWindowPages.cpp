@@ -1,3 +1,4 @@
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
 #include "window/FirstRunFamily.h"
@@ -244,9 +245,9 @@ void MainWindow::BuildViewport() {
   // there too, but only when first reached: a stand-in keeps its place in the stack.
   slmHub().WaitInCentreStack();
   // The Assist page waits the same way, in a holder of its own that stays in the stack.
-  assistLater.page.make = [this] { EnsureAssistPage(); };
+  assistSide().assistLater.page.make = [this] { EnsureAssistPage(); };
   connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
-    if (index == assistPage.index && !assistLater.page.Reached()) EnsureAssistPage();
+    if (index == assistPage.index && !assistSide().assistLater.page.Reached()) EnsureAssistPage();
   });
   AfterFirstPaint(this, [this] { EnsureAssistPage(); });
 

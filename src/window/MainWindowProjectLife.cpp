@@ -2,6 +2,7 @@
 // dialog or as a copy of the shipped sample; and leaving the last project behind
 // when the new one lies in another folder.
 
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
 #include "window/LayersFamily.h"
@@ -119,7 +120,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   project().workingSet = read;
   projectRoot = read.Directory();
   // A page not made yet is read when it is.
-  assistLater.Read(projectRoot, project().workingSet.assist);
+  assistSide().assistLater.Read(projectRoot, project().workingSet.assist);
   Engine::SetProjectRoot(projectRoot);
 
   const QString fileName = QFileInfo(file).fileName();

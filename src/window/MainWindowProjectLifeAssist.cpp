@@ -1,28 +1,29 @@
 // The assist page as the project's life reaches it, and Describe a Part: a new part
 // with an example description waiting in the assist page's question field.
 
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/GuideFamily.h"
 
 #include "assist/AssistPage.h"
 
 AssistPage* MainWindow::TheAssistPage() const {
-  return assistLater.page;
+  return assistSide().assistLater.page;
 }
 
 void MainWindow::EnsureAssistPage() {
-  if (assistLater.page.Reached()) return;
+  if (assistSide().assistLater.page.Reached()) return;
   // Made in its holder in the centre stack, where it stays unless it is pinned.
   QWidget* holder = AssistPageNow();
   if (!holder || !holder->layout()) {
-    assistLater.Made(nullptr);
+    assistSide().assistLater.Made(nullptr);
     return;
   }
   auto* page = new AssistPage(slm, holder);
   holder->layout()->addWidget(page);
   // A holder already showing shows its page at once, not on a later turn.
   if (holder->isVisible()) page->show();
-  assistLater.Made(page);
+  assistSide().assistLater.Made(page);
   NoteHandStatus();
 }
 

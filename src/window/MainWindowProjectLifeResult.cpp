@@ -2,6 +2,7 @@
 // result" and the leaving of a project all end here. And the wiring of the project's
 // life made with the window.
 
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
@@ -34,7 +35,7 @@ void MainWindow::WireProjectLife() {
   // The result panel's Close is wired with the panel itself.
   // A question being written is the project's work: the working set holds it at once,
   // so the window counts it as unsaved and asks before dropping it.
-  assistLater.Wire([this](AssistPage* assist) {
+  assistSide().assistLater.Wire([this](AssistPage* assist) {
     connect(assist, &AssistPage::StateEdited, this, [this, assist] {
       project().workingSet.assist = assist->SaveState();
       project().MarkChanged();

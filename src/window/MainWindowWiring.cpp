@@ -1,3 +1,4 @@
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 
@@ -259,7 +260,7 @@ void MainWindow::BuildHandOverlay() {
 
 void MainWindow::NoteHandStatus() {
   // A page made later takes the line when it is made.
-  AssistPage* page = assistLater.page.Made();
+  AssistPage* page = assistSide().assistLater.page.Made();
   if (!hand || !page) return;
   page->NoteConnectedModel(ConnectionLine(hand->peers));
 }

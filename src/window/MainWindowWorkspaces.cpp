@@ -1,5 +1,6 @@
 // The window's workspaces, their bar and the navigation bar; the workspaces by name.
 
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -78,12 +79,12 @@ void MainWindow::WireWorkspaces() {
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (slmTabPlace) slmTabPlace->setVisible(false);
     if (CurrentWorkspace() == QLatin1String("Assist")) {
-      ShowAssistPage(true);
+      assistSide().ShowAssistPage(true);
       return;
     }
     if (const QAbstractButton* toggle = slmHub().slmToggle; toggle && toggle->isChecked())
       slmHub().ShowSlmHub(false);
-    ShowAssistPage(false);
+    assistSide().ShowAssistPage(false);
   });
   // W6: each study's result to its own workspace, the open sample recognised and the
   // wanted reading panels put back, then a study workspace gets the part in hand as a
@@ -97,7 +98,7 @@ void MainWindow::WireWorkspaces() {
   // workspace shows its Assist page.
   connect(this, &MainWindow::ProjectLoaded, &samples(), &SamplesFamily::NoteSampleDockAfterLayout);
   connect(this, &MainWindow::ProjectLoaded, this, [this] {
-    if (CurrentWorkspace() == QLatin1String("Assist")) ShowAssistPage(true);
+    if (CurrentWorkspace() == QLatin1String("Assist")) assistSide().ShowAssistPage(true);
   });
 }
 

@@ -19,6 +19,8 @@
 #include <memory>
 
 class Arrangement;
+class AssistChatDock;
+class AssistFamily;
 class CadCamSheet;
 class CentreStack;
 class DocumentsFamily;
@@ -53,6 +55,7 @@ class QMenu;
 class QLabel;
 class QTreeWidget;
 class SlmState;
+class SpecEditor;
 class TimelineFamily;
 class SketchFamily;
 class ToolRow;
@@ -463,6 +466,26 @@ class WindowContext : public QObject {
   virtual bool OnAMediaPage() const = 0;
   // ---- end render mesh ----
   // ---- assist ----
+  // The Assist page's place in the centre stack, and the holder it lives in there while
+  // it is not pinned; null before the page stack is built.
+  virtual CentrePage& AssistCentrePage() = 0;
+  virtual QWidget* AssistPageHolder() const = 0;
+  // The Assistant chat dock installed, answered by the window; null when it is not.
+  virtual AssistChatDock* InstallAssistChat() = 0;
+  // The assistant side, whose Assist page the plans are joined to.
+  virtual AssistFamily& assistSide() = 0;
+  // The spec page's editor (null without one), and that page shown or left.
+  virtual SpecEditor* TheSpecEditor() const = 0;
+  virtual void ShowSpecEditor(bool show) = 0;
+  // A part's build record shown in the panels, and the window told what is open (the
+  // STEP file beside it, or why there is none).
+  virtual void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) = 0;
+  virtual void NoteWhatIsOpen(const QString& path, const QString& whyNone) = 0;
+  // The record openers of the Open menu, each for its kind of record file.
+  virtual void OpenThermalRecordFile(const QString& path) = 0;
+  virtual void OpenStudyRecordFile(const QString& path) = 0;
+  virtual void OpenAssemblyRecordFile(const QString& path) = 0;
+  virtual void OpenPhysicsRecordFile(const QString& path) = 0;
   // ---- end assist ----
   // ---- project ----
   // The project's family: its working set, saved marks and produced files.

@@ -16,6 +16,7 @@
 #include "forms/TimelineStrip.h"
 #include "project/History.h"
 #include "window/CommandRegistry.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/TimelineFamily.h"
 #include "window/PartSession.h"
@@ -58,11 +59,11 @@ ChatMessage* ChatDockArmDesign(AssistChat* chat) {
   return chat->designMessage;
 }
 
-// Lets the test answer the dock's applications itself: the window's own applier is
+// Lets the test answer the dock's applications itself: the assistant side's own applier is
 // taken off the page, and every key the dock hands out is kept.
 QStringList* ChatDockAnswerByHand(MainWindow& window, QObject* holder) {
   AssistPage* page = window.TheAssistPage();
-  QObject::disconnect(page, &AssistPage::ApplyWanted, &window, nullptr);
+  QObject::disconnect(page, &AssistPage::ApplyWanted, &window.assistSide(), nullptr);
   auto* keys = new QStringList;
   QObject::connect(page, &AssistPage::ApplyWanted, holder,
                    [keys](const QString&, const QString& key, const QList<AskAction>&) { keys->append(key); });
@@ -313,7 +314,7 @@ class AssistChatDockTest : public QObject {
     AssistChatDock* dock = ChatDockOf(window);
     QVERIFY(!dock->chat.Made());
     window.setCentralWidget(new QWidget);
-    QTRY_VERIFY(!window.assistLater.page.Made());
+    QTRY_VERIFY(!window.assistSide().assistLater.page.Made());
     QVERIFY(dock->chat.Get());
     QVERIFY(!dock->Page());
   }
@@ -364,7 +365,7 @@ class AssistChatDockTest : public QObject {
   void aPinnedPageIsUnpinnedByTheChatDock() {
     ChatDockLayoutFile().setValue("AssistPanel/pinned", true);
     MainWindow window;
-    QVERIFY(!window.assistPinned);
+    QVERIFY(!window.assistSide().assistPinned);
     QCOMPARE(window.TheAssistPage()->parentWidget(), window.AssistPageNow());
     QCOMPARE(ChatDockLayoutFile().value("AssistPanel/pinned").toBool(), false);
   }

@@ -8,6 +8,7 @@
 #include "engine/EngineInternal.h"
 #include "hand/ModelHand.h"
 #include "studies/StudyPanel.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 #include "window/PartSession.h"
@@ -58,7 +59,7 @@ struct ChatStudyBench {
     dock->chat->designBuilding = true;
     // The test answers the dock's applications itself.
     AssistPage* page = window.TheAssistPage();
-    QObject::disconnect(page, &AssistPage::ApplyWanted, &window, nullptr);
+    QObject::disconnect(page, &AssistPage::ApplyWanted, &window.assistSide(), nullptr);
     QObject::connect(page, &AssistPage::ApplyWanted, &holder,
                      [this](const QString&, const QString& key, const QList<AskAction>& actions) {
                        keys.append(key);

@@ -3,9 +3,10 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/AssistFamilyStudy.h"
 #include "window/StudyFamily.h"
-#include "window/MainWindowAssistStudy.h"
 #include "window/ProjectFamily.h"
 
 #include <QComboBox>
@@ -46,7 +47,7 @@ QString StudyOpsToken(const MainWindow& window, const QString& kind, int index) 
 // Runs one study act to its end and gives its outcome: empty when it went through.
 QString StudyOpsTake(MainWindow& window, const QJsonObject& op, const std::shared_ptr<int>& boundaries) {
   auto outcome = std::make_shared<QStringList>();
-  window.TakeAssistStudyOp(op, boundaries, [outcome](const QString& reason) { outcome->append(reason); });
+  window.assistSide().TakeAssistStudyOp(op, boundaries, [outcome](const QString& reason) { outcome->append(reason); });
   if (!QTest::qWaitFor([&] { return !outcome->isEmpty(); }, 60000)) return QStringLiteral("<no answer>");
   // Exactly one answer, also after the act's timers would have fired.
   QTest::qWait(120);
@@ -97,7 +98,7 @@ class MainWindowAssistStudyTest : public QObject {
   void withoutAPartTheExportNeverAnswers() {
     QTemporaryDir home;
     MainWindow window;
-    window.SetAssistExportLimitMs(300);
+    window.assistSide().SetAssistExportLimitMs(300);
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {"x"}), std::make_shared<int>(0)),
              QString("the export of the part for the study did not answer within 180 s"));
   }
@@ -240,7 +241,7 @@ class MainWindowAssistStudyTest : public QObject {
                                                     {{"forceN", QJsonArray{0, 0, -100}}}),
                           boundaries),
              QString());
-    window.SetAssistExportLimitMs(300);
+    window.assistSide().SetAssistExportLimitMs(300);
     // Every engine run from here on (the panel's reading and its solve) answers late;
     // the part session's export does not.
     const KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "700");

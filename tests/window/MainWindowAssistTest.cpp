@@ -4,6 +4,7 @@
 #include "assist/AsksColumn.h"
 #include "assist/AssistActs.h"
 #include "assist/AssistPage.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -50,7 +51,7 @@ AskAction AssistStep(int n, const QString& words, const QJsonArray& ops) {
 
 // The window's scratch file of that name; empty while the window made no private folder.
 QString AssistScratchOf(MainWindow& window, const char* name) {
-  return window.assistScratch ? AssistActs::Scratch(window.assistScratch->path(), name) : QString();
+  return window.assistSide().assistScratch ? AssistActs::Scratch(window.assistSide().assistScratch->path(), name) : QString();
 }
 
 // The permission bits beyond the owner's of a file or folder.
@@ -99,15 +100,15 @@ class MainWindowAssistTest : public QObject {
 
   void dockIsBuiltOnceAndNamed() {
     MainWindow window;
-    QVERIFY(window.assistDock);
-    QCOMPARE(window.assistDock->objectName(), QString("AssistDock"));
-    QCOMPARE(window.assistDock->windowTitle(), QString("Assist"));
-    QCOMPARE(KeskTest::HandIdOf(window.assistDock), QString("assist.panel"));
-    QCOMPARE(KeskTest::HandIdOf(window.assistDock->toggleViewAction()), QString("window.assist"));
-    QCOMPARE(window.assistDock->widget()->objectName(), QString("AssistDockInside"));
-    QCOMPARE(window.dockWidgetArea(window.assistDock), Qt::RightDockWidgetArea);
-    QVERIFY(window.assistDock->isHidden());
-    QCOMPARE(window.BuildAssistDock(), nullptr);
+    QVERIFY(window.assistSide().assistDock);
+    QCOMPARE(window.assistSide().assistDock->objectName(), QString("AssistDock"));
+    QCOMPARE(window.assistSide().assistDock->windowTitle(), QString("Assist"));
+    QCOMPARE(KeskTest::HandIdOf(window.assistSide().assistDock), QString("assist.panel"));
+    QCOMPARE(KeskTest::HandIdOf(window.assistSide().assistDock->toggleViewAction()), QString("window.assist"));
+    QCOMPARE(window.assistSide().assistDock->widget()->objectName(), QString("AssistDockInside"));
+    QCOMPARE(window.dockWidgetArea(window.assistSide().assistDock), Qt::RightDockWidgetArea);
+    QVERIFY(window.assistSide().assistDock->isHidden());
+    QCOMPARE(window.assistSide().BuildAssistDock(), nullptr);
     QCOMPARE(window.findChildren<QDockWidget*>("AssistDock").size(), 1);
   }
 
@@ -130,25 +131,25 @@ class MainWindowAssistTest : public QObject {
     window.ShowPage(window.assistPage, true, true);
     QVERIFY(window.AssistShowing());
 
-    window.PinAssist(true);
-    QCOMPARE(page->parentWidget(), window.assistDock->widget());
+    window.assistSide().PinAssist(true);
+    QCOMPARE(page->parentWidget(), window.assistSide().assistDock->widget());
     QVERIFY(page->Docked());
     QCOMPARE(window.centreStack->currentIndex(), before);
-    QVERIFY(window.assistDock->isVisible());
-    QVERIFY(!window.assistDock->isFloating());
-    QCOMPARE(window.assistDock->widget()->minimumWidth(), 400);
-    QTRY_VERIFY(window.assistDock->width() >= 440);
+    QVERIFY(window.assistSide().assistDock->isVisible());
+    QVERIFY(!window.assistSide().assistDock->isFloating());
+    QCOMPARE(window.assistSide().assistDock->widget()->minimumWidth(), 400);
+    QTRY_VERIFY(window.assistSide().assistDock->width() >= 440);
     QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Kesk", "KeskLayout").value("AssistPanel/pinned"),
              QVariant(true));
 
     if (unpinBy == "close")
-      QVERIFY(window.assistDock->close());
+      QVERIFY(window.assistSide().assistDock->close());
     else
-      window.PinAssist(false);
-    QVERIFY(!window.assistPinned);
+      window.assistSide().PinAssist(false);
+    QVERIFY(!window.assistSide().assistPinned);
     QCOMPARE(page->parentWidget(), holder);
     QVERIFY(!page->Docked());
-    QVERIFY(window.assistDock->isHidden());
+    QVERIFY(window.assistSide().assistDock->isHidden());
     QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Kesk", "KeskLayout").value("AssistPanel/pinned"),
              QVariant(false));
   }
@@ -161,18 +162,18 @@ class MainWindowAssistTest : public QObject {
     AssistPage* page = window.TheAssistPage();
     window.workspaces->SwitchTo("Model");
     emit page->PageWanted();
-    QVERIFY(window.assistWantedInCentre);
+    QVERIFY(window.assistSide().assistWantedInCentre);
     QCOMPARE(window.workspaces->current, QString("Assist"));
     emit page->PageWanted();
     QVERIFY(window.AssistShowing());
     QCOMPARE(page->parentWidget(), window.AssistPageNow());
-    window.ShowAssistPage(false);
+    window.assistSide().ShowAssistPage(false);
     QVERIFY(!window.AssistShowing());
-    QVERIFY(!window.assistWantedInCentre);
+    QVERIFY(!window.assistSide().assistWantedInCentre);
 
-    window.assistDock->toggleViewAction()->trigger();
-    QCOMPARE(page->parentWidget(), window.assistDock->widget());
-    QVERIFY(!window.assistPinned);
+    window.assistSide().assistDock->toggleViewAction()->trigger();
+    QCOMPARE(page->parentWidget(), window.assistSide().assistDock->widget());
+    QVERIFY(!window.assistSide().assistPinned);
   }
 
   // The hand's acts before the page is made are in its Activity and its steps once it
@@ -206,15 +207,15 @@ class MainWindowAssistTest : public QObject {
     MainWindow window;
     // Taken up while the dock is built, then given back when the Assistant chat dock
     // joins the window: the chat does the asking now.
-    QVERIFY(!window.assistPinned);
+    QVERIFY(!window.assistSide().assistPinned);
     QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Kesk", "KeskLayout").value("AssistPanel/pinned"),
              QVariant(false));
-    window.PinAssist(true);
-    QCOMPARE(window.TheAssistPage()->parentWidget(), window.assistDock->widget());
-    window.assistDock->setFloating(true);
-    window.PlaceAssistPage(true);
-    QVERIFY(!window.assistDock->isFloating());
-    QCOMPARE(window.dockWidgetArea(window.assistDock), Qt::RightDockWidgetArea);
+    window.assistSide().PinAssist(true);
+    QCOMPARE(window.TheAssistPage()->parentWidget(), window.assistSide().assistDock->widget());
+    window.assistSide().assistDock->setFloating(true);
+    window.assistSide().PlaceAssistPage(true);
+    QVERIFY(!window.assistSide().assistDock->isFloating());
+    QCOMPARE(window.dockWidgetArea(window.assistSide().assistDock), Qt::RightDockWidgetArea);
   }
 
   // The pinned page is read for the open project once, and again when another opens.
@@ -223,10 +224,10 @@ class MainWindowAssistTest : public QObject {
     QTemporaryDir second;
     MainWindow window;
     window.projectRoot = first.path();
-    window.PinAssist(true);
-    window.PinAssist(true);
+    window.assistSide().PinAssist(true);
+    window.assistSide().PinAssist(true);
     QCOMPARE(window.TheAssistPage()->Folder(), first.path());
-    QCOMPARE(window.assistReadFor, first.path());
+    QCOMPARE(window.assistSide().assistReadFor, first.path());
     window.projectRoot = second.path();
     emit window.ProjectLoaded();
     QCOMPARE(window.TheAssistPage()->Folder(), second.path());
@@ -240,11 +241,11 @@ class MainWindowAssistTest : public QObject {
     QCOMPARE(applied.count(), 1);
     QCOMPARE(applied.at(0), (QVariantList{"k1", false,
                                           "no part is open for editing in this window, so no step was applied"}));
-    QVERIFY(window.WriteAssistPart().isEmpty());
+    QVERIFY(window.assistSide().WriteAssistPart().isEmpty());
 
     QTemporaryDir folder;
     QVERIFY(OpenAssistBlock(window, folder.path()));
-    window.assistApplying = true;
+    window.assistSide().assistApplying = true;
     emit page->ApplyWanted("again", "k2", {});
     QCOMPARE(applied.at(1), (QVariantList{"k2", false, "other steps are being applied now; wait for them to finish"}));
   }
@@ -277,11 +278,11 @@ class MainWindowAssistTest : public QObject {
         AssistStep(4, "never tried", {QJsonObject{{"op", "part.undo"}}}),
     };
     emit page->ApplyWanted("shape it", key, actions);
-    QVERIFY(window.assistApplying);
+    QVERIFY(window.assistSide().assistApplying);
     QVERIFY(applied.wait(20000));
     const QString refusal = QStringLiteral("the stand-in was told to refuse the edit at solid.radiusMm");
     QCOMPARE(applied.first(), (QVariantList{key, false, refusal}));
-    QVERIFY(!window.assistApplying);
+    QVERIFY(!window.assistSide().assistApplying);
     QVERIFY(!QFile::exists(AssistScratchOf(window, "acted")));
     QCOMPARE(window.handRefusal, refusal);
 
@@ -364,7 +365,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(OpenAssistBlock(window, folder.path()));
     window.projectRoot = folder.path();
     QSignalSpy applied(window.TheAssistPage(), &AssistPage::StepsLanded);
-    window.ApplyAssistSteps(
+    window.assistSide().ApplyAssistSteps(
         "make it longer and round it", "k",
         {AssistStep(1, "lengthen it", {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "40, 10, 5"}}}),
          AssistStep(2, "round it", {QJsonObject{{"op", "part.set"}, {"address", "solid.radiusMm"}, {"value", "2"}}})});
@@ -451,12 +452,12 @@ class MainWindowAssistTest : public QObject {
                                                       "to %1").arg(acted)}));
     QVERIFY(QDir().rmdir(acted));
     // A private folder taken away meanwhile is made anew.
-    QVERIFY(QDir(window.assistScratch->path()).removeRecursively());
+    QVERIFY(QDir(window.assistSide().assistScratch->path()).removeRecursively());
 
     emit page->ApplyWanted("q", "k", {});
     QVERIFY(applied.wait(20000));
     QCOMPARE(applied.at(3), (QVariantList{"k", true, QString()}));
-    QVERIFY(QFileInfo(window.assistScratch->path()).isDir());
+    QVERIFY(QFileInfo(window.assistSide().assistScratch->path()).isDir());
     const QList<QJsonObject> kept = AssistActedKept(folder.path());
     QCOMPARE(kept, (QList<QJsonObject>{QJsonObject{{"question", "q"}, {"results", QJsonArray{}}, {"of", "k"}}}));
   }
@@ -497,17 +498,17 @@ class MainWindowAssistTest : public QObject {
     MainWindow window;
     QVERIFY(OpenAssistBlock(window, folder.path()));
     window.projectRoot = folder.path();
-    const QString part = window.WriteAssistPart();
+    const QString part = window.assistSide().WriteAssistPart();
     QVERIFY(!part.isEmpty());
-    QVERIFY(window.assistScratch);
-    const QString scratch = window.assistScratch->path();
+    QVERIFY(window.assistSide().assistScratch);
+    const QString scratch = window.assistSide().assistScratch->path();
     QCOMPARE(QFileInfo(part).absolutePath(), QFileInfo(scratch).absoluteFilePath());
     QCOMPARE(AssistSharedBits(scratch), QFileDevice::Permissions());
     QCOMPARE(AssistSharedBits(part), QFileDevice::Permissions());
     // Written again over a link that stands at its name: the link goes, not its target.
     QFile::remove(part);
     QVERIFY(QFile::link(target, part));
-    QCOMPARE(window.WriteAssistPart(), part);
+    QCOMPARE(window.assistSide().WriteAssistPart(), part);
     QVERIFY(!QFileInfo(part).isSymLink());
     QCOMPARE(AssistSharedBits(part), QFileDevice::Permissions());
 
@@ -525,7 +526,7 @@ class MainWindowAssistTest : public QObject {
 
     QVERIFY(QMetaMethod::fromSignal(&QCoreApplication::aboutToQuit).invoke(qApp, Qt::DirectConnection));
     QVERIFY(!QFileInfo::exists(scratch));
-    QVERIFY(!window.assistScratch);
+    QVERIFY(!window.assistSide().assistScratch);
   }
 };
 

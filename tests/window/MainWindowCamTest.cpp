@@ -15,6 +15,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartSession.h"
@@ -844,10 +845,10 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("tools"));
 
     // Covered by a tabbed dock, the toolpath stays.
-    QVERIFY(w.planDock);
-    w.planDock->show();
-    w.tabifyDockWidget(w.cam().camJobDock, w.planDock);
-    w.planDock->raise();
+    QVERIFY(w.plans().planDock);
+    w.plans().planDock->show();
+    w.tabifyDockWidget(w.cam().camJobDock, w.plans().planDock);
+    w.plans().planDock->raise();
     QCoreApplication::processEvents();
     QVERIFY(!w.cam().camJobDock->isHidden());
     QVERIFY(!w.viewport->ToolpathVertices().empty());

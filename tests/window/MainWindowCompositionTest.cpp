@@ -7,6 +7,7 @@
 #include "media/MediaStrip.h"
 #include "project/History.h"
 #include "studies/PosePlayer.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
@@ -106,18 +107,18 @@ class MainWindowCompositionTest : public QObject {
     QCOMPARE(page->parentWidget(), window.AssistPageNow());
     window.workspaces->SwitchTo(QStringLiteral("Strength"));
     QVERIFY(!window.AssistShowing());
-    QVERIFY(window.assistDock->isHidden());
+    QVERIFY(window.assistSide().assistDock->isHidden());
 
     // Entered from the workspaces, the page shows in its dock beside the viewport, and
     // a project loaded meanwhile keeps it there.
     window.workspaces->SwitchTo(QStringLiteral("Assist"));
-    QCOMPARE(page->parentWidget(), window.assistDock->widget());
-    QVERIFY(!window.assistDock->isHidden());
+    QCOMPARE(page->parentWidget(), window.assistSide().assistDock->widget());
+    QVERIFY(!window.assistSide().assistDock->isHidden());
     emit window.ProjectLoaded();
-    QCOMPARE(page->parentWidget(), window.assistDock->widget());
-    QVERIFY(!window.assistDock->isHidden());
+    QCOMPARE(page->parentWidget(), window.assistSide().assistDock->widget());
+    QVERIFY(!window.assistSide().assistDock->isHidden());
     window.workspaces->SwitchTo(QStringLiteral("Model"));
-    QVERIFY(window.assistDock->isHidden());
+    QVERIFY(window.assistSide().assistDock->isHidden());
   }
 
   // The SLM hub is left with the workspace that showed it.

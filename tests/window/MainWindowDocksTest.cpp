@@ -12,6 +12,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/PlanFamily.h"
+#include "window/SketchFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/SketchFamily.h"
 #include "window/SelectionModel.h"
@@ -321,7 +323,7 @@ class MainWindowDocksTest : public QObject {
     const auto makeAll = [](MainWindow& w, bool reversed) {
       QList<std::function<void()>> reach{
           [&w] { ContentBrowser::For(w.contentList)->MakeBody(); },
-          [&w] { w.planDock->page.Get(); },
+          [&w] { w.plans().planDock->page.Get(); },
           [&w] { w.resultPanel.Get(); },
           [&w] { w.findChild<AssistChatDock*>()->chat.Get(); },
           [&w] { w.samples().sampleDock->MakeBody(); },

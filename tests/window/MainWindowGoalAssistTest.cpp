@@ -8,6 +8,7 @@
 #include "goals/PlanDock.h"
 #include "settings/PreferencesWindow.h"
 #include "window/MainWindow.h"
+#include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDir>
@@ -45,13 +46,13 @@ class MainWindowGoalAssistTest : public QObject {
     AssistPage* assist = w.TheAssistPage();
     QVERIFY(assist);
     assist->Read(dir.path());
-    GoalPage* page = w.planDock->page;
+    GoalPage* page = w.plans().planDock->page;
     QSignalSpy answered(page, &GoalPage::PlanAnswered);
 
     assist->Prefill(QStringLiteral("a wall shelf"));
     assist->findChild<QPushButton*>("AssistPlanThis")->click();
-    QVERIFY(!w.planDock->isHidden());
-    QVERIFY(!w.planDock->Collapsed());
+    QVERIFY(!w.plans().planDock->isHidden());
+    QVERIFY(!w.plans().planDock->Collapsed());
     QCOMPARE(w.infoLine->text(), QStringLiteral("planning"));
     QVERIFY(answered.wait(30000));
     QVERIFY2(answered.at(0).at(0).toBool(), qPrintable(answered.at(0).at(1).toString()));
@@ -65,10 +66,10 @@ class MainWindowGoalAssistTest : public QObject {
     QCOMPARE(GoalAssistLines(assist, "question\t"), QStringList{"question\t1\tplan\ta wall shelf"});
 
     // The plan block's door opens the goal on the plan page, unfolded.
-    w.planDock->SetCollapsed(true);
+    w.plans().planDock->SetCollapsed(true);
     page->OpenGoal(QString());
     emit assist->Asks()->OpenPlan(id);
-    QVERIFY(!w.planDock->Collapsed());
+    QVERIFY(!w.plans().planDock->Collapsed());
     QCOMPARE(page->goalId, id);
   }
 
@@ -79,9 +80,9 @@ class MainWindowGoalAssistTest : public QObject {
     AssistPage* assist = w.TheAssistPage();
     // The plan page's project is gone by the time the plan runs.
     const QString gone = dir.filePath(QStringLiteral("gone"));
-    w.planDock->page->SetProject(gone);
+    w.plans().planDock->page->SetProject(gone);
     assist->Read(gone);
-    QSignalSpy answered(w.planDock->page, &GoalPage::PlanAnswered);
+    QSignalSpy answered(w.plans().planDock->page, &GoalPage::PlanAnswered);
     assist->AskPlan(QStringLiteral("a hinge"));
     QVERIFY(answered.wait(30000));
     QCOMPARE(answered.at(0).at(0).toBool(), false);
@@ -104,7 +105,7 @@ class MainWindowGoalAssistTest : public QObject {
     QTemporaryDir dir;
     MainWindow w;
     w.NobodyIsHere();
-    GoalPage* page = w.planDock->page;
+    GoalPage* page = w.plans().planDock->page;
     page->SetProject(busy ? dir.path() : QString());
     page->running = busy;
     page->runningLabel = QStringLiteral("step");
@@ -132,7 +133,7 @@ class MainWindowGoalAssistTest : public QObject {
     w.NobodyIsHere();
     AssistPage* assist = w.TheAssistPage();
     assist->Read(dir.path());
-    emit w.planDock->page->AnswerAsksWanted(QStringLiteral("shelf"));
+    emit w.plans().planDock->page->AnswerAsksWanted(QStringLiteral("shelf"));
     QCOMPARE(w.pendingWorkspace, QStringLiteral("Assist"));
     // The goal was asked of the engine, which has no such goal.
     QTRY_COMPARE(assist->Asks()->goalRefusals.contains(QStringLiteral("shelf")), true);
@@ -141,7 +142,7 @@ class MainWindowGoalAssistTest : public QObject {
   void thePlanPagesReadOfAGoalReachesTheAssistPage() {
     MainWindow w;
     w.NobodyIsHere();
-    GoalPage* page = w.planDock->page;
+    GoalPage* page = w.plans().planDock->page;
     GoalShowRead read;
     read.id = QStringLiteral("bracket");
     read.chainOk = true;

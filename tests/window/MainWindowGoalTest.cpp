@@ -8,6 +8,7 @@
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ class MainWindowGoalTest : public QObject {
   void ThePageIsWiredToTheWindow() {
     MainWindow w;
     w.NobodyIsHere();
-    GoalPage* page = w.planDock->page;
+    GoalPage* page = w.plans().planDock->page;
     QCOMPARE(page->history, w.history);
     // Pointed at the window's project: none.
     QCOMPARE(page->Said().last(), QStringLiteral("nothing\tno plan open"));
@@ -54,14 +55,14 @@ class MainWindowGoalTest : public QObject {
     w.NobodyIsHere();
     w.projectRoot = dir.path();
     w.project().NoteProjectState();
-    QCOMPARE(w.planDock->page->projectDir, dir.path());
-    QCOMPARE(w.planDock->page->DoorsSaid().last(), QStringLiteral("Plan this...\table\t"));
+    QCOMPARE(w.plans().planDock->page->projectDir, dir.path());
+    QCOMPARE(w.plans().planDock->page->DoorsSaid().last(), QStringLiteral("Plan this...\table\t"));
   }
 
   void AWindowRowThatTheHandRefusesShowsTheRefusal() {
     MainWindow w;
     w.NobodyIsHere();
-    GoalPage* page = w.planDock->page;
+    GoalPage* page = w.plans().planDock->page;
     emit page->WindowPress(QStringLiteral("no.such.control"), QStringLiteral("finish"));
     QVERIFY(!page->answer.isEmpty());
     QCOMPARE(page->answerWarns, true);
@@ -71,7 +72,7 @@ class MainWindowGoalTest : public QObject {
   void AStepDraftOpensInTheSpecEditorAndComesBack() {
     MainWindow w;
     w.NobodyIsHere();
-    GoalPage* page = w.planDock->page;
+    GoalPage* page = w.plans().planDock->page;
     GoalRowRead row;
     row.n = 1;
     row.id = QStringLiteral("r1");
@@ -126,7 +127,7 @@ class MainWindowGoalTest : public QObject {
     row.id = QStringLiteral("r1");
     row.outputs = outputs;
     const int documents = w.docs().documents.size();
-    w.OpenGoalOutputs(row, dir.path());
+    w.plans().OpenGoalOutputs(row, dir.path());
     QCOMPARE(w.infoLine->text(), said);
     // No part without both its mesh and its build record.
     QCOMPARE(w.docs().documents.size(), documents);
@@ -177,7 +178,7 @@ class MainWindowGoalTest : public QObject {
     row.id = QStringLiteral("r1");
     row.outputs = outputs;
     const qsizetype logged = Feedback::For(&w)->entries.size();
-    w.OpenGoalOutputs(row, project);
+    w.plans().OpenGoalOutputs(row, project);
     QCOMPARE(w.infoLine->text(), QStringLiteral("r1 ran and its %1 output(s) opened").arg(outputs.size()));
     QStringList warned;
     for (const Feedback::Entry& entry : Feedback::For(&w)->entries.mid(logged))
@@ -206,7 +207,7 @@ class MainWindowGoalTest : public QObject {
     row.id = QStringLiteral("r1");
     row.outputs = {QStringLiteral("part.stl"), QStringLiteral("part.cadbuild.json")};
     const qsizetype logged = Feedback::For(&w)->entries.size();
-    w.OpenGoalOutputs(row, dir.path());
+    w.plans().OpenGoalOutputs(row, dir.path());
     // The closing sentence comes last; the warning about the part went before it.
     QCOMPARE(w.infoLine->text(), QStringLiteral("r1 ran and its 2 output(s) opened"));
     const QList<Feedback::Entry> entries = Feedback::For(&w)->entries.mid(logged);

@@ -6,6 +6,7 @@
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
 #include "window/MainWindow.h"
+#include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
@@ -25,7 +26,7 @@ class MainWindowPlanDockTest : public QObject {
   void TheEmptyPlanDockWaitsOnTheRightUntilAPlanComes() {
     MainWindow w;
     w.NobodyIsHere();
-    PlanDock* dock = w.planDock;
+    PlanDock* dock = w.plans().planDock;
     QVERIFY(dock);
     QCOMPARE(dock->parent(), &w);
     QCOMPARE(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);
@@ -81,7 +82,7 @@ class MainWindowPlanDockTest : public QObject {
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("goals"))));
     MainWindow w;
     w.NobodyIsHere();
-    PlanDock* dock = w.planDock;
+    PlanDock* dock = w.plans().planDock;
     QVERIFY(!dock->page.Made());
     QCOMPARE(dock->StripSays(), QStringLiteral("Plan  none"));
     if (reach == QLatin1String("project")) {
@@ -90,7 +91,7 @@ class MainWindowPlanDockTest : public QObject {
       QVERIFY(dock->page.Made());
       QCOMPARE(dock->page.Made()->projectDir, dir.path());
     } else if (reach == QLatin1String("unfold")) {
-      w.UnfoldPlanDock();
+      w.plans().UnfoldPlanDock();
       QVERIFY(dock->page.Made());
       QVERIFY(!dock->page.Made()->isHidden());
     } else {
@@ -107,7 +108,7 @@ class MainWindowPlanDockTest : public QObject {
     w.NobodyIsHere();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    PlanDock* dock = w.planDock;
+    PlanDock* dock = w.plans().planDock;
     QVERIFY(dock->isHidden());
     QAction* panel = MenusTestKit::EntryById(&w, QStringLiteral("ai.plan-panel"));
     QVERIFY(panel);

@@ -7,6 +7,7 @@
 #include "help/FirstRun.h"
 #include "project/Project.h"
 #include "viewport/ViewportWidget.h"
+#include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
@@ -327,7 +328,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     if (by == "reach") {
       QVERIFY(window.TheAssistPage());
     } else if (by == "dock") {
-      window.assistDock->show();
+      window.assistSide().assistDock->show();
     } else if (by == "front") {
       window.centreStack->setCurrentIndex(window.assistPage.index);
     } else {

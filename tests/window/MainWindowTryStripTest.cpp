@@ -6,6 +6,7 @@
 #include "help/Samples.h"
 #include "viewport/ViewportWidget.h"
 #include "studies/StudySheet.h"
+#include "window/AssistFamily.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
@@ -99,7 +100,7 @@ class MainWindowTryStripTest : public QObject {
     w.tryStrip().tryAsk->click();
     QVERIFY(w.TheAssistPage());
     QCOMPARE(w.TheAssistPage()->Draft(), QStringLiteral("Thicken the rod's beam by 2 mm and solve again."));
-    QVERIFY(w.assistPinned);
+    QVERIFY(w.assistSide().assistPinned);
   }
 
   // Only a provider tagged exactly "local" that lists a model counts; without one the

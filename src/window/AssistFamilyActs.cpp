@@ -7,7 +7,10 @@
 #include "assist/AssistActs.h"
 #include "assist/AssistPage.h"
 #include "engine/Engine.h"
-#include "window/MainWindow.h"
+#include "engine/EngineSession.h"
+#include "window/AssistFamily.h"
+#include "window/PartOnSession.h"
+#include "window/WindowContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,7 +178,7 @@ bool Sendable(const QJsonObject& op, const QString& folder, QString& why) {
 
 }  // namespace AssistActs
 
-QString MainWindow::AssistScratchFolder(QString& why) {
+QString AssistFamily::AssistScratchFolder(QString& why) {
   // A folder that a cleaner of the temporary folder took away is made anew.
   if (assistScratch && !QFileInfo(assistScratch->path()).isDir()) assistScratch.reset();
   if (!assistScratch) {
@@ -196,11 +199,11 @@ QString MainWindow::AssistScratchFolder(QString& why) {
   return assistScratch->path();
 }
 
-void MainWindow::ConnectAssistActs() {
+void AssistFamily::ConnectAssistActs() {
   if (!assistLater.page.Available()) return;
-  QPointer<MainWindow> window(this);
-  assistLater.Wire([window](AssistPage* page) {
-    page->partForAsk = [window] { return window ? window->WriteAssistPart() : QString(); };
+  QPointer<AssistFamily> family(this);
+  assistLater.Wire([family](AssistPage* page) {
+    page->partForAsk = [family] { return family ? family->WriteAssistPart() : QString(); };
   });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (!assistScratch) return;
@@ -209,11 +212,13 @@ void MainWindow::ConnectAssistActs() {
     assistScratch.reset();
   });
   assistLater.Wire([this](AssistPage* page) {
-    connect(page, &AssistPage::ApplyWanted, this, &MainWindow::ApplyAssistSteps);
+    connect(page, &AssistPage::ApplyWanted, this, &AssistFamily::ApplyAssistSteps);
   });
 }
 
-QString MainWindow::WriteAssistPart() {
+QString AssistFamily::WriteAssistPart() {
+  const PartOnSession& partInHand = window.PartInHand();
+  const EngineSession* session = window.Session();
   const QJsonValue listed = partInHand.subshapesAnswer.value(QStringLiteral("listed"));
   if (!session || !session->alive || partInHand.spec.isEmpty() || !listed.isArray()) return QString();
   QJsonObject part{{QStringLiteral("spec"), partInHand.spec},
@@ -228,8 +233,9 @@ QString MainWindow::WriteAssistPart() {
   return AssistActs::WriteJson(path, part, why) ? path : QString();
 }
 
-void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, const QList<AskAction>& actions) {
-  QPointer<AssistPage> page(TheAssistPage());
+void AssistFamily::ApplyAssistSteps(const QString& question, const QString& key, const QList<AskAction>& actions) {
+  QPointer<AssistPage> page(assistLater.page.Get());
+  const EngineSession* session = window.Session();
   const auto answer = [page](const QString& answerKey, bool ok, const QString& sentence) {
     if (page) page->StepsApplied(answerKey, ok, sentence);
   };
@@ -242,18 +248,19 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
   run->question = question;
   run->key = key;
   run->actions = actions;
-  QPointer<MainWindow> window(this);
+  QPointer<AssistFamily> family(this);
 
   // Ends the run: the results go to the engine, which records them with the project.
-  auto finish = [window, run, answer] {
-    if (!window) return;
-    window->assistApplying = false;
-    if (window->projectRoot.isEmpty())
+  auto finish = [family, run, answer] {
+    if (!family) return;
+    family->assistApplying = false;
+    const QString projectRoot = family->window.ProjectRoot();
+    if (projectRoot.isEmpty())
       return answer(run->key, false, QStringLiteral("the steps ran on the part, and no project is open to record them in"));
     QJsonObject acted{{QStringLiteral("question"), run->question}, {QStringLiteral("results"), run->results}};
     if (!run->key.startsWith(QLatin1String("live:"))) acted.insert(QStringLiteral("of"), run->key);
     QString why;
-    const QString folder = window->AssistScratchFolder(why);
+    const QString folder = family->AssistScratchFolder(why);
     if (folder.isEmpty())
       return answer(run->key, false,
                     QStringLiteral("the steps ran on the part, and their results could not be written to a private "
@@ -264,7 +271,7 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
       return answer(run->key, false,
                     QStringLiteral("the steps ran on the part, and their results could not be written to %1").arg(path));
     Engine::RunJsonAsync(
-        window, {QStringLiteral("ask"), QStringLiteral("--acted"), path, QStringLiteral("--dir"), window->projectRoot},
+        family, {QStringLiteral("ask"), QStringLiteral("--acted"), path, QStringLiteral("--dir"), projectRoot},
         [run, path, answer](const EngineReply& reply) {
           QFile::remove(path);
           const bool recorded = reply.ran && reply.exitCode == 0;
@@ -280,18 +287,18 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
   // that is left frees them.
   auto step = std::make_shared<std::function<void(int)>>();
   std::weak_ptr<std::function<void(int)>> weakStep = step;
-  *step = [window, run, answer, finish, weakStep](int i) {
+  *step = [family, run, answer, finish, weakStep](int i) {
     const auto stepSelf = weakStep.lock();
-    if (!window || !stepSelf) return;
-    MainWindow* w = window;
-    if (i >= run->actions.size() || !w->session || !w->session->alive) return finish();
+    if (!family || !stepSelf) return;
+    WindowContext& w = family->window;
+    if (i >= run->actions.size() || !w.Session() || !w.Session()->alive) return finish();
     const AskAction action = run->actions.at(i);
-    const QJsonObject before = AssistActs::FiguresOf(w->partInHand.lastAnswer);
-    w->handRefusal.clear();
-    w->partInHand.spec = QJsonObject();
+    const QJsonObject before = AssistActs::FiguresOf(w.PartInHand().lastAnswer);
+    w.ClearHandRefusal();
+    w.PartInHand().spec = QJsonObject();
 
-    auto refuse = [window, run, finish, action, before](const QString& reason) {
-      if (window) window->TookHandRefusal(reason);
+    auto refuse = [family, run, finish, action, before](const QString& reason) {
+      if (family) family->window.TookHandRefusal(reason);
       run->results.append(AssistRefusedResult(action, before, reason));
       run->refused = reason;
       finish();
@@ -299,41 +306,42 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
     // A step that asks for anything but edits of the part, or names a path outside the
     // project, is refused whole, before any of its requests is sent.
     const QString unsendable =
-        AssistStepUnsendable(action, w->projectRoot.isEmpty() ? w->partInHand.folder : w->projectRoot);
+        AssistStepUnsendable(action, w.ProjectRoot().isEmpty() ? w.PartInHand().folder : w.ProjectRoot());
     if (!unsendable.isEmpty()) return refuse(unsendable);
     // After the requests: the spec and the preview again, then the figures after.
-    auto settle = [window, run, answer, action, before, stepSelf, i](const QJsonObject& lastAnswer) {
-      if (!window) return;
-      MainWindow* w = window;
-      if (!lastAnswer.isEmpty()) w->TookHandAnswer(lastAnswer);
+    auto settle = [family, run, answer, action, before, stepSelf, i](const QJsonObject& lastAnswer) {
+      if (!family) return;
+      AssistFamily* f = family;
+      if (!lastAnswer.isEmpty()) f->window.TookHandAnswer(lastAnswer);
       auto settled = std::make_shared<bool>(false);
       // Without the part back (the session went, or its preview was refused) the run
       // cannot measure the step: it ends there, and nothing is recorded.
-      auto* guard = new QTimer(w);
+      auto* guard = new QTimer(f);
       guard->setSingleShot(true);
       QPointer<QTimer> guarded(guard);
-      QObject::connect(guard, &QTimer::timeout, w, [window, run, answer, action, settled, guard] {
+      QObject::connect(guard, &QTimer::timeout, f, [family, run, answer, action, settled, guard] {
         guard->deleteLater();
-        if (*settled || !window) return;
+        if (*settled || !family) return;
         *settled = true;
-        window->assistApplying = false;
+        family->assistApplying = false;
         answer(run->key, false,
                QStringLiteral("the steps ran on the part, and the part session did not hand back the part after step %1")
                    .arg(action.n));
       });
-      guard->start(w->session && w->session->alive ? w->assistStepSettleMs : 0);
-      if (!w->session || !w->session->alive) return;
-      w->AskPartSpec([window, run, action, before, stepSelf, i, settled, guarded] {
-        if (!window || *settled) return;
-        window->AskPartPreview([window, run, action, before, stepSelf, i, settled, guarded] {
-          if (!window || *settled) return;
+      const EngineSession* session = f->window.Session();
+      guard->start(session && session->alive ? f->assistStepSettleMs : 0);
+      if (!session || !session->alive) return;
+      f->window.AskPartSpec([family, run, action, before, stepSelf, i, settled, guarded] {
+        if (!family || *settled) return;
+        family->window.AskPartPreview([family, run, action, before, stepSelf, i, settled, guarded] {
+          if (!family || *settled) return;
           *settled = true;
           if (guarded) guarded->deleteLater();
           run->results.append(QJsonObject{{QStringLiteral("n"), action.n},
                                           {QStringLiteral("step"), action.step},
                                           {QStringLiteral("ok"), true},
                                           {QStringLiteral("before"), before},
-                                          {QStringLiteral("after"), AssistActs::FiguresOf(window->partInHand.lastAnswer)}});
+                                          {QStringLiteral("after"), AssistActs::FiguresOf(family->window.PartInHand().lastAnswer)}});
           (*stepSelf)(i + 1);
         });
       });
@@ -341,10 +349,10 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
 
     auto request = std::make_shared<std::function<void(int, QJsonObject, QString)>>();
     std::weak_ptr<std::function<void(int, QJsonObject, QString)>> weakRequest = request;
-    *request = [window, run, action, refuse, settle, weakRequest](int index, QJsonObject lastAnswer,
+    *request = [family, run, action, refuse, settle, weakRequest](int index, QJsonObject lastAnswer,
                                                                     QString openSketch) {
-      if (!window) return;
-      MainWindow* w = window;
+      if (!family) return;
+      AssistFamily* f = family;
       const auto self = weakRequest.lock();
       if (!self) return;
       if (index >= action.ops.size()) return settle(lastAnswer);
@@ -352,17 +360,18 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
       const QString name = op.value(QStringLiteral("op")).toString();
       if (name == QLatin1String("part.export")) return (*self)(index + 1, lastAnswer, openSketch);
       if (name == QLatin1String("study.condition") || name == QLatin1String("study.run")) {
-        w->TakeAssistStudyOp(op, run->boundaries, [self, refuse, index, lastAnswer, openSketch](const QString& reason) {
+        f->TakeAssistStudyOp(op, run->boundaries, [self, refuse, index, lastAnswer, openSketch](const QString& reason) {
           if (!reason.isEmpty()) return refuse(reason);
           (*self)(index + 1, lastAnswer, openSketch);
         });
         return;
       }
-      if (!w->session) return refuse(kAssistNoPart);
-      QPointer<EngineSession> asked(w->session);
-      w->session->Ask(op, [window, asked, self, refuse, op, index, lastAnswer, openSketch](
+      EngineSession* session = f->window.Session();
+      if (!session) return refuse(kAssistNoPart);
+      QPointer<EngineSession> asked(session);
+      session->Ask(op, [family, asked, self, refuse, op, index, lastAnswer, openSketch](
                               const EngineSession::Answer& reply) {
-        if (!window) return;
+        if (!family) return;
         if (!reply.done) {
           if (!openSketch.isEmpty() && asked && asked->alive)
             asked->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},

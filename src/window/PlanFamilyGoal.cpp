@@ -17,73 +17,82 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/AssistFamily.h"
+#include "window/PlanFamily.h"
 #include "window/OffersFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/WindowContext.h"
 
-void MainWindow::BuildGoalPage() {
+#include <QMainWindow>
+#include <QPointer>
+
+void PlanFamily::BuildGoalPage() {
   if (!planDock) return;
   // The page is made when first reached, when its dock unfolds, or once the window has
   // drawn; it is wired, and reads the project, as it is made.
   planDock->Wire([this](GoalPage* page) {
-    page->history = history;
-    connect(page, &GoalPage::StepRan, this, &MainWindow::OpenGoalOutputs);
-    connect(page, &GoalPage::WindowPress, this, &MainWindow::PressForPlan);
+    page->history = window.TheHistory();
+    connect(page, &GoalPage::StepRan, this, &PlanFamily::OpenGoalOutputs);
+    connect(page, &GoalPage::WindowPress, this, &PlanFamily::PressForPlan);
     connect(page, &GoalPage::DraftOpened, this, [this](const QString& path, const QString& because) {
       QString why;
+      SpecEditor* specEditor = window.TheSpecEditor();
       if (specEditor && specEditor->Open(path, because, why)) {
-        ShowSpecEditor(true);
+        window.ShowSpecEditor(true);
         return;
       }
       if (!specEditor) why = QStringLiteral("there is no spec editor in this window");
-      SayRefused(QStringLiteral("Opening the step's values"), why);
+      window.SayRefused(QStringLiteral("Opening the step's values"), why);
     });
-    if (specEditor)
+    if (SpecEditor* specEditor = window.TheSpecEditor())
       connect(specEditor, &SpecEditor::Saved, page,
               [page](const QString& path, const QString&) { page->DraftSaved(path); });
     connect(page, &GoalPage::EditAnswered, this, [this](bool ok) {
-      if (ok) ShowSpecEditor(false);
+      if (ok) window.ShowSpecEditor(false);
     });
     connect(page, &GoalPage::PlanThisWanted, this, [this] {
-      SetWorkspace(QStringLiteral("Assist"));
-      if (AssistPage* assist = TheAssistPage()) assist->FocusPlan();
+      window.SetWorkspace(QStringLiteral("Assist"));
+      if (AssistPage* assist = window.assistSide().assistLater.page.Get()) assist->FocusPlan();
     });
-    assistLater.Wire([this, page = QPointer<GoalPage>(page)](AssistPage* assist) {
+    window.assistSide().assistLater.Wire([this, page = QPointer<GoalPage>(page)](AssistPage* assist) {
       if (page) WireAssistToPlans(assist, page);
     });
     // What the plan page tells the Assist page before that is made reaches it when it is.
     connect(page, &GoalPage::Changed, this, [this, page] {
-      if (assistLater.page.Made() || !page->haveShow || page->goalId.isEmpty()) return;
-      assistLater.Wire([goal = page->goalId, show = page->show](AssistPage* assist) {
+      if (window.assistSide().assistLater.page.Made() || !page->haveShow || page->goalId.isEmpty()) return;
+      window.assistSide().assistLater.Wire([goal = page->goalId, show = page->show](AssistPage* assist) {
         if (assist->Asks()) assist->Asks()->ShowGoal(goal, show);
       });
     });
     connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) {
-      if (!assistLater.page.Made())
-        assistLater.Wire([ok, sentence](AssistPage* assist) { assist->ShowPlanAnswer(ok, sentence); });
+      if (!window.assistSide().assistLater.page.Made())
+        window.assistSide().assistLater.Wire(
+            [ok, sentence](AssistPage* assist) { assist->ShowPlanAnswer(ok, sentence); });
     });
-    page->SetProject(projectRoot);
+    page->SetProject(window.ProjectRoot());
   });
   // The Assist page asks the plan page for plans and opens its goals: made, it finds the
   // plan page there to answer.
-  assistLater.Wire([this](AssistPage*) {
+  window.assistSide().assistLater.Wire([this](AssistPage*) {
     if (planDock) planDock->page.Get();
   });
-  AfterFirstPaint(this, [this] {
-    if (planDock) planDock->page.Get();
+  QPointer<PlanFamily> family(this);
+  AfterFirstPaint(&window.Host(), [family] {
+    if (family && family->planDock) family->planDock->page.Get();
   });
 }
 
-void MainWindow::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
+void PlanFamily::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
   // The page's own state belongs to the project: an edit there leaves the project
   // modified, whatever else the edit compares equal to.
   connect(assist, &AssistPage::StateEdited, this, [this] {
-    if (project().unsaved) return;
-    project().unsaved = true;
-    project().NoteProjectState();
+    if (window.project().unsaved) return;
+    window.project().unsaved = true;
+    window.project().NoteProjectState();
   });
   connect(assist, &AssistPage::PlanAsked, this, [this, page, assist](const QString& text) {
     UnfoldPlanDock();
-    SayEngine(QStringLiteral("planning"), false);
+    window.SayEngine(QStringLiteral("planning"), false);
     // A plan the page does not start ends no request of its own: the Assist page would
     // wait for its answer for ever, so it is answered here with the page's reason.
     const bool busy = page->running;
@@ -93,12 +102,12 @@ void MainWindow::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
                                    .arg(page->runningLabel)
                              : page->answer;
     assist->ShowPlanAnswer(false, why);
-    SayEngine(why, true);
+    window.SayEngine(why, true);
   });
   connect(page, &GoalPage::PlanAnswered, assist, &AssistPage::ShowPlanAnswer);
   connect(page, &GoalPage::AnswerAsksWanted, this, [this](const QString& goal) {
-    SetWorkspace(QStringLiteral("Assist"));
-    if (AssistPage* shown = TheAssistPage()) shown->ShowAsksOf(goal);
+    window.SetWorkspace(QStringLiteral("Assist"));
+    if (AssistPage* shown = window.assistSide().assistLater.page.Get()) shown->ShowAsksOf(goal);
   });
   connect(assist, &AssistPage::OpenPlanWanted, this, [this, page](const QString& id) {
     UnfoldPlanDock();
@@ -108,28 +117,31 @@ void MainWindow::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
   connect(page, &GoalPage::Changed, assist, [assist, page] {
     if (assist->Asks() && page->haveShow && !page->goalId.isEmpty()) assist->Asks()->ShowGoal(page->goalId, page->show);
   });
-  connect(assist, &AssistPage::ModelsWanted, &offers(), &OffersFamily::OpenAiModels);
+  connect(assist, &AssistPage::ModelsWanted, &window.offers(), &OffersFamily::OpenAiModels);
   // A plan's answer is said on the info line too, as a warning when planning failed.
-  connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) { SayEngine(sentence, !ok); });
+  connect(page, &GoalPage::PlanAnswered, this,
+          [this](bool ok, const QString& sentence) { window.SayEngine(sentence, !ok); });
 }
 
-void MainWindow::UnfoldPlanDock() {
+void PlanFamily::UnfoldPlanDock() {
   if (!planDock) return;
   planDock->show();
   planDock->SetCollapsed(false);
 }
 
-void MainWindow::NoteGoalProject() {
+void PlanFamily::NoteGoalProject() {
   if (!planDock) return;
   GoalPage* page = planDock->page.Made();
   // A page not made yet reads the project when it is made; a project to read makes it
   // now, so that a plan in it brings its folded dock into sight.
+  const QString projectRoot = window.ProjectRoot();
   if (!page && (projectRoot.isEmpty() || !planDock->page.Available())) return;
   if (!page) page = planDock->page;
   if (page->projectDir != projectRoot) page->SetProject(projectRoot);
 }
 
-void MainWindow::PressForPlan(const QString& action, const QString& rowId) {
+void PlanFamily::PressForPlan(const QString& action, const QString& rowId) {
+  ModelHand* hand = window.Hand();
   if (!hand || !planDock || !planDock->page) return;
   const QJsonObject answer = hand->AnswerAs(
       QStringLiteral("plan"),
@@ -180,10 +192,10 @@ QStringList GoalOutputsInside(const GoalRowRead& row, const QString& project, QS
 
 }  // namespace
 
-void MainWindow::OpenGoalOutputs(const GoalRowRead& row, const QString& project) {
+void PlanFamily::OpenGoalOutputs(const GoalRowRead& row, const QString& project) {
   QStringList whyNot;
   const QStringList outputs = GoalOutputsInside(row, project, whyNot);
-  for (const QString& sentence : std::as_const(whyNot)) SayEngine(sentence, true);
+  for (const QString& sentence : std::as_const(whyNot)) window.SayEngine(sentence, true);
   QString stl;
   QString step;
   QString build;
@@ -196,32 +208,33 @@ void MainWindow::OpenGoalOutputs(const GoalRowRead& row, const QString& project)
   if (!stl.isEmpty() && !build.isEmpty()) {
     QString why;
     QJsonObject record;
-    if (!docs().BeginDocument(QStringLiteral("part"), row.id, stl, why)) {
-      SayEngine(QStringLiteral("%1 ran, and its part could not be opened: %2").arg(row.id, why), true);
+    ViewportWidget* viewport = window.Viewport();
+    if (!window.BeginDocument(QStringLiteral("part"), row.id, stl, why)) {
+      window.SayEngine(QStringLiteral("%1 ran, and its part could not be opened: %2").arg(row.id, why), true);
     } else if (!Sidecar::OpenObject(build, record, why)) {
-      SayEngine(QStringLiteral("%1 ran, and its build record could not be read: %2").arg(row.id, why), true);
+      window.SayEngine(QStringLiteral("%1 ran, and its build record could not be read: %2").arg(row.id, why), true);
     } else if (!viewport || !viewport->OpenPart(stl, why)) {
       if (!viewport) why = QStringLiteral("there is no 3D view in this window");
-      SayEngine(QStringLiteral("%1 ran, and its mesh could not be read: %2").arg(row.id, why), true);
+      window.SayEngine(QStringLiteral("%1 ran, and its mesh could not be read: %2").arg(row.id, why), true);
     } else {
-      ShowBuildInPanels(record, stl, QJsonObject());
-      ShowStartPage(false);
-      ShowSectionSheet(false);
-      NoteWhatIsOpen(!step.isEmpty() && QFileInfo::exists(step) ? step : QString(), QString());
+      window.ShowBuildInPanels(record, stl, QJsonObject());
+      window.ShowStartPage(false);
+      window.ShowSectionSheet(false);
+      window.NoteWhatIsOpen(!step.isEmpty() && QFileInfo::exists(step) ? step : QString(), QString());
     }
   }
 
   for (const QString& path : outputs) {
     if (!QFileInfo::exists(path)) continue;
     if (path.endsWith(QLatin1String(".cadthermal.json")))
-      OpenThermalRecordFile(path);
+      window.OpenThermalRecordFile(path);
     else if (path.endsWith(QLatin1String(".cadstress.json")))
-      OpenStudyRecordFile(path);
+      window.OpenStudyRecordFile(path);
     else if (path.endsWith(QLatin1String(".cadasm.json")))
-      OpenAssemblyRecordFile(path);
+      window.OpenAssemblyRecordFile(path);
     else if (path.endsWith(QLatin1String(".physics.json")))
-      OpenPhysicsRecordFile(path);
+      window.OpenPhysicsRecordFile(path);
   }
 
-  SayEngine(QStringLiteral("%1 ran and its %2 output(s) opened").arg(row.id, QString::number(row.outputs.size())), false);
+  window.SayEngine(QStringLiteral("%1 ran and its %2 output(s) opened").arg(row.id, QString::number(row.outputs.size())), false);
 }

@@ -1,14 +1,13 @@
 // The Assist page pinned in a dock on the right of the window, beside whatever the
 // centre shows, and moved between that dock and its holder in the centre.
 
-#include "assist/AssistChatDock.h"
 #include "assist/AssistPage.h"
 #include "common/HandId.h"
-#include "window/AssistChatWindowAnswer.h"
-#include "window/MainWindow.h"
-
-#include "window/SlmHubFamily.h"
+#include "window/CentreStack.h"
+#include "common/LayoutStore.h"
+#include "window/AssistFamily.h"
 #include "window/ReachOnShow.h"
+#include "window/WindowContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -16,6 +15,8 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
+#include <QTemporaryDir>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
@@ -31,21 +32,21 @@ constexpr int kAssistDockOpenWidth = 440;
 // page goes back to its holder rather than vanishing with the dock.
 class ClosesAsUnpin : public QObject {
  public:
-  ClosesAsUnpin(MainWindow* window, QObject* parent) : QObject(parent), window(window) {}
+  ClosesAsUnpin(AssistFamily* family, QObject* parent) : QObject(parent), family(family) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Close && window && window->assistPinned) window->PinAssist(false);
+    if (event->type() == QEvent::Close && family && family->assistPinned) family->PinAssist(false);
     return false;
   }
 
  private:
-  QPointer<MainWindow> window;
+  QPointer<AssistFamily> family;
 };
 
 bool AssistWorkspaceIsCurrent(const Workspaces* workspaces) {
   return workspaces && workspaces->current == QLatin1String("Assist");
 }
 
-void SizeAssistDock(MainWindow* window, QDockWidget* dock) {
+void SizeAssistDock(QMainWindow* window, QDockWidget* dock) {
   if (!window || !dock) return;
   if (dock->width() < kAssistDockOpenWidth) window->resizeDocks({dock}, {kAssistDockOpenWidth}, Qt::Horizontal);
   window->resizeDocks({dock}, {window->height()}, Qt::Vertical);
@@ -53,9 +54,13 @@ void SizeAssistDock(MainWindow* window, QDockWidget* dock) {
 
 }  // namespace
 
-AssistChatDock* MainWindow::BuildAssistDock() {
+AssistFamily::AssistFamily(WindowContext& window) : window(window) {}
+
+AssistFamily::~AssistFamily() = default;
+
+AssistChatDock* AssistFamily::BuildAssistDock() {
   if (!assistLater.page.Available() || assistDock) return nullptr;
-  auto* dock = new QDockWidget(QStringLiteral("Assist"), this);
+  auto* dock = new QDockWidget(QStringLiteral("Assist"), &window.Host());
   dock->setObjectName(QStringLiteral("AssistDock"));
   HandId(dock, QStringLiteral("assist.panel"));
   dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -64,19 +69,19 @@ AssistChatDock* MainWindow::BuildAssistDock() {
   auto* insideLayout = new QVBoxLayout(inside);
   insideLayout->setContentsMargins(0, 0, 0, 0);
   dock->setWidget(inside);
-  addDockWidget(Qt::RightDockWidgetArea, dock);
+  window.Host().addDockWidget(Qt::RightDockWidgetArea, dock);
   dock->hide();
   assistDock = dock;
   dock->installEventFilter(new ClosesAsUnpin(this, dock));
   // A layout that brings the dock back finds the page made.
-  dock->installEventFilter(new ReachOnShow(dock, [this] { EnsureAssistPage(); }));
+  dock->installEventFilter(new ReachOnShow(dock, [this] { assistLater.page.Get(); }));
 
   QAction* toggle = dock->toggleViewAction();
   HandId(toggle, QStringLiteral("window.assist"));
   connect(toggle, &QAction::triggered, this, [this](bool checked) {
-    if (!workspaces) {
+    if (!window.TheWorkspaces()) {
       PinAssist(checked);
-    } else if (AssistWorkspaceIsCurrent(workspaces) && !assistWantedInCentre) {
+    } else if (AssistWorkspaceIsCurrent(window.TheWorkspaces()) && !assistWantedInCentre) {
       // In the Assist workspace the dock shows the page without pinning it.
       if (checked)
         PlaceAssistPage(true);
@@ -87,9 +92,10 @@ AssistChatDock* MainWindow::BuildAssistDock() {
     }
   });
   assistLater.Wire([this](AssistPage* page) {
-    connect(page, &AssistPage::PinWanted, this, &MainWindow::PinAssist);
+    connect(page, &AssistPage::PinWanted, this, &AssistFamily::PinAssist);
     connect(page, &AssistPage::PageWanted, this, [this] {
       assistWantedInCentre = true;
+      Workspaces* workspaces = window.TheWorkspaces();
       if (workspaces && !AssistWorkspaceIsCurrent(workspaces)) {
         workspaces->SwitchTo(QStringLiteral("Assist"));
         return;
@@ -97,16 +103,16 @@ AssistChatDock* MainWindow::BuildAssistDock() {
       ShowAssistPage(true);
     });
   });
-  connect(this, &MainWindow::ProjectLoaded, this, [this] {
-    if (assistPinned && !AssistShowing()) PlaceAssistPage(true);
+  connect(&window, &WindowContext::ProjectLoaded, this, [this] {
+    if (assistPinned && !window.PageShowing(window.AssistCentrePage())) PlaceAssistPage(true);
   });
   if (LayoutStore().value(kAssistPinnedKey, false).toBool()) PinAssist(true);
   // The Assistant chat dock takes over the asking, and unpins a page pinned before.
-  return AssistChatDock::Install(std::make_unique<AssistChatWindowAnswer>(*this));
+  return window.InstallAssistChat();
 }
 
-void MainWindow::PinAssist(bool pinned) {
-  if (!TheAssistPage() || !assistDock) return;
+void AssistFamily::PinAssist(bool pinned) {
+  if (!assistLater.page.Get() || !assistDock) return;
   assistPinned = pinned;
   LayoutStore().setValue(kAssistPinnedKey, pinned);
   LayoutStore().sync();
@@ -114,17 +120,18 @@ void MainWindow::PinAssist(bool pinned) {
     PlaceAssistPage(false);
     return;
   }
-  if (AssistShowing()) {
-    centreStack->setCurrentIndex(assistPage.back);
+  if (window.PageShowing(window.AssistCentrePage())) {
+    window.Centre()->setCurrentIndex(window.AssistCentrePage().back);
+    Workspaces* workspaces = window.TheWorkspaces();
     if (AssistWorkspaceIsCurrent(workspaces)) workspaces->SwitchTo(QStringLiteral("Model"));
   }
   PlaceAssistPage(true);
 }
 
-void MainWindow::PlaceAssistPage(bool docked) {
+void AssistFamily::PlaceAssistPage(bool docked) {
   // A page not made yet is in its holder and undocked already: only the dock goes.
-  AssistPage* page = docked ? TheAssistPage() : assistLater.page.Made();
-  QWidget* holder = AssistPageNow();
+  AssistPage* page = docked ? assistLater.page.Get() : assistLater.page.Made();
+  QWidget* holder = window.AssistPageHolder();
   if (!assistDock || !holder || (!page && (docked || !assistLater.page.Available()))) return;
   if (!page) {
     assistDock->widget()->setMinimumWidth(0);
@@ -145,41 +152,45 @@ void MainWindow::PlaceAssistPage(bool docked) {
   }
   assistDock->widget()->setMinimumWidth(kAssistDockMinWidth);
   if (assistDock->isFloating()) assistDock->setFloating(false);
-  if (dockWidgetArea(assistDock) == Qt::NoDockWidgetArea) addDockWidget(Qt::RightDockWidgetArea, assistDock);
+  QMainWindow& host = window.Host();
+  if (host.dockWidgetArea(assistDock) == Qt::NoDockWidgetArea) host.addDockWidget(Qt::RightDockWidgetArea, assistDock);
   assistDock->show();
   assistDock->raise();
-  SizeAssistDock(this, assistDock);
+  SizeAssistDock(&host, assistDock);
   // The dock's width settles only once the layout has run; size it again then.
-  QPointer<MainWindow> window(this);
+  QPointer<QMainWindow> shown(&host);
   QPointer<QDockWidget> dock(assistDock);
-  QTimer::singleShot(0, this, [window, dock] { SizeAssistDock(window, dock); });
+  QTimer::singleShot(0, this, [shown, dock] { SizeAssistDock(shown, dock); });
 
+  const QString projectRoot = window.ProjectRoot();
   if (assistReadAny && assistReadFor == projectRoot && page->Folder() == projectRoot) return;
   assistReadAny = true;
   assistReadFor = projectRoot;
   page->Read(projectRoot);
 }
 
-void MainWindow::ShowAssistPage(bool show) {
+void AssistFamily::ShowAssistPage(bool show) {
   // Taking the page away never makes it.
-  AssistPage* page = show ? TheAssistPage() : assistLater.page.Made();
-  if ((!page && (show || !assistLater.page.Available())) || !centreStack) return;
+  AssistPage* page = show ? assistLater.page.Get() : assistLater.page.Made();
+  if ((!page && (show || !assistLater.page.Available())) || !window.Centre()) return;
+  CentrePage& assistPage = window.AssistCentrePage();
   if (show) {
-    slmHub().LeaveSlmHub();
+    window.LeaveSlmHub();
     if (!assistWantedInCentre) {
       PlaceAssistPage(true);
       return;
     }
     if (assistPinned) PlaceAssistPage(false);
     // PlaceAssistPage(false) hid the dock; the page now lives in its holder.
-    if (page->parentWidget() != AssistPageNow()) {
-      QWidget* holder = AssistPageNow();
+    if (page->parentWidget() != window.AssistPageHolder()) {
+      QWidget* holder = window.AssistPageHolder();
       page->setParent(holder);
       holder->layout()->addWidget(page);
       page->show();
       page->SetDocked(false);
     }
-    ShowPage(assistPage, true, false);
+    window.ShowPage(assistPage, true, false);
+    const QString projectRoot = window.ProjectRoot();
     if (!assistReadAny || assistReadFor != projectRoot) {
       assistReadAny = true;
       assistReadFor = projectRoot;
@@ -189,10 +200,10 @@ void MainWindow::ShowAssistPage(bool show) {
   }
   if (!assistWantedInCentre) {
     if (!assistPinned) PlaceAssistPage(false);
-    ShowPage(assistPage, false, false);
+    window.ShowPage(assistPage, false, false);
     return;
   }
-  ShowPage(assistPage, false, false);
+  window.ShowPage(assistPage, false, false);
   if (assistPinned) PlaceAssistPage(true);
   assistWantedInCentre = false;
 }

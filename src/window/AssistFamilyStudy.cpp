@@ -2,12 +2,14 @@
 // step carried out on the Strength and Thermal panels the way a person would, after the
 // part in hand was exported so that the panels study it as it now stands.
 
-#include "window/MainWindowAssistStudy.h"
+#include "window/AssistFamilyStudy.h"
 
 #include "common/Figures.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
-#include "window/MainWindow.h"
+#include "window/PartSession.h"
+#include "window/AssistFamily.h"
+#include "window/WindowContext.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
@@ -44,12 +46,12 @@ void WhenReady(QObject* parent, std::function<bool()> ready, int limitMs, std::f
   timer->start();
 }
 
-void MainWindow::GiveStudyPanelsTheSubject(const QString& partPath) {
-  if (study().studyPanel) study().studyPanel->SetSubject(partPath, QString());
-  if (study().thermalPanel) study().thermalPanel->SetSubject(partPath, QString());
+void AssistFamily::GiveStudyPanelsTheSubject(const QString& partPath) {
+  if (StudyPanel* studyPanel = window.study().studyPanel.Get()) studyPanel->SetSubject(partPath, QString());
+  if (ThermalPanel* thermalPanel = window.study().thermalPanel.Get()) thermalPanel->SetSubject(partPath, QString());
 }
 
-void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
+void AssistFamily::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
                                    std::function<void(const QString&)> done) {
   const bool isRun = op.value(QStringLiteral("op")).toString() == QLatin1String("study.run");
   const QString condition = op.value(QStringLiteral("condition")).toString();
@@ -63,11 +65,11 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
   else if (condition == QLatin1String("Material"))
     thermal = study != QLatin1String("strength");
 
-  if (!this->study().studyPanel || !this->study().thermalPanel) {
+  if (!window.study().studyPanel.Get() || !window.study().thermalPanel.Get()) {
     done(QStringLiteral("this window has no Strength or Thermal panel"));
     return;
   }
-  if (workspaces) workspaces->SwitchTo(thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength"));
+  if (Workspaces* workspaces = window.TheWorkspaces()) workspaces->SwitchTo(thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength"));
 
   auto settled = std::make_shared<bool>(false);
   auto exported = std::make_shared<bool>(false);
@@ -93,32 +95,32 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
     exportWaiting->deleteLater();
   };
 
-  QPointer<MainWindow> window(this);
-  AskPartSpec([window, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce, stopExportWait] {
-    if (!window || *settled) return;
-    MainWindow* w = window;
-    if (w->partInHand.spec.isEmpty()) {
+  QPointer<AssistFamily> family(this);
+  window.AskPartSpec([family, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce, stopExportWait] {
+    if (!family || *settled) return;
+    WindowContext& w = family->window;
+    if (w.PartInHand().spec.isEmpty()) {
       stopExportWait();
-      finishOnce(w->handRefusal.isEmpty() ? QStringLiteral("the session did not hand back the part's spec")
-                                          : w->handRefusal);
+      const QString refusal = w.HandRefusal();
+      finishOnce(refusal.isEmpty() ? QStringLiteral("the session did not hand back the part's spec") : refusal);
       return;
     }
-    w->ExportHandPart([window, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce,
-                       stopExportWait](const QString& stepPath) {
-      if (!window || *settled) return;
+    w.ExportHandPart([family, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce,
+                      stopExportWait](const QString& stepPath) {
+      if (!family || *settled) return;
       *exported = true;
       stopExportWait();
-      window->GiveStudyPanelsTheSubject(stepPath);
-      window->CarryOutAssistStudyOp(op, boundaries, isRun, thermal, condition, finishOnce);
+      family->GiveStudyPanelsTheSubject(stepPath);
+      family->CarryOutAssistStudyOp(op, boundaries, isRun, thermal, condition, finishOnce);
     });
   });
 }
 
-void MainWindow::CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries, bool isRun,
+void AssistFamily::CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries, bool isRun,
                                        bool thermal, const QString& condition,
                                        std::function<void(const QString&)> finishOnce) {
-  QPointer<StudyPanel> stress(study().studyPanel);
-  QPointer<ThermalPanel> heat(study().thermalPanel);
+  QPointer<StudyPanel> stress(window.study().studyPanel.Get());
+  QPointer<ThermalPanel> heat(window.study().thermalPanel.Get());
   const bool material = !isRun && condition == QLatin1String("Material");
   const auto ready = [stress, heat, material, thermal] {
     if (!stress || !heat) return true;
@@ -128,32 +130,34 @@ void MainWindow::CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_
     if (!thermal) return !stress->ReadingSubject();
     return !heat->ReadingSubject() && !heat->ListingBodies() && !heat->ReadingCard();
   };
-  QPointer<MainWindow> window(this);
-  WhenReady(this, ready, kAssistPanelLimitMs, [window, op, boundaries, isRun, thermal, condition, material,
+  QPointer<AssistFamily> family(this);
+  WhenReady(this, ready, kAssistPanelLimitMs, [family, op, boundaries, isRun, thermal, condition, material,
                                                finishOnce](bool) {
-    if (!window) return;
-    if (!window->study().studyPanel || !window->study().thermalPanel)
+    if (!family) return;
+    if (!family->window.study().studyPanel.Get() || !family->window.study().thermalPanel.Get())
       return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
     if (isRun)
-      window->RunAssistStudy(op, thermal, finishOnce);
+      family->RunAssistStudy(op, thermal, finishOnce);
     else if (material)
-      window->GiveAssistMaterial(op, finishOnce);
+      family->GiveAssistMaterial(op, finishOnce);
     else
-      window->PutAssistCondition(op, boundaries, condition, finishOnce);
+      family->PutAssistCondition(op, boundaries, condition, finishOnce);
   });
 }
 
-void MainWindow::RunAssistStudy(const QJsonObject& op, bool thermal, std::function<void(const QString&)> finishOnce) {
+void AssistFamily::RunAssistStudy(const QJsonObject& op, bool thermal, std::function<void(const QString&)> finishOnce) {
   const QJsonObject spec = op.value(QStringLiteral("spec")).toObject();
   const QString card = spec.value(QStringLiteral("material")).toObject().value(QStringLiteral("name")).toString();
   const double meshSizeMm = spec.value(QStringLiteral("meshSizeMm")).toDouble();
+  StudyPanel* studyPanel = window.study().studyPanel.Get();
+  ThermalPanel* thermalPanel = window.study().thermalPanel.Get();
   QString reason;
   bool ok = true;
-  const auto set = [this, thermal, &reason](const QString& name, const QString& value) {
-    return thermal ? study().thermalPanel->SetControl(name, value, reason) : study().studyPanel->SetControl(name, value, reason);
+  const auto set = [studyPanel, thermalPanel, thermal, &reason](const QString& name, const QString& value) {
+    return thermal ? thermalPanel->SetControl(name, value, reason) : studyPanel->SetControl(name, value, reason);
   };
   // A part of several bodies takes its materials body by body, never one for the whole.
-  const int solids = thermal ? study().thermalPanel->SolidCount() : study().studyPanel->SolidCount();
+  const int solids = thermal ? thermalPanel->SolidCount() : studyPanel->SolidCount();
   if (!card.isEmpty() && solids < 2)
     ok = set(thermal ? QStringLiteral("ThermalMaterialChoice") : QStringLiteral("StudyMaterialChoice"), card);
   if (ok && meshSizeMm > 0)
@@ -163,58 +167,60 @@ void MainWindow::RunAssistStudy(const QJsonObject& op, bool thermal, std::functi
     finishOnce(reason);
     return;
   }
-  QPointer<ThermalPanel> heat(study().thermalPanel);
-  QPointer<MainWindow> window(this);
+  QPointer<ThermalPanel> heat(thermalPanel);
+  QPointer<AssistFamily> family(this);
   WhenReady(
       this, [heat, thermal] { return !thermal || !heat || !heat->ReadingCard(); }, kAssistCardLimitMs,
-      [window, thermal, finishOnce](bool) {
-        if (!window) return;
-        if (!window->study().studyPanel || !window->study().thermalPanel)
+      [family, thermal, finishOnce](bool) {
+        if (!family) return;
+        if (!family->window.study().studyPanel.Get() || !family->window.study().thermalPanel.Get())
           return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
+        QPointer<StudyPanel> stress(family->window.study().studyPanel.Get());
+        QPointer<ThermalPanel> heat(family->window.study().thermalPanel.Get());
         QString why;
-        const bool started = thermal ? window->study().thermalPanel->Start(why) : window->study().studyPanel->Start(why);
+        const bool started = thermal ? heat->Start(why) : stress->Start(why);
         if (!started) {
           finishOnce(why);
           return;
         }
         // The first settling after the start is this solve's; the connection goes with it.
         auto connection = std::make_shared<QMetaObject::Connection>();
-        const auto settledNow = [window, thermal, finishOnce, connection] {
-          if (!window) return;
-          const int outcome =
-              thermal ? window->study().thermalPanel->OutcomeNow() : window->study().studyPanel->OutcomeNow();
+        const auto settledNow = [family, stress, heat, thermal, finishOnce, connection] {
+          if (!family) return;
+          const int outcome = thermal ? heat->OutcomeNow() : stress->OutcomeNow();
           // The start itself settles as running; the solve's own ending comes after it.
           if (outcome == (thermal ? int(ThermalPanel::Solving) : int(StudyPanel::Running))) return;
           QObject::disconnect(*connection);
-          const QString said =
-              thermal ? window->study().thermalPanel->LastSettlement().said : window->study().studyPanel->LastSettlement().said;
+          const QString said = thermal ? heat->LastSettlement().said : stress->LastSettlement().said;
           finishOnce(outcome == 2 ? QString() : said);
         };
         if (thermal)
-          *connection = connect(window->study().thermalPanel, &ThermalPanel::Settled, window.data(), settledNow);
+          *connection = connect(heat.data(), &ThermalPanel::Settled, family.data(), settledNow);
         else
-          *connection = connect(window->study().studyPanel, &StudyPanel::Settled, window.data(), settledNow);
+          *connection = connect(stress.data(), &StudyPanel::Settled, family.data(), settledNow);
       });
 }
 
-void MainWindow::GiveAssistMaterial(const QJsonObject& op, std::function<void(const QString&)> finishOnce) {
+void AssistFamily::GiveAssistMaterial(const QJsonObject& op, std::function<void(const QString&)> finishOnce) {
   const QString body = op.value(QStringLiteral("body")).toString();
   const QString card = op.value(QStringLiteral("material")).toString();
   QString reasonStrength;
   QString reasonThermal;
-  const bool strength = study().studyPanel->SetBodyMaterial(body, card, reasonStrength);
-  const bool heat = study().thermalPanel->SetBodyMaterial(body, card, reasonThermal);
+  StudyPanel* studyPanel = window.study().studyPanel.Get();
+  ThermalPanel* thermalPanel = window.study().thermalPanel.Get();
+  const bool strength = studyPanel->SetBodyMaterial(body, card, reasonStrength);
+  const bool heat = thermalPanel->SetBodyMaterial(body, card, reasonThermal);
   if (!strength && !heat) {
     finishOnce(reasonThermal);
     return;
   }
-  QPointer<ThermalPanel> panel(study().thermalPanel);
+  QPointer<ThermalPanel> panel(thermalPanel);
   WhenReady(
       this, [panel] { return !panel || !panel->ReadingCard(); }, kAssistCardLimitMs,
       [finishOnce](bool) { finishOnce(QString()); });
 }
 
-void MainWindow::PutAssistCondition(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
+void AssistFamily::PutAssistCondition(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
                                     const QString& condition, std::function<void(const QString&)> finishOnce) {
   const QJsonArray faces = op.value(QStringLiteral("faces")).toArray();
   if (faces.size() != 1) {
@@ -224,7 +230,7 @@ void MainWindow::PutAssistCondition(const QJsonObject& op, const std::shared_ptr
   }
   const QString token = faces.at(0).toString();
   const PartSubshape* face = nullptr;
-  for (const PartSubshape& each : subshapes)
+  for (const PartSubshape& each : window.Subshapes())
     if (each.kind == QLatin1String("face") && each.token == token) face = &each;
   if (!face) {
     finishOnce(QStringLiteral("%1 is not a face the session named on this part").arg(token));
@@ -247,35 +253,37 @@ void MainWindow::PutAssistCondition(const QJsonObject& op, const std::shared_ptr
   }
   const QString role = n == 2 && condition == QLatin1String("Convection") ? QStringLiteral("film") : QStringLiteral("hold");
   const QString prefix = QStringLiteral("ThermalBoundary%1").arg(n);
+  StudyPanel* studyPanel = window.study().studyPanel.Get();
+  ThermalPanel* thermalPanel = window.study().thermalPanel.Get();
   QString reason;
   bool ok = true;
-  const auto setStrength = [this, &ok, &reason](const QString& name, const QString& value) {
-    if (ok) ok = study().studyPanel->SetControl(name, value, reason);
+  const auto setStrength = [studyPanel, &ok, &reason](const QString& name, const QString& value) {
+    if (ok) ok = studyPanel->SetControl(name, value, reason);
   };
-  const auto setThermal = [this, &ok, &reason](const QString& name, const QString& value) {
-    if (ok) ok = study().thermalPanel->SetControl(name, value, reason);
+  const auto setThermal = [thermalPanel, &ok, &reason](const QString& name, const QString& value) {
+    if (ok) ok = thermalPanel->SetControl(name, value, reason);
   };
   const auto number = [&op](const char* key) { return op.value(QLatin1String(key)).toDouble(); };
   if (condition == QLatin1String("Fixed Support")) {
-    ok = study().studyPanel->TakeFace(QStringLiteral("restraint"), token, label, point, reason);
+    ok = studyPanel->TakeFace(QStringLiteral("restraint"), token, label, point, reason);
   } else if (condition == QLatin1String("Force")) {
-    ok = study().studyPanel->TakeFace(QStringLiteral("load"), token, label, point, reason);
+    ok = studyPanel->TakeFace(QStringLiteral("load"), token, label, point, reason);
     const QJsonArray force = op.value(QStringLiteral("forceN")).toArray();
     setStrength(QStringLiteral("StudyCase1Fx"), AssistNumber(force.at(0).toDouble()));
     setStrength(QStringLiteral("StudyCase1Fy"), AssistNumber(force.at(1).toDouble()));
     setStrength(QStringLiteral("StudyCase1Fz"), AssistNumber(force.at(2).toDouble()));
   } else if (condition == QLatin1String("Pressure")) {
-    ok = study().studyPanel->TakeFace(QStringLiteral("pressure"), token, label, point, reason);
+    ok = studyPanel->TakeFace(QStringLiteral("pressure"), token, label, point, reason);
     setStrength(QStringLiteral("StudyPressure"), AssistNumber(number("pressureMPa")));
   } else if (condition == QLatin1String("Heat Flow")) {
-    ok = study().thermalPanel->TakeFace(QStringLiteral("power"), token, label, point, normal, reason);
+    ok = thermalPanel->TakeFace(QStringLiteral("power"), token, label, point, normal, reason);
     setThermal(QStringLiteral("ThermalPower"), AssistNumber(number("powerW")));
   } else if (condition == QLatin1String("Temperature")) {
-    ok = study().thermalPanel->TakeFace(role, token, label, point, normal, reason);
+    ok = thermalPanel->TakeFace(role, token, label, point, normal, reason);
     setThermal(prefix + QStringLiteral("Kind"), QStringLiteral("Temperature"));
     setThermal(prefix + QStringLiteral("Temperature"), AssistNumber(number("temperatureC")));
   } else if (condition == QLatin1String("Convection")) {
-    ok = study().thermalPanel->TakeFace(role, token, label, point, normal, reason);
+    ok = thermalPanel->TakeFace(role, token, label, point, normal, reason);
     setThermal(prefix + QStringLiteral("Kind"), QStringLiteral("Convection"));
     setThermal(prefix + QStringLiteral("Film"), AssistNumber(number("filmWm2K")));
     setThermal(prefix + QStringLiteral("Ambient"), AssistNumber(number("ambientC")));
