@@ -909,5 +909,5 @@ class AssistChatDockTest : public QObject {
   }
 };
 
-KESK_GL_TEST(AssistChatDockTest)
+KESK_GL_ALONE_TEST(AssistChatDockTest)
 #include "AssistChatDockTest.moc"

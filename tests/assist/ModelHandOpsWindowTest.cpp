@@ -178,5 +178,5 @@ class ModelHandOpsWindowTest : public QObject {
   }
 };
 
-KESK_GL_TEST(ModelHandOpsWindowTest)
+KESK_GL_ALONE_TEST(ModelHandOpsWindowTest)
 #include "ModelHandOpsWindowTest.moc"

@@ -69,8 +69,9 @@ class Env {
 #define KESK_GL_TEST(Class) \
   static const KeskTest::Registration kesk_test_registration_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); }, true);
 #define KESK_KEYRING_TEST(Class) KESK_TEST(Class)
-// For a window test that moves the pointer or asks X what lies under it: the suite's
-// other window tests share one server (tests/support/own-display.sh).
+// For a window test that moves the pointer, asks X what lies under it or waits for its
+// window to be active: the suite's other window tests share one server, where any of
+// them may take the keyboard focus at any time (tests/support/own-display.sh).
 #define KESK_GL_ALONE_TEST(Class) KESK_GL_TEST(Class)
 // For a window test that needs a laptop's screen, 1366 x 768, on an X server of its own.
 #define KESK_GL_LAPTOP_TEST(Class) KESK_GL_TEST(Class)

@@ -411,6 +411,6 @@ class ViewportSketchHandTest : public QObject {
   }
 };
 
-KESK_GL_TEST(ViewportSketchHandTest)
+KESK_GL_ALONE_TEST(ViewportSketchHandTest)
 
 #include "ViewportSketchHandTest.moc"

@@ -261,6 +261,6 @@ class MainWindowSketchDragTest : public QObject {
   }
 };
 
-KESK_GL_TEST(MainWindowSketchDragTest)
+KESK_GL_ALONE_TEST(MainWindowSketchDragTest)
 #include "MainWindowSketchDragTest.moc"
 #include "window/SketchFamily.h"
