@@ -2,6 +2,22 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+// ---- includes: projectlife ----
+// ---- end includes: projectlife ----
+// ---- includes: docks ----
+// ---- end includes: docks ----
+// ---- includes: measure ----
+// ---- end includes: measure ----
+// ---- includes: runs ----
+// ---- end includes: runs ----
+// ---- includes: answers ----
+// ---- end includes: answers ----
+// ---- includes: pages ----
+// ---- end includes: pages ----
+// ---- includes: voice ----
+// ---- end includes: voice ----
+// ---- includes: menus ----
+// ---- end includes: menus ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
@@ -119,6 +135,22 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   assistFamily = std::make_unique<AssistFamily>(*context);
   planFamily = std::make_unique<PlanFamily>(*context);
   // ---- end assist ----
+  // ---- projectlife ----
+  // ---- end projectlife ----
+  // ---- docks ----
+  // ---- end docks ----
+  // ---- measure ----
+  // ---- end measure ----
+  // ---- runs ----
+  // ---- end runs ----
+  // ---- answers ----
+  // ---- end answers ----
+  // ---- pages ----
+  // ---- end pages ----
+  // ---- voice ----
+  // ---- end voice ----
+  // ---- menus ----
+  // ---- end menus ----
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));

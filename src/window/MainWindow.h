@@ -185,6 +185,23 @@ class ToolHubFamily;
 class ToolbarFamily;
 struct SubjectFacts;
 
+// ---- forward: projectlife ----
+// ---- end forward: projectlife ----
+// ---- forward: docks ----
+// ---- end forward: docks ----
+// ---- forward: measure ----
+// ---- end forward: measure ----
+// ---- forward: runs ----
+// ---- end forward: runs ----
+// ---- forward: answers ----
+// ---- end forward: answers ----
+// ---- forward: pages ----
+// ---- end forward: pages ----
+// ---- forward: voice ----
+// ---- end forward: voice ----
+// ---- forward: menus ----
+// ---- end forward: menus ----
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -699,6 +716,22 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<PlanFamily> planFamily;
   PlanFamily& plans() { return *planFamily; }
   // ---- end assist ----
+  // ---- projectlife ----
+  // ---- end projectlife ----
+  // ---- docks ----
+  // ---- end docks ----
+  // ---- measure ----
+  // ---- end measure ----
+  // ---- runs ----
+  // ---- end runs ----
+  // ---- answers ----
+  // ---- end answers ----
+  // ---- pages ----
+  // ---- end pages ----
+  // ---- voice ----
+  // ---- end voice ----
+  // ---- menus ----
+  // ---- end menus ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;

@@ -3,6 +3,22 @@
 
 #include "window/MainWindowContext.h"
 #include "window/MenuBook.h"
+// ---- includes: projectlife ----
+// ---- end includes: projectlife ----
+// ---- includes: docks ----
+// ---- end includes: docks ----
+// ---- includes: measure ----
+// ---- end includes: measure ----
+// ---- includes: runs ----
+// ---- end includes: runs ----
+// ---- includes: answers ----
+// ---- end includes: answers ----
+// ---- includes: pages ----
+// ---- end includes: pages ----
+// ---- includes: voice ----
+// ---- end includes: voice ----
+// ---- includes: menus ----
+// ---- end includes: menus ----
 
 #include "assist/AssistChatDock.h"
 #include "engine/Engine.h"
@@ -531,3 +547,22 @@ const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& spe
   return &window.facesByNode;
 }
 // ---- end bodies answers ----
+
+WindowEvents& MainWindowContext::Events() { return *this; }
+
+// ---- projectlife ----
+// ---- end projectlife ----
+// ---- docks ----
+// ---- end docks ----
+// ---- measure ----
+// ---- end measure ----
+// ---- runs ----
+// ---- end runs ----
+// ---- answers ----
+// ---- end answers ----
+// ---- pages ----
+// ---- end pages ----
+// ---- voice ----
+// ---- end voice ----
+// ---- menus ----
+// ---- end menus ----

@@ -3,10 +3,43 @@
 // The window's answer to what its families ask of it.
 
 #include "window/WindowContext.h"
+// ---- includes: projectlife ----
+// ---- end includes: projectlife ----
+// ---- includes: docks ----
+// ---- end includes: docks ----
+// ---- includes: measure ----
+// ---- end includes: measure ----
+// ---- includes: runs ----
+// ---- end includes: runs ----
+// ---- includes: answers ----
+// ---- end includes: answers ----
+// ---- includes: pages ----
+// ---- end includes: pages ----
+// ---- includes: voice ----
+// ---- end includes: voice ----
+// ---- includes: menus ----
+// ---- end includes: menus ----
 
 class MainWindow;
 
-class MainWindowContext final : public WindowContext {
+class MainWindowContext final : public WindowContext
+    // ---- bases: projectlife ----
+    // ---- end bases: projectlife ----
+    // ---- bases: docks ----
+    // ---- end bases: docks ----
+    // ---- bases: measure ----
+    // ---- end bases: measure ----
+    // ---- bases: runs ----
+    // ---- end bases: runs ----
+    // ---- bases: answers ----
+    // ---- end bases: answers ----
+    // ---- bases: pages ----
+    // ---- end bases: pages ----
+    // ---- bases: voice ----
+    // ---- end bases: voice ----
+    // ---- bases: menus ----
+    // ---- end bases: menus ----
+{
  public:
   explicit MainWindowContext(MainWindow& window);
 
@@ -264,6 +297,24 @@ class MainWindowContext final : public WindowContext {
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
   // ---- end bodies answers ----
+  // ---- projectlife ----
+  // ---- end projectlife ----
+  // ---- docks ----
+  // ---- end docks ----
+  // ---- measure ----
+  // ---- end measure ----
+  // ---- runs ----
+  // ---- end runs ----
+  // ---- answers ----
+  // ---- end answers ----
+  // ---- pages ----
+  // ---- end pages ----
+  // ---- voice ----
+  // ---- end voice ----
+  // ---- menus ----
+  // ---- end menus ----
+  // The window's own signals, passed on.
+  WindowEvents& Events();
 
  private:
   MainWindow& window;

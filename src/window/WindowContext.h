@@ -10,6 +10,7 @@
 // small context of its own.
 
 #include "engine/EngineSession.h"
+#include "window/WindowEvents.h"
 
 #include <QObject>
 #include <QString>
@@ -79,9 +80,8 @@ class QList;
 template <typename T>
 class QPointer;
 
-// A QObject for the window's own signals, which the context passes on: a family
-// connects to them here.
-class WindowContext : public QObject {
+// It carries the window's own signals (WindowEvents), which the context passes on.
+class WindowContext : public WindowEvents {
   Q_OBJECT
 
  public:
@@ -515,9 +515,4 @@ class WindowContext : public QObject {
   // null unless its last answer is good and is for that text.
   virtual const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const = 0;
   // ---- end bodies answers ----
-
- signals:
-  void ParametersChanged();
-  void ProjectLoaded();
-  void SubjectChanged(const Subject& subject);
 };
