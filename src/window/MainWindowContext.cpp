@@ -50,9 +50,9 @@
 #include <QFileDialog>
 
 MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
-  connect(&window, &MainWindow::ParametersChanged, this, &WindowContext::ParametersChanged);
-  connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
-  connect(&window, &MainWindow::SubjectChanged, this, &WindowContext::SubjectChanged);
+  connect(&window, &MainWindow::ParametersChanged, this, &WindowEvents::ParametersChanged);
+  connect(&window, &MainWindow::ProjectLoaded, this, &WindowEvents::ProjectLoaded);
+  connect(&window, &MainWindow::SubjectChanged, this, &WindowEvents::SubjectChanged);
 }
 
 #include <QFileDialog>

@@ -20,7 +20,10 @@
 // ---- includes: menus ----
 // ---- end includes: menus ----
 
+class ColoursFamily;
+class DocumentsFamily;
 class MainWindow;
+class TasksFamily;
 
 class MainWindowContext final : public WindowContext
     // ---- bases: projectlife ----
@@ -48,7 +51,7 @@ class MainWindowContext final : public WindowContext
   void SayEngine(const QString& text, bool warning) override;
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;
-  void RefreshStatus() override;
+  void RefreshStatus();
 
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;
@@ -128,7 +131,7 @@ class MainWindowContext final : public WindowContext
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
   // ---- end sketch timeline ----
   // ---- documents ----
-  DocumentsFamily& docs() override;
+  DocumentsFamily& docs();
   void ParkWindowInto(OpenDocument& record) override;
   void PutBackFrom(OpenDocument& record) override;
   void CloseSessionOf(OpenDocument& record, bool now) override;
@@ -291,8 +294,8 @@ class MainWindowContext final : public WindowContext
   void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
-  TasksFamily& tasks() override;
-  ColoursFamily& colours() override;
+  TasksFamily& tasks();
+  ColoursFamily& colours();
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
@@ -314,7 +317,7 @@ class MainWindowContext final : public WindowContext
   // ---- menus ----
   // ---- end menus ----
   // The window's own signals, passed on.
-  WindowEvents& Events();
+  WindowEvents& Events() override;
 
  private:
   MainWindow& window;
