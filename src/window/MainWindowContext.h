@@ -10,6 +10,8 @@
 // ---- includes: measure ----
 // ---- end includes: measure ----
 // ---- includes: runs ----
+#include "window/RecordOpenersContext.h"
+#include "window/RunsContext.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
 // ---- end includes: answers ----
@@ -33,6 +35,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: measure ----
     // ---- end bases: measure ----
     // ---- bases: runs ----
+    , public RunsContext, public RecordOpenersContext
     // ---- end bases: runs ----
     // ---- bases: answers ----
     // ---- end bases: answers ----
@@ -307,6 +310,46 @@ class MainWindowContext final : public WindowContext
   // ---- measure ----
   // ---- end measure ----
   // ---- runs ----
+  // The runs' questions.
+  void SayReady(const QString& sentence) override;
+  bool PropertiesShowFeature() const override;
+  void ShowHandDetails() override;
+  QStringList MaterialNamesOf(const QList<MaterialEntry>& entries) const override;
+  bool AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
+                            const QString& edgesRefused) override;
+  void DrawSheetOfPart(const QString& part, const QJsonObject& spec) override;
+  void TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) override;
+  void TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                        const QString& folder, int document) override;
+  void TookSection(const EngineReply& reply, const QFileInfo& solid) override;
+  void TookPattern(const EngineReply& reply, const QFileInfo& solid) override;
+  void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document) override;
+  void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) override;
+  // The record openers' questions.
+  MediaPanel* TheMediaPanel() override;
+  QDockWidget* MediaDock() const override;
+  CadDraftSheet* TheCadDraftSheet() override;
+  SheetMetalPage* TheSheetMetalSheet() override;
+  void ShowMeasureSheet(bool show) override;
+  void ShowPartBuildSheet(bool show) override;
+  void ShowCadCamSheet(bool show) override;
+  void ShowCadSurfaceSheet(bool show) override;
+  void ShowCadDraftSheet(bool show) override;
+  void ShowDrawingSheetPage(bool show) override;
+  void ShowSheetMetalPage(bool show) override;
+  void ShowCadBuildPage(bool show) override;
+  void ShowSensitivityPage(bool show) override;
+  void ShowCadSectionPage(bool show) override;
+  void ShowPhysicsSheet(bool show) override;
+  void ShowVideoStillSheet(bool show) override;
+  void ShowVideoCutSheet(bool show) override;
+  void ShowSweepSheet(bool show) override;
+  void ShowRouteSheet(bool show) override;
+  void ShowAssemblySheet(bool show) override;
+  void ShowMediaSheet(bool show) override;
+  void NoteRecordOpen(const QString& path) override;
+  void OpenMeshRecordFile(const QString& path) override;
+  MediaStripFamily& strip() override;
   // ---- end runs ----
   // ---- answers ----
   // ---- end answers ----
