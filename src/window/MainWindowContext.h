@@ -134,7 +134,7 @@ class MainWindowContext final : public WindowContext
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
   // ---- end sketch timeline ----
   // ---- documents ----
-  DocumentsFamily& docs();
+  DocumentsFamily& docs() override;
   void ParkWindowInto(OpenDocument& record) override;
   void PutBackFrom(OpenDocument& record) override;
   void CloseSessionOf(OpenDocument& record, bool now) override;
