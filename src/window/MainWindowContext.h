@@ -8,6 +8,8 @@
 // ---- includes: docks ----
 // ---- end includes: docks ----
 // ---- includes: measure ----
+#include "window/MeasureContext.h"
+#include "window/StepsContext.h"
 // ---- end includes: measure ----
 // ---- includes: runs ----
 // ---- end includes: runs ----
@@ -28,17 +30,20 @@ class MainWindowContext final : public WindowContext
     // ---- bases: docks ----
     // ---- end bases: docks ----
     // ---- bases: measure ----
-    // ---- end bases: measure ----
-    // ---- bases: runs ----
-    // ---- end bases: runs ----
-    // ---- bases: answers ----
-    // ---- end bases: answers ----
-    // ---- bases: pages ----
-    // ---- end bases: pages ----
-    // ---- bases: voice ----
-    // ---- end bases: voice ----
-    // ---- bases: menus ----
-    // ---- end bases: menus ----
+    ,
+                                public MeasureContext,
+                                public StepsContext
+// ---- end bases: measure ----
+// ---- bases: runs ----
+// ---- end bases: runs ----
+// ---- bases: answers ----
+// ---- end bases: answers ----
+// ---- bases: pages ----
+// ---- end bases: pages ----
+// ---- bases: voice ----
+// ---- end bases: voice ----
+// ---- bases: menus ----
+// ---- end bases: menus ----
 {
  public:
   explicit MainWindowContext(MainWindow& window);
@@ -302,6 +307,15 @@ class MainWindowContext final : public WindowContext
   // ---- docks ----
   // ---- end docks ----
   // ---- measure ----
+  QString& LastMessage() override;
+  void SetPickedVertex(int vertex) override;
+  void ShowHandDetails() override;
+  void NoteKernelRow() override;
+  QTreeWidget* Outliner() const override;
+  SelectionFamily& selection() override;
+  MeasureFamily& measure() override;
+  void RefreshEditMenu() override;
+  QString PartName() const override;
   // ---- end measure ----
   // ---- runs ----
   // ---- end runs ----

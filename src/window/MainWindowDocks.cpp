@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -79,7 +80,7 @@ void MainWindow::BuildDocks() {
   connect(tree, &OutlinerPanel::ChoseInViewport, this, [this](const QString& name) {
     if (name.isEmpty()) return;
     QString reason;
-    if (!SelectPartNamed(name, reason)) SayEngine(reason, true);
+    if (!selection().SelectPartNamed(name, reason)) SayEngine(reason, true);
   });
   connect(tree, &OutlinerPanel::OpenRecord, this, [this](const QString& path) {
     QString reason;

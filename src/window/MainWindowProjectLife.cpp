@@ -4,6 +4,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/LayersFamily.h"
 #include "window/SamplesFamily.h"
@@ -125,7 +126,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
 
   const QString fileName = QFileInfo(file).fileName();
   history->Forget();
-  ForgetUserSteps();
+  steps().ForgetUserSteps();
   history->DidPermanently(
       QStringLiteral("Open %1").arg(fileName),
       QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
@@ -198,7 +199,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   if (projectRoot.isEmpty() || ProjectLifeSameFolder(projectRoot) == ProjectLifeSameFolder(newFolder)) return;
   project().workingSet = Project();
   history->Forget();
-  ForgetUserSteps();
+  steps().ForgetUserSteps();
   project().NoteSavedPoint();
   project().savedMark = 0;
 
