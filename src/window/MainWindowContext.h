@@ -8,6 +8,8 @@
 // ---- includes: docks ----
 // ---- end includes: docks ----
 // ---- includes: measure ----
+#include "window/MeasureContext.h"
+#include "window/StepsContext.h"
 // ---- end includes: measure ----
 // ---- includes: runs ----
 #include "window/RecordOpenersContext.h"
@@ -33,6 +35,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: docks ----
     // ---- end bases: docks ----
     // ---- bases: measure ----
+    , public MeasureContext, public StepsContext
     // ---- end bases: measure ----
     // ---- bases: runs ----
     , public RunsContext, public RecordOpenersContext
@@ -308,6 +311,15 @@ class MainWindowContext final : public WindowContext
   // ---- docks ----
   // ---- end docks ----
   // ---- measure ----
+  QString& LastMessage() override;
+  void SetPickedVertex(int vertex) override;
+  void ShowHandDetails() override;
+  void NoteKernelRow() override;
+  QTreeWidget* Outliner() const override;
+  SelectionFamily& selection() override;
+  MeasureFamily& measure() override;
+  void RefreshEditMenu() override;
+  QString PartName() const override;
   // ---- end measure ----
   // ---- runs ----
   // The runs' questions.

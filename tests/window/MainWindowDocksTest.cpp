@@ -11,6 +11,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MeasureFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PlanFamily.h"
 #include "window/SketchFamily.h"
@@ -463,7 +464,7 @@ class MainWindowDocksTest : public QObject {
     w.lastMessage.clear();
     row->setText(column, QStringLiteral("12"));
     QCOMPARE(w.lastMessage, said);
-    if (radius && !filling && column == 1) QCOMPARE(w.roundingRadiusText, QStringLiteral("12"));
+    if (radius && !filling && column == 1) QCOMPARE(w.measure().roundingRadiusText, QStringLiteral("12"));
     w.DetailsItemChanged(nullptr, 1);
   }
 

@@ -6,6 +6,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/MoveFamily.h"
 #include "window/TasksFamily.h"
 #include "window/ToolbarFamily.h"
@@ -56,8 +58,8 @@ void EscapeTurnOn(MainWindow& w, int modes) {
     QString why;
     QVERIFY2(w.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
   }
-  if (modes & kEscapeRegion) w.ArmRegion(true);
-  if (modes & kEscapeMeasure) w.ArmMeasure(true);
+  if (modes & kEscapeRegion) w.selection().ArmRegion(true);
+  if (modes & kEscapeMeasure) w.measure().ArmMeasure(true);
   if (modes & kEscapeMoveTool) w.viewport->SetMoveArmed(true);
   if (modes & kEscapeRotate) w.viewport->SetRotateArmed(true);
   if (modes & kEscapeScale) w.viewport->SetScaleArmed(true);
@@ -173,10 +175,10 @@ class MainWindowEscapeTest : public QObject {
   void MeasureOffClearsThePickFilter() {
     MainWindow w;
     w.ShowViewportPage();
-    w.ArmMeasure(true);
+    w.measure().ArmMeasure(true);
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Measure"));
-    QVERIFY(!w.measureOn);
+    QVERIFY(!w.measure().measureOn);
     QCOMPARE(w.viewport->PickFilterNow(), ViewportWidget::PickFilter::Any);
     QCOMPARE(w.infoLineSaid, QStringLiteral("Measure  off"));
   }
