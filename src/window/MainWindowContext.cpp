@@ -610,7 +610,6 @@ QString MainWindowContext::PartName() const {
 // ---- runs ----
 void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
 bool MainWindowContext::PropertiesShowFeature() const { return window.PropertiesShowFeature(); }
-void MainWindowContext::ShowHandDetails() { window.ShowHandDetails(); }
 QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
   return MainWindow::MaterialNamesOf(entries);
 }

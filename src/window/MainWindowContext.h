@@ -325,7 +325,6 @@ class MainWindowContext final : public WindowContext
   // The runs' questions.
   void SayReady(const QString& sentence) override;
   bool PropertiesShowFeature() const override;
-  void ShowHandDetails() override;
   QStringList MaterialNamesOf(const QList<MaterialEntry>& entries) const override;
   bool AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
                             const QString& edgesRefused) override;
