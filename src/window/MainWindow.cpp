@@ -15,6 +15,7 @@
 // ---- includes: pages ----
 // ---- end includes: pages ----
 // ---- includes: voice ----
+#include "window/ReadoutsFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -148,6 +149,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
+  readoutsFamily = std::make_unique<ReadoutsFamily>(*context);
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
@@ -206,7 +208,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 21. The model's hand over the window (not listening yet), with what the window says
   // now and its picture as drawn. 22. The tool row, and the families' services and
   // wiring that the tool row's commands reach.
-  hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return AsDrawn(); });
+  hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return readouts().AsDrawn(); });
   macroRecorder = new MacroRecorder(this, hand, this);
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   BuildToolRow();

@@ -11,8 +11,6 @@
 //                           them, workspaces by name
 //   MainWindowHome.cpp      the Home page and its recent list
 //   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
-//   MainWindowHandState.cpp the viewport's state as the model's hand reads it
-//   MainWindowReadouts.cpp  what the model's hand reads and drives by name
 //   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
 //   MainWindowOffers.cpp    the AI setup offer, a new empty part, nobody at the window
 //   MainWindowToolRows.cpp  the workspace and sketch tool rows and their handlers
@@ -198,6 +196,7 @@ struct SubjectFacts;
 // ---- forward: pages ----
 // ---- end forward: pages ----
 // ---- forward: voice ----
+class ReadoutsFamily;
 // ---- end forward: voice ----
 // ---- forward: menus ----
 // ---- end forward: menus ----
@@ -352,40 +351,6 @@ class MainWindow : public QMainWindow {
   bool KeepWorkspace(const QString& name, QString& reason);
   QSize ViewportRoom() const;
 
-  // ---- Readouts for the model's hand (MainWindowReadouts.cpp) ----
-  QStringList ToolRowSaid() const;
-  QStringList ToolRowSaidFor(const QString& subject) const;
-  QStringList ToolRowFor(const QString& subject) const;
-  QStringList ToolRowPanelsFor(const QString& subject) const;
-  QStringList ToolRowPanelList(const QString& subject);
-  QStringList ToolRowFacesFor(const QString& subject) const;
-  QStringList ToolRowSubjects() const;
-  bool ToolRowDrawn() const;
-  bool ToolRowOverflowing() const;
-  QWidget* ViewButtons() const;
-  bool PressViewButton(const QString& name);
-  QStringList BodyMenuSaid() const;
-  QString KernelRowSaid() const;
-  QStringList StatusBarSaid() const;
-  QStringList DetailsSaid() const;
-  QString DetailsTip(const QString& name) const;
-  bool PropertiesShowFeature() const;
-  QStringList ResultPanelSaid() const;
-  RecordDoors* DoorsShowing() const;
-  QList<QDockWidget*> Panels() const;
-  bool MovePanel(const QString& name, const QString& edge, QString& reason);
-  QMenu* MenuNamed(const QString& title) const;
-  QStringList KernelToolsSaid() const;
-  QStringList SolidToolsSaid() const;
-  QStringList ShowFlagNames() const;
-  bool UseShowFlag(const QString& name, bool on, QString& reason);
-  bool UseDrawStyle(const QString& name, QString& reason);
-  QStringList AssistSaid() const;
-  void AskAssist(const QString& question);
-  bool FocusSlmFigure(const QString& name, QString& out);
-  bool ListenForModels(const QString& path, QString& reason);
-  QImage AsDrawn() const;
-
   // ---- Chrome upkeep (MainWindowChrome.cpp) ----
   void NoteNavigation();
   void NoteHomeChrome();
@@ -415,10 +380,6 @@ class MainWindow : public QMainWindow {
   void BuildNavBar();
   void FillStartRecent();
   void BuildSpecPage(QWidget* parent);
-
-  // ---- The viewport's state for the model's hand (MainWindowHandState.cpp) ----
-  // What the viewport shows now, as the hand reads it; built afresh at each call.
-  QJsonObject ViewportHandState() const;
 
   // ---- The spec page (MainWindowSpecPage.cpp) ----
   // A save that went through: recorded in the history as an act Undo and Redo reach,
@@ -729,6 +690,8 @@ class MainWindow : public QMainWindow {
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
+  std::unique_ptr<ReadoutsFamily> readoutsFamily;
+  ReadoutsFamily& readouts() { return *readoutsFamily; }
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
@@ -754,6 +717,8 @@ class MainWindow : public QMainWindow {
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
   // The model tree: the outliner, else the tree that carries its hand id.
   QTreeWidget* ModelTree() const;
+  // The Properties tree: the details panel's, else the tree that carries its hand id.
+  QTreeWidget* PropertiesTree() const;
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
@@ -1884,7 +1849,6 @@ class MainWindow : public QMainWindow {
   // Writes a construction step's time when KESK_TIMING is set and restarts the clock.
   void Mark(const char* step);
   void FitOnce();
-  QTreeWidget* PropertiesTree() const;
   void NoteBusy();
   void NoteMessagesButton();
 };

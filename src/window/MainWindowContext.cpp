@@ -16,6 +16,9 @@
 // ---- includes: pages ----
 // ---- end includes: pages ----
 // ---- includes: voice ----
+#include "window/ReadoutsFamily.h"
+#include "assist/HandOverlay.h"
+#include "assist/SlmPlanSheet.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -253,7 +256,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.borrowed = [&w] {
     return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.patternAction, w.sectionAction};
   };
-  acts.menuNamed = [&w](const QString& title) { return w.MenuNamed(title); };
+  acts.menuNamed = [&w](const QString& title) { return w.readouts().MenuNamed(title); };
   acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
   acts.command = [&w](const QString& id) { return w.Command(id); };
   acts.forgetWhyNot = [&w](QAction* entry) { w.menus().whyNots.remove(entry); };
@@ -324,7 +327,7 @@ QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
   return thermal ? window.thermalDock : window.studyDock;
 }
 QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.StudyPanelOf(thermal); }
-QList<QDockWidget*> MainWindowContext::Panels() const { return window.Panels(); }
+QList<QDockWidget*> MainWindowContext::Panels() const { return window.readouts().Panels(); }
 void MainWindowContext::ShowMaterialsSheet(bool show) { window.ShowMaterialsSheet(show); }
 QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
 bool MainWindowContext::NobodyHere() const { return window.nobodyHere; }
@@ -402,7 +405,7 @@ QString MainWindowContext::NextPartName() const { return window.NextPartName(); 
 void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
   window.OpenEmptySession(folder, name);
 }
-QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
+QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.readouts().MenuNamed(title); }
 QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
@@ -494,7 +497,7 @@ void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(
 SheetPlanView* MainWindowContext::DrawingInFront() const {
   return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
 }
-QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
+QImage MainWindowContext::AsDrawn() { return window.readouts().AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketch().sketchPanel.Reached(); }
 QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
 QWidget* MainWindowContext::PosePlayerWidget() const { return window.study().posePlayer; }
@@ -563,6 +566,17 @@ WindowEvents& MainWindowContext::Events() { return *this; }
 // ---- pages ----
 // ---- end pages ----
 // ---- voice ----
+QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
+QStringList MainWindowContext::PropertiesSaid() const { return window.PropertiesSaid(); }
+QDockWidget* MainWindowContext::OutlinerDock() const { return window.outlinerDock; }
+QDockWidget* MainWindowContext::ContentDock() const { return window.contentDock; }
+QMenu* MainWindowContext::ViewMenu() const { return window.viewMenu; }
+QWidget* MainWindowContext::SlmPlanPanel() const { return window.slmHub().slmPlanSheet.Get(); }
+QWidget* MainWindowContext::HandOverlayWidget() const { return window.handOverlay.data(); }
+QLabel* MainWindowContext::KernelRow() const { return window.kernelRow; }
+QList<QLabel*> MainWindowContext::StatusBarItems() const {
+  return {window.cursorSlot, window.gridLabel, window.selectionLabel, window.machineItem};
+}
 // ---- end voice ----
 // ---- menus ----
 // ---- end menus ----

@@ -16,6 +16,7 @@
 // ---- includes: pages ----
 // ---- end includes: pages ----
 // ---- includes: voice ----
+#include "window/ReadoutsContext.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -36,6 +37,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: pages ----
     // ---- end bases: pages ----
     // ---- bases: voice ----
+    , public ReadoutsContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
     // ---- end bases: menus ----
@@ -310,6 +312,15 @@ class MainWindowContext final : public WindowContext
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
+  QTreeWidget* PropertiesTree() const override;
+  QStringList PropertiesSaid() const override;
+  QDockWidget* OutlinerDock() const override;
+  QDockWidget* ContentDock() const override;
+  QMenu* ViewMenu() const override;
+  QWidget* SlmPlanPanel() const override;
+  QWidget* HandOverlayWidget() const override;
+  QLabel* KernelRow() const override;
+  QList<QLabel*> StatusBarItems() const override;
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----

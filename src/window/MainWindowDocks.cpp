@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -441,7 +442,7 @@ bool MainWindow::ShowPlacementDetails() {
 void MainWindow::DetailsFollowSelection() {
   // Only a change between a feature and the part is worth refilling the Properties for.
   if (!session || !session->alive) return;
-  if (PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
+  if (readouts().PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
 }
 
 void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {

@@ -4,6 +4,7 @@
 // gathers the rows under their headings afterwards.
 
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/SketchFamily.h"
 
 #include "common/Figures.h"
@@ -108,7 +109,7 @@ void MainWindow::ShowHandInPanels() {
 void MainWindow::ShowHandDetails() {
   QTreeWidget* tree = PropertiesTree();
   if (!tree) {
-    detailsShowFeature = PropertiesShowFeature();
+    detailsShowFeature = readouts().PropertiesShowFeature();
     return;
   }
   HandPanelsFilling filling(fillingDetails);
@@ -132,7 +133,7 @@ void MainWindow::ShowHandDetails() {
   ShowPickedEdgeInPanels();
   ShowMeasuredInPanels();
 
-  detailsShowFeature = PropertiesShowFeature();
+  detailsShowFeature = readouts().PropertiesShowFeature();
   if (detailsShowFeature)
     ShowPropertiesOfHand();
   else

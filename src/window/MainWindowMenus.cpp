@@ -2,6 +2,7 @@
 // that grey, explain and hide entries, the assembly of the twenty menus, the label
 // index, the row walk and the lookups by id, and which task menus a workspace shows.
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/SketchFamily.h"
 
 #include "window/CamFamily.h"
@@ -209,7 +210,7 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::LendFilmToMedia() {
-  QMenu* media = MenuNamed(QStringLiteral("Media"));
+  QMenu* media = readouts().MenuNamed(QStringLiteral("Media"));
   QAction* film = Command(QStringLiteral("motion.film"));
   if (!media || !film) return;
   media->addSeparator();

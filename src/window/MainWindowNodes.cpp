@@ -3,6 +3,7 @@
 // its spec file; and the joints of what is open.
 
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
@@ -60,7 +61,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
 
 void MainWindow::ShowNodeAt(const QString& address) {
   if (partInHand.spec.isEmpty() || NodeAt(partInHand.spec, address).isEmpty()) return;
-  if (PropertiesShowFeature()) {
+  if (readouts().PropertiesShowFeature()) {
     LightFacesOfNode(address);
     // The node already in hand only has its faces lit again.
     if (partInHand.nodeAddress == address) return;

@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/FirstRunFamily.h"
 #include "window/GuideFamily.h"
@@ -234,7 +235,7 @@ void MainWindow::BuildViewport() {
                                                                                QString& reason) {
                                         return FindViewportPoint(ViewportWidgetPoints(view), name, value, point, reason);
                                       },
-                                      ViewportPointKinds(), [this] { return ViewportHandState(); }});
+                                      ViewportPointKinds(), [this] { return readouts().ViewportHandState(); }});
 
   // 3. The stack: Home, then the viewport.
   centreStack = new CentreStack(centreColumn);

@@ -5,6 +5,7 @@
 // pattern answers fill the side panels and remember what the engine wrote.
 
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -341,7 +342,7 @@ void MainWindow::AskMaterialNames() {
         const QStringList names = MaterialNamesOf(entries);
         self->materialNames = names;
         // An open material chooser gets the names.
-        if (!self->PropertiesShowFeature() && self->session && self->session->alive) self->ShowHandDetails();
+        if (!self->readouts().PropertiesShowFeature() && self->session && self->session->alive) self->ShowHandDetails();
       },
       kMaterialNamesTimeoutMs);
 }

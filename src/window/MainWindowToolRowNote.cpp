@@ -1,6 +1,5 @@
 // Which tool row buttons can act in the window's state of the moment, each refused one
-// with the sentence that says why; the rounding radius typed into the Properties; and
-// the status bar read back as text.
+// with the sentence that says why; and the rounding radius typed into the Properties.
 
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
@@ -17,9 +16,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QLabel>
-#include <QStatusBar>
-#include <QTextDocumentFragment>
 
 namespace {
 
@@ -185,14 +181,4 @@ bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   roundingRadiusText = text.trimmed();
   ShowHandInPanels();
   return true;
-}
-
-QStringList MainWindow::StatusBarSaid() const {
-  QStringList said;
-  QStatusBar* bar = findChild<QStatusBar*>();
-  for (QLabel* label : {cursorSlot, gridLabel, selectionLabel, machineItem}) {
-    if (!label || (bar && !label->isVisibleTo(bar)) || (!bar && label->isHidden())) continue;
-    said << QTextDocumentFragment::fromHtml(label->text()).toPlainText().replace(QChar(0x00A0), QLatin1Char(' '));
-  }
-  return said;
 }

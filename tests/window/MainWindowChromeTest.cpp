@@ -7,6 +7,7 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OffersFamily.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 QStringList ShownDocks(MainWindow& w) {
   QStringList names;
-  for (QDockWidget* dock : w.Panels()) {
+  for (QDockWidget* dock : w.readouts().Panels()) {
     if (!dock->isHidden()) names << dock->objectName();
   }
   return names;

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
@@ -164,7 +165,7 @@ class MainWindowGuideTest : public QObject {
 
   void HelpMenuEntriesBeforeAbout() {
     MainWindow w;
-    QMenu* help = w.MenuNamed(QStringLiteral("Help"));
+    QMenu* help = w.readouts().MenuNamed(QStringLiteral("Help"));
     QVERIFY(help);
     QVERIFY(help->toolTipsVisible());
     QStringList ids;

@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QCheckBox>
@@ -510,7 +511,7 @@ class MainWindowHandPanelsTest : public QObject {
     for (QLabel* label : {window.cursorSlot, window.selectionLabel, window.machineItem}) label->show();
     window.gridLabel->hide();
     window.selectionLabel->setText(QStringLiteral("Selected\u00a0 Face 3"));
-    const QStringList said = window.StatusBarSaid();
+    const QStringList said = window.readouts().StatusBarSaid();
     QCOMPARE(said.size(), 3);
     QCOMPARE(said.at(1), QStringLiteral("Selected  Face 3"));
   }

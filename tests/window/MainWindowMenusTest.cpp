@@ -6,6 +6,7 @@
 #include "engine/EngineInternal.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
@@ -214,7 +215,7 @@ class MainWindowMenusTest : public QObject {
   void FilmAndBorrowedEntriesStandInTwoMenus() {
     MainWindow w;
     w.NobodyIsHere();
-    QMenu* motion = w.MenuNamed(QStringLiteral("Motion"));
+    QMenu* motion = w.readouts().MenuNamed(QStringLiteral("Motion"));
     // The Motion and Drawing menus bring their own Film... and Drawing Sheet....
     QAction* film = w.Command(QStringLiteral("motion.film"));
     QAction* sheet = w.Command(QStringLiteral("part.drawing-sheet"));
@@ -223,7 +224,7 @@ class MainWindowMenusTest : public QObject {
     QVERIFY(cam);
     w.LendFilmToMedia();
     w.BorrowIntoFileMenu();
-    QCOMPARE(w.MenuNamed(QStringLiteral("Media"))->actions().last(), film);
+    QCOMPARE(w.readouts().MenuNamed(QStringLiteral("Media"))->actions().last(), film);
     QVERIFY(motion->actions().contains(film));
 
     QStringList file;

@@ -10,6 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -218,7 +219,7 @@ class MainWindowMenusViewTest : public QObject {
     Engine::Internal::SetProgramFolder(empty.path());
     MainWindow w;
     w.NobodyIsHere();
-    emit w.MenuNamed(QStringLiteral("Part"))->aboutToShow();
+    emit w.readouts().MenuNamed(QStringLiteral("Part"))->aboutToShow();
     for (const QString id : {"part.primitive.box", "part.primitive.prism", "part.all-kinds", "part.helix",
                              "part.check-geometry", "part-design.thread"}) {
       QAction* entry = EntryById(&w, id);
@@ -237,7 +238,7 @@ class MainWindowMenusViewTest : public QObject {
   void PartMenuNotesWhatIsOpenBeforeItsWhyNots() {
     MainWindow w;
     w.NobodyIsHere();
-    QMenu* part = w.MenuNamed(QStringLiteral("Part"));
+    QMenu* part = w.readouts().MenuNamed(QStringLiteral("Part"));
     emit part->aboutToShow();
     QVERIFY(!w.patternAction->isEnabled());
     QCOMPARE(w.sectionAction->statusTip(), QStringLiteral("No solid part is open"));

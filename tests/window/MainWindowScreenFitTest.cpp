@@ -7,6 +7,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
@@ -187,7 +188,7 @@ class MainWindowScreenFitTest : public QObject {
     QTRY_COMPARE(ScreenFitFault(window), QString());
     const QStringList order = ScreenFitTexts(ScreenFitPanelEntries(window));
     QStringList made;
-    for (const QDockWidget* dock : window.Panels()) made << dock->windowTitle();
+    for (const QDockWidget* dock : window.readouts().Panels()) made << dock->windowTitle();
     QCOMPARE(order, made);
     QVERIFY(order.size() >= 17);
     for (int i = 0; i < order.size(); ++i) {
@@ -405,7 +406,7 @@ class MainWindowLaptopFitTest : public QObject {
       // brings: nothing waits behind its overflow button.
       QTRY_COMPARE(ToolRowFault(window, false) + " on " + name, " on " + name);
       QList<QDockWidget*> shown;
-      for (QDockWidget* dock : window.Panels())
+      for (QDockWidget* dock : window.readouts().Panels())
         if (dock->isVisible() && !dock->isFloating()) shown << dock;
       for (QDockWidget* dock : shown) {
         dock->raise();

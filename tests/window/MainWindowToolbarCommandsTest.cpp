@@ -6,6 +6,7 @@
 #include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/LayersFamily.h"
 #include "window/ToolbarFamily.h"
 
@@ -234,7 +235,7 @@ class MainWindowToolbarCommandsTest : public QObject {
     QCOMPARE(w.toolbar().ActionFor("select.filter")->property("toolbarTitle").toString(), QString("Selection Filter"));
     QCOMPARE(w.toolbar().ActionFor("snap.on")->menu()->windowTitle(), QString("Moving a part snaps to"));
     QVERIFY(w.toolbar().ActionFor("help.keyboard-shortcuts"));
-    QVERIFY(w.MenuNamed("Help")->actions().contains(w.toolbar().ActionFor("help.keyboard-shortcuts")));
+    QVERIFY(w.readouts().MenuNamed("Help")->actions().contains(w.toolbar().ActionFor("help.keyboard-shortcuts")));
     auto* angle = w.toolbar().mainToolbar->findChild<QDoubleSpinBox*>();
     QVERIFY(angle);
     QCOMPARE(angle->prefix() + QString::number(angle->value()) + angle->suffix(), QString("Rotate 5 deg"));
