@@ -16,6 +16,7 @@
 // ---- end includes: pages ----
 // ---- includes: voice ----
 #include "window/ReadoutsFamily.h"
+#include "window/ToolRowsFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -150,6 +151,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end pages ----
   // ---- voice ----
   readoutsFamily = std::make_unique<ReadoutsFamily>(*context);
+  toolRowsFamily = std::make_unique<ToolRowsFamily>(*context);
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
@@ -211,7 +213,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return readouts().AsDrawn(); });
   macroRecorder = new MacroRecorder(this, hand, this);
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
-  BuildToolRow();
+  toolRows().BuildToolRow();
   WireSelection();
   placing().WireMoveTools();
   WireBodyServices();

@@ -13,14 +13,11 @@
 //   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
 //   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
 //   MainWindowOffers.cpp    the AI setup offer, a new empty part, nobody at the window
-//   MainWindowToolRows.cpp  the workspace and sketch tool rows and their handlers
 //   MainWindowWiring.cpp    the viewport, docks, spec page, nav bar and hand overlay
 //
 // A method whose family has not landed yet is declared here and defined with its
 // family; nothing calls it before then. Other subsystems add their own families.
 
-// The window holds its tool row by a guarded pointer, whose users need the whole class.
-#include "commands/ToolRow.h"
 #include "common/Preferences.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
@@ -197,6 +194,7 @@ struct SubjectFacts;
 // ---- end forward: pages ----
 // ---- forward: voice ----
 class ReadoutsFamily;
+class ToolRowsFamily;
 // ---- end forward: voice ----
 // ---- forward: menus ----
 // ---- end forward: menus ----
@@ -269,7 +267,6 @@ class MainWindow : public QMainWindow {
   QStringList PropertiesSaid() const;
   void BuildViewport();
   void BuildDocks();
-  void BuildToolRow();
   QWidget* BuildStartPage();
   // A sample's subtitle as its Home tile shows it: first letter upper-cased, whole runs
   // of five or more digits grouped by threes with commas.
@@ -364,14 +361,6 @@ class MainWindow : public QMainWindow {
   void NewEmptyPart();
   // Marks the window as having nobody at it; never cleared.
   void NobodyIsHere();
-
-  // ---- Tool rows (MainWindowToolRows.cpp) ----
-  void BuildWorkspaceToolRows();
-  void BuildSketchToolRow();
-  void MakeSketchExtrudes();
-  // The Assemble, Test, Strength, Thermal and Media panels of the tool row.
-  void BuildWorkspacePanels();
-  void NoteResultStrip();
 
   // ---- Wiring of the viewport, docks and pages (MainWindowWiring.cpp) ----
   void PlaceViewButtons();
@@ -483,8 +472,7 @@ class MainWindow : public QMainWindow {
   bool materialNamesAsked = false;
   // ---- end runs ----
 
-  // ---- Workspaces, tool rows and the navigation bar (workspaces family:
-  //      MainWindowWorkspaces.cpp, MainWindowToolRows.cpp) ----
+  // ---- Workspaces and the navigation bar (workspaces family: MainWindowWorkspaces.cpp) ----
   // The workspaces over the docks that exist now, and their bar.
   void BuildWorkspaces();
   // The workspaces' and the project's signals to the bar, the tool row, the workspace
@@ -501,40 +489,11 @@ class MainWindow : public QMainWindow {
   void ResetAllLayouts();
   // Works the subject out again and has the tool row follow it and the workspace.
   void NoteSubjectNow();
-  void NoteSketchClose(bool open);
   // A menu entry by its text as shown, from the menus' label index; null when none.
   QAction* MenuItem(const QString& text) const;
   // The first menu entry whose hand id is id, searched through the menu bar; null when none.
   QAction* Command(const QString& id) const;
-  // The tool row's handlers.
-  void ToolRowCommand(const QString& command);
-  void ToolRowToggled(const QString& name, bool on);
-  void ToolRowView(const QString& name);
-  void ToolRowPickFilter(const QString& name);
-  void ToolRowSnap(const QString& name, bool on);
-  void ToolRowGridMenu(bool on);
-  // The operations of other parts of the window that the tool row's handlers call, by
-  // name ("ExtrudeSketch", "OpenStudyFaceTask", ...): each takes its arguments as texts,
-  // answers true when done and otherwise writes one reason. A part of the window that
-  // lands registers its operations here; one that has not is refused in plain words.
-  using ToolRowService = std::function<bool(const QStringList& args, QString& why)>;
-  QHash<QString, ToolRowService> toolRowServices;
-  bool CallService(const QString& name, const QStringList& args, QString& why);
-  // A refusal of one of the tool row's handlers, through the one voice; the act it
-  // names is kept as the last one refused.
-  void RefuseFromRow(const QString& what, const QString& why);
-  QString lastRefusedAct;
-  // The closure an export of the hand-made part runs when it reports its file; never
-  // run when the export fails.
-  std::function<void(const QString& path)> afterHandExport;
-  // Makes the context menu of a place ("viewport", "tree"); null until menus land.
-  std::function<QMenu*(const QString& place, QWidget* parent)> contextMenuFor;
-  QPointer<QWidget> pressedFace;  // the tool row face pressed last
-  QPointF lastContextPoint;       // where the viewport's context menu was asked for
-  QHash<QString, int> resultColumns;  // "Result/<field>" to the field's column
   Subject subjectNow;
-  QAction* extrudeAction = nullptr;
-  QAction* extrudeCutAction = nullptr;
   QToolBar* navBar = nullptr;
   QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
   QComboBox* navPreset = nullptr;
@@ -692,6 +651,10 @@ class MainWindow : public QMainWindow {
   // ---- voice ----
   std::unique_ptr<ReadoutsFamily> readoutsFamily;
   ReadoutsFamily& readouts() { return *readoutsFamily; }
+  const ReadoutsFamily& readouts() const { return *readoutsFamily; }
+  std::unique_ptr<ToolRowsFamily> toolRowsFamily;
+  ToolRowsFamily& toolRows() { return *toolRowsFamily; }
+  const ToolRowsFamily& toolRows() const { return *toolRowsFamily; }
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
@@ -710,8 +673,6 @@ class MainWindow : public QMainWindow {
   Workspaces* workspaces = nullptr;
   QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
-  // Made when first reached; lives in the centre column, which can go before the window.
-  LazyGuarded<ToolRow> toolRow;
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
@@ -1665,8 +1626,8 @@ class MainWindow : public QMainWindow {
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();
   // ---- end results ----
-  // ---- panels family: the part in hand in the panels, the tool row's state, the
-  //      project rows (MainWindowHandPanels*.cpp, MainWindowToolRowNote*.cpp) ----
+  // ---- panels family: the part in hand in the panels and the project rows
+  //      (MainWindowHandPanels*.cpp) ----
   void ShowPropertiesOfHand();
   void ShowBodyProperties();
   // The body's controls put in their rows wherever a row has none (after the head pass).
@@ -1682,12 +1643,6 @@ class MainWindow : public QMainWindow {
   bool PickFaceAt(double x, double y, QString& why);
   bool PickEdgeAt(double x, double y, QString& why);
   bool PickForMeasureAt(double x, double y, bool alt, QString& why);
-  // Which tool row buttons can act now, and why the others cannot.
-  void NoteToolRow();
-  // True for the names of the tool row's sixteen feature buttons (exact case).
-  static bool IsFeatureName(const QString& name);
-  // The feature buttons, enabled or greyed for a part session that is open or not.
-  void NoteFeatures(bool sessionOpen);
   // The project's rows in the Properties, after those there when append is true.
   void ShowProjectInPanels(const QList<StaleNote>& notes, bool append);
   // The last answer to the preview request; empty before the first.

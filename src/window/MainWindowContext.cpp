@@ -17,6 +17,10 @@
 // ---- end includes: pages ----
 // ---- includes: voice ----
 #include "window/ReadoutsFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "media/MediaPanel.h"
+#include "window/ScanFamily.h"
+#include "window/ToolHubFamily.h"
 #include "assist/HandOverlay.h"
 #include "assist/SlmPlanSheet.h"
 // ---- end includes: voice ----
@@ -74,10 +78,10 @@ Workspaces* MainWindowContext::TheWorkspaces() const { return window.workspaces;
 CentreStack* MainWindowContext::Centre() const { return window.centreStack; }
 History* MainWindowContext::TheHistory() const { return window.history; }
 ModelHand* MainWindowContext::Hand() const { return window.hand; }
-ToolRow* MainWindowContext::TheToolRow() { return window.toolRow.Get(); }
-ToolRow* MainWindowContext::ToolRowMade() const { return window.toolRow.Made(); }
+ToolRow* MainWindowContext::TheToolRow() { return window.toolRows().toolRow.Get(); }
+ToolRow* MainWindowContext::ToolRowMade() const { return window.toolRows().toolRow.Made(); }
 void MainWindowContext::AddToolRowService(const QString& name, ToolRowService service) {
-  window.toolRowServices.insert(name, std::move(service));
+  window.toolRows().toolRowServices.insert(name, std::move(service));
 }
 
 QString MainWindowContext::EnginePath() const {
@@ -119,7 +123,7 @@ bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, 
 }
 void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
 void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
-void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
+void MainWindowContext::NoteToolRow() { window.toolRows().NoteToolRow(); }
 QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
   return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
                              : QFileDialog::getOpenFileName(&window, title, start, filter);
@@ -158,9 +162,9 @@ TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
 SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
 void MainWindowContext::ShowSectionSheet(bool show) { window.ShowSectionSheet(show); }
 QDockWidget* MainWindowContext::DetailsDock() const { return window.detailsDock; }
-QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.extrudeCutAction : window.extrudeAction; }
+QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.toolRows().extrudeCutAction : window.toolRows().extrudeAction; }
 QAction* MainWindowContext::MenuItem(const QString& text) const { return window.MenuItem(text); }
-void MainWindowContext::NoteSketchClose(bool open) { window.NoteSketchClose(open); }
+void MainWindowContext::NoteSketchClose(bool open) { window.toolRows().NoteSketchClose(open); }
 void MainWindowContext::NoteCommands() { window.menus().NoteCommands(); }
 bool MainWindowContext::OpenDimensionBox(const QString& kind, QString& why) { return window.OpenDimensionBox(kind, why); }
 bool MainWindowContext::OpenFigureBox(int index, QString& reason) { return window.OpenFigureBox(index, reason); }
@@ -218,7 +222,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   MainWindow& w = window;
   ToolbarActs acts;
   acts.setSelectFilter = [&w](const QString& name, QString& why) { return w.SetSelectFilter(name, why); };
-  acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
+  acts.toolRowPickFilter = [&w](const QString& name) { w.toolRows().ToolRowPickFilter(name); };
   acts.pickModeOfKey = [](int key) { return MainWindow::PickModeOfKey(key); };
   acts.showSelectByName = [&w] { w.layers().ShowSelectByName(); };
   acts.setRegionShape = [&w](const QString& name, QString& why) { return w.SetRegionShapeNamed(name, why); };
@@ -273,8 +277,8 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
 
 QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
 bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
-bool MainWindowContext::ToolRowReached() const { return window.toolRow.Reached(); }
-void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRow.Wire(std::move(wire)); }
+bool MainWindowContext::ToolRowReached() const { return window.toolRows().toolRow.Reached(); }
+void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRows().toolRow.Wire(std::move(wire)); }
 bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
 QWidget* MainWindowContext::MoveForm() const { return window.placing().moveForm.data(); }
 const Arrangement& MainWindowContext::ArrangementNow() const { return window.arrangement; }
@@ -300,7 +304,7 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
 }
 // ---- end toolbar ----
 // ---- study ----
-void MainWindowContext::NoteResultStrip() { window.NoteResultStrip(); }
+void MainWindowContext::NoteResultStrip() { window.toolRows().NoteResultStrip(); }
 void MainWindowContext::KeepOnInfoLine(const QString& text) {
   window.lastMessage = text;
   window.ShowOnInfoLine(window.lastMessage);
@@ -577,6 +581,30 @@ QLabel* MainWindowContext::KernelRow() const { return window.kernelRow; }
 QList<QLabel*> MainWindowContext::StatusBarItems() const {
   return {window.cursorSlot, window.gridLabel, window.selectionLabel, window.machineItem};
 }
+void MainWindowContext::PlaceViewButtons() { window.PlaceViewButtons(); }
+void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
+QAction* MainWindowContext::Command(const QString& id) const { return window.Command(id); }
+QList<QAction*> MainWindowContext::DisplayRows() const { return window.displayRows; }
+QAction* MainWindowContext::StandardPartAction() const { return window.standardPartAction; }
+QAction* MainWindowContext::SensitivityAction() const { return window.sensitivityAction; }
+SketchPanel* MainWindowContext::MenusSketchPanel() { return window.MenusSketchPanel(); }
+void MainWindowContext::NoteToolHub() { window.toolHub().NoteToolHub(); }
+void MainWindowContext::NoteToolRowReaders() { window.menus().NoteToolRowReaders(); }
+void MainWindowContext::BuildScanPanel() { window.scan().BuildScanPanel(); }
+void MainWindowContext::BuildScanToolRow() { window.scan().BuildScanToolRow(); }
+bool MainWindowContext::StudySheetShowing() const { return window.StudySheetShowing(); }
+bool MainWindowContext::ThermalSheetShowing() const { return window.ThermalSheetShowing(); }
+QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.WhyNoSolve(thermal); }
+QWidget* MainWindowContext::MediaPanelForRow() {
+  return window.PanelNamed(QStringLiteral("MediaPanel"), window.mediaPanel);
+}
+QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.WhySketchCannotMake(kind); }
+QString MainWindowContext::UnnamedEdgeKind() const { return window.unnamedEdgeKind; }
+QString MainWindowContext::EdgeNotNamedSaid() const { return window.EdgeNotNamedSaid(); }
+bool MainWindowContext::RegionArmed() const { return window.regionArmed; }
+void MainWindowContext::ArmRegion(bool on) { window.ArmRegion(on); }
+bool MainWindowContext::MeasureOn() const { return window.measureOn; }
+void MainWindowContext::ArmMeasure(bool on) { window.ArmMeasure(on); }
 // ---- end voice ----
 // ---- menus ----
 // ---- end menus ----

@@ -17,6 +17,7 @@
 // ---- end includes: pages ----
 // ---- includes: voice ----
 #include "window/ReadoutsContext.h"
+#include "window/ToolRowsContext.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -38,6 +39,7 @@ class MainWindowContext final : public WindowContext
     // ---- end bases: pages ----
     // ---- bases: voice ----
     , public ReadoutsContext
+    , public ToolRowsContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
     // ---- end bases: menus ----
@@ -321,6 +323,28 @@ class MainWindowContext final : public WindowContext
   QWidget* HandOverlayWidget() const override;
   QLabel* KernelRow() const override;
   QList<QLabel*> StatusBarItems() const override;
+  void PlaceViewButtons() override;
+  void KeepNavCube(NavCube* cube) override;
+  QAction* Command(const QString& id) const override;
+  QList<QAction*> DisplayRows() const override;
+  QAction* StandardPartAction() const override;
+  QAction* SensitivityAction() const override;
+  SketchPanel* MenusSketchPanel() override;
+  void NoteToolHub() override;
+  void NoteToolRowReaders() override;
+  void BuildScanPanel() override;
+  void BuildScanToolRow() override;
+  bool StudySheetShowing() const override;
+  bool ThermalSheetShowing() const override;
+  QString WhyNoSolve(bool thermal) const override;
+  QWidget* MediaPanelForRow() override;
+  QString WhySketchCannotMake(const QString& kind) const override;
+  QString UnnamedEdgeKind() const override;
+  QString EdgeNotNamedSaid() const override;
+  bool RegionArmed() const override;
+  void ArmRegion(bool on) override;
+  bool MeasureOn() const override;
+  void ArmMeasure(bool on) override;
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -87,8 +88,8 @@ void MainWindow::BuildDocks() {
     if (!OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
   });
   connect(tree, &OutlinerPanel::ContextMenuWanted, this, [this, tree](const QPoint& at) {
-    if (!contextMenuFor) return;
-    QMenu* menu = contextMenuFor(QStringLiteral("tree"), tree);
+    if (!toolRows().contextMenuFor) return;
+    QMenu* menu = toolRows().contextMenuFor(QStringLiteral("tree"), tree);
     if (!menu) return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // A tree's right click is told in the coordinates of its scrolled area, below the

@@ -5,6 +5,7 @@
 // that no sketch needs. The documents family says when; the window moves its own state.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
@@ -162,7 +163,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().fieldPath = record.fieldFile;
     study().shownStudyKind = record.resultWord;
     resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
-    NoteResultStrip();
+    toolRows().NoteResultStrip();
   }
   record.resultShown = false;
   record.resultReshow = nullptr;
@@ -185,7 +186,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     ShowOnInfoLine(!lastMessage.isEmpty() ? lastMessage : !part.isEmpty() ? part : QStringLiteral("nothing open"));
   }
   NoteKernelRow();
-  NoteToolRow();
+  toolRows().NoteToolRow();
   docs().NoteDocumentState();
   NoteSubjectNow();
   RefreshStatus();
@@ -201,7 +202,7 @@ void MainWindow::ShowHomePage() {
     ShowFirstRunPage(true);
   NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
   NoteKernelRow();
-  NoteToolRow();
+  toolRows().NoteToolRow();
   NoteSubjectNow();
   RefreshStatus();
   FollowTheTabInFront(*this);

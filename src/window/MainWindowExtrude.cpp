@@ -3,6 +3,7 @@
 // Cancel leave behind. The pad node and the candidate spec are the dialog's own.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DirectFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/SketchFamily.h"
@@ -116,7 +117,7 @@ bool MainWindow::KeptProfileInHand() const {
 }
 
 void MainWindow::WireExtrude() {
-  toolRowServices.insert(QStringLiteral("ExtrudeSketch"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("ExtrudeSketch"), [this](const QStringList& args, QString& why) {
     return ExtrudeSketch(why, args.value(0) == QLatin1String("true"), args.value(1), args.value(2));
   });
 }

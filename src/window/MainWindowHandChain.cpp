@@ -4,6 +4,7 @@
 // answer or a refusal of an edit; and the live preview of the spec editor's text.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/TimelineFamily.h"
@@ -278,7 +279,7 @@ void MainWindow::TookHandRefusal(const QString& reason) {
     if (!window) return;
     window->ShowHandInPanels();
     // The spec is back, and with it the first body the booleans drop into.
-    window->NoteToolRow();
+    window->toolRows().NoteToolRow();
   });
 }
 

@@ -3,6 +3,7 @@
 // measurement of them, and the readout cells of an edge the engine cannot name.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -89,7 +90,7 @@ void MainWindow::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& dra
                                                           QStringLiteral("edges")));
     ShowOnInfoLine(lastMessage);
     ShowHandInPanels();
-    NoteToolRow();
+    toolRows().NoteToolRow();
     RefreshStatus();
     return;
   }
@@ -124,7 +125,7 @@ void MainWindow::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& dra
   }
   lastMessage = sentence;
   ShowHandInPanels();
-  NoteToolRow();
+  toolRows().NoteToolRow();
   RefreshStatus();
   if (measureOn && found) TookMeasurePick(*found, (held & Qt::AltModifier) != 0);
 }
@@ -136,7 +137,7 @@ void MainWindow::ForgetEdgePick() {
   pickedEdges.clear();
   unnamedEdgeKind.clear();
   if (viewport) viewport->LightEdge(-1, {});
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 
 bool MainWindow::TookMeasurePick(const PartSubshape& picked, bool asAngle) {
@@ -275,7 +276,7 @@ MeasuredBounds MainWindow::MeasuredBoundsOfWhatIsOpen() const {
 void MainWindow::StandDownMeasure() {
   if (!measureOn) return;
   measureOn = false;
-  if (toolRow) toolRow->SetChecked(QStringLiteral("Measure"), false);
+  if (toolRows().toolRow) toolRows().toolRow->SetChecked(QStringLiteral("Measure"), false);
   if (viewport) {
     viewport->measureArmed = false;
     viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
@@ -326,7 +327,7 @@ QString MainWindow::EdgeNotNamedSaid() const { return EdgeNotNamedSaid(unnamedEd
 void MainWindow::ArmMeasure(bool on) {
   if (on == measureOn) return;
   measureOn = on;
-  if (toolRow) toolRow->SetChecked(QStringLiteral("Measure"), on);
+  if (toolRows().toolRow) toolRows().toolRow->SetChecked(QStringLiteral("Measure"), on);
   if (viewport) viewport->measureArmed = on;
   ForgetMeasurePicks();
   lastMessage = on ? QStringLiteral("Measure: pick a face, an edge or a point of the part, then a second one to "
@@ -341,11 +342,11 @@ void MainWindow::ArmMeasure(bool on) {
 }
 
 bool MainWindow::PressMeasure(QString& why) {
-  if (!toolRow) {
+  if (!toolRows().toolRow) {
     why = QStringLiteral("this window has no tool row in it");
     return false;
   }
-  return toolRow->Press(QStringLiteral("Measure"), why);
+  return toolRows().toolRow->Press(QStringLiteral("Measure"), why);
 }
 
 QStringList MainWindow::MeasureSaid() const { return measuredOk ? MeasuredRows(measured) : QStringList(); }

@@ -2,6 +2,7 @@
 // the part in hand, or copies the last measurement; the menu also gives the tool row's
 // Measure button its service.
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
 
 #include "viewport/ViewportWidget.h"
@@ -12,7 +13,7 @@
 #include <QMenuBar>
 
 void MainWindow::BuildMeasureMenu() {
-  toolRowServices.insert(QStringLiteral("ArmMeasure"), [this](const QStringList& args, QString&) {
+  toolRows().toolRowServices.insert(QStringLiteral("ArmMeasure"), [this](const QStringList& args, QString&) {
     ArmMeasure(args.value(0) == QLatin1String("true"));
     return true;
   });

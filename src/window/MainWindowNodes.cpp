@@ -3,6 +3,7 @@
 // its spec file; and the joints of what is open.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 
 #include "project/SpecEditor.h"
@@ -32,7 +33,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
     partInHand.nodeAddress = address;
     SelectNodeAlone(this, address);
     ShowHandDetails();
-    NoteToolRow();
+    toolRows().NoteToolRow();
     if (detailsDock) {
       detailsDock->show();
       detailsDock->raise();
@@ -73,7 +74,7 @@ void MainWindow::ShowNodeAt(const QString& address) {
     LightFacesOfNode(address);
   }
   ShowHandDetails();
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 
 bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {

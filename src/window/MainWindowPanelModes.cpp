@@ -7,6 +7,7 @@
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/GuideFamily.h"
 #include "window/MoveFamily.h"
@@ -73,7 +74,7 @@ void MainWindow::ToggleFocusMode() {
   for (QDockWidget* dock : findChildren<QDockWidget*>())
     if (!dock->isFloating()) note(dock);
   for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) note(bar);
-  note(toolRow);
+  note(toolRows().toolRow);
   note(findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly));
   for (const QPointer<QWidget>& widget : panelModeHidden) widget->hide();
   focusMode = true;

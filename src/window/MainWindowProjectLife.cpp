@@ -4,6 +4,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/LayersFamily.h"
 #include "window/SamplesFamily.h"
@@ -219,9 +220,9 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
     docs().CloseDocument(tab, why, false);
   }
   samples().LeaveTheLastSample(newFolder);
-  NoteToolRow();
+  toolRows().NoteToolRow();
   project().NoteProjectState();
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 
 void MainWindow::OpenProjectDialog() {

@@ -3,6 +3,7 @@
 // task dialog that previews the rounding while its size changes.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/TasksFamily.h"
 
 #include "commands/ToolRow.h"
@@ -182,9 +183,16 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
 }
 
 bool MainWindow::PressRounding(const QString& id, QString& why) {
-  if (!toolRow) {
+  if (!toolRows().toolRow) {
     why = QStringLiteral("this window has no tool row in it");
     return false;
   }
-  return toolRow->Press(id, why);
+  return toolRows().toolRow->Press(id, why);
+}
+
+bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
+  Q_UNUSED(reason);
+  roundingRadiusText = text.trimmed();
+  ShowHandInPanels();
+  return true;
 }

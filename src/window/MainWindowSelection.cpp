@@ -4,6 +4,7 @@
 // and what a finished region of parts or edges took.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
@@ -86,7 +87,7 @@ bool MainWindow::SetSelectFilter(const QString& name, QString& reason) {
     viewport->SetScope(row->scope);
     viewport->regionTakes = row->regionTakes;
   }
-  if (toolRow) toolRow->NoteFilter(QLatin1String(row->rowButton));
+  if (toolRows().toolRow) toolRows().toolRow->NoteFilter(QLatin1String(row->rowButton));
   if (viewport) {
     if (name == QLatin1String("Results"))
       viewport->SetFieldProbe(true);
@@ -234,7 +235,7 @@ void MainWindow::TookEdgesRegion(const QList<int>& edges, const QRect& region) {
 void MainWindow::ArmRegion(bool on) {
   if (on == regionArmed) return;
   regionArmed = on;
-  if (toolRow) toolRow->SetChecked(QStringLiteral("Region"), on);
+  if (toolRows().toolRow) toolRows().toolRow->SetChecked(QStringLiteral("Region"), on);
   if (viewport) viewport->SetRegionArmed(on);
   if (on) {
     // The window's own mark, so that a window without a viewport stands Measure down too.
@@ -246,7 +247,7 @@ void MainWindow::ArmRegion(bool on) {
 }
 
 void MainWindow::WireSelection() {
-  toolRowServices.insert(QStringLiteral("PickModeByKey"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("PickModeByKey"), [this](const QStringList& args, QString& why) {
     bool number = false;
     const int key = args.value(0).toInt(&number);
     if (!number) {
@@ -256,7 +257,7 @@ void MainWindow::WireSelection() {
     }
     return PickModeByKey(key, why);
   });
-  toolRowServices.insert(QStringLiteral("ArmRegion"), [this](const QStringList& args, QString&) {
+  toolRows().toolRowServices.insert(QStringLiteral("ArmRegion"), [this](const QStringList& args, QString&) {
     ArmRegion(args.value(0) == kSelectionOn);
     return true;
   });

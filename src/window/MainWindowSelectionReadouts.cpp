@@ -3,6 +3,7 @@
 // region of faces.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "commands/ToolRow.h"
@@ -77,20 +78,20 @@ bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
 }
 
 bool MainWindow::UsePickFilter(const QString& name, QString& reason) {
-  if (toolRow && name == QLatin1String("Any")) {
+  if (toolRows().toolRow && name == QLatin1String("Any")) {
     // No button bears Any: releasing the button that is down sends it.
-    const QString down = toolRow->FilterSaid();
-    if (down != QLatin1String("Any")) toolRow->PressView(down);
+    const QString down = toolRows().toolRow->FilterSaid();
+    if (down != QLatin1String("Any")) toolRows().toolRow->PressView(down);
     return true;
   }
-  if (toolRow && toolRow->PressView(name)) return true;
+  if (toolRows().toolRow && toolRows().toolRow->PressView(name)) return true;
   reason = QStringLiteral("there is no view bar button called %1; the filter is Vertex, Edge, Face, Body")
                .arg(name);
   return false;
 }
 
 QString MainWindow::PickFilterSaid() const {
-  return toolRow ? toolRow->FilterSaid() : QString();
+  return toolRows().toolRow ? toolRows().toolRow->FilterSaid() : QString();
 }
 
 QString MainWindow::PickMarkNow() const {

@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -65,7 +66,7 @@ struct HandPanelsButton {
 };
 
 HandPanelsButton HandPanelsNoted(MainWindow& window, const QString& id) {
-  const ToolRowButton* entry = window.toolRow->Find(id);
+  const ToolRowButton* entry = window.toolRows().toolRow->Find(id);
   if (!entry) return {false, QStringLiteral("no such button")};
   return {entry->ready, entry->why};
 }
@@ -400,7 +401,7 @@ class MainWindowHandPanelsTest : public QObject {
     QFETCH(QString, id);
     QFETCH(HandPanelsButton, noted);
     MainWindow window;
-    QVERIFY(window.toolRow);
+    QVERIFY(window.toolRows().toolRow);
     if (sessionState > 0) HandPanelsSession(window, sessionState == 1, sessionState == 2 ? "the kernel stopped" : "");
     if (answer) window.partInHand.lastAnswer = HandPanelsAnswer();
     if (project) window.projectRoot = QDir::tempPath();
@@ -415,12 +416,12 @@ class MainWindowHandPanelsTest : public QObject {
       face.token = "face:F1";
       window.subshapes = {face};
     }
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     const HandPanelsButton got = HandPanelsNoted(window, id);
     QCOMPARE(got.ready, noted.ready);
     QCOMPARE(got.why, noted.why);
     // Running it again changes nothing.
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QCOMPARE(HandPanelsNoted(window, id).ready, noted.ready);
   }
 
@@ -440,7 +441,7 @@ class MainWindowHandPanelsTest : public QObject {
     QVERIFY(window.regionArmed);
     QVERIFY(!window.measureOn);
     window.subshapes.clear();
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QVERIFY(!window.regionArmed);
     QCOMPARE(window.infoLine->text(), QStringLiteral("Region  off"));
   }
@@ -452,7 +453,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.ArmMeasure(true);
     QVERIFY(window.measureOn);
     window.session->alive = false;
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QVERIFY(!window.measureOn);
   }
 
@@ -501,7 +502,7 @@ class MainWindowHandPanelsTest : public QObject {
   void featureNames() {
     QFETCH(QString, name);
     QFETCH(bool, feature);
-    QCOMPARE(MainWindow::IsFeatureName(name), feature);
+    QCOMPARE(ToolRowsFamily::IsFeatureName(name), feature);
   }
 
   // The status bar read back without hidden labels and with plain spaces.

@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -86,7 +87,7 @@ PartSubshape MeasureNth(const MainWindow& window, const QString& kind, int n) {
 }
 
 bool MeasureButtonDown(MainWindow& window) {
-  const ToolRowButton* entry = window.toolRow->Find("Measure");
+  const ToolRowButton* entry = window.toolRows().toolRow->Find("Measure");
   return entry && entry->button && entry->button->isChecked();
 }
 
@@ -561,7 +562,7 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(window.lastMessage, QString("something else"));
 
     QString why;
-    QVERIFY(window.CallService("ArmMeasure", {"false"}, why));
+    QVERIFY(window.toolRows().CallService("ArmMeasure", {"false"}, why));
     QVERIFY(!window.measureOn);
     QVERIFY(!window.viewport->measureArmed);
     QVERIFY(!MeasureButtonDown(window));
@@ -572,16 +573,16 @@ class MainWindowMeasureTest : public QObject {
   void PressingMeasure() {
     MainWindow window;
     QString why;
-    window.toolRow->Note("Measure", false, "no part is open in this session, so nothing was measured");
+    window.toolRows().toolRow->Note("Measure", false, "no part is open in this session, so nothing was measured");
     QVERIFY(!window.PressMeasure(why));
     QCOMPARE(why, QString("no part is open in this session, so nothing was measured"));
     QVERIFY(!window.measureOn);
 
-    ToolRow* row = window.toolRow;
-    window.toolRow = nullptr;
+    ToolRow* row = window.toolRows().toolRow;
+    window.toolRows().toolRow = nullptr;
     QVERIFY(!window.PressMeasure(why));
     QCOMPARE(why, QString("this window has no tool row in it"));
-    window.toolRow = row;
+    window.toolRows().toolRow = row;
   }
 
   void MeasureReadouts() {

@@ -6,6 +6,7 @@
 #include "engine/EngineInternal.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
@@ -131,8 +132,8 @@ class MainWindowMenusTest : public QObject {
 
   void StripAndPanelEntriesBeforeTheirOwners() {
     Probe p;
-    ToolRow* row = p.w.toolRow;
-    p.w.toolRow = nullptr;
+    ToolRow* row = p.w.toolRows().toolRow;
+    p.w.toolRows().toolRow = nullptr;
     QAction* strip = p.w.MenuStrip(p.menu, QStringLiteral("Fuse"), QStringLiteral("probe.fuse"), QStringLiteral("Nope"));
     QAction* panel = p.w.MenuPanel(p.menu, QStringLiteral("Coincident"), QStringLiteral("probe.coincident"),
                                    QStringLiteral("Coincident"));
@@ -144,7 +145,7 @@ class MainWindowMenusTest : public QObject {
     strip->trigger();
     panel->trigger();
     QCOMPARE(p.w.lastMessage, QStringLiteral("quiet"));
-    p.w.toolRow = row;
+    p.w.toolRows().toolRow = row;
     // With the row there the row's own verdict speaks.
     p.w.menus().NoteCommands();
     QCOMPARE(strip->toolTip(), QStringLiteral("this row has no Nope button"));

@@ -10,6 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/Workspaces.h"
 
@@ -43,8 +44,8 @@ class MainWindowMenusViewTest : public QObject {
   void ProjectionSendsOnePerspPerRealChange() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.viewport && w.toolRow);
-    QSignalSpy asked(w.toolRow, &ToolRow::ViewWanted);
+    QVERIFY(w.viewport && w.toolRows().toolRow);
+    QSignalSpy asked(w.toolRows().toolRow, &ToolRow::ViewWanted);
     const bool ortho = w.viewport->CameraNow().orthographic;
     QAction* same = EntryById(&w, ortho ? "view.projection.orthographic" : "view.projection.perspective");
     QAction* other = EntryById(&w, ortho ? "view.projection.perspective" : "view.projection.orthographic");

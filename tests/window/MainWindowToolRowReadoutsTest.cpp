@@ -2,6 +2,7 @@
 
 #include "commands/ToolRow.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 
 #include <QPointer>
@@ -104,9 +105,9 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QFETCH(QStringList, lines);
     MainWindow window;
     QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
-    QVERIFY(window.toolRow->Waiting("workspaces"));
+    QVERIFY(window.toolRows().toolRow->Waiting("workspaces"));
     QCOMPARE(window.readouts().ToolRowSaidFor(subject), lines);
-    QCOMPARE(window.toolRow->Waiting("workspaces"), lines.isEmpty());
+    QCOMPARE(window.toolRows().toolRow->Waiting("workspaces"), lines.isEmpty());
     if (lines.isEmpty()) {
       QVERIFY(window.readouts().ToolRowFor(subject).isEmpty());
       QVERIFY(window.readouts().ToolRowFacesFor(subject).isEmpty());
@@ -133,7 +134,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
   // The window's names answer as the row does, and answer nothing without a row.
   void theWindowsNamesForTheReadouts() {
     MainWindow window;
-    ToolRow* row = window.toolRow;
+    ToolRow* row = window.toolRows().toolRow;
     QVERIFY(!window.readouts().ToolRowSaid().isEmpty());
     QCOMPARE(window.readouts().ToolRowSaid(), row->Said());
     QCOMPARE(window.readouts().ToolRowSaidFor("Media"), row->SaidFor("Media"));
@@ -149,7 +150,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QCOMPARE(window.readouts().BodyMenuSaid().size(), 25);
 
     delete row;
-    QVERIFY(!window.toolRow);
+    QVERIFY(!window.toolRows().toolRow);
     QVERIFY(window.readouts().ToolRowSaid().isEmpty());
     QVERIFY(window.readouts().ToolRowSaidFor("Face").isEmpty());
     QVERIFY(window.readouts().ToolRowFor("Face").isEmpty());
@@ -169,7 +170,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
     window.resize(1900, 1000);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ToolRow* row = window.toolRow;
+    ToolRow* row = window.toolRows().toolRow;
     QVERIFY(row->Waiting("workspaces"));
     const auto shown = [row] {
       QStringList labels;
@@ -192,7 +193,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
     window.resize(700, 600);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.toolRow->isVisible());
+    QVERIFY(window.toolRows().toolRow->isVisible());
     QTRY_VERIFY(window.readouts().ToolRowOverflowing());
     window.resize(1900, 1000);
     QTRY_VERIFY(!window.readouts().ToolRowOverflowing());

@@ -6,6 +6,7 @@
 #include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/LayersFamily.h"
 #include "window/ToolbarFamily.h"
@@ -260,7 +261,7 @@ class MainWindowToolbarCommandsTest : public QObject {
   // The tool row's presses without the row: refused with an empty reason.
   void RowPressesWithoutTheRow() {
     MainWindow w;
-    w.toolRow = nullptr;
+    w.toolRows().toolRow = nullptr;
     w.toolbar().NoteMainToolbar();
     QVERIFY(!w.toolbar().ActionFor("tools.measure")->isEnabled());
     w.toolbar().ActionFor("tools.strength")->setEnabled(true);
@@ -306,8 +307,8 @@ class MainWindowToolbarCommandsTest : public QObject {
       w.partInHand.spec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}}}};
     }
     QString why;
-    QVERIFY(w.toolRow->Press(button == "Any" ? "Body" : button, why));
-    if (button == "Any") QVERIFY(w.toolRow->Press("Body", why));
+    QVERIFY(w.toolRows().toolRow->Press(button == "Any" ? "Body" : button, why));
+    if (button == "Any") QVERIFY(w.toolRows().toolRow->Press("Body", why));
     QCOMPARE(w.toolbar().selectFilter, filter);
     QCOMPARE(w.PickFilterSaid(), down.isEmpty() ? QString("Any") : down);
     QCOMPARE(w.infoLineSaid, said);
