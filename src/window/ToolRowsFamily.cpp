@@ -7,17 +7,13 @@
 #include "window/ToolRowsContext.h"
 
 #include "commands/ToolRow.h"
-#include "media/MediaPanel.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"
-#include "window/CommandRegistry.h"
-#include "window/MainWindowMenusKit.h"
 #include "window/CentreStack.h"
 #include "common/FieldRecord.h"
 #include "window/ReachOnShow.h"
 #include "window/PartSession.h"
-#include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
