@@ -12,6 +12,7 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/OffersFamily.h"
 #include "window/ShowPlainSurface.h"
 
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
   // a window it cannot reach still starts.
   if (Preferences::The()->AssistantControl()) {
     QString reason;
-    if (!window.ListenForModels(ModelHand::DefaultPath(), reason)) {
+    if (!window.readouts().ListenForModels(ModelHand::DefaultPath(), reason)) {
       const QByteArray said = reason.toUtf8();
       std::fprintf(stderr, "a model's hand cannot reach this window: %s\n", said.constData());
       std::fflush(stderr);

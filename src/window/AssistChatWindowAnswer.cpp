@@ -10,6 +10,7 @@
 #include "studies/StudyPanel.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
 #include "window/StudyFamily.h"
@@ -26,7 +27,7 @@ AssistChatWindowAnswer::AssistChatWindowAnswer(MainWindow& window) : window(wind
 
 QMainWindow& AssistChatWindowAnswer::Host() { return window; }
 
-QMenu* AssistChatWindowAnswer::ViewMenu() const { return window.MenuNamed(QStringLiteral("View")); }
+QMenu* AssistChatWindowAnswer::ViewMenu() const { return window.readouts().MenuNamed(QStringLiteral("View")); }
 
 bool AssistChatWindowAnswer::InAssistWorkspace() const {
   const Workspaces* spaces = window.findChild<Workspaces*>();

@@ -20,6 +20,8 @@
 // ---- includes: pages ----
 // ---- end includes: pages ----
 // ---- includes: voice ----
+#include "window/ReadoutsFamily.h"
+#include "window/ToolRowsFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -158,6 +160,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
+  readoutsFamily = std::make_unique<ReadoutsFamily>(*context);
+  toolRowsFamily = std::make_unique<ToolRowsFamily>(*context);
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
@@ -216,10 +220,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 21. The model's hand over the window (not listening yet), with what the window says
   // now and its picture as drawn. 22. The tool row, and the families' services and
   // wiring that the tool row's commands reach.
-  hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return AsDrawn(); });
+  hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return readouts().AsDrawn(); });
   macroRecorder = new MacroRecorder(this, hand, this);
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
-  BuildToolRow();
+  toolRows().BuildToolRow();
   selection().WireSelection();
   placing().WireMoveTools();
   WireBodyServices();

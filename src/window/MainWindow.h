@@ -11,18 +11,13 @@
 //                           them, workspaces by name
 //   MainWindowHome.cpp      the Home page and its recent list
 //   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
-//   MainWindowHandState.cpp the viewport's state as the model's hand reads it
-//   MainWindowReadouts.cpp  what the model's hand reads and drives by name
 //   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
 //   MainWindowOffers.cpp    the AI setup offer, a new empty part, nobody at the window
-//   MainWindowToolRows.cpp  the workspace and sketch tool rows and their handlers
 //   MainWindowWiring.cpp    the viewport, docks, spec page, nav bar and hand overlay
 //
 // A method whose family has not landed yet is declared here and defined with its
 // family; nothing calls it before then. Other subsystems add their own families.
 
-// The window holds its tool row by a guarded pointer, whose users need the whole class.
-#include "commands/ToolRow.h"
 #include "common/Preferences.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
@@ -188,6 +183,8 @@ class RunsFamily;
 // ---- forward: pages ----
 // ---- end forward: pages ----
 // ---- forward: voice ----
+class ReadoutsFamily;
+class ToolRowsFamily;
 // ---- end forward: voice ----
 // ---- forward: menus ----
 // ---- end forward: menus ----
@@ -260,7 +257,6 @@ class MainWindow : public QMainWindow {
   QStringList PropertiesSaid() const;
   void BuildViewport();
   void BuildDocks();
-  void BuildToolRow();
   QWidget* BuildStartPage();
   // A sample's subtitle as its Home tile shows it: first letter upper-cased, whole runs
   // of five or more digits grouped by threes with commas.
@@ -342,40 +338,6 @@ class MainWindow : public QMainWindow {
   bool KeepWorkspace(const QString& name, QString& reason);
   QSize ViewportRoom() const;
 
-  // ---- Readouts for the model's hand (MainWindowReadouts.cpp) ----
-  QStringList ToolRowSaid() const;
-  QStringList ToolRowSaidFor(const QString& subject) const;
-  QStringList ToolRowFor(const QString& subject) const;
-  QStringList ToolRowPanelsFor(const QString& subject) const;
-  QStringList ToolRowPanelList(const QString& subject);
-  QStringList ToolRowFacesFor(const QString& subject) const;
-  QStringList ToolRowSubjects() const;
-  bool ToolRowDrawn() const;
-  bool ToolRowOverflowing() const;
-  QWidget* ViewButtons() const;
-  bool PressViewButton(const QString& name);
-  QStringList BodyMenuSaid() const;
-  QString KernelRowSaid() const;
-  QStringList StatusBarSaid() const;
-  QStringList DetailsSaid() const;
-  QString DetailsTip(const QString& name) const;
-  bool PropertiesShowFeature() const;
-  QStringList ResultPanelSaid() const;
-  RecordDoors* DoorsShowing() const;
-  QList<QDockWidget*> Panels() const;
-  bool MovePanel(const QString& name, const QString& edge, QString& reason);
-  QMenu* MenuNamed(const QString& title) const;
-  QStringList KernelToolsSaid() const;
-  QStringList SolidToolsSaid() const;
-  QStringList ShowFlagNames() const;
-  bool UseShowFlag(const QString& name, bool on, QString& reason);
-  bool UseDrawStyle(const QString& name, QString& reason);
-  QStringList AssistSaid() const;
-  void AskAssist(const QString& question);
-  bool FocusSlmFigure(const QString& name, QString& out);
-  bool ListenForModels(const QString& path, QString& reason);
-  QImage AsDrawn() const;
-
   // ---- Chrome upkeep (MainWindowChrome.cpp) ----
   void NoteNavigation();
   void NoteHomeChrome();
@@ -390,14 +352,6 @@ class MainWindow : public QMainWindow {
   // Marks the window as having nobody at it; never cleared.
   void NobodyIsHere();
 
-  // ---- Tool rows (MainWindowToolRows.cpp) ----
-  void BuildWorkspaceToolRows();
-  void BuildSketchToolRow();
-  void MakeSketchExtrudes();
-  // The Assemble, Test, Strength, Thermal and Media panels of the tool row.
-  void BuildWorkspacePanels();
-  void NoteResultStrip();
-
   // ---- Wiring of the viewport, docks and pages (MainWindowWiring.cpp) ----
   void PlaceViewButtons();
   QRect NavBarRect() const;
@@ -405,10 +359,6 @@ class MainWindow : public QMainWindow {
   void BuildNavBar();
   void FillStartRecent();
   void BuildSpecPage(QWidget* parent);
-
-  // ---- The viewport's state for the model's hand (MainWindowHandState.cpp) ----
-  // What the viewport shows now, as the hand reads it; built afresh at each call.
-  QJsonObject ViewportHandState() const;
 
   // ---- The spec page (MainWindowSpecPage.cpp) ----
   // A save that went through: recorded in the history as an act Undo and Redo reach,
@@ -437,8 +387,7 @@ class MainWindow : public QMainWindow {
   QString openPathWhy;  // why nothing is open, as NoteWhatIsOpen was last told
 
 
-  // ---- Workspaces, tool rows and the navigation bar (workspaces family:
-  //      MainWindowWorkspaces.cpp, MainWindowToolRows.cpp) ----
+  // ---- Workspaces and the navigation bar (workspaces family: MainWindowWorkspaces.cpp) ----
   // The workspaces over the docks that exist now, and their bar.
   void BuildWorkspaces();
   // The workspaces' and the project's signals to the bar, the tool row, the workspace
@@ -455,40 +404,11 @@ class MainWindow : public QMainWindow {
   void ResetAllLayouts();
   // Works the subject out again and has the tool row follow it and the workspace.
   void NoteSubjectNow();
-  void NoteSketchClose(bool open);
   // A menu entry by its text as shown, from the menus' label index; null when none.
   QAction* MenuItem(const QString& text) const;
   // The first menu entry whose hand id is id, searched through the menu bar; null when none.
   QAction* Command(const QString& id) const;
-  // The tool row's handlers.
-  void ToolRowCommand(const QString& command);
-  void ToolRowToggled(const QString& name, bool on);
-  void ToolRowView(const QString& name);
-  void ToolRowPickFilter(const QString& name);
-  void ToolRowSnap(const QString& name, bool on);
-  void ToolRowGridMenu(bool on);
-  // The operations of other parts of the window that the tool row's handlers call, by
-  // name ("ExtrudeSketch", "OpenStudyFaceTask", ...): each takes its arguments as texts,
-  // answers true when done and otherwise writes one reason. A part of the window that
-  // lands registers its operations here; one that has not is refused in plain words.
-  using ToolRowService = std::function<bool(const QStringList& args, QString& why)>;
-  QHash<QString, ToolRowService> toolRowServices;
-  bool CallService(const QString& name, const QStringList& args, QString& why);
-  // A refusal of one of the tool row's handlers, through the one voice; the act it
-  // names is kept as the last one refused.
-  void RefuseFromRow(const QString& what, const QString& why);
-  QString lastRefusedAct;
-  // The closure an export of the hand-made part runs when it reports its file; never
-  // run when the export fails.
-  std::function<void(const QString& path)> afterHandExport;
-  // Makes the context menu of a place ("viewport", "tree"); null until menus land.
-  std::function<QMenu*(const QString& place, QWidget* parent)> contextMenuFor;
-  QPointer<QWidget> pressedFace;  // the tool row face pressed last
-  QPointF lastContextPoint;       // where the viewport's context menu was asked for
-  QHash<QString, int> resultColumns;  // "Result/<field>" to the field's column
   Subject subjectNow;
-  QAction* extrudeAction = nullptr;
-  QAction* extrudeCutAction = nullptr;
   QToolBar* navBar = nullptr;
   QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
   QComboBox* navPreset = nullptr;
@@ -661,6 +581,12 @@ class MainWindow : public QMainWindow {
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
+  std::unique_ptr<ReadoutsFamily> readoutsFamily;
+  ReadoutsFamily& readouts() { return *readoutsFamily; }
+  const ReadoutsFamily& readouts() const { return *readoutsFamily; }
+  std::unique_ptr<ToolRowsFamily> toolRowsFamily;
+  ToolRowsFamily& toolRows() { return *toolRowsFamily; }
+  const ToolRowsFamily& toolRows() const { return *toolRowsFamily; }
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
@@ -679,13 +605,13 @@ class MainWindow : public QMainWindow {
   Workspaces* workspaces = nullptr;
   QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
-  // Made when first reached; lives in the centre column, which can go before the window.
-  LazyGuarded<ToolRow> toolRow;
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
   // The model tree: the outliner, else the tree that carries its hand id.
   QTreeWidget* ModelTree() const;
+  // The Properties tree: the details panel's, else the tree that carries its hand id.
+  QTreeWidget* PropertiesTree() const;
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
@@ -1426,8 +1352,8 @@ class MainWindow : public QMainWindow {
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();
   // ---- end results ----
-  // ---- panels family: the part in hand in the panels, the tool row's state, the
-  //      project rows (MainWindowHandPanels*.cpp, MainWindowToolRowNote*.cpp) ----
+  // ---- panels family: the part in hand in the panels and the project rows
+  //      (MainWindowHandPanels*.cpp) ----
   void ShowPropertiesOfHand();
   void ShowBodyProperties();
   // The body's controls put in their rows wherever a row has none (after the head pass).
@@ -1443,12 +1369,6 @@ class MainWindow : public QMainWindow {
   bool PickFaceAt(double x, double y, QString& why);
   bool PickEdgeAt(double x, double y, QString& why);
   bool PickForMeasureAt(double x, double y, bool alt, QString& why);
-  // Which tool row buttons can act now, and why the others cannot.
-  void NoteToolRow();
-  // True for the names of the tool row's sixteen feature buttons (exact case).
-  static bool IsFeatureName(const QString& name);
-  // The feature buttons, enabled or greyed for a part session that is open or not.
-  void NoteFeatures(bool sessionOpen);
   // The project's rows in the Properties, after those there when append is true.
   void ShowProjectInPanels(const QList<StaleNote>& notes, bool append);
   // The last answer to the preview request; empty before the first.
@@ -1594,7 +1514,6 @@ class MainWindow : public QMainWindow {
   // Writes a construction step's time when KESK_TIMING is set and restarts the clock.
   void Mark(const char* step);
   void FitOnce();
-  QTreeWidget* PropertiesTree() const;
   void NoteBusy();
   void NoteMessagesButton();
 };

@@ -3,6 +3,7 @@
 // with the sentence said once a placed body is shown; and dropping one body onto another.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -67,26 +68,26 @@ QString BodiesThree(const QJsonArray& three, const QString& separator, Figures::
 }  // namespace
 
 void MainWindow::WireBodyServices() {
-  contextMenuFor = [this](const QString& place, QWidget* parent) { return BuildContextMenu(place, parent); };
-  toolRowServices.insert(QStringLiteral("ArmBodyPlacement"), [this](const QStringList& args, QString& why) {
+  toolRows().contextMenuFor = [this](const QString& place, QWidget* parent) { return BuildContextMenu(place, parent); };
+  toolRows().toolRowServices.insert(QStringLiteral("ArmBodyPlacement"), [this](const QStringList& args, QString& why) {
     return ArmBodyPlacement(args.value(0), why);
   });
-  toolRowServices.insert(
+  toolRows().toolRowServices.insert(
       QStringLiteral("PlaceBodyFromSketch"),
       [this](const QStringList& args, QString& why) { return PlaceBodyFromSketch(args.value(0), why); });
-  toolRowServices.insert(QStringLiteral("PlaceBodyDialog"), [this](const QStringList& args, QString&) {
+  toolRows().toolRowServices.insert(QStringLiteral("PlaceBodyDialog"), [this](const QStringList& args, QString&) {
     PlaceBodyDialog(args.value(0));
     return true;
   });
-  toolRowServices.insert(QStringLiteral("AddAnyBody"),
+  toolRows().toolRowServices.insert(QStringLiteral("AddAnyBody"),
                          [this](const QStringList&, QString& why) { return AddAnyBody(why); });
-  toolRowServices.insert(QStringLiteral("AskRoundingRadius"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("AskRoundingRadius"), [this](const QStringList& args, QString& why) {
     return AskRoundingRadius(args.value(0), why);
   });
-  toolRowServices.insert(QStringLiteral("OpenPrecisionTool"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("OpenPrecisionTool"), [this](const QStringList& args, QString& why) {
     return OpenPrecisionTool(args.value(0), why);
   });
-  toolRowServices.insert(QStringLiteral("DropBodyOn"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("DropBodyOn"), [this](const QStringList& args, QString& why) {
     return DropBodyOn(args.value(0), why);
   });
 }

@@ -26,6 +26,13 @@
 // ---- includes: pages ----
 // ---- end includes: pages ----
 // ---- includes: voice ----
+#include "window/ReadoutsFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "media/MediaPanel.h"
+#include "window/ScanFamily.h"
+#include "window/ToolHubFamily.h"
+#include "assist/HandOverlay.h"
+#include "assist/SlmPlanSheet.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -81,10 +88,10 @@ Workspaces* MainWindowContext::TheWorkspaces() const { return window.workspaces;
 CentreStack* MainWindowContext::Centre() const { return window.centreStack; }
 History* MainWindowContext::TheHistory() const { return window.history; }
 ModelHand* MainWindowContext::Hand() const { return window.hand; }
-ToolRow* MainWindowContext::TheToolRow() { return window.toolRow.Get(); }
-ToolRow* MainWindowContext::ToolRowMade() const { return window.toolRow.Made(); }
+ToolRow* MainWindowContext::TheToolRow() { return window.toolRows().toolRow.Get(); }
+ToolRow* MainWindowContext::ToolRowMade() const { return window.toolRows().toolRow.Made(); }
 void MainWindowContext::AddToolRowService(const QString& name, ToolRowService service) {
-  window.toolRowServices.insert(name, std::move(service));
+  window.toolRows().toolRowServices.insert(name, std::move(service));
 }
 
 QString MainWindowContext::EnginePath() const {
@@ -128,7 +135,7 @@ bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, 
 }
 void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
 void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
-void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
+void MainWindowContext::NoteToolRow() { window.toolRows().NoteToolRow(); }
 QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
   return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
                              : QFileDialog::getOpenFileName(&window, title, start, filter);
@@ -169,9 +176,9 @@ TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
 SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
 void MainWindowContext::ShowSectionSheet(bool show) { window.ShowSectionSheet(show); }
 QDockWidget* MainWindowContext::DetailsDock() const { return window.detailsDock; }
-QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.extrudeCutAction : window.extrudeAction; }
+QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.toolRows().extrudeCutAction : window.toolRows().extrudeAction; }
 QAction* MainWindowContext::MenuItem(const QString& text) const { return window.MenuItem(text); }
-void MainWindowContext::NoteSketchClose(bool open) { window.NoteSketchClose(open); }
+void MainWindowContext::NoteSketchClose(bool open) { window.toolRows().NoteSketchClose(open); }
 void MainWindowContext::NoteCommands() { window.menus().NoteCommands(); }
 bool MainWindowContext::OpenDimensionBox(const QString& kind, QString& why) { return window.OpenDimensionBox(kind, why); }
 bool MainWindowContext::OpenFigureBox(int index, QString& reason) { return window.OpenFigureBox(index, reason); }
@@ -231,7 +238,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.setSelectFilter = [&w](const QString& name, QString& why) {
     return w.selection().SetSelectFilter(name, why);
   };
-  acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
+  acts.toolRowPickFilter = [&w](const QString& name) { w.toolRows().ToolRowPickFilter(name); };
   acts.pickModeOfKey = [](int key) { return SelectionFamily::PickModeOfKey(key); };
   acts.showSelectByName = [&w] { w.layers().ShowSelectByName(); };
   acts.setRegionShape = [&w](const QString& name, QString& why) {
@@ -271,7 +278,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.borrowed = [&w] {
     return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.patternAction, w.sectionAction};
   };
-  acts.menuNamed = [&w](const QString& title) { return w.MenuNamed(title); };
+  acts.menuNamed = [&w](const QString& title) { return w.readouts().MenuNamed(title); };
   acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
   acts.command = [&w](const QString& id) { return w.Command(id); };
   acts.forgetWhyNot = [&w](QAction* entry) { w.menus().whyNots.remove(entry); };
@@ -288,8 +295,8 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
 
 QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
 bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
-bool MainWindowContext::ToolRowReached() const { return window.toolRow.Reached(); }
-void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRow.Wire(std::move(wire)); }
+bool MainWindowContext::ToolRowReached() const { return window.toolRows().toolRow.Reached(); }
+void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRows().toolRow.Wire(std::move(wire)); }
 bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
 QWidget* MainWindowContext::MoveForm() const { return window.placing().moveForm.data(); }
 const Arrangement& MainWindowContext::ArrangementNow() const { return window.arrangement; }
@@ -315,7 +322,7 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
 }
 // ---- end toolbar ----
 // ---- study ----
-void MainWindowContext::NoteResultStrip() { window.NoteResultStrip(); }
+void MainWindowContext::NoteResultStrip() { window.toolRows().NoteResultStrip(); }
 void MainWindowContext::KeepOnInfoLine(const QString& text) {
   window.lastMessage = text;
   window.ShowOnInfoLine(window.lastMessage);
@@ -344,7 +351,7 @@ QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
   return thermal ? window.thermalDock : window.studyDock;
 }
 QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.StudyPanelOf(thermal); }
-QList<QDockWidget*> MainWindowContext::Panels() const { return window.Panels(); }
+QList<QDockWidget*> MainWindowContext::Panels() const { return window.readouts().Panels(); }
 void MainWindowContext::ShowMaterialsSheet(bool show) { window.ShowMaterialsSheet(show); }
 QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
 bool MainWindowContext::NobodyHere() const { return window.nobodyHere; }
@@ -422,7 +429,7 @@ QString MainWindowContext::NextPartName() const { return window.NextPartName(); 
 void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
   window.OpenEmptySession(folder, name);
 }
-QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
+QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.readouts().MenuNamed(title); }
 QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
@@ -518,7 +525,7 @@ void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(
 SheetPlanView* MainWindowContext::DrawingInFront() const {
   return window.PageShowing(window.drawingSheetPage) && window.openers().drawingSheet ? window.openers().drawingSheet->DrawingView() : nullptr;
 }
-QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
+QImage MainWindowContext::AsDrawn() { return window.readouts().AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketch().sketchPanel.Reached(); }
 QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
 QWidget* MainWindowContext::PosePlayerWidget() const { return window.study().posePlayer; }
@@ -668,6 +675,41 @@ MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
 // ---- pages ----
 // ---- end pages ----
 // ---- voice ----
+QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
+QStringList MainWindowContext::PropertiesSaid() const { return window.PropertiesSaid(); }
+QDockWidget* MainWindowContext::OutlinerDock() const { return window.outlinerDock; }
+QDockWidget* MainWindowContext::ContentDock() const { return window.contentDock; }
+QMenu* MainWindowContext::ViewMenu() const { return window.viewMenu; }
+QWidget* MainWindowContext::SlmPlanPanel() const { return window.slmHub().slmPlanSheet.Get(); }
+QWidget* MainWindowContext::HandOverlayWidget() const { return window.handOverlay.data(); }
+QLabel* MainWindowContext::KernelRow() const { return window.kernelRow; }
+QList<QLabel*> MainWindowContext::StatusBarItems() const {
+  return {window.cursorSlot, window.gridLabel, window.selectionLabel, window.machineItem};
+}
+void MainWindowContext::PlaceViewButtons() { window.PlaceViewButtons(); }
+void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
+QAction* MainWindowContext::Command(const QString& id) const { return window.Command(id); }
+QList<QAction*> MainWindowContext::DisplayRows() const { return window.displayRows; }
+QAction* MainWindowContext::StandardPartAction() const { return window.standardPartAction; }
+QAction* MainWindowContext::SensitivityAction() const { return window.sensitivityAction; }
+SketchPanel* MainWindowContext::MenusSketchPanel() { return window.MenusSketchPanel(); }
+void MainWindowContext::NoteToolHub() { window.toolHub().NoteToolHub(); }
+void MainWindowContext::NoteToolRowReaders() { window.menus().NoteToolRowReaders(); }
+void MainWindowContext::BuildScanPanel() { window.scan().BuildScanPanel(); }
+void MainWindowContext::BuildScanToolRow() { window.scan().BuildScanToolRow(); }
+bool MainWindowContext::StudySheetShowing() const { return window.StudySheetShowing(); }
+bool MainWindowContext::ThermalSheetShowing() const { return window.ThermalSheetShowing(); }
+QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.WhyNoSolve(thermal); }
+QWidget* MainWindowContext::MediaPanelForRow() {
+  return window.PanelNamed(QStringLiteral("MediaPanel"), window.mediaPanel);
+}
+QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.WhySketchCannotMake(kind); }
+QString MainWindowContext::UnnamedEdgeKind() const { return window.unnamedEdgeKind; }
+QString MainWindowContext::EdgeNotNamedSaid() const { return window.EdgeNotNamedSaid(); }
+bool MainWindowContext::RegionArmed() const { return window.regionArmed; }
+void MainWindowContext::ArmRegion(bool on) { window.ArmRegion(on); }
+bool MainWindowContext::MeasureOn() const { return window.measureOn; }
+void MainWindowContext::ArmMeasure(bool on) { window.ArmMeasure(on); }
 // ---- end voice ----
 // ---- menus ----
 // ---- end menus ----

@@ -20,6 +20,8 @@
 // ---- includes: pages ----
 // ---- end includes: pages ----
 // ---- includes: voice ----
+#include "window/ReadoutsContext.h"
+#include "window/ToolRowsContext.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -45,6 +47,8 @@ class MainWindowContext final : public WindowContext
     // ---- bases: pages ----
     // ---- end bases: pages ----
     // ---- bases: voice ----
+    , public ReadoutsContext
+    , public ToolRowsContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
     // ---- end bases: menus ----
@@ -367,6 +371,37 @@ class MainWindowContext final : public WindowContext
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
+  QTreeWidget* PropertiesTree() const override;
+  QStringList PropertiesSaid() const override;
+  QDockWidget* OutlinerDock() const override;
+  QDockWidget* ContentDock() const override;
+  QMenu* ViewMenu() const override;
+  QWidget* SlmPlanPanel() const override;
+  QWidget* HandOverlayWidget() const override;
+  QLabel* KernelRow() const override;
+  QList<QLabel*> StatusBarItems() const override;
+  void PlaceViewButtons() override;
+  void KeepNavCube(NavCube* cube) override;
+  QAction* Command(const QString& id) const override;
+  QList<QAction*> DisplayRows() const override;
+  QAction* StandardPartAction() const override;
+  QAction* SensitivityAction() const override;
+  SketchPanel* MenusSketchPanel() override;
+  void NoteToolHub() override;
+  void NoteToolRowReaders() override;
+  void BuildScanPanel() override;
+  void BuildScanToolRow() override;
+  bool StudySheetShowing() const override;
+  bool ThermalSheetShowing() const override;
+  QString WhyNoSolve(bool thermal) const override;
+  QWidget* MediaPanelForRow() override;
+  QString WhySketchCannotMake(const QString& kind) const override;
+  QString UnnamedEdgeKind() const override;
+  QString EdgeNotNamedSaid() const override;
+  bool RegionArmed() const override;
+  void ArmRegion(bool on) override;
+  bool MeasureOn() const override;
+  void ArmMeasure(bool on) override;
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----

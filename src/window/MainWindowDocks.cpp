@@ -2,6 +2,8 @@
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -89,8 +91,8 @@ void MainWindow::BuildDocks() {
     if (!openers().OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
   });
   connect(tree, &OutlinerPanel::ContextMenuWanted, this, [this, tree](const QPoint& at) {
-    if (!contextMenuFor) return;
-    QMenu* menu = contextMenuFor(QStringLiteral("tree"), tree);
+    if (!toolRows().contextMenuFor) return;
+    QMenu* menu = toolRows().contextMenuFor(QStringLiteral("tree"), tree);
     if (!menu) return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // A tree's right click is told in the coordinates of its scrolled area, below the
@@ -444,7 +446,7 @@ bool MainWindow::ShowPlacementDetails() {
 void MainWindow::DetailsFollowSelection() {
   // Only a change between a feature and the part is worth refilling the Properties for.
   if (!session || !session->alive) return;
-  if (PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
+  if (readouts().PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
 }
 
 void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {

@@ -9,6 +9,7 @@
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
@@ -166,7 +167,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().fieldPath = record.fieldFile;
     study().shownStudyKind = record.resultWord;
     resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
-    NoteResultStrip();
+    toolRows().NoteResultStrip();
   }
   record.resultShown = false;
   record.resultReshow = nullptr;
@@ -189,7 +190,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     ShowOnInfoLine(!lastMessage.isEmpty() ? lastMessage : !part.isEmpty() ? part : QStringLiteral("nothing open"));
   }
   NoteKernelRow();
-  NoteToolRow();
+  toolRows().NoteToolRow();
   docs().NoteDocumentState();
   NoteSubjectNow();
   RefreshStatus();
@@ -205,7 +206,7 @@ void MainWindow::ShowHomePage() {
     ShowFirstRunPage(true);
   NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
   NoteKernelRow();
-  NoteToolRow();
+  toolRows().NoteToolRow();
   NoteSubjectNow();
   RefreshStatus();
   FollowTheTabInFront(*this);

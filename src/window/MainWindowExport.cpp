@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -58,13 +59,13 @@ QString HandExportCurrent(const MainWindow& w) {
 
 void WireHandExportServices(MainWindow& window) {
   MainWindow* w = &window;
-  w->toolRowServices.insert(QStringLiteral("HandPartUnexported"), [w](const QStringList&, QString&) {
+  w->toolRows().toolRowServices.insert(QStringLiteral("HandPartUnexported"), [w](const QStringList&, QString&) {
     if (!w->session || !w->session->alive || w->partInHand.spec.isEmpty()) return false;
     return HandExportCurrent(*w).isEmpty();
   });
-  w->toolRowServices.insert(QStringLiteral("ExportHandPart"), [w](const QStringList&, QString&) {
+  w->toolRows().toolRowServices.insert(QStringLiteral("ExportHandPart"), [w](const QStringList&, QString&) {
     // The export says its own refusals; the closure runs only once it reports its file.
-    w->ExportHandPart(w->afterHandExport);
+    w->ExportHandPart(w->toolRows().afterHandExport);
     return true;
   });
 }

@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DirectFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/SketchFamily.h"
@@ -117,7 +118,7 @@ bool MainWindow::KeptProfileInHand() const {
 }
 
 void MainWindow::WireExtrude() {
-  toolRowServices.insert(QStringLiteral("ExtrudeSketch"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("ExtrudeSketch"), [this](const QStringList& args, QString& why) {
     return ExtrudeSketch(why, args.value(0) == QLatin1String("true"), args.value(1), args.value(2));
   });
 }

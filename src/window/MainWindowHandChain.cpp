@@ -5,6 +5,7 @@
 
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/TimelineFamily.h"
@@ -279,7 +280,7 @@ void MainWindow::TookHandRefusal(const QString& reason) {
     if (!window) return;
     window->ShowHandInPanels();
     // The spec is back, and with it the first body the booleans drop into.
-    window->NoteToolRow();
+    window->toolRows().NoteToolRow();
   });
 }
 

@@ -1,6 +1,7 @@
 // Importing a file through the engine, the import's answer, and the question, asked
 // once per window, of which file suffixes the engine imports.
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -220,6 +221,6 @@ void MainWindow::NoteWhatCanBeImported() {
     importAction->setStatusTip(QString());
   }
   // The tool row's Import button mirrors the entry.
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 

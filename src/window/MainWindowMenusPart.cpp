@@ -1,6 +1,7 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
 #include "window/TasksFamily.h"
 #include "window/PartCommandsFamily.h"
@@ -49,7 +50,7 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
       QStringLiteral("Building a revolve from the sketch"),
       [this](QString& why) { return PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
       [this]() -> QString {
-        const QAction* item = toolRow ? toolRow->BodyPlaceItem(QStringLiteral("Revolve")) : nullptr;
+        const QAction* item = toolRows().toolRow ? toolRows().toolRow->BodyPlaceItem(QStringLiteral("Revolve")) : nullptr;
         if (!item) return QStringLiteral("the tool strip is not built yet");
         return item->isEnabled() ? QString() : item->toolTip();
       });
@@ -71,14 +72,14 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
     fillet.tip = QStringLiteral("Round the selected edges");
     fillet.tool = QStringLiteral("Fillet");
     fillet.run = [this] {
-      if (!toolRow) return;
+      if (!toolRows().toolRow) return;
       QString why;
-      if (!toolRow->Press(QStringLiteral("Fillet"), why)) SayRefused(QStringLiteral("Fillet"), why);
+      if (!toolRows().toolRow->Press(QStringLiteral("Fillet"), why)) SayRefused(QStringLiteral("Fillet"), why);
     };
     fillet.whyNot = [this]() -> QString {
-      if (!toolRow) return QStringLiteral("the tool strip is not built yet");
+      if (!toolRows().toolRow) return QStringLiteral("the tool strip is not built yet");
       QString why;
-      return toolRow->CanAct(QStringLiteral("Fillet"), why) ? QString() : why;
+      return toolRows().toolRow->CanAct(QStringLiteral("Fillet"), why) ? QString() : why;
     };
     registry->Register(fillet);
   }

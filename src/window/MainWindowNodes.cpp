@@ -3,6 +3,8 @@
 // its spec file; and the joints of what is open.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
@@ -31,7 +33,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
     partInHand.nodeAddress = address;
     SelectNodeAlone(this, address);
     ShowHandDetails();
-    NoteToolRow();
+    toolRows().NoteToolRow();
     if (detailsDock) {
       detailsDock->show();
       detailsDock->raise();
@@ -60,7 +62,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
 
 void MainWindow::ShowNodeAt(const QString& address) {
   if (partInHand.spec.isEmpty() || NodeAt(partInHand.spec, address).isEmpty()) return;
-  if (PropertiesShowFeature()) {
+  if (readouts().PropertiesShowFeature()) {
     LightFacesOfNode(address);
     // The node already in hand only has its faces lit again.
     if (partInHand.nodeAddress == address) return;
@@ -72,7 +74,7 @@ void MainWindow::ShowNodeAt(const QString& address) {
     LightFacesOfNode(address);
   }
   ShowHandDetails();
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 
 bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {

@@ -3,6 +3,7 @@
 // opened part file in the panels, and a spec file opened for editing.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 
 #include "window/CamFamily.h"
@@ -72,7 +73,7 @@ void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   OpenNowCommand(Command(QStringLiteral("part.sensitivity")), QStringLiteral("Sensitivity..."), reason);
   OpenNowCommand(Command(QStringLiteral("part.connections")), QStringLiteral("File Relations"), reason);
   cam().NoteCamPart(path, reason);
-  if (toolRow) toolRow->NoteMirrors();
+  if (toolRows().toolRow) toolRows().toolRow->NoteMirrors();
 }
 
 QString MainWindow::WhyNoDrawingSheet() const {

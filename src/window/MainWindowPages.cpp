@@ -1,6 +1,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/RecordOpenersFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/FirstRunFamily.h"
 #include "window/GuideFamily.h"
@@ -235,7 +236,7 @@ void MainWindow::BuildViewport() {
                                                                                QString& reason) {
                                         return FindViewportPoint(ViewportWidgetPoints(view), name, value, point, reason);
                                       },
-                                      ViewportPointKinds(), [this] { return ViewportHandState(); }});
+                                      ViewportPointKinds(), [this] { return readouts().ViewportHandState(); }});
 
   // 3. The stack: Home, then the viewport.
   centreStack = new CentreStack(centreColumn);

@@ -6,6 +6,7 @@
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/LayersFamily.h"
 #include "window/SamplesFamily.h"
@@ -221,9 +222,9 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
     docs().CloseDocument(tab, why, false);
   }
   samples().LeaveTheLastSample(newFolder);
-  NoteToolRow();
+  toolRows().NoteToolRow();
   project().NoteProjectState();
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 
 void MainWindow::OpenProjectDialog() {

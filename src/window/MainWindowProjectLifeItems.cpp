@@ -3,6 +3,7 @@
 // opened so is kept in the project.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
@@ -244,7 +245,7 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
     }
     return false;
   }
-  NoteToolRow();
+  toolRows().NoteToolRow();
   ShowPartInPanels(file);
   ShowStartPage(false);
   ShowSectionSheet(false);

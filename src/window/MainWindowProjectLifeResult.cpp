@@ -4,6 +4,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -25,12 +26,12 @@ bool MainWindow::PutTheResultDown(QString& reason) {
   }
   if (viewport) viewport->HideField();
   study().ForgetTheResult(QStringLiteral("Result closed"));
-  NoteToolRow();
+  toolRows().NoteToolRow();
   return true;
 }
 
 void MainWindow::WireProjectLife() {
-  toolRowServices.insert(QStringLiteral("PutTheResultDown"),
+  toolRows().toolRowServices.insert(QStringLiteral("PutTheResultDown"),
                          [this](const QStringList&, QString& why) { return PutTheResultDown(why); });
   // The result panel's Close is wired with the panel itself.
   // A question being written is the project's work: the working set holds it at once,

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -165,7 +166,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
 
   w.NoteKernelRow();
-  w.NoteToolRow();
+  w.toolRows().NoteToolRow();
   w.ShowHandInPanels();
   if (commit.done) commit.done(step);
 
@@ -243,7 +244,7 @@ void MainWindow::FieldStillFits() {
   // holds that edit says so.
   QString& note = partInHand.committing ? revisionNoteAgain : revisionNote;
   note = RevisionNoteWith(note, lastMessage);
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 
 QString MainWindow::RevisionNoteWith(const QString& note, const QString& said) {
@@ -334,7 +335,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
   lastMessage = editSaid.isEmpty() ? rebuilding : QStringLiteral("%1. %2").arg(editSaid, rebuilding);
   ShowOnInfoLine(lastMessage);
   NoteKernelRow();
-  NoteToolRow();
+  toolRows().NoteToolRow();
 
   QPointer<MainWindow> window(this);
   QPointer<EngineSession> asked(session);
@@ -356,7 +357,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                    w->SayRefused(commit.what, QStringLiteral("%1 holds the edit; the build was refused: %2")
                                                   .arg(QFileInfo(commit.specPath).fileName(), answer.reason));
                    w->NoteKernelRow();
-                   w->NoteToolRow();
+                   w->toolRows().NoteToolRow();
                    return;
                  }
                  // The STEP must be the file of that name beside the spec: an answer naming
@@ -375,7 +376,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                                           named.isEmpty() ? QStringLiteral("no STEP file was written")
                                                           : QStringLiteral("%1 is not a file beside the spec").arg(named)));
                    w->NoteKernelRow();
-                   w->NoteToolRow();
+                   w->toolRows().NoteToolRow();
                    return;
                  }
                  RevisionBuilt(*w, commit, answer.answer);

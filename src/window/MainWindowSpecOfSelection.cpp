@@ -3,6 +3,7 @@
 // opened on it; and the Tools menu's "Edit Part" kept in step with the selection.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "viewport/ViewportWidget.h"
@@ -110,7 +111,7 @@ void MainWindow::NoteWhatCanBeEdited() {
 }
 
 void MainWindow::WirePanels() {
-  toolRowServices.insert(QStringLiteral("EditSpecOfSelection"),
+  toolRows().toolRowServices.insert(QStringLiteral("EditSpecOfSelection"),
                          [this](const QStringList&, QString& why) { return EditSpecOfSelection(why); });
   if (QAction* action = Command(QStringLiteral("part.edit-spec"))) {
     for (QObject* holder : action->associatedObjects())

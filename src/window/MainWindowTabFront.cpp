@@ -15,6 +15,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
@@ -108,7 +109,7 @@ bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
     mesh = item.absolutePath(w.project().workingSet.Directory());
   }
   QString unseen;
-  if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.NoteToolRow();
+  if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.toolRows().NoteToolRow();
   w.NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
   if (!w.cam().OpenCamProgram(record)) {
     CamWorkspace* workspace = w.cam().EnsureCamWorkspace();

@@ -3,6 +3,7 @@
 // measurement of them, and the readout cells of an edge the engine cannot name.
 
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -300,7 +301,7 @@ void MeasureFamily::StandDownMeasure() {
   ViewportWidget* viewport = window.Viewport();
   if (!measureOn) return;
   measureOn = false;
-  if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Measure"), false);
+  if (toolRows().window.TheToolRow()) toolRows().window.TheToolRow()->SetChecked(QStringLiteral("Measure"), false);
   if (viewport) {
     viewport->measureArmed = false;
     viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
@@ -355,7 +356,7 @@ QString MeasureFamily::EdgeNotNamedSaid() const {
 void MeasureFamily::ArmMeasure(bool on) {
   if (on == measureOn) return;
   measureOn = on;
-  if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Measure"), on);
+  if (toolRows().window.TheToolRow()) toolRows().window.TheToolRow()->SetChecked(QStringLiteral("Measure"), on);
   if (window.Viewport()) window.Viewport()->measureArmed = on;
   ForgetMeasurePicks();
   window.LastMessage() =
@@ -372,11 +373,11 @@ void MeasureFamily::ArmMeasure(bool on) {
 }
 
 bool MeasureFamily::PressMeasure(QString& why) {
-  if (!window.TheToolRow()) {
+  if (!toolRows().window.TheToolRow()) {
     why = QStringLiteral("this window has no tool row in it");
     return false;
   }
-  return window.TheToolRow()->Press(QStringLiteral("Measure"), why);
+  return toolRows().window.TheToolRow()->Press(QStringLiteral("Measure"), why);
 }
 
 QStringList MeasureFamily::MeasureSaid() const {

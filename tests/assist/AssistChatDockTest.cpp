@@ -18,6 +18,7 @@
 #include "window/CommandRegistry.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/PartSession.h"
 #include "window/Workspaces.h"
@@ -253,7 +254,7 @@ class AssistChatDockTest : public QObject {
     QCOMPARE(button->objectName(), QString("AssistantButton"));
     QCOMPARE(button->defaultAction(), dock->toggleAction);
     QCOMPARE(KeskTest::HandIdOf(button), QString("menu-bar.assistant"));
-    QTRY_VERIFY(window.MenuNamed("View") && window.MenuNamed("View")->actions().contains(dock->toggleAction));
+    QTRY_VERIFY(window.readouts().MenuNamed("View") && window.readouts().MenuNamed("View")->actions().contains(dock->toggleAction));
 
     AssistPage* page = window.TheAssistPage();
     QSignalSpy models(page, &AssistPage::ModelsWanted);
@@ -340,7 +341,7 @@ class AssistChatDockTest : public QObject {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     // The View menu's entry is posted to the event loop: let it land first.
-    QTRY_VERIFY(window.MenuNamed("View") && window.MenuNamed("View")->actions().contains(dock->toggleAction));
+    QTRY_VERIFY(window.readouts().MenuNamed("View") && window.readouts().MenuNamed("View")->actions().contains(dock->toggleAction));
     const CommandRegistry* registry = CommandRegistry::For(&window);
     QVERIFY(registry && !registry->order.isEmpty());
     for (const QString& keys : {QStringLiteral("Ctrl+Shift+A"), QStringLiteral("Ctrl+L")}) {

@@ -15,6 +15,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
@@ -934,7 +935,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(tools && tools->isEnabled());
     tools->trigger();
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("tools"));
-    QMenu* menu = w.MenuNamed(QStringLiteral("CAM"));
+    QMenu* menu = w.readouts().MenuNamed(QStringLiteral("CAM"));
     emit menu->aboutToShow();
     QStringList ticked;
     for (const char* id : {"cam.page.job", "cam.page.tools", "cam.page.operations", "cam.page.program"})

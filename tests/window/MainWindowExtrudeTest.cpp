@@ -7,6 +7,7 @@
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
@@ -452,7 +453,7 @@ class MainWindowExtrudeTest : public QObject {
   void ToolRowCallsIt() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.CallService("ExtrudeSketch", {}, why));
+    QVERIFY(!w.toolRows().CallService("ExtrudeSketch", {}, why));
     QCOMPARE(why, QString("No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch."));
   }
 };

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -88,7 +89,7 @@ PartSubshape MeasureNth(const MainWindow& window, const QString& kind, int n) {
 }
 
 bool MeasureButtonDown(MainWindow& window) {
-  const ToolRowButton* entry = window.toolRow->Find("Measure");
+  const ToolRowButton* entry = window.toolRows().toolRow->Find("Measure");
   return entry && entry->button && entry->button->isChecked();
 }
 
@@ -565,7 +566,7 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(window.lastMessage, QString("something else"));
 
     QString why;
-    QVERIFY(window.CallService("ArmMeasure", {"false"}, why));
+    QVERIFY(window.toolRows().CallService("ArmMeasure", {"false"}, why));
     QVERIFY(!window.measure().measureOn);
     QVERIFY(!window.viewport->measureArmed);
     QVERIFY(!MeasureButtonDown(window));
@@ -576,16 +577,16 @@ class MainWindowMeasureTest : public QObject {
   void PressingMeasure() {
     MainWindow window;
     QString why;
-    window.toolRow->Note("Measure", false, "no part is open in this session, so nothing was measured");
+    window.toolRows().toolRow->Note("Measure", false, "no part is open in this session, so nothing was measured");
     QVERIFY(!window.measure().PressMeasure(why));
     QCOMPARE(why, QString("no part is open in this session, so nothing was measured"));
     QVERIFY(!window.measure().measureOn);
 
-    ToolRow* row = window.toolRow;
-    window.toolRow = nullptr;
+    ToolRow* row = window.toolRows().toolRow;
+    window.toolRows().toolRow = nullptr;
     QVERIFY(!window.measure().PressMeasure(why));
     QCOMPARE(why, QString("this window has no tool row in it"));
-    window.toolRow = row;
+    window.toolRows().toolRow = row;
   }
 
   void MeasureReadouts() {

@@ -14,6 +14,7 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/RenderFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ToolbarFamily.h"
@@ -342,7 +343,7 @@ class MainWindowMenusLaterTest : public QObject {
     QCOMPARE(page->asks->liveAsks.size(), 1);
     QCOMPARE(page->asks->liveAsks.first().question, QStringLiteral("how thick is the wall?"));
     QTRY_VERIFY(!page->state->Asking());
-    w.AskAssist(QStringLiteral("and the rib?"));
+    w.readouts().AskAssist(QStringLiteral("and the rib?"));
     QCOMPARE(page->asks->liveAsks.last().question, QStringLiteral("and the rib?"));
     QTRY_VERIFY(!page->state->Asking());
 

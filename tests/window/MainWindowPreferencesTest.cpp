@@ -5,6 +5,7 @@
 #include "settings/PreferencesWindow.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
@@ -315,7 +316,7 @@ class MainWindowPreferencesTest : public QObject {
     MainWindow window;
     // The window wires its preferences as it is built: the submenu follows Open Sample.
     QVERIFY(window.recentMenu);
-    QMenu* file = window.MenuNamed("File");
+    QMenu* file = window.readouts().MenuNamed("File");
     QVERIFY(file);
     QAction* sample = nullptr;
     for (QAction* entry : file->actions())

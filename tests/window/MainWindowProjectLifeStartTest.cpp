@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
@@ -243,7 +244,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     QVERIFY(!window.PutTheResultDown(why));
     QCOMPARE(why, QStringLiteral("No result shown."));
     why.clear();
-    QVERIFY(!window.CallService("PutTheResultDown", {}, why));
+    QVERIFY(!window.toolRows().CallService("PutTheResultDown", {}, why));
     QCOMPARE(why, QStringLiteral("No result shown."));
 
     QVERIFY(window.docs().BeginDocument("study", "bracket stress", QString(), why));
