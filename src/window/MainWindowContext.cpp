@@ -616,7 +616,7 @@ QString MainWindowContext::PartName() const {
 // ---- end measure ----
 // ---- runs ----
 void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
-bool MainWindowContext::PropertiesShowFeature() const { return window.PropertiesShowFeature(); }
+bool MainWindowContext::PropertiesShowFeature() const { return window.readouts().PropertiesShowFeature(); }
 QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
   return MainWindow::MaterialNamesOf(entries);
 }
@@ -704,12 +704,12 @@ QWidget* MainWindowContext::MediaPanelForRow() {
   return window.PanelNamed(QStringLiteral("MediaPanel"), window.mediaPanel);
 }
 QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.WhySketchCannotMake(kind); }
-QString MainWindowContext::UnnamedEdgeKind() const { return window.unnamedEdgeKind; }
-QString MainWindowContext::EdgeNotNamedSaid() const { return window.EdgeNotNamedSaid(); }
-bool MainWindowContext::RegionArmed() const { return window.regionArmed; }
-void MainWindowContext::ArmRegion(bool on) { window.ArmRegion(on); }
-bool MainWindowContext::MeasureOn() const { return window.measureOn; }
-void MainWindowContext::ArmMeasure(bool on) { window.ArmMeasure(on); }
+QString MainWindowContext::UnnamedEdgeKind() const { return window.measure().unnamedEdgeKind; }
+QString MainWindowContext::EdgeNotNamedSaid() const { return window.measure().EdgeNotNamedSaid(); }
+bool MainWindowContext::RegionArmed() const { return window.selection().regionArmed; }
+void MainWindowContext::ArmRegion(bool on) { window.selection().ArmRegion(on); }
+bool MainWindowContext::MeasureOn() const { return window.measure().measureOn; }
+void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
 // ---- end voice ----
 // ---- menus ----
 // ---- end menus ----

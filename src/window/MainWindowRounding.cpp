@@ -195,7 +195,7 @@ bool MainWindow::PressRounding(const QString& id, QString& why) {
 
 bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   Q_UNUSED(reason);
-  roundingRadiusText = text.trimmed();
+  measure().roundingRadiusText = text.trimmed();
   ShowHandInPanels();
   return true;
 }

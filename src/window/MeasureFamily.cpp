@@ -301,7 +301,7 @@ void MeasureFamily::StandDownMeasure() {
   ViewportWidget* viewport = window.Viewport();
   if (!measureOn) return;
   measureOn = false;
-  if (toolRows().window.TheToolRow()) toolRows().window.TheToolRow()->SetChecked(QStringLiteral("Measure"), false);
+  if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Measure"), false);
   if (viewport) {
     viewport->measureArmed = false;
     viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
@@ -356,7 +356,7 @@ QString MeasureFamily::EdgeNotNamedSaid() const {
 void MeasureFamily::ArmMeasure(bool on) {
   if (on == measureOn) return;
   measureOn = on;
-  if (toolRows().window.TheToolRow()) toolRows().window.TheToolRow()->SetChecked(QStringLiteral("Measure"), on);
+  if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Measure"), on);
   if (window.Viewport()) window.Viewport()->measureArmed = on;
   ForgetMeasurePicks();
   window.LastMessage() =
@@ -373,11 +373,11 @@ void MeasureFamily::ArmMeasure(bool on) {
 }
 
 bool MeasureFamily::PressMeasure(QString& why) {
-  if (!toolRows().window.TheToolRow()) {
+  if (!window.TheToolRow()) {
     why = QStringLiteral("this window has no tool row in it");
     return false;
   }
-  return toolRows().window.TheToolRow()->Press(QStringLiteral("Measure"), why);
+  return window.TheToolRow()->Press(QStringLiteral("Measure"), why);
 }
 
 QStringList MeasureFamily::MeasureSaid() const {

@@ -97,7 +97,7 @@ bool SelectionFamily::SetSelectFilter(const QString& name, QString& reason) {
     viewport->SetScope(row->scope);
     viewport->regionTakes = row->regionTakes;
   }
-  if (toolRows().window.TheToolRow()) toolRows().window.TheToolRow()->NoteFilter(QLatin1String(row->rowButton));
+  if (window.TheToolRow()) window.TheToolRow()->NoteFilter(QLatin1String(row->rowButton));
   if (viewport) {
     if (name == QLatin1String("Results"))
       viewport->SetFieldProbe(true);
@@ -249,7 +249,7 @@ void SelectionFamily::TookEdgesRegion(const QList<int>& edges, const QRect& regi
 void SelectionFamily::ArmRegion(bool on) {
   if (on == regionArmed) return;
   regionArmed = on;
-  if (toolRows().window.TheToolRow()) toolRows().window.TheToolRow()->SetChecked(QStringLiteral("Region"), on);
+  if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Region"), on);
   if (window.Viewport()) window.Viewport()->SetRegionArmed(on);
   if (on) {
     // The window's own mark, so that a window without a viewport stands Measure down too.
@@ -261,7 +261,7 @@ void SelectionFamily::ArmRegion(bool on) {
 }
 
 void SelectionFamily::WireSelection() {
-  toolRows().ViewportWidget* viewport = window.Viewport();
+  ViewportWidget* viewport = window.Viewport();
   window.AddToolRowService(QStringLiteral("PickModeByKey"), [this](const QStringList& args, QString& why) {
     bool number = false;
     const int key = args.value(0).toInt(&number);
@@ -272,7 +272,7 @@ void SelectionFamily::WireSelection() {
     }
     return PickModeByKey(key, why);
   });
-  toolRows().window.AddToolRowService(QStringLiteral("ArmRegion"), [this](const QStringList& args, QString&) {
+  window.AddToolRowService(QStringLiteral("ArmRegion"), [this](const QStringList& args, QString&) {
     ArmRegion(args.value(0) == kSelectionOn);
     return true;
   });

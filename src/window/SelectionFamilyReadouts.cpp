@@ -83,20 +83,20 @@ bool SelectionFamily::SelectPartNamed(const QString& name, QString& reason) {
 }
 
 bool SelectionFamily::UsePickFilter(const QString& name, QString& reason) {
-  if (toolRows().window.TheToolRow() && name == QLatin1String("Any")) {
+  if (window.TheToolRow() && name == QLatin1String("Any")) {
     // No button bears Any: releasing the button that is down sends it.
-    const QString down = toolRows().window.TheToolRow()->FilterSaid();
-    if (down != QLatin1String("Any")) toolRows().window.TheToolRow()->PressView(down);
+    const QString down = window.TheToolRow()->FilterSaid();
+    if (down != QLatin1String("Any")) window.TheToolRow()->PressView(down);
     return true;
   }
-  if (toolRows().window.TheToolRow() && toolRows().window.TheToolRow()->PressView(name)) return true;
+  if (window.TheToolRow() && window.TheToolRow()->PressView(name)) return true;
   reason = QStringLiteral("there is no view bar button called %1; the filter is Vertex, Edge, Face, Body")
                .arg(name);
   return false;
 }
 
 QString SelectionFamily::PickFilterSaid() const {
-  return toolRows().window.TheToolRow() ? toolRows().window.TheToolRow()->FilterSaid() : QString();
+  return window.TheToolRow() ? window.TheToolRow()->FilterSaid() : QString();
 }
 
 QString SelectionFamily::PickMarkNow() const {

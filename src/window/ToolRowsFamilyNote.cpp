@@ -172,7 +172,7 @@ void ToolRowsFamily::NoteToolRow() {
   }
 
   const bool making = toolRow.Making();
-  if (!making && !measure && window.RegionArmed()) window.ArmRegion(false);
+  if (!making && !measurable && window.RegionArmed()) window.ArmRegion(false);
   if (!making && !movable) {
     if (auto* dialog = qobject_cast<QDialog*>(window.MoveForm())) dialog->reject();
   }
