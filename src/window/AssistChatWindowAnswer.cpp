@@ -12,6 +12,7 @@
 #include "window/MainWindow.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/Workspaces.h"
@@ -33,7 +34,7 @@ bool AssistChatWindowAnswer::InAssistWorkspace() const {
   return spaces && spaces->current == QLatin1String("Assist");
 }
 
-AssistPage* AssistChatWindowAnswer::Page() { return window.TheAssistPage(); }
+AssistPage* AssistChatWindowAnswer::Page() { return window.projectLife().TheAssistPage(); }
 
 void AssistChatWindowAnswer::WirePage(std::function<void(AssistPage*)> wire) { window.assistSide().assistLater.Wire(std::move(wire)); }
 

@@ -3,6 +3,7 @@
 
 #include "window/MainWindowContext.h"
 // ---- includes: projectlife ----
+#include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
 // ---- end includes: docks ----
@@ -136,6 +137,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   planFamily = std::make_unique<PlanFamily>(*context);
   // ---- end assist ----
   // ---- projectlife ----
+  projectLifeFamily = std::make_unique<ProjectLifeFamily>(*context);
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
@@ -218,7 +220,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireHandExportServices(*this);
   study().WireStudyMeshService();
   study().WireResults();
-  WireProjectLife();
+  projectLife().WireProjectLife();
   WirePanels();
   // 23. The main toolbar.
   toolbar().BuildMainToolbar();
@@ -268,7 +270,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   project().NoteSavedPoint();
   // 36. The first-run page until a project has been opened here once; whatever is
   // opened next takes the window off it again.
-  ShowFirstRunWhenDue();
+  projectLife().ShowFirstRunWhenDue();
   // 37. The question of which formats the engine opens.
   AskEngineWhatItOpens();
   // 38. The preferences.

@@ -186,6 +186,7 @@ class ToolbarFamily;
 struct SubjectFacts;
 
 // ---- forward: projectlife ----
+class ProjectLifeFamily;
 // ---- end forward: projectlife ----
 // ---- forward: docks ----
 // ---- end forward: docks ----
@@ -209,9 +210,6 @@ class MainWindow : public QMainWindow {
   // ---- Composition and lifetime (MainWindow.cpp) ----
   MainWindow();
   ~MainWindow() override;
-
-  // Closes the study result in front; false with "No result shown." when none is.
-  bool PutTheResultDown(QString& reason);
 
   // The workspace label's two forms, as the workspaces' signals reach the window: a
   // refused layout turns it to its refused form until the next workspace is applied.
@@ -717,6 +715,9 @@ class MainWindow : public QMainWindow {
   PlanFamily& plans() { return *planFamily; }
   // ---- end assist ----
   // ---- projectlife ----
+  std::unique_ptr<ProjectLifeFamily> projectLifeFamily;
+  ProjectLifeFamily& projectLife() { return *projectLifeFamily; }
+  const ProjectLifeFamily& projectLife() const { return *projectLifeFamily; }
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
@@ -817,42 +818,11 @@ class MainWindow : public QMainWindow {
   // this elsewhere.
   std::function<QString()> locateEngine;
 
-  // ---- projectlife family: opening, showing, saving and leaving projects
-  //      (MainWindowProjectLife*.cpp) ----
   // The Home page's tiles that work in a project make an untitled one when none is open;
-  // false when there is still none.
+  // false when there is still none (MainWindowHome.cpp).
   bool HomeProjectOpen(const QString& what);
-  void OpenProjectDialog();
-  void TakeSampleDialog();
-  // Drops the last project's state when newFolder is another folder.
-  void LeaveTheLastProject(const QString& newFolder);
-  // "Projects/last" when the window may remember it, and first in the recent list.
-  void RememberLastProject(const QString& file);
-  bool ShowItem(const ProjectItem& item, QString& reason);
-  void OpenPartDialog();
-  bool SaveProject(QString& reason);
-  bool SaveProjectAs(const QString& file, QString& reason);
-  void SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved = {});
-  void SaveProjectDialog();
-  void SaveProjectAsDialog();
-  void ForgetOwnAutosave();
-  // True when the working set may be dropped: saved, discarded, or nothing unsaved.
-  bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {});
-  // The save wait's tick.
-  void SaveWaitTick();
-  // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
-  // stands (the save at the end of a wait that ran out).
-  bool SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason);
-  // Appends a row to the Properties: grey or light grey value, the tip on both columns.
-  void AppendProjectRow(const QString& property, const QString& value, const QString& tip, bool light);
-  bool showingItem = false;
-  bool reopening = false;
-  QTimer* saveWaitTimer = nullptr;
-  qint64 saveWaitStartedMs = 0;
-  // The longest a save waits for the part, and the delay before an opened assembly is
-  // framed; tests shorten them.
-  qint64 saveWaitLimitMs = 120000;
-  int frameAfterOpenMs = 300;
+  // The Properties panel's rows.
+  QTreeWidget* PropertiesTree() const;
   // Autosave and recovery (MainWindowPreferences.cpp).
   QString AutosaveFileFor(QString* projectFile = nullptr) const;
   bool AutosaveNow(QString& reason);
@@ -885,35 +855,6 @@ class MainWindow : public QMainWindow {
     QKeySequence shortcut;
   };
   QList<KeyRow> KeyboardRows();
-  // Part items of the project and what the assistant and the part session are told
-  // of them (MainWindowProjectLifeItems.cpp).
-  bool ShowPartItem(const ProjectItem& item, QString& reason);
-  // A document tab for every other part item whose file is on disk.
-  void OpenPartItemsOf(const QString& shownKey);
-  bool openingProjectItems = false;
-  // What start-up opens (MainWindowProjectLifeStart.cpp): the first-run page while no
-  // project has been opened here; a path given on the command line or remembered (a
-  // folder, an assembly record of its folder, or a project file); the project open last.
-  void ShowFirstRunWhenDue();
-  bool OpenPath(const QString& path, QString& reason);
-  QString LastProjectFile() const;
-  void ReopenLastProject();
-  // The tool row's "no result" service and the result panel's Close, both putting the
-  // shown result down, and the assist page's edits counted as the project's
-  // (MainWindowProjectLifeResult.cpp).
-  void WireProjectLife();
-  // The one Assist page, made on the first reach; Describe a Part (...ProjectLifeAssist.cpp).
-  AssistPage* TheAssistPage() const;
-  void EnsureAssistPage();
-  void DescribeAPart();
-  // Notes the item's solid as what is open when it is on disk, else nothing.
-  void NoteItemSolidOpen(const ProjectItem& item);
-  void NoteWatched();
-  void OpenShownPartOnKernel();
-  void OpenShownPartOnKernelSoon();
-  // The cleaned project file whose part was opened on the part session: once each.
-  QString kernelOpenedFor;
-  // ---- end projectlife ----
 
   // ---- session family: opening, keeping and closing the part session
   //      (MainWindowSession.cpp) ----
@@ -1108,8 +1049,6 @@ class MainWindow : public QMainWindow {
   void TookRegionPick(const QRect& rect, const QList<int>& faces);
   // False when the subshape has no token, so nothing can be measured of it.
   bool TookMeasurePick(const PartSubshape& subshape, bool alt);
-  bool OpenPart(const QString& path, QString& reason);
-  bool OpenProjectFile(const QString& path, QString& reason);
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);
   // A placement drawn in the viewport, placed clear of the other parts as a body.
   void TookPlaceFinished(const Placement& placed);
@@ -1118,7 +1057,6 @@ class MainWindow : public QMainWindow {
   bool PlaceBody(const QJsonObject& node, QString& reason);
   void SayWherePlaced(const QJsonObject& node);
   void ShowHandDetails();
-  void LoadProject(const QString& path);
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
@@ -1884,7 +1822,6 @@ class MainWindow : public QMainWindow {
   // Writes a construction step's time when KESK_TIMING is set and restarts the clock.
   void Mark(const char* step);
   void FitOnce();
-  QTreeWidget* PropertiesTree() const;
   void NoteBusy();
   void NoteMessagesButton();
 };

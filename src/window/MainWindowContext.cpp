@@ -4,6 +4,8 @@
 #include "window/MainWindowContext.h"
 #include "window/MenuBook.h"
 // ---- includes: projectlife ----
+#include "window/GuideFamily.h"
+#include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
 // ---- end includes: docks ----
@@ -350,8 +352,8 @@ void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(
 bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
 bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
 void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
-bool MainWindowContext::SaveProject(QString& why) { return window.SaveProject(why); }
-void MainWindowContext::LoadProject(const QString& folder) { window.LoadProject(folder); }
+bool MainWindowContext::SaveProject(QString& why) { return window.projectLife().SaveProject(why); }
+void MainWindowContext::LoadProject(const QString& folder) { window.projectLife().LoadProject(folder); }
 std::function<bool()> MainWindowContext::WhenProjectLoaded(QObject* receiver, std::function<void()> then) {
   auto once = std::make_shared<QMetaObject::Connection>();
   *once = QObject::connect(&window, &MainWindow::ProjectLoaded, receiver, [once, then = std::move(then)] {
@@ -364,14 +366,14 @@ void MainWindowContext::BuildPart(const QString& specPath) { window.BuildPart(sp
 int MainWindowContext::BuildsAnswered() const { return window.buildsAnswered; }
 void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.Assemble(specPath, rig); }
 bool MainWindowContext::AssemblyRunning() const { return window.assemblyRun.Alive(); }
-void MainWindowContext::OpenShownPartOnKernelSoon() { window.OpenShownPartOnKernelSoon(); }
+void MainWindowContext::OpenShownPartOnKernelSoon() { window.projectLife().OpenShownPartOnKernelSoon(); }
 bool MainWindowContext::OpenRecordFileByKind(const QString& path, QString& why) {
   return window.OpenRecordFileByKind(path, why);
 }
 void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
 void MainWindowContext::PutTheResultAway(const QString& reason) {
   QString why;
-  window.PutTheResultDown(why);
+  window.projectLife().PutTheResultDown(why);
   window.study().ForgetTheResult(reason);
   if (window.viewport) window.viewport->HideField();
   if (window.resultDock) window.resultDock->hide();
@@ -380,7 +382,7 @@ void MainWindowContext::PutTheResultAway(const QString& reason) {
 void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
   window.OpenSettingsWindow(section, find);
 }
-AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
+AssistPage* MainWindowContext::TheAssistPage() const { return window.projectLife().TheAssistPage(); }
 void MainWindowContext::PinAssist(bool pinned) { window.assistSide().PinAssist(pinned); }
 bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
 bool MainWindowContext::OnHomePage() const { return window.OnHomePage(); }
@@ -532,7 +534,7 @@ void MainWindowContext::NoteProjectChrome() {
 }
 QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
 void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
-void MainWindowContext::NoteWatched() { window.NoteWatched(); }
+void MainWindowContext::NoteWatched() { window.projectLife().NoteWatched(); }
 // ---- end project ----
 // ---- bodies answers ----
 TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
@@ -551,6 +553,37 @@ const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& spe
 WindowEvents& MainWindowContext::Events() { return *this; }
 
 // ---- projectlife ----
+bool MainWindowContext::RemembersLast() const { return window.remembersLast; }
+QString MainWindowContext::ShellSays() const { return window.ShellSays(); }
+void MainWindowContext::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
+void MainWindowContext::ForgetUserSteps() { window.ForgetUserSteps(); }
+void MainWindowContext::ReadProjectFolders(const std::function<void()>& then) {
+  window.ReadProjectFolders(then);
+}
+bool MainWindowContext::HandUnwritten() const { return window.HandUnwritten(); }
+QString MainWindowContext::HandSpecFile() const { return window.HandSpecFile(); }
+void MainWindowContext::HandmakePart(const QString& path) { window.HandmakePart(path); }
+void MainWindowContext::NoteHandStatus() { window.NoteHandStatus(); }
+QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
+void MainWindowContext::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
+  window.ShowProjectInPanels(notes, append);
+}
+void MainWindowContext::ShowPartInPanels(const QString& name) { window.ShowPartInPanels(name); }
+void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
+  window.ShowSectionInPanels(record, folder);
+}
+void MainWindowContext::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
+  window.ShowPatternInPanels(record, folder);
+}
+bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
+  return ::ShowCamJob(window, record, why);
+}
+void MainWindowContext::ShowFirstRunPage(bool show) { window.ShowFirstRunPage(show); }
+bool MainWindowContext::StudySheetShowing() const { return window.StudySheetShowing(); }
+bool MainWindowContext::ThermalSheetShowing() const { return window.ThermalSheetShowing(); }
+QDockWidget* MainWindowContext::ResultDock() const { return window.resultDock; }
+LayersFamily& MainWindowContext::layers() { return window.layers(); }
+GuideFamily& MainWindowContext::guide() { return window.guide(); }
 // ---- end projectlife ----
 // ---- docks ----
 // ---- end docks ----

@@ -4,6 +4,7 @@
 
 #include "window/WindowContext.h"
 // ---- includes: projectlife ----
+#include "window/ProjectLifeContext.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
 // ---- end includes: docks ----
@@ -24,6 +25,7 @@ class MainWindow;
 
 class MainWindowContext final : public WindowContext
     // ---- bases: projectlife ----
+    , public ProjectLifeContext
     // ---- end bases: projectlife ----
     // ---- bases: docks ----
     // ---- end bases: docks ----
@@ -298,6 +300,27 @@ class MainWindowContext final : public WindowContext
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
   // ---- end bodies answers ----
   // ---- projectlife ----
+  bool RemembersLast() const override;
+  QString ShellSays() const override;
+  void SetProjectRoot(const QString& folder) override;
+  void ForgetUserSteps() override;
+  void ReadProjectFolders(const std::function<void()>& then) override;
+  bool HandUnwritten() const override;
+  QString HandSpecFile() const override;
+  void HandmakePart(const QString& path) override;
+  void NoteHandStatus() override;
+  QTreeWidget* PropertiesTree() const override;
+  void ShowProjectInPanels(const QList<StaleNote>& notes, bool append) override;
+  void ShowPartInPanels(const QString& name) override;
+  void ShowSectionInPanels(const QJsonObject& record, const QString& folder) override;
+  void ShowPatternInPanels(const QJsonObject& record, const QString& folder) override;
+  bool ShowCamJob(const QString& record, QString& why) override;
+  void ShowFirstRunPage(bool show) override;
+  bool StudySheetShowing() const override;
+  bool ThermalSheetShowing() const override;
+  QDockWidget* ResultDock() const override;
+  LayersFamily& layers() override;
+  GuideFamily& guide() override;
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----

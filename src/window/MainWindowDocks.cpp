@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
@@ -179,11 +180,13 @@ void MainWindow::BuildDocks() {
   connect(browser, &ContentBrowser::OpenRequested, this, [this](const QString& path) {
     QString reason;
     // Blocking only while someone is at the window: an unattended run logs it.
-    if (!OpenPart(path, reason)) Feedback::For(this)->Block(this, QStringLiteral("Kesk"), reason, QString(), QString());
+    if (!projectLife().OpenPart(path, reason))
+      Feedback::For(this)->Block(this, QStringLiteral("Kesk"), reason, QString(), QString());
   });
   connect(browser, &ContentBrowser::ProjectRequested, this, [this](const QString& path) {
     QString reason;
-    if (!OpenProjectFile(path, reason)) SayRefused(QStringLiteral("Opening the project file"), reason);
+    if (!projectLife().OpenProjectFile(path, reason))
+      SayRefused(QStringLiteral("Opening the project file"), reason);
   });
   connect(browser, &ContentBrowser::EditRequested, this, [this](const QString& path) {
     QString reason;

@@ -1,5 +1,6 @@
 // A new empty part, and the window marked as having nobody at it.
 #include "window/MainWindow.h"
+#include "window/ProjectLifeFamily.h"
 
 #include "commands/Feedback.h"
 #include "help/Samples.h"
@@ -36,7 +37,7 @@ void MainWindow::NewEmptyPart() {
     // Loading says its own failure. Only the new project takes the part: a sample left
     // open by a failed load is never written into, and the folder made for nothing is
     // taken away again while it is still empty.
-    LoadProject(folder);
+    projectLife().LoadProject(folder);
     if (projectRoot.isEmpty() || QDir::cleanPath(projectRoot) != QDir::cleanPath(folder)) {
       QDir().rmdir(folder);
       return;

@@ -2,6 +2,7 @@
 // and the drawing as PDF.
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
@@ -90,7 +91,7 @@ void MainWindow::BuildFileMenu() {
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   menu->addSeparator();
   PlainEntry(menu, this, QStringLiteral("Open Project..."), QStringLiteral("file.open-project"),
-             [this] { OpenProjectDialog(); });
+             [this] { projectLife().OpenProjectDialog(); });
   PlainEntry(menu, this, QStringLiteral("Open Sample..."), QStringLiteral("file.open-sample"),
              [this] { samples().OpenSampleDialog(); });
   QMenu* samples = menu->addMenu(QStringLiteral("Samples"));
@@ -102,7 +103,7 @@ void MainWindow::BuildFileMenu() {
             [this, id] { this->samples().OpenSample(id); }, {});
   }
   PlainEntry(menu, this, QStringLiteral("Open Part..."), QStringLiteral("file.open-part"),
-             [this] { OpenPartDialog(); })
+             [this] { projectLife().OpenPartDialog(); })
       ->setShortcut(QKeySequence::Open);
   PlainEntry(menu, this, QStringLiteral("Open Media..."), QStringLiteral("file.open-media"), [this] { MediaDialog(); });
   PlainEntry(menu, this, QStringLiteral("Open Results..."), QStringLiteral("file.open-record"),
@@ -163,10 +164,10 @@ void MainWindow::BuildFileMenu() {
       });
   menu->addSeparator();
   saveAction = PlainEntry(menu, this, QStringLiteral("Save"), QStringLiteral("file.save-project"),
-                          [this] { SaveProjectDialog(); });
+                          [this] { projectLife().SaveProjectDialog(); });
   saveAction->setShortcut(QKeySequence::Save);
   saveAsAction = PlainEntry(menu, this, QStringLiteral("Save As..."), QStringLiteral("file.save-project-as"),
-                            [this] { SaveProjectAsDialog(); });
+                            [this] { projectLife().SaveProjectAsDialog(); });
   saveAsAction->setShortcut(QKeySequence::SaveAs);
   menu->addSeparator();
 

@@ -1,6 +1,7 @@
 // New Part from Shape: the New Part dialog on the project's folder, and the build of
 // the spec it writes.
 #include "window/MainWindow.h"
+#include "window/ProjectLifeFamily.h"
 
 #include "forms/PartMaker.h"
 
@@ -19,7 +20,7 @@ void MainWindow::NewPartDialog() {
       SayRefused(act, why);
       return;
     }
-    LoadProject(untitled);
+    projectLife().LoadProject(untitled);
     if (projectRoot.isEmpty() || QDir::cleanPath(projectRoot) != QDir::cleanPath(untitled)) {
       // The unsaved-work question was cancelled, or the load refused: the folder made
       // for nothing goes again while it is still empty.

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "window/ProjectLifeFamily.h"
 #include "window/SlmHubFamily.h"
 
 #include "assist/AssistPage.h"
@@ -162,12 +163,12 @@ bool MainWindow::UseDrawStyle(const QString& name, QString& reason) {
 }
 
 QStringList MainWindow::AssistSaid() const {
-  const AssistPage* page = TheAssistPage();
+  const AssistPage* page = projectLife().TheAssistPage();
   return page ? QStringList(page->WhatItSays()) : QStringList();
 }
 
 void MainWindow::AskAssist(const QString& question) {
-  if (AssistPage* page = TheAssistPage()) page->Send(question);
+  if (AssistPage* page = projectLife().TheAssistPage()) page->Send(question);
 }
 
 bool MainWindow::FocusSlmFigure(const QString& name, QString& out) {

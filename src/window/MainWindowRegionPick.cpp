@@ -8,6 +8,7 @@
 #include "common/RecordFields.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
+#include "window/ProjectLifeFamily.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -117,7 +118,7 @@ void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
   regionRecord = record;
   regionFiles << recordPath;
   if (!picture.isNull()) regionFiles << picturePath;
-  if (AssistPage* page = TheAssistPage()) {
+  if (AssistPage* page = projectLife().TheAssistPage()) {
     const QString note =
         recordPath + QLatin1Char('\n') +
         (picture.isNull() ? QStringLiteral("no picture: the frame could not be grabbed") : picturePath);

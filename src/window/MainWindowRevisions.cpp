@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
 
@@ -102,7 +103,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   // The project acts this records belong to the edit that was built, however long the
   // build took.
   w.handBuildAnswering = true;
-  if (!w.openingProjectItems)
+  if (!w.projectLife().openingProjectItems)
     w.project().RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
                        QStringLiteral("wrote %1, %2 and %3 from the tree's edit to %4")

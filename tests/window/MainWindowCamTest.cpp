@@ -17,6 +17,7 @@
 #include "window/DocumentsFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartSession.h"
 #include "engine/EngineSession.h"
@@ -1041,11 +1042,11 @@ class MainWindowCamTest : public QObject {
       first.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
       QVERIFY(loaded.wait(30000));
       QCOMPARE(first.project().shownItemKey, QStringLiteral("cadcam:b1"));
-      QVERIFY2(first.SaveProjectAs(file, why), qPrintable(why));
+      QVERIFY2(first.projectLife().SaveProjectAs(file, why), qPrintable(why));
     }
     MainWindow w;
     w.nobodyHere = true;
-    QVERIFY2(w.OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
     // The turn of the event loop on which a part would be opened to edit.
     QCoreApplication::processEvents();
     const OpenDocument* front = w.docs().DocumentInFront();

@@ -9,6 +9,7 @@
 #include "studies/PosePlayer.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -98,7 +99,7 @@ class MainWindowCompositionTest : public QObject {
   // workspace takes it away again.
   void AssistPageFollowsItsWorkspace() {
     MainWindow window;
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QVERIFY(page && window.workspaces);
     window.workspaces->SwitchTo(QStringLiteral("Model"));
     emit page->PageWanted();
@@ -154,7 +155,7 @@ class MainWindowCompositionTest : public QObject {
     MainWindow window;
     QString why;
     QVERIFY2(window.ListenForModels(path, why), qPrintable(why));
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QVERIFY(page);
     auto* line = page->findChild<QLabel*>("AssistConnected");
     QVERIFY(line);

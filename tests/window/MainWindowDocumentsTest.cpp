@@ -17,6 +17,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/ScanFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -658,7 +659,7 @@ class MainWindowDocumentsTest : public QObject {
     ParkKernelPart(window, 2, 1, 3);
     QString text;
     AnswerDocumentBox("Cancel", &text, nullptr);
-    window.LeaveTheLastProject(dir.filePath("two"));
+    window.projectLife().LeaveTheLastProject(dir.filePath("two"));
     QCOMPARE(text, QStringLiteral("Unsaved edits on b"));
     QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"b"}));
     QCOMPARE(window.docs().CurrentDocument(), 1);

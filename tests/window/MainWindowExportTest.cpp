@@ -6,6 +6,7 @@
 #include "records/CadBuildRecord.h"
 #include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
@@ -279,7 +280,7 @@ class MainWindowExportTest : public QObject {
     QCOMPARE(double(mesh.boxMax.x - mesh.boxMin.x), record.sizeMm[0]);
     QCOMPARE(double(mesh.boxMax.z - mesh.boxMin.z), record.sizeMm[2]);
 
-    QVERIFY2(window.SaveProjectAs(folder.filePath("desk.keskproj.json"), why), qPrintable(why));
+    QVERIFY2(window.projectLife().SaveProjectAs(folder.filePath("desk.keskproj.json"), why), qPrintable(why));
     QVERIFY(!window.isWindowModified());
   }
 

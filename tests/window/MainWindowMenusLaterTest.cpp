@@ -14,6 +14,7 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/RenderFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ToolbarFamily.h"
@@ -326,7 +327,7 @@ class MainWindowMenusLaterTest : public QObject {
     QTemporaryDir dir;
     MainWindow w;
     w.NobodyIsHere();
-    AssistPage* page = w.TheAssistPage();
+    AssistPage* page = w.projectLife().TheAssistPage();
     QVERIFY(page && page->state);
     SlmProvider provider;
     provider.id = QStringLiteral("ollama");
@@ -379,7 +380,7 @@ class MainWindowMenusLaterTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.lastMessage.clear();
-    AssistPage* page = w.TheAssistPage();
+    AssistPage* page = w.projectLife().TheAssistPage();
     QVERIFY(page);
     if (project) page->ProjectIs(dir.path());
     page->Prefill(QStringLiteral("https://example.org/bracket.pdf"));
@@ -392,7 +393,7 @@ class MainWindowMenusLaterTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     // A page whose Attach the hand cannot find.
-    w.TheAssistPage()->attachButton->setProperty("handId", QString());
+    w.projectLife().TheAssistPage()->attachButton->setProperty("handId", QString());
     EntryById(&w, "ai.attach")->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("the Assist page has no Attach button"));
   }

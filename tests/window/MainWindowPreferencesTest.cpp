@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -424,7 +425,7 @@ class MainWindowPreferencesTest : public QObject {
     window.PreferencesGroupChanged("units");
     QCOMPARE(window.docs().documents.size(), 1);
     QCOMPARE(window.docs().DocumentInFront()->path, QStringLiteral("/w/study.json"));
-    QVERIFY(!window.reopening);
+    QVERIFY(!window.projectLife().reopening);
   }
 };
 
