@@ -12,6 +12,7 @@
 #include "window/MainWindow.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
@@ -94,7 +95,7 @@ QList<AssistChatWindow::Face> AssistChatWindowAnswer::FacesInHand() const {
 }
 
 void AssistChatWindowAnswer::OpenEmptyPart(const QString& folder, const QString& name) {
-  window.OpenEmptySession(folder, name);
+  window.partSession().OpenEmptySession(folder, name);
 }
 
 void AssistChatWindowAnswer::ShowModelWorkspace() { window.SetWorkspace(QStringLiteral("Model")); }

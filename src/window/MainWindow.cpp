@@ -3,6 +3,8 @@
 
 #include "window/MainWindowContext.h"
 // ---- includes: projectlife ----
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
@@ -138,6 +140,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end assist ----
   // ---- projectlife ----
   projectLifeFamily = std::make_unique<ProjectLifeFamily>(*context);
+  partSessionFamily = std::make_unique<PartSessionFamily>(*context);
+  openNowFamily = std::make_unique<OpenNowFamily>(*context);
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
@@ -308,7 +312,7 @@ MainWindow::~MainWindow() {
   importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
-  CloseDoor(session, DoorDelete::Now);
+  partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   docs().CloseEveryDocument();
 }

@@ -186,6 +186,8 @@ class ToolbarFamily;
 struct SubjectFacts;
 
 // ---- forward: projectlife ----
+class OpenNowFamily;
+class PartSessionFamily;
 class ProjectLifeFamily;
 // ---- end forward: projectlife ----
 // ---- forward: docks ----
@@ -718,6 +720,12 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<ProjectLifeFamily> projectLifeFamily;
   ProjectLifeFamily& projectLife() { return *projectLifeFamily; }
   const ProjectLifeFamily& projectLife() const { return *projectLifeFamily; }
+  std::unique_ptr<PartSessionFamily> partSessionFamily;
+  PartSessionFamily& partSession() { return *partSessionFamily; }
+  const PartSessionFamily& partSession() const { return *partSessionFamily; }
+  std::unique_ptr<OpenNowFamily> openNowFamily;
+  OpenNowFamily& openNow() { return *openNowFamily; }
+  const OpenNowFamily& openNow() const { return *openNowFamily; }
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
@@ -856,36 +864,6 @@ class MainWindow : public QMainWindow {
   };
   QList<KeyRow> KeyboardRows();
 
-  // ---- session family: opening, keeping and closing the part session
-  //      (MainWindowSession.cpp) ----
-  // How CloseDoor disposes of a session: by the event loop, or at once (only the
-  // window's destructor).
-  enum class DoorDelete { Later = 0, Now = 1 };
-  // A new document tab and a new part session for a part called name in folder; the
-  // front document's session is parked with its tab. False when the tab was refused.
-  bool StartPartSessionIn(const QString& folder, const QString& name);
-  void StopPartSession();
-  // Closes the session in door and nulls door; its handlers are cut first.
-  void CloseDoor(QPointer<EngineSession>& door, DoorDelete how);
-  bool KillKernel(QString& why);
-  // A part session for a file in its folder, the part named name or after the file.
-  bool BeginHandSession(const QFileInfo& file, const QString& name);
-  void OpenEmptySession(const QString& folder, const QString& name);
-  bool SessionForNewBody(QString& why);
-  QString NextPartName() const;
-  // Makes the folder of a new untitled project; an empty path and why when it cannot.
-  QString NewUntitledProject(QString& why) const;
-  // The part of whichever document holds session s: the one in front, else the last
-  // parked one; null when none.
-  PartOnSession* PartHeldBy(const EngineSession* s);
-  // Opens a part file (a spec or a STEP file) as the part in hand on a new session.
-  void HandmakePart(const QString& path);
-  // Opens the project sketch of that base name as a part that pads it by heightMm.
-  void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm);
-  // Opens the part in hand again on a new session: its spec, its padded sketch or its file.
-  void RestartKernel();
-  // ---- end session ----
-
   // ---- handchain family: the part session's requests and answers, and the geometry
   //      row (MainWindowHandChain.cpp, MainWindowSessionRow.cpp) ----
   // tentative: a preview that stands as the part for now, no undo step; taken: runs once done.
@@ -924,16 +902,6 @@ class MainWindow : public QMainWindow {
   QPointer<QAction> restartAction;
   QPointer<QAction> exportStepAction;
   // ---- end handchain ----
-
-  // ---- opennow family: what is open and the commands that follow it
-  //      (MainWindowOpenNow.cpp) ----
-  // Notes path as what is open; whyNone is the reason shown while it is empty.
-  void NoteWhatIsOpen(const QString& path, const QString& whyNone);
-  // Why the drawing sheet cannot be made; empty when it can.
-  QString WhyNoDrawingSheet() const;
-  // Notes a STEP file the person chose as what is open; false with why otherwise.
-  bool SelectSolid(const QString& path, QString& why);
-  // ---- end opennow ----
 
   // ---- export family: the part in hand written as files (MainWindowExport.cpp) ----
   // Sets what to the title every refusal of the export is said under; false, said, when
@@ -1044,12 +1012,10 @@ class MainWindow : public QMainWindow {
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
-  void ShowPartInPanels(const QString& name);
   void TookEdgePick(int edge, bool nearEdge, const QString& kind);
   void TookRegionPick(const QRect& rect, const QList<int>& faces);
   // False when the subshape has no token, so nothing can be measured of it.
   bool TookMeasurePick(const PartSubshape& subshape, bool alt);
-  bool EditSpecFile(const QString& path, const QString& why, QString& reason);
   // A placement drawn in the viewport, placed clear of the other parts as a body.
   void TookPlaceFinished(const Placement& placed);
   // The Properties follow a selection that turns them to or from a feature.
@@ -1767,8 +1733,6 @@ class MainWindow : public QMainWindow {
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
   // ---- end mediapage ----
-  // Whether no engine run, part or sketch session or parked document waits on the engine.
-  bool EngineIdle() const;
 
   // Leaves the nearest mode and names what it left ("Drag", "Move", "Sketch field",
   // "Sketch", "Place", "Measure", "Region", "Rotate", "Scale", "Layout", "Selection");

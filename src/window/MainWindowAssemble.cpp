@@ -6,6 +6,7 @@
 
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "assist/SlmState.h"
@@ -188,7 +189,7 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
   // A missing STEP path names no solid rather than the spec's folder.
   const QString step =
       FileNamedInReply(folder, RecordFields::Text(record.value(QLatin1String("step")).toObject(), "path"));
-  NoteWhatIsOpen(step, QString());
+  openNow().NoteWhatIsOpen(step, QString());
 
   const QJsonArray parts = record.value(QLatin1String("parts")).toArray();
   const QJsonArray joints = record.value(QLatin1String("joints")).toArray();

@@ -5,6 +5,9 @@
 #include "window/MenuBook.h"
 // ---- includes: projectlife ----
 #include "window/GuideFamily.h"
+#include "window/CamFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
@@ -165,13 +168,14 @@ bool MainWindowContext::OpenDimensionBox(const QString& kind, QString& why) { re
 bool MainWindowContext::OpenFigureBox(int index, QString& reason) { return window.OpenFigureBox(index, reason); }
 void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
 void MainWindowContext::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
-  window.OpenPaddedSketchOnKernel(sketch, heightMm);
+  window.partSession().OpenPaddedSketchOnKernel(sketch, heightMm);
 }
 QString MainWindowContext::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 int MainWindowContext::PickedVertex() const { return window.pickedVertex; }
 void MainWindowContext::ShowHandInPanels() { window.ShowHandInPanels(); }
 void MainWindowContext::CloseDoor(QPointer<EngineSession>& door, bool now) {
-  window.CloseDoor(door, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+  window.partSession().CloseDoor(
+      door, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);
 }
 void MainWindowContext::LengthFromText(const QString& text,
                                        std::function<void(bool ok, double mm, const QString& sentence)> then) {
@@ -190,7 +194,8 @@ DocumentsFamily& MainWindowContext::docs() { return window.docs(); }
 void MainWindowContext::ParkWindowInto(OpenDocument& record) { window.ParkWindowInto(record); }
 void MainWindowContext::PutBackFrom(OpenDocument& record) { window.PutBackFrom(record); }
 void MainWindowContext::CloseSessionOf(OpenDocument& record, bool now) {
-  window.CloseDoor(record.sessionChild, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+  window.partSession().CloseDoor(
+      record.sessionChild, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);
 }
 void MainWindowContext::ShowHomePage() { window.ShowHomePage(); }
 void MainWindowContext::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
@@ -400,9 +405,9 @@ QString MainWindowContext::TaskTitle() const {
 }
 QLabel* MainWindowContext::NextStepHint() const { return window.nextStepHint; }
 bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
-QString MainWindowContext::NextPartName() const { return window.NextPartName(); }
+QString MainWindowContext::NextPartName() const { return window.partSession().NextPartName(); }
 void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
-  window.OpenEmptySession(folder, name);
+  window.partSession().OpenEmptySession(folder, name);
 }
 QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
 QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
@@ -475,12 +480,12 @@ QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePart
 QString MainWindowContext::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
-bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }
+bool MainWindowContext::EngineIdle() const { return window.partSession().EngineIdle(); }
 void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
 bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.PageShowing(page); }
 void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
 bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
-  return window.EditSpecFile(path, why, reason);
+  return window.openNow().EditSpecFile(path, why, reason);
 }
 QString MainWindowContext::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
   if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
@@ -515,7 +520,7 @@ void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QStri
   window.ShowBuildInPanels(record, mesh, spec);
 }
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
-  window.NoteWhatIsOpen(path, whyNone);
+  window.openNow().NoteWhatIsOpen(path, whyNone);
 }
 void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.OpenThermalRecordFile(path); }
 void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.OpenStudyRecordFile(path); }
@@ -562,13 +567,13 @@ void MainWindowContext::ReadProjectFolders(const std::function<void()>& then) {
 }
 bool MainWindowContext::HandUnwritten() const { return window.HandUnwritten(); }
 QString MainWindowContext::HandSpecFile() const { return window.HandSpecFile(); }
-void MainWindowContext::HandmakePart(const QString& path) { window.HandmakePart(path); }
+void MainWindowContext::HandmakePart(const QString& path) { window.partSession().HandmakePart(path); }
 void MainWindowContext::NoteHandStatus() { window.NoteHandStatus(); }
 QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
 void MainWindowContext::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
   window.ShowProjectInPanels(notes, append);
 }
-void MainWindowContext::ShowPartInPanels(const QString& name) { window.ShowPartInPanels(name); }
+void MainWindowContext::ShowPartInPanels(const QString& name) { window.openNow().ShowPartInPanels(name); }
 void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
   window.ShowSectionInPanels(record, folder);
 }
@@ -584,6 +589,18 @@ bool MainWindowContext::ThermalSheetShowing() const { return window.ThermalSheet
 QDockWidget* MainWindowContext::ResultDock() const { return window.resultDock; }
 LayersFamily& MainWindowContext::layers() { return window.layers(); }
 GuideFamily& MainWindowContext::guide() { return window.guide(); }
+QString& MainWindowContext::LastMessage() { return window.lastMessage; }
+QPointer<EngineSession>& MainWindowContext::PartSessionDoor() { return window.session; }
+void MainWindowContext::AskPartLoadStep(const QString& file) { window.AskPartLoadStep(file); }
+void MainWindowContext::FrameOnNextPreview() { window.frameOnPreview = true; }
+void MainWindowContext::NoteKernelRow() { window.NoteKernelRow(); }
+QTreeWidget* MainWindowContext::Outliner() const { return window.outliner; }
+void MainWindowContext::SetOpenPath(const QString& path, const QString& whyNone) {
+  window.openPath = path;
+  window.openPathWhy = whyNone;
+}
+QAction* MainWindowContext::Command(const QString& id) const { return window.Command(id); }
+CamFamily& MainWindowContext::cam() { return window.cam(); }
 // ---- end projectlife ----
 // ---- docks ----
 // ---- end docks ----

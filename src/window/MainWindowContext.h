@@ -4,6 +4,8 @@
 
 #include "window/WindowContext.h"
 // ---- includes: projectlife ----
+#include "window/OpenNowContext.h"
+#include "window/PartSessionContext.h"
 #include "window/ProjectLifeContext.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
@@ -26,6 +28,8 @@ class MainWindow;
 class MainWindowContext final : public WindowContext
     // ---- bases: projectlife ----
     , public ProjectLifeContext
+    , public PartSessionContext
+    , public OpenNowContext
     // ---- end bases: projectlife ----
     // ---- bases: docks ----
     // ---- end bases: docks ----
@@ -321,6 +325,15 @@ class MainWindowContext final : public WindowContext
   QDockWidget* ResultDock() const override;
   LayersFamily& layers() override;
   GuideFamily& guide() override;
+  QString& LastMessage() override;
+  QPointer<EngineSession>& PartSessionDoor() override;
+  void AskPartLoadStep(const QString& file) override;
+  void FrameOnNextPreview() override;
+  void NoteKernelRow() override;
+  QTreeWidget* Outliner() const override;
+  void SetOpenPath(const QString& path, const QString& whyNone) override;
+  QAction* Command(const QString& id) const override;
+  CamFamily& cam() override;
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
@@ -190,7 +191,7 @@ void MainWindow::BuildDocks() {
   });
   connect(browser, &ContentBrowser::EditRequested, this, [this](const QString& path) {
     QString reason;
-    if (!EditSpecFile(path, QStringLiteral("double clicked in the Content browser"), reason)) {
+    if (!openNow().EditSpecFile(path, QStringLiteral("double clicked in the Content browser"), reason)) {
       SayRefused(QStringLiteral("Opening the file in the editor"), reason);
     }
   });
@@ -246,7 +247,7 @@ void MainWindow::BuildDocks() {
   // Each study panel studies what is open from the moment it can be seen.
   for (QDockWidget* dock : {studyDock, thermalDock}) {
     connect(dock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
-      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
+      if (shown) openNow().NoteWhatIsOpen(openPath, openPathWhy);
     });
   }
   // A face picked is the stress panel's pick once it is there; made later, it takes the

@@ -5,6 +5,7 @@
 // that no sketch needs. The documents family says when; the window moves its own state.
 
 #include "window/MainWindow.h"
+#include "window/OpenNowFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
@@ -147,7 +148,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   lastMessage = record.engineSaid;
 
   // 6 - 7. Home, the viewport page and the first-run page are never brought back so.
-  NoteWhatIsOpen(record.whatIsOpen, QString());
+  openNow().NoteWhatIsOpen(record.whatIsOpen, QString());
   ShowStartPage(false);
   ShowSectionSheet(false);
   PutAwayIdleSketchTab();
@@ -199,7 +200,7 @@ void MainWindow::ShowHomePage() {
     ShowStartPage(true);
   else
     ShowFirstRunPage(true);
-  NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+  openNow().NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
   NoteKernelRow();
   NoteToolRow();
   NoteSubjectNow();

@@ -1,5 +1,6 @@
 // A new empty part, and the window marked as having nobody at it.
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 
 #include "commands/Feedback.h"
@@ -29,7 +30,7 @@ bool OffersFolderIsASample(const QString& folder) {
 void MainWindow::NewEmptyPart() {
   if (projectRoot.isEmpty() || OffersFolderIsASample(projectRoot)) {
     QString why;
-    const QString folder = NewUntitledProject(why);
+    const QString folder = partSession().NewUntitledProject(why);
     if (folder.isEmpty()) {
       SayRefused(QStringLiteral("Starting a part"), why);
       return;
@@ -43,6 +44,6 @@ void MainWindow::NewEmptyPart() {
       return;
     }
   }
-  OpenEmptySession(projectRoot, NextPartName());
+  partSession().OpenEmptySession(projectRoot, partSession().NextPartName());
   SetWorkspace(QStringLiteral("Model"));
 }

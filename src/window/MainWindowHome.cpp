@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/SketchFamily.h"
 
@@ -278,7 +279,7 @@ void MainWindow::FillStartRecent() {
 bool MainWindow::HomeProjectOpen(const QString& what) {
   if (!projectRoot.isEmpty()) return true;
   QString why;
-  const QString folder = NewUntitledProject(why);
+  const QString folder = partSession().NewUntitledProject(why);
   if (folder.isEmpty()) {
     SayRefused(what, why);
     return false;

@@ -2,6 +2,7 @@
 // and review, the selected part's spec, macros and the installation.
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
+#include "window/OpenNowFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/MacrosFamily.h"
 #include "window/OffersFamily.h"
@@ -73,5 +74,5 @@ void MainWindow::BuildToolsMenu() {
           &QAction::triggered, this, [this] { ShowInstallWindow(this); });
   // The entries that follow what is open start in the state of the window now.
   NoteKernelRow();
-  NoteWhatIsOpen(openPath, openPathWhy);
+  openNow().NoteWhatIsOpen(openPath, openPathWhy);
 }

@@ -1,6 +1,7 @@
 // New Part from Shape: the New Part dialog on the project's folder, and the build of
 // the spec it writes.
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 
 #include "forms/PartMaker.h"
@@ -15,7 +16,7 @@ void MainWindow::NewPartDialog() {
   if (OffersFolderIsASample(folder)) {
     // A new part goes into a new untitled project, never into a sample's folder.
     QString why;
-    const QString untitled = NewUntitledProject(why);
+    const QString untitled = partSession().NewUntitledProject(why);
     if (untitled.isEmpty()) {
       SayRefused(act, why);
       return;

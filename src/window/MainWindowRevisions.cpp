@@ -6,6 +6,8 @@
 
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
@@ -94,7 +96,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.exportedStep = step;
   w.exportedSpec = commit.bytes;
   w.exportedStamp = StepStamp(step);
-  w.NoteWhatIsOpen(step, QString());
+  w.openNow().NoteWhatIsOpen(step, QString());
   // The built revision is the part's save: its tab counts as saved at this point of
   // the part's history.
   w.NoteSavedNow();
@@ -342,7 +344,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                  if (!window) return;
                  MainWindow* w = window;
                  // The flag belongs to the part of whichever document holds the session.
-                 PartOnSession* held = w->PartHeldBy(asked);
+                 PartOnSession* held = w->partSession().PartHeldBy(asked);
                  if (held) held->committing = false;
                  w->project().NoteProjectState();
                  // A session no longer in front builds a part the window does not show.

@@ -3,6 +3,7 @@
 
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
@@ -113,7 +114,7 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
   // An empty STEP path names no solid, and neither does a path with no file behind it.
   const QString step =
       FileNamedInReply(folder, RecordFields::Text(record.value(QLatin1String("step")).toObject(), "path"));
-  NoteWhatIsOpen(step, QString());
+  openNow().NoteWhatIsOpen(step, QString());
   const QString engine = RecordFields::Text(record, "engine");
   SayEngine(engine, false);
   const QString name = RecordFields::Text(record, "name");

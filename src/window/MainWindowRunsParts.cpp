@@ -6,6 +6,7 @@
 
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -121,7 +122,7 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
   ShowBuildInPanels(build, mesh, QJsonObject());
   ShowStartPage(false);
   ShowSectionSheet(false);
-  NoteWhatIsOpen(step, QString());
+  openNow().NoteWhatIsOpen(step, QString());
   const QString engine = RecordFields::Text(build, "engine");
   SayEngine(engine, false);
   if (!reopeningItems) {

@@ -3,6 +3,7 @@
 // opened on it; and the Tools menu's "Edit Part" kept in step with the selection.
 
 #include "window/MainWindow.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "viewport/ViewportWidget.h"
@@ -94,7 +95,7 @@ bool MainWindow::EditSpecOfSelection(QString& why) {
   QString named;
   const QString path = SpecPathForSelection(why, named);
   if (path.isEmpty()) return false;
-  return EditSpecFile(path, named, why);
+  return openNow().EditSpecFile(path, named, why);
 }
 
 void MainWindow::NoteWhatCanBeEdited() {

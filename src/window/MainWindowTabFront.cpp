@@ -16,6 +16,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/ScanFamily.h"
@@ -109,7 +110,7 @@ bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
   }
   QString unseen;
   if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.NoteToolRow();
-  w.NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
+  w.openNow().NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
   if (!w.cam().OpenCamProgram(record)) {
     CamWorkspace* workspace = w.cam().EnsureCamWorkspace();
     why = workspace ? workspace->StatusSaid() : QStringLiteral("this window has no CAM workspace");

@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/OpenNowFamily.h"
 #include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
@@ -207,7 +208,7 @@ void MainWindow::TookPlaceFinished(const Placement& placed) {
 void MainWindow::TookPartMoved() {
   if (!viewport || viewport->SelectedPart() < 0) return;
   const QString name = viewport->PartName();
-  if (!name.isEmpty()) ShowPartInPanels(name);
+  if (!name.isEmpty()) openNow().ShowPartInPanels(name);
 }
 
 void MainWindow::PlaceViewButtons() {

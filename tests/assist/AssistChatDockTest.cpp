@@ -18,6 +18,7 @@
 #include "window/CommandRegistry.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/PartSession.h"
@@ -119,7 +120,7 @@ bool ChatDockOpenBlock(MainWindow& window, const QString& folder) {
   spec.insert("name", "block");
   const QString path = ChatDockWriteSpec(QDir(folder).filePath("block.cadspec.json"), spec);
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
 

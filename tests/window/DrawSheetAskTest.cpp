@@ -5,6 +5,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/SheetEdgeLight.h"
 
 #include <QComboBox>
@@ -37,7 +38,7 @@ bool DrawSheetOpenBox(MainWindow& window, const QTemporaryDir& folder) {
                  .toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive && !window.subshapes.isEmpty();
 }
 
@@ -315,7 +316,7 @@ class DrawSheetAskTest : public QObject {
     w.nobodyHere = true;
     w.projectRoot = folder.path();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.OpenPaddedSketchOnKernel("plate", 15);
+    w.partSession().OpenPaddedSketchOnKernel("plate", 15);
     QVERIFY(loaded.wait(20000));
     w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>&,
                                const QString&) {

@@ -6,6 +6,7 @@
 #include "assist/AssistPage.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
@@ -38,7 +39,7 @@ bool OpenAssistBlock(MainWindow& window, const QString& folder) {
   if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(kAssistSpec).toJson()) <= 0) return false;
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
 

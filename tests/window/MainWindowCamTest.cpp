@@ -15,6 +15,8 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
@@ -154,7 +156,7 @@ void OpenCamWindow(MainWindow& w, const CamProject& p) {
   if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window never showed");
   Engine::SetProjectRoot(p.project);
   w.projectRoot = p.project;
-  w.NoteWhatIsOpen(p.part, QString());
+  w.openNow().NoteWhatIsOpen(p.part, QString());
   w.cam().OpenCamJob();
   // The menus follow the job as they would when opened.
   w.menus().NoteCommands();
@@ -696,7 +698,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(!w.cam().camWorkspace->runButton->isEnabled());
     w.cam().OpenCamJob();
     w.Command(QStringLiteral("cam.page.operations"))->trigger();
-    w.NoteWhatIsOpen(p.part, QString());
+    w.openNow().NoteWhatIsOpen(p.part, QString());
     QVERIFY(!w.cam().camWorkspace->runButton->isEnabled());
     QCOMPARE(w.cam().camWorkspace->runButton->toolTip(), QString("an operation is running"));
     w.cam().camWorkspace->runButton->click();
@@ -781,8 +783,10 @@ class MainWindowCamTest : public QObject {
     CamProject p;
     const QString part = p.part;
     const auto tell = [part, partOpen](MainWindow& w) {
-      w.NoteWhatIsOpen(part, QString());
-      if (!partOpen) w.NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+      w.openNow().NoteWhatIsOpen(part, QString());
+      if (!partOpen)
+        w.openNow().NoteWhatIsOpen(QString(),
+                                   QStringLiteral("Home is in front: pick a document tab or open one"));
     };
     MainWindow early;
     QVERIFY(early.cam().EnsureCamWorkspace());
@@ -1028,7 +1032,7 @@ class MainWindowCamTest : public QObject {
       Engine::SetProjectRoot(project);
       first.projectRoot = project;
       QSignalSpy loaded(&first, &MainWindow::ProjectLoaded);
-      first.HandmakePart(spec);
+      first.partSession().HandmakePart(spec);
       QVERIFY(loaded.wait(20000));
       QTRY_VERIFY_WITH_TIMEOUT(first.session && first.session->waiting.isEmpty(), 20000);
       QString step;

@@ -3,6 +3,7 @@
 
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/PreviewTool.h"
 
 #include <QDialog>
@@ -41,7 +42,7 @@ bool OpenPreviewBlock(MainWindow& window, const QTemporaryDir& folder) {
   file.write(QJsonDocument(kPreviewSpec).toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
 

@@ -5,6 +5,7 @@
 #include "geometry/Mesh.h"
 #include "records/CadBuildRecord.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
@@ -81,7 +82,7 @@ const QByteArray kExportBoxStep =
 
 bool OpenForExport(MainWindow& window, const QString& path, const QString& log) {
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   if (!loaded.wait(20000)) return false;
   QFile::remove(log);
   return !window.partInHand.spec.isEmpty();

@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -73,7 +74,7 @@ bool OpenMeasureBox(MainWindow& window, const QTemporaryDir& folder) {
                  .toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive && !window.subshapes.isEmpty();
 }
 
@@ -193,12 +194,12 @@ class MainWindowMeasureTest : public QObject {
   void PicksAreNotKeptWhenThePartIsParked() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "plate"));
     window.subshapes = MeasureEdges();
     window.TookEdgePickHeld(1, false, "", Qt::NoModifier);
     window.unnamedEdgeKind = "crease";
     window.pickedVertex = 4;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "other"));
     QCOMPARE(window.pickedEdge, -1);
     QVERIFY(window.pickedEdges.isEmpty());
     QVERIFY(window.unnamedEdgeKind.isEmpty());
@@ -276,7 +277,7 @@ class MainWindowMeasureTest : public QObject {
     QTemporaryDir folder;
     MeasureEnv reversed("KESK_STANDIN_REVERSE", "2");
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "plate"));
     QList<PartSubshape> faces;
     int back = 0;
     const QJsonObject spec{{"name", "plate"},

@@ -14,6 +14,7 @@
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/SketchFamily.h"
@@ -162,7 +163,7 @@ void WriteLifeLargeMesh(const QString& path, quint32 facets) {
 bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
   window.extrudePreviewWaitMs = 1;
   window.projectLife().LoadProject(folder);
-  window.OpenEmptySession(window.projectRoot, "Bracket");
+  window.partSession().OpenEmptySession(window.projectRoot, "Bracket");
   if (!QTest::qWaitFor([&window] { return window.session && window.session->alive; }, 20000)) return false;
   if (!window.sketch().NewSketch("XY", why)) return false;
   SketchDrawLine(window, 0, 0, 40, 0);
@@ -840,7 +841,7 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     GiveUnsavedWork(window, dir.path());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(specPath);
+    window.partSession().HandmakePart(specPath);
     QVERIFY(loaded.wait(20000));
     QVERIFY(!window.partInHand.spec.isEmpty());
     QFile::remove(log);

@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
 #include "window/PartRevisionRules.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ class MainWindowSessionFoldersTest : public QObject {
     Engine::SetProjectRoot(folder.path());
     MainWindow window;
     window.projectRoot = folder.path();
-    if (livePart) QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    if (livePart) QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     bool ran = false;
     window.ReadProjectFolders([&] { ran = true; });

@@ -7,6 +7,7 @@
 #include "window/PartSession.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QAction>
@@ -344,7 +345,7 @@ class MainWindowToolRowNoteTest : public QObject {
     file.close();
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(path);
+    window.partSession().HandmakePart(path);
     QVERIFY(loaded.wait(20000));
     window.partInHand.nodeAddress = QStringLiteral("solid.b");
     window.NoteToolRow();

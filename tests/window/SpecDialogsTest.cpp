@@ -3,6 +3,7 @@
 #include "forms/SpecActions.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/OpenNowFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +98,7 @@ class SpecDialogsTest : public QObject {
     WriteFileForRun(root.filePath("bracket.step"), "ISO-10303-21;\n");
     MainWindow w;
     w.nobodyHere = true;
-    w.NoteWhatIsOpen(root.filePath("bracket.step"), QString());
+    w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
     ViewportPart part;
     part.name = "bracket";
     part.hasBox = true;
@@ -153,7 +154,7 @@ class SpecDialogsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.projectRoot = root.path();
-    w.NoteWhatIsOpen(root.filePath("bracket.step"), QString());
+    w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
     QString shown;
     SpecDialogsWhenModal([&shown, kind](QDialog* dialog) {
       shown = SpecDialogsHand<QLineEdit>(dialog, kind + ".name")->text();
@@ -212,7 +213,7 @@ class SpecDialogsTest : public QObject {
     w.SensitivityOfPartDialog();
     QCOMPARE(asked, 0);
     QCOMPARE(w.lastMessage, QString());
-    w.NoteWhatIsOpen(root.filePath("bracket.step"), QString());
+    w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
     w.SensitivityOfPartDialog();
     QCOMPARE(asked, 1);
     QVERIFY(!known);
