@@ -14,6 +14,7 @@
 #include "window/MainWindow.h"
 #include "window/ReadoutsFamily.h"
 #include "window/OffersFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/ShowPlainSurface.h"
 
 #include <QApplication>
@@ -138,9 +139,9 @@ int main(int argc, char** argv) {
   const QString startPath = StartupPath(argc, argv);
   if (!startPath.isEmpty()) {
     QString reason;
-    if (!window.OpenPath(startPath, reason)) window.SayEngine(reason, true);
+    if (!window.projectLife().OpenPath(startPath, reason)) window.SayEngine(reason, true);
   } else {
-    window.ReopenLastProject();
+    window.projectLife().ReopenLastProject();
   }
 
   // 19 - 20. The AI setup is offered once the window has settled; autosaved work is

@@ -13,6 +13,8 @@
 #include "window/ReadoutsFamily.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/Workspaces.h"
@@ -34,7 +36,7 @@ bool AssistChatWindowAnswer::InAssistWorkspace() const {
   return spaces && spaces->current == QLatin1String("Assist");
 }
 
-AssistPage* AssistChatWindowAnswer::Page() { return window.TheAssistPage(); }
+AssistPage* AssistChatWindowAnswer::Page() { return window.projectLife().TheAssistPage(); }
 
 void AssistChatWindowAnswer::WirePage(std::function<void(AssistPage*)> wire) { window.assistSide().assistLater.Wire(std::move(wire)); }
 
@@ -94,7 +96,7 @@ QList<AssistChatWindow::Face> AssistChatWindowAnswer::FacesInHand() const {
 }
 
 void AssistChatWindowAnswer::OpenEmptyPart(const QString& folder, const QString& name) {
-  window.OpenEmptySession(folder, name);
+  window.partSession().OpenEmptySession(folder, name);
 }
 
 void AssistChatWindowAnswer::ShowModelWorkspace() { window.SetWorkspace(QStringLiteral("Model")); }

@@ -3,6 +3,9 @@
 
 #include "window/MainWindowContext.h"
 // ---- includes: projectlife ----
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
 // ---- end includes: docks ----
@@ -143,6 +146,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   planFamily = std::make_unique<PlanFamily>(*context);
   // ---- end assist ----
   // ---- projectlife ----
+  projectLifeFamily = std::make_unique<ProjectLifeFamily>(*context);
+  partSessionFamily = std::make_unique<PartSessionFamily>(*context);
+  openNowFamily = std::make_unique<OpenNowFamily>(*context);
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
@@ -232,7 +238,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireHandExportServices(*this);
   study().WireStudyMeshService();
   study().WireResults();
-  WireProjectLife();
+  projectLife().WireProjectLife();
   WirePanels();
   // 23. The main toolbar.
   toolbar().BuildMainToolbar();
@@ -282,7 +288,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   project().NoteSavedPoint();
   // 36. The first-run page until a project has been opened here once; whatever is
   // opened next takes the window off it again.
-  ShowFirstRunWhenDue();
+  projectLife().ShowFirstRunWhenDue();
   // 37. The question of which formats the engine opens.
   AskEngineWhatItOpens();
   // 38. The preferences.
@@ -320,7 +326,7 @@ MainWindow::~MainWindow() {
   importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
-  CloseDoor(session, DoorDelete::Now);
+  partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   docs().CloseEveryDocument();
 }

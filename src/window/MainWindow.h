@@ -166,6 +166,9 @@ class ToolbarFamily;
 struct SubjectFacts;
 
 // ---- forward: projectlife ----
+class OpenNowFamily;
+class PartSessionFamily;
+class ProjectLifeFamily;
 // ---- end forward: projectlife ----
 // ---- forward: docks ----
 // ---- end forward: docks ----
@@ -196,9 +199,6 @@ class MainWindow : public QMainWindow {
   // ---- Composition and lifetime (MainWindow.cpp) ----
   MainWindow();
   ~MainWindow() override;
-
-  // Closes the study result in front; false with "No result shown." when none is.
-  bool PutTheResultDown(QString& reason);
 
   // The workspace label's two forms, as the workspaces' signals reach the window: a
   // refused layout turns it to its refused form until the next workspace is applied.
@@ -552,6 +552,15 @@ class MainWindow : public QMainWindow {
   PlanFamily& plans() { return *planFamily; }
   // ---- end assist ----
   // ---- projectlife ----
+  std::unique_ptr<ProjectLifeFamily> projectLifeFamily;
+  ProjectLifeFamily& projectLife() { return *projectLifeFamily; }
+  const ProjectLifeFamily& projectLife() const { return *projectLifeFamily; }
+  std::unique_ptr<PartSessionFamily> partSessionFamily;
+  PartSessionFamily& partSession() { return *partSessionFamily; }
+  const PartSessionFamily& partSession() const { return *partSessionFamily; }
+  std::unique_ptr<OpenNowFamily> openNowFamily;
+  OpenNowFamily& openNow() { return *openNowFamily; }
+  const OpenNowFamily& openNow() const { return *openNowFamily; }
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
@@ -670,42 +679,10 @@ class MainWindow : public QMainWindow {
   // this elsewhere.
   std::function<QString()> locateEngine;
 
-  // ---- projectlife family: opening, showing, saving and leaving projects
-  //      (MainWindowProjectLife*.cpp) ----
   // The Home page's tiles that work in a project make an untitled one when none is open;
-  // false when there is still none.
+  // false when there is still none (MainWindowHome.cpp).
   bool HomeProjectOpen(const QString& what);
-  void OpenProjectDialog();
-  void TakeSampleDialog();
-  // Drops the last project's state when newFolder is another folder.
-  void LeaveTheLastProject(const QString& newFolder);
-  // "Projects/last" when the window may remember it, and first in the recent list.
-  void RememberLastProject(const QString& file);
-  bool ShowItem(const ProjectItem& item, QString& reason);
-  void OpenPartDialog();
-  bool SaveProject(QString& reason);
-  bool SaveProjectAs(const QString& file, QString& reason);
-  void SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved = {});
-  void SaveProjectDialog();
-  void SaveProjectAsDialog();
-  void ForgetOwnAutosave();
-  // True when the working set may be dropped: saved, discarded, or nothing unsaved.
-  bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {});
-  // The save wait's tick.
-  void SaveWaitTick();
-  // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
-  // stands (the save at the end of a wait that ran out).
-  bool SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason);
-  // Appends a row to the Properties: grey or light grey value, the tip on both columns.
-  void AppendProjectRow(const QString& property, const QString& value, const QString& tip, bool light);
-  bool showingItem = false;
-  bool reopening = false;
-  QTimer* saveWaitTimer = nullptr;
-  qint64 saveWaitStartedMs = 0;
-  // The longest a save waits for the part, and the delay before an opened assembly is
-  // framed; tests shorten them.
-  qint64 saveWaitLimitMs = 120000;
-  int frameAfterOpenMs = 300;
+  // The Properties panel's rows.
   // Autosave and recovery (MainWindowPreferences.cpp).
   QString AutosaveFileFor(QString* projectFile = nullptr) const;
   bool AutosaveNow(QString& reason);
@@ -738,65 +715,6 @@ class MainWindow : public QMainWindow {
     QKeySequence shortcut;
   };
   QList<KeyRow> KeyboardRows();
-  // Part items of the project and what the assistant and the part session are told
-  // of them (MainWindowProjectLifeItems.cpp).
-  bool ShowPartItem(const ProjectItem& item, QString& reason);
-  // A document tab for every other part item whose file is on disk.
-  void OpenPartItemsOf(const QString& shownKey);
-  bool openingProjectItems = false;
-  // What start-up opens (MainWindowProjectLifeStart.cpp): the first-run page while no
-  // project has been opened here; a path given on the command line or remembered (a
-  // folder, an assembly record of its folder, or a project file); the project open last.
-  void ShowFirstRunWhenDue();
-  bool OpenPath(const QString& path, QString& reason);
-  QString LastProjectFile() const;
-  void ReopenLastProject();
-  // The tool row's "no result" service and the result panel's Close, both putting the
-  // shown result down, and the assist page's edits counted as the project's
-  // (MainWindowProjectLifeResult.cpp).
-  void WireProjectLife();
-  // The one Assist page, made on the first reach; Describe a Part (...ProjectLifeAssist.cpp).
-  AssistPage* TheAssistPage() const;
-  void EnsureAssistPage();
-  void DescribeAPart();
-  // Notes the item's solid as what is open when it is on disk, else nothing.
-  void NoteItemSolidOpen(const ProjectItem& item);
-  void NoteWatched();
-  void OpenShownPartOnKernel();
-  void OpenShownPartOnKernelSoon();
-  // The cleaned project file whose part was opened on the part session: once each.
-  QString kernelOpenedFor;
-  // ---- end projectlife ----
-
-  // ---- session family: opening, keeping and closing the part session
-  //      (MainWindowSession.cpp) ----
-  // How CloseDoor disposes of a session: by the event loop, or at once (only the
-  // window's destructor).
-  enum class DoorDelete { Later = 0, Now = 1 };
-  // A new document tab and a new part session for a part called name in folder; the
-  // front document's session is parked with its tab. False when the tab was refused.
-  bool StartPartSessionIn(const QString& folder, const QString& name);
-  void StopPartSession();
-  // Closes the session in door and nulls door; its handlers are cut first.
-  void CloseDoor(QPointer<EngineSession>& door, DoorDelete how);
-  bool KillKernel(QString& why);
-  // A part session for a file in its folder, the part named name or after the file.
-  bool BeginHandSession(const QFileInfo& file, const QString& name);
-  void OpenEmptySession(const QString& folder, const QString& name);
-  bool SessionForNewBody(QString& why);
-  QString NextPartName() const;
-  // Makes the folder of a new untitled project; an empty path and why when it cannot.
-  QString NewUntitledProject(QString& why) const;
-  // The part of whichever document holds session s: the one in front, else the last
-  // parked one; null when none.
-  PartOnSession* PartHeldBy(const EngineSession* s);
-  // Opens a part file (a spec or a STEP file) as the part in hand on a new session.
-  void HandmakePart(const QString& path);
-  // Opens the project sketch of that base name as a part that pads it by heightMm.
-  void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm);
-  // Opens the part in hand again on a new session: its spec, its padded sketch or its file.
-  void RestartKernel();
-  // ---- end session ----
 
   // ---- handchain family: the part session's requests and answers, and the geometry
   //      row (MainWindowHandChain.cpp, MainWindowSessionRow.cpp) ----
@@ -836,16 +754,6 @@ class MainWindow : public QMainWindow {
   QPointer<QAction> restartAction;
   QPointer<QAction> exportStepAction;
   // ---- end handchain ----
-
-  // ---- opennow family: what is open and the commands that follow it
-  //      (MainWindowOpenNow.cpp) ----
-  // Notes path as what is open; whyNone is the reason shown while it is empty.
-  void NoteWhatIsOpen(const QString& path, const QString& whyNone);
-  // Why the drawing sheet cannot be made; empty when it can.
-  QString WhyNoDrawingSheet() const;
-  // Notes a STEP file the person chose as what is open; false with why otherwise.
-  bool SelectSolid(const QString& path, QString& why);
-  // ---- end opennow ----
 
   // ---- export family: the part in hand written as files (MainWindowExport.cpp) ----
   // Sets what to the title every refusal of the export is said under; false, said, when
@@ -954,10 +862,6 @@ class MainWindow : public QMainWindow {
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
-  void ShowPartInPanels(const QString& name);
-  bool OpenPart(const QString& path, QString& reason);
-  bool OpenProjectFile(const QString& path, QString& reason);
-  bool EditSpecFile(const QString& path, const QString& why, QString& reason);
   // A placement drawn in the viewport, placed clear of the other parts as a body.
   void TookPlaceFinished(const Placement& placed);
   // The Properties follow a selection that turns them to or from a feature.
@@ -965,7 +869,6 @@ class MainWindow : public QMainWindow {
   bool PlaceBody(const QJsonObject& node, QString& reason);
   void SayWherePlaced(const QJsonObject& node);
   void ShowHandDetails();
-  void LoadProject(const QString& path);
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
@@ -1459,8 +1362,6 @@ class MainWindow : public QMainWindow {
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
   // ---- end mediapage ----
-  // Whether no engine run, part or sketch session or parked document waits on the engine.
-  bool EngineIdle() const;
 
   // Leaves the nearest mode and names what it left ("Drag", "Move", "Sketch field",
   // "Sketch", "Place", "Measure", "Region", "Rotate", "Scale", "Layout", "Selection");

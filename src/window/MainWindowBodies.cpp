@@ -14,6 +14,7 @@
 #include "sketch/Sketch.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartSessionFamily.h"
 #include "window/PropertyLabels.h"
 #include "window/SelectionModel.h"
 #include "window/TasksFamily.h"
@@ -93,7 +94,7 @@ void MainWindow::WireBodyServices() {
 }
 
 bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
-  if (!SessionForNewBody(reason)) return false;
+  if (!partSession().SessionForNewBody(reason)) return false;
   const QString kind = node.value(QLatin1String("kind")).toString();
   // Kinds are matched as written here: the routes that make nodes write them in lower case.
   if (NumbersKinds().contains(kind) || SketchKinds().contains(kind)) {
@@ -129,7 +130,7 @@ bool MainWindow::ArmBodyPlacement(const QString& kind, QString& reason) {
     if (reason.isEmpty()) reason = WhyNoSuchKind(kind);
     return false;
   }
-  if (!SessionForNewBody(reason)) return false;
+  if (!partSession().SessionForNewBody(reason)) return false;
   viewport->ArmPlacement(kind, viewport->GridStepMm());
   SayEngine(
       QStringLiteral("placing a %1: click for %2 where the pointer is, on the ground or on a face, or drag "
@@ -197,7 +198,7 @@ QJsonObject MainWindow::BodyDialogOpensOn(const QString& kind, QString& reason) 
     return QJsonObject();
   }
   // The session comes before the kind: a project without a part starts an empty one.
-  if (!SessionForNewBody(reason)) return QJsonObject();
+  if (!partSession().SessionForNewBody(reason)) return QJsonObject();
   const QString lower = kind.toLower();
   if (NumbersKinds().contains(lower)) return NodeForNumbers(lower, viewport->GridStepMm());
   reason = WhyNumbersCannot(kind);
@@ -358,7 +359,7 @@ bool MainWindow::DropBodyOn(const QString& name, QString& reason) {
 }
 
 bool MainWindow::AddAnyBody(QString& reason) {
-  if (!SessionForNewBody(reason)) return false;
+  if (!partSession().SessionForNewBody(reason)) return false;
   QPointer<MainWindow> window(this);
   if (!tasks().KindsReadFor(reason, [window] {
         if (!window) return;

@@ -4,6 +4,11 @@
 #include "window/MainWindowContext.h"
 #include "window/MenuBook.h"
 // ---- includes: projectlife ----
+#include "window/GuideFamily.h"
+#include "window/CamFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
 // ---- end includes: docks ----
@@ -184,13 +189,14 @@ bool MainWindowContext::OpenDimensionBox(const QString& kind, QString& why) { re
 bool MainWindowContext::OpenFigureBox(int index, QString& reason) { return window.OpenFigureBox(index, reason); }
 void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
 void MainWindowContext::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
-  window.OpenPaddedSketchOnKernel(sketch, heightMm);
+  window.partSession().OpenPaddedSketchOnKernel(sketch, heightMm);
 }
 QString MainWindowContext::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 int MainWindowContext::PickedVertex() const { return window.pickedVertex; }
 void MainWindowContext::ShowHandInPanels() { window.ShowHandInPanels(); }
 void MainWindowContext::CloseDoor(QPointer<EngineSession>& door, bool now) {
-  window.CloseDoor(door, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+  window.partSession().CloseDoor(
+      door, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);
 }
 void MainWindowContext::LengthFromText(const QString& text,
                                        std::function<void(bool ok, double mm, const QString& sentence)> then) {
@@ -209,7 +215,8 @@ DocumentsFamily& MainWindowContext::docs() { return window.docs(); }
 void MainWindowContext::ParkWindowInto(OpenDocument& record) { window.ParkWindowInto(record); }
 void MainWindowContext::PutBackFrom(OpenDocument& record) { window.PutBackFrom(record); }
 void MainWindowContext::CloseSessionOf(OpenDocument& record, bool now) {
-  window.CloseDoor(record.sessionChild, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+  window.partSession().CloseDoor(
+      record.sessionChild, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);
 }
 void MainWindowContext::ShowHomePage() { window.ShowHomePage(); }
 void MainWindowContext::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
@@ -377,8 +384,8 @@ void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(
 bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
 bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
 void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
-bool MainWindowContext::SaveProject(QString& why) { return window.SaveProject(why); }
-void MainWindowContext::LoadProject(const QString& folder) { window.LoadProject(folder); }
+bool MainWindowContext::SaveProject(QString& why) { return window.projectLife().SaveProject(why); }
+void MainWindowContext::LoadProject(const QString& folder) { window.projectLife().LoadProject(folder); }
 std::function<bool()> MainWindowContext::WhenProjectLoaded(QObject* receiver, std::function<void()> then) {
   auto once = std::make_shared<QMetaObject::Connection>();
   *once = QObject::connect(&window, &MainWindow::ProjectLoaded, receiver, [once, then = std::move(then)] {
@@ -391,14 +398,14 @@ void MainWindowContext::BuildPart(const QString& specPath) { window.runs().Build
 int MainWindowContext::BuildsAnswered() const { return window.runs().buildsAnswered; }
 void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.runs().Assemble(specPath, rig); }
 bool MainWindowContext::AssemblyRunning() const { return window.runs().assemblyRun.Alive(); }
-void MainWindowContext::OpenShownPartOnKernelSoon() { window.OpenShownPartOnKernelSoon(); }
+void MainWindowContext::OpenShownPartOnKernelSoon() { window.projectLife().OpenShownPartOnKernelSoon(); }
 bool MainWindowContext::OpenRecordFileByKind(const QString& path, QString& why) {
   return window.openers().OpenRecordFileByKind(path, why);
 }
 void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
 void MainWindowContext::PutTheResultAway(const QString& reason) {
   QString why;
-  window.PutTheResultDown(why);
+  window.projectLife().PutTheResultDown(why);
   window.study().ForgetTheResult(reason);
   if (window.viewport) window.viewport->HideField();
   if (window.resultDock) window.resultDock->hide();
@@ -407,7 +414,7 @@ void MainWindowContext::PutTheResultAway(const QString& reason) {
 void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
   window.OpenSettingsWindow(section, find);
 }
-AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
+AssistPage* MainWindowContext::TheAssistPage() const { return window.projectLife().TheAssistPage(); }
 void MainWindowContext::PinAssist(bool pinned) { window.assistSide().PinAssist(pinned); }
 bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
 bool MainWindowContext::OnHomePage() const { return window.OnHomePage(); }
@@ -425,9 +432,9 @@ QString MainWindowContext::TaskTitle() const {
 }
 QLabel* MainWindowContext::NextStepHint() const { return window.nextStepHint; }
 bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
-QString MainWindowContext::NextPartName() const { return window.NextPartName(); }
+QString MainWindowContext::NextPartName() const { return window.partSession().NextPartName(); }
 void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
-  window.OpenEmptySession(folder, name);
+  window.partSession().OpenEmptySession(folder, name);
 }
 QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.readouts().MenuNamed(title); }
 QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
@@ -504,12 +511,12 @@ QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePart
 QString MainWindowContext::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
-bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }
+bool MainWindowContext::EngineIdle() const { return window.partSession().EngineIdle(); }
 void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
 bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.PageShowing(page); }
 void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
 bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
-  return window.EditSpecFile(path, why, reason);
+  return window.openNow().EditSpecFile(path, why, reason);
 }
 QString MainWindowContext::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
   if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
@@ -544,7 +551,7 @@ void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QStri
   window.ShowBuildInPanels(record, mesh, spec);
 }
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
-  window.NoteWhatIsOpen(path, whyNone);
+  window.openNow().NoteWhatIsOpen(path, whyNone);
 }
 void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.openers().OpenThermalRecordFile(path); }
 void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.openers().OpenStudyRecordFile(path); }
@@ -563,7 +570,7 @@ void MainWindowContext::NoteProjectChrome() {
 }
 QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
 void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
-void MainWindowContext::NoteWatched() { window.NoteWatched(); }
+void MainWindowContext::NoteWatched() { window.projectLife().NoteWatched(); }
 // ---- end project ----
 // ---- bodies answers ----
 TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
@@ -582,24 +589,58 @@ const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& spe
 WindowEvents& MainWindowContext::Events() { return *this; }
 
 // ---- projectlife ----
+bool MainWindowContext::RemembersLast() const { return window.remembersLast; }
+QString MainWindowContext::ShellSays() const { return window.ShellSays(); }
+void MainWindowContext::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
+void MainWindowContext::ForgetUserSteps() { window.steps().ForgetUserSteps(); }
+void MainWindowContext::ReadProjectFolders(const std::function<void()>& then) {
+  window.runs().ReadProjectFolders(then);
+}
+bool MainWindowContext::HandUnwritten() const { return window.HandUnwritten(); }
+QString MainWindowContext::HandSpecFile() const { return window.runs().HandSpecFile(); }
+void MainWindowContext::HandmakePart(const QString& path) { window.partSession().HandmakePart(path); }
+void MainWindowContext::NoteHandStatus() { window.NoteHandStatus(); }
+QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
+void MainWindowContext::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
+  window.ShowProjectInPanels(notes, append);
+}
+void MainWindowContext::ShowPartInPanels(const QString& name) { window.openNow().ShowPartInPanels(name); }
+void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
+  window.ShowSectionInPanels(record, folder);
+}
+void MainWindowContext::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
+  window.ShowPatternInPanels(record, folder);
+}
+bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
+  return ::ShowCamJob(window, record, why);
+}
+void MainWindowContext::ShowFirstRunPage(bool show) { window.ShowFirstRunPage(show); }
+bool MainWindowContext::StudySheetShowing() const { return window.StudySheetShowing(); }
+bool MainWindowContext::ThermalSheetShowing() const { return window.ThermalSheetShowing(); }
+QDockWidget* MainWindowContext::ResultDock() const { return window.resultDock; }
+LayersFamily& MainWindowContext::layers() { return window.layers(); }
+GuideFamily& MainWindowContext::guide() { return window.guide(); }
+QString& MainWindowContext::LastMessage() { return window.lastMessage; }
+QPointer<EngineSession>& MainWindowContext::PartSessionDoor() { return window.session; }
+void MainWindowContext::AskPartLoadStep(const QString& file) { window.AskPartLoadStep(file); }
+void MainWindowContext::FrameOnNextPreview() { window.frameOnPreview = true; }
+void MainWindowContext::NoteKernelRow() { window.NoteKernelRow(); }
+QTreeWidget* MainWindowContext::Outliner() const { return window.outliner; }
+void MainWindowContext::SetOpenPath(const QString& path, const QString& whyNone) {
+  window.openPath = path;
+  window.openPathWhy = whyNone;
+}
+QAction* MainWindowContext::Command(const QString& id) const { return window.Command(id); }
+CamFamily& MainWindowContext::cam() { return window.cam(); }
 // ---- end projectlife ----
 // ---- docks ----
 // ---- end docks ----
 // ---- measure ----
-QString& MainWindowContext::LastMessage() {
-  return window.lastMessage;
-}
 void MainWindowContext::SetPickedVertex(int vertex) {
   window.pickedVertex = vertex;
 }
 void MainWindowContext::ShowHandDetails() {
   window.ShowHandDetails();
-}
-void MainWindowContext::NoteKernelRow() {
-  window.NoteKernelRow();
-}
-QTreeWidget* MainWindowContext::Outliner() const {
-  return window.outliner;
 }
 SelectionFamily& MainWindowContext::selection() {
   return window.selection();
@@ -675,7 +716,6 @@ MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
 // ---- pages ----
 // ---- end pages ----
 // ---- voice ----
-QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
 QStringList MainWindowContext::PropertiesSaid() const { return window.PropertiesSaid(); }
 QDockWidget* MainWindowContext::OutlinerDock() const { return window.outlinerDock; }
 QDockWidget* MainWindowContext::ContentDock() const { return window.contentDock; }
@@ -688,7 +728,6 @@ QList<QLabel*> MainWindowContext::StatusBarItems() const {
 }
 void MainWindowContext::PlaceViewButtons() { window.PlaceViewButtons(); }
 void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
-QAction* MainWindowContext::Command(const QString& id) const { return window.Command(id); }
 QList<QAction*> MainWindowContext::DisplayRows() const { return window.displayRows; }
 QAction* MainWindowContext::StandardPartAction() const { return window.standardPartAction; }
 QAction* MainWindowContext::SensitivityAction() const { return window.sensitivityAction; }
@@ -697,8 +736,6 @@ void MainWindowContext::NoteToolHub() { window.toolHub().NoteToolHub(); }
 void MainWindowContext::NoteToolRowReaders() { window.menus().NoteToolRowReaders(); }
 void MainWindowContext::BuildScanPanel() { window.scan().BuildScanPanel(); }
 void MainWindowContext::BuildScanToolRow() { window.scan().BuildScanToolRow(); }
-bool MainWindowContext::StudySheetShowing() const { return window.StudySheetShowing(); }
-bool MainWindowContext::ThermalSheetShowing() const { return window.ThermalSheetShowing(); }
 QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.WhyNoSolve(thermal); }
 QWidget* MainWindowContext::MediaPanelForRow() {
   return window.PanelNamed(QStringLiteral("MediaPanel"), window.mediaPanel);

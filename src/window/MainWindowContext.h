@@ -4,6 +4,9 @@
 
 #include "window/WindowContext.h"
 // ---- includes: projectlife ----
+#include "window/OpenNowContext.h"
+#include "window/PartSessionContext.h"
+#include "window/ProjectLifeContext.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
 // ---- end includes: docks ----
@@ -33,6 +36,9 @@ class TasksFamily;
 
 class MainWindowContext final : public WindowContext
     // ---- bases: projectlife ----
+    , public ProjectLifeContext
+    , public PartSessionContext
+    , public OpenNowContext
     // ---- end bases: projectlife ----
     // ---- bases: docks ----
     // ---- end bases: docks ----
@@ -311,15 +317,42 @@ class MainWindowContext final : public WindowContext
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
   // ---- end bodies answers ----
   // ---- projectlife ----
+  bool RemembersLast() const override;
+  QString ShellSays() const override;
+  void SetProjectRoot(const QString& folder) override;
+  void ForgetUserSteps() override;
+  void ReadProjectFolders(const std::function<void()>& then) override;
+  bool HandUnwritten() const override;
+  QString HandSpecFile() const override;
+  void HandmakePart(const QString& path) override;
+  void NoteHandStatus() override;
+  QTreeWidget* PropertiesTree() const override;
+  void ShowProjectInPanels(const QList<StaleNote>& notes, bool append) override;
+  void ShowPartInPanels(const QString& name) override;
+  void ShowSectionInPanels(const QJsonObject& record, const QString& folder) override;
+  void ShowPatternInPanels(const QJsonObject& record, const QString& folder) override;
+  bool ShowCamJob(const QString& record, QString& why) override;
+  void ShowFirstRunPage(bool show) override;
+  bool StudySheetShowing() const override;
+  bool ThermalSheetShowing() const override;
+  QDockWidget* ResultDock() const override;
+  LayersFamily& layers() override;
+  GuideFamily& guide() override;
+  QString& LastMessage() override;
+  QPointer<EngineSession>& PartSessionDoor() override;
+  void AskPartLoadStep(const QString& file) override;
+  void FrameOnNextPreview() override;
+  void NoteKernelRow() override;
+  QTreeWidget* Outliner() const override;
+  void SetOpenPath(const QString& path, const QString& whyNone) override;
+  QAction* Command(const QString& id) const override;
+  CamFamily& cam() override;
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
   // ---- measure ----
-  QString& LastMessage() override;
   void SetPickedVertex(int vertex) override;
   void ShowHandDetails() override;
-  void NoteKernelRow() override;
-  QTreeWidget* Outliner() const override;
   SelectionFamily& selection() override;
   MeasureFamily& measure() override;
   void RefreshEditMenu() override;
@@ -371,7 +404,6 @@ class MainWindowContext final : public WindowContext
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
-  QTreeWidget* PropertiesTree() const override;
   QStringList PropertiesSaid() const override;
   QDockWidget* OutlinerDock() const override;
   QDockWidget* ContentDock() const override;
@@ -382,7 +414,6 @@ class MainWindowContext final : public WindowContext
   QList<QLabel*> StatusBarItems() const override;
   void PlaceViewButtons() override;
   void KeepNavCube(NavCube* cube) override;
-  QAction* Command(const QString& id) const override;
   QList<QAction*> DisplayRows() const override;
   QAction* StandardPartAction() const override;
   QAction* SensitivityAction() const override;
@@ -391,8 +422,6 @@ class MainWindowContext final : public WindowContext
   void NoteToolRowReaders() override;
   void BuildScanPanel() override;
   void BuildScanToolRow() override;
-  bool StudySheetShowing() const override;
-  bool ThermalSheetShowing() const override;
   QString WhyNoSolve(bool thermal) const override;
   QWidget* MediaPanelForRow() override;
   QString WhySketchCannotMake(const QString& kind) const override;

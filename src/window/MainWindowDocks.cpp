@@ -4,7 +4,9 @@
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
@@ -184,15 +186,17 @@ void MainWindow::BuildDocks() {
   connect(browser, &ContentBrowser::OpenRequested, this, [this](const QString& path) {
     QString reason;
     // Blocking only while someone is at the window: an unattended run logs it.
-    if (!OpenPart(path, reason)) Feedback::For(this)->Block(this, QStringLiteral("Kesk"), reason, QString(), QString());
+    if (!projectLife().OpenPart(path, reason))
+      Feedback::For(this)->Block(this, QStringLiteral("Kesk"), reason, QString(), QString());
   });
   connect(browser, &ContentBrowser::ProjectRequested, this, [this](const QString& path) {
     QString reason;
-    if (!OpenProjectFile(path, reason)) SayRefused(QStringLiteral("Opening the project file"), reason);
+    if (!projectLife().OpenProjectFile(path, reason))
+      SayRefused(QStringLiteral("Opening the project file"), reason);
   });
   connect(browser, &ContentBrowser::EditRequested, this, [this](const QString& path) {
     QString reason;
-    if (!EditSpecFile(path, QStringLiteral("double clicked in the Content browser"), reason)) {
+    if (!openNow().EditSpecFile(path, QStringLiteral("double clicked in the Content browser"), reason)) {
       SayRefused(QStringLiteral("Opening the file in the editor"), reason);
     }
   });
@@ -248,7 +252,7 @@ void MainWindow::BuildDocks() {
   // Each study panel studies what is open from the moment it can be seen.
   for (QDockWidget* dock : {studyDock, thermalDock}) {
     connect(dock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
-      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
+      if (shown) openNow().NoteWhatIsOpen(openPath, openPathWhy);
     });
   }
   // A face picked is the stress panel's pick once it is there; made later, it takes the

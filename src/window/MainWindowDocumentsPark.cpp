@@ -10,6 +10,7 @@
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
@@ -152,7 +153,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   lastMessage = record.engineSaid;
 
   // 6 - 7. Home, the viewport page and the first-run page are never brought back so.
-  NoteWhatIsOpen(record.whatIsOpen, QString());
+  openNow().NoteWhatIsOpen(record.whatIsOpen, QString());
   ShowStartPage(false);
   ShowSectionSheet(false);
   PutAwayIdleSketchTab();
@@ -204,7 +205,7 @@ void MainWindow::ShowHomePage() {
     ShowStartPage(true);
   else
     ShowFirstRunPage(true);
-  NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+  openNow().NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
   NoteKernelRow();
   toolRows().NoteToolRow();
   NoteSubjectNow();

@@ -5,6 +5,7 @@
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -99,7 +100,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
   // Unchanged since the last export: the same spec text and the same file on disk.
   if (!exportedStep.isEmpty() && specText == exportedSpec && QFileInfo(exportedStep).isFile() &&
       StepStamp(exportedStep) == exportedStamp) {
-    if (openPath != exportedStep) NoteWhatIsOpen(exportedStep, QString());
+    if (openPath != exportedStep) openNow().NoteWhatIsOpen(exportedStep, QString());
     lastMessage = QStringLiteral("%1 is already this part, unchanged since it was exported, so it was not written again")
                       .arg(QFileInfo(exportedStep).fileName());
     ShowOnInfoLine(lastMessage);
@@ -164,7 +165,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
 
         w->exportedStep = step;
         w->exportedStamp = StepStamp(step);
-        w->NoteWhatIsOpen(step, QString());
+        w->openNow().NoteWhatIsOpen(step, QString());
 
         QString why;
         QString outcome;

@@ -3,6 +3,8 @@
 #include "window/RunsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/TasksFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SketchFamily.h"
@@ -193,12 +195,12 @@ void MainWindow::BuildPartMenu() {
         const QString path = menuAsk.open ? menuAsk.open(QStringLiteral("Open for Editing"), projectRoot, filter)
                                           : QFileDialog::getOpenFileName(this, QStringLiteral("Open for Editing"),
                                                                          projectRoot, filter);
-        if (!path.isEmpty()) HandmakePart(path);
+        if (!path.isEmpty()) partSession().HandmakePart(path);
       });
   previewAction = PartEntry(editing, this, QStringLiteral("Preview"), QStringLiteral("part.preview"),
                             [this] { PreviewAgain(); });
   restartAction = PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
-                                  QStringLiteral("part.restart-kernel"), [this] { RestartKernel(); });
+                            QStringLiteral("part.restart-kernel"), [this] { partSession().RestartKernel(); });
   menu->addSeparator();
   static const QList<QPair<QString, QString>> kGaps{
       {QStringLiteral("Datum Plane"), QStringLiteral("Not available: sketch on XY, XZ, YZ or a picked flat face instead.")},
@@ -213,11 +215,11 @@ void MainWindow::BuildPartMenu() {
     menus().MenuGap(menu, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)), reason);
 
   // Before the refresh that BuildMenus connects: what is open first, then the why-nots.
-  connect(menu, &QMenu::aboutToShow, this, [this] { NoteWhatIsOpen(openPath, openPathWhy); });
+  connect(menu, &QMenu::aboutToShow, this, [this] { openNow().NoteWhatIsOpen(openPath, openPathWhy); });
 }
 
 bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
-  if (!SessionForNewBody(why)) return false;
+  if (!partSession().SessionForNewBody(why)) return false;
   const QPointer<MainWindow> window(this);
   if (!tasks().KindsReadFor(why, [window, kind] {
         if (!window) return;

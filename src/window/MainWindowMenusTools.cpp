@@ -3,6 +3,7 @@
 #include "window/MainWindow.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
+#include "window/OpenNowFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/MacrosFamily.h"
 #include "window/OffersFamily.h"
@@ -74,5 +75,5 @@ void MainWindow::BuildToolsMenu() {
           &QAction::triggered, this, [this] { ShowInstallWindow(this); });
   // The entries that follow what is open start in the state of the window now.
   NoteKernelRow();
-  NoteWhatIsOpen(openPath, openPathWhy);
+  openNow().NoteWhatIsOpen(openPath, openPathWhy);
 }

@@ -9,6 +9,7 @@
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
 #include "sheets/RelationsSheet.h"
+#include "window/OpenNowFamily.h"
 #include "window/PartSession.h"
 #include "window/SelectionModel.h"
 
@@ -55,7 +56,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
   QString field;
   const QString file = SpecPathForSelection(reason, field);
   if (file.isEmpty()) return false;
-  const bool opened = EditSpecFile(file, field, reason);
+  const bool opened = openNow().EditSpecFile(file, field, reason);
   if (opened && specEditor) specEditor->Find(QStringLiteral("\"kind\": \"%1\"").arg(kind.toLower()));
   return opened;
 }

@@ -9,7 +9,10 @@
 #include "window/StepsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
 
@@ -96,7 +99,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.exportedStep = step;
   w.exportedSpec = commit.bytes;
   w.exportedStamp = StepStamp(step);
-  w.NoteWhatIsOpen(step, QString());
+  w.openNow().NoteWhatIsOpen(step, QString());
   // The built revision is the part's save: its tab counts as saved at this point of
   // the part's history.
   w.NoteSavedNow();
@@ -105,7 +108,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   // The project acts this records belong to the edit that was built, however long the
   // build took.
   w.steps().handBuildAnswering = true;
-  if (!w.openingProjectItems)
+  if (!w.projectLife().openingProjectItems)
     w.project().RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
                        QStringLiteral("wrote %1, %2 and %3 from the tree's edit to %4")
@@ -344,7 +347,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                  if (!window) return;
                  MainWindow* w = window;
                  // The flag belongs to the part of whichever document holds the session.
-                 PartOnSession* held = w->PartHeldBy(asked);
+                 PartOnSession* held = w->partSession().PartHeldBy(asked);
                  if (held) held->committing = false;
                  w->project().NoteProjectState();
                  // A session no longer in front builds a part the window does not show.

@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/ToolRowsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "viewport/ViewportWidget.h"
@@ -95,7 +96,7 @@ bool MainWindow::EditSpecOfSelection(QString& why) {
   QString named;
   const QString path = SpecPathForSelection(why, named);
   if (path.isEmpty()) return false;
-  return EditSpecFile(path, named, why);
+  return openNow().EditSpecFile(path, named, why);
 }
 
 void MainWindow::NoteWhatCanBeEdited() {

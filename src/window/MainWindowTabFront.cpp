@@ -17,6 +17,7 @@
 #include "window/MainWindow.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/ScanFamily.h"
@@ -110,7 +111,7 @@ bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
   }
   QString unseen;
   if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.toolRows().NoteToolRow();
-  w.NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
+  w.openNow().NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
   if (!w.cam().OpenCamProgram(record)) {
     CamWorkspace* workspace = w.cam().EnsureCamWorkspace();
     why = workspace ? workspace->StatusSaid() : QStringLiteral("this window has no CAM workspace");

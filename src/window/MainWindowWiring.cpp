@@ -3,6 +3,7 @@
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
@@ -211,7 +212,7 @@ void MainWindow::TookPlaceFinished(const Placement& placed) {
 void MainWindow::TookPartMoved() {
   if (!viewport || viewport->SelectedPart() < 0) return;
   const QString name = viewport->PartName();
-  if (!name.isEmpty()) ShowPartInPanels(name);
+  if (!name.isEmpty()) openNow().ShowPartInPanels(name);
 }
 
 void MainWindow::PlaceViewButtons() {

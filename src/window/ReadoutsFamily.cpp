@@ -3,6 +3,7 @@
 #include "window/ReadoutsFamily.h"
 
 #include "window/ReadoutsContext.h"
+#include "window/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"

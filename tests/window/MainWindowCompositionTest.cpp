@@ -10,6 +10,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/ReadoutsFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -99,7 +100,7 @@ class MainWindowCompositionTest : public QObject {
   // workspace takes it away again.
   void AssistPageFollowsItsWorkspace() {
     MainWindow window;
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QVERIFY(page && window.workspaces);
     window.workspaces->SwitchTo(QStringLiteral("Model"));
     emit page->PageWanted();
@@ -155,7 +156,7 @@ class MainWindowCompositionTest : public QObject {
     MainWindow window;
     QString why;
     QVERIFY2(window.readouts().ListenForModels(path, why), qPrintable(why));
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QVERIFY(page);
     auto* line = page->findChild<QLabel*>("AssistConnected");
     QVERIFY(line);

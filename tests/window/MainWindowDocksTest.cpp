@@ -14,6 +14,7 @@
 #include "window/MeasureFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/PlanFamily.h"
 #include "window/SketchFamily.h"
 #include "window/SamplesFamily.h"
@@ -523,7 +524,7 @@ class MainWindowDocksTest : public QObject {
     model->Replace({SelectionRef::TreeItem(QStringLiteral("solid"))});
     QCOMPARE(w.detailsShowFeature, false);  // no part session
 
-    QVERIFY(w.StartPartSessionIn(folder.path(), QStringLiteral("bracket")));
+    QVERIFY(w.partSession().StartPartSessionIn(folder.path(), QStringLiteral("bracket")));
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.session->ready.isEmpty(), 30000);
     w.partSpec = QJsonObject{{"solid", box}};
     model->Clear();

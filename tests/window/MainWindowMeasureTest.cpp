@@ -8,6 +8,7 @@
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/PartSessionFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -76,7 +77,7 @@ bool OpenMeasureBox(MainWindow& window, const QTemporaryDir& folder) {
                  .toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive && !window.subshapes.isEmpty();
 }
 
@@ -196,12 +197,12 @@ class MainWindowMeasureTest : public QObject {
   void PicksAreNotKeptWhenThePartIsParked() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "plate"));
     window.subshapes = MeasureEdges();
     window.measure().TookEdgePickHeld(1, false, "", Qt::NoModifier);
     window.measure().unnamedEdgeKind = "crease";
     window.pickedVertex = 4;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "other"));
     QCOMPARE(window.selection().pickedEdge, -1);
     QVERIFY(window.selection().pickedEdges.isEmpty());
     QVERIFY(window.measure().unnamedEdgeKind.isEmpty());
@@ -279,7 +280,7 @@ class MainWindowMeasureTest : public QObject {
     QTemporaryDir folder;
     MeasureEnv reversed("KESK_STANDIN_REVERSE", "2");
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "plate"));
     QList<PartSubshape> faces;
     int back = 0;
     const QJsonObject spec{{"name", "plate"},

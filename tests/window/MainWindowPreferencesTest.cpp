@@ -8,6 +8,7 @@
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -425,7 +426,7 @@ class MainWindowPreferencesTest : public QObject {
     window.PreferencesGroupChanged("units");
     QCOMPARE(window.docs().documents.size(), 1);
     QCOMPARE(window.docs().DocumentInFront()->path, QStringLiteral("/w/study.json"));
-    QVERIFY(!window.reopening);
+    QVERIFY(!window.projectLife().reopening);
   }
 };
 

@@ -10,6 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ToolRowsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
@@ -130,7 +131,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     w.NobodyIsHere();
     w.show();
     w.extrudePreviewWaitMs = 1;
-    w.OpenEmptySession(folder.path(), "Plate");
+    w.partSession().OpenEmptySession(folder.path(), "Plate");
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));

@@ -10,6 +10,7 @@
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QAction>
@@ -347,7 +348,7 @@ class MainWindowToolRowNoteTest : public QObject {
     file.close();
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(path);
+    window.partSession().HandmakePart(path);
     QVERIFY(loaded.wait(20000));
     window.partInHand.nodeAddress = QStringLiteral("solid.b");
     window.toolRows().NoteToolRow();
