@@ -67,7 +67,7 @@ class MainWindowContext final : public WindowContext
   void SayEngine(const QString& text, bool warning) override;
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;
-  void RefreshStatus();
+  void RefreshStatus() override;
 
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;
