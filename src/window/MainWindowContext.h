@@ -28,6 +28,10 @@
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
+// ---- includes: handchain ----
+// ---- end includes: handchain ----
+// ---- includes: panels ----
+// ---- end includes: panels ----
 
 class ColoursFamily;
 class DocumentsFamily;
@@ -58,6 +62,10 @@ class MainWindowContext final : public WindowContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
     // ---- end bases: menus ----
+    // ---- bases: handchain ----
+    // ---- end bases: handchain ----
+    // ---- bases: panels ----
+    // ---- end bases: panels ----
 {
  public:
   explicit MainWindowContext(MainWindow& window);
@@ -434,6 +442,10 @@ class MainWindowContext final : public WindowContext
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
+  // ---- handchain ----
+  // ---- end handchain ----
+  // ---- panels ----
+  // ---- end panels ----
   // The window's own signals, passed on.
   WindowEvents& Events() override;
 
