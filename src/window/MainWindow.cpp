@@ -5,6 +5,8 @@
 // ---- includes: projectlife ----
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksFamily.h"
+#include "window/PanelHelpFamily.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
 // ---- end includes: measure ----
@@ -138,6 +140,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- projectlife ----
   // ---- end projectlife ----
   // ---- docks ----
+  docksFamily = std::make_unique<DocksFamily>(*context);
+  panelHelpFamily = std::make_unique<PanelHelpFamily>(*context);
   // ---- end docks ----
   // ---- measure ----
   // ---- end measure ----

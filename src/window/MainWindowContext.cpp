@@ -6,6 +6,11 @@
 // ---- includes: projectlife ----
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksFamily.h"
+#include "window/GuideFamily.h"
+#include "window/MediaStripFamily.h"
+#include "window/PanelHelpFamily.h"
+#include "window/SamplesFamily.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
 // ---- end includes: measure ----
@@ -347,7 +352,7 @@ StudyFamily& MainWindowContext::study() { return window.study(); }
 
 FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
 void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
-bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
+bool MainWindowContext::HelpForHoveredCommand() { return window.panelHelp().HelpForHoveredCommand(); }
 bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
 void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
 bool MainWindowContext::SaveProject(QString& why) { return window.SaveProject(why); }
@@ -403,7 +408,7 @@ void MainWindowContext::OpenEmptySession(const QString& folder, const QString& n
   window.OpenEmptySession(folder, name);
 }
 QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
-QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
+QString MainWindowContext::EscapeNearest() { return window.panelHelp().EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
 SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); }
@@ -471,7 +476,7 @@ int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, co
 void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
 QString MainWindowContext::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
-void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
+void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.docks().TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
 bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }
 void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
@@ -553,6 +558,49 @@ WindowEvents& MainWindowContext::Events() { return *this; }
 // ---- projectlife ----
 // ---- end projectlife ----
 // ---- docks ----
+MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
+void MainWindowContext::SetModelTree(QTreeWidget* tree) { window.outliner = tree; }
+QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
+bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
+bool MainWindowContext::DetailsHeadRunning() const { return window.detailsHeadRunning; }
+void MainWindowContext::NoteDetailsHead() { window.NoteDetailsHead(); }
+bool MainWindowContext::PropertiesShowFeature() const { return window.PropertiesShowFeature(); }
+bool MainWindowContext::DetailsShowFeature() const { return window.detailsShowFeature; }
+void MainWindowContext::ShowHandDetails() { window.ShowHandDetails(); }
+void MainWindowContext::NoteSubject(const QString& text, const QString& source) { window.NoteSubject(text, source); }
+bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
+  return window.SetRoundingRadius(text, reason);
+}
+void MainWindowContext::FitWindowOnce() { window.FitOnce(); }
+QString MainWindowContext::HandPartName() const { return window.partName; }
+void MainWindowContext::SetPickedVertex(int vertex) { window.pickedVertex = vertex; }
+QString& MainWindowContext::LastMessage() { return window.lastMessage; }
+QString& MainWindowContext::ProbeText() { return window.probeText; }
+void MainWindowContext::SayCursorSlot() { window.SayCursorSlot(); }
+double MainWindowContext::ProbeYield() const { return window.probeYieldMPa; }
+void MainWindowContext::ShowPartInPanels(const QString& name) { window.ShowPartInPanels(name); }
+void MainWindowContext::ViewportVerdictArrived(bool canDraw) { window.ViewportVerdictArrived(canDraw); }
+void MainWindowContext::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
+  window.TookEdgePick(edge, nearEdge, kind);
+}
+void MainWindowContext::TookRegionPick(const QRect& rect, const QList<int>& faces) {
+  window.TookRegionPick(rect, faces);
+}
+bool MainWindowContext::TookMeasurePick(const PartSubshape& subshape, bool alt) {
+  return window.TookMeasurePick(subshape, alt);
+}
+bool MainWindowContext::PlaceBody(const QJsonObject& node, QString& reason) { return window.PlaceBody(node, reason); }
+void MainWindowContext::SayWherePlaced(const QJsonObject& node) { window.SayWherePlaced(node); }
+bool MainWindowContext::SketchOpen() const { return window.sketch().SketchOpen(); }
+bool MainWindowContext::ShowManualAt(const QString& chapter, const QString& heading, QString& why) {
+  return window.samples().ShowManualAt(chapter, heading, why);
+}
+bool MainWindowContext::ArmPlacingTool(const QString& tool, QString& why) { return window.placing().ArmTool(tool, why); }
+QShortcut* MainWindowContext::EscapeKey() const { return window.guide().escapeShortcut; }
+bool MainWindowContext::MeasureOn() const { return window.measureOn; }
+void MainWindowContext::ArmMeasure(bool on) { window.ArmMeasure(on); }
+bool MainWindowContext::RegionArmed() const { return window.regionArmed; }
+void MainWindowContext::ArmRegion(bool on) { window.ArmRegion(on); }
 // ---- end docks ----
 // ---- measure ----
 // ---- end measure ----

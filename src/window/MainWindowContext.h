@@ -6,6 +6,8 @@
 // ---- includes: projectlife ----
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksContext.h"
+#include "window/PanelHelpContext.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
 // ---- end includes: measure ----
@@ -26,6 +28,8 @@ class MainWindowContext final : public WindowContext
     // ---- bases: projectlife ----
     // ---- end bases: projectlife ----
     // ---- bases: docks ----
+    , public DocksContext
+    , public PanelHelpContext
     // ---- end bases: docks ----
     // ---- bases: measure ----
     // ---- end bases: measure ----
@@ -300,6 +304,39 @@ class MainWindowContext final : public WindowContext
   // ---- projectlife ----
   // ---- end projectlife ----
   // ---- docks ----
+  MediaStripFamily& strip() override;
+  void SetModelTree(QTreeWidget* tree) override;
+  QTreeWidget* PropertiesTree() const override;
+  bool& FillingDetails() override;
+  bool DetailsHeadRunning() const override;
+  void NoteDetailsHead() override;
+  bool PropertiesShowFeature() const override;
+  bool DetailsShowFeature() const override;
+  void ShowHandDetails() override;
+  void NoteSubject(const QString& text, const QString& source) override;
+  bool SetRoundingRadius(const QString& text, QString& reason) override;
+  void FitWindowOnce() override;
+  QString HandPartName() const override;
+  void SetPickedVertex(int vertex) override;
+  QString& LastMessage() override;
+  QString& ProbeText() override;
+  void SayCursorSlot() override;
+  double ProbeYield() const override;
+  void ShowPartInPanels(const QString& name) override;
+  void ViewportVerdictArrived(bool canDraw) override;
+  void TookEdgePick(int edge, bool nearEdge, const QString& kind) override;
+  void TookRegionPick(const QRect& rect, const QList<int>& faces) override;
+  bool TookMeasurePick(const PartSubshape& subshape, bool alt) override;
+  bool PlaceBody(const QJsonObject& node, QString& reason) override;
+  void SayWherePlaced(const QJsonObject& node) override;
+  bool SketchOpen() const override;
+  bool ShowManualAt(const QString& chapter, const QString& heading, QString& why) override;
+  bool ArmPlacingTool(const QString& tool, QString& why) override;
+  QShortcut* EscapeKey() const override;
+  bool MeasureOn() const override;
+  void ArmMeasure(bool on) override;
+  bool RegionArmed() const override;
+  void ArmRegion(bool on) override;
   // ---- end docks ----
   // ---- measure ----
   // ---- end measure ----

@@ -4,6 +4,7 @@
 // panel or dialog has not joined the window refuses in words under its own title.
 
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 #include "window/RecordDoorsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
@@ -217,9 +218,9 @@ void MainWindow::OpenAssemblyRecordFile(const QString& path) {
 
 void MainWindow::OpenMediaFile(const QString& path) {
   // A window without the media panel has no page of this kind: nothing to open onto.
-  if (!mediaPanel) return;
+  if (!docks().mediaPanel) return;
   QString reason;
-  if (!mediaPanel->OpenFile(path, reason)) {
+  if (!docks().mediaPanel->OpenFile(path, reason)) {
     SayRefused(QStringLiteral("Opening the media file"), reason);
     return;
   }
@@ -234,10 +235,10 @@ void MainWindow::OpenMediaFile(const QString& path) {
 }
 
 void MainWindow::MediaDialog() {
-  if (!mediaPanel) return;
+  if (!docks().mediaPanel) return;
   // Its filter is the media panel's list of the formats the engine reads.
   const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open a media file"), projectRoot,
-                                                      MediaOpenFilter(mediaPanel->formats));
+                                                      MediaOpenFilter(docks().mediaPanel->formats));
   if (!chosen.isEmpty()) OpenMediaFile(chosen);
 }
 

@@ -2,6 +2,7 @@
 // its toggles, views and pick filters, the workspace rows and the sketch row.
 
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 #include "window/MoveFamily.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
@@ -614,7 +615,7 @@ void MainWindow::BuildWorkspacePanels() {
   QWidget* stressPanel = stressWaits ? nullptr : StudyPanelOf(false);
   QWidget* thermalPanel = thermalWaits ? nullptr : StudyPanelOf(true);
   // The media panel is made for its Stop, as the row is made only when first wanted.
-  QWidget* mediaPanel = PanelNamed(QStringLiteral("MediaPanel"), this->mediaPanel);
+  QWidget* mediaPanel = PanelNamed(QStringLiteral("MediaPanel"), docks().mediaPanel);
   auto mirrorPanelButton = [row](const QString& id, const QString& label, QWidget* panel, const QString& child,
                                  const QList<K>& kinds, const QString& space) {
     QAbstractButton* button = ButtonIn(panel, child);
