@@ -81,7 +81,6 @@ struct RigEditWanted;  // rig family
 class JointForm;
 class QLineEdit;
 class BodyNumbers;
-struct Placement;
 struct SheetEdge;  // sheet family
 struct NavPreset;
 class CadCamSheet;
@@ -118,8 +117,6 @@ class QComboBox;
 class EngineSession;
 class History;
 class HandOverlay;
-class MediaPanel;
-class MediaSheet;  // mediapage family
 class ModelHand;
 class MacroRecorder;
 class MacrosFamily;
