@@ -11,6 +11,8 @@
 #include "window/MediaStripFamily.h"
 #include "window/PanelHelpFamily.h"
 #include "window/SamplesFamily.h"
+
+#include <QShortcut>
 // ---- end includes: docks ----
 // ---- includes: measure ----
 // ---- end includes: measure ----
