@@ -11,6 +11,8 @@
 // ---- includes: measure ----
 // ---- end includes: measure ----
 // ---- includes: runs ----
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
 // ---- end includes: answers ----
@@ -146,6 +148,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- measure ----
   // ---- end measure ----
   // ---- runs ----
+  runsFamily = std::make_unique<RunsFamily>(*context);
+  openersFamily = std::make_unique<RecordOpenersFamily>(*context);
   // ---- end runs ----
   // ---- answers ----
   // ---- end answers ----

@@ -86,26 +86,14 @@ struct NavPreset;
 class CadCamSheet;
 class CadDraftSheet;
 class SheetMetalPage;
-class PhysicsSheet;  // physics family
 // drawing: the record pages the openers fill
-class CadBuildPage;
-class CadSectionPage;
-class CadSurfaceSheet;
-class DrawingSheetPage;
-class MeasureSheet;
 // video
 class ViewportVideo;  // resultvideo family
 class MediaStrip;
-class VideoCutSheet;
-class VideoStillSheet;
-class PartBuildSheet;
-class StandardPartChooser;
 struct SpecPartBounds;
-class SensitivityPage;
 class DocumentSheet;
 class ImportSheet;
 class RelationsSheet;  // nodes family
-class SweepSheet;  // sweep family
 class RenderFamily;
 class MaterialsSheet;
 class SourceView;
@@ -168,8 +156,6 @@ class OutlinerPanel;
 class DocumentsFamily;
 struct OpenDocument;
 class RecordDoorsFamily;
-class AssemblySheet;  // asmroute family
-class RouteSheet;
 class Workspaces;
 class MainWindowContext;
 class ResultVideoFamily;
@@ -191,6 +177,8 @@ class PanelHelpFamily;
 // ---- forward: measure ----
 // ---- end forward: measure ----
 // ---- forward: runs ----
+class RecordOpenersFamily;
+class RunsFamily;
 // ---- end forward: runs ----
 // ---- forward: answers ----
 // ---- end forward: answers ----
@@ -427,22 +415,9 @@ class MainWindow : public QMainWindow {
   // What the main toolbar reads of the window and its context answers.
   Arrangement arrangement;  // the project's layers and selection sets
 
-  // ---- Part build runs, the window's side of the documents (DocumentsFamily) and record
-  //      doors (RecordDoorsFamily) (buildrecord family: MainWindowRuns.cpp,
-  //      MainWindowDocumentsPark.cpp) ----
-  // Builds a part spec with the engine in the spec's own folder, as a busy document.
-  void BuildPart(const QString& specPath);
-  void BuildPartDialog();
-  // Counts a build whose part was shown as answered: at once without a project, else
-  // once the project's folders have been read again.
-  void NoteBuildAnswered();
-  // Lists the project's parts with the engine ("bom --parts") and calls then, when set,
-  // after the answer, whatever it was.
-  void ReadProjectFolders(const std::function<void()>& then);
-  // The absolute path of the spec of the part the hand edits; empty when none.
-  QString HandSpecFile() const;
-
-  // The window's side of the documents: what it shows moves into a record and back.
+  // ---- The window's side of the documents (DocumentsFamily): what it shows moves into a
+  //      record and back (MainWindowDocumentsPark.cpp); the part build runs are
+  //      RunsFamily's (runs()) ----
   void ParkWindowInto(OpenDocument& record);
   void PutBackFrom(OpenDocument& record);
   // True when the part in hand on its live session has a whole spec that differs from
@@ -451,71 +426,9 @@ class MainWindow : public QMainWindow {
   void ShowHomePage();
   void PutDownResultOfAnotherDocument();
   void PutAwayIdleSketchTab();
-
-  int buildsAnswered = 0;      // build requests over: refused, or their answer handled to the end
-
-  // ---- runs family: the starters of engine runs on specs and parts, record kinds and
-  //      their openers (MainWindowRunsParts.cpp, MainWindowRunsPrepare.cpp,
-  //      MainWindowAssemble.cpp, MainWindowOpeners.cpp) ----
-  // A standard part by its designation, written into the project folder under name.
-  void BuildStandardPart(const QString& designation, const QString& name);
-  void StandardPartDialog();
-  // The open part sectioned or patterned; extra: the verb's arguments after the file.
-  void SectionPart(const QString& partPath, const QStringList& extra);
-  void SectionDialog();
-  void PatternPart(const QString& partPath, const QStringList& extra);
-  void PatternDialog();
-  // Run the Section and Pattern dialogs (parent, part, arguments out); true when
-  // accepted. Null asks AskForSectionPlane and AskForPatternRule; a test answers here.
-  std::function<bool(QWidget* parent, const QString& part, QList<QString>& args)> askForSectionPlane;
-  std::function<bool(QWidget* parent, const QString& part, QList<QString>& args)> askForPatternRule;
-  // Runs the Standard Part dialog; true when accepted. Null runs it modally; a test
-  // drives the dialog here.
-  std::function<bool(StandardPartChooser* chooser)> runStandardPartChooser;
-  // Solves an assembly spec, streamed, one at a time; rig asks for its rig as well.
-  void Assemble(const QString& specPath, bool rig);
-  void AssembleDialog();
-  void AssembleWithRigDialog();
-  // Runs a rig spec's physics once; local asks for a run on this machine.
-  void RunRig(const QString& specPath, bool local);
-  void RunRigDialog();
-  // Asks the engine for the open part's faces before the drawing sheet is made.
-  void DrawSheetDialog();
-  // Asks the engine once for its material names; again only after a failed answer.
-  void AskMaterialNames();
-  // The suffixes of the record kinds this window opens, in table order.
-  QStringList RecordKindsThisWindowOpens() const;
-  // The File menu's "Open Results..." and its parts: the filters it offers, and the
-  // file chosen handed to its opener.
-  void OpenAnyRecordDialog();
-  static QStringList OpenRecordFilters();
-  void OpenChosenRecord(const QString& path);
-  void OpenThermalRecordFile(const QString& path);
-  void ThermalDialog();
-  void OpenRouteRecordFile(const QString& path);
-  void RouteDialog();
-  void OpenAssemblyRecordFile(const QString& path);
-  void OpenMediaFile(const QString& path);
-  void MediaDialog();
-  // The "Open Results by Type" entries: label, command id (also the hand id), the kind's
-  // suffix and the dialog that asks for one file of it; a dialog whose page has not
-  // joined the window yet is none and its entry refuses in words.
-  struct RecordDialogRow {
-    const char* label;
-    const char* id;
-    const char* suffix;
-    void (MainWindow::*dialog)();
-  };
-  static const QList<RecordDialogRow>& RecordDialogTable();
-  // Runs the entry with that command id; false when no entry has it.
-  bool RunRecordDialog(const QString& id);
-
   QString openPath;  // the solid that sections, patterns and drawings work on; set by NoteWhatIsOpen
   QString openPathWhy;  // why nothing is open, as NoteWhatIsOpen was last told
-  Engine::Running assemblyRun;  // the assembly child started last
-  QStringList materialNames;  // the engine's material names a body may take
-  bool materialNamesAsked = false;
-  // ---- end runs ----
+
 
   // ---- Workspaces, tool rows and the navigation bar (workspaces family:
   //      MainWindowWorkspaces.cpp, MainWindowToolRows.cpp) ----
@@ -722,6 +635,14 @@ class MainWindow : public QMainWindow {
   // ---- measure ----
   // ---- end measure ----
   // ---- runs ----
+  // The starters of engine runs on specs and parts (window/RunsFamily.h), and the record
+  // openers by kind with the sheets of their pages (window/RecordOpenersFamily.h).
+  std::unique_ptr<RunsFamily> runsFamily;
+  RunsFamily& runs() { return *runsFamily; }
+  const RunsFamily& runs() const { return *runsFamily; }
+  std::unique_ptr<RecordOpenersFamily> openersFamily;
+  RecordOpenersFamily& openers() { return *openersFamily; }
+  const RecordOpenersFamily& openers() const { return *openersFamily; }
   // ---- end runs ----
   // ---- answers ----
   // ---- end answers ----
@@ -780,11 +701,6 @@ class MainWindow : public QMainWindow {
   LazyPanel<SheetMetalPage> sheetMetalSheet;
   // The page's own sheet, made in holder; null while it is pending.
   QWidget* OwnRecordSheet(CentrePage MainWindow::*page, QWidget* holder);
-  // ---- physics family: the rig physics run's sheet, whose pose row plays the track
-  //      read beside the record (MainWindowRecordOpeners.cpp) ----
-  LazyPanel<PhysicsSheet> physicsSheet;
-  QWidget* BuildPhysicsSheet(QWidget* holder);  // made by OwnRecordSheet, once
-  // ---- end physics ----
   // The materials sheet is made the first time its page comes to the front (it asks the
   // engine for the library as it is made), into the holder that keeps its place.
   MaterialsSheet* materialsSheet = nullptr;
@@ -1072,7 +988,6 @@ class MainWindow : public QMainWindow {
   bool SetRoundingRadius(const QString& text, QString& reason);
   void TookHandRefusal(const QString& reason);
   bool SelectPartNamed(const QString& name, QString& reason);
-  bool OpenRecordFileByKind(const QString& path, QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
@@ -1377,64 +1292,6 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<QTemporaryDir> importQuestionFolder;
   bool reopeningItems = false;
   // ---- end menus ----
-  // ---- drawing: record openers by kind (MainWindowRecordOpeners.cpp) ----
-  // Each reads one record file strictly, shows it on its kind's page (or the reader's
-  // refusal there), brings the page forward, points the record doors at the file and
-  // says "Opened <display name>". Nothing happens while the page does not exist.
-  void OpenMeasureRecordFile(const QString& path);
-  void OpenPartBuildRecordFile(const QString& path);
-  void OpenCadCamRecordFile(const QString& path);
-  void OpenCadSurfaceRecordFile(const QString& path);
-  void OpenCadDraftRecordFile(const QString& path);
-  void OpenDrawingSheetRecordFile(const QString& path);
-  void OpenSheetMetalRecordFile(const QString& path);
-  void OpenCadBuildRecordFile(const QString& path);
-  void OpenSensitivityRecordFile(const QString& path);
-  void OpenCadSectionRecordFile(const QString& path);
-  // Kinds whose pages arrive with later parts of the window: each refuses under its
-  // heading with the shared sentence.
-  void OpenPhysicsRecordFile(const QString& path);
-  void OpenVideoStillRecordFile(const QString& path);
-  void OpenVideoCutRecordFile(const QString& path);
-  void OpenSweepRecordFile(const QString& path);
-  void OpenStudyRecordFile(const QString& path);
-  // The open-record dialogs: a file asked for in the project folder, then its opener.
-  void PhysicsDialog();
-  void MeasureDialog();
-  void VideoStillDialog();
-  void VideoCutDialog();
-  void PartBuildDialog();
-  void CadCamDialog();
-  void CadSurfaceDialog();
-  void CadDraftDialog();
-  void DrawingSheetDialog();
-  void SheetMetalDialog();
-  void CadBuildDialog();
-  void SensitivityDialog();
-  void CadSectionDialog();
-  void SweepDialog();
-  void StudyRecordDialog();
-  void AssemblyDialog();
-  // Asks for a record file to open: (parent, title, folder, filter), empty when
-  // cancelled. The file dialog unless a test puts its own answer here.
-  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> askRecordFile;
-  // The common road of an opener: read the file as one JSON object, let read fill the
-  // page (false with why when the reader refuses), or show the refusal on the page.
-  void OpenOnPage(QWidget* page, const QString& path, const QString& heading,
-                  const std::function<bool(const QJsonObject&, QString&)>& read,
-                  const std::function<void(const QString&, const QString&)>& refuse, void (MainWindow::*bring)(bool));
-  void AskAndOpen(const QString& title, const QString& filter, void (MainWindow::*opener)(const QString&));
-  // The real sheets of the record pages, made with the page table.
-  LazyPanel<DrawingSheetPage> drawingSheet;
-  LazyPanel<MeasureSheet> measureSheet;
-  LazyPanel<PartBuildSheet> partBuildSheet;
-  LazyPanel<CadSurfaceSheet> cadSurfaceSheet;
-  LazyPanel<CadBuildPage> cadBuildSheet;
-  LazyPanel<SensitivityPage> sensitivitySheet;
-  LazyPanel<CadSectionPage> cadSectionSheet;
-  // ---- sweep family: the sweep record page's own sheet, made with the page table ----
-  LazyPanel<SweepSheet> sweepSheet;
-  // ---- end sweep ----
 
   // ---- later menus family: Surface, Mesh, Assembly, Motion, Render, Media, Drawing,
   //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----
@@ -1573,10 +1430,10 @@ class MainWindow : public QMainWindow {
 
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,
   //      assembly, rig, section and pattern answers, the Properties head pass and the
-  //      panel fillers (MainWindowSpecVerbs.cpp, MainWindowRuns*.cpp,
-  //      MainWindowImport.cpp, MainWindowAssemble.cpp, MainWindowDetails*.cpp) ----
+  //      panel fillers (MainWindowSpecVerbs.cpp, MainWindowRunAnswers.cpp,
+  //      MainWindowImport.cpp, MainWindowDetails*.cpp) ----
   // The opener of a record kind, given the record's path.
-  using RecordOpener = void (MainWindow::*)(const QString& path);
+  using RecordOpener = void (RecordOpenersFamily::*)(const QString& path);
   // Writes spec as fileName in folder and runs the verb on it there; the record
   // "<name>.<recordSuffix>.json" it writes beside it is opened and remembered.
   void RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName, const QJsonObject& spec,
@@ -1760,16 +1617,6 @@ class MainWindow : public QMainWindow {
 
 
 
-  // ---- asmroute family: the assembly and route sheets of their record pages, made
-  //      with the page table and filled by their openers (MainWindowOpeners.cpp) ----
-  LazyPanel<AssemblySheet> assemblySheet;
-  LazyPanel<RouteSheet> routeSheet;
-  // ---- end asmroute ----
-  // ---- video family: the video still and cut pages (MainWindowRecordOpeners.cpp); the
-  //      media strip under the centre stack is its own class (MediaStripFamily) ----
-  LazyPanel<VideoStillSheet> videoStillSheet;
-  LazyPanel<VideoCutSheet> videoCutSheet;
-  // ---- end video ----
 
   // Whether no engine run, part or sketch session or parked document waits on the engine.
   bool EngineIdle() const;

@@ -17,6 +17,13 @@
 // ---- includes: measure ----
 // ---- end includes: measure ----
 // ---- includes: runs ----
+#include "window/MediaStripFamily.h"
+#include "window/RecordDoorsFamily.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RenderFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SheetEdgeLight.h"
+#include "forms/SpecActions.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
 // ---- end includes: answers ----
@@ -57,9 +64,9 @@
 #include <QFileDialog>
 
 MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
-  connect(&window, &MainWindow::ParametersChanged, this, &WindowContext::ParametersChanged);
-  connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
-  connect(&window, &MainWindow::SubjectChanged, this, &WindowContext::SubjectChanged);
+  connect(&window, &MainWindow::ParametersChanged, this, &WindowEvents::ParametersChanged);
+  connect(&window, &MainWindow::ProjectLoaded, this, &WindowEvents::ProjectLoaded);
+  connect(&window, &MainWindow::SubjectChanged, this, &WindowEvents::SubjectChanged);
 }
 
 #include <QFileDialog>
@@ -200,7 +207,7 @@ void MainWindowContext::CloseSessionOf(OpenDocument& record, bool now) {
 void MainWindowContext::ShowHomePage() { window.ShowHomePage(); }
 void MainWindowContext::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
 bool MainWindowContext::HandDrawnUnwritten() const {
-  return window.HandUnwritten() && window.HandSpecFile().isEmpty() && !window.partInHand.exported;
+  return window.HandUnwritten() && window.runs().HandSpecFile().isEmpty() && !window.partInHand.exported;
 }
 void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
   QPointer<MainWindow> alive(&window);
@@ -367,13 +374,13 @@ std::function<bool()> MainWindowContext::WhenProjectLoaded(QObject* receiver, st
   });
   return [once] { return QObject::disconnect(*once); };
 }
-void MainWindowContext::BuildPart(const QString& specPath) { window.BuildPart(specPath); }
-int MainWindowContext::BuildsAnswered() const { return window.buildsAnswered; }
-void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.Assemble(specPath, rig); }
-bool MainWindowContext::AssemblyRunning() const { return window.assemblyRun.Alive(); }
+void MainWindowContext::BuildPart(const QString& specPath) { window.runs().BuildPart(specPath); }
+int MainWindowContext::BuildsAnswered() const { return window.runs().buildsAnswered; }
+void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.runs().Assemble(specPath, rig); }
+bool MainWindowContext::AssemblyRunning() const { return window.runs().assemblyRun.Alive(); }
 void MainWindowContext::OpenShownPartOnKernelSoon() { window.OpenShownPartOnKernelSoon(); }
 bool MainWindowContext::OpenRecordFileByKind(const QString& path, QString& why) {
-  return window.OpenRecordFileByKind(path, why);
+  return window.openers().OpenRecordFileByKind(path, why);
 }
 void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
 void MainWindowContext::PutTheResultAway(const QString& reason) {
@@ -499,7 +506,7 @@ void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.
 void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
 void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(); }
 SheetPlanView* MainWindowContext::DrawingInFront() const {
-  return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
+  return window.PageShowing(window.drawingSheetPage) && window.openers().drawingSheet ? window.openers().drawingSheet->DrawingView() : nullptr;
 }
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketch().sketchPanel.Reached(); }
@@ -522,10 +529,10 @@ void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QStri
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   window.NoteWhatIsOpen(path, whyNone);
 }
-void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.OpenThermalRecordFile(path); }
-void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.OpenStudyRecordFile(path); }
-void MainWindowContext::OpenAssemblyRecordFile(const QString& path) { window.OpenAssemblyRecordFile(path); }
-void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.OpenPhysicsRecordFile(path); }
+void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.openers().OpenThermalRecordFile(path); }
+void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.openers().OpenStudyRecordFile(path); }
+void MainWindowContext::OpenAssemblyRecordFile(const QString& path) { window.openers().OpenAssemblyRecordFile(path); }
+void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.openers().OpenPhysicsRecordFile(path); }
 // ---- end assist ----
 // ---- project ----
 ProjectFamily& MainWindowContext::project() { return window.project(); }
@@ -560,15 +567,12 @@ WindowEvents& MainWindowContext::Events() { return *this; }
 // ---- projectlife ----
 // ---- end projectlife ----
 // ---- docks ----
-MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
 void MainWindowContext::SetModelTree(QTreeWidget* tree) { window.outliner = tree; }
 QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
 bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
 bool MainWindowContext::DetailsHeadRunning() const { return window.detailsHeadRunning; }
 void MainWindowContext::NoteDetailsHead() { window.NoteDetailsHead(); }
-bool MainWindowContext::PropertiesShowFeature() const { return window.PropertiesShowFeature(); }
 bool MainWindowContext::DetailsShowFeature() const { return window.detailsShowFeature; }
-void MainWindowContext::ShowHandDetails() { window.ShowHandDetails(); }
 void MainWindowContext::NoteSubject(const QString& text, const QString& source) { window.NoteSubject(text, source); }
 bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
   return window.SetRoundingRadius(text, reason);
@@ -607,6 +611,61 @@ void MainWindowContext::ArmRegion(bool on) { window.ArmRegion(on); }
 // ---- measure ----
 // ---- end measure ----
 // ---- runs ----
+void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
+bool MainWindowContext::PropertiesShowFeature() const { return window.PropertiesShowFeature(); }
+void MainWindowContext::ShowHandDetails() { window.ShowHandDetails(); }
+QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
+  return MainWindow::MaterialNamesOf(entries);
+}
+bool MainWindowContext::AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
+                                             const QString& edgesRefused) {
+  return window.askForDrawingSheet
+             ? window.askForDrawingSheet(&window, part, spec, edges, edgesRefused)
+             : AskForDrawingSheet(&window, part, spec, edges, edgesRefused, SheetEdgeLight(&window));
+}
+void MainWindowContext::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
+  window.DrawSheetOfPart(part, spec);
+}
+void MainWindowContext::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
+  window.TookPartBuild(reply, spec, document);
+}
+void MainWindowContext::TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                                         const QString& folder, int document) {
+  window.TookStandardPart(reply, designation, name, folder, document);
+}
+void MainWindowContext::TookSection(const EngineReply& reply, const QFileInfo& solid) { window.TookSection(reply, solid); }
+void MainWindowContext::TookPattern(const EngineReply& reply, const QFileInfo& solid) { window.TookPattern(reply, solid); }
+void MainWindowContext::TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig,
+                                     int document) {
+  window.TookAssembly(reply, spec, act, rig, document);
+}
+void MainWindowContext::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) {
+  window.TookRigRun(reply, spec, document);
+}
+MediaPanel* MainWindowContext::TheMediaPanel() { return window.docks().mediaPanel.Get(); }
+QDockWidget* MainWindowContext::MediaDock() const { return window.mediaDock; }
+CadDraftSheet* MainWindowContext::TheCadDraftSheet() { return window.cadDraftSheet.Get(); }
+SheetMetalPage* MainWindowContext::TheSheetMetalSheet() { return window.sheetMetalSheet.Get(); }
+void MainWindowContext::ShowMeasureSheet(bool show) { window.ShowMeasureSheet(show); }
+void MainWindowContext::ShowPartBuildSheet(bool show) { window.ShowPartBuildSheet(show); }
+void MainWindowContext::ShowCadCamSheet(bool show) { window.ShowCadCamSheet(show); }
+void MainWindowContext::ShowCadSurfaceSheet(bool show) { window.ShowCadSurfaceSheet(show); }
+void MainWindowContext::ShowCadDraftSheet(bool show) { window.ShowCadDraftSheet(show); }
+void MainWindowContext::ShowDrawingSheetPage(bool show) { window.ShowDrawingSheetPage(show); }
+void MainWindowContext::ShowSheetMetalPage(bool show) { window.ShowSheetMetalPage(show); }
+void MainWindowContext::ShowCadBuildPage(bool show) { window.ShowCadBuildPage(show); }
+void MainWindowContext::ShowSensitivityPage(bool show) { window.ShowSensitivityPage(show); }
+void MainWindowContext::ShowCadSectionPage(bool show) { window.ShowCadSectionPage(show); }
+void MainWindowContext::ShowPhysicsSheet(bool show) { window.ShowPhysicsSheet(show); }
+void MainWindowContext::ShowVideoStillSheet(bool show) { window.ShowVideoStillSheet(show); }
+void MainWindowContext::ShowVideoCutSheet(bool show) { window.ShowVideoCutSheet(show); }
+void MainWindowContext::ShowSweepSheet(bool show) { window.ShowSweepSheet(show); }
+void MainWindowContext::ShowRouteSheet(bool show) { window.ShowRouteSheet(show); }
+void MainWindowContext::ShowAssemblySheet(bool show) { window.ShowAssemblySheet(show); }
+void MainWindowContext::ShowMediaSheet(bool show) { window.ShowMediaSheet(show); }
+void MainWindowContext::NoteRecordOpen(const QString& path) { window.recordDoors().NoteRecordOpen(path); }
+void MainWindowContext::OpenMeshRecordFile(const QString& path) { window.render().OpenMeshRecordFile(path); }
+MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
 // ---- end runs ----
 // ---- answers ----
 // ---- end answers ----

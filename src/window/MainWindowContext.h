@@ -12,6 +12,8 @@
 // ---- includes: measure ----
 // ---- end includes: measure ----
 // ---- includes: runs ----
+#include "window/RecordOpenersContext.h"
+#include "window/RunsContext.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
 // ---- end includes: answers ----
@@ -22,7 +24,10 @@
 // ---- includes: menus ----
 // ---- end includes: menus ----
 
+class ColoursFamily;
+class DocumentsFamily;
 class MainWindow;
+class TasksFamily;
 
 class MainWindowContext final : public WindowContext
     // ---- bases: projectlife ----
@@ -34,6 +39,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: measure ----
     // ---- end bases: measure ----
     // ---- bases: runs ----
+    , public RunsContext, public RecordOpenersContext
     // ---- end bases: runs ----
     // ---- bases: answers ----
     // ---- end bases: answers ----
@@ -52,7 +58,7 @@ class MainWindowContext final : public WindowContext
   void SayEngine(const QString& text, bool warning) override;
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;
-  void RefreshStatus() override;
+  void RefreshStatus();
 
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;
@@ -132,7 +138,7 @@ class MainWindowContext final : public WindowContext
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
   // ---- end sketch timeline ----
   // ---- documents ----
-  DocumentsFamily& docs() override;
+  DocumentsFamily& docs();
   void ParkWindowInto(OpenDocument& record) override;
   void PutBackFrom(OpenDocument& record) override;
   void CloseSessionOf(OpenDocument& record, bool now) override;
@@ -295,8 +301,8 @@ class MainWindowContext final : public WindowContext
   void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
-  TasksFamily& tasks() override;
-  ColoursFamily& colours() override;
+  TasksFamily& tasks();
+  ColoursFamily& colours();
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
@@ -304,15 +310,12 @@ class MainWindowContext final : public WindowContext
   // ---- projectlife ----
   // ---- end projectlife ----
   // ---- docks ----
-  MediaStripFamily& strip() override;
   void SetModelTree(QTreeWidget* tree) override;
   QTreeWidget* PropertiesTree() const override;
   bool& FillingDetails() override;
   bool DetailsHeadRunning() const override;
   void NoteDetailsHead() override;
-  bool PropertiesShowFeature() const override;
   bool DetailsShowFeature() const override;
-  void ShowHandDetails() override;
   void NoteSubject(const QString& text, const QString& source) override;
   bool SetRoundingRadius(const QString& text, QString& reason) override;
   void FitWindowOnce() override;
@@ -341,6 +344,46 @@ class MainWindowContext final : public WindowContext
   // ---- measure ----
   // ---- end measure ----
   // ---- runs ----
+  // The runs' questions.
+  void SayReady(const QString& sentence) override;
+  bool PropertiesShowFeature() const override;
+  void ShowHandDetails() override;
+  QStringList MaterialNamesOf(const QList<MaterialEntry>& entries) const override;
+  bool AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
+                            const QString& edgesRefused) override;
+  void DrawSheetOfPart(const QString& part, const QJsonObject& spec) override;
+  void TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) override;
+  void TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                        const QString& folder, int document) override;
+  void TookSection(const EngineReply& reply, const QFileInfo& solid) override;
+  void TookPattern(const EngineReply& reply, const QFileInfo& solid) override;
+  void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document) override;
+  void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) override;
+  // The record openers' questions.
+  MediaPanel* TheMediaPanel() override;
+  QDockWidget* MediaDock() const override;
+  CadDraftSheet* TheCadDraftSheet() override;
+  SheetMetalPage* TheSheetMetalSheet() override;
+  void ShowMeasureSheet(bool show) override;
+  void ShowPartBuildSheet(bool show) override;
+  void ShowCadCamSheet(bool show) override;
+  void ShowCadSurfaceSheet(bool show) override;
+  void ShowCadDraftSheet(bool show) override;
+  void ShowDrawingSheetPage(bool show) override;
+  void ShowSheetMetalPage(bool show) override;
+  void ShowCadBuildPage(bool show) override;
+  void ShowSensitivityPage(bool show) override;
+  void ShowCadSectionPage(bool show) override;
+  void ShowPhysicsSheet(bool show) override;
+  void ShowVideoStillSheet(bool show) override;
+  void ShowVideoCutSheet(bool show) override;
+  void ShowSweepSheet(bool show) override;
+  void ShowRouteSheet(bool show) override;
+  void ShowAssemblySheet(bool show) override;
+  void ShowMediaSheet(bool show) override;
+  void NoteRecordOpen(const QString& path) override;
+  void OpenMeshRecordFile(const QString& path) override;
+  MediaStripFamily& strip() override;
   // ---- end runs ----
   // ---- answers ----
   // ---- end answers ----
@@ -351,7 +394,7 @@ class MainWindowContext final : public WindowContext
   // ---- menus ----
   // ---- end menus ----
   // The window's own signals, passed on.
-  WindowEvents& Events();
+  WindowEvents& Events() override;
 
  private:
   MainWindow& window;

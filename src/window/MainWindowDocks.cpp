@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -85,7 +87,7 @@ void MainWindow::BuildDocks() {
   });
   connect(tree, &OutlinerPanel::OpenRecord, this, [this](const QString& path) {
     QString reason;
-    if (!OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
+    if (!openers().OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
   });
   connect(tree, &OutlinerPanel::ContextMenuWanted, this, [this, tree](const QPoint& at) {
     if (!contextMenuFor) return;
@@ -173,10 +175,10 @@ void MainWindow::BuildDocks() {
   AfterFirstPaint(this, [held = QPointer<ContentBrowser>(browser)] {
     if (held) held->MakeBody();
   });
-  connect(browser, &ContentBrowser::BuildRequested, this, &MainWindow::BuildPart);
+  connect(browser, &ContentBrowser::BuildRequested, &runs(), &RunsFamily::BuildPart);
   connect(browser, &ContentBrowser::RecordRequested, this, [this](const QString& path) {
     QString reason;
-    if (!OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
+    if (!openers().OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
   });
   connect(browser, &ContentBrowser::OpenRequested, this, [this](const QString& path) {
     QString reason;

@@ -5,6 +5,8 @@
 // that no sketch needs. The documents family says when; the window moves its own state.
 
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
@@ -173,9 +175,9 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     const QString path = record.path;
     docs().reopeningStudy = true;
     if (path.endsWith(QLatin1String(".cadthermal.json")))
-      OpenThermalRecordFile(path);
+      openers().OpenThermalRecordFile(path);
     else
-      OpenStudyRecordFile(path);
+      openers().OpenStudyRecordFile(path);
     docs().reopeningStudy = false;
   }
 
@@ -223,7 +225,7 @@ bool MainWindow::HandUnwritten() const {
   if (!session || !session->alive || hand.spec.isEmpty()) return false;
   // A part drawn in the window that no file holds yet: the project can point at it only
   // once it is written. An empty part with no solid is not yet work to write.
-  if (HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
+  if (runs().HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
     return true;
   // Rolled back, the session holds only the steps up to the marker; the file holds them all.
   if (timeline().roll.rolledBack) return SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;

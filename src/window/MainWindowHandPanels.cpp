@@ -4,6 +4,7 @@
 // gathers the rows under their headings afterwards.
 
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/SketchFamily.h"
 
 #include "common/Figures.h"
@@ -242,7 +243,7 @@ void MainWindow::ShowPropertiesOfHand() {
 void MainWindow::ShowBodyProperties() {
   QTreeWidget* tree = PropertiesTree();
   if (!tree || partInHand.lastAnswer.isEmpty()) return;
-  AskMaterialNames();
+  runs().AskMaterialNames();
   HandPanelsFilling filling(fillingDetails);
 
   QTreeWidgetItem* general = DetailRow(tree, QStringLiteral("General"), QString());
@@ -288,7 +289,7 @@ void MainWindow::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
   material->setObjectName(QStringLiteral("PropertiesMaterial"));
   HandId(material, QStringLiteral("properties.material"));
   material->addItem(QStringLiteral("Not set"), QString());
-  for (const QString& name : std::as_const(materialNames)) material->addItem(name, name);
+  for (const QString& name : std::as_const(runs().materialNames)) material->addItem(name, name);
   const QString specMaterial = RecordFields::Text(partInHand.spec, "material");
   const auto exact = Qt::MatchExactly | Qt::MatchCaseSensitive;
   if (!specMaterial.isEmpty() && material->findData(specMaterial, Qt::UserRole, exact) < 0)

@@ -2,6 +2,7 @@
 // them with the parts picked in the content browser, and the assembly it wrote solved.
 
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 
 #include "forms/JointForm.h"
 #include "project/ContentBrowser.h"
@@ -45,5 +46,5 @@ void MainWindow::NewJointOfKind(const QString& kind) {
   JointForm form(this, folder, parts, chosen.value(0), chosen.value(1));
   if (!kind.isEmpty()) form.ChooseKind(kind);
   const bool accepted = runJointForm ? runJointForm(&form) : form.exec() == QDialog::Accepted;
-  if (accepted && !form.written.isEmpty()) Assemble(form.written, false);
+  if (accepted && !form.written.isEmpty()) runs().Assemble(form.written, false);
 }

@@ -1,5 +1,6 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/MenuBook.h"
 #include "window/TasksFamily.h"
 #include "window/PartCommandsFamily.h"
@@ -170,17 +171,17 @@ void MainWindow::BuildPartMenu() {
     menus().MenuAct(construct, kind + QStringLiteral("..."), QStringLiteral("part.construct.%1").arg(ModelHand::Slug(kind)),
             [this, kind] { partCommands().ConstructDialog(kind); }, editable);
   patternAction = PartEntry(menu, this, QStringLiteral("Pattern..."), QStringLiteral("part.pattern"),
-                            [this] { PatternDialog(); });
+                            [this] { runs().PatternDialog(); });
   menu->addSeparator();
   sectionAction = PartEntry(menu, this, QStringLiteral("Section..."), QStringLiteral("part.section"),
-                            [this] { SectionDialog(); });
+                            [this] { runs().SectionDialog(); });
   menus().MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { ImportFile(openPath); },
           [this]() -> QString {
             if (const QString none = MenusKit::NoEngine(); !none.isEmpty()) return none;
             return openPath.isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
           });
   standardPartAction = PartEntry(menu, this, QStringLiteral("Standard Part..."), QStringLiteral("part.standard-part"),
-                                 [this] { StandardPartDialog(); });
+                                 [this] { runs().StandardPartDialog(); });
   PartEntry(menu, this, QStringLiteral("New Sheet Metal Part..."), QStringLiteral("file.new-sheet-metal-part"),
             [this] { SheetMetalNewDialog(); });
   menu->addSeparator();

@@ -4,6 +4,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/LayersFamily.h"
 #include "window/SamplesFamily.h"
@@ -79,7 +80,7 @@ void MainWindow::LoadProject(const QString& folder) {
     else
       assembly = TopAssemblyRecordIn(folder);
     if (!assembly.isEmpty()) {
-      ReadProjectFolders([this, assembly] {
+      runs().ReadProjectFolders([this, assembly] {
         QString why;
         reopening = true;
         const bool drawn = viewport && viewport->OpenPart(assembly, why);
@@ -94,7 +95,7 @@ void MainWindow::LoadProject(const QString& folder) {
       return;
     }
   }
-  ReadProjectFolders(nullptr);
+  runs().ReadProjectFolders(nullptr);
 }
 
 void MainWindow::AppendProjectRow(const QString& property, const QString& value, const QString& tip,
@@ -178,7 +179,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
     AppendProjectRow(QStringLiteral("Position lost"), message.section(QLatin1Char(' '), 0, 0), message,
                      false);
 
-  ReadProjectFolders(nullptr);
+  runs().ReadProjectFolders(nullptr);
   RememberLastProject(file);
   NoteWatched();
   OpenShownPartOnKernelSoon();

@@ -4,6 +4,7 @@
 // new rig as a produced item and, when asked, runs it at once.
 
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "engine/Engine.h"
@@ -109,7 +110,7 @@ void MainWindow::TookRigEdit(const EngineReply& reply, const QString& folder, bo
                                     "this window will not delete a file the engine wrote"));
   }
   if (runAfter) {
-    RunRig(path, false);
+    runs().RunRig(path, false);
   } else {
     emit ProjectLoaded();
   }

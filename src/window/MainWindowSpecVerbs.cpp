@@ -4,6 +4,7 @@
 // through the one run routine.
 
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -98,7 +99,7 @@ void MainWindow::RunSpecVerb(const QStringList& verb, const QString& folder, con
           if (!window->nobodyHere) WarnInKeskBox(window, sentence);
           return;
         }
-        (window->*opener)(recordPath);
+        (window->openers().*opener)(recordPath);
         if (!window->reopeningItems) {
           window->project().RememberProduced(
               name, recordSuffix, recordPath, specPath, recordPath, QString(), words,
@@ -127,7 +128,7 @@ void MainWindow::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sheet")}, SpecVerbPartFolder(part),
               QStringLiteral("%1.sheet.json").arg(name),
               spec, QStringLiteral("Drawing sheet of %1").arg(QFileInfo(part).fileName()),
-              &MainWindow::OpenDrawingSheetRecordFile, QStringLiteral("caddrawsheet"), kSheetVerbTimeoutMs);
+              &RecordOpenersFamily::OpenDrawingSheetRecordFile, QStringLiteral("caddrawsheet"), kSheetVerbTimeoutMs);
 }
 
 void MainWindow::SensitivityOfPart(const QString& part, const QJsonObject& spec) {
@@ -135,27 +136,27 @@ void MainWindow::SensitivityOfPart(const QString& part, const QJsonObject& spec)
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sensitivity")}, SpecVerbPartFolder(part),
               QStringLiteral("%1.sensitivity.json").arg(name), spec,
               QStringLiteral("Sensitivity of %1").arg(QFileInfo(part).fileName()),
-              &MainWindow::OpenSensitivityRecordFile, QStringLiteral("cadsensitivity"), kSensitivityVerbTimeoutMs);
+              &RecordOpenersFamily::OpenSensitivityRecordFile, QStringLiteral("cadsensitivity"), kSensitivityVerbTimeoutMs);
 }
 
 void MainWindow::FoldSheetMetal(const QString& folder, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sheetmetal")}, folder,
               QStringLiteral("%1.sheetmetal.json").arg(name), spec, QStringLiteral("Sheet metal %1").arg(name),
-              &MainWindow::OpenSheetMetalRecordFile, QStringLiteral("cadsheetmetal"), kSheetMetalVerbTimeoutMs);
+              &RecordOpenersFamily::OpenSheetMetalRecordFile, QStringLiteral("cadsheetmetal"), kSheetMetalVerbTimeoutMs);
 }
 
 void MainWindow::MakeSurface(const QString& folder, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("surface")}, folder, QStringLiteral("%1.surface.json").arg(name),
-              spec, QStringLiteral("Surface %1").arg(name), &MainWindow::OpenCadSurfaceRecordFile,
+              spec, QStringLiteral("Surface %1").arg(name), &RecordOpenersFamily::OpenCadSurfaceRecordFile,
               QStringLiteral("cadsurface"), kSurfaceVerbTimeoutMs);
 }
 
 void MainWindow::DraftLayout(const QString& folder, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("draft")}, folder, QStringLiteral("%1.draft.json").arg(name),
-              spec, QStringLiteral("Draft layout %1").arg(name), &MainWindow::OpenCadDraftRecordFile,
+              spec, QStringLiteral("Draft layout %1").arg(name), &RecordOpenersFamily::OpenCadDraftRecordFile,
               QStringLiteral("caddraft"), kDraftVerbTimeoutMs);
 }
 
@@ -164,7 +165,7 @@ void MainWindow::MillProfile(const QString& part, const QJsonObject& spec) {
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("mill")}, SpecVerbPartFolder(part),
               QStringLiteral("%1.mill.json").arg(name), spec,
               QStringLiteral("Profile toolpath of %1").arg(QFileInfo(part).fileName()),
-              &MainWindow::OpenCadCamRecordFile, QStringLiteral("cadcam"), kMillVerbTimeoutMs);
+              &RecordOpenersFamily::OpenCadCamRecordFile, QStringLiteral("cadcam"), kMillVerbTimeoutMs);
 }
 
 // ---- Their dialogs ----

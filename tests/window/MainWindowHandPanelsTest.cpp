@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QCheckBox>
@@ -171,8 +172,8 @@ class MainWindowHandPanelsTest : public QObject {
   // still in their rows after the head pass has gathered the rows.
   void bodyControlsSurviveTheHeadPass() {
     MainWindow window;
-    window.materialNamesAsked = true;  // no engine run from this test
-    window.materialNames = {"Aluminium", "Steel"};
+    window.runs().materialNamesAsked = true;  // no engine run from this test
+    window.runs().materialNames = {"Aluminium", "Steel"};
     window.partInHand.lastAnswer = HandPanelsAnswer();
     window.partInHand.spec = {{"name", "Bracket"}, {"material", "Brass"},
                               {"solid", QJsonObject{{"kind", "box"}}}};
@@ -207,7 +208,7 @@ class MainWindowHandPanelsTest : public QObject {
   // The stored colour picks the swatch of the same #rrggbb.
   void storedColourIsCurrent() {
     MainWindow window;
-    window.materialNamesAsked = true;
+    window.runs().materialNamesAsked = true;
     window.partInHand.lastAnswer = HandPanelsAnswer();
     window.partInHand.spec = {{"solid", QJsonObject{{"kind", "box"}}}};
     window.partInHand.nodeAddress = "solid";

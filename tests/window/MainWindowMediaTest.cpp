@@ -4,6 +4,7 @@
 #include "media/MediaPanel.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/RecordOpenersFamily.h"
 
 #include <QDockWidget>
 #include <QFile>
@@ -33,11 +34,11 @@ class MainWindowMediaTest : public QObject {
     QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.docks().mediaPanel));
     QVERIFY(w.mediaDock->isHidden());
 
-    w.OpenMediaFile(dir.filePath("none.wav"));
+    w.openers().OpenMediaFile(dir.filePath("none.wav"));
     QCOMPARE(w.infoLineSaid, QString("none.wav is not a file on this machine, so nothing was handed to the media reader"));
     QVERIFY(!w.MediaSheetShowing());
 
-    w.OpenMediaFile(dir.filePath("song.wav"));
+    w.openers().OpenMediaFile(dir.filePath("song.wav"));
     QCOMPARE(w.infoLineSaid, QString("Opened Song.wav"));
     QVERIFY(!w.mediaDock->isHidden());
     QVERIFY(w.MediaSheetShowing());

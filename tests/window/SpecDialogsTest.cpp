@@ -3,6 +3,7 @@
 #include "forms/SpecActions.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,7 +163,7 @@ class SpecDialogsTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     if (kind == "sheet-metal") w.SheetMetalNewDialog();
     if (kind == "sensitivity") w.SensitivityOfPartDialog();
-    if (kind == "drawing-sheet") w.DrawSheetDialog();
+    if (kind == "drawing-sheet") w.runs().DrawSheetDialog();
     QVERIFY(loaded.wait(30000));
     QCOMPARE(shown, offered);
     const QString word = kind == "sheet-metal" ? "sheetmetal" : kind == "sensitivity" ? "sensitivity" : "sheet";
