@@ -4,6 +4,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 
 #include <QJsonObject>
 
@@ -38,7 +39,7 @@ void ContextBenchWindow(MainWindow& window, int subshapeCount, int partCount) {
   for (int i = 1; i < partCount; i += 2) window.viewport->SetPartHidden(i, true);
   window.viewport->SelectPart(0);
   window.viewport->SetAlsoSelected({2});
-  window.pickedEdge = 2;
+  window.selection().pickedEdge = 2;
 }
 
 void BM_ViewportContextEntries(benchmark::State& state) {

@@ -163,7 +163,6 @@ class StudyFamily;
 class LayersFamily;
 class DirectFamily;
 class MoveFamily;
-struct PreviewTool;
 class ToolHubFamily;
 class ToolbarFamily;
 struct SubjectFacts;
@@ -175,6 +174,9 @@ class DocksFamily;
 class PanelHelpFamily;
 // ---- end forward: docks ----
 // ---- forward: measure ----
+class MeasureFamily;
+class SelectionFamily;
+class StepsFamily;
 // ---- end forward: measure ----
 // ---- forward: runs ----
 class RecordOpenersFamily;
@@ -633,6 +635,15 @@ class MainWindow : public QMainWindow {
   PanelHelpFamily& panelHelp() { return *panelHelpFamily; }
   // ---- end docks ----
   // ---- measure ----
+  std::unique_ptr<SelectionFamily> selectionFamily;
+  SelectionFamily& selection() { return *selectionFamily; }
+  const SelectionFamily& selection() const { return *selectionFamily; }
+  std::unique_ptr<MeasureFamily> measureFamily;
+  MeasureFamily& measure() { return *measureFamily; }
+  const MeasureFamily& measure() const { return *measureFamily; }
+  std::unique_ptr<StepsFamily> stepsFamily;
+  StepsFamily& steps() { return *stepsFamily; }
+  const StepsFamily& steps() const { return *stepsFamily; }
   // ---- end measure ----
   // ---- runs ----
   // The starters of engine runs on specs and parts (window/RunsFamily.h), and the record
@@ -987,15 +998,10 @@ class MainWindow : public QMainWindow {
   bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
   void TookHandRefusal(const QString& reason);
-  bool SelectPartNamed(const QString& name, QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
   void ShowPartInPanels(const QString& name);
-  void TookEdgePick(int edge, bool nearEdge, const QString& kind);
-  void TookRegionPick(const QRect& rect, const QList<int>& faces);
-  // False when the subshape has no token, so nothing can be measured of it.
-  bool TookMeasurePick(const PartSubshape& subshape, bool alt);
   bool OpenPart(const QString& path, QString& reason);
   bool OpenProjectFile(const QString& path, QString& reason);
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);
@@ -1038,142 +1044,6 @@ class MainWindow : public QMainWindow {
   QList<QPointer<QDockWidget>> hiddenByHome;
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
-
-  // ---- selection family: the selection filter, pick-mode keys, region selection and
-  //      the edge pick regions share with measuring (MainWindowSelection.cpp) ----
-  // Makes a filter current by its exact name; refuses an unknown name, or one whose
-  // toolbar choice is greyed, with that choice's reason.
-  bool SetSelectFilter(const QString& name, QString& reason);
-  // The filter name of a pick-mode key 1 to 4; empty for any other key.
-  static QString PickModeOfKey(int key);
-  bool PickModeByKey(int key, QString& reason);
-  void SetRegionCrossingOn(bool crossing);
-  // Arms a region drag for the current filter and the part in hand.
-  bool ArmRegionSelect(QString& reason);
-  // The shape stays set even when arming then refuses.
-  bool SetRegionShapeNamed(const QString& name, QString& reason);
-  void TookPartsRegion(const QList<int>& parts, const QRect& region);
-  void TookEdgesRegion(const QList<int>& edges, const QRect& region);
-  // Turns the Region tool on or off; arming it stands measuring down.
-  void ArmRegion(bool on);
-  // The tool row's services and the viewport's region signals for this family.
-  void WireSelection();
-  // The short name of what is selected; empty when nothing is.
-  QString SelectionNamed() const;
-  // The tool row's pick filter down now; empty without a tool row.
-  QString PickFilterSaid() const;
-  // "%1|%2": the lit face and the picked edge; equal marks mean the pick did not change.
-  QString PickMarkNow() const;
-  // "Face F3 of part (region 40 x 25 px)"; empty with no faces.
-  static QString RegionLabel(const QString& part, const QList<int>& faces, const QSize& region);
-  bool regionArmed = false;
-  int pickedEdge = -1;     // the part session's edge number picked; -1 when none
-  QList<int> pickedEdges;  // every picked edge, the picked edge first
-  QString edgeNotNamed;    // why a clicked edge has no name the engine takes; empty when none
-  QString statusNote;      // shown by the status bar in place of the part name while set
-  // The keyboard shortcuts window, opened or brought forward (MainWindowShortcuts.cpp).
-  void ShowKeyboardShortcuts();
-  // "key\tcommand\tcontext" for every action's primary shortcut and the viewport's own
-  // keys, sorted by code point.
-  QStringList ShortcutsSaid() const;
-  QPointer<QDialog> shortcutsWindow;
-  // ---- end selection ----
-  // ---- measure family: user steps and the hand's own undo and redo
-  //      (MainWindowUndo*.cpp) ----
-  // One thing the person did as one act, with what takes it back and does it again.
-  struct UserStep {
-    QString title;
-    bool absorbsActs = false;  // history acts right after it fold into it (hand edits)
-    qint64 madeAtMs = 0;
-    int foldedActs = 0;
-    std::function<bool(QString& why)> undo;
-    std::function<bool(QString& why)> redo;
-  };
-  // The steps in force and the steps taken back, newest last.
-  QList<UserStep> userUndo;
-  QList<UserStep> userRedo;
-  bool replayingStep = false;  // while a step's own undo or redo runs
-  bool replayingHand = false;  // the next history answer is a step's replay, not a new edit
-  QString handStepTitle;       // the title the edit on its way announced; empty for none
-  void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
-                    std::function<bool(QString&)> redo);
-  bool UndoUserStep(QString& why);
-  bool RedoUserStep(QString& why);
-  void ForgetUserSteps();
-  // Mirrors the history's newest acts as user steps, or folds them into the newest step
-  // (a hand edit's own acts, an "Add" or "Update" that goes with it); at every Changed.
-  void NoteHistoryStep();
-  int actsSeen = 0;  // acts on the history's undo stack when the window last looked
-  int redoActsSeen = 0;  // acts on the history's redo stack then
-  // How soon after a step an act still counts as part of it: any act after a hand
-  // edit, an "Add" or "Update" after any step.
-  static constexpr qint64 kFoldActsMs = 1499;
-  // The time steps are made and compared at, in ms since the epoch; tests set it, the
-  // system clock otherwise.
-  std::function<qint64()> stepClock;
-  qint64 StepClockMs() const;
-  // The newest step is a hand edit whose revision is still being built or recorded:
-  // the project acts that build adds are that edit's, however long it took.
-  bool NewestStepInFlight() const;
-  bool handBuildAnswering = false;  // while a built revision's answer is recorded
-  QString UndoTitleNow() const;
-  QString RedoTitleNow() const;
-  // Called with the session's history before and after each hand answer that carries it.
-  void NoteHandStep(int oldAt, int oldOf, int at, int of);
-  bool TravelHandHistory(const QString& op, QString& reason);
-  bool UndoHandEdit(QString& reason);
-  bool RedoHandEdit(QString& reason);
-  // Edit > Undo and Edit > Redo: user steps, then the part session, then the history.
-  bool UndoOne(QString& reason);
-  bool RedoOne(QString& reason);
-  // Edge picks and the Measure tool's two picks on the part in hand
-  // (MainWindowMeasure*.cpp).
-  QString unnamedEdgeKind;  // the kind of a drawn edge that is no edge of the part, "-" unknown
-  bool measureOn = false;
-  QString measureWhat;  // "distance", "angle", "radius", "diameter"; empty: the picks decide
-  bool measureFirstHeld = false, measureSecondHeld = false;
-  QString measurePairSaid;  // two plane faces: their distance, said again with their angle
-  PartSubshape measureFirst;
-  PartSubshape measureSecond;
-  bool measuredOk = false;
-  PartMeasured measured;
-  QString measureNote;
-  quint64 measureAsked = 0;  // the number of the latest measure request; older answers are not drawn
-  // The edge pick with the keys held at the click (TookEdgePick reads them from the viewport).
-  void TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& drawnEdgeKind, Qt::KeyboardModifiers held);
-  // Drops the picked edges and the edge-not-named note and puts their lights out.
-  void ForgetEdgePick();
-  void AskPartMeasure(const QString& what, const QString& a, const QString& b);
-  void TookMeasureAnswer(const QString& what, bool done, const QJsonObject& answer, const QString& reason);
-  MeasuredBounds MeasuredBoundsOfWhatIsOpen() const;
-  void StandDownMeasure();
-  void ForgetMeasurePicks();
-  void LightMeasurePicks();
-  static QStringList EdgeNotNamedCells(const QString& note);
-  static QString EdgeNotNamedSaid(const QString& note);
-  QString EdgeNotNamedSaid() const;
-  // The Measure tool turned on or off from the tool row, the menu or the keys; arming and
-  // disarming both start from no picks.
-  void ArmMeasure(bool on);
-  bool PressMeasure(QString& why);
-  // The measurement, the two picks and the picked edge as "label\tvalue" lines.
-  QStringList MeasureSaid() const;
-  QStringList MeasurePicksSaid() const;
-  QStringList PickedEdgeSaid() const;
-  QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed; empty when none
-  // Preview tools over the viewport (window/PreviewTool.h, MainWindowDirectPreview.cpp).
-  using PreviewTool = ::PreviewTool;
-  int previewToolDebounceMs = 180;  // a burst of changes sends one preview this long after the last
-  std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth);
-  void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);
-  void AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);
-  bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const;
-  // 0: a good preview of the current values, its candidate taken; 1: refused; 2: nothing taken.
-  int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent, const EngineSession::Answer& answer);
-  // The change step every preview tool runs when a value changes: the candidate is gone
-  // and a preview is scheduled.
-  void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool);
-  // ---- end measure ----
 
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
   //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the
@@ -1242,7 +1112,6 @@ class MainWindow : public QMainWindow {
   void TookImportFormats(const EngineReply& reply);
   // A new body of a kind on the part in hand, through its feature form.
   bool AddBodyOfKind(const QString& kind, QString& why);
-  bool UsePickFilter(const QString& name, QString& reason);
 
   // The dialogs the menus ask through, and the desktop's viewer of a file they open; a
   // test puts its own answers here. An empty text (or false) is a cancelled dialog.
@@ -1535,12 +1404,6 @@ class MainWindow : public QMainWindow {
   QJsonObject handPreviewAnswer;
   // The body colour table's reading by body key, set by the body colours family.
   std::function<QString(const QString&)> bodyColourOf;
-  // The kept region pick: its label, its record and its files (record, then picture).
-  QString regionLabel;
-  QJsonObject regionRecord;
-  QStringList regionFiles;
-  // A rectangle of logical pixels in device pixels, each figure rounded halves away from zero.
-  static QRect RegionInDevicePixels(const QRect& region, double ratio);
   // The faces the node at address left, lit now or once the engine has said them.
   void LightFacesOfNode(const QString& address);
   // The answer of the faces-by-node run asked for the spec askedFor (compact JSON).

@@ -15,6 +15,9 @@
 #include <QShortcut>
 // ---- end includes: docks ----
 // ---- includes: measure ----
+#include "window/MeasureFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/StepsFamily.h"
 // ---- end includes: measure ----
 // ---- includes: runs ----
 #include "window/MediaStripFamily.h"
@@ -103,7 +106,9 @@ QString MainWindowContext::ProjectRoot() const { return window.projectRoot; }
 Project& MainWindowContext::WorkingSet() { return window.project().workingSet; }
 
 const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.subshapes; }
-int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
+int MainWindowContext::PickedEdge() const {
+  return window.selection().pickedEdge;
+}
 
 // ---- cam scan slm ----
 QDockWidget* MainWindowContext::PlanDockWidget() const { return window.plans().planDock; }
@@ -143,7 +148,9 @@ bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(wi
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
 QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
-QString& MainWindowContext::HandStepTitle() { return window.handStepTitle; }
+QString& MainWindowContext::HandStepTitle() {
+  return window.steps().handStepTitle;
+}
 void MainWindowContext::AskPartLoad(const QJsonObject& spec) { window.AskPartLoad(spec); }
 void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative,
                                            std::function<void()> taken,
@@ -228,15 +235,19 @@ ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
 ToolbarActs MainWindowContext::ActsForToolbar() {
   MainWindow& w = window;
   ToolbarActs acts;
-  acts.setSelectFilter = [&w](const QString& name, QString& why) { return w.SetSelectFilter(name, why); };
+  acts.setSelectFilter = [&w](const QString& name, QString& why) {
+    return w.selection().SetSelectFilter(name, why);
+  };
   acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
-  acts.pickModeOfKey = [](int key) { return MainWindow::PickModeOfKey(key); };
+  acts.pickModeOfKey = [](int key) { return SelectionFamily::PickModeOfKey(key); };
   acts.showSelectByName = [&w] { w.layers().ShowSelectByName(); };
-  acts.setRegionShape = [&w](const QString& name, QString& why) { return w.SetRegionShapeNamed(name, why); };
-  acts.regionArmed = [&w] { return w.regionArmed; };
-  acts.armRegion = [&w](bool on) { w.ArmRegion(on); };
-  acts.armRegionSelect = [&w](QString& why) { return w.ArmRegionSelect(why); };
-  acts.setRegionCrossing = [&w](bool crossing) { w.SetRegionCrossingOn(crossing); };
+  acts.setRegionShape = [&w](const QString& name, QString& why) {
+    return w.selection().SetRegionShapeNamed(name, why);
+  };
+  acts.regionArmed = [&w] { return w.selection().regionArmed; };
+  acts.armRegion = [&w](bool on) { w.selection().ArmRegion(on); };
+  acts.armRegionSelect = [&w](QString& why) { return w.selection().ArmRegionSelect(why); };
+  acts.setRegionCrossing = [&w](bool crossing) { w.selection().SetRegionCrossingOn(crossing); };
 
   acts.armTool = [&w](const QString& tool, QString& why) { return w.placing().ArmTool(tool, why); };
   acts.showTypeIn = [&w] { w.placing().ShowTypeIn(); };
@@ -278,7 +289,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
       entries.append({row.id, row.path, row.label, row.tip, row.enabled, row.repeat, row.action});
     return entries;
   };
-  acts.showKeyboardShortcuts = [&w] { w.ShowKeyboardShortcuts(); };
+  acts.showKeyboardShortcuts = [&w] { w.selection().ShowKeyboardShortcuts(); };
   return acts;
 }
 
@@ -325,7 +336,9 @@ bool MainWindowContext::SetPartField(const QString& field, const QString& value,
   return window.SetPartField(field, value, reason);
 }
 QByteArray MainWindowContext::SpecBytes(const QJsonObject& spec) const { return MainWindow::SpecBytes(spec); }
-QString MainWindowContext::PickMarkNow() const { return window.PickMarkNow(); }
+QString MainWindowContext::PickMarkNow() const {
+  return window.selection().PickMarkNow();
+}
 FieldRecord& MainWindowContext::ShownField() { return window.fieldRecord; }
 int& MainWindowContext::ShownFieldColumn() { return window.fieldColumnShown; }
 void MainWindowContext::SetProbeYield(double mpa) { window.probeYieldMPa = mpa; }
@@ -429,23 +442,23 @@ std::function<bool(const QString&, const QString&, QString&)> MainWindowContext:
   return window.menuAsk.text;
 }
 std::shared_ptr<PreviewTool> MainWindowContext::OpenPreviewTool(const QString& title, int minimumWidth) {
-  return window.OpenPreviewTool(title, minimumWidth);
+  return window.measure().OpenPreviewTool(title, minimumWidth);
 }
 void MainWindowContext::AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
-  window.AddPreviewReport(tool, prefix);
+  window.measure().AddPreviewReport(tool, prefix);
 }
 void MainWindowContext::AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
-  window.AddPreviewButtons(tool, prefix);
+  window.measure().AddPreviewButtons(tool, prefix);
 }
 void MainWindowContext::PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) {
-  window.PreviewToolChanged(tool);
+  window.measure().PreviewToolChanged(tool);
 }
 bool MainWindowContext::PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const {
-  return window.PreviewToolCurrent(tool);
+  return window.measure().PreviewToolCurrent(tool);
 }
 int MainWindowContext::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
                                          const EngineSession::Answer& answer) {
-  return window.TakePreviewAnswer(tool, sent, answer);
+  return window.measure().TakePreviewAnswer(tool, sent, answer);
 }
 void MainWindowContext::FollowHandEdit(const QString& sentence) {
   window.sayAfterPreview = sentence;
@@ -456,8 +469,8 @@ void MainWindowContext::FollowHandEdit(const QString& sentence) {
   });
 }
 void MainWindowContext::StandDownPicks() {
-  if (window.regionArmed) window.ArmRegion(false);
-  if (window.measureOn) window.ArmMeasure(false);
+  if (window.selection().regionArmed) window.selection().ArmRegion(false);
+  if (window.measure().measureOn) window.measure().ArmMeasure(false);
 }
 void MainWindowContext::OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
                                        const std::function<void()>& rejected) {
@@ -470,9 +483,13 @@ void MainWindowContext::AskHandEdit(const QJsonObject& request,
   });
 }
 void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
-void MainWindowContext::ForgetEdgePick() { window.ForgetEdgePick(); }
+void MainWindowContext::ForgetEdgePick() {
+  window.measure().ForgetEdgePick();
+}
 void MainWindowContext::ForgetPartSpec() { window.partSpec = QJsonObject(); }
-void MainWindowContext::SetHandStepTitle(const QString& title) { window.handStepTitle = title; }
+void MainWindowContext::SetHandStepTitle(const QString& title) {
+  window.steps().handStepTitle = title;
+}
 QString MainWindowContext::ShownItemKey() const { return window.project().shownItemKey; }
 // ---- end move direct layers ----
 // ---- layers ----
@@ -553,7 +570,7 @@ TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
 ColoursFamily& MainWindowContext::colours() { return window.colours(); }
 void MainWindowContext::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                                      std::function<bool(QString&)> redo) {
-  window.PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));
+  window.steps().PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));
 }
 const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& specText) const {
   if (window.nodeFacesAnsweredFor.isEmpty() || specText != window.nodeFacesAnsweredFor || !window.nodeFacesWhy.isEmpty())
@@ -579,21 +596,19 @@ bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) 
 }
 void MainWindowContext::FitWindowOnce() { window.FitOnce(); }
 QString MainWindowContext::HandPartName() const { return window.partName; }
-void MainWindowContext::SetPickedVertex(int vertex) { window.pickedVertex = vertex; }
-QString& MainWindowContext::LastMessage() { return window.lastMessage; }
 QString& MainWindowContext::ProbeText() { return window.probeText; }
 void MainWindowContext::SayCursorSlot() { window.SayCursorSlot(); }
 double MainWindowContext::ProbeYield() const { return window.probeYieldMPa; }
 void MainWindowContext::ShowPartInPanels(const QString& name) { window.ShowPartInPanels(name); }
 void MainWindowContext::ViewportVerdictArrived(bool canDraw) { window.ViewportVerdictArrived(canDraw); }
 void MainWindowContext::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
-  window.TookEdgePick(edge, nearEdge, kind);
+  window.measure().TookEdgePick(edge, nearEdge, kind);
 }
 void MainWindowContext::TookRegionPick(const QRect& rect, const QList<int>& faces) {
-  window.TookRegionPick(rect, faces);
+  window.selection().TookRegionPick(rect, faces);
 }
 bool MainWindowContext::TookMeasurePick(const PartSubshape& subshape, bool alt) {
-  return window.TookMeasurePick(subshape, alt);
+  return window.measure().TookMeasurePick(subshape, alt);
 }
 bool MainWindowContext::PlaceBody(const QJsonObject& node, QString& reason) { return window.PlaceBody(node, reason); }
 void MainWindowContext::SayWherePlaced(const QJsonObject& node) { window.SayWherePlaced(node); }
@@ -603,17 +618,43 @@ bool MainWindowContext::ShowManualAt(const QString& chapter, const QString& head
 }
 bool MainWindowContext::ArmPlacingTool(const QString& tool, QString& why) { return window.placing().ArmTool(tool, why); }
 QShortcut* MainWindowContext::EscapeKey() const { return window.guide().escapeShortcut; }
-bool MainWindowContext::MeasureOn() const { return window.measureOn; }
-void MainWindowContext::ArmMeasure(bool on) { window.ArmMeasure(on); }
-bool MainWindowContext::RegionArmed() const { return window.regionArmed; }
-void MainWindowContext::ArmRegion(bool on) { window.ArmRegion(on); }
+bool MainWindowContext::MeasureOn() const { return window.measure().measureOn; }
+void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
+bool MainWindowContext::RegionArmed() const { return window.selection().regionArmed; }
+void MainWindowContext::ArmRegion(bool on) { window.selection().ArmRegion(on); }
 // ---- end docks ----
 // ---- measure ----
+QString& MainWindowContext::LastMessage() {
+  return window.lastMessage;
+}
+void MainWindowContext::SetPickedVertex(int vertex) {
+  window.pickedVertex = vertex;
+}
+void MainWindowContext::ShowHandDetails() {
+  window.ShowHandDetails();
+}
+void MainWindowContext::NoteKernelRow() {
+  window.NoteKernelRow();
+}
+QTreeWidget* MainWindowContext::Outliner() const {
+  return window.outliner;
+}
+SelectionFamily& MainWindowContext::selection() {
+  return window.selection();
+}
+MeasureFamily& MainWindowContext::measure() {
+  return window.measure();
+}
+void MainWindowContext::RefreshEditMenu() {
+  window.RefreshEditMenu();
+}
+QString MainWindowContext::PartName() const {
+  return window.partName;
+}
 // ---- end measure ----
 // ---- runs ----
 void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
 bool MainWindowContext::PropertiesShowFeature() const { return window.PropertiesShowFeature(); }
-void MainWindowContext::ShowHandDetails() { window.ShowHandDetails(); }
 QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
   return MainWindow::MaterialNamesOf(entries);
 }

@@ -10,6 +10,8 @@
 #include "window/PanelHelpContext.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
+#include "window/MeasureContext.h"
+#include "window/StepsContext.h"
 // ---- end includes: measure ----
 // ---- includes: runs ----
 #include "window/RecordOpenersContext.h"
@@ -37,6 +39,7 @@ class MainWindowContext final : public WindowContext
     , public PanelHelpContext
     // ---- end bases: docks ----
     // ---- bases: measure ----
+    , public MeasureContext, public StepsContext
     // ---- end bases: measure ----
     // ---- bases: runs ----
     , public RunsContext, public RecordOpenersContext
@@ -138,7 +141,7 @@ class MainWindowContext final : public WindowContext
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
   // ---- end sketch timeline ----
   // ---- documents ----
-  DocumentsFamily& docs();
+  DocumentsFamily& docs() override;
   void ParkWindowInto(OpenDocument& record) override;
   void PutBackFrom(OpenDocument& record) override;
   void CloseSessionOf(OpenDocument& record, bool now) override;
@@ -320,8 +323,6 @@ class MainWindowContext final : public WindowContext
   bool SetRoundingRadius(const QString& text, QString& reason) override;
   void FitWindowOnce() override;
   QString HandPartName() const override;
-  void SetPickedVertex(int vertex) override;
-  QString& LastMessage() override;
   QString& ProbeText() override;
   void SayCursorSlot() override;
   double ProbeYield() const override;
@@ -342,12 +343,20 @@ class MainWindowContext final : public WindowContext
   void ArmRegion(bool on) override;
   // ---- end docks ----
   // ---- measure ----
+  QString& LastMessage() override;
+  void SetPickedVertex(int vertex) override;
+  void ShowHandDetails() override;
+  void NoteKernelRow() override;
+  QTreeWidget* Outliner() const override;
+  SelectionFamily& selection() override;
+  MeasureFamily& measure() override;
+  void RefreshEditMenu() override;
+  QString PartName() const override;
   // ---- end measure ----
   // ---- runs ----
   // The runs' questions.
   void SayReady(const QString& sentence) override;
   bool PropertiesShowFeature() const override;
-  void ShowHandDetails() override;
   QStringList MaterialNamesOf(const QList<MaterialEntry>& entries) const override;
   bool AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
                             const QString& edgesRefused) override;

@@ -4,6 +4,7 @@
 // that follow a heading under it.
 
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 
 #include "project/OutlinerPanel.h"
 #include "window/DetailRows.h"
@@ -104,7 +105,7 @@ void MainWindow::NoteDetailsHead() {
       tree->insertTopLevelItem(0, check);
     }
   } else {
-    const QString named = SelectionNamed();
+    const QString named = selection().SelectionNamed();
     const QString label =
         named.isEmpty() ? QStringLiteral("No selection.") : QStringLiteral("%1: no properties to show").arg(named);
     auto* empty = new QTreeWidgetItem(QStringList{label});

@@ -2,6 +2,7 @@
 #include "window/DocksFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
+#include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -83,7 +84,7 @@ void MainWindow::BuildDocks() {
   connect(tree, &OutlinerPanel::ChoseInViewport, this, [this](const QString& name) {
     if (name.isEmpty()) return;
     QString reason;
-    if (!SelectPartNamed(name, reason)) SayEngine(reason, true);
+    if (!selection().SelectPartNamed(name, reason)) SayEngine(reason, true);
   });
   connect(tree, &OutlinerPanel::OpenRecord, this, [this](const QString& path) {
     QString reason;

@@ -7,6 +7,8 @@
 #include "window/MainWindow.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
@@ -106,10 +108,10 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   // 8. Picks name the edges of the part that was in front; the parked viewport keeps
   // its own lights.
   pickedVertex = -1;
-  pickedEdge = -1;
-  pickedEdges.clear();
-  unnamedEdgeKind.clear();
-  edgeNotNamed.clear();
+  selection().pickedEdge = -1;
+  selection().pickedEdges.clear();
+  measure().unnamedEdgeKind.clear();
+  selection().edgeNotNamed.clear();
 
   // 9 - 10.
   lastMessage.clear();

@@ -3,6 +3,7 @@
 // Cancel leave behind. The pad node and the candidate spec are the dialog's own.
 
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/DirectFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/SketchFamily.h"
@@ -90,7 +91,7 @@ void ExtrudeLoadFirstBody(MainWindow& w, const QJsonObject& body, const QString&
                    : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
       return false;
     };
-    at->PushUserStep(
+    at->steps().PushUserStep(
         QStringLiteral("Extrude"), true,
         [at, owner, ours, folder, name](QString& why) {
           if (!ours(why)) return false;
@@ -201,7 +202,7 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
     const QJsonObject candidate = ExtrudeCandidate(guarded->Settings(base));
     window->frameOnPreview = true;
     if (hasSolid) {
-      window->handStepTitle = editing ? QStringLiteral("Edit Extrude") : QStringLiteral("Extrude");
+      window->steps().handStepTitle = editing ? QStringLiteral("Edit Extrude") : QStringLiteral("Extrude");
       window->AskPartLoad(candidate);
     } else {
       ExtrudeLoadFirstBody(*window, candidate, folder, name);

@@ -2,6 +2,7 @@
 // same mesh again from the step's own copy.
 
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -10,7 +11,7 @@
 void MainWindow::NoteMeshStep(const FieldRecord& mesh) {
   if (!mesh.read) return;
   QPointer<MainWindow> window(this);
-  PushUserStep(
+  steps().PushUserStep(
       QStringLiteral("Mesh"), false,
       [window](QString&) {
         if (window && window->viewport) window->viewport->HideSolverMesh();

@@ -5,6 +5,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/LayersFamily.h"
 #include "window/SamplesFamily.h"
@@ -126,7 +127,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
 
   const QString fileName = QFileInfo(file).fileName();
   history->Forget();
-  ForgetUserSteps();
+  steps().ForgetUserSteps();
   history->DidPermanently(
       QStringLiteral("Open %1").arg(fileName),
       QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
@@ -199,7 +200,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   if (projectRoot.isEmpty() || ProjectLifeSameFolder(projectRoot) == ProjectLifeSameFolder(newFolder)) return;
   project().workingSet = Project();
   history->Forget();
-  ForgetUserSteps();
+  steps().ForgetUserSteps();
   project().NoteSavedPoint();
   project().savedMark = 0;
 

@@ -6,6 +6,7 @@
 
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -102,7 +103,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   const QString key = QStringLiteral("part:%1").arg(commit.name);
   // The project acts this records belong to the edit that was built, however long the
   // build took.
-  w.handBuildAnswering = true;
+  w.steps().handBuildAnswering = true;
   if (!w.openingProjectItems)
     w.project().RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
@@ -136,7 +137,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   revision.what = commit.change.isEmpty() ? QStringLiteral("built again, unchanged") : commit.change;
   w.project().workingSet.AddRevision(key, revision);
   w.project().MarkChanged();
-  w.handBuildAnswering = false;
+  w.steps().handBuildAnswering = false;
 
   if (w.specEditor && !w.specEditor->dirty &&
       QFileInfo(w.specEditor->path).absoluteFilePath() == QFileInfo(commit.specPath).absoluteFilePath()) {

@@ -3,6 +3,9 @@
 // task dialog that previews the rounding while its size changes.
 
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
+#include "window/StepsFamily.h"
 #include "window/TasksFamily.h"
 
 #include "commands/ToolRow.h"
@@ -41,10 +44,10 @@ const PartSubshape* MainWindow::RoundableEdge(QString& why) const {
     why = session->reason.isEmpty() ? QStringLiteral("No part open.") : session->reason;
     return nullptr;
   }
-  if (pickedEdge > 0) {
-    if (const PartSubshape* edge = EdgeByIndex(partInHand.subshapes, pickedEdge)) return edge;
+  if (selection().pickedEdge > 0) {
+    if (const PartSubshape* edge = EdgeByIndex(partInHand.subshapes, selection().pickedEdge)) return edge;
   }
-  why = unnamedEdgeKind.isEmpty() ? ToolRow::WhyNoFillet() : EdgeNotNamedSaid();
+  why = measure().unnamedEdgeKind.isEmpty() ? ToolRow::WhyNoFillet() : measure().EdgeNotNamedSaid();
   return nullptr;
 }
 
@@ -53,7 +56,7 @@ QJsonObject MainWindow::RoundingNode(const PartSubshape& edge, bool isFillet, co
                    {QStringLiteral("of"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("$here")}}}};
   if (!edge.token.isEmpty()) {
     QJsonArray edges;
-    for (int index : pickedEdges) {
+    for (int index : selection().pickedEdges) {
       const PartSubshape* picked = EdgeByIndex(partInHand.subshapes, index);
       if (picked && !picked->token.isEmpty()) edges.append(picked->token);
     }
@@ -84,13 +87,13 @@ bool MainWindow::RoundPickedEdge(const QString& which, QString& why) {
   const PartSubshape* edge = RoundableEdge(why);
   if (!edge) return false;
   const bool isFillet = which.compare(QLatin1String("Fillet"), Qt::CaseInsensitive) == 0;
-  const QString size = roundingRadiusText.trimmed();
+  const QString size = measure().roundingRadiusText.trimmed();
   const QJsonObject node = RoundingNode(*edge, isFillet, size);
-  const int edgeCount = int(pickedEdges.size());
-  handStepTitle = QStringLiteral("%1 %2%3%4")
-                      .arg(isFillet ? QStringLiteral("Fillet") : QStringLiteral("Chamfer"),
-                           isFillet ? QStringLiteral("r") : QStringLiteral("d"), size,
-                           edgeCount > 1 ? QStringLiteral(" on %1 edges").arg(edgeCount) : QString());
+  const int edgeCount = int(selection().pickedEdges.size());
+  steps().handStepTitle = QStringLiteral("%1 %2%3%4")
+                              .arg(isFillet ? QStringLiteral("Fillet") : QStringLiteral("Chamfer"),
+                                   isFillet ? QStringLiteral("r") : QStringLiteral("d"), size,
+                                   edgeCount > 1 ? QStringLiteral(" on %1 edges").arg(edgeCount) : QString());
   handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
@@ -104,7 +107,7 @@ bool MainWindow::RoundPickedEdge(const QString& which, QString& why) {
                      answered.value(QLatin1String("rolesMoved")).toArray());
                  if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
                  w->revisionNote = sentence;
-                 w->ForgetEdgePick();
+                 w->measure().ForgetEdgePick();
                  w->AskPartSpec([window, sentence] {
                    if (!window) return;
                    window->AskPartPreview([window, sentence] {
@@ -129,7 +132,7 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
   auto* layout = new QVBoxLayout(dialog);
   auto* form = new QFormLayout;
   layout->addLayout(form);
-  const int edgeCount = int(pickedEdges.size());
+  const int edgeCount = int(selection().pickedEdges.size());
   auto* edges = new QLabel(
       edgeCount > 1 ? QStringLiteral("%1 edges").arg(edgeCount) : QStringLiteral("1 edge"), dialog);
   HandId(edges, word + QStringLiteral(".edges"));
@@ -139,7 +142,7 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
   size->setDecimals(2);
   size->setSuffix(QStringLiteral(" mm"));
   bool reads = false;
-  const double kept = roundingRadiusText.toDouble(&reads);
+  const double kept = measure().roundingRadiusText.toDouble(&reads);
   size->setValue(reads && kept > 0 ? kept : 1);
   HandId(size, word + QStringLiteral(".radius"));
   form->addRow(isFillet ? QStringLiteral("Radius") : QStringLiteral("Distance"), size);

@@ -3,6 +3,8 @@
 // picked edges with the finer choices the rounding dialog leaves out.
 
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/PreviewTool.h"
 
 #include "common/HandId.h"
@@ -64,7 +66,7 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
     const PartSubshape* edge = RoundableEdge(why);
     if (!edge) return false;
     // An edge without a name cannot be told to the engine by token: it is left out.
-    for (int index : pickedEdges) {
+    for (int index : selection().pickedEdges) {
       const PartSubshape* picked = EdgeByIndex(partInHand.subshapes, index);
       if (picked && !picked->token.isEmpty()) edges.append(picked->token);
     }
@@ -83,7 +85,7 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
   }
 
   const std::shared_ptr<PreviewTool> tool =
-      OpenPreviewTool(boolean ? QStringLiteral("Boolean") : KindWord(id), 360);
+      measure().OpenPreviewTool(boolean ? QStringLiteral("Boolean") : KindWord(id), 360);
   QDialog* dialog = tool->dialog;
   QFormLayout* form = tool->form;
 
@@ -137,13 +139,13 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
                  dialog);
   note->setWordWrap(true);
   tool->column->addWidget(note);
-  AddPreviewReport(tool, QStringLiteral("precision"));
+  measure().AddPreviewReport(tool, QStringLiteral("precision"));
   auto* retry = new QPushButton(QStringLiteral("Retry Fuzzy Boolean"), dialog);
   HandId(retry, QStringLiteral("precision.retry"));
   retry->setEnabled(false);
   retry->setVisible(boolean);
   tool->column->addWidget(retry);
-  AddPreviewButtons(tool, QStringLiteral("precision"));
+  measure().AddPreviewButtons(tool, QStringLiteral("precision"));
 
   // The change step: a new sequence, no candidate, the rows that fit the method.
   const auto changed = [this, tool, boolean, id, mode, first, endRadius, angle, tolerance, chain, retry,
@@ -157,7 +159,7 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
     PrecisionRowShown(form, endRadius, id == QLatin1String("fillet") && second);
     PrecisionRowShown(form, angle, id == QLatin1String("chamfer") && second);
     PrecisionRowShown(form, tolerance, boolean);
-    PreviewToolChanged(tool);
+    measure().PreviewToolChanged(tool);
   };
   for (QDoubleSpinBox* box : {first, endRadius, angle, tolerance})
     connect(box, &QDoubleSpinBox::valueChanged, dialog, changed);
@@ -173,7 +175,7 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
       [window, tool, boolean, id, edges, mode, bodyA, bodyB, first, endRadius, angle, tolerance, chain,
        retry] {
         if (!window || tool->closed || tool->waiting) return;
-        if (!window->PreviewToolCurrent(tool)) {
+        if (!window->measure().PreviewToolCurrent(tool)) {
           tool->report->setPlainText(QStringLiteral("Active part changed - close and reopen this tool"));
           return;
         }
@@ -198,7 +200,7 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
                         {QStringLiteral("edit"), edit}},
             [window, tool, sent, boolean, tolerance, retry](const EngineSession::Answer& answer) {
               if (!window) return;
-              const int taken = window->TakePreviewAnswer(tool, sent, answer);
+              const int taken = window->measure().TakePreviewAnswer(tool, sent, answer);
               if (taken == 2 || !tool->dialog) return;
               if (taken == 1) {
                 const bool can = boolean && tolerance->value() < 1;

@@ -5,6 +5,7 @@
 
 #include "window/MainWindow.h"
 #include "window/RecordOpenersFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -185,7 +186,7 @@ void MainWindow::SensitivityOfPartDialog() {
   if (openPath.isEmpty()) return;
   const QString part = openPath;
   // The measure already leaves a box without extent, or no viewport, unknown.
-  const MeasuredBounds measured = MeasuredBoundsOfWhatIsOpen();
+  const MeasuredBounds measured = measure().MeasuredBoundsOfWhatIsOpen();
   SpecPartBounds bounds;
   bounds.known = measured.found;
   bounds.minimum = measured.lowMm;

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ColoursFamily.h"
 
@@ -149,7 +150,7 @@ void MainWindow::ShowMaterialsSheet(bool show) {
     if (centreStack->currentIndex() == materialsPage.index) centreStack->setCurrentIndex(materialsPage.back);
     return;
   }
-  StandDownMeasure();
+  measure().StandDownMeasure();
   slmHub().LeaveSlmHub();
   // The study of the current workspace narrows the library to the materials it can use.
   if (MaterialsSheet* sheet = MadeMaterialsSheet()) {

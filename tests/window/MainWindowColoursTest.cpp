@@ -6,6 +6,7 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ColoursContext.h"
 #include "window/ColoursFamily.h"
@@ -96,7 +97,7 @@ class MainWindowColoursTest : public QObject {
     // The last colour gone, the owner goes too: the project writes no "colours".
     QCOMPARE(window.project().workingSet.colours, QJsonObject());
 
-    QVERIFY(window.UndoUserStep(why));
+    QVERIFY(window.steps().UndoUserStep(why));
     QCOMPARE(window.viewport->FaceColours().size(), 6);
     QVERIFY(!window.colours().ColourSelection("Mauve", why));
     QCOMPARE(why, QString("Swatch Mauve not found."));
