@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QApplication>
 #include <QImage>
@@ -99,7 +100,7 @@ void AsDrawnWholeWindow(benchmark::State& state) {
   window.ShowViewportPage();
   window.show();
   QApplication::processEvents();
-  for (auto _ : state) benchmark::DoNotOptimize(window.AsDrawn());
+  for (auto _ : state) benchmark::DoNotOptimize(window.readouts().AsDrawn());
 }
 BENCHMARK(AsDrawnWholeWindow)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // with the sentence said once a placed body is shown; and dropping one body onto another.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -13,6 +14,7 @@
 #include "sketch/Sketch.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartSessionFamily.h"
 #include "window/PropertyLabels.h"
 #include "window/SelectionModel.h"
 #include "window/TasksFamily.h"
@@ -67,32 +69,32 @@ QString BodiesThree(const QJsonArray& three, const QString& separator, Figures::
 }  // namespace
 
 void MainWindow::WireBodyServices() {
-  contextMenuFor = [this](const QString& place, QWidget* parent) { return BuildContextMenu(place, parent); };
-  toolRowServices.insert(QStringLiteral("ArmBodyPlacement"), [this](const QStringList& args, QString& why) {
+  toolRows().contextMenuFor = [this](const QString& place, QWidget* parent) { return BuildContextMenu(place, parent); };
+  toolRows().toolRowServices.insert(QStringLiteral("ArmBodyPlacement"), [this](const QStringList& args, QString& why) {
     return ArmBodyPlacement(args.value(0), why);
   });
-  toolRowServices.insert(
+  toolRows().toolRowServices.insert(
       QStringLiteral("PlaceBodyFromSketch"),
       [this](const QStringList& args, QString& why) { return PlaceBodyFromSketch(args.value(0), why); });
-  toolRowServices.insert(QStringLiteral("PlaceBodyDialog"), [this](const QStringList& args, QString&) {
+  toolRows().toolRowServices.insert(QStringLiteral("PlaceBodyDialog"), [this](const QStringList& args, QString&) {
     PlaceBodyDialog(args.value(0));
     return true;
   });
-  toolRowServices.insert(QStringLiteral("AddAnyBody"),
+  toolRows().toolRowServices.insert(QStringLiteral("AddAnyBody"),
                          [this](const QStringList&, QString& why) { return AddAnyBody(why); });
-  toolRowServices.insert(QStringLiteral("AskRoundingRadius"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("AskRoundingRadius"), [this](const QStringList& args, QString& why) {
     return AskRoundingRadius(args.value(0), why);
   });
-  toolRowServices.insert(QStringLiteral("OpenPrecisionTool"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("OpenPrecisionTool"), [this](const QStringList& args, QString& why) {
     return OpenPrecisionTool(args.value(0), why);
   });
-  toolRowServices.insert(QStringLiteral("DropBodyOn"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("DropBodyOn"), [this](const QStringList& args, QString& why) {
     return DropBodyOn(args.value(0), why);
   });
 }
 
 bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
-  if (!SessionForNewBody(reason)) return false;
+  if (!partSession().SessionForNewBody(reason)) return false;
   const QString kind = node.value(QLatin1String("kind")).toString();
   // Kinds are matched as written here: the routes that make nodes write them in lower case.
   if (NumbersKinds().contains(kind) || SketchKinds().contains(kind)) {
@@ -128,7 +130,7 @@ bool MainWindow::ArmBodyPlacement(const QString& kind, QString& reason) {
     if (reason.isEmpty()) reason = WhyNoSuchKind(kind);
     return false;
   }
-  if (!SessionForNewBody(reason)) return false;
+  if (!partSession().SessionForNewBody(reason)) return false;
   viewport->ArmPlacement(kind, viewport->GridStepMm());
   SayEngine(
       QStringLiteral("placing a %1: click for %2 where the pointer is, on the ground or on a face, or drag "
@@ -196,7 +198,7 @@ QJsonObject MainWindow::BodyDialogOpensOn(const QString& kind, QString& reason) 
     return QJsonObject();
   }
   // The session comes before the kind: a project without a part starts an empty one.
-  if (!SessionForNewBody(reason)) return QJsonObject();
+  if (!partSession().SessionForNewBody(reason)) return QJsonObject();
   const QString lower = kind.toLower();
   if (NumbersKinds().contains(lower)) return NodeForNumbers(lower, viewport->GridStepMm());
   reason = WhyNumbersCannot(kind);
@@ -357,7 +359,7 @@ bool MainWindow::DropBodyOn(const QString& name, QString& reason) {
 }
 
 bool MainWindow::AddAnyBody(QString& reason) {
-  if (!SessionForNewBody(reason)) return false;
+  if (!partSession().SessionForNewBody(reason)) return false;
   QPointer<MainWindow> window(this);
   if (!tasks().KindsReadFor(reason, [window] {
         if (!window) return;

@@ -4,8 +4,10 @@
 
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DirectFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 
@@ -96,7 +98,7 @@ void ExtrudeLoadFirstBody(MainWindow& w, const QJsonObject& body, const QString&
         [at, owner, ours, folder, name](QString& why) {
           if (!ours(why)) return false;
           at->docs().restartingPart = true;
-          at->OpenEmptySession(folder, name);
+          at->partSession().OpenEmptySession(folder, name);
           at->docs().restartingPart = false;
           *owner = at->session;
           return true;
@@ -117,7 +119,7 @@ bool MainWindow::KeptProfileInHand() const {
 }
 
 void MainWindow::WireExtrude() {
-  toolRowServices.insert(QStringLiteral("ExtrudeSketch"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("ExtrudeSketch"), [this](const QStringList& args, QString& why) {
     return ExtrudeSketch(why, args.value(0) == QLatin1String("true"), args.value(1), args.value(2));
   });
 }
@@ -215,7 +217,7 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
     if (guarded) guarded->previewTimer->stop();
     if (!hasSolid && *loadedForPreview) {
       window->docs().restartingPart = true;
-      window->OpenEmptySession(folder, name);
+      window->partSession().OpenEmptySession(folder, name);
       window->docs().restartingPart = false;
     } else
       window->tasks().PutPreviewDown();

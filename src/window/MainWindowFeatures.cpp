@@ -4,6 +4,7 @@
 // viewport, so that a click on a flat face places the hole there.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"
 #include "window/TasksFamily.h"
 
@@ -29,12 +30,12 @@ const QString& AllFeaturesName() {
 }  // namespace
 
 void MainWindow::WireFeatureServices() {
-  toolRowServices.insert(QStringLiteral("IsFeatureName"), [](const QStringList& args, QString& why) {
-    if (IsFeatureName(args.value(0))) return true;
+  toolRows().toolRowServices.insert(QStringLiteral("IsFeatureName"), [](const QStringList& args, QString& why) {
+    if (ToolRowsFamily::IsFeatureName(args.value(0))) return true;
     why.clear();
     return false;
   });
-  toolRowServices.insert(QStringLiteral("AddFeature"), [this](const QStringList& args, QString& why) {
+  toolRows().toolRowServices.insert(QStringLiteral("AddFeature"), [this](const QStringList& args, QString& why) {
     return AddFeature(args.value(0), why);
   });
 }

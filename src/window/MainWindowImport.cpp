@@ -1,7 +1,9 @@
 // Importing a file through the engine, the import's answer, and the question, asked
 // once per window, of which file suffixes the engine imports.
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/AfterFirstPaint.h"
@@ -118,9 +120,9 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
     project().RememberProduced(file.completeBaseName(), QStringLiteral("import"), path, QString(), QString(), solid,
                      QStringLiteral("cad import"), record.engine, QString(), QString());
   if (!solid.isEmpty()) {
-    NoteWhatIsOpen(solid, QString());
+    openNow().NoteWhatIsOpen(solid, QString());
   } else {
-    NoteWhatIsOpen(QString(),
+    openNow().NoteWhatIsOpen(QString(),
                    QStringLiteral("%1 opened, and that seam places STEP solids only").arg(file.fileName()));
   }
   ShowImportInPanels(record, path, state);
@@ -220,6 +222,6 @@ void MainWindow::NoteWhatCanBeImported() {
     importAction->setStatusTip(QString());
   }
   // The tool row's Import button mirrors the entry.
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 

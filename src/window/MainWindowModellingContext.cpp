@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/PanelHelpFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
 #include "window/ColoursFamily.h"
@@ -120,7 +121,7 @@ void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
   QString why;
   bool on = CanPlaceBodyHere(why);
   for (const QString& kind : HandModelling::OneClickKinds()) {
-    const QPointF point = lastContextPoint;
+    const QPointF point = toolRows().lastContextPoint;
     entries.append(ContextRunEntry(
         this, KindWord(kind), on, why, QStringLiteral("Cannot place %1").arg(kind),
         [kind, point](MainWindow* w, QString& refused) { return w->PlaceBodyAt(kind, point, refused); }));
@@ -189,10 +190,10 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
     entries.append(std::move(copy));
     return entries;
   }
-  if (place != QLatin1String("viewport") || !viewport || !toolRow) return entries;
+  if (place != QLatin1String("viewport") || !viewport || !toolRows().toolRow) return entries;
   entries.reserve(64);
   QPointer<MainWindow> held(this);
-  QPointer<ToolRow> tools(toolRow);
+  QPointer<ToolRow> tools(toolRows().toolRow);
 
   // Leaving the act that is on: an open move form is finished or given up from here;
   // another modal tool is ended, while a sketch and the panel modes have their own
@@ -237,7 +238,7 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
   ContextEntry sketch;
   sketch.label = QStringLiteral("Sketch on Face");
   QString why;
-  sketch.enabled = toolRow->CanSketchFace(why);
+  sketch.enabled = toolRows().toolRow->CanSketchFace(why);
   if (!sketch.enabled) sketch.whyNot = why;
   sketch.run = [held, tools] {
     if (!held || !tools) return;
@@ -247,15 +248,15 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
   entries.append(std::move(sketch));
   for (const QString& id :
        {QStringLiteral("Force"), QStringLiteral("Pressure"), QStringLiteral("Fixed Support")})
-    ContextToolEntry(this, toolRow, entries, id);
+    ContextToolEntry(this, toolRows().toolRow, entries, id);
   ContextSeparator(entries);
-  ContextToolEntry(this, toolRow, entries, QStringLiteral("Measure"));
+  ContextToolEntry(this, toolRows().toolRow, entries, QStringLiteral("Measure"));
   ViewportPartEntries(entries);
   ContextSeparator(entries);
   ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
   ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
-  ContextToolEntry(this, toolRow, entries, QStringLiteral("Chamfer"));
-  ContextToolEntry(this, toolRow, entries, QStringLiteral("Fillet"));
+  ContextToolEntry(this, toolRows().toolRow, entries, QStringLiteral("Chamfer"));
+  ContextToolEntry(this, toolRows().toolRow, entries, QStringLiteral("Fillet"));
   ModelContextEntries(entries);
   return GroupViewportEntries(std::move(entries));
 }

@@ -6,6 +6,7 @@
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/TasksFamily.h"
 
 #include "commands/ToolRow.h"
@@ -185,9 +186,16 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
 }
 
 bool MainWindow::PressRounding(const QString& id, QString& why) {
-  if (!toolRow) {
+  if (!toolRows().toolRow) {
     why = QStringLiteral("this window has no tool row in it");
     return false;
   }
-  return toolRow->Press(id, why);
+  return toolRows().toolRow->Press(id, why);
+}
+
+bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
+  Q_UNUSED(reason);
+  measure().roundingRadiusText = text.trimmed();
+  ShowHandInPanels();
+  return true;
 }

@@ -2,6 +2,7 @@
 #include "window/AssistFamily.h"
 #include "window/DocksFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
@@ -15,7 +16,7 @@
 void MainWindow::PlaceViewButtons() {
   if (!viewport) return;
   // View buttons not made yet are placed as they are made.
-  if (QWidget* buttons = toolRow.Made() ? toolRow->viewBox.data() : nullptr) {
+  if (QWidget* buttons = toolRows().toolRow.Made() ? toolRows().toolRow->viewBox.data() : nullptr) {
     if (buttons->parentWidget() == viewport.data()) {
       const QSize hint = buttons->sizeHint();
       buttons->resize(hint);
@@ -33,7 +34,7 @@ void MainWindow::PlaceViewButtons() {
 }
 
 QRect MainWindow::NavBarRect() const {
-  const QWidget* buttons = toolRow ? toolRow->viewBox.data() : nullptr;
+  const QWidget* buttons = toolRows().toolRow ? toolRows().toolRow->viewBox.data() : nullptr;
   return buttons ? buttons->geometry() : QRect();
 }
 

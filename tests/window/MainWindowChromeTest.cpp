@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
 #include "window/StepsFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OffersFamily.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 QStringList ShownDocks(MainWindow& w) {
   QStringList names;
-  for (QDockWidget* dock : w.Panels()) {
+  for (QDockWidget* dock : w.readouts().Panels()) {
     if (!dock->isHidden()) names << dock->objectName();
   }
   return names;

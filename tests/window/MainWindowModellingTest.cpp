@@ -5,6 +5,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DirectFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -117,7 +118,7 @@ class MainWindowModellingTest : public QObject {
     MainWindow window;
     QVERIFY(!window.ChooseContextRow("viewport", "Torus"));
     window.projectRoot = folder.path();
-    window.lastContextPoint = QPointF(window.viewport->width() / 2.0, window.viewport->height() / 2.0);
+    window.toolRows().lastContextPoint = QPointF(window.viewport->width() / 2.0, window.viewport->height() / 2.0);
     QVERIFY(window.ChooseContextRow("viewport", "Torus"));
     QVERIFY(window.session);
     QVERIFY(window.sayAfterPreview.startsWith("torus "));
