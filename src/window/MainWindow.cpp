@@ -8,6 +8,8 @@
 #include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksFamily.h"
+#include "window/PanelHelpFamily.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
 #include "window/MeasureFamily.h"
@@ -155,6 +157,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   openNowFamily = std::make_unique<OpenNowFamily>(*context);
   // ---- end projectlife ----
   // ---- docks ----
+  docksFamily = std::make_unique<DocksFamily>(*context);
+  panelHelpFamily = std::make_unique<PanelHelpFamily>(*context);
   // ---- end docks ----
   // ---- measure ----
   selectionFamily = std::make_unique<SelectionFamily>(*context);

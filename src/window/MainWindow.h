@@ -76,7 +76,6 @@ struct RigEditWanted;  // rig family
 class JointForm;
 class QLineEdit;
 class BodyNumbers;
-struct Placement;
 struct SheetEdge;  // sheet family
 struct NavPreset;
 class CadCamSheet;
@@ -101,8 +100,6 @@ class QComboBox;
 class EngineSession;
 class History;
 class HandOverlay;
-class MediaPanel;
-class MediaSheet;  // mediapage family
 class ModelHand;
 class MacroRecorder;
 class MacrosFamily;
@@ -171,6 +168,8 @@ class PartSessionFamily;
 class ProjectLifeFamily;
 // ---- end forward: projectlife ----
 // ---- forward: docks ----
+class DocksFamily;
+class PanelHelpFamily;
 // ---- end forward: docks ----
 // ---- forward: measure ----
 class MeasureFamily;
@@ -217,9 +216,6 @@ class MainWindow : public QMainWindow {
   void FitToScreen();
   // The layout settings key that says the window was closed maximised.
   static const QString kClosedMaximisedKey;
-  // A dock that would push the window's least height past its screen joins the tabs of
-  // the tallest panel beside it, and the window is fitted again.
-  void KeepDocksOnScreen();
   bool eventFilter(QObject* watched, QEvent* event) override;
   QMenu* createPopupMenu() override;
 
@@ -266,7 +262,6 @@ class MainWindow : public QMainWindow {
   // of five or more digits grouped by threes with commas.
   static QString HomeSubtitle(const QString& subtitle);
   RecordDoors* AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget* sheet);
-  bool ShowPlacementDetails();
 
   // ---- Centre pages and workspaces by name (MainWindowPages.cpp) ----
   void ShowStartPage(bool show);
@@ -567,6 +562,10 @@ class MainWindow : public QMainWindow {
   const OpenNowFamily& openNow() const { return *openNowFamily; }
   // ---- end projectlife ----
   // ---- docks ----
+  std::unique_ptr<DocksFamily> docksFamily;
+  DocksFamily& docks() { return *docksFamily; }
+  std::unique_ptr<PanelHelpFamily> panelHelpFamily;
+  PanelHelpFamily& panelHelp() { return *panelHelpFamily; }
   // ---- end docks ----
   // ---- measure ----
   std::unique_ptr<SelectionFamily> selectionFamily;
@@ -831,38 +830,11 @@ class MainWindow : public QMainWindow {
   bool nobodyHere = false;
 
 
-  // ---- docks family: docks, their handlers, the viewport's handlers, readouts,
-  // chrome upkeep and the offers (MainWindowDocks.cpp, MainWindowWiring.cpp,
-  // MainWindowReadouts.cpp, MainWindowChrome.cpp, MainWindowOffers.cpp) ----
-  // Whether a viewport part named name is shown by a model tree row with this key.
-  static bool KeyMatchesPart(const QString& key, const QString& name);
-  // 1 all matching parts shown, 0 all hidden, 2 mixed, -1 empty key or none matches.
-  int VisibilityOf(const QString& key) const;
-  // Hides or shows every matching part without the viewport announcing it.
-  void SetHidden(const QString& key, bool hidden);
-  // Space on the viewport or the model tree: the tree's row first, else the part.
-  void ToggleVisibility();
-  // The model tree's eye column refreshed once per burst of inserted rows.
-  void ScheduleEyeRefresh();
-  // Refreshes the eye column now, with the parts' names indexed for its whole pass.
-  void RefreshEyesNow();
-  // The model tree's connections to the window: its eye refresh, Space and its choice
-  // of row; made when the model tree is placed in its dock.
-  void WireModelTree(QTreeWidget* tree);
-  void ScheduleDetailsHead();
-  // Fills the Properties with a placed part's or sub-assembly's lines; false, leaving
-  // them as they were, when the row has none. folder: the model tree's record folder.
-  bool ShowPlacementDetailsFor(const ModelRow& row, const QString& folder);
+  // ---- The docks (their contents and handlers are DocksFamily's; the dock widgets,
+  //      made by BuildDocks in MainWindowDocks.cpp, stay here for the many families
+  //      that read them) and what the docks' handlers reach of other families ----
   void NoteDetailsHead();
-  void DetailsItemChanged(QTreeWidgetItem* item, int column);
-  // Viewport handlers, connected once the viewport is built.
-  void WireViewport();
-  void TookFacePick(int face, int triangle);
-  void TookVertexPick(int vertex);
-  void TookFieldProbe(bool over, int vertex);
-  void TookPartSelected(int index, const QString& name);
-  void TookSelectionCleared();
-  void TookPartMoved();
+  void FitOnce();
   // Window operations whose families have not landed: each refuses with its sentence.
   bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
@@ -870,10 +842,6 @@ class MainWindow : public QMainWindow {
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
-  // A placement drawn in the viewport, placed clear of the other parts as a body.
-  void TookPlaceFinished(const Placement& placed);
-  // The Properties follow a selection that turns them to or from a feature.
-  void DetailsFollowSelection();
   bool PlaceBody(const QJsonObject& node, QString& reason);
   void SayWherePlaced(const QJsonObject& node);
   void ShowHandDetails();
@@ -888,19 +856,10 @@ class MainWindow : public QMainWindow {
   QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
   QListWidget* contentList = nullptr;   // "content.flat-list"
-  bool detailsHeadPending = false;
   bool detailsHeadRunning = false;
   int detailsHeadRuns = 0;  // how often the Details head was written
   bool fillingDetails = false;
   bool technicalOpen = false;
-  // The eye column's refresh; the model tree gives it when it is placed in its dock.
-  std::function<void()> refreshEyes;
-  // The parts' names in order with their index, held only while the eye column asks
-  // row after row (the names cannot change meanwhile); empty otherwise.
-  std::vector<std::pair<QString, int>> eyeIndex;
-  // The visibility key of a model tree row ("*" for the whole part); the model tree
-  // gives it when it is placed in its dock.
-  std::function<QString(QTreeWidgetItem*)> visibilityKeyOf;
   // The part in hand's faces, edges and vertices, its name and its history position.
   QList<PartSubshape> subshapes;
   QString partName;
@@ -912,7 +871,6 @@ class MainWindow : public QMainWindow {
   // sentence of a vertex comes from the field display.
   FieldRecord fieldRecord;
   int fieldColumnShown = -1;
-  std::function<QString(int)> probeSentenceAt;
   // The Edit, View and Window menus and their rows, kept by the menu builders.
   QAction* undoAction = nullptr;
   QAction* redoAction = nullptr;
@@ -922,12 +880,6 @@ class MainWindow : public QMainWindow {
   QList<QPointer<QDockWidget>> hiddenByHome;
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
-  // shell family: the media panel of the Media dock.
-  LazyPanel<MediaPanel> mediaPanel;
-  // "Connected model: %1 %2" for the assist page; empty with no session.
-  static QString ConnectionLine(int sessions);
-  // The undo history's actor while the hand acts ("plan" or "model") and after.
-  static QString ActorWhile(bool acting, const QString& handActor);
 
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
   //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the
@@ -1009,8 +961,6 @@ class MainWindow : public QMainWindow {
   MenuAsk menuAsk;
 
   void NewPartDialog();
-  void ToggleMaximisePanel();
-  void ToggleFocusMode();
   bool AddAnyBody(QString& why);
   void SheetMetalNewDialog();
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
@@ -1046,8 +996,6 @@ class MainWindow : public QMainWindow {
   bool importFormatsSettled = false;
   std::unique_ptr<QTemporaryDir> importQuestionFolder;
   bool reopeningItems = false;
-  bool panelMaximised = false;
-  bool focusMode = false;
   // ---- end menus ----
 
   // ---- later menus family: Surface, Mesh, Assembly, Motion, Render, Media, Drawing,
@@ -1363,40 +1311,8 @@ class MainWindow : public QMainWindow {
 
 
 
-  // ---- mediapage family: the media page of the centre stack, drawn from the media
-  //      panel's state (MainWindowMediaPage.cpp) ----
-  // The page's sheet, made with the page table; null before.
-  LazyPanel<MediaSheet> mediaSheet;
-  // Draws the media panel's state on the page; nothing without either of them.
-  void ShowMediaShown();
-  // ---- end mediapage ----
-
-  // Leaves the nearest mode and names what it left ("Drag", "Move", "Sketch field",
-  // "Sketch", "Place", "Measure", "Region", "Rotate", "Scale", "Layout", "Selection");
-  // empty without a viewport (MainWindowPanelModes.cpp).
-  QString EscapeNearest();
-  // The modal tool that is on, by the same words; empty when none.
-  QString ModeOn() const;
 
 
-  // Tabs the dock into the left tree column, shows and raises it.
-  void TabIntoTreeColumn(QDockWidget* dock);
-
-  // ---- panelhelp family: help for the hovered command (MainWindowCommandHelp.cpp) and the
-  //      panel modes (MainWindowPanelModes.cpp) ----
- public:
-  // Opens the manual at the section of the control under the pointer, found by its hand
-  // id; false when no control with a section is under the pointer (also over a menu).
-  bool HelpForHoveredCommand();
-  // Ends Maximise Panel or Focus Mode: shows again what the mode hid.
-  void LeavePanelModes();
-  // What the current panel mode hid, in the order hidden.
-  QList<QPointer<QWidget>> panelModeHidden;
-  // The docked panels' sizes before the mode, given back when it ends: a panel that
-  // filled the window would otherwise keep the room it took.
-  QList<QPair<QPointer<QDockWidget>, QSize>> panelModeDockSizes;
-  void NotePanelModeDockSizes();
-  // ---- end panelhelp ----
  signals:
   void ParametersChanged();
   void ProjectLoaded();
@@ -1410,10 +1326,6 @@ class MainWindow : public QMainWindow {
   // The widgets that came to the window, counted in the order they came: the docks keep
   // their place in the Window menu however they are raised and tabbed.
   quint64 childrenBorn = 0;
-  // The docks shown since the last fit, latest last, and whether a fit waits.
-  QList<QPointer<QDockWidget>> dockFitShown;
-  bool dockFitPending = false;
-  void WatchDockFit(QDockWidget* dock);
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -1422,21 +1334,9 @@ class MainWindow : public QMainWindow {
  private:
   // Writes a construction step's time when KESK_TIMING is set and restarts the clock.
   void Mark(const char* step);
-  void FitOnce();
   void NoteBusy();
   void NoteMessagesButton();
 };
 
 // New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
 bool OffersFolderIsASample(const QString& folder);
-
-// ---- panelhelp family (MainWindowCommandHelp.cpp) ----
-// The tooltip with its "Shortcut:" and "Command:" lines for a control, or for the menu
-// entry at pos when the widget is a menu; empty when no such tooltip should show.
-QString CommandTooltip(QWidget* widget, const QPoint& pos);
-// The hand id that help for a control under the pointer goes by: the first one on the
-// way up from the widget, never past a dock panel; empty inside a menu.
-QString HoveredHandId(QWidget* widget);
-// The filter that puts those lines into every tooltip, once for the whole process.
-void InstallTooltipLines();
-// ---- end panelhelp ----

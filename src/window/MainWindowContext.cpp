@@ -11,6 +11,13 @@
 #include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksFamily.h"
+#include "window/GuideFamily.h"
+#include "window/MediaStripFamily.h"
+#include "window/PanelHelpFamily.h"
+#include "window/SamplesFamily.h"
+
+#include <QShortcut>
 // ---- end includes: docks ----
 // ---- includes: measure ----
 #include "window/MeasureFamily.h"
@@ -385,7 +392,7 @@ StudyFamily& MainWindowContext::study() { return window.study(); }
 
 FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
 void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
-bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
+bool MainWindowContext::HelpForHoveredCommand() { return window.panelHelp().HelpForHoveredCommand(); }
 bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
 void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
 bool MainWindowContext::SaveProject(QString& why) { return window.projectLife().SaveProject(why); }
@@ -441,7 +448,7 @@ void MainWindowContext::OpenEmptySession(const QString& folder, const QString& n
   window.partSession().OpenEmptySession(folder, name);
 }
 QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.readouts().MenuNamed(title); }
-QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
+QString MainWindowContext::EscapeNearest() { return window.panelHelp().EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
 SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); }
@@ -513,7 +520,7 @@ int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, co
 void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
 QString MainWindowContext::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
-void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
+void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.docks().TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
 bool MainWindowContext::EngineIdle() const { return window.partSession().EngineIdle(); }
 void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
@@ -638,6 +645,38 @@ QAction* MainWindowContext::Command(const QString& id) const { return window.Com
 CamFamily& MainWindowContext::cam() { return window.cam(); }
 // ---- end projectlife ----
 // ---- docks ----
+void MainWindowContext::SetModelTree(QTreeWidget* tree) { window.outliner = tree; }
+bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
+bool MainWindowContext::DetailsHeadRunning() const { return window.detailsHeadRunning; }
+void MainWindowContext::NoteDetailsHead() { window.NoteDetailsHead(); }
+bool MainWindowContext::DetailsShowFeature() const { return window.detailsShowFeature; }
+void MainWindowContext::NoteSubject(const QString& text, const QString& source) { window.NoteSubject(text, source); }
+bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
+  return window.SetRoundingRadius(text, reason);
+}
+void MainWindowContext::FitWindowOnce() { window.FitOnce(); }
+QString MainWindowContext::HandPartName() const { return window.partName; }
+QString& MainWindowContext::ProbeText() { return window.probeText; }
+void MainWindowContext::SayCursorSlot() { window.SayCursorSlot(); }
+double MainWindowContext::ProbeYield() const { return window.probeYieldMPa; }
+void MainWindowContext::ViewportVerdictArrived(bool canDraw) { window.ViewportVerdictArrived(canDraw); }
+void MainWindowContext::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
+  window.measure().TookEdgePick(edge, nearEdge, kind);
+}
+void MainWindowContext::TookRegionPick(const QRect& rect, const QList<int>& faces) {
+  window.selection().TookRegionPick(rect, faces);
+}
+bool MainWindowContext::TookMeasurePick(const PartSubshape& subshape, bool alt) {
+  return window.measure().TookMeasurePick(subshape, alt);
+}
+bool MainWindowContext::PlaceBody(const QJsonObject& node, QString& reason) { return window.PlaceBody(node, reason); }
+void MainWindowContext::SayWherePlaced(const QJsonObject& node) { window.SayWherePlaced(node); }
+bool MainWindowContext::SketchOpen() const { return window.sketch().SketchOpen(); }
+bool MainWindowContext::ShowManualAt(const QString& chapter, const QString& heading, QString& why) {
+  return window.samples().ShowManualAt(chapter, heading, why);
+}
+bool MainWindowContext::ArmPlacingTool(const QString& tool, QString& why) { return window.placing().ArmTool(tool, why); }
+QShortcut* MainWindowContext::EscapeKey() const { return window.guide().escapeShortcut; }
 // ---- end docks ----
 // ---- measure ----
 void MainWindowContext::SetPickedVertex(int vertex) {
@@ -690,7 +729,7 @@ void MainWindowContext::TookAssembly(const EngineReply& reply, const QFileInfo& 
 void MainWindowContext::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) {
   window.TookRigRun(reply, spec, document);
 }
-MediaPanel* MainWindowContext::TheMediaPanel() { return window.mediaPanel.Get(); }
+MediaPanel* MainWindowContext::TheMediaPanel() { return window.docks().mediaPanel.Get(); }
 QDockWidget* MainWindowContext::MediaDock() const { return window.mediaDock; }
 CadDraftSheet* MainWindowContext::TheCadDraftSheet() { return window.cadDraftSheet.Get(); }
 SheetMetalPage* MainWindowContext::TheSheetMetalSheet() { return window.sheetMetalSheet.Get(); }
@@ -742,7 +781,7 @@ void MainWindowContext::BuildScanPanel() { window.scan().BuildScanPanel(); }
 void MainWindowContext::BuildScanToolRow() { window.scan().BuildScanToolRow(); }
 QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.WhyNoSolve(thermal); }
 QWidget* MainWindowContext::MediaPanelForRow() {
-  return window.PanelNamed(QStringLiteral("MediaPanel"), window.mediaPanel);
+  return window.PanelNamed(QStringLiteral("MediaPanel"), window.docks().mediaPanel);
 }
 QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.WhySketchCannotMake(kind); }
 QString MainWindowContext::UnnamedEdgeKind() const { return window.measure().unnamedEdgeKind; }

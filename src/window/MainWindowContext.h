@@ -9,6 +9,8 @@
 #include "window/ProjectLifeContext.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksContext.h"
+#include "window/PanelHelpContext.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
 #include "window/MeasureContext.h"
@@ -45,6 +47,8 @@ class MainWindowContext final : public WindowContext
     , public OpenNowContext
     // ---- end bases: projectlife ----
     // ---- bases: docks ----
+    , public DocksContext
+    , public PanelHelpContext
     // ---- end bases: docks ----
     // ---- bases: measure ----
     , public MeasureContext, public StepsContext
@@ -357,6 +361,28 @@ class MainWindowContext final : public WindowContext
   CamFamily& cam() override;
   // ---- end projectlife ----
   // ---- docks ----
+  void SetModelTree(QTreeWidget* tree) override;
+  bool& FillingDetails() override;
+  bool DetailsHeadRunning() const override;
+  void NoteDetailsHead() override;
+  bool DetailsShowFeature() const override;
+  void NoteSubject(const QString& text, const QString& source) override;
+  bool SetRoundingRadius(const QString& text, QString& reason) override;
+  void FitWindowOnce() override;
+  QString HandPartName() const override;
+  QString& ProbeText() override;
+  void SayCursorSlot() override;
+  double ProbeYield() const override;
+  void ViewportVerdictArrived(bool canDraw) override;
+  void TookEdgePick(int edge, bool nearEdge, const QString& kind) override;
+  void TookRegionPick(const QRect& rect, const QList<int>& faces) override;
+  bool TookMeasurePick(const PartSubshape& subshape, bool alt) override;
+  bool PlaceBody(const QJsonObject& node, QString& reason) override;
+  void SayWherePlaced(const QJsonObject& node) override;
+  bool SketchOpen() const override;
+  bool ShowManualAt(const QString& chapter, const QString& heading, QString& why) override;
+  bool ArmPlacingTool(const QString& tool, QString& why) override;
+  QShortcut* EscapeKey() const override;
   // ---- end docks ----
   // ---- measure ----
   void SetPickedVertex(int vertex) override;

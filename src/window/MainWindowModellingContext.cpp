@@ -3,6 +3,7 @@
 // text operations that read and choose the same entries without a menu.
 
 #include "window/MainWindow.h"
+#include "window/PanelHelpFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
@@ -208,10 +209,10 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
     });
     ContextSeparator(entries);
   } else {
-    const QString mode = ModeOn();
+    const QString mode = panelHelp().ModeOn();
     if (!mode.isEmpty() && mode != QLatin1String("Layout") && mode != QLatin1String("Sketch")) {
       ContextPlainEntry(entries, QStringLiteral("Done (%1)").arg(mode), [held] {
-        if (held) held->EscapeNearest();
+        if (held) held->panelHelp().EscapeNearest();
       });
       ContextSeparator(entries);
     }

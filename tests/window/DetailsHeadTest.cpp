@@ -2,6 +2,7 @@
 
 #include "project/OutlinerPanel.h"
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 #include "window/SidebarTools.h"
 
 #include <QtTest>
@@ -142,9 +143,9 @@ class DetailsHeadTest : public QObject {
     QTRY_VERIFY(w.detailsHeadRuns >= 1);
     const int before = w.detailsHeadRuns;
     PutDetailRows(w.details, {"a", "b", "c", "d", "e"});
-    QVERIFY(w.detailsHeadPending);
+    QVERIFY(w.docks().detailsHeadPending);
     QTRY_COMPARE(w.detailsHeadRuns, before + 1);
-    QVERIFY(!w.detailsHeadPending);
+    QVERIFY(!w.docks().detailsHeadPending);
     QCoreApplication::processEvents();
     QCOMPARE(w.detailsHeadRuns, before + 1);
   }

@@ -7,6 +7,7 @@
 #include "window/PartSession.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -88,7 +89,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QVERIFY(window.importAction->isEnabled());
     window.toolRows().NoteToolRow();
     window.NoteKernelRow();
-    window.TookVertexPick(3);
+    window.docks().TookVertexPick(3);
     if (!centreReplaced) {
       // The view buttons went with the viewport: they can be neither noted nor pressed.
       QVERIFY(!window.toolRows().toolRow->PressView(QStringLiteral("Iso")));
@@ -168,7 +169,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).ready, false);
 
-    window.TookVertexPick(3);
+    window.docks().TookVertexPick(3);
     QCOMPARE(window.pickedVertex, 3);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).ready, true);
 
@@ -178,7 +179,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Chamfer")).ready, true);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
 
-    window.TookVertexPick(3);
+    window.docks().TookVertexPick(3);
     QCOMPARE(window.selection().pickedEdge, -1);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).why, ToolRow::WhyNoFillet());
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).ready, true);
@@ -214,7 +215,7 @@ class MainWindowToolRowNoteTest : public QObject {
     window.toolRows().NoteToolRow();
     QCOMPARE(row->sketchOnFaceWhy->text(), ToolRow::WhyNoSketchFace());
     QVERIFY(row->sketchOnFaceWhy->isVisible());
-    window.TookVertexPick(3);
+    window.docks().TookVertexPick(3);
     QVERIFY(row->sketchOnFace->isEnabled());
     QVERIFY(!row->sketchOnFaceWhy->isVisible());
     QVERIFY(row->CanSketchFace(why));
@@ -226,7 +227,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QVERIFY(row->sketchOnFaceWhy->isVisible());
     QCOMPARE(row->sketchOnFaceWhy->text(), window.sketch().sketchFaceRefusal);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, window.sketch().sketchFaceRefusal);
-    window.TookVertexPick(4);
+    window.docks().TookVertexPick(4);
     QVERIFY(row->sketchOnFace->isEnabled());
     QVERIFY(!row->sketchOnFaceWhy->isVisible());
 
