@@ -11,6 +11,7 @@
 // ---- includes: runs ----
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/BodiesFamily.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -144,6 +145,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- runs ----
   // ---- end runs ----
   // ---- answers ----
+  bodiesFamily = std::make_unique<BodiesFamily>(*context);
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -212,7 +214,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildToolRow();
   WireSelection();
   placing().WireMoveTools();
-  WireBodyServices();
+  contextMenuFor = [this](const QString& place, QWidget* parent) { return bodies().BuildContextMenu(place, parent); };
+  bodies().WireBodyServices();
   WireFeatureServices();
   WireExtrude();
   WireHandExportServices(*this);

@@ -78,9 +78,7 @@ class TasksFamily;
 class ColoursFamily;
 class TimelineStrip;
 struct RigEditWanted;  // rig family
-class JointForm;
 class QLineEdit;
-class BodyNumbers;
 struct Placement;
 struct SheetEdge;  // sheet family
 struct NavPreset;
@@ -194,6 +192,7 @@ struct SubjectFacts;
 // ---- forward: runs ----
 // ---- end forward: runs ----
 // ---- forward: answers ----
+class BodiesFamily;
 // ---- end forward: answers ----
 // ---- forward: pages ----
 // ---- end forward: pages ----
@@ -725,6 +724,8 @@ class MainWindow : public QMainWindow {
   // ---- runs ----
   // ---- end runs ----
   // ---- answers ----
+  std::unique_ptr<BodiesFamily> bodiesFamily;
+  BodiesFamily& bodies() { return *bodiesFamily; }
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -1115,8 +1116,6 @@ class MainWindow : public QMainWindow {
   void TookPlaceFinished(const Placement& placed);
   // The Properties follow a selection that turns them to or from a feature.
   void DetailsFollowSelection();
-  bool PlaceBody(const QJsonObject& node, QString& reason);
-  void SayWherePlaced(const QJsonObject& node);
   void ShowHandDetails();
   void LoadProject(const QString& path);
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
@@ -1390,14 +1389,10 @@ class MainWindow : public QMainWindow {
   void NewPartDialog();
   void ToggleMaximisePanel();
   void ToggleFocusMode();
-  bool AddAnyBody(QString& why);
   void SheetMetalNewDialog();
-  bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
-  void NewJointDialog();
-  void NewJointOfKind(const QString& kind);
   void EditRigDialog();
   QString WhereNewThingsGo() const;
   void NewDraftLayoutDialog();
@@ -1556,71 +1551,6 @@ class MainWindow : public QMainWindow {
   // ---- end menus3 ----
 
 
-  // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
-  //      precision tool, body colours, modelling wiring, context entries and new joints
-  //      (MainWindowBodies*.cpp, MainWindowTasks*.cpp, MainWindowRounding*.cpp,
-  //      MainWindowModelling*.cpp, MainWindowJoints*.cpp; the Tasks panel and task
-  //      forms are TasksFamily, tasks(), and the body colours ColoursFamily, colours()) ----
-  // The one way a new body reaches the part session: part.node with how "add".
-  void AskPartAdd(const QJsonObject& node);
-  // The routes of a new body; each false with one reason sentence when it cannot.
-  bool ArmBodyPlacement(const QString& kind, QString& reason);
-  bool PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason);
-  bool PlaceBodyByNumbers(const QString& kind, const Vec3& position, const QJsonObject& members,
-                          QString& reason);
-  QJsonObject BodyDialogOpensOn(const QString& kind, QString& reason);
-  void PlaceBodyDialog(const QString& kind);
-  QStringList BodyDialogSaid(const QString& kind);
-  bool CanPlaceBodyHere(QString& reason);
-  QString WhySketchCannotMake(const QString& kind) const;
-  QJsonObject NodeFromSketch(const QString& kind, QString& reason);
-  bool DropBodyOn(const QString& name, QString& reason);
-  // The tool row's services of new bodies.
-  void WireBodyServices();
-  // Runs the numbers form; true when Place was pressed. A test puts its own answer here.
-  std::function<bool(BodyNumbers* form)> runBodyNumbers;
-  // Rounding the picked edges (MainWindowRounding.cpp) and the precision tool
-  // (MainWindowRoundingPrecision.cpp).
-  const PartSubshape* RoundableEdge(QString& why) const;
-  QJsonObject RoundingNode(const PartSubshape& edge, bool isFillet, const QString& size) const;
-  bool RoundPickedEdge(const QString& which, QString& why);
-  static QString RoundingSaid(bool isFillet, const QString& size, int edgeCount, const QJsonObject& answer);
-  bool AskRoundingRadius(const QString& which, QString& why);
-  bool PressRounding(const QString& id, QString& why);
-  bool OpenPrecisionTool(const QString& id, QString& why);
-  // Lower case with the first letter upper-cased: "box" gives "Box".
-  static QString KindWord(const QString& kind);
-  int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
-  // The model context entries (MainWindowModelling.cpp) and the viewport's context list
-  // and menu (MainWindowModellingContext.cpp).
-  void ModelContextEntries(QList<ContextEntry>& entries);
-  QList<ContextEntry> ContextEntriesFor(const QString& place);
-  // The viewport's entries for the picked part and the parts it hides and shows.
-  void ViewportPartEntries(QList<ContextEntry>& entries);
-  // What an isolate, hide or show from the menu did, on the info line.
-  void SayFromContextMenu(const QString& sentence);
-  // The grid's and the connections' menu actions, kept once the context list found them.
-  QPointer<QAction> contextGrid;
-  QPointer<QAction> contextConnections;
-  static QList<ContextEntry> GroupViewportEntries(QList<ContextEntry> entries);
-  QMenu* BuildContextMenu(const QString& place, QWidget* parent);
-  bool ChooseContextRow(const QString& place, const QString& label);
-  QStringList ContextMenuSaid(const QString& place);
-  // The modelling wiring (MainWindowModelling.cpp): made once the viewport is built.
-  void WireModelling();
-  // The Settings picker: the field waits for the next named face or edge picked.
-  bool TakePickTarget(QLineEdit* field, QString& reason);
-  void TookPickedSubshape(const PartSubshape* picked);
-  // The viewport's reader of typed lengths: each text reaches the engine once.
-  bool ReadTypedLength(const QString& text, double& mm);
-  // A drawn solver mesh as an undoable user step (MainWindowMeshSteps.cpp).
-  void NoteMeshStep(const FieldRecord& mesh);
-  QPointer<QLineEdit> pickTarget;           // the Settings field waiting for a pick
-  QHash<QString, double> typedLengths;      // mm by typed text; NaN for no length
-  QSet<QString> lengthsInFlight;            // texts asked and not answered yet
-  // Runs the joint form; true when accepted. A test puts its own answer here.
-  std::function<bool(JointForm* form)> runJointForm;
-  // ---- end bodies ----
 
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,
   //      assembly, rig, section and pattern answers, the Properties head pass and the

@@ -12,6 +12,7 @@
 // ---- includes: runs ----
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/BodiesFamily.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -281,14 +282,14 @@ bool MainWindowContext::RenderPictureKnown() const { return window.render().Pict
 ToolHubActs MainWindowContext::ActsForToolHub() {
   MainWindow& w = window;
   ToolHubActs acts;
-  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
+  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.bodies().ArmBodyPlacement(kind, why); };
   acts.pushPullPickedFace = [&w](QString& why) { return w.direct().PushPullPickedFace(why); };
   acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.direct().OpenDirectTool(kind, why); };
-  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
+  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.bodies().OpenPrecisionTool(id, why); };
   acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.colours().ColourSelection(swatch, why); };
   acts.newSketch = [&w](const QString& plane, QString& why) { return w.sketch().NewSketch(plane, why); };
   acts.sketchOnPickedFace = [&w](QString& why) { return w.sketch().SketchOnPickedFace(why); };
-  acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
+  acts.canPlaceBodyHere = [&w](QString& why) { return w.bodies().CanPlaceBodyHere(why); };
   acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
   acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
   acts.canColour = [&w](QString& why) { return w.colours().CanColour(why); };
@@ -316,7 +317,7 @@ FieldRecord& MainWindowContext::ShownField() { return window.fieldRecord; }
 int& MainWindowContext::ShownFieldColumn() { return window.fieldColumnShown; }
 void MainWindowContext::SetProbeYield(double mpa) { window.probeYieldMPa = mpa; }
 QString MainWindowContext::RevisionSaid(const QString& stepSha256) const { return window.RevisionSaid(stepSha256); }
-void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.NoteMeshStep(mesh); }
+void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 RecordDock* MainWindowContext::ResultsDock() const { return window.resultsDock; }
 ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanel.Get(); }
 void MainWindowContext::ShowResultPanel() { window.ShowResultPanel(); }
@@ -455,7 +456,7 @@ void MainWindowContext::AskHandEdit(const QJsonObject& request,
     if (then) then(answer);
   });
 }
-void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
+void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.bodies().AskPartAdd(node); }
 void MainWindowContext::ForgetEdgePick() { window.ForgetEdgePick(); }
 void MainWindowContext::ForgetPartSpec() { window.partSpec = QJsonObject(); }
 void MainWindowContext::SetHandStepTitle(const QString& title) { window.handStepTitle = title; }
@@ -559,6 +560,29 @@ WindowEvents& MainWindowContext::Events() { return *this; }
 // ---- runs ----
 // ---- end runs ----
 // ---- answers ----
+void MainWindowContext::SetLastWord(const QString& text, bool warning) {
+  window.lastMessage = text;
+  window.lastWarning = warning;
+}
+bool MainWindowContext::SessionForNewBody(QString& why) { return window.SessionForNewBody(why); }
+void MainWindowContext::SayAfterPreview(const QString& sentence) { window.sayAfterPreview = sentence; }
+void MainWindowContext::SetRevisionNote(const QString& note) { window.revisionNote = note; }
+const QList<int>& MainWindowContext::PickedEdges() const { return window.pickedEdges; }
+QString MainWindowContext::UnnamedEdgeSaid() const {
+  return window.unnamedEdgeKind.isEmpty() ? QString() : window.EdgeNotNamedSaid();
+}
+QString MainWindowContext::RoundingRadiusText() const { return window.roundingRadiusText; }
+bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
+  return window.SetRoundingRadius(text, reason);
+}
+QPointF MainWindowContext::LastContextPoint() const { return window.lastContextPoint; }
+QAction* MainWindowContext::Command(const QString& id) const { return window.Command(id); }
+QAction* MainWindowContext::FrameSelectionAction() const { return window.frameSelectionAction; }
+QAction* MainWindowContext::StandardPartAction() const { return window.standardPartAction; }
+QString MainWindowContext::ModeOn() const { return window.ModeOn(); }
+QListWidget* MainWindowContext::ContentList() const { return window.contentList; }
+DirectFamily& MainWindowContext::direct() { return window.direct(); }
+MoveFamily& MainWindowContext::placing() { return window.placing(); }
 // ---- end answers ----
 // ---- pages ----
 // ---- end pages ----

@@ -12,6 +12,7 @@
 // ---- includes: runs ----
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/BodiesContext.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -32,6 +33,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: runs ----
     // ---- end bases: runs ----
     // ---- bases: answers ----
+    , public BodiesContext
     // ---- end bases: answers ----
     // ---- bases: pages ----
     // ---- end bases: pages ----
@@ -306,6 +308,22 @@ class MainWindowContext final : public WindowContext
   // ---- runs ----
   // ---- end runs ----
   // ---- answers ----
+  void SetLastWord(const QString& text, bool warning) override;
+  bool SessionForNewBody(QString& why) override;
+  void SayAfterPreview(const QString& sentence) override;
+  void SetRevisionNote(const QString& note) override;
+  const QList<int>& PickedEdges() const override;
+  QString UnnamedEdgeSaid() const override;
+  QString RoundingRadiusText() const override;
+  bool SetRoundingRadius(const QString& text, QString& reason) override;
+  QPointF LastContextPoint() const override;
+  QAction* Command(const QString& id) const override;
+  QAction* FrameSelectionAction() const override;
+  QAction* StandardPartAction() const override;
+  QString ModeOn() const override;
+  QListWidget* ContentList() const override;
+  DirectFamily& direct() override;
+  MoveFamily& placing() override;
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -314,7 +332,7 @@ class MainWindowContext final : public WindowContext
   // ---- menus ----
   // ---- end menus ----
   // The window's own signals, passed on.
-  WindowEvents& Events();
+  WindowEvents& Events() override;
 
  private:
   MainWindow& window;

@@ -1,5 +1,6 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/MenuBook.h"
 #include "window/TasksFamily.h"
 #include "window/PartCommandsFamily.h"
@@ -46,7 +47,7 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
   QAction* revolve = menus().MenuTry(
       menu, QStringLiteral("Revolve"), QStringLiteral("part-design.revolution"),
       QStringLiteral("Building a revolve from the sketch"),
-      [this](QString& why) { return PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
+      [this](QString& why) { return bodies().PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
       [this]() -> QString {
         const QAction* item = toolRow ? toolRow->BodyPlaceItem(QStringLiteral("Revolve")) : nullptr;
         if (!item) return QStringLiteral("the tool strip is not built yet");
@@ -132,7 +133,7 @@ void MainWindow::BuildPartMenu() {
   }
   primitives->addSeparator();
   menus().MenuTry(primitives, QStringLiteral("All Kinds..."), QStringLiteral("part.all-kinds"), QStringLiteral("Adding a body"),
-          [this](QString& why) { return AddAnyBody(why); }, engine);
+          [this](QString& why) { return bodies().AddAnyBody(why); }, engine);
 
   QMenu* booleans = menu->addMenu(QStringLiteral("Booleans"));
   for (const QString& label : {QStringLiteral("Fuse"), QStringLiteral("Cut"), QStringLiteral("Common"),
@@ -242,7 +243,7 @@ bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
           window->SayRefused(QStringLiteral("Adding a %1").arg(kind), reason);
           return;
         }
-        window->AskPartAdd(node);
+        window->bodies().AskPartAdd(node);
       },
       QStringLiteral("add"));
   why.clear();

@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/FirstRunFamily.h"
 #include "window/GuideFamily.h"
@@ -404,7 +405,7 @@ void MainWindow::BuildViewport() {
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
           [this](const QString& text) { SayEngine(text, false); });
   WireViewport();
-  WireModelling();
+  bodies().WireModelling();
 }
 
 MaterialsSheet* MainWindow::MadeMaterialsSheet() {

@@ -3,6 +3,7 @@
 // the status bar read back as text.
 
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/MoveFamily.h"
@@ -104,7 +105,7 @@ void MainWindow::NoteToolRow() {
 
     // 6: the bodies a sketch makes.
     for (const QString& kind : SketchKinds()) {
-      const QString why = WhySketchCannotMake(kind);
+      const QString why = bodies().WhySketchCannotMake(kind);
       row->NoteBody(kind, why.isEmpty(), why);
     }
 

@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
@@ -197,8 +198,8 @@ void MainWindow::TookPlaceFinished(const Placement& placed) {
   bool moved = false;
   const QJsonObject node = viewport->ClearOfParts(placed, moved).Node();
   QString reason;
-  if (PlaceBody(node, reason)) {
-    SayWherePlaced(node);
+  if (bodies().PlaceBody(node, reason)) {
+    bodies().SayWherePlaced(node);
   } else {
     SayEngine(reason, true);
   }

@@ -7,6 +7,7 @@
 #include "window/PartSession.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QAction>
@@ -234,7 +235,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QVERIFY(sweep->isEnabled());
     QCOMPARE(sweep->statusTip(), QString());
     QVERIFY(!revolve->isEnabled());
-    QCOMPARE(revolve->statusTip(), window.WhySketchCannotMake(QStringLiteral("revolve")));
+    QCOMPARE(revolve->statusTip(), window.bodies().WhySketchCannotMake(QStringLiteral("revolve")));
     QVERIFY(revolve->statusTip().startsWith(QStringLiteral("needs  a closed chain")));
     for (const ToolRow::BodyMenuItem& item : row->bodyItems) {
       QCOMPARE(item.byNumbers->isEnabled(), WhyNumbersCannot(item.kind).isEmpty());
@@ -306,7 +307,7 @@ class MainWindowToolRowNoteTest : public QObject {
     for (const ToolRow::BodyMenuItem& item : row->bodyItems)
       QCOMPARE(item.byNumbers->isEnabled(), WhyNumbersCannot(item.kind).isEmpty());
     for (const QString& kind : SketchKinds())
-      QCOMPARE(row->BodyPlaceItem(kind)->statusTip(), window.WhySketchCannotMake(kind));
+      QCOMPARE(row->BodyPlaceItem(kind)->statusTip(), window.bodies().WhySketchCannotMake(kind));
   }
 
   // Arming Region stands Measure down by the window's own mark, viewport or not.
