@@ -11,6 +11,7 @@
 // ---- includes: runs ----
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
@@ -146,6 +147,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end runs ----
   // ---- answers ----
   bodiesFamily = std::make_unique<BodiesFamily>(*context);
+  answersFamily = std::make_unique<AnswersFamily>(*context);
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -273,7 +275,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // opened next takes the window off it again.
   ShowFirstRunWhenDue();
   // 37. The question of which formats the engine opens.
-  AskEngineWhatItOpens();
+  answers().AskEngineWhatItOpens();
   // 38. The preferences.
   WirePreferences();
   Mark("WirePreferences");
@@ -306,7 +308,7 @@ MainWindow::~MainWindow() {
          {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateRequest, QEvent::UpdateLater})
       QCoreApplication::removePostedEvents(nullptr, refresh);
   // The format question's folder goes now, even while its run is still on its way.
-  importQuestionFolder.reset();
+  answers().importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
   CloseDoor(session, DoorDelete::Now);

@@ -99,7 +99,6 @@ class VideoCutSheet;
 class VideoStillSheet;
 class PartBuildSheet;
 class StandardPartChooser;
-struct SpecPartBounds;
 class SensitivityPage;
 class DocumentSheet;
 class ImportSheet;
@@ -163,7 +162,6 @@ class SlmState;
 class SlmHubFamily;
 class AssistPage;
 class SectionView;
-struct ImportRecord;
 class ViewportWidget;
 class OutlinerPanel;
 class DocumentsFamily;
@@ -192,6 +190,7 @@ struct SubjectFacts;
 // ---- forward: runs ----
 // ---- end forward: runs ----
 // ---- forward: answers ----
+class AnswersFamily;
 class BodiesFamily;
 // ---- end forward: answers ----
 // ---- forward: pages ----
@@ -726,6 +725,9 @@ class MainWindow : public QMainWindow {
   // ---- answers ----
   std::unique_ptr<BodiesFamily> bodiesFamily;
   BodiesFamily& bodies() { return *bodiesFamily; }
+  std::unique_ptr<AnswersFamily> answersFamily;
+  AnswersFamily& answers() { return *answersFamily; }
+  const AnswersFamily& answers() const { return *answersFamily; }
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -755,6 +757,7 @@ class MainWindow : public QMainWindow {
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
   // The model tree: the outliner, else the tree that carries its hand id.
   QTreeWidget* ModelTree() const;
+  QTreeWidget* PropertiesTree() const;
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
@@ -1085,7 +1088,6 @@ class MainWindow : public QMainWindow {
   // Fills the Properties with a placed part's or sub-assembly's lines; false, leaving
   // them as they were, when the row has none. folder: the model tree's record folder.
   bool ShowPlacementDetailsFor(const ModelRow& row, const QString& folder);
-  void NoteDetailsHead();
   void DetailsItemChanged(QTreeWidgetItem* item, int column);
   // Viewport handlers, connected once the viewport is built.
   void WireViewport();
@@ -1130,8 +1132,6 @@ class MainWindow : public QMainWindow {
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
   QListWidget* contentList = nullptr;   // "content.flat-list"
   bool detailsHeadPending = false;
-  bool detailsHeadRunning = false;
-  int detailsHeadRuns = 0;  // how often the Details head was written
   bool fillingDetails = false;
   bool technicalOpen = false;
   // The eye column's refresh; the model tree gives it when it is placed in its dock.
@@ -1364,13 +1364,6 @@ class MainWindow : public QMainWindow {
   bool Ask3mfExport(QString& reason);
   bool AskCadFileExport(QString& reason);
   void ExportDrawingPdf();
-  // The import run, its dialog, and the question of which formats the engine opens.
-  void ImportFile(const QString& path);
-  void ImportDialog();
-  void AskEngineWhatItOpens();
-  void NoteWhatCanBeImported();
-  void TookImport(const EngineReply& reply, const QFileInfo& file);
-  void TookImportFormats(const EngineReply& reply);
   // A new body of a kind on the part in hand, through its feature form.
   bool AddBodyOfKind(const QString& kind, QString& why);
   bool UsePickFilter(const QString& name, QString& reason);
@@ -1389,13 +1382,10 @@ class MainWindow : public QMainWindow {
   void NewPartDialog();
   void ToggleMaximisePanel();
   void ToggleFocusMode();
-  void SheetMetalNewDialog();
   // Targets of the later menus whose own parts of the window have not landed.
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
   void EditRigDialog();
-  QString WhereNewThingsGo() const;
-  void NewDraftLayoutDialog();
   void ProfileToolpathDialog();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
@@ -1413,12 +1403,6 @@ class MainWindow : public QMainWindow {
   QAction* sectionAction = nullptr;
   QAction* standardPartAction = nullptr;
   // What is open in the window (a solid's file), and why nothing is when empty.
-  // The formats the engine imports, where that list came from, whether the question
-  // has ended, and the folder of the question file while it runs.
-  QStringList importFormats;
-  QString importFormatsSaid;
-  bool importFormatsSettled = false;
-  std::unique_ptr<QTemporaryDir> importQuestionFolder;
   bool reopeningItems = false;
   bool panelMaximised = false;
   bool focusMode = false;
@@ -1554,30 +1538,8 @@ class MainWindow : public QMainWindow {
 
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,
   //      assembly, rig, section and pattern answers, the Properties head pass and the
-  //      panel fillers (MainWindowSpecVerbs.cpp, MainWindowRuns*.cpp,
-  //      MainWindowImport.cpp, MainWindowAssemble.cpp, MainWindowDetails*.cpp) ----
-  // The opener of a record kind, given the record's path.
-  using RecordOpener = void (MainWindow::*)(const QString& path);
-  // Writes spec as fileName in folder and runs the verb on it there; the record
-  // "<name>.<recordSuffix>.json" it writes beside it is opened and remembered.
-  void RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName, const QJsonObject& spec,
-                   const QString& title, RecordOpener opener, const QString& recordSuffix, int timeoutMs);
-  // The six verbs that write one record from one spec: (part or folder, spec).
-  void DrawSheetOfPart(const QString& part, const QJsonObject& spec);
-  void SensitivityOfPart(const QString& part, const QJsonObject& spec);
-  void FoldSheetMetal(const QString& folder, const QJsonObject& spec);
-  void MakeSurface(const QString& folder, const QJsonObject& spec);
-  void DraftLayout(const QString& folder, const QJsonObject& spec);
-  void MillProfile(const QString& part, const QJsonObject& spec);
-  void NewSurfaceDialog();
-  void SensitivityOfPartDialog();
-  // Runs the New Draft Layout form; true when accepted. A test puts its own answer here.
-  std::function<bool(QDialog* form)> runDraftLayoutForm;
-  // Run the Sheet Metal and Sensitivity dialogs (spec out); true when accepted. Null asks
-  // AskForSheetMetal and AskForSensitivity; a test puts its own answer here.
-  std::function<bool(QWidget* parent, QJsonObject& spec)> askForSheetMetal;
-  std::function<bool(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec)>
-      askForSensitivity;
+  //      panel fillers (MainWindowRuns*.cpp, MainWindowAssemble.cpp; the spec verbs,
+  //      the import, the head pass and the fillers are AnswersFamily, answers()) ----
   // Runs the Drawing Sheet dialog (parent, part, spec out, edges, why no edges); true
   // when accepted. Null asks AskForDrawingSheet; a test puts its own answer here.
   std::function<bool(QWidget* parent, const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
@@ -1591,15 +1553,6 @@ class MainWindow : public QMainWindow {
   void TookPattern(const EngineReply& reply, const QFileInfo& solid);
   void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document);
   void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document);
-  // The panel fillers: every row of the Model Tree and the Properties, in order.
-  void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec);
-  void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state);
-  void ShowSectionInPanels(const QJsonObject& record, const QString& folder);
-  void ShowPatternInPanels(const QJsonObject& record, const QString& folder);
-  // Empties the Model Tree as a plain tree, with the geometry check of what it drew.
-  void EmptyModelTreePlain();
-  // The Technical group of the Properties head pass.
-  void NoteDetailsTechnical();
   // The section sheet's view of the outline.
   LazyPanel<SectionView> sectionView;
   // ---- end answers ----
@@ -1814,7 +1767,6 @@ class MainWindow : public QMainWindow {
   // Writes a construction step's time when KESK_TIMING is set and restarts the clock.
   void Mark(const char* step);
   void FitOnce();
-  QTreeWidget* PropertiesTree() const;
   void NoteBusy();
   void NoteMessagesButton();
 };

@@ -5,6 +5,7 @@
 // what was run; a rig refused for its remote host can be run again on this machine.
 
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -345,7 +346,7 @@ void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int
     AssemblyRow(tree, QStringLiteral("state digest"), RecordFields::Text(run, "stateDigest"));
   }
   if (QTreeWidget* model = ModelTree()) {
-    EmptyModelTreePlain();
+    answers().EmptyModelTreePlain();
     for (const QJsonValue& touched : run.value(QLatin1String("touched")).toArray())
       model->addTopLevelItem(new QTreeWidgetItem(QStringList{touched.toString(), QStringLiteral("touched")}));
     for (const QJsonValue& value : run.value(QLatin1String("drives")).toArray()) {

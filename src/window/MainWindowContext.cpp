@@ -12,7 +12,9 @@
 // ---- includes: runs ----
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
+#include "window/MeasureWords.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -110,7 +112,7 @@ void MainWindowContext::RememberProduced(const QString& name, const QString& kin
   window.project().RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
 }
 void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
-QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
+QString MainWindowContext::WhereNewThingsGo() const { return window.answers().WhereNewThingsGo(); }
 QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
 bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
   return window.docs().BeginDocument(kind, name, path, why);
@@ -511,7 +513,7 @@ AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
 SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
 void MainWindowContext::ShowSpecEditor(bool show) { window.ShowSpecEditor(show); }
 void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
-  window.ShowBuildInPanels(record, mesh, spec);
+  window.answers().ShowBuildInPanels(record, mesh, spec);
 }
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   window.NoteWhatIsOpen(path, whyNone);
@@ -583,6 +585,31 @@ QString MainWindowContext::ModeOn() const { return window.ModeOn(); }
 QListWidget* MainWindowContext::ContentList() const { return window.contentList; }
 DirectFamily& MainWindowContext::direct() { return window.direct(); }
 MoveFamily& MainWindowContext::placing() { return window.placing(); }
+void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
+  window.SayImportRefused(what, reason);
+}
+QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
+  return MainWindow::Ellipsised(text, limit);
+}
+QString MainWindowContext::ThreeMmTrimmed(const QJsonArray& three) const { return MainWindow::ThreeMmTrimmed(three); }
+MeasuredBounds MainWindowContext::MeasuredBoundsOfWhatIsOpen() const { return window.MeasuredBoundsOfWhatIsOpen(); }
+QTreeWidget* MainWindowContext::Outliner() const { return window.outliner; }
+QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
+QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
+QString MainWindowContext::SelectionNamed() const { return window.SelectionNamed(); }
+void MainWindowContext::PlaceBodyControls() { window.PlaceBodyControls(); }
+bool MainWindowContext::TechnicalOpen() const { return window.technicalOpen; }
+void MainWindowContext::ShowImportSheet(bool show) { window.ShowImportSheet(show); }
+ImportSheet* MainWindowContext::TheImportSheet() { return window.importSheet; }
+SectionView* MainWindowContext::TheSectionView() { return window.sectionView; }
+QAction* MainWindowContext::ImportAction() const { return window.importAction; }
+void MainWindowContext::NewSurfaceOfMake(const QString& make) { window.NewSurfaceOfMake(make); }
+void MainWindowContext::OpenDrawingSheetRecordFile(const QString& path) { window.OpenDrawingSheetRecordFile(path); }
+void MainWindowContext::OpenSensitivityRecordFile(const QString& path) { window.OpenSensitivityRecordFile(path); }
+void MainWindowContext::OpenSheetMetalRecordFile(const QString& path) { window.OpenSheetMetalRecordFile(path); }
+void MainWindowContext::OpenCadSurfaceRecordFile(const QString& path) { window.OpenCadSurfaceRecordFile(path); }
+void MainWindowContext::OpenCadDraftRecordFile(const QString& path) { window.OpenCadDraftRecordFile(path); }
+void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.OpenCadCamRecordFile(path); }
 // ---- end answers ----
 // ---- pages ----
 // ---- end pages ----

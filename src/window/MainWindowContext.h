@@ -12,6 +12,7 @@
 // ---- includes: runs ----
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersContext.h"
 #include "window/BodiesContext.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
@@ -33,6 +34,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: runs ----
     // ---- end bases: runs ----
     // ---- bases: answers ----
+    , public AnswersContext
     , public BodiesContext
     // ---- end bases: answers ----
     // ---- bases: pages ----
@@ -324,6 +326,27 @@ class MainWindowContext final : public WindowContext
   QListWidget* ContentList() const override;
   DirectFamily& direct() override;
   MoveFamily& placing() override;
+  void SayImportRefused(const QString& what, const QString& reason) override;
+  QString Ellipsised(const QString& text, int limit) const override;
+  QString ThreeMmTrimmed(const QJsonArray& three) const override;
+  MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
+  QTreeWidget* Outliner() const override;
+  QTreeWidget* DetailsTree() const override;
+  QTreeWidget* PropertiesTree() const override;
+  QString SelectionNamed() const override;
+  void PlaceBodyControls() override;
+  bool TechnicalOpen() const override;
+  void ShowImportSheet(bool show) override;
+  ImportSheet* TheImportSheet() override;
+  SectionView* TheSectionView() override;
+  QAction* ImportAction() const override;
+  void NewSurfaceOfMake(const QString& make) override;
+  void OpenDrawingSheetRecordFile(const QString& path) override;
+  void OpenSensitivityRecordFile(const QString& path) override;
+  void OpenSheetMetalRecordFile(const QString& path) override;
+  void OpenCadSurfaceRecordFile(const QString& path) override;
+  void OpenCadDraftRecordFile(const QString& path) override;
+  void OpenCadCamRecordFile(const QString& path) override;
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -356,11 +357,11 @@ void MainWindow::RefreshEyesNow() {
 }
 
 void MainWindow::ScheduleDetailsHead() {
-  if (detailsHeadPending || detailsHeadRunning) return;
+  if (detailsHeadPending || answers().detailsHeadRunning) return;
   detailsHeadPending = true;
   QTimer::singleShot(0, this, [this] {
     detailsHeadPending = false;
-    NoteDetailsHead();
+    answers().NoteDetailsHead();
   });
 }
 

@@ -1,5 +1,6 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/MenuBook.h"
 #include "window/TasksFamily.h"
@@ -175,7 +176,7 @@ void MainWindow::BuildPartMenu() {
   menu->addSeparator();
   sectionAction = PartEntry(menu, this, QStringLiteral("Section..."), QStringLiteral("part.section"),
                             [this] { SectionDialog(); });
-  menus().MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { ImportFile(openPath); },
+  menus().MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { answers().ImportFile(openPath); },
           [this]() -> QString {
             if (const QString none = MenusKit::NoEngine(); !none.isEmpty()) return none;
             return openPath.isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
@@ -183,7 +184,7 @@ void MainWindow::BuildPartMenu() {
   standardPartAction = PartEntry(menu, this, QStringLiteral("Standard Part..."), QStringLiteral("part.standard-part"),
                                  [this] { StandardPartDialog(); });
   PartEntry(menu, this, QStringLiteral("New Sheet Metal Part..."), QStringLiteral("file.new-sheet-metal-part"),
-            [this] { SheetMetalNewDialog(); });
+            [this] { answers().SheetMetalNewDialog(); });
   menu->addSeparator();
   QMenu* editing = menu->addMenu(QStringLiteral("Editing"));
   openForEditingAction =

@@ -3,6 +3,7 @@
 // opened so is kept in the project.
 
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
@@ -75,9 +76,9 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
       return false;
     }
     if (item.kind == QLatin1String("section")) {
-      ShowSectionInPanels(record, folder);
+      answers().ShowSectionInPanels(record, folder);
     } else {
-      ShowPatternInPanels(record, folder);
+      answers().ShowPatternInPanels(record, folder);
       NoteItemSolidOpen(item);
     }
     return true;
@@ -115,7 +116,7 @@ bool MainWindow::ShowPartItem(const ProjectItem& item, QString& reason) {
   if (!OpenPart(file, reason)) return false;
   if (!record.isEmpty()) {
     const QString specFile = item.spec.isEmpty() ? QString() : project().workingSet.Resolve(item.spec);
-    ShowBuildInPanels(record, file, specFile.isEmpty() ? QJsonObject() : ReadJsonObject(specFile));
+    answers().ShowBuildInPanels(record, file, specFile.isEmpty() ? QJsonObject() : ReadJsonObject(specFile));
     QTreeWidget* properties = PropertiesTree();
     if (!item.revisions.isEmpty() && properties) {
       const PartRevision& last = item.revisions.last();

@@ -4,6 +4,7 @@
 // new rig as a produced item and, when asked, runs it at once.
 
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "engine/Engine.h"
@@ -30,7 +31,7 @@ const QString& RigEditTitle() {
 }  // namespace
 
 void MainWindow::EditRigDialog() {
-  const QString folder = WhereNewThingsGo();
+  const QString folder = answers().WhereNewThingsGo();
   // In the folder's own order: the person sees the rigs as their file manager lists them.
   const QStringList rigs =
       QDir(folder).entryList({QStringLiteral("*.rig.json")}, QDir::Files, QDir::Unsorted);

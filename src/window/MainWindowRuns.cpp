@@ -2,6 +2,7 @@
 // own folder as a busy document job, and its answer shows the built part.
 
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -107,7 +108,7 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
   QJsonObject specObject;
   QFile specFile(spec.absoluteFilePath());
   if (specFile.open(QIODevice::ReadOnly)) specObject = QJsonDocument::fromJson(specFile.readAll()).object();
-  ShowBuildInPanels(record, mesh, specObject);
+  answers().ShowBuildInPanels(record, mesh, specObject);
   ShowStartPage(false);
   ShowSectionSheet(false);
   // An empty STEP path names no solid, and neither does a path with no file behind it.

@@ -5,6 +5,7 @@
 // pattern answers fill the side panels and remember what the engine wrote.
 
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -118,7 +119,7 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
     emit ProjectLoaded();
     return;
   }
-  ShowBuildInPanels(build, mesh, QJsonObject());
+  answers().ShowBuildInPanels(build, mesh, QJsonObject());
   ShowStartPage(false);
   ShowSectionSheet(false);
   NoteWhatIsOpen(step, QString());
@@ -244,7 +245,7 @@ void RememberPartAnswer(MainWindow* window, const QJsonObject& record, const QFi
 void MainWindow::TookSection(const EngineReply& reply, const QFileInfo& solid) {
   const QJsonObject record = TakePartAnswer(this, reply, solid, kSectionAnswer);
   if (record.isEmpty()) return;
-  ShowSectionInPanels(record, solid.absolutePath());
+  answers().ShowSectionInPanels(record, solid.absolutePath());
   RememberPartAnswer(this, record, solid, kSectionAnswer, false);
   emit ProjectLoaded();
 }
@@ -252,7 +253,7 @@ void MainWindow::TookSection(const EngineReply& reply, const QFileInfo& solid) {
 void MainWindow::TookPattern(const EngineReply& reply, const QFileInfo& solid) {
   const QJsonObject record = TakePartAnswer(this, reply, solid, kPatternAnswer);
   if (record.isEmpty()) return;
-  ShowPatternInPanels(record, solid.absolutePath());
+  answers().ShowPatternInPanels(record, solid.absolutePath());
   RememberPartAnswer(this, record, solid, kPatternAnswer, true);
   emit ProjectLoaded();
 }
@@ -318,7 +319,7 @@ void MainWindow::DrawSheetDialog() {
             self->askForDrawingSheet
                 ? self->askForDrawingSheet(self.data(), path, spec, edges, refused)
                 : AskForDrawingSheet(self.data(), path, spec, edges, refused, SheetEdgeLight(self.data()));
-        if (accepted && self) self->DrawSheetOfPart(path, spec);
+        if (accepted && self) self->answers().DrawSheetOfPart(path, spec);
       },
       kFacesTimeoutMs);
 }

@@ -7,6 +7,7 @@
 #include "window/PartSession.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/SketchFamily.h"
 
@@ -71,17 +72,17 @@ class MainWindowToolRowNoteTest : public QObject {
     QFETCH(bool, centreReplaced);
     MainWindow window;
     QVERIFY(window.toolRow);
-    QVERIFY(!window.importFormatsSettled);
+    QVERIFY(!window.answers().importFormatsSettled);
     if (centreReplaced) {
       // The old column goes on the next turn of the event loop, before the answer.
       window.setCentralWidget(new QWidget);
       QTRY_VERIFY(!window.toolRow);
-      QVERIFY(!window.importFormatsSettled);
+      QVERIFY(!window.answers().importFormatsSettled);
     } else {
       delete window.viewport.data();
       QVERIFY(window.toolRow);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
     QVERIFY(window.importAction->isEnabled());
     window.NoteToolRow();
     window.NoteKernelRow();
@@ -96,16 +97,16 @@ class MainWindowToolRowNoteTest : public QObject {
   // The Import button follows the File menu's entry at each of its states.
   void importFollowsTheFormatsQuestion() {
     MainWindow window;
-    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
     QVERIFY(window.toolRow->HasButton(QStringLiteral("Import")));
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
-    window.importFormatsSettled = false;
-    window.NoteWhatCanBeImported();
+    window.answers().importFormatsSettled = false;
+    window.answers().NoteWhatCanBeImported();
     const ToolRowNoteSaid asking = ToolRowNoteOf(window, QStringLiteral("Import"));
     QCOMPARE(asking.ready, false);
     QCOMPARE(asking.why, QStringLiteral("Loading formats..."));
-    window.importFormatsSettled = true;
-    window.NoteWhatCanBeImported();
+    window.answers().importFormatsSettled = true;
+    window.answers().NoteWhatCanBeImported();
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
   }
 
