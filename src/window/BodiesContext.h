@@ -2,7 +2,8 @@
 
 // What the bodies family sees of the window: the voice, the part in hand and its
 // session, the viewport and the tool row, the hand's edit requests, the preview tools,
-// the menu actions its context menu offers and the families it hands work to.
+// the menu actions its context menu offers, the rigs of the project and the families it
+// hands work to.
 // MainWindowContext answers it from the window; a test answers it with a fake.
 
 #include "engine/EngineSession.h"
@@ -17,7 +18,9 @@
 
 class ColoursFamily;
 class DirectFamily;
+class DocumentsFamily;
 class MoveFamily;
+class ProjectFamily;
 class QAction;
 class QDockWidget;
 class QJsonObject;
@@ -25,6 +28,7 @@ class QListWidget;
 class QMainWindow;
 class QTreeWidget;
 class QWidget;
+class SketchFamily;
 class TasksFamily;
 class ToolRow;
 class ViewportWidget;
@@ -39,17 +43,23 @@ class BodiesContext {
   // The window itself: the parent of the family's dialogs and forms.
   virtual QMainWindow& Host() = 0;
   virtual WindowEvents& Events() = 0;
+  // Nobody is at the window (a script or a test drives it): no box waits for a person.
+  virtual bool NobodyHere() const = 0;
 
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
   // The window's last word, which the next status refresh keeps over the part's readout.
   virtual void SetLastWord(const QString& text, bool warning) = 0;
+  // The window's ProjectLoaded: what it shows has settled.
+  virtual void NoteProjectLoaded() = 0;
 
   virtual ViewportWidget* Viewport() const = 0;
   virtual ToolRow* TheToolRow() = 0;
   virtual void AddToolRowService(const QString& name,
                                  std::function<bool(const QStringList& args, QString& why)> service) = 0;
+  // True for the names of the tool row's feature buttons (exact case).
+  virtual bool IsFeatureName(const QString& name) const = 0;
 
   virtual EngineSession* Session() const = 0;
   virtual PartOnSession& PartInHand() = 0;
@@ -57,6 +67,13 @@ class BodiesContext {
   // A part session for a new body: the one open, or an empty part started in the
   // project; false with why when neither can be had.
   virtual bool SessionForNewBody(QString& why) = 0;
+  // An empty part of that name on a session of its own, in the tab in front.
+  virtual void OpenEmptySession(const QString& folder, const QString& name) = 0;
+  // The spec loaded on the part session (tentative: as a preview, no step of its own);
+  // taken runs once the session has taken it.
+  virtual void LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) = 0;
+  // The next preview frames the part in the view.
+  virtual void SetFrameOnPreview(bool frame) = 0;
 
   // The hand's edit of the part in hand and what follows it.
   virtual void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) = 0;
@@ -108,8 +125,17 @@ class BodiesContext {
   virtual QListWidget* ContentList() const = 0;
   virtual void Assemble(const QString& specPath, bool rig) = 0;
 
+  // Where new files go, the files a rig edit works on and what it wrote.
+  virtual QString WhereNewThingsGo() const = 0;
+  virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+  virtual bool ReopeningItems() const = 0;
+  virtual void RunRig(const QString& specPath, bool local) = 0;
+
   virtual TasksFamily& tasks() = 0;
   virtual ColoursFamily& colours() = 0;
   virtual DirectFamily& direct() = 0;
   virtual MoveFamily& placing() = 0;
+  virtual SketchFamily& sketch() = 0;
+  virtual DocumentsFamily& docs() = 0;
+  virtual ProjectFamily& project() = 0;
 };

@@ -3,7 +3,8 @@
 // New bodies on the part in hand and the modelling around them: the routes of a new
 // body, rounding the picked edges and the precision tool, the viewport's modelling
 // wiring (the Settings picker, typed lengths), the viewport's and the model tree's
-// context menus, new joints and the drawn solver mesh as an undoable step.
+// context menus, new joints, the drawn solver mesh as an undoable step, the Extrude
+// command, features on the part in hand and rig edits.
 
 #include "commands/ContextEntry.h"
 
@@ -15,18 +16,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 class BodiesContext;
 class BodyNumbers;
+class FeatureForm;
 class JointForm;
 class QAction;
 class QLineEdit;
 class QMenu;
 class QPointF;
 class QWidget;
+struct EngineReply;
 struct FieldRecord;
 struct PartSubshape;
+struct RigEditWanted;
 struct Vec3;
 
 class BodiesFamily : public QObject {
@@ -102,6 +107,35 @@ class BodiesFamily : public QObject {
   void NewJointOfKind(const QString& kind);
   // Runs the joint form; true when accepted. A test puts its own answer here.
   std::function<bool(JointForm* form)> runJointForm;
+
+  // The Extrude command, its dialog in the Tasks panel and its live preview; a refusal
+  // comes back in reason. address names the pad a second extrude edits.
+  bool ExtrudeSketch(QString& reason, bool cut, const QString& address, const QString& profileLabel);
+  // The profile the sketch kept is already in the part in hand.
+  bool KeptProfileInHand() const;
+  // Registers ExtrudeSketch with the tool row's services.
+  void WireExtrude();
+  int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
+
+  // Opens the feature form of a tool row feature name in the Tasks panel; true when it is
+  // open or opens once the kinds are read, false with why otherwise.
+  bool AddFeature(const QString& name, QString& why);
+  // The flat face of the list whose plane holds the point (within 0.01 mm) and whose
+  // centre is nearest it; -1 when none does.
+  static int HoleFaceNear(const QList<PartSubshape>& faces, const std::array<double, 3>& pointMm);
+  void TookHoleFacePick(FeatureForm* form);
+  // Hands a hole form the face under a picked point and the point; false when the form
+  // is no hole's or no flat face holds the point.
+  bool TakeHolePick(FeatureForm* form, const std::array<double, 3>& pointMm);
+  void WireFeatureServices();
+
+  // Drives and Limits: a rig of the project edited into a new rig beside it.
+  void EditRigDialog();
+  // Opens the rig edit form on that rig file; true when it was accepted and the verb started.
+  bool EditRig(const QString& rigPath);
+  // Runs the rig edit verb in the rig's folder; runAfter runs the new rig once written.
+  void RunRigEdit(const QString& folder, const RigEditWanted& wanted, bool runAfter);
+  void TookRigEdit(const EngineReply& reply, const QString& folder, bool runAfter);
 
  private:
   BodiesContext& window;

@@ -218,8 +218,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   placing().WireMoveTools();
   contextMenuFor = [this](const QString& place, QWidget* parent) { return bodies().BuildContextMenu(place, parent); };
   bodies().WireBodyServices();
-  WireFeatureServices();
-  WireExtrude();
+  bodies().WireFeatureServices();
+  bodies().WireExtrude();
   WireHandExportServices(*this);
   study().WireStudyMeshService();
   study().WireResults();

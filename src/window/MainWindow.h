@@ -77,7 +77,6 @@ class TimelineFamily;
 class TasksFamily;
 class ColoursFamily;
 class TimelineStrip;
-struct RigEditWanted;  // rig family
 class QLineEdit;
 struct Placement;
 struct SheetEdge;  // sheet family
@@ -1385,7 +1384,6 @@ class MainWindow : public QMainWindow {
   // Targets of the later menus whose own parts of the window have not landed.
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
-  void EditRigDialog();
   void ProfileToolpathDialog();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
@@ -1643,7 +1641,6 @@ class MainWindow : public QMainWindow {
 
   // ---- sketch family: what of sketch mode the window keeps (the family itself is
   //      SketchFamily, reached by sketch()) ----
-  bool KeptProfileInHand() const;
   // The dimension box (MainWindowBuild.cpp).
   QStringList DimensionKinds() const;
   void EnsureDimensionBox();
@@ -1655,8 +1652,7 @@ class MainWindow : public QMainWindow {
   QString dimensionKind;     // the kind the box was last opened for
   int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
   quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
-  // Extruding the sketch and sketching on a datum; a refusal comes back in reason.
-  bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
+  // Sketching on a datum; a refusal comes back in reason.
   bool SketchOnDatum(const QString& name, QString& reason);
   // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
@@ -1665,32 +1661,6 @@ class MainWindow : public QMainWindow {
   bool dimensionRetaking = false;  // the box is taken again with a converted value
   // ---- end sketchmacro ----
 
-  // ---- rig family: rig edits and features on the part in hand (MainWindowRigEdit*.cpp,
-  //      MainWindowFeatures*.cpp) ----
-  // Opens the rig edit form on that rig file; true when it was accepted and the verb started.
-  bool EditRig(const QString& rigPath);
-  // Runs the rig edit verb in the rig's folder; runAfter runs the new rig once written.
-  void RunRigEdit(const QString& folder, const RigEditWanted& wanted, bool runAfter);
-  void TookRigEdit(const EngineReply& reply, const QString& folder, bool runAfter);
-  // Opens the feature form of a tool row feature name in the Tasks panel; true when it is
-  // open or opens once the kinds are read, false with why otherwise.
-  bool AddFeature(const QString& name, QString& why);
-  // The flat face of the list whose plane holds the point (within 0.01 mm) and whose
-  // centre is nearest it; -1 when none does.
-  static int HoleFaceNear(const QList<PartSubshape>& faces, const std::array<double, 3>& pointMm);
-  void TookHoleFacePick(FeatureForm* form);
-  // Hands a hole form the face under a picked point and the point; false when the form
-  // is no hole's or no flat face holds the point.
-  bool TakeHolePick(FeatureForm* form, const std::array<double, 3>& pointMm);
-  void WireFeatureServices();
-  // ---- end rig ----
-
-  // ---- extrude family: the Extrude command, its dialog in the Tasks panel and its
-  //      live preview (MainWindowExtrude.cpp) ----
-  // Registers ExtrudeSketch with the tool row's services.
-  void WireExtrude();
-  int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
-  // ---- end extrude ----
 
 
 

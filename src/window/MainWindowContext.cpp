@@ -150,9 +150,9 @@ void MainWindowContext::OpenTaskForm(FeatureForm* form, const std::function<void
                                      const QString& how) {
   window.tasks().OpenTaskForm(form, action, how);
 }
-bool MainWindowContext::KeptProfileInHand() const { return window.KeptProfileInHand(); }
+bool MainWindowContext::KeptProfileInHand() const { return window.bodies().KeptProfileInHand(); }
 bool MainWindowContext::ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) {
-  return window.ExtrudeSketch(reason, cut, first, second);
+  return window.bodies().ExtrudeSketch(reason, cut, first, second);
 }
 TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
 SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
@@ -585,6 +585,12 @@ QString MainWindowContext::ModeOn() const { return window.ModeOn(); }
 QListWidget* MainWindowContext::ContentList() const { return window.contentList; }
 DirectFamily& MainWindowContext::direct() { return window.direct(); }
 MoveFamily& MainWindowContext::placing() { return window.placing(); }
+void MainWindowContext::LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) {
+  window.AskPartLoad(spec, tentative, std::move(taken));
+}
+void MainWindowContext::SetFrameOnPreview(bool frame) { window.frameOnPreview = frame; }
+void MainWindowContext::RunRig(const QString& specPath, bool local) { window.RunRig(specPath, local); }
+bool MainWindowContext::IsFeatureName(const QString& name) const { return MainWindow::IsFeatureName(name); }
 void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
   window.SayImportRefused(what, reason);
 }

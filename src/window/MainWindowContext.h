@@ -326,6 +326,10 @@ class MainWindowContext final : public WindowContext
   QListWidget* ContentList() const override;
   DirectFamily& direct() override;
   MoveFamily& placing() override;
+  void LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) override;
+  void SetFrameOnPreview(bool frame) override;
+  void RunRig(const QString& specPath, bool local) override;
+  bool IsFeatureName(const QString& name) const override;
   void SayImportRefused(const QString& what, const QString& reason) override;
   QString Ellipsised(const QString& text, int limit) const override;
   QString ThreeMmTrimmed(const QJsonArray& three) const override;

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "window/CamFamily.h"
 #include "window/DocumentsFamily.h"

@@ -30,6 +30,7 @@ class BodiesFake final : public BodiesContext {
   PartOnSession hand;
   QList<int> edges;
   QString root;
+  QString newThings;
   QStringList said;      // "refused\t<what>\t<why>" or "said\t<text>"
   QStringList asked;     // the hand's edit requests, as their op
   QStringList steps;     // the titles of the user steps pushed
@@ -40,6 +41,9 @@ class BodiesFake final : public BodiesContext {
 
   QMainWindow& Host() override { return host; }
   WindowEvents& Events() override { return events; }
+  bool NobodyHere() const override { return true; }
+  void NoteProjectLoaded() override { ++settled; }
+  int settled = 0;
   void SayEngine(const QString& text, bool) override { said << "said\t" + text; }
   void SayRefused(const QString& what, const QString& reason) override {
     said << "refused\t" + what + "\t" + reason;
@@ -49,6 +53,7 @@ class BodiesFake final : public BodiesContext {
   ViewportWidget* Viewport() const override { return nullptr; }
   ToolRow* TheToolRow() override { return nullptr; }
   void AddToolRowService(const QString&, std::function<bool(const QStringList&, QString&)>) override {}
+  bool IsFeatureName(const QString&) const override { return false; }
   EngineSession* Session() const override { return nullptr; }
   PartOnSession& PartInHand() override { return hand; }
   QString ProjectRoot() const override { return root; }
@@ -56,6 +61,9 @@ class BodiesFake final : public BodiesContext {
     why = "no session in this test";
     return false;
   }
+  void OpenEmptySession(const QString&, const QString&) override {}
+  void LoadPartSpec(const QJsonObject&, bool, std::function<void()>) override {}
+  void SetFrameOnPreview(bool) override {}
   void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject&)>) override {
     asked << request.value("op").toString();
   }
@@ -106,10 +114,17 @@ class BodiesFake final : public BodiesContext {
   QWidget* MoveForm() const override { return nullptr; }
   QListWidget* ContentList() const override { return nullptr; }
   void Assemble(const QString& specPath, bool) override { assembled << specPath; }
+  QString WhereNewThingsGo() const override { return newThings; }
+  QString AskOpenFileName(const QString&, const QString&, const QString&) override { return QString(); }
+  bool ReopeningItems() const override { return false; }
+  void RunRig(const QString& specPath, bool) override { assembled << specPath; }
   TasksFamily& tasks() override { qFatal("the bodies family asked for the Tasks panel in this test"); }
   ColoursFamily& colours() override { qFatal("the bodies family asked for the body colours in this test"); }
   DirectFamily& direct() override { qFatal("the bodies family asked for direct edits in this test"); }
   MoveFamily& placing() override { qFatal("the bodies family asked for the move form in this test"); }
+  SketchFamily& sketch() override { qFatal("the bodies family asked for the sketch in this test"); }
+  DocumentsFamily& docs() override { qFatal("the bodies family asked for the documents in this test"); }
+  ProjectFamily& project() override { qFatal("the bodies family asked for the project in this test"); }
 
  private:
   QString stepTitle;
@@ -139,6 +154,9 @@ class BodiesFamilyTest : public QObject {
     QTest::newRow("settings picker") << "TakePickTarget"
                                      << "No part with named faces is open. Open the part first.";
     QTest::newRow("from the sketch") << "PlaceBodyFromSketch" << "no part is open for editing in this window";
+    QTest::newRow("a feature") << "AddFeature" << "Part is not editable. Use Part > Editing > Open.";
+    QTest::newRow("extrude") << "ExtrudeSketch"
+                             << "No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch.";
   }
 
   void RoutesRefuseWithNothingOpen() {
@@ -157,6 +175,8 @@ class BodiesFamilyTest : public QObject {
         {"PressRounding", [&](QString& reason) { return bodies.PressRounding("Fillet", reason); }},
         {"TakePickTarget", [&](QString& reason) { return bodies.TakePickTarget(nullptr, reason); }},
         {"PlaceBodyFromSketch", [&](QString& reason) { return bodies.PlaceBodyFromSketch("sweep", reason); }},
+        {"AddFeature", [&](QString& reason) { return bodies.AddFeature("Hole", reason); }},
+        {"ExtrudeSketch", [&](QString& reason) { return bodies.ExtrudeSketch(reason, false, QString(), QString()); }},
     };
     QVERIFY(routes.contains(route));
     QString reason;
@@ -242,6 +262,27 @@ class BodiesFamilyTest : public QObject {
     QCOMPARE(shown, 1);
     QCOMPARE(offered, (QStringList{"a.cadspec.json", "b.step"}));
     QCOMPARE(window.assembled, QStringList());
+  }
+
+  // Drives and Limits looks for rigs where new things go: none there is said as a
+  // warning and opens nothing; a rig file that cannot be read is refused by its path,
+  // and neither runs the engine nor settles the window.
+  void RigEditFindsNoRig() {
+    QTemporaryDir folder;
+    BodiesFake window;
+    window.newThings = folder.path();
+    BodiesFamily bodies(window);
+    bodies.EditRigDialog();
+    QCOMPARE(window.said,
+             QStringList{"said\tDrives and Limits: no rig in this project. Run Rig on an assembly writes one."});
+    window.said.clear();
+    const QString missing = QDir(folder.path()).filePath("arm.rig.json");
+    QVERIFY(!bodies.EditRig(missing));
+    QCOMPARE(window.said.size(), 1);
+    QVERIFY2(window.said.first().startsWith("refused\tEdit Rig\tthis window could not open " + missing + ": "),
+             qPrintable(window.said.first()));
+    QCOMPARE(window.assembled, QStringList());
+    QCOMPARE(window.settled, 0);
   }
 };
 

@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
@@ -160,7 +161,7 @@ void WriteLifeLargeMesh(const QString& path, quint32 facets) {
 // A new project in folder, as New Part makes one, and a part drawn in it: a 40 x 20
 // rectangle sketched on XY and extruded, as a person draws a first part.
 bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
-  window.extrudePreviewWaitMs = 1;
+  window.bodies().extrudePreviewWaitMs = 1;
   window.LoadProject(folder);
   window.OpenEmptySession(window.projectRoot, "Bracket");
   if (!QTest::qWaitFor([&window] { return window.session && window.session->alive; }, 20000)) return false;
