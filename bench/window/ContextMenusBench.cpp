@@ -5,6 +5,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/SelectionFamily.h"
 
 #include <QJsonObject>
 
@@ -39,7 +40,7 @@ void ContextBenchWindow(MainWindow& window, int subshapeCount, int partCount) {
   for (int i = 1; i < partCount; i += 2) window.viewport->SetPartHidden(i, true);
   window.viewport->SelectPart(0);
   window.viewport->SetAlsoSelected({2});
-  window.pickedEdge = 2;
+  window.selection().pickedEdge = 2;
 }
 
 void BM_ViewportContextEntries(benchmark::State& state) {

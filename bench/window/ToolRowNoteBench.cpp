@@ -3,6 +3,7 @@
 // the faces of a chosen node make, on a large spec.
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -31,7 +32,7 @@ void BM_NoteToolRow(benchmark::State& state) {
     window.subshapes.append(shape);
   }
   window.pickedVertex = int(state.range(0)) - 1;
-  window.pickedEdge = 2;
+  window.selection().pickedEdge = 2;
   for (auto _ : state) window.NoteToolRow();
 }
 BENCHMARK(BM_NoteToolRow)->Arg(20000)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
@@ -168,7 +169,7 @@ bool SoakRound(MainWindow& w, QString& why) {
   if (w.MeasureSheetShowing()) w.ShowMeasureSheet(false);
   for (int undo = 0; undo < 20; ++undo) {
     QString refused;
-    if (!w.UndoOne(refused)) break;
+    if (!w.steps().UndoOne(refused)) break;
     SoakSettle(50);
   }
   if (w.docs().CurrentDocument() > 0 && !w.docs().CloseDocument(w.docs().CurrentDocument(), why, true)) return false;

@@ -17,14 +17,14 @@
 class AssistChatDock;
 class QDockWidget;
 class QTemporaryDir;
-class WindowContext;
+class AssistContext;
 struct AskAction;
 template <typename T>
 class QList;
 
 class AssistFamily : public QObject {
  public:
-  explicit AssistFamily(WindowContext& window);
+  explicit AssistFamily(AssistContext& window);
   ~AssistFamily() override;
 
   // The "Assist" dock, once, and the Assistant chat dock it installs and returns.
@@ -76,7 +76,7 @@ class AssistFamily : public QObject {
   int assistStepSettleMs = 120000;
 
  private:
-  WindowContext& window;
+  AssistContext& window;
 };
 
 // The steps' scratch files and the checks on what a model-written step may send

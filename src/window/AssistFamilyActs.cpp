@@ -10,7 +10,7 @@
 #include "engine/EngineSession.h"
 #include "window/AssistFamily.h"
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/AssistContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -290,7 +290,7 @@ void AssistFamily::ApplyAssistSteps(const QString& question, const QString& key,
   *step = [family, run, answer, finish, weakStep](int i) {
     const auto stepSelf = weakStep.lock();
     if (!family || !stepSelf) return;
-    WindowContext& w = family->window;
+    AssistContext& w = family->window;
     if (i >= run->actions.size() || !w.Session() || !w.Session()->alive) return finish();
     const AskAction action = run->actions.at(i);
     const QJsonObject before = AssistActs::FiguresOf(w.PartInHand().lastAnswer);

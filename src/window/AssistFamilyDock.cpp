@@ -7,7 +7,8 @@
 #include "common/LayoutStore.h"
 #include "window/AssistFamily.h"
 #include "window/ReachOnShow.h"
-#include "window/WindowContext.h"
+#include "window/AssistContext.h"
+#include "window/WindowEvents.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ void SizeAssistDock(QMainWindow* window, QDockWidget* dock) {
 
 }  // namespace
 
-AssistFamily::AssistFamily(WindowContext& window) : window(window) {}
+AssistFamily::AssistFamily(AssistContext& window) : window(window) {}
 
 AssistFamily::~AssistFamily() = default;
 
@@ -103,7 +104,7 @@ AssistChatDock* AssistFamily::BuildAssistDock() {
       ShowAssistPage(true);
     });
   });
-  connect(&window, &WindowContext::ProjectLoaded, this, [this] {
+  connect(&window.Events(), &WindowEvents::ProjectLoaded, this, [this] {
     if (assistPinned && !window.PageShowing(window.AssistCentrePage())) PlaceAssistPage(true);
   });
   if (LayoutStore().value(kAssistPinnedKey, false).toBool()) PinAssist(true);

@@ -9,7 +9,7 @@
 #include "studies/ThermalPanel.h"
 #include "window/PartSession.h"
 #include "window/AssistFamily.h"
-#include "window/WindowContext.h"
+#include "window/AssistContext.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
@@ -98,7 +98,7 @@ void AssistFamily::TakeAssistStudyOp(const QJsonObject& op, const std::shared_pt
   QPointer<AssistFamily> family(this);
   window.AskPartSpec([family, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce, stopExportWait] {
     if (!family || *settled) return;
-    WindowContext& w = family->window;
+    AssistContext& w = family->window;
     if (w.PartInHand().spec.isEmpty()) {
       stopExportWait();
       const QString refusal = w.HandRefusal();

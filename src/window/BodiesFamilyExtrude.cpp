@@ -4,6 +4,7 @@
 
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
+#include "window/MainWindow.h"
 #include "window/DirectFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PartOnSession.h"

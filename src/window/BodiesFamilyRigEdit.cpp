@@ -5,6 +5,7 @@
 
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
+#include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 
 #include "engine/Engine.h"

@@ -5,6 +5,7 @@
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
 #include "window/PartOnSession.h"
+#include "window/MainWindow.h"
 #include "window/TasksFamily.h"
 
 #include "commands/ToolRow.h"

@@ -14,7 +14,7 @@
 #include "sheets/CadCamSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
-#include "window/WindowContext.h"
+#include "window/CamContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -39,7 +39,7 @@ const QString& CamNoPartOpen() {
 
 }  // namespace
 
-CamFamily::CamFamily(WindowContext& window) : window(window) {}
+CamFamily::CamFamily(CamContext& window) : window(window) {}
 
 void CamFamily::BuildCamDock(QMenu* menu) {
   if (camJobDock) return;
@@ -231,7 +231,7 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
       [self, name, specPath, recordPath, document](const EngineReply& reply) {
         if (!self) return;
         CamFamily* cam = self;
-        WindowContext& window = cam->window;
+        CamContext& window = cam->window;
         if (document > 0) window.DocumentBusy(document, false, QString());
         if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->RunEnded();
         // The engine link reads the answer only after exit code 0; exit code 2 also

@@ -16,11 +16,11 @@ class QAction;
 class QDockWidget;
 class QJsonObject;
 class QMenu;
-class WindowContext;
+class CamContext;
 
 class CamFamily : public QObject {
  public:
-  explicit CamFamily(WindowContext& window);
+  explicit CamFamily(CamContext& window);
 
   // The CAM dock and the Open CAM Job entry, built once while the CAM menu is built;
   // the workspace in the dock, built with all its wiring when first wanted.
@@ -50,5 +50,5 @@ class CamFamily : public QObject {
   std::function<bool(const QString&, QJsonObject&)> askToolpath;
 
  private:
-  WindowContext& window;
+  CamContext& window;
 };

@@ -3,7 +3,6 @@
 // there are several) and the parts shown by name, carrying a colour over an edit of its
 // body, and colouring what is chosen as an undoable step.
 
-#include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/ColoursFamily.h"
 
@@ -17,7 +16,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/ColoursContext.h"
 
 #include <QColor>
 #include <QFile>
@@ -54,7 +53,7 @@ QByteArray ColourSpecBytes(const QJsonObject& spec) {
 
 }  // namespace
 
-ColoursFamily::ColoursFamily(WindowContext& window) : window(window) {}
+ColoursFamily::ColoursFamily(ColoursContext& window) : window(window) {}
 
 ColoursFamily::~ColoursFamily() = default;
 

@@ -17,7 +17,7 @@
 
 struct ContextEntry;
 class QMenu;
-class WindowContext;
+class ColoursContext;
 template <typename T>
 class QList;
 
@@ -25,7 +25,7 @@ class ColoursFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit ColoursFamily(WindowContext& window);
+  explicit ColoursFamily(ColoursContext& window);
   ~ColoursFamily() override;
 
   void PutColour(const QString& owner, const QString& key, const QString& colour);
@@ -48,7 +48,7 @@ class ColoursFamily : public QObject {
   void NoteColourStep(const QString& owner, const QString& key, const QString& before, const QString& after,
                       const QString& title);
 
-  WindowContext& window;
+  ColoursContext& window;
   FacesByNode colourFaces;     // the last faces-by-node answer read for body colours
   QByteArray colourFacesSpec;  // the spec text colourFaces answers
   QByteArray colourRunSpec;    // the spec text of that run

@@ -11,14 +11,14 @@
 
 #include <functional>
 
-class WindowContext;
+class DirectContext;
 struct PartSubshape;
 
 class DirectFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit DirectFamily(WindowContext& window);
+  explicit DirectFamily(DirectContext& window);
 
   // A live part session holding a spec; otherwise why the part cannot be edited.
   bool PartInHandEditable(QString& reason) const;
@@ -47,5 +47,5 @@ class DirectFamily : public QObject {
   bool DragHandle(const QString& part, const QString& axis, double mm, QString& reason);
 
  private:
-  WindowContext& window;
+  DirectContext& window;
 };

@@ -3,7 +3,7 @@
 
 #include "window/DirectFamily.h"
 
-#include "window/WindowContext.h"
+#include "window/DirectContext.h"
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"

@@ -6,7 +6,7 @@
 #include "window/DirectFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/DirectContext.h"
 
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"

@@ -6,7 +6,7 @@
 
 #include "window/PartOnSession.h"
 #include "window/PreviewTool.h"
-#include "window/WindowContext.h"
+#include "window/DirectContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -74,7 +74,7 @@ const PartSubshape* DirectFaceOf(const QList<PartSubshape>& shapes, const QVaria
 
 }  // namespace
 
-DirectFamily::DirectFamily(WindowContext& window) : window(window) {}
+DirectFamily::DirectFamily(DirectContext& window) : window(window) {}
 
 QString DirectFamily::RowOf(const PartSubshape& subshape) {
   const bool face = subshape.kind == QLatin1String("face");

@@ -5,7 +5,6 @@
 // itself (MainWindowDocumentsPark.cpp).
 
 #include "window/DocumentsFamily.h"
-#include "window/MainWindow.h"
 #include "window/SketchFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
@@ -19,7 +18,7 @@
 #include "window/PartRevisionRules.h"
 #include "window/SketchFamily.h"
 #include "window/StudyFamily.h"
-#include "window/WindowContext.h"
+#include "window/DocumentsContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,7 +56,7 @@ bool DocumentsSamePart(const OpenDocument& document, const QString& name, const 
 
 }  // namespace
 
-DocumentsFamily::DocumentsFamily(WindowContext& window) : window(window) {}
+DocumentsFamily::DocumentsFamily(DocumentsContext& window) : window(window) {}
 
 void DocumentsFamily::BuildDocumentTabs(QVBoxLayout* column) {
   documentTabs = new DocumentTabs(column->parentWidget());

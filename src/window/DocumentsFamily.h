@@ -24,7 +24,7 @@
 class DocumentTabs;
 class QTreeWidgetItem;
 class QVBoxLayout;
-class WindowContext;
+class DocumentsContext;
 struct OutlinerHeld;
 struct ViewportHeld;
 
@@ -68,7 +68,7 @@ struct OpenDocument {
 
 class DocumentsFamily : public QObject {
  public:
-  explicit DocumentsFamily(WindowContext& window);
+  explicit DocumentsFamily(DocumentsContext& window);
 
   bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why);
   bool BeginDocument(const QString& kind, const QString& name, const QString& path);
@@ -121,5 +121,5 @@ class DocumentsFamily : public QObject {
   bool restartingPart = false;
 
  private:
-  WindowContext& window;
+  DocumentsContext& window;
 };

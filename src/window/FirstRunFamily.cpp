@@ -6,9 +6,9 @@
 #include "help/FirstRunPage.h"
 #include "window/CentreStack.h"
 #include "window/OffersFamily.h"
-#include "window/WindowContext.h"
+#include "window/FirstRunContext.h"
 
-FirstRunFamily::FirstRunFamily(WindowContext& window) : window(window) {}
+FirstRunFamily::FirstRunFamily(FirstRunContext& window) : window(window) {}
 
 FirstRunFamily::~FirstRunFamily() = default;
 

@@ -9,13 +9,13 @@
 
 class FirstRunPage;
 class QWidget;
-class WindowContext;
+class FirstRunContext;
 
 class FirstRunFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit FirstRunFamily(WindowContext& window);
+  explicit FirstRunFamily(FirstRunContext& window);
   ~FirstRunFamily() override;
 
   QWidget* BuildFirstRunPage(QWidget* parent);
@@ -23,5 +23,5 @@ class FirstRunFamily : public QObject {
   QPointer<FirstRunPage> firstRun;
 
  private:
-  WindowContext& window;
+  FirstRunContext& window;
 };

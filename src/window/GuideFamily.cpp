@@ -8,12 +8,11 @@
 #include "help/VersionsWindow.h"
 #include "project/NextStep.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
 #include "window/StudyFamily.h"
 #include "window/PartOnSession.h"
 #include "window/CentreStack.h"
 #include "window/GuideFamily.h"
-#include "window/WindowContext.h"
+#include "window/GuideContext.h"
 #include "window/TasksFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/ToolbarFamily.h"
@@ -66,7 +65,7 @@ QPushButton* GuideButton(QWidget* parent, const QString& text, const QString& ti
 
 }  // namespace
 
-GuideFamily::GuideFamily(WindowContext& window) : window(window) {}
+GuideFamily::GuideFamily(GuideContext& window) : window(window) {}
 
 GuideFamily::~GuideFamily() = default;
 

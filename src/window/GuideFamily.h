@@ -18,13 +18,13 @@ class QShortcut;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
-class WindowContext;
+class GuideContext;
 
 class GuideFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit GuideFamily(WindowContext& window);
+  explicit GuideFamily(GuideContext& window);
   ~GuideFamily() override;
 
   NextStepFacts GuideFacts() const;
@@ -51,5 +51,5 @@ class GuideFamily : public QObject {
   bool guideHiddenForGood = false;
 
  private:
-  WindowContext& window;
+  GuideContext& window;
 };

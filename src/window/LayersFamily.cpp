@@ -7,7 +7,7 @@
 #include "window/LayersFamily.h"
 
 #include "window/ToolbarFamily.h"
-#include "window/WindowContext.h"
+#include "window/LayersContext.h"
 
 #include "common/Explain.h"
 #include "hand/ModelHand.h"
@@ -54,7 +54,7 @@ QString LayersColourText(const QColor& colour) {
 
 }  // namespace
 
-LayersFamily::LayersFamily(WindowContext& window) : window(window) {}
+LayersFamily::LayersFamily(LayersContext& window) : window(window) {}
 
 bool LayersFamily::AskName(const QString& title, QWidget* parent, QString& typed) {
   if (const auto ask = window.TextAsk()) return ask(title, QStringLiteral("Name"), typed);

@@ -16,13 +16,13 @@ class QDialog;
 class QJsonObject;
 class QMenu;
 class QWidget;
-class WindowContext;
+class LayersContext;
 
 class LayersFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit LayersFamily(WindowContext& window);
+  explicit LayersFamily(LayersContext& window);
 
   bool CreateSelectionSet(const QString& name, QString& reason);
   bool RemoveSelectionSet(const QString& name, QString& reason);
@@ -61,5 +61,5 @@ class LayersFamily : public QObject {
   // A name typed in the text prompt a test may answer; false when cancelled.
   bool AskName(const QString& title, QWidget* parent, QString& typed);
 
-  WindowContext& window;
+  LayersContext& window;
 };

@@ -5,7 +5,7 @@
 
 #include "window/LayersFamily.h"
 
-#include "window/WindowContext.h"
+#include "window/LayersContext.h"
 
 #include "common/HandId.h"
 #include "project/History.h"

@@ -4,7 +4,7 @@
 
 #include "window/LayersFamily.h"
 
-#include "window/WindowContext.h"
+#include "window/LayersContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"

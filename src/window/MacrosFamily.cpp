@@ -12,7 +12,7 @@
 #include "common/Preferences.h"
 #include "window/CentreStack.h"
 #include "window/MacrosFamily.h"
-#include "window/WindowContext.h"
+#include "window/MacrosContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ QString MacroFileOf(const QString& project, const QString& name) {
 
 }  // namespace
 
-MacrosFamily::MacrosFamily(WindowContext& window) : window(window) {}
+MacrosFamily::MacrosFamily(MacrosContext& window) : window(window) {}
 
 MacrosFamily::~MacrosFamily() = default;
 

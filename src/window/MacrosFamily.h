@@ -16,13 +16,13 @@ class MacroPlayer;
 class MacroRecorder;
 class MacrosPage;
 class QToolButton;
-class WindowContext;
+class MacrosContext;
 
 class MacrosFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit MacrosFamily(WindowContext& window);
+  explicit MacrosFamily(MacrosContext& window);
   ~MacrosFamily() override;
 
   void BuildMacros();
@@ -49,6 +49,6 @@ class MacrosFamily : public QObject {
   CentrePage macrosCentre;
 
  private:
-  WindowContext& window;
+  MacrosContext& window;
   QPointer<MacroRecorder> recorder;
 };

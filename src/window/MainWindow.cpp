@@ -7,8 +7,13 @@
 // ---- includes: docks ----
 // ---- end includes: docks ----
 // ---- includes: measure ----
+#include "window/MeasureFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/StepsFamily.h"
 // ---- end includes: measure ----
 // ---- includes: runs ----
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
 #include "window/AnswersFamily.h"
@@ -142,8 +147,13 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- docks ----
   // ---- end docks ----
   // ---- measure ----
+  selectionFamily = std::make_unique<SelectionFamily>(*context);
+  measureFamily = std::make_unique<MeasureFamily>(*context);
+  stepsFamily = std::make_unique<StepsFamily>(*context);
   // ---- end measure ----
   // ---- runs ----
+  runsFamily = std::make_unique<RunsFamily>(*context);
+  openersFamily = std::make_unique<RecordOpenersFamily>(*context);
   // ---- end runs ----
   // ---- answers ----
   bodiesFamily = std::make_unique<BodiesFamily>(*context);
@@ -165,7 +175,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 5. The undo history. Undo and Redo are named afresh at every change of it, so that
   // their shortcuts work before the Edit menu is ever opened.
   history = new History(this);
-  connect(history, &History::Changed, this, &MainWindow::NoteHistoryStep);
+  connect(history, &History::Changed, stepsFamily.get(), &StepsFamily::NoteHistoryStep);
   connect(history, &History::Changed, this, &MainWindow::RefreshEditMenu);
   // 6. The assistant state.
   slm = new SlmState(this);
@@ -214,7 +224,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   macroRecorder = new MacroRecorder(this, hand, this);
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   BuildToolRow();
-  WireSelection();
+  selection().WireSelection();
   placing().WireMoveTools();
   contextMenuFor = [this](const QString& place, QWidget* parent) { return bodies().BuildContextMenu(place, parent); };
   bodies().WireBodyServices();

@@ -84,25 +84,13 @@ struct NavPreset;
 class CadCamSheet;
 class CadDraftSheet;
 class SheetMetalPage;
-class PhysicsSheet;  // physics family
 // drawing: the record pages the openers fill
-class CadBuildPage;
-class CadSectionPage;
-class CadSurfaceSheet;
-class DrawingSheetPage;
-class MeasureSheet;
 // video
 class ViewportVideo;  // resultvideo family
 class MediaStrip;
-class VideoCutSheet;
-class VideoStillSheet;
-class PartBuildSheet;
-class StandardPartChooser;
-class SensitivityPage;
 class DocumentSheet;
 class ImportSheet;
 class RelationsSheet;  // nodes family
-class SweepSheet;  // sweep family
 class RenderFamily;
 class MaterialsSheet;
 class SourceView;
@@ -166,8 +154,6 @@ class OutlinerPanel;
 class DocumentsFamily;
 struct OpenDocument;
 class RecordDoorsFamily;
-class AssemblySheet;  // asmroute family
-class RouteSheet;
 class Workspaces;
 class MainWindowContext;
 class ResultVideoFamily;
@@ -175,7 +161,6 @@ class StudyFamily;
 class LayersFamily;
 class DirectFamily;
 class MoveFamily;
-struct PreviewTool;
 class ToolHubFamily;
 class ToolbarFamily;
 struct SubjectFacts;
@@ -185,8 +170,13 @@ struct SubjectFacts;
 // ---- forward: docks ----
 // ---- end forward: docks ----
 // ---- forward: measure ----
+class MeasureFamily;
+class SelectionFamily;
+class StepsFamily;
 // ---- end forward: measure ----
 // ---- forward: runs ----
+class RecordOpenersFamily;
+class RunsFamily;
 // ---- end forward: runs ----
 // ---- forward: answers ----
 class AnswersFamily;
@@ -429,22 +419,9 @@ class MainWindow : public QMainWindow {
   // What the main toolbar reads of the window and its context answers.
   Arrangement arrangement;  // the project's layers and selection sets
 
-  // ---- Part build runs, the window's side of the documents (DocumentsFamily) and record
-  //      doors (RecordDoorsFamily) (buildrecord family: MainWindowRuns.cpp,
-  //      MainWindowDocumentsPark.cpp) ----
-  // Builds a part spec with the engine in the spec's own folder, as a busy document.
-  void BuildPart(const QString& specPath);
-  void BuildPartDialog();
-  // Counts a build whose part was shown as answered: at once without a project, else
-  // once the project's folders have been read again.
-  void NoteBuildAnswered();
-  // Lists the project's parts with the engine ("bom --parts") and calls then, when set,
-  // after the answer, whatever it was.
-  void ReadProjectFolders(const std::function<void()>& then);
-  // The absolute path of the spec of the part the hand edits; empty when none.
-  QString HandSpecFile() const;
-
-  // The window's side of the documents: what it shows moves into a record and back.
+  // ---- The window's side of the documents (DocumentsFamily): what it shows moves into a
+  //      record and back (MainWindowDocumentsPark.cpp); the part build runs are
+  //      RunsFamily's (runs()) ----
   void ParkWindowInto(OpenDocument& record);
   void PutBackFrom(OpenDocument& record);
   // True when the part in hand on its live session has a whole spec that differs from
@@ -453,71 +430,9 @@ class MainWindow : public QMainWindow {
   void ShowHomePage();
   void PutDownResultOfAnotherDocument();
   void PutAwayIdleSketchTab();
-
-  int buildsAnswered = 0;      // build requests over: refused, or their answer handled to the end
-
-  // ---- runs family: the starters of engine runs on specs and parts, record kinds and
-  //      their openers (MainWindowRunsParts.cpp, MainWindowRunsPrepare.cpp,
-  //      MainWindowAssemble.cpp, MainWindowOpeners.cpp) ----
-  // A standard part by its designation, written into the project folder under name.
-  void BuildStandardPart(const QString& designation, const QString& name);
-  void StandardPartDialog();
-  // The open part sectioned or patterned; extra: the verb's arguments after the file.
-  void SectionPart(const QString& partPath, const QStringList& extra);
-  void SectionDialog();
-  void PatternPart(const QString& partPath, const QStringList& extra);
-  void PatternDialog();
-  // Run the Section and Pattern dialogs (parent, part, arguments out); true when
-  // accepted. Null asks AskForSectionPlane and AskForPatternRule; a test answers here.
-  std::function<bool(QWidget* parent, const QString& part, QList<QString>& args)> askForSectionPlane;
-  std::function<bool(QWidget* parent, const QString& part, QList<QString>& args)> askForPatternRule;
-  // Runs the Standard Part dialog; true when accepted. Null runs it modally; a test
-  // drives the dialog here.
-  std::function<bool(StandardPartChooser* chooser)> runStandardPartChooser;
-  // Solves an assembly spec, streamed, one at a time; rig asks for its rig as well.
-  void Assemble(const QString& specPath, bool rig);
-  void AssembleDialog();
-  void AssembleWithRigDialog();
-  // Runs a rig spec's physics once; local asks for a run on this machine.
-  void RunRig(const QString& specPath, bool local);
-  void RunRigDialog();
-  // Asks the engine for the open part's faces before the drawing sheet is made.
-  void DrawSheetDialog();
-  // Asks the engine once for its material names; again only after a failed answer.
-  void AskMaterialNames();
-  // The suffixes of the record kinds this window opens, in table order.
-  QStringList RecordKindsThisWindowOpens() const;
-  // The File menu's "Open Results..." and its parts: the filters it offers, and the
-  // file chosen handed to its opener.
-  void OpenAnyRecordDialog();
-  static QStringList OpenRecordFilters();
-  void OpenChosenRecord(const QString& path);
-  void OpenThermalRecordFile(const QString& path);
-  void ThermalDialog();
-  void OpenRouteRecordFile(const QString& path);
-  void RouteDialog();
-  void OpenAssemblyRecordFile(const QString& path);
-  void OpenMediaFile(const QString& path);
-  void MediaDialog();
-  // The "Open Results by Type" entries: label, command id (also the hand id), the kind's
-  // suffix and the dialog that asks for one file of it; a dialog whose page has not
-  // joined the window yet is none and its entry refuses in words.
-  struct RecordDialogRow {
-    const char* label;
-    const char* id;
-    const char* suffix;
-    void (MainWindow::*dialog)();
-  };
-  static const QList<RecordDialogRow>& RecordDialogTable();
-  // Runs the entry with that command id; false when no entry has it.
-  bool RunRecordDialog(const QString& id);
-
   QString openPath;  // the solid that sections, patterns and drawings work on; set by NoteWhatIsOpen
   QString openPathWhy;  // why nothing is open, as NoteWhatIsOpen was last told
-  Engine::Running assemblyRun;  // the assembly child started last
-  QStringList materialNames;  // the engine's material names a body may take
-  bool materialNamesAsked = false;
-  // ---- end runs ----
+
 
   // ---- Workspaces, tool rows and the navigation bar (workspaces family:
   //      MainWindowWorkspaces.cpp, MainWindowToolRows.cpp) ----
@@ -718,8 +633,25 @@ class MainWindow : public QMainWindow {
   // ---- docks ----
   // ---- end docks ----
   // ---- measure ----
+  std::unique_ptr<SelectionFamily> selectionFamily;
+  SelectionFamily& selection() { return *selectionFamily; }
+  const SelectionFamily& selection() const { return *selectionFamily; }
+  std::unique_ptr<MeasureFamily> measureFamily;
+  MeasureFamily& measure() { return *measureFamily; }
+  const MeasureFamily& measure() const { return *measureFamily; }
+  std::unique_ptr<StepsFamily> stepsFamily;
+  StepsFamily& steps() { return *stepsFamily; }
+  const StepsFamily& steps() const { return *stepsFamily; }
   // ---- end measure ----
   // ---- runs ----
+  // The starters of engine runs on specs and parts (window/RunsFamily.h), and the record
+  // openers by kind with the sheets of their pages (window/RecordOpenersFamily.h).
+  std::unique_ptr<RunsFamily> runsFamily;
+  RunsFamily& runs() { return *runsFamily; }
+  const RunsFamily& runs() const { return *runsFamily; }
+  std::unique_ptr<RecordOpenersFamily> openersFamily;
+  RecordOpenersFamily& openers() { return *openersFamily; }
+  const RecordOpenersFamily& openers() const { return *openersFamily; }
   // ---- end runs ----
   // ---- answers ----
   std::unique_ptr<BodiesFamily> bodiesFamily;
@@ -784,11 +716,6 @@ class MainWindow : public QMainWindow {
   LazyPanel<SheetMetalPage> sheetMetalSheet;
   // The page's own sheet, made in holder; null while it is pending.
   QWidget* OwnRecordSheet(CentrePage MainWindow::*page, QWidget* holder);
-  // ---- physics family: the rig physics run's sheet, whose pose row plays the track
-  //      read beside the record (MainWindowRecordOpeners.cpp) ----
-  LazyPanel<PhysicsSheet> physicsSheet;
-  QWidget* BuildPhysicsSheet(QWidget* holder);  // made by OwnRecordSheet, once
-  // ---- end physics ----
   // The materials sheet is made the first time its page comes to the front (it asks the
   // engine for the library as it is made), into the holder that keeps its place.
   MaterialsSheet* materialsSheet = nullptr;
@@ -1100,16 +1027,10 @@ class MainWindow : public QMainWindow {
   bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
   void TookHandRefusal(const QString& reason);
-  bool SelectPartNamed(const QString& name, QString& reason);
-  bool OpenRecordFileByKind(const QString& path, QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
   void ShowPartInPanels(const QString& name);
-  void TookEdgePick(int edge, bool nearEdge, const QString& kind);
-  void TookRegionPick(const QRect& rect, const QList<int>& faces);
-  // False when the subshape has no token, so nothing can be measured of it.
-  bool TookMeasurePick(const PartSubshape& subshape, bool alt);
   bool OpenPart(const QString& path, QString& reason);
   bool OpenProjectFile(const QString& path, QString& reason);
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);
@@ -1168,142 +1089,6 @@ class MainWindow : public QMainWindow {
   static QString ConnectionLine(int sessions);
   // The undo history's actor while the hand acts ("plan" or "model") and after.
   static QString ActorWhile(bool acting, const QString& handActor);
-
-  // ---- selection family: the selection filter, pick-mode keys, region selection and
-  //      the edge pick regions share with measuring (MainWindowSelection.cpp) ----
-  // Makes a filter current by its exact name; refuses an unknown name, or one whose
-  // toolbar choice is greyed, with that choice's reason.
-  bool SetSelectFilter(const QString& name, QString& reason);
-  // The filter name of a pick-mode key 1 to 4; empty for any other key.
-  static QString PickModeOfKey(int key);
-  bool PickModeByKey(int key, QString& reason);
-  void SetRegionCrossingOn(bool crossing);
-  // Arms a region drag for the current filter and the part in hand.
-  bool ArmRegionSelect(QString& reason);
-  // The shape stays set even when arming then refuses.
-  bool SetRegionShapeNamed(const QString& name, QString& reason);
-  void TookPartsRegion(const QList<int>& parts, const QRect& region);
-  void TookEdgesRegion(const QList<int>& edges, const QRect& region);
-  // Turns the Region tool on or off; arming it stands measuring down.
-  void ArmRegion(bool on);
-  // The tool row's services and the viewport's region signals for this family.
-  void WireSelection();
-  // The short name of what is selected; empty when nothing is.
-  QString SelectionNamed() const;
-  // The tool row's pick filter down now; empty without a tool row.
-  QString PickFilterSaid() const;
-  // "%1|%2": the lit face and the picked edge; equal marks mean the pick did not change.
-  QString PickMarkNow() const;
-  // "Face F3 of part (region 40 x 25 px)"; empty with no faces.
-  static QString RegionLabel(const QString& part, const QList<int>& faces, const QSize& region);
-  bool regionArmed = false;
-  int pickedEdge = -1;     // the part session's edge number picked; -1 when none
-  QList<int> pickedEdges;  // every picked edge, the picked edge first
-  QString edgeNotNamed;    // why a clicked edge has no name the engine takes; empty when none
-  QString statusNote;      // shown by the status bar in place of the part name while set
-  // The keyboard shortcuts window, opened or brought forward (MainWindowShortcuts.cpp).
-  void ShowKeyboardShortcuts();
-  // "key\tcommand\tcontext" for every action's primary shortcut and the viewport's own
-  // keys, sorted by code point.
-  QStringList ShortcutsSaid() const;
-  QPointer<QDialog> shortcutsWindow;
-  // ---- end selection ----
-  // ---- measure family: user steps and the hand's own undo and redo
-  //      (MainWindowUndo*.cpp) ----
-  // One thing the person did as one act, with what takes it back and does it again.
-  struct UserStep {
-    QString title;
-    bool absorbsActs = false;  // history acts right after it fold into it (hand edits)
-    qint64 madeAtMs = 0;
-    int foldedActs = 0;
-    std::function<bool(QString& why)> undo;
-    std::function<bool(QString& why)> redo;
-  };
-  // The steps in force and the steps taken back, newest last.
-  QList<UserStep> userUndo;
-  QList<UserStep> userRedo;
-  bool replayingStep = false;  // while a step's own undo or redo runs
-  bool replayingHand = false;  // the next history answer is a step's replay, not a new edit
-  QString handStepTitle;       // the title the edit on its way announced; empty for none
-  void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
-                    std::function<bool(QString&)> redo);
-  bool UndoUserStep(QString& why);
-  bool RedoUserStep(QString& why);
-  void ForgetUserSteps();
-  // Mirrors the history's newest acts as user steps, or folds them into the newest step
-  // (a hand edit's own acts, an "Add" or "Update" that goes with it); at every Changed.
-  void NoteHistoryStep();
-  int actsSeen = 0;  // acts on the history's undo stack when the window last looked
-  int redoActsSeen = 0;  // acts on the history's redo stack then
-  // How soon after a step an act still counts as part of it: any act after a hand
-  // edit, an "Add" or "Update" after any step.
-  static constexpr qint64 kFoldActsMs = 1499;
-  // The time steps are made and compared at, in ms since the epoch; tests set it, the
-  // system clock otherwise.
-  std::function<qint64()> stepClock;
-  qint64 StepClockMs() const;
-  // The newest step is a hand edit whose revision is still being built or recorded:
-  // the project acts that build adds are that edit's, however long it took.
-  bool NewestStepInFlight() const;
-  bool handBuildAnswering = false;  // while a built revision's answer is recorded
-  QString UndoTitleNow() const;
-  QString RedoTitleNow() const;
-  // Called with the session's history before and after each hand answer that carries it.
-  void NoteHandStep(int oldAt, int oldOf, int at, int of);
-  bool TravelHandHistory(const QString& op, QString& reason);
-  bool UndoHandEdit(QString& reason);
-  bool RedoHandEdit(QString& reason);
-  // Edit > Undo and Edit > Redo: user steps, then the part session, then the history.
-  bool UndoOne(QString& reason);
-  bool RedoOne(QString& reason);
-  // Edge picks and the Measure tool's two picks on the part in hand
-  // (MainWindowMeasure*.cpp).
-  QString unnamedEdgeKind;  // the kind of a drawn edge that is no edge of the part, "-" unknown
-  bool measureOn = false;
-  QString measureWhat;  // "distance", "angle", "radius", "diameter"; empty: the picks decide
-  bool measureFirstHeld = false, measureSecondHeld = false;
-  QString measurePairSaid;  // two plane faces: their distance, said again with their angle
-  PartSubshape measureFirst;
-  PartSubshape measureSecond;
-  bool measuredOk = false;
-  PartMeasured measured;
-  QString measureNote;
-  quint64 measureAsked = 0;  // the number of the latest measure request; older answers are not drawn
-  // The edge pick with the keys held at the click (TookEdgePick reads them from the viewport).
-  void TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& drawnEdgeKind, Qt::KeyboardModifiers held);
-  // Drops the picked edges and the edge-not-named note and puts their lights out.
-  void ForgetEdgePick();
-  void AskPartMeasure(const QString& what, const QString& a, const QString& b);
-  void TookMeasureAnswer(const QString& what, bool done, const QJsonObject& answer, const QString& reason);
-  MeasuredBounds MeasuredBoundsOfWhatIsOpen() const;
-  void StandDownMeasure();
-  void ForgetMeasurePicks();
-  void LightMeasurePicks();
-  static QStringList EdgeNotNamedCells(const QString& note);
-  static QString EdgeNotNamedSaid(const QString& note);
-  QString EdgeNotNamedSaid() const;
-  // The Measure tool turned on or off from the tool row, the menu or the keys; arming and
-  // disarming both start from no picks.
-  void ArmMeasure(bool on);
-  bool PressMeasure(QString& why);
-  // The measurement, the two picks and the picked edge as "label\tvalue" lines.
-  QStringList MeasureSaid() const;
-  QStringList MeasurePicksSaid() const;
-  QStringList PickedEdgeSaid() const;
-  QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed; empty when none
-  // Preview tools over the viewport (window/PreviewTool.h, MainWindowDirectPreview.cpp).
-  using PreviewTool = ::PreviewTool;
-  int previewToolDebounceMs = 180;  // a burst of changes sends one preview this long after the last
-  std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth);
-  void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);
-  void AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);
-  bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const;
-  // 0: a good preview of the current values, its candidate taken; 1: refused; 2: nothing taken.
-  int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent, const EngineSession::Answer& answer);
-  // The change step every preview tool runs when a value changes: the candidate is gone
-  // and a preview is scheduled.
-  void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool);
-  // ---- end measure ----
 
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
   //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the
@@ -1365,7 +1150,6 @@ class MainWindow : public QMainWindow {
   void ExportDrawingPdf();
   // A new body of a kind on the part in hand, through its feature form.
   bool AddBodyOfKind(const QString& kind, QString& why);
-  bool UsePickFilter(const QString& name, QString& reason);
 
   // The dialogs the menus ask through, and the desktop's viewer of a file they open; a
   // test puts its own answers here. An empty text (or false) is a cancelled dialog.
@@ -1405,64 +1189,6 @@ class MainWindow : public QMainWindow {
   bool panelMaximised = false;
   bool focusMode = false;
   // ---- end menus ----
-  // ---- drawing: record openers by kind (MainWindowRecordOpeners.cpp) ----
-  // Each reads one record file strictly, shows it on its kind's page (or the reader's
-  // refusal there), brings the page forward, points the record doors at the file and
-  // says "Opened <display name>". Nothing happens while the page does not exist.
-  void OpenMeasureRecordFile(const QString& path);
-  void OpenPartBuildRecordFile(const QString& path);
-  void OpenCadCamRecordFile(const QString& path);
-  void OpenCadSurfaceRecordFile(const QString& path);
-  void OpenCadDraftRecordFile(const QString& path);
-  void OpenDrawingSheetRecordFile(const QString& path);
-  void OpenSheetMetalRecordFile(const QString& path);
-  void OpenCadBuildRecordFile(const QString& path);
-  void OpenSensitivityRecordFile(const QString& path);
-  void OpenCadSectionRecordFile(const QString& path);
-  // Kinds whose pages arrive with later parts of the window: each refuses under its
-  // heading with the shared sentence.
-  void OpenPhysicsRecordFile(const QString& path);
-  void OpenVideoStillRecordFile(const QString& path);
-  void OpenVideoCutRecordFile(const QString& path);
-  void OpenSweepRecordFile(const QString& path);
-  void OpenStudyRecordFile(const QString& path);
-  // The open-record dialogs: a file asked for in the project folder, then its opener.
-  void PhysicsDialog();
-  void MeasureDialog();
-  void VideoStillDialog();
-  void VideoCutDialog();
-  void PartBuildDialog();
-  void CadCamDialog();
-  void CadSurfaceDialog();
-  void CadDraftDialog();
-  void DrawingSheetDialog();
-  void SheetMetalDialog();
-  void CadBuildDialog();
-  void SensitivityDialog();
-  void CadSectionDialog();
-  void SweepDialog();
-  void StudyRecordDialog();
-  void AssemblyDialog();
-  // Asks for a record file to open: (parent, title, folder, filter), empty when
-  // cancelled. The file dialog unless a test puts its own answer here.
-  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> askRecordFile;
-  // The common road of an opener: read the file as one JSON object, let read fill the
-  // page (false with why when the reader refuses), or show the refusal on the page.
-  void OpenOnPage(QWidget* page, const QString& path, const QString& heading,
-                  const std::function<bool(const QJsonObject&, QString&)>& read,
-                  const std::function<void(const QString&, const QString&)>& refuse, void (MainWindow::*bring)(bool));
-  void AskAndOpen(const QString& title, const QString& filter, void (MainWindow::*opener)(const QString&));
-  // The real sheets of the record pages, made with the page table.
-  LazyPanel<DrawingSheetPage> drawingSheet;
-  LazyPanel<MeasureSheet> measureSheet;
-  LazyPanel<PartBuildSheet> partBuildSheet;
-  LazyPanel<CadSurfaceSheet> cadSurfaceSheet;
-  LazyPanel<CadBuildPage> cadBuildSheet;
-  LazyPanel<SensitivityPage> sensitivitySheet;
-  LazyPanel<CadSectionPage> cadSectionSheet;
-  // ---- sweep family: the sweep record page's own sheet, made with the page table ----
-  LazyPanel<SweepSheet> sweepSheet;
-  // ---- end sweep ----
 
   // ---- later menus family: Surface, Mesh, Assembly, Motion, Render, Media, Drawing,
   //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----
@@ -1536,8 +1262,8 @@ class MainWindow : public QMainWindow {
 
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,
   //      assembly, rig, section and pattern answers, the Properties head pass and the
-  //      panel fillers (MainWindowRuns*.cpp, MainWindowAssemble.cpp; the spec verbs,
-  //      the import, the head pass and the fillers are AnswersFamily, answers()) ----
+  //      panel fillers (MainWindowRunAnswers.cpp; the spec verbs, the import, the head
+  //      pass and the fillers are AnswersFamily, answers()) ----
   // Runs the Drawing Sheet dialog (parent, part, spec out, edges, why no edges); true
   // when accepted. Null asks AskForDrawingSheet; a test puts its own answer here.
   std::function<bool(QWidget* parent, const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
@@ -1610,12 +1336,6 @@ class MainWindow : public QMainWindow {
   QJsonObject handPreviewAnswer;
   // The body colour table's reading by body key, set by the body colours family.
   std::function<QString(const QString&)> bodyColourOf;
-  // The kept region pick: its label, its record and its files (record, then picture).
-  QString regionLabel;
-  QJsonObject regionRecord;
-  QStringList regionFiles;
-  // A rectangle of logical pixels in device pixels, each figure rounded halves away from zero.
-  static QRect RegionInDevicePixels(const QRect& region, double ratio);
   // The faces the node at address left, lit now or once the engine has said them.
   void LightFacesOfNode(const QString& address);
   // The answer of the faces-by-node run asked for the spec askedFor (compact JSON).
@@ -1664,16 +1384,6 @@ class MainWindow : public QMainWindow {
 
 
 
-  // ---- asmroute family: the assembly and route sheets of their record pages, made
-  //      with the page table and filled by their openers (MainWindowOpeners.cpp) ----
-  LazyPanel<AssemblySheet> assemblySheet;
-  LazyPanel<RouteSheet> routeSheet;
-  // ---- end asmroute ----
-  // ---- video family: the video still and cut pages (MainWindowRecordOpeners.cpp); the
-  //      media strip under the centre stack is its own class (MediaStripFamily) ----
-  LazyPanel<VideoStillSheet> videoStillSheet;
-  LazyPanel<VideoCutSheet> videoCutSheet;
-  // ---- end video ----
 
   // ---- mediapage family: the media page of the centre stack, drawn from the media
   //      panel's state (MainWindowMediaPage.cpp) ----

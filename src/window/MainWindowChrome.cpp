@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 
 #include "common/Explain.h"
@@ -110,14 +111,15 @@ void MainWindow::NoteHomeChrome() {
 void MainWindow::RefreshEditMenu() {
   const bool handHistory = session && session->alive && handOf > 1;
   if (undoAction) {
-    if (!userUndo.isEmpty()) {
+    if (!steps().userUndo.isEmpty()) {
       undoAction->setEnabled(true);
       // A step that stands for the history's newest act in force takes it back past the
       // acts recorded for good since, and the history's own label says so beforehand.
-      const UserStep& newest = userUndo.last();
+      const StepsFamily::UserStep& newest = steps().userUndo.last();
       const bool historyAct = history && !history->undoStack.isEmpty() && !newest.absorbsActs &&
                               newest.foldedActs == 0 && newest.title == history->NextUndoTitle();
-      undoAction->setText(historyAct ? history->UndoLabel() : QStringLiteral("Undo %1").arg(UndoTitleNow()));
+      undoAction->setText(historyAct ? history->UndoLabel()
+                                     : QStringLiteral("Undo %1").arg(steps().UndoTitleNow()));
     } else if (handHistory && handAt > 1) {
       undoAction->setEnabled(true);
       undoAction->setText(QStringLiteral("Undo the last change to %1  (%2 / %3)")
@@ -128,9 +130,9 @@ void MainWindow::RefreshEditMenu() {
     }
   }
   if (redoAction) {
-    if (!userRedo.isEmpty()) {
+    if (!steps().userRedo.isEmpty()) {
       redoAction->setEnabled(true);
-      redoAction->setText(QStringLiteral("Redo %1").arg(RedoTitleNow()));
+      redoAction->setText(QStringLiteral("Redo %1").arg(steps().RedoTitleNow()));
     } else if (handHistory && handAt < handOf) {
       redoAction->setEnabled(true);
       redoAction->setText(QStringLiteral("Redo the last change to %1  (%2 / %3)")

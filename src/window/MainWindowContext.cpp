@@ -8,8 +8,18 @@
 // ---- includes: docks ----
 // ---- end includes: docks ----
 // ---- includes: measure ----
+#include "window/MeasureFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/StepsFamily.h"
 // ---- end includes: measure ----
 // ---- includes: runs ----
+#include "window/MediaStripFamily.h"
+#include "window/RecordDoorsFamily.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RenderFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SheetEdgeLight.h"
+#include "forms/SpecActions.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
 #include "window/AnswersFamily.h"
@@ -53,9 +63,9 @@
 #include <QFileDialog>
 
 MainWindowContext::MainWindowContext(MainWindow& window) : window(window) {
-  connect(&window, &MainWindow::ParametersChanged, this, &WindowContext::ParametersChanged);
-  connect(&window, &MainWindow::ProjectLoaded, this, &WindowContext::ProjectLoaded);
-  connect(&window, &MainWindow::SubjectChanged, this, &WindowContext::SubjectChanged);
+  connect(&window, &MainWindow::ParametersChanged, this, &WindowEvents::ParametersChanged);
+  connect(&window, &MainWindow::ProjectLoaded, this, &WindowEvents::ProjectLoaded);
+  connect(&window, &MainWindow::SubjectChanged, this, &WindowEvents::SubjectChanged);
 }
 
 #include <QFileDialog>
@@ -92,7 +102,9 @@ QString MainWindowContext::ProjectRoot() const { return window.projectRoot; }
 Project& MainWindowContext::WorkingSet() { return window.project().workingSet; }
 
 const QList<PartSubshape>& MainWindowContext::Subshapes() const { return window.subshapes; }
-int MainWindowContext::PickedEdge() const { return window.pickedEdge; }
+int MainWindowContext::PickedEdge() const {
+  return window.selection().pickedEdge;
+}
 
 // ---- cam scan slm ----
 QDockWidget* MainWindowContext::PlanDockWidget() const { return window.plans().planDock; }
@@ -132,7 +144,9 @@ bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(wi
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
 QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
-QString& MainWindowContext::HandStepTitle() { return window.handStepTitle; }
+QString& MainWindowContext::HandStepTitle() {
+  return window.steps().handStepTitle;
+}
 void MainWindowContext::AskPartLoad(const QJsonObject& spec) { window.AskPartLoad(spec); }
 void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative,
                                            std::function<void()> taken,
@@ -196,7 +210,7 @@ void MainWindowContext::CloseSessionOf(OpenDocument& record, bool now) {
 void MainWindowContext::ShowHomePage() { window.ShowHomePage(); }
 void MainWindowContext::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
 bool MainWindowContext::HandDrawnUnwritten() const {
-  return window.HandUnwritten() && window.HandSpecFile().isEmpty() && !window.partInHand.exported;
+  return window.HandUnwritten() && window.runs().HandSpecFile().isEmpty() && !window.partInHand.exported;
 }
 void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
   QPointer<MainWindow> alive(&window);
@@ -217,15 +231,19 @@ ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
 ToolbarActs MainWindowContext::ActsForToolbar() {
   MainWindow& w = window;
   ToolbarActs acts;
-  acts.setSelectFilter = [&w](const QString& name, QString& why) { return w.SetSelectFilter(name, why); };
+  acts.setSelectFilter = [&w](const QString& name, QString& why) {
+    return w.selection().SetSelectFilter(name, why);
+  };
   acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
-  acts.pickModeOfKey = [](int key) { return MainWindow::PickModeOfKey(key); };
+  acts.pickModeOfKey = [](int key) { return SelectionFamily::PickModeOfKey(key); };
   acts.showSelectByName = [&w] { w.layers().ShowSelectByName(); };
-  acts.setRegionShape = [&w](const QString& name, QString& why) { return w.SetRegionShapeNamed(name, why); };
-  acts.regionArmed = [&w] { return w.regionArmed; };
-  acts.armRegion = [&w](bool on) { w.ArmRegion(on); };
-  acts.armRegionSelect = [&w](QString& why) { return w.ArmRegionSelect(why); };
-  acts.setRegionCrossing = [&w](bool crossing) { w.SetRegionCrossingOn(crossing); };
+  acts.setRegionShape = [&w](const QString& name, QString& why) {
+    return w.selection().SetRegionShapeNamed(name, why);
+  };
+  acts.regionArmed = [&w] { return w.selection().regionArmed; };
+  acts.armRegion = [&w](bool on) { w.selection().ArmRegion(on); };
+  acts.armRegionSelect = [&w](QString& why) { return w.selection().ArmRegionSelect(why); };
+  acts.setRegionCrossing = [&w](bool crossing) { w.selection().SetRegionCrossingOn(crossing); };
 
   acts.armTool = [&w](const QString& tool, QString& why) { return w.placing().ArmTool(tool, why); };
   acts.showTypeIn = [&w] { w.placing().ShowTypeIn(); };
@@ -267,7 +285,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
       entries.append({row.id, row.path, row.label, row.tip, row.enabled, row.repeat, row.action});
     return entries;
   };
-  acts.showKeyboardShortcuts = [&w] { w.ShowKeyboardShortcuts(); };
+  acts.showKeyboardShortcuts = [&w] { w.selection().ShowKeyboardShortcuts(); };
   return acts;
 }
 
@@ -314,7 +332,9 @@ bool MainWindowContext::SetPartField(const QString& field, const QString& value,
   return window.SetPartField(field, value, reason);
 }
 QByteArray MainWindowContext::SpecBytes(const QJsonObject& spec) const { return MainWindow::SpecBytes(spec); }
-QString MainWindowContext::PickMarkNow() const { return window.PickMarkNow(); }
+QString MainWindowContext::PickMarkNow() const {
+  return window.selection().PickMarkNow();
+}
 FieldRecord& MainWindowContext::ShownField() { return window.fieldRecord; }
 int& MainWindowContext::ShownFieldColumn() { return window.fieldColumnShown; }
 void MainWindowContext::SetProbeYield(double mpa) { window.probeYieldMPa = mpa; }
@@ -363,13 +383,13 @@ std::function<bool()> MainWindowContext::WhenProjectLoaded(QObject* receiver, st
   });
   return [once] { return QObject::disconnect(*once); };
 }
-void MainWindowContext::BuildPart(const QString& specPath) { window.BuildPart(specPath); }
-int MainWindowContext::BuildsAnswered() const { return window.buildsAnswered; }
-void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.Assemble(specPath, rig); }
-bool MainWindowContext::AssemblyRunning() const { return window.assemblyRun.Alive(); }
+void MainWindowContext::BuildPart(const QString& specPath) { window.runs().BuildPart(specPath); }
+int MainWindowContext::BuildsAnswered() const { return window.runs().buildsAnswered; }
+void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.runs().Assemble(specPath, rig); }
+bool MainWindowContext::AssemblyRunning() const { return window.runs().assemblyRun.Alive(); }
 void MainWindowContext::OpenShownPartOnKernelSoon() { window.OpenShownPartOnKernelSoon(); }
 bool MainWindowContext::OpenRecordFileByKind(const QString& path, QString& why) {
-  return window.OpenRecordFileByKind(path, why);
+  return window.openers().OpenRecordFileByKind(path, why);
 }
 void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
 void MainWindowContext::PutTheResultAway(const QString& reason) {
@@ -418,23 +438,23 @@ std::function<bool(const QString&, const QString&, QString&)> MainWindowContext:
   return window.menuAsk.text;
 }
 std::shared_ptr<PreviewTool> MainWindowContext::OpenPreviewTool(const QString& title, int minimumWidth) {
-  return window.OpenPreviewTool(title, minimumWidth);
+  return window.measure().OpenPreviewTool(title, minimumWidth);
 }
 void MainWindowContext::AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
-  window.AddPreviewReport(tool, prefix);
+  window.measure().AddPreviewReport(tool, prefix);
 }
 void MainWindowContext::AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
-  window.AddPreviewButtons(tool, prefix);
+  window.measure().AddPreviewButtons(tool, prefix);
 }
 void MainWindowContext::PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) {
-  window.PreviewToolChanged(tool);
+  window.measure().PreviewToolChanged(tool);
 }
 bool MainWindowContext::PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const {
-  return window.PreviewToolCurrent(tool);
+  return window.measure().PreviewToolCurrent(tool);
 }
 int MainWindowContext::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
                                          const EngineSession::Answer& answer) {
-  return window.TakePreviewAnswer(tool, sent, answer);
+  return window.measure().TakePreviewAnswer(tool, sent, answer);
 }
 void MainWindowContext::FollowHandEdit(const QString& sentence) {
   window.sayAfterPreview = sentence;
@@ -445,8 +465,8 @@ void MainWindowContext::FollowHandEdit(const QString& sentence) {
   });
 }
 void MainWindowContext::StandDownPicks() {
-  if (window.regionArmed) window.ArmRegion(false);
-  if (window.measureOn) window.ArmMeasure(false);
+  if (window.selection().regionArmed) window.selection().ArmRegion(false);
+  if (window.measure().measureOn) window.measure().ArmMeasure(false);
 }
 void MainWindowContext::OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
                                        const std::function<void()>& rejected) {
@@ -459,9 +479,13 @@ void MainWindowContext::AskHandEdit(const QJsonObject& request,
   });
 }
 void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.bodies().AskPartAdd(node); }
-void MainWindowContext::ForgetEdgePick() { window.ForgetEdgePick(); }
+void MainWindowContext::ForgetEdgePick() {
+  window.measure().ForgetEdgePick();
+}
 void MainWindowContext::ForgetPartSpec() { window.partSpec = QJsonObject(); }
-void MainWindowContext::SetHandStepTitle(const QString& title) { window.handStepTitle = title; }
+void MainWindowContext::SetHandStepTitle(const QString& title) {
+  window.steps().handStepTitle = title;
+}
 QString MainWindowContext::ShownItemKey() const { return window.project().shownItemKey; }
 // ---- end move direct layers ----
 // ---- layers ----
@@ -495,7 +519,7 @@ void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.
 void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
 void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(); }
 SheetPlanView* MainWindowContext::DrawingInFront() const {
-  return window.PageShowing(window.drawingSheetPage) && window.drawingSheet ? window.drawingSheet->DrawingView() : nullptr;
+  return window.PageShowing(window.drawingSheetPage) && window.openers().drawingSheet ? window.openers().drawingSheet->DrawingView() : nullptr;
 }
 QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketch().sketchPanel.Reached(); }
@@ -518,10 +542,10 @@ void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QStri
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   window.NoteWhatIsOpen(path, whyNone);
 }
-void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.OpenThermalRecordFile(path); }
-void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.OpenStudyRecordFile(path); }
-void MainWindowContext::OpenAssemblyRecordFile(const QString& path) { window.OpenAssemblyRecordFile(path); }
-void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.OpenPhysicsRecordFile(path); }
+void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.openers().OpenThermalRecordFile(path); }
+void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.openers().OpenStudyRecordFile(path); }
+void MainWindowContext::OpenAssemblyRecordFile(const QString& path) { window.openers().OpenAssemblyRecordFile(path); }
+void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.openers().OpenPhysicsRecordFile(path); }
 // ---- end assist ----
 // ---- project ----
 ProjectFamily& MainWindowContext::project() { return window.project(); }
@@ -542,7 +566,7 @@ TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
 ColoursFamily& MainWindowContext::colours() { return window.colours(); }
 void MainWindowContext::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                                      std::function<bool(QString&)> redo) {
-  window.PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));
+  window.steps().PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));
 }
 const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& specText) const {
   if (window.nodeFacesAnsweredFor.isEmpty() || specText != window.nodeFacesAnsweredFor || !window.nodeFacesWhy.isEmpty())
@@ -558,8 +582,89 @@ WindowEvents& MainWindowContext::Events() { return *this; }
 // ---- docks ----
 // ---- end docks ----
 // ---- measure ----
+QString& MainWindowContext::LastMessage() {
+  return window.lastMessage;
+}
+void MainWindowContext::SetPickedVertex(int vertex) {
+  window.pickedVertex = vertex;
+}
+void MainWindowContext::ShowHandDetails() {
+  window.ShowHandDetails();
+}
+void MainWindowContext::NoteKernelRow() {
+  window.NoteKernelRow();
+}
+QTreeWidget* MainWindowContext::Outliner() const {
+  return window.outliner;
+}
+SelectionFamily& MainWindowContext::selection() {
+  return window.selection();
+}
+MeasureFamily& MainWindowContext::measure() {
+  return window.measure();
+}
+void MainWindowContext::RefreshEditMenu() {
+  window.RefreshEditMenu();
+}
+QString MainWindowContext::PartName() const {
+  return window.partName;
+}
 // ---- end measure ----
 // ---- runs ----
+void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
+bool MainWindowContext::PropertiesShowFeature() const { return window.PropertiesShowFeature(); }
+QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
+  return MainWindow::MaterialNamesOf(entries);
+}
+bool MainWindowContext::AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
+                                             const QString& edgesRefused) {
+  return window.askForDrawingSheet
+             ? window.askForDrawingSheet(&window, part, spec, edges, edgesRefused)
+             : AskForDrawingSheet(&window, part, spec, edges, edgesRefused, SheetEdgeLight(&window));
+}
+void MainWindowContext::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
+  window.answers().DrawSheetOfPart(part, spec);
+}
+void MainWindowContext::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
+  window.TookPartBuild(reply, spec, document);
+}
+void MainWindowContext::TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                                         const QString& folder, int document) {
+  window.TookStandardPart(reply, designation, name, folder, document);
+}
+void MainWindowContext::TookSection(const EngineReply& reply, const QFileInfo& solid) { window.TookSection(reply, solid); }
+void MainWindowContext::TookPattern(const EngineReply& reply, const QFileInfo& solid) { window.TookPattern(reply, solid); }
+void MainWindowContext::TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig,
+                                     int document) {
+  window.TookAssembly(reply, spec, act, rig, document);
+}
+void MainWindowContext::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) {
+  window.TookRigRun(reply, spec, document);
+}
+MediaPanel* MainWindowContext::TheMediaPanel() { return window.mediaPanel.Get(); }
+QDockWidget* MainWindowContext::MediaDock() const { return window.mediaDock; }
+CadDraftSheet* MainWindowContext::TheCadDraftSheet() { return window.cadDraftSheet.Get(); }
+SheetMetalPage* MainWindowContext::TheSheetMetalSheet() { return window.sheetMetalSheet.Get(); }
+void MainWindowContext::ShowMeasureSheet(bool show) { window.ShowMeasureSheet(show); }
+void MainWindowContext::ShowPartBuildSheet(bool show) { window.ShowPartBuildSheet(show); }
+void MainWindowContext::ShowCadCamSheet(bool show) { window.ShowCadCamSheet(show); }
+void MainWindowContext::ShowCadSurfaceSheet(bool show) { window.ShowCadSurfaceSheet(show); }
+void MainWindowContext::ShowCadDraftSheet(bool show) { window.ShowCadDraftSheet(show); }
+void MainWindowContext::ShowDrawingSheetPage(bool show) { window.ShowDrawingSheetPage(show); }
+void MainWindowContext::ShowSheetMetalPage(bool show) { window.ShowSheetMetalPage(show); }
+void MainWindowContext::ShowCadBuildPage(bool show) { window.ShowCadBuildPage(show); }
+void MainWindowContext::ShowSensitivityPage(bool show) { window.ShowSensitivityPage(show); }
+void MainWindowContext::ShowCadSectionPage(bool show) { window.ShowCadSectionPage(show); }
+void MainWindowContext::ShowPhysicsSheet(bool show) { window.ShowPhysicsSheet(show); }
+void MainWindowContext::ShowVideoStillSheet(bool show) { window.ShowVideoStillSheet(show); }
+void MainWindowContext::ShowVideoCutSheet(bool show) { window.ShowVideoCutSheet(show); }
+void MainWindowContext::ShowSweepSheet(bool show) { window.ShowSweepSheet(show); }
+void MainWindowContext::ShowRouteSheet(bool show) { window.ShowRouteSheet(show); }
+void MainWindowContext::ShowAssemblySheet(bool show) { window.ShowAssemblySheet(show); }
+void MainWindowContext::ShowMediaSheet(bool show) { window.ShowMediaSheet(show); }
+void MainWindowContext::NoteRecordOpen(const QString& path) { window.recordDoors().NoteRecordOpen(path); }
+void MainWindowContext::OpenMeshRecordFile(const QString& path) { window.render().OpenMeshRecordFile(path); }
+MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
 // ---- end runs ----
 // ---- answers ----
 void MainWindowContext::SetLastWord(const QString& text, bool warning) {
@@ -569,11 +674,11 @@ void MainWindowContext::SetLastWord(const QString& text, bool warning) {
 bool MainWindowContext::SessionForNewBody(QString& why) { return window.SessionForNewBody(why); }
 void MainWindowContext::SayAfterPreview(const QString& sentence) { window.sayAfterPreview = sentence; }
 void MainWindowContext::SetRevisionNote(const QString& note) { window.revisionNote = note; }
-const QList<int>& MainWindowContext::PickedEdges() const { return window.pickedEdges; }
+const QList<int>& MainWindowContext::PickedEdges() const { return window.selection().pickedEdges; }
 QString MainWindowContext::UnnamedEdgeSaid() const {
-  return window.unnamedEdgeKind.isEmpty() ? QString() : window.EdgeNotNamedSaid();
+  return window.measure().unnamedEdgeKind.isEmpty() ? QString() : window.measure().EdgeNotNamedSaid();
 }
-QString MainWindowContext::RoundingRadiusText() const { return window.roundingRadiusText; }
+QString MainWindowContext::RoundingRadiusText() const { return window.measure().roundingRadiusText; }
 bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
   return window.SetRoundingRadius(text, reason);
 }
@@ -589,7 +694,7 @@ void MainWindowContext::LoadPartSpec(const QJsonObject& spec, bool tentative, st
   window.AskPartLoad(spec, tentative, std::move(taken));
 }
 void MainWindowContext::SetFrameOnPreview(bool frame) { window.frameOnPreview = frame; }
-void MainWindowContext::RunRig(const QString& specPath, bool local) { window.RunRig(specPath, local); }
+void MainWindowContext::RunRig(const QString& specPath, bool local) { window.runs().RunRig(specPath, local); }
 bool MainWindowContext::IsFeatureName(const QString& name) const { return MainWindow::IsFeatureName(name); }
 void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
   window.SayImportRefused(what, reason);
@@ -598,11 +703,10 @@ QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
   return MainWindow::Ellipsised(text, limit);
 }
 QString MainWindowContext::ThreeMmTrimmed(const QJsonArray& three) const { return MainWindow::ThreeMmTrimmed(three); }
-MeasuredBounds MainWindowContext::MeasuredBoundsOfWhatIsOpen() const { return window.MeasuredBoundsOfWhatIsOpen(); }
-QTreeWidget* MainWindowContext::Outliner() const { return window.outliner; }
+MeasuredBounds MainWindowContext::MeasuredBoundsOfWhatIsOpen() const { return window.measure().MeasuredBoundsOfWhatIsOpen(); }
 QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
 QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
-QString MainWindowContext::SelectionNamed() const { return window.SelectionNamed(); }
+QString MainWindowContext::SelectionNamed() const { return window.selection().SelectionNamed(); }
 void MainWindowContext::PlaceBodyControls() { window.PlaceBodyControls(); }
 bool MainWindowContext::TechnicalOpen() const { return window.technicalOpen; }
 void MainWindowContext::ShowImportSheet(bool show) { window.ShowImportSheet(show); }
@@ -610,12 +714,12 @@ ImportSheet* MainWindowContext::TheImportSheet() { return window.importSheet; }
 SectionView* MainWindowContext::TheSectionView() { return window.sectionView; }
 QAction* MainWindowContext::ImportAction() const { return window.importAction; }
 void MainWindowContext::NewSurfaceOfMake(const QString& make) { window.NewSurfaceOfMake(make); }
-void MainWindowContext::OpenDrawingSheetRecordFile(const QString& path) { window.OpenDrawingSheetRecordFile(path); }
-void MainWindowContext::OpenSensitivityRecordFile(const QString& path) { window.OpenSensitivityRecordFile(path); }
-void MainWindowContext::OpenSheetMetalRecordFile(const QString& path) { window.OpenSheetMetalRecordFile(path); }
-void MainWindowContext::OpenCadSurfaceRecordFile(const QString& path) { window.OpenCadSurfaceRecordFile(path); }
-void MainWindowContext::OpenCadDraftRecordFile(const QString& path) { window.OpenCadDraftRecordFile(path); }
-void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.OpenCadCamRecordFile(path); }
+void MainWindowContext::OpenDrawingSheetRecordFile(const QString& path) { window.openers().OpenDrawingSheetRecordFile(path); }
+void MainWindowContext::OpenSensitivityRecordFile(const QString& path) { window.openers().OpenSensitivityRecordFile(path); }
+void MainWindowContext::OpenSheetMetalRecordFile(const QString& path) { window.openers().OpenSheetMetalRecordFile(path); }
+void MainWindowContext::OpenCadSurfaceRecordFile(const QString& path) { window.openers().OpenCadSurfaceRecordFile(path); }
+void MainWindowContext::OpenCadDraftRecordFile(const QString& path) { window.openers().OpenCadDraftRecordFile(path); }
+void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
 // ---- end answers ----
 // ---- pages ----
 // ---- end pages ----

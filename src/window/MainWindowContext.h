@@ -8,8 +8,12 @@
 // ---- includes: docks ----
 // ---- end includes: docks ----
 // ---- includes: measure ----
+#include "window/MeasureContext.h"
+#include "window/StepsContext.h"
 // ---- end includes: measure ----
 // ---- includes: runs ----
+#include "window/RecordOpenersContext.h"
+#include "window/RunsContext.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
 #include "window/AnswersContext.h"
@@ -22,7 +26,10 @@
 // ---- includes: menus ----
 // ---- end includes: menus ----
 
+class ColoursFamily;
+class DocumentsFamily;
 class MainWindow;
+class TasksFamily;
 
 class MainWindowContext final : public WindowContext
     // ---- bases: projectlife ----
@@ -30,8 +37,10 @@ class MainWindowContext final : public WindowContext
     // ---- bases: docks ----
     // ---- end bases: docks ----
     // ---- bases: measure ----
+    , public MeasureContext, public StepsContext
     // ---- end bases: measure ----
     // ---- bases: runs ----
+    , public RunsContext, public RecordOpenersContext
     // ---- end bases: runs ----
     // ---- bases: answers ----
     , public AnswersContext
@@ -52,7 +61,7 @@ class MainWindowContext final : public WindowContext
   void SayEngine(const QString& text, bool warning) override;
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;
-  void RefreshStatus() override;
+  void RefreshStatus();
 
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;
@@ -295,8 +304,8 @@ class MainWindowContext final : public WindowContext
   void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
-  TasksFamily& tasks() override;
-  ColoursFamily& colours() override;
+  TasksFamily& tasks();
+  ColoursFamily& colours();
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
@@ -306,8 +315,56 @@ class MainWindowContext final : public WindowContext
   // ---- docks ----
   // ---- end docks ----
   // ---- measure ----
+  QString& LastMessage() override;
+  void SetPickedVertex(int vertex) override;
+  void ShowHandDetails() override;
+  void NoteKernelRow() override;
+  QTreeWidget* Outliner() const override;
+  SelectionFamily& selection() override;
+  MeasureFamily& measure() override;
+  void RefreshEditMenu() override;
+  QString PartName() const override;
   // ---- end measure ----
   // ---- runs ----
+  // The runs' questions.
+  void SayReady(const QString& sentence) override;
+  bool PropertiesShowFeature() const override;
+  QStringList MaterialNamesOf(const QList<MaterialEntry>& entries) const override;
+  bool AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
+                            const QString& edgesRefused) override;
+  void DrawSheetOfPart(const QString& part, const QJsonObject& spec) override;
+  void TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) override;
+  void TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                        const QString& folder, int document) override;
+  void TookSection(const EngineReply& reply, const QFileInfo& solid) override;
+  void TookPattern(const EngineReply& reply, const QFileInfo& solid) override;
+  void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document) override;
+  void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) override;
+  // The record openers' questions.
+  MediaPanel* TheMediaPanel() override;
+  QDockWidget* MediaDock() const override;
+  CadDraftSheet* TheCadDraftSheet() override;
+  SheetMetalPage* TheSheetMetalSheet() override;
+  void ShowMeasureSheet(bool show) override;
+  void ShowPartBuildSheet(bool show) override;
+  void ShowCadCamSheet(bool show) override;
+  void ShowCadSurfaceSheet(bool show) override;
+  void ShowCadDraftSheet(bool show) override;
+  void ShowDrawingSheetPage(bool show) override;
+  void ShowSheetMetalPage(bool show) override;
+  void ShowCadBuildPage(bool show) override;
+  void ShowSensitivityPage(bool show) override;
+  void ShowCadSectionPage(bool show) override;
+  void ShowPhysicsSheet(bool show) override;
+  void ShowVideoStillSheet(bool show) override;
+  void ShowVideoCutSheet(bool show) override;
+  void ShowSweepSheet(bool show) override;
+  void ShowRouteSheet(bool show) override;
+  void ShowAssemblySheet(bool show) override;
+  void ShowMediaSheet(bool show) override;
+  void NoteRecordOpen(const QString& path) override;
+  void OpenMeshRecordFile(const QString& path) override;
+  MediaStripFamily& strip() override;
   // ---- end runs ----
   // ---- answers ----
   void SetLastWord(const QString& text, bool warning) override;
@@ -334,7 +391,6 @@ class MainWindowContext final : public WindowContext
   QString Ellipsised(const QString& text, int limit) const override;
   QString ThreeMmTrimmed(const QJsonArray& three) const override;
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
-  QTreeWidget* Outliner() const override;
   QTreeWidget* DetailsTree() const override;
   QTreeWidget* PropertiesTree() const override;
   QString SelectionNamed() const override;

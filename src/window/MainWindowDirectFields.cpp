@@ -2,6 +2,7 @@
 // by the engine first and a placement or size carried with what is built on it.
 
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
 
@@ -54,7 +55,7 @@ bool MainWindow::SetPartField(const QString& address, const QString& value, QStr
       return placing().LoadCarriedSpec(carried.spec, DirectFamily::CarriedFieldSaid(address, trimmed, carried.carried), reason);
     }
   }
-  handStepTitle = QStringLiteral("%1 %2").arg(address.section(QLatin1Char('.'), -1), trimmed);
+  steps().handStepTitle = QStringLiteral("%1 %2").arg(address.section(QLatin1Char('.'), -1), trimmed);
   handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);

@@ -1,5 +1,8 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -80,11 +83,11 @@ void MainWindow::BuildDocks() {
   connect(tree, &OutlinerPanel::ChoseInViewport, this, [this](const QString& name) {
     if (name.isEmpty()) return;
     QString reason;
-    if (!SelectPartNamed(name, reason)) SayEngine(reason, true);
+    if (!selection().SelectPartNamed(name, reason)) SayEngine(reason, true);
   });
   connect(tree, &OutlinerPanel::OpenRecord, this, [this](const QString& path) {
     QString reason;
-    if (!OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
+    if (!openers().OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
   });
   connect(tree, &OutlinerPanel::ContextMenuWanted, this, [this, tree](const QPoint& at) {
     if (!contextMenuFor) return;
@@ -172,10 +175,10 @@ void MainWindow::BuildDocks() {
   AfterFirstPaint(this, [held = QPointer<ContentBrowser>(browser)] {
     if (held) held->MakeBody();
   });
-  connect(browser, &ContentBrowser::BuildRequested, this, &MainWindow::BuildPart);
+  connect(browser, &ContentBrowser::BuildRequested, &runs(), &RunsFamily::BuildPart);
   connect(browser, &ContentBrowser::RecordRequested, this, [this](const QString& path) {
     QString reason;
-    if (!OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
+    if (!openers().OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
   });
   connect(browser, &ContentBrowser::OpenRequested, this, [this](const QString& path) {
     QString reason;

@@ -5,6 +5,10 @@
 // that no sketch needs. The documents family says when; the window moves its own state.
 
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
@@ -105,10 +109,10 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   // 8. Picks name the edges of the part that was in front; the parked viewport keeps
   // its own lights.
   pickedVertex = -1;
-  pickedEdge = -1;
-  pickedEdges.clear();
-  unnamedEdgeKind.clear();
-  edgeNotNamed.clear();
+  selection().pickedEdge = -1;
+  selection().pickedEdges.clear();
+  measure().unnamedEdgeKind.clear();
+  selection().edgeNotNamed.clear();
 
   // 9 - 10.
   lastMessage.clear();
@@ -174,9 +178,9 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     const QString path = record.path;
     docs().reopeningStudy = true;
     if (path.endsWith(QLatin1String(".cadthermal.json")))
-      OpenThermalRecordFile(path);
+      openers().OpenThermalRecordFile(path);
     else
-      OpenStudyRecordFile(path);
+      openers().OpenStudyRecordFile(path);
     docs().reopeningStudy = false;
   }
 
@@ -224,7 +228,7 @@ bool MainWindow::HandUnwritten() const {
   if (!session || !session->alive || hand.spec.isEmpty()) return false;
   // A part drawn in the window that no file holds yet: the project can point at it only
   // once it is written. An empty part with no solid is not yet work to write.
-  if (HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
+  if (runs().HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
     return true;
   // Rolled back, the session holds only the steps up to the marker; the file holds them all.
   if (timeline().roll.rolledBack) return SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;

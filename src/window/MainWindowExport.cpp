@@ -3,6 +3,7 @@
 // project. Every other use of the part as a file goes through ExportHandPart.
 
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -107,7 +108,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
 
   // A part with a spec file of its own keeps it while a revision of it is being committed;
   // an export beside that commit would race it for the same file.
-  const QString ownSpec = HandSpecFile();
+  const QString ownSpec = runs().HandSpecFile();
   const bool nameUnchanged = QJsonDocument::fromJson(hand.loadedBytes).object().value(QStringLiteral("name")) ==
                              hand.spec.value(QStringLiteral("name"));
   if (exportBusy || (hand.committing && (ownSpec.isEmpty() || !nameUnchanged))) {
@@ -300,11 +301,11 @@ void MainWindow::OpenDrawingSheet() {
   if (session && session->alive && !partInHand.spec.value(QStringLiteral("solid")).toObject().isEmpty()) {
     QPointer<MainWindow> window(this);
     ExportHandPart([window](const QString&) {
-      if (window) window->DrawSheetDialog();
+      if (window) window->runs().DrawSheetDialog();
     });
     return;
   }
-  DrawSheetDialog();
+  runs().DrawSheetDialog();
 }
 
 void MainWindow::ExportForStudyWhenNeeded() {

@@ -4,6 +4,7 @@
 // answer or a refusal of an edit; and the live preview of the spec editor's text.
 
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/TimelineFamily.h"
@@ -262,7 +263,7 @@ void MainWindow::TookHandAnswer(const QJsonObject& answer, bool stepped) {
     partInHand.historyOf = history.value(QStringLiteral("of")).toInt();
     handAt = partInHand.historyAt;
     handOf = partInHand.historyOf;
-    if (stepped) NoteHandStep(oldAt, oldOf, handAt, handOf);
+    if (stepped) steps().NoteHandStep(oldAt, oldOf, handAt, handOf);
   }
   docs().NoteDocumentState();
   // The Edit menu names what Undo would take back now, the session's position included.

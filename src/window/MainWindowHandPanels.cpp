@@ -4,6 +4,9 @@
 // gathers the rows under their headings afterwards.
 
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/SketchFamily.h"
 
 #include "common/Figures.h"
@@ -242,7 +245,7 @@ void MainWindow::ShowPropertiesOfHand() {
 void MainWindow::ShowBodyProperties() {
   QTreeWidget* tree = PropertiesTree();
   if (!tree || partInHand.lastAnswer.isEmpty()) return;
-  AskMaterialNames();
+  runs().AskMaterialNames();
   HandPanelsFilling filling(fillingDetails);
 
   QTreeWidgetItem* general = DetailRow(tree, QStringLiteral("General"), QString());
@@ -288,7 +291,7 @@ void MainWindow::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
   material->setObjectName(QStringLiteral("PropertiesMaterial"));
   HandId(material, QStringLiteral("properties.material"));
   material->addItem(QStringLiteral("Not set"), QString());
-  for (const QString& name : std::as_const(materialNames)) material->addItem(name, name);
+  for (const QString& name : std::as_const(runs().materialNames)) material->addItem(name, name);
   const QString specMaterial = RecordFields::Text(partInHand.spec, "material");
   const auto exact = Qt::MatchExactly | Qt::MatchCaseSensitive;
   if (!specMaterial.isEmpty() && material->findData(specMaterial, Qt::UserRole, exact) < 0)
@@ -344,8 +347,8 @@ QString MainWindow::BodyColourStored() const {
 
 void MainWindow::ShowPickedEdgeInPanels() {
   QTreeWidget* tree = PropertiesTree();
-  if (!tree || pickedEdge < 1) return;
-  const PartSubshape* edge = EdgeByIndex(subshapes, pickedEdge);
+  if (!tree || selection().pickedEdge < 1) return;
+  const PartSubshape* edge = EdgeByIndex(subshapes, selection().pickedEdge);
   if (!edge) return;
   HandPanelsFilling filling(fillingDetails);
   DetailRow(tree, QStringLiteral("Edge"), QString());
@@ -353,11 +356,12 @@ void MainWindow::ShowPickedEdgeInPanels() {
   DetailRow(tree, QStringLiteral("Picked edge"), field.isEmpty() ? edge->token : field)->setToolTip(1, edge->token);
   const QString mm = QStringLiteral("mm");
   HandPanelsPlainRow(tree, QStringLiteral("Length"), FigureAt(edge->sizeMm, mm, 4, Figures::Zeros::Keep));
-  QTreeWidgetItem* radius = DetailRow(tree, QStringLiteral("Fillet radius, mm"), roundingRadiusText);
+  QTreeWidgetItem* radius =
+      DetailRow(tree, QStringLiteral("Fillet radius, mm"), measure().roundingRadiusText);
   radius->setData(1, PropertyRadiusRole, true);
   radius->setFlags(radius->flags() | Qt::ItemIsEditable);
   radius->setToolTip(1, QStringLiteral("Type the radius Fillet or Chamfer will use."));
-  HandPanelsPlainRow(tree, QStringLiteral("Edges taken"), EdgeCount(int(pickedEdges.size())));
+  HandPanelsPlainRow(tree, QStringLiteral("Edges taken"), EdgeCount(int(selection().pickedEdges.size())));
   if (edge->token.isEmpty()) {
     const QString low =
         FigureAt(edge->sizeMm - 0.1, mm, 2, Figures::Zeros::Keep).section(QLatin1Char(' '), 0, 0);
@@ -368,17 +372,18 @@ void MainWindow::ShowPickedEdgeInPanels() {
 
 void MainWindow::ShowMeasuredInPanels() {
   QTreeWidget* tree = PropertiesTree();
-  if (!tree || (!measureOn && !measuredOk && measureNote.isEmpty())) return;
+  const MeasureFamily& measuring = measure();
+  if (!tree || (!measuring.measureOn && !measuring.measuredOk && measuring.measureNote.isEmpty())) return;
   HandPanelsFilling filling(fillingDetails);
   DetailRow(tree, QStringLiteral("Measure"), QString());
-  if (measuredOk) {
-    for (const QString& line : MeasuredRows(measured)) {
+  if (measuring.measuredOk) {
+    for (const QString& line : MeasuredRows(measuring.measured)) {
       const QString key = line.section(QLatin1Char('\t'), 0, 0);
       const QString value = line.section(QLatin1Char('\t'), 1);
       QString shown = value;
       const int at = key == QLatin1String("a") ? 0 : key == QLatin1String("b") ? 1 : -1;
-      if (at >= 0 && at < measured.subshapes.size()) {
-        const PartSubshape& pick = measured.subshapes.at(at);
+      if (at >= 0 && at < measuring.measured.subshapes.size()) {
+        const PartSubshape& pick = measuring.measured.subshapes.at(at);
         shown = QStringLiteral("%1 %2 (%3)").arg(HandPanelsKindWord(pick.kind), QString::number(pick.index),
                                                  pick.geometry);
       }
@@ -386,7 +391,8 @@ void MainWindow::ShowMeasuredInPanels() {
       row->setToolTip(0, key);
       row->setToolTip(1, value);
     }
-    if (!measured.method.isEmpty()) HandPanelsPlainRow(tree, QStringLiteral("Method"), measured.method);
+    if (!measuring.measured.method.isEmpty())
+      HandPanelsPlainRow(tree, QStringLiteral("Method"), measuring.measured.method);
   } else {
     const auto pickSaid = [](bool held, const PartSubshape& pick) {
       return held ? QStringLiteral("%1 %2 (%3)").arg(pick.kind, QString::number(pick.index), pick.geometry)
@@ -394,12 +400,15 @@ void MainWindow::ShowMeasuredInPanels() {
     };
     const QString none = QStringLiteral("-");
     HandPanelsPlainRow(tree, QStringLiteral("Measuring"), none);
-    HandPanelsPlainRow(tree, QStringLiteral("First pick"), pickSaid(measureFirstHeld, measureFirst));
-    HandPanelsPlainRow(tree, QStringLiteral("Second pick"), pickSaid(measureSecondHeld, measureSecond));
+    HandPanelsPlainRow(tree, QStringLiteral("First pick"),
+                       pickSaid(measuring.measureFirstHeld, measuring.measureFirst));
+    HandPanelsPlainRow(tree, QStringLiteral("Second pick"),
+                       pickSaid(measuring.measureSecondHeld, measuring.measureSecond));
     HandPanelsPlainRow(tree, QStringLiteral("Value"), none);
     HandPanelsPlainRow(tree, QStringLiteral("Measured on"), none);
   }
-  if (!measureNote.isEmpty()) HandPanelsPlainRow(tree, QStringLiteral("Engine said"), measureNote);
+  if (!measuring.measureNote.isEmpty())
+    HandPanelsPlainRow(tree, QStringLiteral("Engine said"), measuring.measureNote);
 }
 
 QStringList MainWindow::MaterialNamesOf(const QList<MaterialEntry>& entries) {

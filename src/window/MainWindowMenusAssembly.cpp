@@ -3,6 +3,7 @@
 // materials and the wire route.
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/RunsFamily.h"
 #include "window/MenuBook.h"
 
 #include <QKeySequence>
@@ -34,17 +35,17 @@ void MainWindow::BuildAssemblyMenu() {
             [this, word] { bodies().NewJointOfKind(word); }, {});
   }
   menu->addSeparator();
-  menus().MenuAct(menu, QStringLiteral("Assemble..."), QStringLiteral("file.assemble"), [this] { AssembleDialog(); }, {})
+  menus().MenuAct(menu, QStringLiteral("Assemble..."), QStringLiteral("file.assemble"), [this] { runs().AssembleDialog(); }, {})
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+B")));
   menus().MenuAct(menu, QStringLiteral("Assemble with Rig..."), QStringLiteral("file.assemble-with-rig"),
-          [this] { AssembleWithRigDialog(); }, {});
+          [this] { runs().AssembleWithRigDialog(); }, {});
   menus().MenuAct(
       menu, QStringLiteral("Stop Assembling"), QStringLiteral("assembly.stop"),
       [this] {
         // A shortcut can run on a stale why-not: a handle that has died is left alone.
-        if (assemblyRun.Alive()) assemblyRun.Stop();
+        if (runs().assemblyRun.Alive()) runs().assemblyRun.Stop();
       },
-      [this] { return assemblyRun.Alive() ? QString() : QStringLiteral("Nothing is assembling."); });
+      [this] { return runs().assemblyRun.Alive() ? QString() : QStringLiteral("Nothing is assembling."); });
   menus().MenuAct(menu, QStringLiteral("Bill of Materials..."), QStringLiteral("assembly.bill-of-materials"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.bom"), QString()); }, {});
   menus().MenuAct(menu, QStringLiteral("Wire Route..."), QStringLiteral("assembly.wire-route"),

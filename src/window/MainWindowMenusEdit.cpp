@@ -3,6 +3,7 @@
 // the viewport, and the two settings windows.
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/StepsFamily.h"
 #include "window/MenuBook.h"
 
 #include "common/HandId.h"
@@ -93,7 +94,7 @@ void MainWindow::BuildEditMenu() {
   undoAction->setShortcuts(QKeySequence::Undo);
   connect(undoAction, &QAction::triggered, this, [this] {
     QString reason;
-    if (!UndoOne(reason)) SayEngine(reason, true);
+    if (!steps().UndoOne(reason)) SayEngine(reason, true);
   });
 
   redoAction = menu->addAction(QStringLiteral("Redo"));
@@ -105,7 +106,7 @@ void MainWindow::BuildEditMenu() {
   redoAction->setShortcuts(redoKeys);
   connect(redoAction, &QAction::triggered, this, [this] {
     QString reason;
-    if (!RedoOne(reason)) SayEngine(reason, true);
+    if (!steps().RedoOne(reason)) SayEngine(reason, true);
   });
 
   QAction* history = menu->addAction(QStringLiteral("History..."));
@@ -336,10 +337,10 @@ bool MainWindow::DeleteNode(QString& why) {
   // 6. One step, under one title, however many nodes went.
   if (deleted == 1) {
     const QString kind = nodes.at(deletedIndex).value(QStringLiteral("kind")).toString();
-    handStepTitle = QStringLiteral("Delete %1").arg(kind);
+    steps().handStepTitle = QStringLiteral("Delete %1").arg(kind);
     ShowOnInfoLine(QStringLiteral("deleting  %1 at %2").arg(kind, addresses.at(deletedIndex)));
   } else {
-    handStepTitle = QStringLiteral("Delete %1 items").arg(deleted);
+    steps().handStepTitle = QStringLiteral("Delete %1 items").arg(deleted);
     ShowOnInfoLine(QStringLiteral("deleting  %1 items").arg(deleted));
   }
   // 7.

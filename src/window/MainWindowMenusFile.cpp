@@ -2,6 +2,8 @@
 // and the drawing as PDF.
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/RunsFamily.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/MenuBook.h"
@@ -87,7 +89,7 @@ void MainWindow::BuildFileMenu() {
   PlainEntry(menu, this, QStringLiteral("New Part from Shape..."), QStringLiteral("file.new-part-from-shape"),
              [this] { NewPartDialog(); });
   PlainEntry(menu, this, QStringLiteral("Build Part..."), QStringLiteral("file.build-part"),
-             [this] { BuildPartDialog(); })
+             [this] { runs().BuildPartDialog(); })
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   menu->addSeparator();
   PlainEntry(menu, this, QStringLiteral("Open Project..."), QStringLiteral("file.open-project"),
@@ -105,9 +107,9 @@ void MainWindow::BuildFileMenu() {
   PlainEntry(menu, this, QStringLiteral("Open Part..."), QStringLiteral("file.open-part"),
              [this] { OpenPartDialog(); })
       ->setShortcut(QKeySequence::Open);
-  PlainEntry(menu, this, QStringLiteral("Open Media..."), QStringLiteral("file.open-media"), [this] { MediaDialog(); });
+  PlainEntry(menu, this, QStringLiteral("Open Media..."), QStringLiteral("file.open-media"), [this] { openers().MediaDialog(); });
   PlainEntry(menu, this, QStringLiteral("Open Results..."), QStringLiteral("file.open-record"),
-             [this] { OpenAnyRecordDialog(); });
+             [this] { openers().OpenAnyRecordDialog(); });
 
   // Kept away from the menu, yet its entries answer by hand id and through the window.
   resultsByTypeMenu = menu->addMenu(QStringLiteral("Open Results by Type"));
@@ -116,31 +118,31 @@ void MainWindow::BuildFileMenu() {
   const struct {
     const char* label;
     const char* id;
-    void (MainWindow::*slot)();
+    void (RecordOpenersFamily::*slot)();
   } kByType[] = {
-      {"Open Stress Results...", "file.open-stress-record", &MainWindow::StudyRecordDialog},
-      {"Open Thermal Results...", "file.open-thermal-record", &MainWindow::ThermalDialog},
-      {"Open Sensitivity Record...", "file.open-sensitivity-record", &MainWindow::SensitivityDialog},
-      {"Open Physics Record...", "file.open-physics-record", &MainWindow::PhysicsDialog},
-      {"Open Sweep Record...", "file.open-sweep-record", &MainWindow::SweepDialog},
-      {"Open Assembly Record...", "file.open-assembly-record", &MainWindow::AssemblyDialog},
-      {"Open Route Record...", "file.open-route-record", &MainWindow::RouteDialog},
-      {"Open Build Record...", "file.open-build-record", &MainWindow::CadBuildDialog},
-      {"Open Part Record...", "file.open-part-record", &MainWindow::PartBuildDialog},
-      {"Open Section Record...", "file.open-section-record", &MainWindow::CadSectionDialog},
-      {"Open Measurement Record...", "file.open-measurement-record", &MainWindow::MeasureDialog},
-      {"Open Drawing Sheet Record...", "file.open-drawing-sheet-record", &MainWindow::DrawingSheetDialog},
-      {"Open Layout Record...", "file.open-layout-record", &MainWindow::CadDraftDialog},
-      {"Open Surface Record...", "file.open-surface-record", &MainWindow::CadSurfaceDialog},
-      {"Open Sheet Metal Record...", "file.open-sheet-metal-record", &MainWindow::SheetMetalDialog},
-      {"Open Milling Record...", "file.open-milling-record", &MainWindow::CadCamDialog},
-      {"Open Still Record...", "file.open-still-record", &MainWindow::VideoStillDialog},
-      {"Open Cut Record...", "file.open-cut-record", &MainWindow::VideoCutDialog},
+      {"Open Stress Results...", "file.open-stress-record", &RecordOpenersFamily::StudyRecordDialog},
+      {"Open Thermal Results...", "file.open-thermal-record", &RecordOpenersFamily::ThermalDialog},
+      {"Open Sensitivity Record...", "file.open-sensitivity-record", &RecordOpenersFamily::SensitivityDialog},
+      {"Open Physics Record...", "file.open-physics-record", &RecordOpenersFamily::PhysicsDialog},
+      {"Open Sweep Record...", "file.open-sweep-record", &RecordOpenersFamily::SweepDialog},
+      {"Open Assembly Record...", "file.open-assembly-record", &RecordOpenersFamily::AssemblyDialog},
+      {"Open Route Record...", "file.open-route-record", &RecordOpenersFamily::RouteDialog},
+      {"Open Build Record...", "file.open-build-record", &RecordOpenersFamily::CadBuildDialog},
+      {"Open Part Record...", "file.open-part-record", &RecordOpenersFamily::PartBuildDialog},
+      {"Open Section Record...", "file.open-section-record", &RecordOpenersFamily::CadSectionDialog},
+      {"Open Measurement Record...", "file.open-measurement-record", &RecordOpenersFamily::MeasureDialog},
+      {"Open Drawing Sheet Record...", "file.open-drawing-sheet-record", &RecordOpenersFamily::DrawingSheetDialog},
+      {"Open Layout Record...", "file.open-layout-record", &RecordOpenersFamily::CadDraftDialog},
+      {"Open Surface Record...", "file.open-surface-record", &RecordOpenersFamily::CadSurfaceDialog},
+      {"Open Sheet Metal Record...", "file.open-sheet-metal-record", &RecordOpenersFamily::SheetMetalDialog},
+      {"Open Milling Record...", "file.open-milling-record", &RecordOpenersFamily::CadCamDialog},
+      {"Open Still Record...", "file.open-still-record", &RecordOpenersFamily::VideoStillDialog},
+      {"Open Cut Record...", "file.open-cut-record", &RecordOpenersFamily::VideoCutDialog},
   };
   for (const auto& row : kByType) {
     const auto slot = row.slot;
     PlainEntry(resultsByTypeMenu, this, QString::fromLatin1(row.label), QString::fromLatin1(row.id),
-               [this, slot] { (this->*slot)(); });
+               [this, slot] { (openers().*slot)(); });
   }
   PlainEntry(resultsByTypeMenu, this, QStringLiteral("Open Render..."), QStringLiteral("render.open-render-record"),
              [this] {
@@ -239,7 +241,7 @@ bool MainWindow::ImportOneFormat(const QString& label, QString& reason) {
 // ---- 3MF ----
 
 QString MainWindow::PartSourceFor3mf() const {
-  const QString spec = HandSpecFile();
+  const QString spec = runs().HandSpecFile();
   if (!spec.isEmpty() && QFileInfo(spec).isFile() && !spec.endsWith(QLatin1String(".sketch.json"))) return spec;
   const QString suffix = QFileInfo(openPath).suffix().toLower();
   if (!openPath.isEmpty() && (suffix == QLatin1String("step") || suffix == QLatin1String("stp"))) return openPath;
@@ -333,7 +335,7 @@ bool MainWindow::AskCadFileExport(QString& reason) {
 void MainWindow::ExportDrawingPdf() {
   // The sheet's plan view holds the drawing as shown, moved dimensions and all, so that
   // is what goes to the file.
-  SheetPlanView* plan = drawingSheet.Made() ? drawingSheet.Made()->DrawingView() : nullptr;
+  SheetPlanView* plan = openers().drawingSheet.Made() ? openers().drawingSheet.Made()->DrawingView() : nullptr;
   if (!plan || !plan->DrawingLoaded()) {
     SayEngine(QStringLiteral("Open a drawing sheet before exporting PDF."), true);
     return;

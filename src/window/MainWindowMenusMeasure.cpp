@@ -2,6 +2,7 @@
 // the part in hand, or copies the last measurement; the menu also gives the tool row's
 // Measure button its service.
 #include "window/MainWindow.h"
+#include "window/MeasureFamily.h"
 #include "window/MenuBook.h"
 
 #include "viewport/ViewportWidget.h"
@@ -13,7 +14,7 @@
 
 void MainWindow::BuildMeasureMenu() {
   toolRowServices.insert(QStringLiteral("ArmMeasure"), [this](const QStringList& args, QString&) {
-    ArmMeasure(args.value(0) == QLatin1String("true"));
+    measure().ArmMeasure(args.value(0) == QLatin1String("true"));
     return true;
   });
 
@@ -25,9 +26,9 @@ void MainWindow::BuildMeasureMenu() {
   // Arms the tool from no picks (whatever was measured before goes), sets what the next
   // picks are for and what clicks pick.
   const auto start = [this](const QString& what, ViewportWidget::PickFilter filter, const QString& sentence) {
-    ArmMeasure(true);
-    ForgetMeasurePicks();
-    measureWhat = what;
+    measure().ArmMeasure(true);
+    measure().ForgetMeasurePicks();
+    measure().measureWhat = what;
     if (viewport) viewport->SetPickFilter(filter);
     SayEngine(sentence, false);
   };
@@ -57,10 +58,10 @@ void MainWindow::BuildMeasureMenu() {
     menus().MenuAct(
         menu, label, QStringLiteral("measure.%1").arg(what),
         [this, start, what = what] {
-          measureWhat = what;
+          measure().measureWhat = what;
           // A circular edge already held as the first pick is measured at once.
-          if (measureFirstHeld && measureFirst.hasRadius) {
-            AskPartMeasure(what, measureFirst.token, QString());
+          if (measure().measureFirstHeld && measure().measureFirst.hasRadius) {
+            measure().AskPartMeasure(what, measure().measureFirst.token, QString());
             return;
           }
           start(what, ViewportWidget::PickFilter::Edge,
@@ -71,8 +72,8 @@ void MainWindow::BuildMeasureMenu() {
   menus().MenuAct(
       menu, QStringLiteral("Copy Measurement"), QStringLiteral("measure.copy"),
       [this] {
-        QGuiApplication::clipboard()->setText(MeasuredValueText(measured));
+        QGuiApplication::clipboard()->setText(MeasuredValueText(measure().measured));
         SayEngine(QStringLiteral("Measurement copied."), false);
       },
-      [this] { return measuredOk ? QString() : QStringLiteral("No measurement to copy"); });
+      [this] { return measure().measuredOk ? QString() : QStringLiteral("No measurement to copy"); });
 }

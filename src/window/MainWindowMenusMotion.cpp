@@ -2,6 +2,7 @@
 // sweep and film verbs, and the playback of the pose track beside the open record.
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/RunsFamily.h"
 #include "window/MenuBook.h"
 #include "window/StudyFamily.h"
 
@@ -17,7 +18,7 @@ QString MainWindow::WhyNoPosesOpen() const {
 
 void MainWindow::BuildMotionMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("M&otion"));
-  menus().MenuAct(menu, QStringLiteral("Run Rig..."), QStringLiteral("file.run-rig"), [this] { RunRigDialog(); }, {})
+  menus().MenuAct(menu, QStringLiteral("Run Rig..."), QStringLiteral("file.run-rig"), [this] { runs().RunRigDialog(); }, {})
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
   menus().MenuAct(menu, QStringLiteral("Drives and Limits..."), QStringLiteral("file.edit-rig"), [this] { bodies().EditRigDialog(); },
           {});

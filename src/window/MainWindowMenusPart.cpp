@@ -2,6 +2,7 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
+#include "window/RunsFamily.h"
 #include "window/MenuBook.h"
 #include "window/TasksFamily.h"
 #include "window/PartCommandsFamily.h"
@@ -172,17 +173,17 @@ void MainWindow::BuildPartMenu() {
     menus().MenuAct(construct, kind + QStringLiteral("..."), QStringLiteral("part.construct.%1").arg(ModelHand::Slug(kind)),
             [this, kind] { partCommands().ConstructDialog(kind); }, editable);
   patternAction = PartEntry(menu, this, QStringLiteral("Pattern..."), QStringLiteral("part.pattern"),
-                            [this] { PatternDialog(); });
+                            [this] { runs().PatternDialog(); });
   menu->addSeparator();
   sectionAction = PartEntry(menu, this, QStringLiteral("Section..."), QStringLiteral("part.section"),
-                            [this] { SectionDialog(); });
+                            [this] { runs().SectionDialog(); });
   menus().MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { answers().ImportFile(openPath); },
           [this]() -> QString {
             if (const QString none = MenusKit::NoEngine(); !none.isEmpty()) return none;
             return openPath.isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
           });
   standardPartAction = PartEntry(menu, this, QStringLiteral("Standard Part..."), QStringLiteral("part.standard-part"),
-                                 [this] { StandardPartDialog(); });
+                                 [this] { runs().StandardPartDialog(); });
   PartEntry(menu, this, QStringLiteral("New Sheet Metal Part..."), QStringLiteral("file.new-sheet-metal-part"),
             [this] { answers().SheetMetalNewDialog(); });
   menu->addSeparator();

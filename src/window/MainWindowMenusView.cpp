@@ -2,6 +2,7 @@
 // viewport shows, the pick filter, hiding parts, grid snap, the hand overlay, the tool
 // hub and full screen.
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 #include "window/MoveFamily.h"
 #include "window/MenuBook.h"
 
@@ -224,8 +225,10 @@ void MainWindow::BuildViewMenu() {
   QMenu* pick = menu->addMenu(QStringLiteral("Pick Filter"));
   for (const QString& name : {QStringLiteral("Any"), QStringLiteral("Vertex"), QStringLiteral("Edge"),
                               QStringLiteral("Face"), QStringLiteral("Body")})
-    menus().MenuTry(pick, name, QStringLiteral("view.pick-filter.%1").arg(ModelHand::Slug(name)), QStringLiteral("Picking"),
-            [this, name](QString& why) { return UsePickFilter(name, why); }, drawable);
+    menus().MenuTry(
+        pick, name, QStringLiteral("view.pick-filter.%1").arg(ModelHand::Slug(name)),
+        QStringLiteral("Picking"),
+        [this, name](QString& why) { return selection().UsePickFilter(name, why); }, drawable);
   menu->addSeparator();
 
   menus().MenuAct(

@@ -1,6 +1,7 @@
 // New Part from Shape: the New Part dialog on the project's folder, and the build of
 // the spec it writes.
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 
 #include "forms/PartMaker.h"
 
@@ -38,5 +39,5 @@ void MainWindow::NewPartDialog() {
     folder = QFileInfo(built).isDir() ? built : QDir::currentPath();
   }
   PartMaker maker(this, folder);
-  if (maker.exec() == QDialog::Accepted && !maker.written.isEmpty()) BuildPart(maker.written);
+  if (maker.exec() == QDialog::Accepted && !maker.written.isEmpty()) runs().BuildPart(maker.written);
 }

@@ -1,6 +1,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/FirstRunFamily.h"
 #include "window/GuideFamily.h"
@@ -145,23 +146,23 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page, QWidget* holde
     auto* sheet = new DrawingSheetPage(holder);
     // A drawing is exported into the project, not wherever the program was started.
     sheet->SetExportFolder([this] { return project().FileDialogFolder(); });
-    return KeepSheet(drawingSheet, sheet);
+    return KeepSheet(openers().drawingSheet, sheet);
   }
-  if (page == &MainWindow::measurePage) return KeepSheet(measureSheet, new MeasureSheet(holder));
-  if (page == &MainWindow::partBuildPage) return KeepSheet(partBuildSheet, new PartBuildSheet(holder));
-  if (page == &MainWindow::cadSurfacePage) return KeepSheet(cadSurfaceSheet, new CadSurfaceSheet(holder));
-  if (page == &MainWindow::cadBuildPage) return KeepSheet(cadBuildSheet, new CadBuildPage(holder));
-  if (page == &MainWindow::sensitivityPage) return KeepSheet(sensitivitySheet, new SensitivityPage(holder));
-  if (page == &MainWindow::cadSectionPage) return KeepSheet(cadSectionSheet, new CadSectionPage(holder));
+  if (page == &MainWindow::measurePage) return KeepSheet(openers().measureSheet, new MeasureSheet(holder));
+  if (page == &MainWindow::partBuildPage) return KeepSheet(openers().partBuildSheet, new PartBuildSheet(holder));
+  if (page == &MainWindow::cadSurfacePage) return KeepSheet(openers().cadSurfaceSheet, new CadSurfaceSheet(holder));
+  if (page == &MainWindow::cadBuildPage) return KeepSheet(openers().cadBuildSheet, new CadBuildPage(holder));
+  if (page == &MainWindow::sensitivityPage) return KeepSheet(openers().sensitivitySheet, new SensitivityPage(holder));
+  if (page == &MainWindow::cadSectionPage) return KeepSheet(openers().cadSectionSheet, new CadSectionPage(holder));
   // asmroute family
-  if (page == &MainWindow::routePage) return KeepSheet(routeSheet, new RouteSheet(holder));
-  if (page == &MainWindow::assemblyPage) return KeepSheet(assemblySheet, new AssemblySheet(holder));
+  if (page == &MainWindow::routePage) return KeepSheet(openers().routeSheet, new RouteSheet(holder));
+  if (page == &MainWindow::assemblyPage) return KeepSheet(openers().assemblySheet, new AssemblySheet(holder));
   // physics: the rig run's sheet
-  if (page == &MainWindow::physicsPage) return BuildPhysicsSheet(holder);
-  if (page == &MainWindow::sweepPage) return KeepSheet(sweepSheet, new SweepSheet(holder));  // sweep family
+  if (page == &MainWindow::physicsPage) return openers().BuildPhysicsSheet(holder);
+  if (page == &MainWindow::sweepPage) return KeepSheet(openers().sweepSheet, new SweepSheet(holder));  // sweep family
   // video
-  if (page == &MainWindow::videoStillPage) return KeepSheet(videoStillSheet, new VideoStillSheet(holder));
-  if (page == &MainWindow::videoCutPage) return KeepSheet(videoCutSheet, new VideoCutSheet(holder));
+  if (page == &MainWindow::videoStillPage) return KeepSheet(openers().videoStillSheet, new VideoStillSheet(holder));
+  if (page == &MainWindow::videoCutPage) return KeepSheet(openers().videoCutSheet, new VideoCutSheet(holder));
   return nullptr;
 }
 
@@ -339,19 +340,19 @@ void MainWindow::BuildViewport() {
   cadCamSheet.make = fillOne(cadCamPage);
   cadDraftSheet.make = fillOne(cadDraftPage);
   sheetMetalSheet.make = fillOne(sheetMetalPage);
-  drawingSheet.make = fillOne(drawingSheetPage);
-  measureSheet.make = fillOne(measurePage);
-  partBuildSheet.make = fillOne(partBuildPage);
-  cadSurfaceSheet.make = fillOne(cadSurfacePage);
-  cadBuildSheet.make = fillOne(cadBuildPage);
-  sensitivitySheet.make = fillOne(sensitivityPage);
-  cadSectionSheet.make = fillOne(cadSectionPage);
-  routeSheet.make = fillOne(routePage);
-  assemblySheet.make = fillOne(assemblyPage);
-  physicsSheet.make = fillOne(physicsPage);
-  sweepSheet.make = fillOne(sweepPage);
-  videoStillSheet.make = fillOne(videoStillPage);
-  videoCutSheet.make = fillOne(videoCutPage);
+  openers().drawingSheet.make = fillOne(drawingSheetPage);
+  openers().measureSheet.make = fillOne(measurePage);
+  openers().partBuildSheet.make = fillOne(partBuildPage);
+  openers().cadSurfaceSheet.make = fillOne(cadSurfacePage);
+  openers().cadBuildSheet.make = fillOne(cadBuildPage);
+  openers().sensitivitySheet.make = fillOne(sensitivityPage);
+  openers().cadSectionSheet.make = fillOne(cadSectionPage);
+  openers().routeSheet.make = fillOne(routePage);
+  openers().assemblySheet.make = fillOne(assemblyPage);
+  openers().physicsSheet.make = fillOne(physicsPage);
+  openers().sweepSheet.make = fillOne(sweepPage);
+  openers().videoStillSheet.make = fillOne(videoStillPage);
+  openers().videoCutSheet.make = fillOne(videoCutPage);
   doors.reach = [this] {
     if (centreStack) centreStack->FillAll();
   };
@@ -623,13 +624,13 @@ void MainWindow::ShowReviewPage(bool show) {
     reviewSheet = new ReviewPage(centreStack);
     reviewSheet->setObjectName(QStringLiteral("ReviewPage"));
     HandId(reviewSheet, QStringLiteral("review-page"));
-    reviewSheet->KindsThisWindowOpens(RecordKindsThisWindowOpens());
+    reviewSheet->KindsThisWindowOpens(openers().RecordKindsThisWindowOpens());
     // A refusal the editor gave before the page existed holds for its doors too.
     if (const QString& refused = recordDoors().editorRefusal; !refused.isEmpty())
       reviewSheet->SayEditorRefused(refused);
     connect(reviewSheet, &ReviewPage::OpenRecordRequested, this, [this](const QString& record) {
       QString why;
-      if (!OpenRecordFileByKind(QDir(reviewedDirectory).filePath(record), why))
+      if (!openers().OpenRecordFileByKind(QDir(reviewedDirectory).filePath(record), why))
         SayRefused(QStringLiteral("Opening results"), why);
     });
     connect(reviewSheet, &ReviewPage::EditRecordRequested, this, [this](const QString& record, const QString& field) {

@@ -7,6 +7,8 @@
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/SketchFamily.h"
 #include "window/GuideFamily.h"
 #include "window/MoveFamily.h"
@@ -132,14 +134,14 @@ QString MainWindow::EscapeNearest() {
     PanelModeEscapeToViewport(viewport, guide().escapeShortcut);
     return QStringLiteral("Place");
   }
-  if (measureOn) {
-    ArmMeasure(false);
+  if (measure().measureOn) {
+    measure().ArmMeasure(false);
     viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
     ShowOnInfoLine(QStringLiteral("Measure  off"));
     return QStringLiteral("Measure");
   }
-  if (regionArmed) {
-    ArmRegion(false);
+  if (selection().regionArmed) {
+    selection().ArmRegion(false);
     return QStringLiteral("Region");
   }
   const QString tool = viewport->MoveArmed()     ? QStringLiteral("Move")
@@ -164,8 +166,8 @@ QString MainWindow::ModeOn() const {
     if (viewport->Sketching()) return QStringLiteral("Sketch");
     if (viewport->PlacementArmed()) return QStringLiteral("Place");
   }
-  if (measureOn) return QStringLiteral("Measure");
-  if (regionArmed) return QStringLiteral("Region");
+  if (measure().measureOn) return QStringLiteral("Measure");
+  if (selection().regionArmed) return QStringLiteral("Region");
   if (placing().moveForm) return QStringLiteral("Move");
   if (viewport) {
     if (viewport->MoveArmed()) return QStringLiteral("Move");

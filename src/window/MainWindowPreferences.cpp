@@ -3,6 +3,7 @@
 // offers the newest copy that a window which no longer runs left behind.
 
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OffersFamily.h"
 #include "window/MenuBook.h"
@@ -328,7 +329,7 @@ void MainWindow::PreferencesGroupChanged(const QString& group) {
       // The record's sheet shows its figures in the new units, in the same tab.
       QString ignored;
       reopening = true;
-      OpenRecordFileByKind(front->path, ignored);
+      openers().OpenRecordFileByKind(front->path, ignored);
       reopening = false;
     }
   } else if (group == QLatin1String("files")) {

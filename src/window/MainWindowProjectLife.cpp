@@ -4,6 +4,8 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/LayersFamily.h"
 #include "window/SamplesFamily.h"
@@ -79,7 +81,7 @@ void MainWindow::LoadProject(const QString& folder) {
     else
       assembly = TopAssemblyRecordIn(folder);
     if (!assembly.isEmpty()) {
-      ReadProjectFolders([this, assembly] {
+      runs().ReadProjectFolders([this, assembly] {
         QString why;
         reopening = true;
         const bool drawn = viewport && viewport->OpenPart(assembly, why);
@@ -94,7 +96,7 @@ void MainWindow::LoadProject(const QString& folder) {
       return;
     }
   }
-  ReadProjectFolders(nullptr);
+  runs().ReadProjectFolders(nullptr);
 }
 
 void MainWindow::AppendProjectRow(const QString& property, const QString& value, const QString& tip,
@@ -125,7 +127,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
 
   const QString fileName = QFileInfo(file).fileName();
   history->Forget();
-  ForgetUserSteps();
+  steps().ForgetUserSteps();
   history->DidPermanently(
       QStringLiteral("Open %1").arg(fileName),
       QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
@@ -178,7 +180,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
     AppendProjectRow(QStringLiteral("Position lost"), message.section(QLatin1Char(' '), 0, 0), message,
                      false);
 
-  ReadProjectFolders(nullptr);
+  runs().ReadProjectFolders(nullptr);
   RememberLastProject(file);
   NoteWatched();
   OpenShownPartOnKernelSoon();
@@ -198,7 +200,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   if (projectRoot.isEmpty() || ProjectLifeSameFolder(projectRoot) == ProjectLifeSameFolder(newFolder)) return;
   project().workingSet = Project();
   history->Forget();
-  ForgetUserSteps();
+  steps().ForgetUserSteps();
   project().NoteSavedPoint();
   project().savedMark = 0;
 

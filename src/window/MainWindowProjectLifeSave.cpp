@@ -2,6 +2,7 @@
 // being written, and the one question about unsaved work before the window drops it.
 
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "assist/AssistPage.h"
@@ -217,7 +218,7 @@ bool MainWindow::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
                         .arg(QFileInfo(specEditor->path).fileName())
                   : QString();
   const QString handLine =
-      handUnwritten && HandSpecFile().isEmpty() && !partInHand.exported
+      handUnwritten && runs().HandSpecFile().isEmpty() && !partInHand.exported
           ? QStringLiteral("\n%1 is drawn in this window and no file holds it yet; Save writes it into the project.")
                 .arg(partInHand.name)
           : QString();

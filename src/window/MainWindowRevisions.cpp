@@ -5,6 +5,8 @@
 // beside the spec is taken as the part's export while it still fits.
 
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -101,7 +103,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   const QString key = QStringLiteral("part:%1").arg(commit.name);
   // The project acts this records belong to the edit that was built, however long the
   // build took.
-  w.handBuildAnswering = true;
+  w.steps().handBuildAnswering = true;
   if (!w.openingProjectItems)
     w.project().RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
@@ -135,7 +137,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   revision.what = commit.change.isEmpty() ? QStringLiteral("built again, unchanged") : commit.change;
   w.project().workingSet.AddRevision(key, revision);
   w.project().MarkChanged();
-  w.handBuildAnswering = false;
+  w.steps().handBuildAnswering = false;
 
   if (w.specEditor && !w.specEditor->dirty &&
       QFileInfo(w.specEditor->path).absoluteFilePath() == QFileInfo(commit.specPath).absoluteFilePath()) {
@@ -200,7 +202,7 @@ void RevisionWaitingNotDone(MainWindow& w, PartOnSession* held) {
 
 void MainWindow::NoteHandRevision() {
   if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
-  if (HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
+  if (runs().HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
   // The file holds every step, rolled back or not: the whole spec is what it is compared with.
   if (SpecBytes(timeline().WholeSpecInHand()) == partInHand.loadedBytes && !RevisionOwed(*this)) return;
   // The chain cleared the line before the edit said what it did, so whatever it holds now
@@ -261,7 +263,7 @@ void MainWindow::NoteSavedNow() {
 }
 
 void MainWindow::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {
-  const QString specPath = HandSpecFile();
+  const QString specPath = runs().HandSpecFile();
   if (specPath.isEmpty() || !session || !session->alive || partInHand.spec.isEmpty()) return;
   PartOnSession& hand = partInHand;
   if (hand.committing) {
@@ -381,7 +383,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
 }
 
 void MainWindow::AdoptBuiltStep() {
-  const QString specPath = HandSpecFile();
+  const QString specPath = runs().HandSpecFile();
   if (specPath.isEmpty() || partInHand.spec.isEmpty()) return;
   const QJsonObject record = ReadJsonObject(RevisionRecordPath(specPath, partInHand.spec));
   if (record.isEmpty()) return;

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 
 #include "project/History.h"
 #include "project/SpecEditor.h"
@@ -95,7 +96,7 @@ void MainWindow::SpecRunAsked(const QString& path, const QString& verb) {
     what = QStringLiteral("Running the rig %1").arg(name);
     run = QStringLiteral("the rig of %1").arg(name);
   } else {
-    BuildPart(path);
+    runs().BuildPart(path);
     return;
   }
   // The assembly and rig runs are not part of this window yet.

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -45,7 +46,7 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
     facts.resultStudy = shown->name.startsWith(QLatin1String("temperature")) ? QStringLiteral("Thermal")
                                                                             : QStringLiteral("Strength");
   }
-  facts.pickedSinceResult = facts.resultShown && PickMarkNow() != study().fieldPickMark;
+  facts.pickedSinceResult = facts.resultShown && selection().PickMarkNow() != study().fieldPickMark;
   if (viewport) {
     facts.partCount = qint32(viewport->Parts().size());
     facts.partName = viewport->PartName();
@@ -53,9 +54,10 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
   // The body in hand: the one the last add request placed, else the part's first body,
   // for as long as the part session lives.
   if (session && session->alive) facts.bodyAddress = partInHand.nodeAddress;
-  if (pickedEdge >= 1) {
-    facts.edge = pickedEdge;
-    if (const PartSubshape* edge = EdgeByIndex(subshapes, pickedEdge)) facts.edgeToken = edge->token;
+  if (selection().pickedEdge >= 1) {
+    facts.edge = selection().pickedEdge;
+    if (const PartSubshape* edge = EdgeByIndex(subshapes, selection().pickedEdge))
+      facts.edgeToken = edge->token;
   }
   facts.face = viewport ? viewport->LitFace() : -1;
   if (facts.face >= 1) facts.faceToken = TokenOfFace(subshapes, facts.face);

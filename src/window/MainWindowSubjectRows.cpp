@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/MeasureFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ColoursFamily.h"
 
@@ -148,7 +149,7 @@ void MainWindow::ShowMaterialsSheet(bool show) {
     if (centreStack->currentIndex() == materialsPage.index) centreStack->setCurrentIndex(materialsPage.back);
     return;
   }
-  StandDownMeasure();
+  measure().StandDownMeasure();
   slmHub().LeaveSlmHub();
   // The study of the current workspace narrows the library to the materials it can use.
   if (MaterialsSheet* sheet = MadeMaterialsSheet()) {

@@ -4,6 +4,8 @@
 
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/MoveFamily.h"
@@ -74,7 +76,7 @@ void MainWindow::NoteToolRow() {
   // with them is kept all the same. A row being made only takes the verdicts.
   ToolRow* row = toolRow.Made();
   const bool alive = session && session->alive;
-  const bool measure = alive && !subshapes.isEmpty();
+  const bool measurable = alive && !subshapes.isEmpty();
   const bool movable = viewport && !viewport->Parts().empty();
   if (row) {
     const QJsonObject& answer = partInHand.lastAnswer;
@@ -147,10 +149,10 @@ void MainWindow::NoteToolRow() {
       row->Note(QString::fromLatin1(id), drop, alive ? ToolRow::WhyNoDrop() : ToolRow::WhyNoSessionYet());
 
     // 13: rounding needs a named edge.
-    const bool edge = alive && pickedEdge >= 1 && EdgeByIndex(subshapes, pickedEdge);
-    const QString edgeWhy = !alive                      ? ToolRow::WhyNoSessionYet()
-                            : !unnamedEdgeKind.isEmpty() ? EdgeNotNamedSaid()
-                                                         : ToolRow::WhyNoFillet();
+    const bool edge = alive && selection().pickedEdge >= 1 && EdgeByIndex(subshapes, selection().pickedEdge);
+    const QString edgeWhy = !alive                                 ? ToolRow::WhyNoSessionYet()
+                            : !measure().unnamedEdgeKind.isEmpty() ? measure().EdgeNotNamedSaid()
+                                                                   : ToolRow::WhyNoFillet();
     for (const char* id : {"Fillet", "Chamfer"}) row->Note(QString::fromLatin1(id), edge, edgeWhy);
 
     // 14, 15, 16.
@@ -162,28 +164,28 @@ void MainWindow::NoteToolRow() {
               alive ? QStringLiteral("Pick a flat face first.") : ToolRow::WhyNoSessionYet());
 
     // 17, 18, 19.
-    row->Note(QStringLiteral("Measure"), measure,
+    row->Note(QStringLiteral("Measure"), measurable,
               !alive || answer.isEmpty() ? ToolRow::WhyNoMeasurePart() : ToolRow::WhyNothingNamed());
-    row->Note(QStringLiteral("Region"), measure, ToolRow::WhyNoRegion());
+    row->Note(QStringLiteral("Region"), measurable, ToolRow::WhyNoRegion());
     row->Note(QStringLiteral("Move"), movable,
               QStringLiteral("nothing is open in the viewport, so there is nothing to move"));
   }
 
   const bool making = toolRow.Making();
-  if (!making && !measure && regionArmed) ArmRegion(false);
+  if (!making && !measurable && selection().regionArmed) selection().ArmRegion(false);
   if (!making && !movable && placing().moveForm) {
     if (auto* dialog = qobject_cast<QDialog*>(placing().moveForm.data())) dialog->reject();
   }
   if (row) row->NoteMirrors();
   if (making) return;
-  if (!alive && measureOn) ArmMeasure(false);
+  if (!alive && measure().measureOn) measure().ArmMeasure(false);
   toolHub().NoteToolHub();
   NoteSubjectNow();
 }
 
 bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   Q_UNUSED(reason);
-  roundingRadiusText = text.trimmed();
+  measure().roundingRadiusText = text.trimmed();
   ShowHandInPanels();
   return true;
 }

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "sheets/SectionView.h"
@@ -231,9 +232,9 @@ void MainWindow::RefreshStatus() {
     return;
   }
   QString summary = QStringLiteral("No part");
-  if (!statusNote.isEmpty()) {
+  if (!selection().statusNote.isEmpty()) {
     // A note of what a region took stands in for the part's name while it is set.
-    summary = statusNote;
+    summary = selection().statusNote;
   } else if (viewport) {
     summary = viewport->PartName();
     if (summary.isEmpty()) {
@@ -257,7 +258,7 @@ void MainWindow::RefreshStatus() {
                                            : QString());
   NoteMachineItem();
   if (viewport) SetTextIfNew(gridLabel, GridSaid());
-  const QString selected = SelectionNamed();
+  const QString selected = selection().SelectionNamed();
   SetTextIfNew(selectionLabel,
                QStringLiteral("Selected  %1").arg(selected.isEmpty() ? RecordFields::kNone : selected));
 }

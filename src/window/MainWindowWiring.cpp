@@ -1,6 +1,8 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
@@ -67,10 +69,11 @@ void MainWindow::WireViewport() {
   connect(viewport, &ViewportWidget::PartSelected, this, &MainWindow::TookPartSelected);
   connect(viewport, &ViewportWidget::SelectionCleared, this, &MainWindow::TookSelectionCleared);
   connect(viewport, &ViewportWidget::PartMoved, this, &MainWindow::TookPartMoved);
-  connect(viewport, &ViewportWidget::EdgePicked, this,
-          [this](int edge, bool nearEdge, const QString& kind) { TookEdgePick(edge, nearEdge, kind); });
+  connect(viewport, &ViewportWidget::EdgePicked, this, [this](int edge, bool nearEdge, const QString& kind) {
+    measure().TookEdgePick(edge, nearEdge, kind);
+  });
   connect(viewport, &ViewportWidget::RegionPicked, this,
-          [this](const QRect& rect, const QList<int>& faces) { TookRegionPick(rect, faces); });
+          [this](const QRect& rect, const QList<int>& faces) { selection().TookRegionPick(rect, faces); });
   connect(viewport, &ViewportWidget::PlaceFinished, this, &MainWindow::TookPlaceFinished);
   connect(viewport, &ViewportWidget::PlaceRefused, this, [this](const QString& text) {
     if (viewport) viewport->DisarmPlacement();
@@ -137,12 +140,12 @@ void MainWindow::TookFacePick(int face, int triangle) {
       picked.index = subshape->solidIndex;
       picked.token = QStringLiteral("Solid%1").arg(subshape->solidIndex);
     }
-    TookMeasurePick(picked, (viewport->PickModifiers() & Qt::AltModifier) != 0);
+    measure().TookMeasurePick(picked, (viewport->PickModifiers() & Qt::AltModifier) != 0);
   }
 }
 
 void MainWindow::TookVertexPick(int vertex) {
-  ForgetEdgePick();
+  measure().ForgetEdgePick();
   pickedVertex = vertex;
   if (viewport) {
     viewport->LightFace(-1);
@@ -157,7 +160,7 @@ void MainWindow::TookVertexPick(int vertex) {
                            FigureJoined3(each.centreMm[0], each.centreMm[1], each.centreMm[2], QStringLiteral(", "),
                                          QStringLiteral("mm"), 3, Figures::Zeros::Keep));
     ShowOnInfoLine(lastMessage);
-    if (viewport && viewport->measureArmed) TookMeasurePick(each, false);
+    if (viewport && viewport->measureArmed) measure().TookMeasurePick(each, false);
   }
   ShowHandInPanels();
   NoteToolRow();

@@ -5,8 +5,7 @@
 #include "window/MediaStripFamily.h"
 
 #include "window/CentreStack.h"
-#include "window/WindowContext.h"
-#include "window/MainWindow.h"
+#include "window/MediaStripContext.h"
 #include "window/StudyFamily.h"
 
 #include "media/MediaStrip.h"
@@ -16,7 +15,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-MediaStripFamily::MediaStripFamily(WindowContext& window) : window(window) {}
+MediaStripFamily::MediaStripFamily(MediaStripContext& window) : window(window) {}
 
 MediaStripFamily::~MediaStripFamily() = default;
 

@@ -11,14 +11,14 @@
 
 class MediaStrip;
 class QJsonObject;
-class WindowContext;
+class MediaStripContext;
 struct StripMarks;
 
 class MediaStripFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit MediaStripFamily(WindowContext& window);
+  explicit MediaStripFamily(MediaStripContext& window);
   ~MediaStripFamily() override;
 
   // Puts the strip under the page stack, after the pose player when there is one.
@@ -39,5 +39,5 @@ class MediaStripFamily : public QObject {
   QString stripReason;
 
  private:
-  WindowContext& window;
+  MediaStripContext& window;
 };

@@ -7,7 +7,7 @@
 #include "window/CommandRegistry.h"
 #include "window/MainWindowMenusKit.h"
 #include "window/WindowBuilding.h"
-#include "window/WindowContext.h"
+#include "window/MenuBookContext.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -106,7 +106,7 @@ struct RowWalk {
 
 }  // namespace
 
-MenuBook::MenuBook(WindowContext& window) : window(window) {}
+MenuBook::MenuBook(MenuBookContext& window) : window(window) {}
 
 MenuBook::~MenuBook() = default;
 

@@ -17,7 +17,7 @@
 
 class QAction;
 class QMenu;
-class WindowContext;
+class MenuBookContext;
 
 class MenuBook : public QObject {
   Q_OBJECT
@@ -26,7 +26,7 @@ class MenuBook : public QObject {
   using WhyNotFn = std::function<QString()>;
   using TryFn = std::function<bool(QString& why)>;
 
-  explicit MenuBook(WindowContext& window);
+  explicit MenuBook(MenuBookContext& window);
   ~MenuBook() override;
 
   // The ways a menu adds a command; each returns the entry it made.
@@ -79,5 +79,5 @@ class MenuBook : public QObject {
   QSet<QAction*> borrowedEntries;
 
  private:
-  WindowContext& window;
+  MenuBookContext& window;
 };

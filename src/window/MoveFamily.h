@@ -18,7 +18,7 @@
 
 class QDialog;
 class QWidget;
-class WindowContext;
+class MoveContext;
 struct MoveStart;
 struct Vec3;
 namespace Placing {
@@ -29,7 +29,7 @@ class MoveFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit MoveFamily(WindowContext& window);
+  explicit MoveFamily(MoveContext& window);
 
   // Sends an edited spec of the part in hand as one part.load; false with why when the
   // session cannot take it. saying is said once the new preview is drawn.
@@ -96,5 +96,5 @@ class MoveFamily : public QObject {
   void PreviewMove(int skip);
   void FollowMoveDrag(bool ended);
 
-  WindowContext& window;
+  MoveContext& window;
 };

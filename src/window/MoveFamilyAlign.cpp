@@ -5,7 +5,7 @@
 #include "window/MoveFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/MoveContext.h"
 
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
@@ -38,7 +38,7 @@ float AlignAxis(const Vec3& v, int axis) {
 }
 
 // The toolbar's why-not of a command, when the toolbar has it and greys it.
-bool AlignCommandGreyed(WindowContext& w, const QString& id, QString& why) {
+bool AlignCommandGreyed(MoveContext& w, const QString& id, QString& why) {
   w.toolbar().NoteMainToolbar();
   QAction* action = w.toolbar().ActionFor(id);
   if (!action || action->isEnabled()) return false;

@@ -6,8 +6,7 @@
 
 #include "window/PartOnSession.h"
 #include "window/ToolbarFamily.h"
-#include "window/WindowContext.h"
-#include "window/MainWindow.h"
+#include "window/MoveContext.h"
 #include "window/TasksFamily.h"
 
 #include "commands/ToolRow.h"
@@ -91,7 +90,7 @@ const QString kMoveCopyWhy = QStringLiteral(
 
 }  // namespace
 
-MoveFamily::MoveFamily(WindowContext& window) : window(window) {}
+MoveFamily::MoveFamily(MoveContext& window) : window(window) {}
 
 bool MoveFamily::BeginMove(QString& why) {
   ViewportWidget* const viewport = window.Viewport();

@@ -7,7 +7,7 @@
 
 #include "window/PartOnSession.h"
 #include "window/ToolbarFamily.h"
-#include "window/WindowContext.h"
+#include "window/MoveContext.h"
 
 #include "window/PartRevisionRules.h"
 #include "window/ProjectFamily.h"

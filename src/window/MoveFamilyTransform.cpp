@@ -6,7 +6,7 @@
 
 #include "window/PartOnSession.h"
 #include "window/ToolbarFamily.h"
-#include "window/WindowContext.h"
+#include "window/MoveContext.h"
 
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"

@@ -5,7 +5,7 @@
 #include "window/MoveFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/MoveContext.h"
 
 #include "common/HandId.h"
 #include "project/History.h"

@@ -2,7 +2,7 @@
 
 #include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
-#include "window/WindowContext.h"
+#include "window/OffersContext.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-OffersFamily::OffersFamily(WindowContext& window) : window(window) {}
+OffersFamily::OffersFamily(OffersContext& window) : window(window) {}
 
 OffersFamily::~OffersFamily() = default;
 

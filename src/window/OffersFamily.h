@@ -7,13 +7,13 @@
 #include <QStringList>
 
 class AiSetupWizard;
-class WindowContext;
+class OffersContext;
 
 class OffersFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit OffersFamily(WindowContext& window);
+  explicit OffersFamily(OffersContext& window);
   ~OffersFamily() override;
 
   void OfferAiSetupOnFirstRun();
@@ -26,5 +26,5 @@ class OffersFamily : public QObject {
   int aiOfferRetryMs = 1000;
 
  private:
-  WindowContext& window;
+  OffersContext& window;
 };

@@ -3,7 +3,7 @@
 #include "assist/AiModelsPage.h"
 #include "settings/PreferencesWindow.h"
 #include "window/OffersFamily.h"
-#include "window/WindowContext.h"
+#include "window/OffersContext.h"
 
 #include <QMainWindow>
 

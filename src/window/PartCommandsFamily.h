@@ -19,14 +19,14 @@
 class QDialog;
 class QJsonObject;
 class QPrinter;
-class WindowContext;
+class PartCommandsContext;
 struct PartSubshape;
 
 class PartCommandsFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit PartCommandsFamily(WindowContext& window);
+  explicit PartCommandsFamily(PartCommandsContext& window);
   ~PartCommandsFamily() override;
 
   // ---- mass properties ----
@@ -75,7 +75,7 @@ class PartCommandsFamily : public QObject {
   std::function<bool(QPrinter& printer)> askPrinter;
 
  private:
-  WindowContext& window;
+  PartCommandsContext& window;
 };
 
 // Datum constructions from picked subshapes.

@@ -4,7 +4,7 @@
 #include "window/PartCommandsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/PartCommandsContext.h"
 
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"

@@ -4,7 +4,7 @@
 #include "window/PartCommandsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/PartCommandsContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -80,7 +80,7 @@ QString MassFigure(const QJsonValue& value, const QString& unit) {
 
 }  // namespace
 
-PartCommandsFamily::PartCommandsFamily(WindowContext& window) : window(window) {}
+PartCommandsFamily::PartCommandsFamily(PartCommandsContext& window) : window(window) {}
 
 PartCommandsFamily::~PartCommandsFamily() = default;
 

@@ -4,7 +4,8 @@
 #include "window/PartCommandsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/PartCommandsContext.h"
+#include "window/WindowEvents.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -160,7 +161,7 @@ void PartCommandsFamily::ShowParameters() {
     *filling = false;
   };
   fill();
-  connect(&window, &WindowContext::ParametersChanged, dialog, fill);
+  connect(&window.Events(), &WindowEvents::ParametersChanged, dialog, fill);
   connect(table, &QTableWidget::itemChanged, dialog, [this, table, said, filling](QTableWidgetItem* item) {
     if (*filling || item->column() != kParamExpression) return;
     const QTableWidgetItem* named = table->item(item->row(), kParamName);

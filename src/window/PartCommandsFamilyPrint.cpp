@@ -3,7 +3,7 @@
 #include "window/PartCommandsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/PartCommandsContext.h"
 
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"

@@ -10,12 +10,12 @@
 class AssistPage;
 class GoalPage;
 class PlanDock;
-class WindowContext;
+class PlanContext;
 struct GoalRowRead;
 
 class PlanFamily : public QObject {
  public:
-  explicit PlanFamily(WindowContext& window);
+  explicit PlanFamily(PlanContext& window);
 
   // Makes the plan dock, adds it to the right area and lets it hide itself while it is
   // folded with no plan; `planDock` holds it.
@@ -38,5 +38,5 @@ class PlanFamily : public QObject {
   void UnfoldPlanDock();
 
  private:
-  WindowContext& window;
+  PlanContext& window;
 };

@@ -1,10 +1,10 @@
 #include "goals/PlanDock.h"
 #include "window/PlanFamily.h"
-#include "window/WindowContext.h"
+#include "window/PlanContext.h"
 
 #include <QMainWindow>
 
-PlanFamily::PlanFamily(WindowContext& window) : window(window) {}
+PlanFamily::PlanFamily(PlanContext& window) : window(window) {}
 
 void PlanFamily::BuildPlanDock() {
   planDock = new PlanDock(&window.Host());

@@ -15,13 +15,12 @@
 #include "goals/PlanDock.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
 #include "window/AssistFamily.h"
 #include "window/PlanFamily.h"
 #include "window/OffersFamily.h"
 #include "window/ProjectFamily.h"
-#include "window/WindowContext.h"
+#include "window/PlanContext.h"
 
 #include <QMainWindow>
 #include <QPointer>

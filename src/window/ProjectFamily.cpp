@@ -7,7 +7,7 @@
 #include "window/MacrosFamily.h"
 #include "window/PartOnSession.h"
 #include "window/RecordKinds.h"
-#include "window/WindowContext.h"
+#include "window/ProjectContext.h"
 
 #include "common/Explain.h"
 #include "engine/EngineSession.h"
@@ -49,7 +49,7 @@ void SetCommandTip(QAction* action, const QString& tip) {
 
 }  // namespace
 
-ProjectFamily::ProjectFamily(WindowContext& window) : window(window) {}
+ProjectFamily::ProjectFamily(ProjectContext& window) : window(window) {}
 
 ProjectFamily::~ProjectFamily() = default;
 

@@ -13,13 +13,13 @@
 #include <QString>
 #include <QStringList>
 
-class WindowContext;
+class ProjectContext;
 
 class ProjectFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit ProjectFamily(WindowContext& window);
+  explicit ProjectFamily(ProjectContext& window);
   ~ProjectFamily() override;
 
   // ---- tree: the project state and produced files (ProjectFamily.cpp) ----
@@ -58,7 +58,7 @@ class ProjectFamily : public QObject {
   QString AskSaveProjectPath();
 
  private:
-  WindowContext& window;
+  ProjectContext& window;
   // What was in force at the last open or save: the acts by identity and the working
   // set's kept members.
   QList<quint64> savedActs;

@@ -9,7 +9,7 @@
 #include "project/RecordDoors.h"
 #include "sheets/ReviewPage.h"  // review family
 #include "window/CentreStack.h"
-#include "window/WindowContext.h"
+#include "window/RecordDoorsContext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ int LineOfField(const QString& path, const QString& fieldPath) {
 
 }  // namespace
 
-RecordDoorsFamily::RecordDoorsFamily(WindowContext& window) : window(window) {}
+RecordDoorsFamily::RecordDoorsFamily(RecordDoorsContext& window) : window(window) {}
 
 void RecordDoorsFamily::NoteRecordOpen(const QString& path) {
   RecordDoorList& doors = window.PageDoors();

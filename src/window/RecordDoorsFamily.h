@@ -7,11 +7,11 @@
 #include <QObject>
 #include <QString>
 
-class WindowContext;
+class RecordDoorsContext;
 
 class RecordDoorsFamily : public QObject {
  public:
-  explicit RecordDoorsFamily(WindowContext& window);
+  explicit RecordDoorsFamily(RecordDoorsContext& window);
 
   // Every record page's doors follow the record on show and share the editor's refusal.
   void NoteRecordOpen(const QString& path);
@@ -24,5 +24,5 @@ class RecordDoorsFamily : public QObject {
   QString editorRefusal;  // the editor's last refusal, shown under every record's doors
 
  private:
-  WindowContext& window;
+  RecordDoorsContext& window;
 };

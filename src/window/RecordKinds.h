@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-class MainWindow;
+class RecordOpenersFamily;
 
 // One row of the window's record kind table. A kind the window opens has a refusal
 // title and names the page it shows on; its opener is none while that page has not
@@ -17,7 +17,7 @@ class MainWindow;
 struct RecordDoor {
   const char* suffix;
   const char* phrase;
-  void (MainWindow::*opener)(const QString& path);
+  void (RecordOpenersFamily::*opener)(const QString& path);
   const char* title;
   const char* page;
 };

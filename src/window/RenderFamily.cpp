@@ -3,7 +3,8 @@
 // what the viewport shows for a render, and render records opened from disk.
 #include "window/RenderFamily.h"
 
-#include "window/WindowContext.h"
+#include "window/RenderContext.h"
+#include "window/WindowEvents.h"
 #include "window/CentreStack.h"
 
 #include "window/SlmHubFamily.h"
@@ -37,7 +38,7 @@ constexpr qint64 kRenderRecordFileCap = qint64(64) << 20;
 
 }  // namespace
 
-RenderFamily::RenderFamily(WindowContext& window) : window(window) {}
+RenderFamily::RenderFamily(RenderContext& window) : window(window) {}
 
 RenderFamily::~RenderFamily() = default;
 
@@ -74,7 +75,7 @@ void RenderFamily::BuildRenderDocks() {
     };
   }
 
-  connect(&window, &WindowContext::SubjectChanged, this, [this] {
+  connect(&window.Events(), &WindowEvents::SubjectChanged, this, [this] {
     if (renderPanel) renderPanel->FollowFront(window.FileOfThePartInFront());
   });
   BuildMeshDocks();

@@ -17,14 +17,14 @@ class QDockWidget;
 class QPushButton;
 class RenderPanel;
 class RenderSheet;
-class WindowContext;
+class RenderContext;
 struct RenderViewNow;
 
 class RenderFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit RenderFamily(WindowContext& window);
+  explicit RenderFamily(RenderContext& window);
   ~RenderFamily() override;
 
   // Builds the hidden "Render" and "Mesh" docks in the left area (their panels come when
@@ -68,5 +68,5 @@ class RenderFamily : public QObject {
 
  private:
   void BuildMeshDocks();
-  WindowContext& window;
+  RenderContext& window;
 };

@@ -5,7 +5,8 @@
 #include "window/RenderFamily.h"
 
 #include "window/CentreStack.h"
-#include "window/WindowContext.h"
+#include "window/RenderContext.h"
+#include "window/WindowEvents.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -55,7 +56,7 @@ void RenderFamily::BuildMeshDocks() {
     };
   }
 
-  connect(&window, &WindowContext::SubjectChanged, this, [this] {
+  connect(&window.Events(), &WindowEvents::SubjectChanged, this, [this] {
     if (meshPanel) meshPanel->FollowFront(window.FrontDocumentPath());
   });
 }

@@ -8,7 +8,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/StudyFamily.h"
-#include "window/WindowContext.h"
+#include "window/ResultVideoContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +35,7 @@ bool ResultVideoNameFree(const QDir& folder, const QString& name) {
 
 }  // namespace
 
-ResultVideoFamily::ResultVideoFamily(WindowContext& window) : window(window) {}
+ResultVideoFamily::ResultVideoFamily(ResultVideoContext& window) : window(window) {}
 
 bool ResultVideoFamily::ResultVideoSpec(QJsonObject& spec, QString& reason) const {
   const StudyFamily& study = window.study();

@@ -13,13 +13,13 @@
 class QJsonObject;
 class ViewportVideo;
 class ViewportWidget;
-class WindowContext;
+class ResultVideoContext;
 
 class ResultVideoFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit ResultVideoFamily(WindowContext& window);
+  explicit ResultVideoFamily(ResultVideoContext& window);
 
   // The result panel's Animate and Export Video.
   bool PlayResult(QString& reason);
@@ -37,5 +37,5 @@ class ResultVideoFamily : public QObject {
   // The video drawn by an off-screen viewport of this window (ResultVideoFamilyViewport.cpp).
   bool ExportViewportVideo(const QJsonObject& spec, QString& reason);
 
-  WindowContext& window;
+  ResultVideoContext& window;
 };

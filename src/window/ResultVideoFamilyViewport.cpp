@@ -9,7 +9,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/StudyFamily.h"
-#include "window/WindowContext.h"
+#include "window/ResultVideoContext.h"
 
 #include <QDir>
 #include <QFileInfo>

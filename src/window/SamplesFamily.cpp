@@ -21,13 +21,12 @@
 #include "project/History.h"
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SamplesFamily.h"
-#include "window/WindowContext.h"
+#include "window/SamplesContext.h"
 
-SamplesFamily::SamplesFamily(WindowContext& window) : window(window) {}
+SamplesFamily::SamplesFamily(SamplesContext& window) : window(window) {}
 
 SamplesFamily::~SamplesFamily() = default;
 

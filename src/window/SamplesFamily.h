@@ -9,7 +9,7 @@
 class ManualDock;
 class QDockWidget;
 class SampleDock;
-class WindowContext;
+class SamplesContext;
 struct Sample;
 struct TenMinutesFacts;
 
@@ -17,7 +17,7 @@ class SamplesFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit SamplesFamily(WindowContext& window);
+  explicit SamplesFamily(SamplesContext& window);
   ~SamplesFamily() override;
 
   // Step 18 of the window's building: both reading panels, their keys and the panels'
@@ -78,5 +78,5 @@ class SamplesFamily : public QObject {
   // when overSample); null when there is none.
   QDockWidget* LeftColumnDock(bool overSample) const;
 
-  WindowContext& window;
+  SamplesContext& window;
 };

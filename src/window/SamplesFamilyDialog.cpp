@@ -17,7 +17,7 @@
 #include "help/Manual.h"
 #include "help/Samples.h"
 #include "window/SamplesFamily.h"
-#include "window/WindowContext.h"
+#include "window/SamplesContext.h"
 
 void SamplesFamily::OpenSampleDialog() {
   // Only the samples that ship beside the program are listed: one that is not there

@@ -20,7 +20,7 @@
 #include "help/Samples.h"
 #include "assist/TryStrip.h"
 #include "window/SamplesFamily.h"
-#include "window/WindowContext.h"
+#include "window/SamplesContext.h"
 #include "window/Workspaces.h"
 
 namespace {

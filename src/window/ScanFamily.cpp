@@ -12,7 +12,7 @@
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
-#include "window/WindowContext.h"
+#include "window/ScanContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ QString ScanMm(double value) {
 
 }  // namespace
 
-ScanFamily::ScanFamily(WindowContext& window) : window(window) {}
+ScanFamily::ScanFamily(ScanContext& window) : window(window) {}
 
 ScanDoc* ScanFamily::OpenScan() const {
   ViewportWidget* viewport = window.Viewport();
@@ -81,7 +81,7 @@ void ScanFamily::RunScanVerb(const QJsonObject& request, const QString& label, b
       [self, folder, label, serial, document, taken](const EngineReply& reply) {
         if (!self) return;
         ScanFamily* scan = self;
-        WindowContext& window = scan->window;
+        ScanContext& window = scan->window;
         --scan->scanRunsInFlight;
         if (document > 0 && scan->scanRunsInFlight == 0) window.DocumentBusy(document, false, QString());
         const ScanDoc* open = scan->OpenScan();

@@ -16,14 +16,14 @@
 class QJsonObject;
 class ScanPanel;
 struct ScanDoc;
-class WindowContext;
+class ScanContext;
 struct Vec3;
 template <typename T>
 class QList;
 
 class ScanFamily : public QObject {
  public:
-  explicit ScanFamily(WindowContext& window);
+  explicit ScanFamily(ScanContext& window);
 
   // One request of the scan verb, run in a private folder (in the folder for new
   // things when asked); taken is called with the answer object of a run that
@@ -71,5 +71,5 @@ class ScanFamily : public QObject {
   // The scan open in the viewport; null with none, or with no viewport.
   ScanDoc* OpenScan() const;
 
-  WindowContext& window;
+  ScanContext& window;
 };

@@ -12,7 +12,7 @@
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
-#include "window/WindowContext.h"
+#include "window/ScanContext.h"
 
 #include <QAbstractItemModel>
 #include <QFileInfo>

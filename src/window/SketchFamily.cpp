@@ -2,7 +2,6 @@
 // sketch corner over the viewport, the window's sketch state and the one refresh that
 // brings them in line with the viewport's sketch.
 
-#include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
 #include "window/MenuBook.h"
 #include "window/ProjectFamily.h"
@@ -21,7 +20,7 @@
 #include "window/PartOnSession.h"
 #include "window/ReachOnShow.h"
 #include "window/ToolbarFamily.h"
-#include "window/WindowContext.h"
+#include "window/SketchContext.h"
 
 #include <QAction>
 #include <QColor>
@@ -63,7 +62,7 @@ int SketchObjectsIn(const QJsonObject& node) {
 
 }  // namespace
 
-SketchFamily::SketchFamily(WindowContext& window) : window(window) {}
+SketchFamily::SketchFamily(SketchContext& window) : window(window) {}
 
 bool SketchFamily::SketchOpen() const {
   return window.Viewport() && window.Viewport()->Sketching();

@@ -22,7 +22,7 @@ class QLabel;
 class QSize;
 class QTimer;
 class SketchPanel;
-class WindowContext;
+class SketchContext;
 
 class SketchFamily : public QObject {
   Q_OBJECT
@@ -32,7 +32,7 @@ class SketchFamily : public QObject {
   // destructor).
   enum class DoorDelete { Later = 0, Now = 1 };
 
-  explicit SketchFamily(WindowContext& window);
+  explicit SketchFamily(SketchContext& window);
 
   bool SketchOpen() const;
   // A new sketch on a principal plane ("XY", "XZ", "YZ"), and the profile extruded into
@@ -147,5 +147,5 @@ class SketchFamily : public QObject {
   SketchDoc sketchSaved;
   QString sketchSessionName;
 
-  WindowContext& window;
+  SketchContext& window;
 };

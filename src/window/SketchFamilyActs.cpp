@@ -11,7 +11,7 @@
 #include "sketch/SketchShapes.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/SketchContext.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

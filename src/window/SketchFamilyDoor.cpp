@@ -12,7 +12,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/SketchContext.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -4,7 +4,6 @@
 // the whole sketch it answers in place of its own.
 
 #include "window/SketchFamily.h"
-#include "window/MainWindow.h"
 #include "window/DirectFamily.h"
 
 #include "engine/Engine.h"
@@ -12,7 +11,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/SketchContext.h"
 
 #include <QDir>
 #include <QFile>

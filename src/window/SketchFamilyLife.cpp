@@ -2,7 +2,6 @@
 // picked face, closing, finishing and cancelling with their questions, keeping the
 // sketch as the next extrusion's profile, and a pad or pocket on the face.
 
-#include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 
@@ -20,7 +19,8 @@
 #include "window/PartOnSession.h"
 #include "window/TimelineFamily.h"
 #include "window/ToolbarFamily.h"
-#include "window/WindowContext.h"
+#include "window/SketchContext.h"
+#include "window/WindowEvents.h"
 
 #include <QAction>
 #include <QDir>
@@ -220,8 +220,7 @@ void SketchFamily::FinishSketch(bool keep) {
     QString reason;
     if (SaveSketch(reason)) {
       const QPointer<SketchFamily> self(this);
-      connect(
-          &window, &WindowContext::ProjectLoaded, this,
+      connect(&window.Events(), &WindowEvents::ProjectLoaded, this,
           [self] {
             if (self && self->SketchOpen() && !self->SketchUnsaved() && !self->sketchWrotePath.isEmpty())
               self->CloseSketch();
@@ -313,7 +312,7 @@ namespace {
 
 // A sketch begun with no part, from the start page, becomes the part when it is
 // extruded, as its Save Sketch makes it; there is nothing yet to cut from.
-bool SketchLifeMakesThePart(WindowContext& window, const SketchFamily& family) {
+bool SketchLifeMakesThePart(SketchContext& window, const SketchFamily& family) {
   return (!window.Session() || !window.Session()->alive) && family.SketchOpen() &&
          !window.Viewport()->SketchNow().onFace && !window.Viewport()->SketchNow().entities.empty();
 }

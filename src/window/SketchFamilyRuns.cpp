@@ -2,7 +2,6 @@
 // a scratch file, saving it into the project with its record and STEP part, and
 // opening a sketch file.
 
-#include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 
@@ -11,7 +10,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/SketchContext.h"
 
 #include <QAction>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "common/AfterFirstPaint.h"
 #include "window/CentreStack.h"
 #include "window/ReachOnShow.h"
-#include "window/WindowContext.h"
+#include "window/SlmHubContext.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-SlmHubFamily::SlmHubFamily(WindowContext& window) : window(window) {}
+SlmHubFamily::SlmHubFamily(SlmHubContext& window) : window(window) {}
 
 void SlmHubFamily::WaitInCentreStack() {
   slmHub.make = [this] { EnsureSlmPages(); };

@@ -10,11 +10,11 @@
 class QAbstractButton;
 class SlmHub;
 class SlmPlanSheet;
-class WindowContext;
+class SlmHubContext;
 
 class SlmHubFamily : public QObject {
  public:
-  explicit SlmHubFamily(WindowContext& window);
+  explicit SlmHubFamily(SlmHubContext& window);
 
   // The hub's stand-in page waits in the centre stack, and the sheet's dock stands in
   // its place: each makes both pages when first reached.
@@ -37,5 +37,5 @@ class SlmHubFamily : public QObject {
   QAbstractButton* slmToggle = nullptr;  // the navigation bar's SLM hub toggle, when built
 
  private:
-  WindowContext& window;
+  SlmHubContext& window;
 };

@@ -2,13 +2,13 @@
 
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 #include "window/Workspaces.h"
 
 // The tool row's ways into the results family: drawing a result column and giving
 // picked faces a study role; and the subject following the viewport's picks.
 
-StudyFamily::StudyFamily(WindowContext& window) : window(window) {}
+StudyFamily::StudyFamily(StudyContext& window) : window(window) {}
 
 QString StudyFamily::Workspace() const {
   const Workspaces* spaces = window.TheWorkspaces();

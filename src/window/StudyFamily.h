@@ -25,7 +25,7 @@ class StudyPanel;
 class StudySheet;
 class ThermalPanel;
 class ThermalSheet;
-class WindowContext;
+class StudyContext;
 struct PartSubshape;
 struct StudyRecord;
 
@@ -33,7 +33,7 @@ class StudyFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit StudyFamily(WindowContext& window);
+  explicit StudyFamily(StudyContext& window);
 
   // ---- The study panels in their docks, made with all their wiring when first reached ----
   void EnsureStudyPanels();
@@ -172,5 +172,5 @@ class StudyFamily : public QObject {
 
   QString highlightedRowSheet;  // the marked row's own style sheet, given back when the mark ends
   QString posesFolder;          // the folder of the pose track read last
-  WindowContext& window;
+  StudyContext& window;
 };

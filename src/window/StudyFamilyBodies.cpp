@@ -11,7 +11,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 
 #include <QComboBox>
 

@@ -8,7 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
 #include "window/StudyFaceDoors.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 #include "window/Workspaces.h"
 
 #include <array>

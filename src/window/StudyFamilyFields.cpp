@@ -7,7 +7,7 @@
 #include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 
 void StudyFamily::WireStudyMeshPanels() {
   if (studyPanel)

@@ -11,7 +11,7 @@
 #include "window/DockScroll.h"
 #include "window/PartRevisionRules.h"
 #include "window/PartSession.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 
 #include <QDockWidget>
 #include <QPushButton>

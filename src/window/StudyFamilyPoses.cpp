@@ -3,7 +3,7 @@
 #include "common/Sidecar.h"
 #include "studies/PosePlayer.h"
 #include "viewport/ViewportWidget.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 
 #include <QVBoxLayout>
 

@@ -5,7 +5,7 @@
 #include "studies/StudyReportContent.h"
 #include "studies/StudyReportPdf.h"
 #include "viewport/ViewportWidget.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 
 #include <QAction>
 #include <QDate>

@@ -5,7 +5,7 @@
 #include "window/StudyFamily.h"
 
 #include "studies/StudyPanel.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 
 #include <QDir>
 #include <QFileInfo>

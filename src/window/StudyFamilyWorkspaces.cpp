@@ -3,7 +3,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/WindowContext.h"
+#include "window/StudyContext.h"
 
 // Each study's result stays on its own workspace: a stress field is never left drawn on
 // the Thermal workspace nor a temperature field on the Strength one. The other study's

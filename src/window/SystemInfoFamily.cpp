@@ -8,7 +8,7 @@
 #include "help/InstallRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/SystemInfoFamily.h"
-#include "window/WindowContext.h"
+#include "window/SystemInfoContext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,7 +55,7 @@ QStringList SystemInfoEngineLinesOf(const DoctorReport& report, const QString& h
 
 }  // namespace
 
-SystemInfoFamily::SystemInfoFamily(WindowContext& window) : window(window) {}
+SystemInfoFamily::SystemInfoFamily(SystemInfoContext& window) : window(window) {}
 
 SystemInfoFamily::~SystemInfoFamily() = default;
 

@@ -7,14 +7,14 @@
 #include <QString>
 #include <QStringList>
 
-class WindowContext;
+class SystemInfoContext;
 struct EngineReply;
 
 class SystemInfoFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit SystemInfoFamily(WindowContext& window);
+  explicit SystemInfoFamily(SystemInfoContext& window);
   ~SystemInfoFamily() override;
 
   // Writes the system information file to path once the engine's version and doctor
@@ -38,5 +38,5 @@ class SystemInfoFamily : public QObject {
   static QString BuildStamp();
 
  private:
-  WindowContext& window;
+  SystemInfoContext& window;
 };

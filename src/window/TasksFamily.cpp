@@ -12,7 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "window/WindowContext.h"
+#include "window/TasksContext.h"
 
 #include <QDialog>
 #include <QDir>
@@ -85,7 +85,7 @@ QString TaskAnswerPath(const QString& folder, const QString& file) {
 
 }  // namespace
 
-TasksFamily::TasksFamily(WindowContext& window) : window(window) {}
+TasksFamily::TasksFamily(TasksContext& window) : window(window) {}
 
 TasksFamily::~TasksFamily() = default;
 

@@ -17,13 +17,13 @@
 class FeatureForm;
 class QDialog;
 class QDockWidget;
-class WindowContext;
+class TasksContext;
 
 class TasksFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit TasksFamily(WindowContext& window);
+  explicit TasksFamily(TasksContext& window);
   ~TasksFamily() override;
 
   // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
@@ -53,5 +53,5 @@ class TasksFamily : public QObject {
   qint64 candidateDrawn = 0;        // the number of the last one drawn
 
  private:
-  WindowContext& window;
+  TasksContext& window;
 };

@@ -10,13 +10,12 @@
 #include "forms/TimelineStrip.h"
 #include "hand/ModelHand.h"
 #include "project/SpecNames.h"
-#include "window/MainWindow.h"
 #include "window/TasksFamily.h"
 #include "window/MainWindowPartHistory.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
 #include "window/SketchFamily.h"
-#include "window/WindowContext.h"
+#include "window/TimelineContext.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -47,7 +46,7 @@ QString Plain(const QJsonValue& value) {
   return QString();
 }
 
-TimelineFamily::TimelineFamily(WindowContext& window) : window(window) {}
+TimelineFamily::TimelineFamily(TimelineContext& window) : window(window) {}
 
 void TimelineFamily::BuildTimeline(QVBoxLayout* layout) {
   TimelineStrip* timeline = new TimelineStrip(&window.Host());

@@ -11,7 +11,7 @@
 class QPoint;
 class QVBoxLayout;
 class TimelineStrip;
-class WindowContext;
+class TimelineContext;
 
 class TimelineFamily : public QObject {
   Q_OBJECT
@@ -24,7 +24,7 @@ class TimelineFamily : public QObject {
     QString address;    // while rolled back: the last built step, on the main chain
   };
 
-  explicit TimelineFamily(WindowContext& window);
+  explicit TimelineFamily(TimelineContext& window);
 
   void BuildTimeline(QVBoxLayout* layout);
   void NoteTimeline();
@@ -45,5 +45,5 @@ class TimelineFamily : public QObject {
   bool rollPending = false;  // rollBefore waits to be taken into the next undo step
 
  private:
-  WindowContext& window;
+  TimelineContext& window;
 };

@@ -17,7 +17,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
-#include "window/WindowContext.h"
+#include "window/ToolHubContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -102,7 +102,7 @@ QIcon ToolHubDirectIcon() {
 
 }  // namespace
 
-ToolHubFamily::ToolHubFamily(WindowContext& window) : acts(window.ActsForToolHub()), window(window) {}
+ToolHubFamily::ToolHubFamily(ToolHubContext& window) : acts(window.ActsForToolHub()), window(window) {}
 
 ToolHubFamily::~ToolHubFamily() = default;
 

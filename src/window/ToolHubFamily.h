@@ -16,7 +16,7 @@
 
 class QAction;
 class ToolHub;
-class WindowContext;
+class ToolHubContext;
 
 struct ToolHubActs {
   using Verdict = std::function<bool(QString& why)>;
@@ -43,7 +43,7 @@ class ToolHubFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit ToolHubFamily(WindowContext& window);
+  explicit ToolHubFamily(ToolHubContext& window);
   ~ToolHubFamily() override;
 
   // Builds and fills the hub once (composition step 29); nothing without a 3D view.
@@ -59,5 +59,5 @@ class ToolHubFamily : public QObject {
   ToolHubActs acts;
 
  private:
-  WindowContext& window;
+  ToolHubContext& window;
 };

@@ -5,7 +5,7 @@
 
 #include "common/HandId.h"
 #include "window/MainToolbar.h"
-#include "window/WindowContext.h"
+#include "window/ToolbarContext.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-ToolbarFamily::ToolbarFamily(WindowContext& window) : acts(window.ActsForToolbar()), window(window) {}
+ToolbarFamily::ToolbarFamily(ToolbarContext& window) : acts(window.ActsForToolbar()), window(window) {}
 
 ToolbarFamily::~ToolbarFamily() = default;
 

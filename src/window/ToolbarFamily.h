@@ -24,13 +24,13 @@ class MainToolbar;
 class QAction;
 class QMenu;
 class QWidget;
-class WindowContext;
+class ToolbarContext;
 
 class ToolbarFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit ToolbarFamily(WindowContext& window);
+  explicit ToolbarFamily(ToolbarContext& window);
   ~ToolbarFamily() override;
 
   // ---- The action table ----
@@ -114,7 +114,7 @@ class ToolbarFamily : public QObject {
   void NoteToolbarContext();
 
  private:
-  WindowContext& window;
+  ToolbarContext& window;
   // Set while the toolbar is being given the window's state, which it is noted for once.
   bool mainToolbarQuiet = false;
 };

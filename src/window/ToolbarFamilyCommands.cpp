@@ -17,7 +17,7 @@
 #include "window/MainToolbar.h"
 #include "window/PartSession.h"
 #include "window/ToolbarGlyphs.h"
-#include "window/WindowContext.h"
+#include "window/ToolbarContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // to the toolbar's action, and the toolbar's other groups become submenus.
 #include "window/ToolbarFamily.h"
 
-#include "window/WindowContext.h"
+#include "window/ToolbarContext.h"
 
 #include <QAction>
 #include <QMainWindow>

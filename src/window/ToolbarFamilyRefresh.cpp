@@ -8,7 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/Arrangement.h"
 #include "window/MainToolbar.h"
-#include "window/WindowContext.h"
+#include "window/ToolbarContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "window/ToolbarFamily.h"
 
 #include "commands/CommandPalette.h"
-#include "window/WindowContext.h"
+#include "window/ToolbarContext.h"
 
 #include <QAction>
 #include <QMainWindow>

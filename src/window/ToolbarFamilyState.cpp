@@ -9,7 +9,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
-#include "window/WindowContext.h"
+#include "window/ToolbarContext.h"
 
 #include <QJsonObject>
 #include <QWidget>

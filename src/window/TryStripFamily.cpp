@@ -11,7 +11,8 @@
 #include "window/CentreStack.h"
 #include "window/SamplesFamily.h"
 #include "window/TryStripFamily.h"
-#include "window/WindowContext.h"
+#include "window/TryStripContext.h"
+#include "window/WindowEvents.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -55,7 +56,7 @@ QString TryLineShown(const QString& line) {
 
 }  // namespace
 
-TryStripFamily::TryStripFamily(WindowContext& window) : window(window) {}
+TryStripFamily::TryStripFamily(TryStripContext& window) : window(window) {}
 
 TryStripFamily::~TryStripFamily() = default;
 
@@ -102,7 +103,7 @@ void TryStripFamily::BuildTryStrip(QVBoxLayout* layout) {
   if (SlmState* slm = window.Slm()) connect(slm, &SlmState::ProvidersRead, this, &TryStripFamily::NoteTryStrip);
   if (CentreStack* centreStack = window.Centre())
     connect(centreStack, &QStackedWidget::currentChanged, this, &TryStripFamily::NoteTryStrip);
-  connect(&window, &WindowContext::ProjectLoaded, this, &TryStripFamily::CheckTryProject);
+  connect(&window.Events(), &WindowEvents::ProjectLoaded, this, &TryStripFamily::CheckTryProject);
 }
 
 TryStrip TryStripFamily::TryStripNow() const {

@@ -13,14 +13,14 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
-class WindowContext;
+class TryStripContext;
 struct TryStrip;
 
 class TryStripFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit TryStripFamily(WindowContext& window);
+  explicit TryStripFamily(TryStripContext& window);
   ~TryStripFamily() override;
 
   // The strip built hidden into the layout, its timer made stopped, its signals wired.
@@ -53,5 +53,5 @@ class TryStripFamily : public QObject {
   QString tryNote;
 
  private:
-  WindowContext& window;
+  TryStripContext& window;
 };

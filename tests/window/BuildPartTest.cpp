@@ -8,6 +8,7 @@
 #include "records/CadBuildRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ class BuildPartTest : public QObject {
     // Relative to the working folder, as a caller may hand it.
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(root.path());
-    w.BuildPart(QStringLiteral("a/b/") + file);
+    w.runs().BuildPart(QStringLiteral("a/b/") + file);
     QDir::setCurrent(cwd);
 
     QCOMPARE(w.lastMessage, QStringLiteral("Building %1").arg(file));
@@ -111,7 +112,7 @@ class BuildPartTest : public QObject {
     QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", QStringLiteral("%1\tpart\tbusy: building").arg(title)}));
     QCOMPARE(Engine::ProjectRoot(), project.path());
 
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
     QCOMPARE(loaded.count(), 1);
     QVERIFY(!w.docs().DocumentById(w.docs().beganDocument)->busy);
     QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", QStringLiteral("%1\tpart").arg(title)}));
@@ -141,8 +142,8 @@ class BuildPartTest : public QObject {
                         "configurations": {"long": {"lengthMm": 100, "label": "x"}, "short": {"lengthMm": 50}}})");
     MainWindow w;
     w.nobodyHere = true;
-    w.BuildPart(spec);
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 1, 30000);
+    w.runs().BuildPart(spec);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
     QJsonObject json;
     QString why;
     QVERIFY(Sidecar::OpenObject(root.filePath(QStringLiteral("plate.cadbuild.json")), json, why));
@@ -191,15 +192,15 @@ class BuildPartTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.BuildPart(root.filePath(QStringLiteral("c.json")));
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 1, 30000);
+    w.runs().BuildPart(root.filePath(QStringLiteral("c.json")));
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
     QCOMPARE(loaded.count(), 1);
     QVERIFY2(w.lastMessage.startsWith(said) && (w.lastMessage.size() > said.size()) == said.endsWith(u' '),
              qPrintable(w.lastMessage));
     QCOMPARE(w.lastWarning, warning);
     QCOMPARE(!w.viewport->PartNameAt(0).isEmpty(), shown);
     QVERIFY(!w.docs().DocumentById(w.docs().beganDocument)->busy);
-    QCOMPARE(w.buildsAnswered, 1);
+    QCOMPARE(w.runs().buildsAnswered, 1);
   }
 
   void GuardRefusesOnlyTheSpecBeingRebuilt() {
@@ -212,22 +213,22 @@ class BuildPartTest : public QObject {
     w.nobodyHere = true;
     w.partInHand.specFile = hand;
     w.partInHand.committing = true;
-    w.BuildPart(hand);
-    QCOMPARE(w.buildsAnswered, 1);
+    w.runs().BuildPart(hand);
+    QCOMPARE(w.runs().buildsAnswered, 1);
     QCOMPARE(w.lastMessage, QStringLiteral("hand.json is still rebuilding. Build again when it finishes."));
     QVERIFY(w.lastWarning);
     QVERIFY(w.docs().documents.isEmpty());
 
     // The flag alone refuses nothing else.
-    w.BuildPart(other);
+    w.runs().BuildPart(other);
     QCOMPARE(w.lastMessage, QStringLiteral("Building other.json"));
     QCOMPARE(w.docs().documents.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 2, 30000);
 
     // Once the hand's rebuild has answered, its spec builds again.
     w.partInHand.committing = false;
-    w.BuildPart(hand);
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 3, 30000);
+    w.runs().BuildPart(hand);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 3, 30000);
     const QList<QJsonObject> runs = Runs(QStringLiteral("cad"));
     QCOMPARE(runs.size(), 2);
     QCOMPARE(Args(runs[0]).value(2), QStringLiteral("other.json"));
@@ -242,12 +243,12 @@ class BuildPartTest : public QObject {
     Engine::SetProjectRoot(project.path());
     MainWindow w;
     w.nobodyHere = true;
-    w.BuildPart(root.filePath(QStringLiteral("c.json")));
+    w.runs().BuildPart(root.filePath(QStringLiteral("c.json")));
     bool listed = false;
-    w.ReadProjectFolders([&listed] { listed = true; });
+    w.runs().ReadProjectFolders([&listed] { listed = true; });
     QCOMPARE(w.lastMessage, QStringLiteral("Loading project"));
     QTRY_VERIFY_WITH_TIMEOUT(listed, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
     QCOMPARE(Engine::ProjectRoot(), project.path());
     const QList<QJsonObject> lists = Runs(QStringLiteral("bom"));
     const QList<QJsonObject> builds = Runs(QStringLiteral("cad"));
@@ -265,17 +266,17 @@ class BuildPartTest : public QObject {
     WriteSpec(root.filePath(QStringLiteral("b.json")));
     MainWindow w;
     w.nobodyHere = true;
-    w.BuildPart(root.filePath(QStringLiteral("a.json")));
-    w.BuildPart(root.filePath(QStringLiteral("b.json")));
-    QCOMPARE(w.buildsAnswered, 1);
+    w.runs().BuildPart(root.filePath(QStringLiteral("a.json")));
+    w.runs().BuildPart(root.filePath(QStringLiteral("b.json")));
+    QCOMPARE(w.runs().buildsAnswered, 1);
     QCOMPARE(w.lastMessage, QStringLiteral("a is busy (building). Wait for it to finish."));
     QCOMPARE(w.docs().documents.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 2, 30000);
     // Built again once free: the same document comes to the front, no second one.
-    w.BuildPart(root.filePath(QStringLiteral("a.json")));
+    w.runs().BuildPart(root.filePath(QStringLiteral("a.json")));
     QCOMPARE(w.docs().documents.size(), 1);
     QVERIFY(w.docs().documents[0].busy);
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 3, 30000);
   }
 
   void AnsweredBuildIsCounted_data() {
@@ -292,16 +293,16 @@ class BuildPartTest : public QObject {
       w.projectRoot = project.path();
       Engine::SetProjectRoot(project.path());
     }
-    w.NoteBuildAnswered();
+    w.runs().NoteBuildAnswered();
     if (!withProject) {
-      QCOMPARE(w.buildsAnswered, 1);
+      QCOMPARE(w.runs().buildsAnswered, 1);
       QCOMPARE(loaded.count(), 1);
       return;
     }
     // Counted only once the project's folders have been read again.
-    QCOMPARE(w.buildsAnswered, 0);
+    QCOMPARE(w.runs().buildsAnswered, 0);
     QCOMPARE(w.lastMessage, QStringLiteral("Loading project"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
     QCOMPARE(Args(Runs(QStringLiteral("bom")).value(0)), (QStringList{"bom", "--parts", "--json"}));
   }
 
@@ -316,9 +317,9 @@ class BuildPartTest : public QObject {
         closed = true;
       }
     });
-    w.BuildPartDialog();
+    w.runs().BuildPartDialog();
     QVERIFY(closed);
-    QCOMPARE(w.buildsAnswered, 0);
+    QCOMPARE(w.runs().buildsAnswered, 0);
     QVERIFY(w.docs().documents.isEmpty());
     QVERIFY(Runs(QStringLiteral("cad")).isEmpty());
   }

@@ -5,6 +5,8 @@
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/SheetEdgeLight.h"
 
 #include <QComboBox>
@@ -171,7 +173,7 @@ class DrawSheetAskTest : public QObject {
       return false;
     };
     w.openPath = root.filePath("a.step");
-    w.DrawSheetDialog();
+    w.runs().DrawSheetDialog();
     QTRY_COMPARE(askedTimes, 1);
     QVERIFY(askedAsWindow);
     QCOMPARE(askedPart, root.filePath("a.step"));
@@ -195,7 +197,7 @@ class DrawSheetAskTest : public QObject {
     };
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.openPath = root.filePath("a.step");
-    w.DrawSheetDialog();
+    w.runs().DrawSheetDialog();
     QVERIFY(loaded.wait(30000));
     QFile written(root.filePath("b1.sheet.json"));
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -331,7 +333,7 @@ class DrawSheetAskTest : public QObject {
     };
     w.Command(QStringLiteral("part.drawing-sheet"))->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(w.DrawingSheetPageShowing(), 30000);
-    SheetPlanView* plan = w.drawingSheet->DrawingView();
+    SheetPlanView* plan = w.openers().drawingSheet->DrawingView();
     QVERIFY(plan && plan->DrawingLoaded());
     const DrawingSheetRecord& record = plan->Record();
     QCOMPARE(record.scale, drawnAt);

@@ -2,6 +2,7 @@
 
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/LayersFamily.h"
 
 #include <QDialog>
@@ -132,7 +133,7 @@ class LayerManagerTest : public QObject {
                  (QStringList{"0|shown|open|#8a8f98|0|", "Walls|shown|open|#4c9aff|0|current"}));
     QCOMPARE(parts.rows->currentItem()->text(0), QString("Walls"));
     QString why;
-    QVERIFY(w.UndoOne(why));
+    QVERIFY(w.steps().UndoOne(why));
     QTRY_COMPARE(LayerManagerRows(parts.rows), QStringList{"0|shown|open|#8a8f98|0|current"});
   }
 

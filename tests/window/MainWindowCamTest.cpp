@@ -14,6 +14,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
@@ -917,7 +918,7 @@ class MainWindowCamTest : public QObject {
     for (int n = 1; n <= 3; ++n) runs.append({n, n - 1, 1});
     w.viewport->TakeFaceRuns(runs);
     w.viewport->LightFace(face);
-    w.pickedEdge = edge;
+    w.selection().pickedEdge = edge;
     emit w.cam().camWorkspace->PickAsked();
     QCOMPARE(w.cam().camWorkspace->Picked(), picked);
     if (!note.isEmpty()) QCOMPARE(w.cam().camWorkspace->pickedNote->text(), QStringLiteral("Not added: ") + note);

@@ -7,6 +7,7 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OffersFamily.h"
 
@@ -133,9 +134,9 @@ class MainWindowChromeTest : public QObject {
                                 QStringLiteral("the engine wrote its files"));
     if (setUp == QLatin1String("steps")) {
       const auto none = [](QString&) { return true; };
-      w.PushUserStep(QStringLiteral("Place Box"), false, none, none);
-      w.PushUserStep(QStringLiteral("Move Gear"), false, none, none);
-      w.userRedo.append(MainWindow::UserStep{QStringLiteral("Turn Shaft"), false, 0, 0, none, none});
+      w.steps().PushUserStep(QStringLiteral("Place Box"), false, none, none);
+      w.steps().PushUserStep(QStringLiteral("Move Gear"), false, none, none);
+      w.steps().userRedo.append(StepsFamily::UserStep{QStringLiteral("Turn Shaft"), false, 0, 0, none, none});
     }
     if (setUp.startsWith(QLatin1String("hand"))) {
       part = new EngineSession(&w);

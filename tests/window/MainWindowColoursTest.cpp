@@ -6,8 +6,12 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ColoursContext.h"
 #include "window/ColoursFamily.h"
+#include "window/PartOnSession.h"
+#include "project/Project.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -41,6 +45,28 @@ void ColourParts(ViewportWidget& viewport, const QStringList& names) {
   viewport.TakeParts(std::move(parts));
 }
 
+// What the colours see of a window: the part in hand, the project's colours, the
+// unsaved marks and steps and sayings asked for; no viewport and no session.
+class ColoursFakeWindow : public ColoursContext {
+ public:
+  void SayEngine(const QString& text, bool) override { said << text; }
+  ViewportWidget* Viewport() const override { return nullptr; }
+  EngineSession* Session() const override { return nullptr; }
+  PartOnSession& PartInHand() override { return partInHand; }
+  Project& WorkingSet() override { return project; }
+  void MarkChanged() override { ++marked; }
+  void PushUserStep(const QString& title, bool, std::function<bool(QString&)>, std::function<bool(QString&)>) override {
+    steps << title;
+  }
+  const FacesByNode* NodeFacesAnsweredFor(const QByteArray&) const override { return nullptr; }
+
+  PartOnSession partInHand;
+  Project project;
+  int marked = 0;
+  QStringList steps;
+  QStringList said;
+};
+
 }  // namespace
 
 class MainWindowColoursTest : public QObject {
@@ -71,7 +97,7 @@ class MainWindowColoursTest : public QObject {
     // The last colour gone, the owner goes too: the project writes no "colours".
     QCOMPARE(window.project().workingSet.colours, QJsonObject());
 
-    QVERIFY(window.UndoUserStep(why));
+    QVERIFY(window.steps().UndoUserStep(why));
     QCOMPARE(window.viewport->FaceColours().size(), 6);
     QVERIFY(!window.colours().ColourSelection("Mauve", why));
     QCOMPARE(why, QString("Swatch Mauve not found."));
@@ -153,29 +179,6 @@ class MainWindowColoursTest : public QObject {
     QVERIFY(window.viewport->FaceColours().contains(2));
   }
 
-  // An edit of one body carries its colour to the new key; the old key stays for the undo.
-  void ColourFollowsAnEdit() {
-    MainWindow window;
-    window.partInHand.name = "block";
-    const QJsonObject before =
-        ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}});
-    QJsonObject grown = kColourBox;
-    grown.insert("sizeMm", QJsonArray{40, 10, 5});
-    const QJsonObject after = ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", grown}, {"b", kColourOther}});
-    window.colours().FollowBodyColours(before);
-    window.colours().PutColour("block", HandModelling::BodyKey(kColourBox), "#c8483e");
-    window.colours().FollowBodyColours(after);
-    const QJsonObject carried{{HandModelling::BodyKey(kColourBox), "#c8483e"},
-                              {HandModelling::BodyKey(grown), "#c8483e"}};
-    QCOMPARE(window.project().workingSet.colours.value("block").toObject(), carried);
-    window.colours().FollowBodyColours(before);
-    QCOMPARE(window.project().workingSet.colours.value("block").toObject(), carried);
-    QCOMPARE(window.colours().colourSpec, before);
-    QCOMPARE(window.colours().ColoursSaid(), QStringList());
-    window.partInHand.spec = before;
-    QCOMPARE(window.colours().ColoursSaid(), QStringList{"solid.a  #c8483e"});
-  }
-
   // Without a part session, the part selected in the viewport is coloured by its name.
   void PartsOwner() {
     MainWindow window;
@@ -198,5 +201,43 @@ class MainWindowColoursTest : public QObject {
   }
 };
 
+// The colours on a window of their own: what follows an edit of the part, without the
+// main window behind them.
+class ColoursFamilyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // An edit of one body carries its colour to the new key; the old key stays for the undo.
+  void ColourFollowsAnEdit() {
+    ColoursFakeWindow window;
+    ColoursFamily colours(window);
+    window.partInHand.name = "block";
+    const QJsonObject before =
+        ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}});
+    QJsonObject grown = kColourBox;
+    grown.insert("sizeMm", QJsonArray{40, 10, 5});
+    const QJsonObject after = ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", grown}, {"b", kColourOther}});
+    colours.FollowBodyColours(before);
+    QCOMPARE(window.marked, 0);
+    colours.PutColour("block", HandModelling::BodyKey(kColourBox), "#c8483e");
+    QCOMPARE(window.marked, 1);
+    colours.FollowBodyColours(after);
+    const QJsonObject carried{{HandModelling::BodyKey(kColourBox), "#c8483e"},
+                              {HandModelling::BodyKey(grown), "#c8483e"}};
+    QCOMPARE(window.project.colours.value("block").toObject(), carried);
+    QCOMPARE(window.marked, 2);
+    colours.FollowBodyColours(before);
+    QCOMPARE(window.project.colours.value("block").toObject(), carried);
+    QCOMPARE(colours.colourSpec, before);
+    QCOMPARE(colours.ColoursSaid(), QStringList());
+    window.partInHand.spec = before;
+    QCOMPARE(colours.ColoursSaid(), QStringList{"solid.a  #c8483e"});
+    // Nothing of it is an undoable step of its own, and nothing is said.
+    QVERIFY(window.steps.isEmpty());
+    QVERIFY(window.said.isEmpty());
+  }
+};
+
 KESK_TEST(MainWindowColoursTest)
+KESK_TEST(ColoursFamilyTest)
 #include "MainWindowColoursTest.moc"

@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/SelectionFamily.h"
 #include "window/PartCommandsFamily.h"
 
 #include "viewport/ViewportWidget.h"
@@ -51,7 +52,7 @@ void ConstructFixture(MainWindow& w) {
 
 void ConstructPick(MainWindow& w, const QList<int>& faces, int edge) {
   w.viewport->SelectFaces(faces);
-  w.pickedEdge = edge;
+  w.selection().pickedEdge = edge;
 }
 
 template <typename T>

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/MoveFamily.h"
 #include "window/Workspaces.h"
 
@@ -119,10 +120,10 @@ class MainWindowContextMenusTest : public QObject {
     } else if (scene == "node") {
       w.partInHand.nodeAddress = "solid.b";
     } else if (scene == "move form") {
-      w.ArmMeasure(true);
+      w.measure().ArmMeasure(true);
       w.placing().moveForm = new QDialog(&w);
     } else if (scene == "measure") {
-      w.ArmMeasure(true);
+      w.measure().ArmMeasure(true);
     } else if (scene == "sketch") {
       QString why;
       QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));

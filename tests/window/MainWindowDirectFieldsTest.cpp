@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/StepsFamily.h"
 
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
@@ -104,8 +105,8 @@ class MainWindowDirectFieldsTest : public QObject {
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     QString why;
     QVERIFY(w.SetPartField("solid.radiusMm", " 4 ", why));
-    QCOMPARE(w.handStepTitle, QString("radiusMm 4"));
-    QTRY_COMPARE(w.UndoTitleNow(), QString("radiusMm 4"));
+    QCOMPARE(w.steps().handStepTitle, QString("radiusMm 4"));
+    QTRY_COMPARE(w.steps().UndoTitleNow(), QString("radiusMm 4"));
   }
 
   // A plain number for a placement or size goes with what is built on the body.

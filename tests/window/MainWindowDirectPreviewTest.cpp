@@ -3,6 +3,8 @@
 
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/MeasureFamily.h"
+#include "window/StepsFamily.h"
 #include "window/PreviewTool.h"
 
 #include <QDialog>
@@ -73,27 +75,28 @@ QList<double> PreviewRadii(const QString& log) {
 // A tool for the tests: one radius, previewing a fillet wrapped round the node at an
 // address; its send step keeps the machinery's protocol.
 struct PreviewProbe {
-  std::shared_ptr<MainWindow::PreviewTool> tool;
+  std::shared_ptr<PreviewTool> tool;
   QDoubleSpinBox* radius = nullptr;
   std::shared_ptr<QList<int>> taken = std::make_shared<QList<int>>();
 };
 
 PreviewProbe OpenPreviewProbe(MainWindow& window, const QString& address) {
   PreviewProbe probe;
-  probe.tool = window.OpenPreviewTool("Probe", 360);
-  const std::shared_ptr<MainWindow::PreviewTool> tool = probe.tool;
+  probe.tool = window.measure().OpenPreviewTool("Probe", 360);
+  const std::shared_ptr<PreviewTool> tool = probe.tool;
   probe.radius = new QDoubleSpinBox(tool->dialog);
   probe.radius->setValue(1);
   tool->form->addRow("Radius", probe.radius);
-  window.AddPreviewReport(tool, "probe");
-  window.AddPreviewButtons(tool, "probe");
+  window.measure().AddPreviewReport(tool, "probe");
+  window.measure().AddPreviewButtons(tool, "probe");
   QDoubleSpinBox* radius = probe.radius;
   const std::shared_ptr<QList<int>> taken = probe.taken;
   MainWindow* w = &window;
-  QObject::connect(radius, &QDoubleSpinBox::valueChanged, tool->dialog, [w, tool] { w->PreviewToolChanged(tool); });
+  QObject::connect(radius, &QDoubleSpinBox::valueChanged, tool->dialog,
+                   [w, tool] { w->measure().PreviewToolChanged(tool); });
   QObject::connect(tool->timer, &QTimer::timeout, tool->dialog, [w, tool, radius, address, taken] {
     if (tool->closed || tool->waiting) return;
-    if (!w->PreviewToolCurrent(tool)) {
+    if (!w->measure().PreviewToolCurrent(tool)) {
       tool->report->setPlainText("Active part changed - close and reopen this tool");
       return;
     }
@@ -101,10 +104,12 @@ PreviewProbe OpenPreviewProbe(MainWindow& window, const QString& address) {
     const qint32 sent = tool->sequence;
     const QJsonObject node{{"kind", "fillet"}, {"radiusMm", radius->value()}, {"of", QJsonObject{{"kind", "$here"}}}};
     tool->session->Ask(
-        QJsonObject{{"op", "part.preview"},
-                    {"edit", QJsonObject{{"op", "part.node"}, {"how", "wrap"}, {"address", address}, {"node", node}}}},
+        QJsonObject{
+            {"op", "part.preview"},
+            {"edit",
+             QJsonObject{{"op", "part.node"}, {"how", "wrap"}, {"address", address}, {"node", node}}}},
         [w, tool, sent, taken](const EngineSession::Answer& answer) {
-          const int result = w->TakePreviewAnswer(tool, sent, answer);
+          const int result = w->measure().TakePreviewAnswer(tool, sent, answer);
           if (result == 0) {
             tool->report->setPlainText("Previewed");
             tool->apply->setEnabled(!tool->candidate.isEmpty());
@@ -112,7 +117,7 @@ PreviewProbe OpenPreviewProbe(MainWindow& window, const QString& address) {
           taken->append(result);
         });
   });
-  window.PreviewToolChanged(tool);
+  window.measure().PreviewToolChanged(tool);
   tool->dialog->show();
   return probe;
 }
@@ -139,9 +144,9 @@ class MainWindowDirectPreviewTest : public QObject {
  private slots:
   void PanelIsBuiltAsTheToolsExpect() {
     MainWindow window;
-    const auto tool = window.OpenPreviewTool("Move Face", 360);
-    window.AddPreviewReport(tool, "move");
-    window.AddPreviewButtons(tool, "move");
+    const auto tool = window.measure().OpenPreviewTool("Move Face", 360);
+    window.measure().AddPreviewReport(tool, "move");
+    window.measure().AddPreviewButtons(tool, "move");
     QCOMPARE(tool->dialog->windowTitle(), QString("Move Face"));
     QCOMPARE(tool->dialog->windowModality(), Qt::WindowModal);
     QCOMPARE(tool->dialog->minimumWidth(), 360);
@@ -164,7 +169,7 @@ class MainWindowDirectPreviewTest : public QObject {
     PreviewEnv logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow window;
     QVERIFY(OpenPreviewBlock(window, folder));
-    window.previewToolDebounceMs = 30;
+    window.measure().previewToolDebounceMs = 30;
     PreviewProbe probe = OpenPreviewProbe(window, "solid");
     probe.radius->setValue(2);
     probe.radius->setValue(3);
@@ -186,7 +191,7 @@ class MainWindowDirectPreviewTest : public QObject {
     PreviewEnv slow("KESK_STANDIN_ANSWER_MS", "150");
     MainWindow window;
     QVERIFY(OpenPreviewBlock(window, folder));
-    window.previewToolDebounceMs = 10;
+    window.measure().previewToolDebounceMs = 10;
     PreviewProbe probe = OpenPreviewProbe(window, "solid");
     QTRY_VERIFY(probe.tool->waiting);
     probe.radius->setValue(5);
@@ -199,7 +204,7 @@ class MainWindowDirectPreviewTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(OpenPreviewBlock(window, folder));
-    window.previewToolDebounceMs = 10;
+    window.measure().previewToolDebounceMs = 10;
     PreviewProbe probe = OpenPreviewProbe(window, "body");
     QTRY_COMPARE(*probe.taken, QList<int>{1});
     const QString report = probe.tool->report->toPlainText();
@@ -228,7 +233,7 @@ class MainWindowDirectPreviewTest : public QObject {
     PreviewEnv logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow window;
     QVERIFY(OpenPreviewBlock(window, folder));
-    window.previewToolDebounceMs = 10;
+    window.measure().previewToolDebounceMs = 10;
     PreviewProbe probe = OpenPreviewProbe(window, "solid");
     QTRY_COMPARE(*probe.taken, QList<int>{0});
     const int before = int(PreviewRequests(log).size());
@@ -277,7 +282,7 @@ class MainWindowDirectPreviewTest : public QObject {
     PreviewEnv logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow window;
     QVERIFY(OpenPreviewBlock(window, folder));
-    window.previewToolDebounceMs = 10;
+    window.measure().previewToolDebounceMs = 10;
     bool edited = false;
     const QJsonObject wrap{{"kind", "fillet"}, {"radiusMm", 1}, {"of", QJsonObject{{"kind", "$here"}}}};
     window.session->Ask(QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
@@ -290,7 +295,7 @@ class MainWindowDirectPreviewTest : public QObject {
     QTRY_COMPARE(*probe.taken, QList<int>{0});
 
     QString why;
-    QVERIFY(window.UndoOne(why));
+    QVERIFY(window.steps().UndoOne(why));
     QTRY_COMPARE(window.partInHand.spec, kPreviewSpec);
     probe.radius->setValue(4);
     QTRY_COMPARE(probe.tool->report->toPlainText(), QString("Active part changed - close and reopen this tool"));

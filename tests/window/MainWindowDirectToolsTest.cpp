@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/MeasureFamily.h"
 #include "StandinBoxes.h"
 
 #include "viewport/ViewportWidget.h"
@@ -150,7 +151,7 @@ class MainWindowDirectToolsTest : public QObject {
     Env logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
-    w.previewToolDebounceMs = 10;
+    w.measure().previewToolDebounceMs = 10;
     w.partInHand.subshapes = {DirectShape("face", 3, "Plane", {10, 0, 2.5}, {0, -1, 0})};
     w.viewport->LightFace(3);
     QString why;
@@ -178,7 +179,7 @@ class MainWindowDirectToolsTest : public QObject {
     Env logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
-    w.previewToolDebounceMs = 10;
+    w.measure().previewToolDebounceMs = 10;
     w.viewport->LightFace(6);
     QString why;
     QVERIFY2(w.direct().OpenDirectTool("offsetface", why), qPrintable(why));

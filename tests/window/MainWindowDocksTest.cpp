@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PlanFamily.h"
 #include "window/SketchFamily.h"
@@ -464,7 +465,7 @@ class MainWindowDocksTest : public QObject {
     w.lastMessage.clear();
     row->setText(column, QStringLiteral("12"));
     QCOMPARE(w.lastMessage, said);
-    if (radius && !filling && column == 1) QCOMPARE(w.roundingRadiusText, QStringLiteral("12"));
+    if (radius && !filling && column == 1) QCOMPARE(w.measure().roundingRadiusText, QStringLiteral("12"));
     w.DetailsItemChanged(nullptr, 1);
   }
 

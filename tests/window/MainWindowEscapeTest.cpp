@@ -7,6 +7,8 @@
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/MoveFamily.h"
 #include "window/TasksFamily.h"
 #include "window/ToolbarFamily.h"
@@ -57,8 +59,8 @@ void EscapeTurnOn(MainWindow& w, int modes) {
     QString why;
     QVERIFY2(w.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
   }
-  if (modes & kEscapeRegion) w.ArmRegion(true);
-  if (modes & kEscapeMeasure) w.ArmMeasure(true);
+  if (modes & kEscapeRegion) w.selection().ArmRegion(true);
+  if (modes & kEscapeMeasure) w.measure().ArmMeasure(true);
   if (modes & kEscapeMoveTool) w.viewport->SetMoveArmed(true);
   if (modes & kEscapeRotate) w.viewport->SetRotateArmed(true);
   if (modes & kEscapeScale) w.viewport->SetScaleArmed(true);
@@ -174,10 +176,10 @@ class MainWindowEscapeTest : public QObject {
   void MeasureOffClearsThePickFilter() {
     MainWindow w;
     w.ShowViewportPage();
-    w.ArmMeasure(true);
+    w.measure().ArmMeasure(true);
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Measure"));
-    QVERIFY(!w.measureOn);
+    QVERIFY(!w.measure().measureOn);
     QCOMPARE(w.viewport->PickFilterNow(), ViewportWidget::PickFilter::Any);
     QCOMPARE(w.infoLineSaid, QStringLiteral("Measure  off"));
   }

@@ -7,6 +7,7 @@
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
@@ -68,9 +69,9 @@ double ExtrudeHeightIn(const QJsonObject& spec) {
   return pad.value("kind").toString() == "pad" ? pad.value("heightMm").toDouble() : 0;
 }
 
-QStringList ExtrudeStepTitles(const QList<MainWindow::UserStep>& steps) {
+QStringList ExtrudeStepTitles(const QList<StepsFamily::UserStep>& steps) {
   QStringList titles;
-  for (const MainWindow::UserStep& step : steps) titles << step.title;
+  for (const StepsFamily::UserStep& step : steps) titles << step.title;
   return titles;
 }
 
@@ -257,7 +258,7 @@ class MainWindowExtrudeTest : public QObject {
       QVERIFY2(w.bodies().ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
     }
     const QJsonObject before = w.partInHand.spec;
-    const qsizetype stepsBefore = w.userUndo.size();  // the sketch's lines are steps of their own
+    const qsizetype stepsBefore = w.steps().userUndo.size();  // the sketch's lines are steps of their own
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
     // Two previews, each answered before the next.
@@ -274,12 +275,12 @@ class MainWindowExtrudeTest : public QObject {
     d->ok->click();
     QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 20000);
     QVERIFY(DirectTestKit::Settled(w));
-    QCOMPARE(ExtrudeStepTitles(w.userUndo).mid(stepsBefore), QStringList{"Extrude"});
+    QCOMPARE(ExtrudeStepTitles(w.steps().userUndo).mid(stepsBefore), QStringList{"Extrude"});
     QCOMPARE(w.undoAction->text(), QString("Undo Extrude"));
 
     w.undoAction->trigger();
     QCOMPARE(w.lastMessage, QString("Undo Extrude"));
-    QCOMPARE(w.userUndo.size(), stepsBefore);
+    QCOMPARE(w.steps().userUndo.size(), stepsBefore);
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.partInHand.spec, before);
@@ -292,7 +293,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.lastMessage, QString("Redo Extrude"));
     QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 20000);
     QVERIFY(DirectTestKit::Settled(w));
-    QCOMPARE(ExtrudeStepTitles(w.userUndo).mid(stepsBefore), QStringList{"Extrude"});
+    QCOMPARE(ExtrudeStepTitles(w.steps().userUndo).mid(stepsBefore), QStringList{"Extrude"});
     QCOMPARE(w.undoAction->text(), QString("Undo Extrude"));
     // And back again: each Undo gives the empty part back.
     w.undoAction->trigger();
@@ -327,7 +328,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(d->distance->value(), 4.0);
     d->distance->setValue(6);
     d->ok->click();
-    QCOMPARE(w.handStepTitle, QString("Edit Extrude"));
+    QCOMPARE(w.steps().handStepTitle, QString("Edit Extrude"));
     QTRY_COMPARE_WITH_TIMEOUT(
         w.partInHand.spec.value("solid").toObject().value("b").toObject().value("heightMm").toDouble(), 6.0,
         20000);

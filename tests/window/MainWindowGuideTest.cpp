@@ -4,9 +4,13 @@
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "engine/EngineSession.h"
+#include "window/CentreStack.h"
+#include "window/GuideContext.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/StudyFamily.h"
+#include "window/PartOnSession.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -15,12 +19,16 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -31,6 +39,67 @@ QPushButton* GuideButtonWithId(MainWindow& w, const QString& id) {
     if (HandIdOf(button) == id) return button;
   return nullptr;
 }
+
+// What the guide reads of a window, set by the test: a plain main window with a centre
+// stack whose first page is a bare viewport, the part in hand with a session or none,
+// the study's readiness, the task form's title; and what the guide asked of it.
+class GuideFakeWindow : public GuideContext {
+ public:
+  GuideFakeWindow() {
+    centre = new CentreStack(&host);
+    viewport = new ViewportWidget(centre);
+    centre->addWidget(viewport);
+    hint = new QLabel(&host);
+  }
+  QMainWindow& Host() override { return host; }
+  void SayEngine(const QString& text, bool) override { said << text; }
+  ViewportWidget* Viewport() const override { return viewport; }
+  CentreStack* Centre() const override { return centre; }
+  EngineSession* Session() const override { return session.get(); }
+  PartOnSession& PartInHand() override { return partInHand; }
+  QString ProjectRoot() const override { return projectRoot; }
+  QString CurrentWorkspace() const override { return workspace; }
+  ToolbarFamily& toolbar() override { qFatal("the guide's menus are not built on this window"); }
+  void SetWorkspace(const QString& name) override { workspace = name; }
+  bool OnHomePage() const override { return onHome; }
+  QStringList StudyStepsSaid() const override { return {}; }
+  bool StudyReportReady() const override { return reportReady; }
+  bool ReportWritten() const override { return reportWritten; }
+  void ForgetReportWritten() override { reportWritten = false; }
+  QString TaskTitle() const override { return taskTitle; }
+  QLabel* NextStepHint() const override { return hint; }
+  bool HomeProjectOpen(const QString& what) override {
+    asked << what;
+    return homeOpens;
+  }
+  QString NextPartName() const override { return QStringLiteral("Part1"); }
+  void OpenEmptySession(const QString& folder, const QString& name) override {
+    opened << folder + QStringLiteral("/") + name;
+    partInHand.name = name;
+    partInHand.folder = landsIn.isEmpty() ? folder : landsIn;
+  }
+  QMenu* MenuNamed(const QString&) const override { return nullptr; }
+  QString EscapeNearest() override { return {}; }
+  SystemInfoFamily& systemInfo() override { qFatal("the guide's menus are not built on this window"); }
+
+  QMainWindow host;
+  CentreStack* centre = nullptr;
+  ViewportWidget* viewport = nullptr;
+  QLabel* hint = nullptr;
+  std::unique_ptr<EngineSession> session;
+  PartOnSession partInHand;
+  QString projectRoot;
+  QString workspace = QStringLiteral("Assist");
+  QString taskTitle;
+  QString landsIn;  // where an opened part lands when not in the folder asked
+  bool onHome = false;
+  bool reportReady = false;
+  bool reportWritten = false;
+  bool homeOpens = true;
+  QStringList said;
+  QStringList asked;
+  QStringList opened;
+};
 
 }  // namespace
 
@@ -183,5 +252,152 @@ class MainWindowGuideTest : public QObject {
   }
 };
 
+// The guide on a window of its own: the strip's steps and line and the status bar's hint
+// follow what the window says of itself, without the main window behind them.
+class GuideFamilyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    LayoutStore().remove(QStringLiteral("Guide"));
+    LayoutStore().sync();
+  }
+
+  // Each step is done, now or to do by the part in hand and the study's report, and the
+  // line names the first step to do unless the window waits for something of its own.
+  void StepsFollowThePartAndTheStudy_data() {
+    QTest::addColumn<bool>("session");
+    QTest::addColumn<bool>("solid");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<QStringList>("strip");
+    QTest::addColumn<QString>("hint");
+    const QString model = QStringLiteral("line\tModel: Create Sketch on XY, draw a closed profile, then Extrude it");
+    QTest::newRow("no part session") << false << true << false << false << ""
+                                     << QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report", model}
+                                     << "";
+    QTest::newRow("an empty part") << true << false << false << false << ""
+                                   << QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report", model}
+                                   << "";
+    QTest::newRow("a modelled part")
+        << true << true << false << false << ""
+        << QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report",
+                       "line\tStudy: in Simulation, pick a face for Fixed and one for Force, then Solve"}
+        << "";
+    QTest::newRow("a study to report")
+        << true << true << true << false << ""
+        << QStringList{"done\t1  Model", "done\t2  Study", "now\t3  Report",
+                       "line\tReport: press Report in Simulation to write the study report"}
+        << "";
+    QTest::newRow("all done") << true << true << true << true << ""
+                              << QStringList{"done\t1  Model", "done\t2  Study", "done\t3  Report",
+                                             "line\tDone: the part is modelled, studied and reported"}
+                              << "";
+    QTest::newRow("a task form open")
+        << true << true << false << false << "Fillet"
+        << QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report", "line\tFillet   Enter: OK   Esc: cancel"}
+        << "Fillet   Enter: OK   Esc: cancel";
+  }
+  void StepsFollowThePartAndTheStudy() {
+    QFETCH(bool, session);
+    QFETCH(bool, solid);
+    QFETCH(bool, ready);
+    QFETCH(bool, written);
+    QFETCH(QString, task);
+    QFETCH(QStringList, strip);
+    QFETCH(QString, hint);
+    GuideFakeWindow window;
+    if (session) window.session = std::make_unique<EngineSession>(nullptr);
+    window.partInHand.name = QStringLiteral("bracket");
+    window.partInHand.spec = QJsonObject{
+        {"name", "bracket"},
+        {"solid", solid ? QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}} : QJsonObject()}};
+    window.reportReady = ready;
+    window.reportWritten = written;
+    window.taskTitle = task;
+    GuideFamily guide(window);
+    auto* column = new QVBoxLayout(new QWidget(&window.host));
+    guide.BuildGuideStrip(column);
+    guide.guideWanted = true;
+    guide.NoteGuide();
+    QCOMPARE(guide.GuideStripSaid(), strip);
+    QCOMPARE(window.hint->text(), hint);
+    QCOMPARE(window.hint->isHidden(), hint.isEmpty());
+  }
+
+  // The strip shows only while it is wanted, not hidden for good, and the viewport is the
+  // centre page; the home page also silences the hint, whatever waits.
+  void TheStripShowsOnTheViewportOnly() {
+    GuideFakeWindow window;
+    GuideFamily guide(window);
+    auto* column = new QVBoxLayout(new QWidget(&window.host));
+    guide.BuildGuideStrip(column);
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());  // never by itself
+    guide.guideWanted = true;
+    guide.NoteGuide();
+    QVERIFY(!guide.guideStrip->isHidden());
+
+    auto* other = new QWidget(window.centre);
+    window.centre->addWidget(other);
+    window.centre->setCurrentWidget(other);
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
+    QVERIFY(guide.GuideStripSaid().isEmpty());
+
+    window.centre->setCurrentWidget(window.viewport);
+    window.taskTitle = QStringLiteral("Fillet");
+    guide.NoteGuide();
+    QVERIFY(!guide.guideStrip->isHidden());
+    QVERIFY(!window.hint->isHidden());
+    window.onHome = true;
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
+    QVERIFY(window.hint->isHidden());
+    QCOMPARE(guide.NextStepSaid(), QString());
+
+    window.onHome = false;
+    guide.guideHiddenForGood = true;
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
+  }
+
+  // Getting Started opens a new empty part in the home project, says where it went when
+  // it went there, begins the report afresh in the Model workspace and brings the strip
+  // back; without a home project it does nothing.
+  void GettingStartedOnTheHomeProject() {
+    GuideFakeWindow window;
+    window.projectRoot = QStringLiteral("/srv/al/bench");
+    window.reportWritten = true;
+    GuideFamily guide(window);
+    guide.guideHiddenForGood = true;
+    window.homeOpens = false;
+    guide.FirstPartGuided();
+    QCOMPARE(window.asked, QStringList{"Getting Started"});
+    QVERIFY(window.opened.isEmpty());
+    QCOMPARE(window.workspace, QStringLiteral("Assist"));
+    QVERIFY(window.reportWritten);
+    QVERIFY(!guide.guideWanted);
+
+    window.homeOpens = true;
+    guide.FirstPartGuided();
+    QCOMPARE(window.opened, QStringList{"/srv/al/bench/Part1"});
+    QCOMPARE(window.said, QStringList{"Getting Started added the empty part Part1 to the project bench"});
+    QCOMPARE(window.workspace, QStringLiteral("Model"));
+    QVERIFY(!window.reportWritten);
+    QVERIFY(guide.guideWanted);
+    QVERIFY(!guide.guideHiddenForGood);
+
+    // A part that did not land in the project is not said to have.
+    window.said.clear();
+    window.landsIn = QStringLiteral("/srv/al/elsewhere");
+    guide.FirstPartGuided();
+    QCOMPARE(window.opened.size(), 2);
+    QVERIFY(window.said.isEmpty());
+  }
+};
+
 KESK_TEST(MainWindowGuideTest)
+KESK_TEST(GuideFamilyTest)
 #include "MainWindowGuideTest.moc"

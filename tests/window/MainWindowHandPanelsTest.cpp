@@ -6,6 +6,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QCheckBox>
@@ -172,8 +175,8 @@ class MainWindowHandPanelsTest : public QObject {
   // still in their rows after the head pass has gathered the rows.
   void bodyControlsSurviveTheHeadPass() {
     MainWindow window;
-    window.materialNamesAsked = true;  // no engine run from this test
-    window.materialNames = {"Aluminium", "Steel"};
+    window.runs().materialNamesAsked = true;  // no engine run from this test
+    window.runs().materialNames = {"Aluminium", "Steel"};
     window.partInHand.lastAnswer = HandPanelsAnswer();
     window.partInHand.spec = {{"name", "Bracket"}, {"material", "Brass"},
                               {"solid", QJsonObject{{"kind", "box"}}}};
@@ -208,7 +211,7 @@ class MainWindowHandPanelsTest : public QObject {
   // The stored colour picks the swatch of the same #rrggbb.
   void storedColourIsCurrent() {
     MainWindow window;
-    window.materialNamesAsked = true;
+    window.runs().materialNamesAsked = true;
     window.partInHand.lastAnswer = HandPanelsAnswer();
     window.partInHand.spec = {{"solid", QJsonObject{{"kind", "box"}}}};
     window.partInHand.nodeAddress = "solid";
@@ -308,9 +311,9 @@ class MainWindowHandPanelsTest : public QObject {
     edge.token = token;
     edge.sizeMm = 12.5;
     window.subshapes = {edge};
-    window.pickedEdge = 3;
-    window.pickedEdges = {3};
-    window.roundingRadiusText = "2";
+    window.selection().pickedEdge = 3;
+    window.selection().pickedEdges = {3};
+    window.measure().roundingRadiusText = "2";
     QTreeWidget* tree = window.details;
     tree->clear();
     window.ShowPickedEdgeInPanels();
@@ -327,11 +330,11 @@ class MainWindowHandPanelsTest : public QObject {
   // Measure rows while picks are being taken: the session's kind word, dashes elsewhere.
   void measureRowsWhilePicking() {
     MainWindow window;
-    window.measureOn = true;
-    window.measureFirstHeld = true;
-    window.measureFirst.kind = "face";
-    window.measureFirst.index = 4;
-    window.measureFirst.geometry = "Plane";
+    window.measure().measureOn = true;
+    window.measure().measureFirstHeld = true;
+    window.measure().measureFirst.kind = "face";
+    window.measure().measureFirst.index = 4;
+    window.measure().measureFirst.geometry = "Plane";
     QTreeWidget* tree = window.details;
     tree->clear();
     window.ShowMeasuredInPanels();
@@ -346,7 +349,7 @@ class MainWindowHandPanelsTest : public QObject {
     MainWindow window;
     QString why;
     QVERIFY(window.SetRoundingRadius("  2.5 ", why));
-    QCOMPARE(window.roundingRadiusText, QStringLiteral("2.5"));
+    QCOMPARE(window.measure().roundingRadiusText, QStringLiteral("2.5"));
   }
 
   // The tool row over the window's states.
@@ -435,13 +438,13 @@ class MainWindowHandPanelsTest : public QObject {
     face.index = 1;
     face.token = "face:F1";
     window.subshapes = {face};
-    window.ArmMeasure(true);
-    window.ArmRegion(true);
-    QVERIFY(window.regionArmed);
-    QVERIFY(!window.measureOn);
+    window.measure().ArmMeasure(true);
+    window.selection().ArmRegion(true);
+    QVERIFY(window.selection().regionArmed);
+    QVERIFY(!window.measure().measureOn);
     window.subshapes.clear();
     window.NoteToolRow();
-    QVERIFY(!window.regionArmed);
+    QVERIFY(!window.selection().regionArmed);
     QCOMPARE(window.infoLine->text(), QStringLiteral("Region  off"));
   }
 
@@ -449,11 +452,11 @@ class MainWindowHandPanelsTest : public QObject {
   void measureDisarmedWhenTheSessionEnds() {
     MainWindow window;
     HandPanelsSession(window, true);
-    window.ArmMeasure(true);
-    QVERIFY(window.measureOn);
+    window.measure().ArmMeasure(true);
+    QVERIFY(window.measure().measureOn);
     window.session->alive = false;
     window.NoteToolRow();
-    QVERIFY(!window.measureOn);
+    QVERIFY(!window.measure().measureOn);
   }
 
   // Clicks by coordinates need a previewed part; none is sent without one.

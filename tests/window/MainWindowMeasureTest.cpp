@@ -5,6 +5,8 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -150,15 +152,15 @@ class MainWindowMeasureTest : public QObject {
     QFETCH(QString, said);
     MainWindow window;
     window.subshapes = MeasureEdges();
-    window.pickedEdges = {3};
+    window.selection().pickedEdges = {3};
     window.pickedVertex = 7;
-    window.TookEdgePickHeld(edge, onDrawnEdge, drawnKind, Qt::NoModifier);
-    QCOMPARE(window.pickedEdge, picked);
-    QCOMPARE(window.pickedEdges, set);
+    window.measure().TookEdgePickHeld(edge, onDrawnEdge, drawnKind, Qt::NoModifier);
+    QCOMPARE(window.selection().pickedEdge, picked);
+    QCOMPARE(window.selection().pickedEdges, set);
     QCOMPARE(window.pickedVertex, -1);
     QCOMPARE(window.lastMessage, said);
     if (!said.isEmpty()) QCOMPARE(window.infoLine->toolTip(), said);
-    QCOMPARE(window.EdgeNotNamedSaid().isEmpty(), !said.startsWith("picked"));
+    QCOMPARE(window.measure().EdgeNotNamedSaid().isEmpty(), !said.startsWith("picked"));
   }
 
   // Shift, Control or Meta add a tokened edge to a set that is not empty, and take an
@@ -166,27 +168,27 @@ class MainWindowMeasureTest : public QObject {
   void ModifiersAddAndRemove() {
     MainWindow window;
     window.subshapes = MeasureEdges();
-    window.TookEdgePickHeld(2, false, "", Qt::ShiftModifier);  // empty set: a plain pick
-    QCOMPARE(window.pickedEdges, (QList<int>{2}));
+    window.measure().TookEdgePickHeld(2, false, "", Qt::ShiftModifier);  // empty set: a plain pick
+    QCOMPARE(window.selection().pickedEdges, (QList<int>{2}));
     QCOMPARE(window.lastMessage, QString("Edge: Line 25.1000 mm"));
-    window.TookEdgePickHeld(6, false, "", Qt::ControlModifier);
-    QCOMPARE(window.pickedEdges, (QList<int>{2, 6}));
-    QCOMPARE(window.pickedEdge, 6);
+    window.measure().TookEdgePickHeld(6, false, "", Qt::ControlModifier);
+    QCOMPARE(window.selection().pickedEdges, (QList<int>{2, 6}));
+    QCOMPARE(window.selection().pickedEdge, 6);
     QCOMPARE(window.lastMessage, QString("Selected 2 edges"));
-    window.TookEdgePickHeld(2, false, "", Qt::MetaModifier);
-    QCOMPARE(window.pickedEdges, (QList<int>{6}));
+    window.measure().TookEdgePickHeld(2, false, "", Qt::MetaModifier);
+    QCOMPARE(window.selection().pickedEdges, (QList<int>{6}));
     QCOMPARE(window.lastMessage, QString("Selected 1 edge"));
-    window.TookEdgePickHeld(6, false, "", Qt::ShiftModifier);
-    QCOMPARE(window.pickedEdges, QList<int>{});
-    QCOMPARE(window.pickedEdge, -1);
+    window.measure().TookEdgePickHeld(6, false, "", Qt::ShiftModifier);
+    QCOMPARE(window.selection().pickedEdges, QList<int>{});
+    QCOMPARE(window.selection().pickedEdge, -1);
     QCOMPARE(window.lastMessage, QString("Selected 0 edges"));
 
     // An untokened edge is never added: it falls back to a plain pick; Alt adds nothing.
-    window.TookEdgePickHeld(6, false, "", Qt::NoModifier);
-    window.TookEdgePickHeld(1, false, "", Qt::ShiftModifier);
-    QCOMPARE(window.pickedEdges, (QList<int>{1, 2, 4}));
-    window.TookEdgePickHeld(6, false, "", Qt::AltModifier);
-    QCOMPARE(window.pickedEdges, (QList<int>{6}));
+    window.measure().TookEdgePickHeld(6, false, "", Qt::NoModifier);
+    window.measure().TookEdgePickHeld(1, false, "", Qt::ShiftModifier);
+    QCOMPARE(window.selection().pickedEdges, (QList<int>{1, 2, 4}));
+    window.measure().TookEdgePickHeld(6, false, "", Qt::AltModifier);
+    QCOMPARE(window.selection().pickedEdges, (QList<int>{6}));
   }
 
   // Picks name the edges of the part in front, so a part opened beside it starts with none.
@@ -195,13 +197,13 @@ class MainWindowMeasureTest : public QObject {
     MainWindow window;
     QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
     window.subshapes = MeasureEdges();
-    window.TookEdgePickHeld(1, false, "", Qt::NoModifier);
-    window.unnamedEdgeKind = "crease";
+    window.measure().TookEdgePickHeld(1, false, "", Qt::NoModifier);
+    window.measure().unnamedEdgeKind = "crease";
     window.pickedVertex = 4;
     QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
-    QCOMPARE(window.pickedEdge, -1);
-    QVERIFY(window.pickedEdges.isEmpty());
-    QVERIFY(window.unnamedEdgeKind.isEmpty());
+    QCOMPARE(window.selection().pickedEdge, -1);
+    QVERIFY(window.selection().pickedEdges.isEmpty());
+    QVERIFY(window.measure().unnamedEdgeKind.isEmpty());
     QCOMPARE(window.pickedVertex, -1);
   }
 
@@ -245,14 +247,14 @@ class MainWindowMeasureTest : public QObject {
     MeasureEnv logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow window;
     QVERIFY(OpenMeasureBox(window, folder));
-    window.measureOn = true;
-    window.measureWhat = menu;
+    window.measure().measureOn = true;
+    window.measure().measureWhat = menu;
     QStringList tokens;
     for (int i = 0; i < picks.size(); ++i) {
       const PartSubshape pick = MeasureNth(window, picks[i].section(' ', 0, 0), picks[i].section(' ', 1).toInt());
       QVERIFY(!pick.token.isEmpty());
       tokens << pick.token;
-      QVERIFY(window.TookMeasurePick(pick, alt && i == 1));
+      QVERIFY(window.measure().TookMeasurePick(pick, alt && i == 1));
     }
     QStringList expected;
     for (const QString& ask : asked) {
@@ -260,13 +262,13 @@ class MainWindowMeasureTest : public QObject {
       for (int w = 1; w < words.size(); ++w) words[w] = tokens.value(words[w] == "a" ? 0 : 1);
       expected << words.join(' ');
     }
-    QTRY_VERIFY(window.measuredOk);
+    QTRY_VERIFY(window.measure().measuredOk);
     QTRY_COMPARE(MeasureAsks(log), expected);
-    QCOMPARE(window.measureOn, armedAfter);
+    QCOMPARE(window.measure().measureOn, armedAfter);
     QTRY_COMPARE(window.lastMessage, said);
     // The measurement drawn is the one the sentence begins with.
-    QCOMPARE(window.measured.what, said.section(' ', 0, 0).toLower());
-    QVERIFY(window.measureNote.isEmpty());
+    QCOMPARE(window.measure().measured.what, said.section(' ', 0, 0).toLower());
+    QVERIFY(window.measure().measureNote.isEmpty());
   }
 
   // Answers to picks made since are not drawn: the stand-in gives back each two answers
@@ -298,16 +300,16 @@ class MainWindowMeasureTest : public QObject {
     QTRY_COMPARE(back, 2);
     QVERIFY(faces.size() >= 2);
 
-    window.measureOn = true;
-    QVERIFY(window.TookMeasurePick(faces[0], false));
-    QVERIFY(window.TookMeasurePick(faces[1], false));
+    window.measure().measureOn = true;
+    QVERIFY(window.measure().TookMeasurePick(faces[0], false));
+    QVERIFY(window.measure().TookMeasurePick(faces[1], false));
     // Two more requests come back after both measure answers were handled.
     for (int i = 0; i < 2; ++i)
       window.session->Ask(QJsonObject{{"op", "part.spec"}}, [&back](const EngineSession::Answer&) { ++back; });
     QTRY_COMPARE(back, 4);
-    QVERIFY(window.measuredOk);
-    QCOMPARE(window.measured.what, QString("distance"));
-    QCOMPARE(window.measured.tokens, (QStringList{faces[0].token, faces[1].token}));
+    QVERIFY(window.measure().measuredOk);
+    QCOMPARE(window.measure().measured.what, QString("distance"));
+    QCOMPARE(window.measure().measured.tokens, (QStringList{faces[0].token, faces[1].token}));
   }
 
   // The stand-in's box of 20 by 10 by 5 mm measured through the tool: faces, edges and
@@ -340,37 +342,39 @@ class MainWindowMeasureTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(OpenMeasureBox(window, folder));
-    window.measureOn = true;
+    window.measure().measureOn = true;
     for (const QString& said : {first, second}) {
       const PartSubshape pick = MeasureNth(window, said.section(' ', 0, 0), said.section(' ', 1).toInt());
       QVERIFY(!pick.token.isEmpty());
-      QVERIFY(window.TookMeasurePick(pick, false));
+      QVERIFY(window.measure().TookMeasurePick(pick, false));
     }
-    QTRY_COMPARE(window.measured.what, QString("distance"));
-    QVERIFY(window.measuredOk);
-    QCOMPARE(window.measured.method, QString("exact"));
-    QCOMPARE(window.measured.basis, QString("nearest points"));
-    QVERIFY(std::fabs(window.measured.value - distance) < 1e-9);
-    QVERIFY(window.measured.hasNearest);
-    for (int i = 0; i < 6; ++i) QCOMPARE(window.measured.nearestMm[size_t(i / 3)][size_t(i % 3)], nearest[i]);
+    QTRY_COMPARE(window.measure().measured.what, QString("distance"));
+    QVERIFY(window.measure().measuredOk);
+    QCOMPARE(window.measure().measured.method, QString("exact"));
+    QCOMPARE(window.measure().measured.basis, QString("nearest points"));
+    QVERIFY(std::fabs(window.measure().measured.value - distance) < 1e-9);
+    QVERIFY(window.measure().measured.hasNearest);
+    for (int i = 0; i < 6; ++i)
+      QCOMPARE(window.measure().measured.nearestMm[size_t(i / 3)][size_t(i % 3)], nearest[i]);
   }
 
   void MeasureWithNoPartOpen() {
     MainWindow window;
-    window.measureOn = true;
+    window.measure().measureOn = true;
     PartSubshape face;
     face.kind = "face";
     face.index = 3;
     face.token = "face:Plane:200:10,5,5:0,0,1:-:3";
-    QVERIFY(window.TookMeasurePick(face, false));
-    QCOMPARE(window.measureNote, QString("no part is open in this session, so nothing was measured"));
-    QVERIFY(!window.measuredOk);
-    QVERIFY(window.measureFirstHeld);
+    QVERIFY(window.measure().TookMeasurePick(face, false));
+    QCOMPARE(window.measure().measureNote,
+             QString("no part is open in this session, so nothing was measured"));
+    QVERIFY(!window.measure().measuredOk);
+    QVERIFY(window.measure().measureFirstHeld);
     // A subshape without a token changes nothing.
     PartSubshape untokened = face;
     untokened.token.clear();
-    QVERIFY(!window.TookMeasurePick(untokened, false));
-    QCOMPARE(window.measureFirst.token, face.token);
+    QVERIFY(!window.measure().TookMeasurePick(untokened, false));
+    QCOMPARE(window.measure().measureFirst.token, face.token);
   }
 
   // A readable radius or diameter stands the tool down; an unreadable answer says so.
@@ -403,16 +407,16 @@ class MainWindowMeasureTest : public QObject {
     auto* live = new EngineSession(&window);
     live->alive = true;
     window.session = live;
-    window.measureOn = true;
+    window.measure().measureOn = true;
     window.viewport->measureArmed = true;
     window.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);
-    window.TookMeasureAnswer(what, true, answer, QString());
-    QCOMPARE(window.measureOn, armedAfter);
+    window.measure().TookMeasureAnswer(what, true, answer, QString());
+    QCOMPARE(window.measure().measureOn, armedAfter);
     QCOMPARE(window.viewport->measureArmed, armedAfter);
     QCOMPARE(window.viewport->PickFilterNow(),
              armedAfter ? ViewportWidget::PickFilter::Edge : ViewportWidget::PickFilter::Any);
-    QCOMPARE(window.measureNote, note);
-    QCOMPARE(window.measuredOk, note.isEmpty());
+    QCOMPARE(window.measure().measureNote, note);
+    QCOMPARE(window.measure().measuredOk, note.isEmpty());
   }
 
   // A flat plate has extent in two axes and is found; a single point has none.
@@ -428,7 +432,7 @@ class MainWindowMeasureTest : public QObject {
     QFETCH(float, highZ);
     QFETCH(bool, found);
     MainWindow window;
-    QVERIFY(!window.MeasuredBoundsOfWhatIsOpen().found);
+    QVERIFY(!window.measure().MeasuredBoundsOfWhatIsOpen().found);
     ViewportPart part;
     part.name = "plate";
     part.hasBox = true;
@@ -437,7 +441,7 @@ class MainWindowMeasureTest : public QObject {
     std::vector<ViewportPart> parts;
     parts.push_back(part);
     window.viewport->TakeParts(std::move(parts));
-    const MeasuredBounds bounds = window.MeasuredBoundsOfWhatIsOpen();
+    const MeasuredBounds bounds = window.measure().MeasuredBoundsOfWhatIsOpen();
     QCOMPARE(bounds.found, found);
     if (!found) return;
     QCOMPARE(bounds.lowMm[0], 0.0);
@@ -475,11 +479,11 @@ class MainWindowMeasureTest : public QObject {
     window.viewport->LightFaceAlso(2);
     window.viewport->LightEdge(1, {2});
     QCOMPARE(window.viewport->LitFace(), 1);  // the box's faces and edges are there to light
-    window.measureFirstHeld = !first.isEmpty();
-    window.measureFirst = MeasurePickOf(first);
-    window.measureSecondHeld = !second.isEmpty();
-    window.measureSecond = MeasurePickOf(second);
-    window.LightMeasurePicks();
+    window.measure().measureFirstHeld = !first.isEmpty();
+    window.measure().measureFirst = MeasurePickOf(first);
+    window.measure().measureSecondHeld = !second.isEmpty();
+    window.measure().measureSecond = MeasurePickOf(second);
+    window.measure().LightMeasurePicks();
     QCOMPARE(window.viewport->LitFace(), face);
     QCOMPARE(window.viewport->LitFaceAlso(), faceAlso);
     QCOMPARE(window.viewport->LitEdge(), edge);
@@ -500,26 +504,26 @@ class MainWindowMeasureTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(OpenMeasureBox(window, folder));
-    window.measureOn = armed;
-    window.measureFirstHeld = window.measureSecondHeld = true;
-    window.measureFirst = MeasurePickOf("face 3");
-    window.measureSecond = MeasurePickOf("edge 4");
-    window.measuredOk = true;
-    window.measured.what = "distance";
-    window.measureNote = "refused";
-    window.LightMeasurePicks();
+    window.measure().measureOn = armed;
+    window.measure().measureFirstHeld = window.measure().measureSecondHeld = true;
+    window.measure().measureFirst = MeasurePickOf("face 3");
+    window.measure().measureSecond = MeasurePickOf("edge 4");
+    window.measure().measuredOk = true;
+    window.measure().measured.what = "distance";
+    window.measure().measureNote = "refused";
+    window.measure().LightMeasurePicks();
     window.viewport->LightFaceAlso(2);
-    window.ForgetMeasurePicks();
-    QVERIFY(!window.measureFirstHeld);
-    QVERIFY(!window.measureSecondHeld);
-    QVERIFY(window.measureFirst.token.isEmpty());
-    QVERIFY(!window.measuredOk);
-    QVERIFY(window.measured.what.isEmpty());
-    QVERIFY(window.measureNote.isEmpty());
+    window.measure().ForgetMeasurePicks();
+    QVERIFY(!window.measure().measureFirstHeld);
+    QVERIFY(!window.measure().measureSecondHeld);
+    QVERIFY(window.measure().measureFirst.token.isEmpty());
+    QVERIFY(!window.measure().measuredOk);
+    QVERIFY(window.measure().measured.what.isEmpty());
+    QVERIFY(window.measure().measureNote.isEmpty());
     QCOMPARE(window.viewport->LitFace(), face);
     QCOMPARE(window.viewport->LitFaceAlso(), -1);
     QCOMPARE(window.viewport->LitEdge(), -1);
-    QCOMPARE(window.MeasurePicksSaid(), (QStringList{"a\t-", "b\t-"}));
+    QCOMPARE(window.measure().MeasurePicksSaid(), (QStringList{"a\t-", "b\t-"}));
   }
 
   // Standing down when the tool is off touches nothing, not even the pick filter; when
@@ -527,42 +531,42 @@ class MainWindowMeasureTest : public QObject {
   void StandingDown() {
     MainWindow window;
     window.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);
-    window.StandDownMeasure();
+    window.measure().StandDownMeasure();
     QCOMPARE(window.viewport->PickFilterNow(), ViewportWidget::PickFilter::Edge);
 
-    window.ArmMeasure(true);
-    window.measureFirstHeld = true;
-    window.measureFirst = MeasurePickOf("face 3");
-    window.StandDownMeasure();
-    QVERIFY(!window.measureOn);
+    window.measure().ArmMeasure(true);
+    window.measure().measureFirstHeld = true;
+    window.measure().measureFirst = MeasurePickOf("face 3");
+    window.measure().StandDownMeasure();
+    QVERIFY(!window.measure().measureOn);
     QVERIFY(!window.viewport->measureArmed);
     QVERIFY(!MeasureButtonDown(window));
     QCOMPARE(window.viewport->PickFilterNow(), ViewportWidget::PickFilter::Any);
-    QCOMPARE(window.MeasurePicksSaid(), (QStringList{"a\tface:3", "b\t-"}));
+    QCOMPARE(window.measure().MeasurePicksSaid(), (QStringList{"a\tface:3", "b\t-"}));
   }
 
   // Arming and disarming start from no picks, keep the button, the viewport and the
   // window agreed, and say the armed state once; the tool row's service does the same.
   void ArmingFromEveryWay() {
     MainWindow window;
-    window.measureFirstHeld = true;
-    window.measureFirst = MeasurePickOf("edge 2");
-    window.ArmMeasure(true);
-    QVERIFY(window.measureOn);
+    window.measure().measureFirstHeld = true;
+    window.measure().measureFirst = MeasurePickOf("edge 2");
+    window.measure().ArmMeasure(true);
+    QVERIFY(window.measure().measureOn);
     QVERIFY(window.viewport->measureArmed);
     QVERIFY(MeasureButtonDown(window));
-    QVERIFY(!window.measureFirstHeld);
+    QVERIFY(!window.measure().measureFirstHeld);
     const QString armed("Measure: pick a face, an edge or a point of the part, then a second one to measure between "
                         "them (hold Alt on it for the angle)");
     QCOMPARE(window.lastMessage, armed);
     QCOMPARE(window.infoLine->toolTip(), armed);
     window.lastMessage = "something else";
-    window.ArmMeasure(true);  // already armed: nothing is said again
+    window.measure().ArmMeasure(true);  // already armed: nothing is said again
     QCOMPARE(window.lastMessage, QString("something else"));
 
     QString why;
     QVERIFY(window.CallService("ArmMeasure", {"false"}, why));
-    QVERIFY(!window.measureOn);
+    QVERIFY(!window.measure().measureOn);
     QVERIFY(!window.viewport->measureArmed);
     QVERIFY(!MeasureButtonDown(window));
     QVERIFY(window.lastMessage.isEmpty());
@@ -573,31 +577,31 @@ class MainWindowMeasureTest : public QObject {
     MainWindow window;
     QString why;
     window.toolRow->Note("Measure", false, "no part is open in this session, so nothing was measured");
-    QVERIFY(!window.PressMeasure(why));
+    QVERIFY(!window.measure().PressMeasure(why));
     QCOMPARE(why, QString("no part is open in this session, so nothing was measured"));
-    QVERIFY(!window.measureOn);
+    QVERIFY(!window.measure().measureOn);
 
     ToolRow* row = window.toolRow;
     window.toolRow = nullptr;
-    QVERIFY(!window.PressMeasure(why));
+    QVERIFY(!window.measure().PressMeasure(why));
     QCOMPARE(why, QString("this window has no tool row in it"));
     window.toolRow = row;
   }
 
   void MeasureReadouts() {
     MainWindow window;
-    QCOMPARE(window.MeasureSaid(), QStringList());
-    QCOMPARE(window.MeasurePicksSaid(), (QStringList{"a\t-", "b\t-"}));
-    window.measureSecondHeld = true;
-    window.measureSecond = MeasurePickOf("edge 4");
-    QCOMPARE(window.MeasurePicksSaid(), (QStringList{"a\t-", "b\tedge:4"}));
+    QCOMPARE(window.measure().MeasureSaid(), QStringList());
+    QCOMPARE(window.measure().MeasurePicksSaid(), (QStringList{"a\t-", "b\t-"}));
+    window.measure().measureSecondHeld = true;
+    window.measure().measureSecond = MeasurePickOf("edge 4");
+    QCOMPARE(window.measure().MeasurePicksSaid(), (QStringList{"a\t-", "b\tedge:4"}));
     const QJsonArray one{QJsonObject{{"kind", "edge"}, {"token", "edge:Circle:1"}}};
-    window.TookMeasureAnswer("radius", true,
-                             QJsonObject{{"what", "radius"}, {"value", 6.0}, {"unit", "mm"}, {"subshapes", one}},
-                             QString());
-    QVERIFY(window.measuredOk);
-    QCOMPARE(window.MeasureSaid(), MeasuredRows(window.measured));
-    QCOMPARE(window.MeasureSaid().first(), QString("what\tradius"));
+    window.measure().TookMeasureAnswer(
+        "radius", true, QJsonObject{{"what", "radius"}, {"value", 6.0}, {"unit", "mm"}, {"subshapes", one}},
+        QString());
+    QVERIFY(window.measure().measuredOk);
+    QCOMPARE(window.measure().MeasureSaid(), MeasuredRows(window.measure().measured));
+    QCOMPARE(window.measure().MeasureSaid().first(), QString("what\tradius"));
   }
 
   // A tokened edge gives four lines; an untokened one five, its range's lower end cut
@@ -630,11 +634,11 @@ class MainWindowMeasureTest : public QObject {
     MainWindow window;
     window.subshapes = MeasureEdges();
     window.subshapes << MeasureEdge(7, "Line", 12.45, "");
-    window.pickedEdge = edge;
-    window.pickedEdges = taken;
-    window.unnamedEdgeKind = unnamed;
-    window.roundingRadiusText = "2";
-    QCOMPARE(window.PickedEdgeSaid(), said);
+    window.selection().pickedEdge = edge;
+    window.selection().pickedEdges = taken;
+    window.measure().unnamedEdgeKind = unnamed;
+    window.measure().roundingRadiusText = "2";
+    QCOMPARE(window.measure().PickedEdgeSaid(), said);
   }
 };
 

@@ -5,6 +5,7 @@
 #include "media/MediaPanel.h"
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -40,7 +41,7 @@ class MainWindowMediaPageTest : public QObject {
     w.ShowViewportPage();
 
     const QString path = QDir(dir.path()).filePath("field_take.wav");
-    w.OpenMediaFile(path);
+    w.openers().OpenMediaFile(path);
     QVERIFY(w.MediaSheetShowing());
     QCOMPARE(w.infoLineSaid, QString("Opened Field take.wav"));
     for (const QPointer<RecordDoors>& door : std::as_const(w.doors)) {
@@ -64,7 +65,7 @@ class MainWindowMediaPageTest : public QObject {
                                                          33));
     MainWindow w;
     w.NobodyIsHere();
-    w.OpenMediaFile(dir.filePath("plate.png"));
+    w.openers().OpenMediaFile(dir.filePath("plate.png"));
     QTRY_VERIFY(w.mediaPanel->shown.facts.read);
     const QString said = w.mediaSheet->WhatItSays();
     QVERIFY2(said.contains("\nsize  640 x 480 px\ncolour  8 bit   alpha yes   profile -\nsound  no track\n"),
@@ -76,7 +77,7 @@ class MainWindowMediaPageTest : public QObject {
     MediaSheetWrite(dir.filePath("notes.xyz"), "text");
     MainWindow w;
     w.NobodyIsHere();
-    w.OpenMediaFile(dir.filePath("notes.xyz"));
+    w.openers().OpenMediaFile(dir.filePath("notes.xyz"));
     QVERIFY(w.MediaSheetShowing());
     QTRY_VERIFY(!w.mediaPanel->shown.factsRefusal.isEmpty());
     QCOMPARE(w.mediaSheet->WhatItSays(),
@@ -90,7 +91,7 @@ class MainWindowMediaPageTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.ShowViewportPage();
-    w.OpenMediaFile(dir.filePath("gone.wav"));
+    w.openers().OpenMediaFile(dir.filePath("gone.wav"));
     QCOMPARE(w.infoLineSaid, QString("gone.wav is not a file on this machine, so nothing was handed to the media reader"));
     QVERIFY(!w.MediaSheetShowing());
     QCOMPARE(w.mediaSheet->WhatItSays(), QString());
@@ -101,7 +102,7 @@ class MainWindowMediaPageTest : public QObject {
     MediaSheetWrite(dir.filePath("take.wav"), "RIFF0000WAVE");
     MainWindow w;
     w.NobodyIsHere();
-    w.OpenMediaFile(dir.filePath("take.wav"));
+    w.openers().OpenMediaFile(dir.filePath("take.wav"));
     QTRY_VERIFY(w.mediaPanel->shown.facts.read);
     w.mediaPanel->keepRecord->setChecked(false);
     w.ShowViewportPage();

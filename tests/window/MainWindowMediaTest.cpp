@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "media/MediaPanel.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 
 #include <QDockWidget>
 #include <QFile>
@@ -32,11 +33,11 @@ class MainWindowMediaTest : public QObject {
     QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.mediaPanel));
     QVERIFY(w.mediaDock->isHidden());
 
-    w.OpenMediaFile(dir.filePath("none.wav"));
+    w.openers().OpenMediaFile(dir.filePath("none.wav"));
     QCOMPARE(w.infoLineSaid, QString("none.wav is not a file on this machine, so nothing was handed to the media reader"));
     QVERIFY(!w.MediaSheetShowing());
 
-    w.OpenMediaFile(dir.filePath("song.wav"));
+    w.openers().OpenMediaFile(dir.filePath("song.wav"));
     QCOMPARE(w.infoLineSaid, QString("Opened Song.wav"));
     QVERIFY(!w.mediaDock->isHidden());
     QVERIFY(w.MediaSheetShowing());

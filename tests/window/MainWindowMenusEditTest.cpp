@@ -7,6 +7,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -147,7 +148,7 @@ class MainWindowMenusEditTest : public QObject {
     MainWindow w;
     HoldEditPart(w, EditSpec(solid), chosen.first());
     if (chosen.size() > 1) ChooseEditRows(w, chosen);
-    w.handStepTitle.clear();
+    w.steps().handStepTitle.clear();
     QString why;
     const bool sent = w.DeleteNode(why);
     QCOMPARE(sent, !left.isEmpty());
@@ -159,7 +160,7 @@ class MainWindowMenusEditTest : public QObject {
       QCOMPARE(why, said);
       QVERIFY(w.session->held.isEmpty());
     }
-    QCOMPARE(w.handStepTitle, title);
+    QCOMPARE(w.steps().handStepTitle, title);
   }
 
   // Copy puts the node itself on the clipboard as compact JSON; Paste reads it back
@@ -259,7 +260,7 @@ class MainWindowMenusEditTest : public QObject {
   void UndoWithNothingWarns() {
     MainWindow w;
     QString expected;
-    QVERIFY(!w.UndoOne(expected));
+    QVERIFY(!w.steps().UndoOne(expected));
     QAction* undo = EntryById(&w, "edit.undo");
     undo->setEnabled(true);
     w.lastMessage.clear();

@@ -4,6 +4,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MeasureFamily.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -62,14 +63,14 @@ class MainWindowMenusMeasureTest : public QObject {
     QCOMPARE(copy->statusTip(), QString("No measurement to copy"));
 
     window.subshapes = {MeasureMenuEdge(1, false)};
-    window.measuredOk = true;
-    window.measured.what = "length";
-    window.measured.value = 12.5;
-    window.measured.unit = "mm";
+    window.measure().measuredOk = true;
+    window.measure().measured.what = "length";
+    window.measure().measured.value = 12.5;
+    window.measure().measured.unit = "mm";
     window.menus().NoteMenu(menu);
     for (QAction* action : menu->actions()) QVERIFY2(action->isEnabled(), qPrintable(action->text()));
     copy->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), MeasuredValueText(window.measured));
+    QCOMPARE(QGuiApplication::clipboard()->text(), MeasuredValueText(window.measure().measured));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("12.500 mm"));
     QCOMPARE(window.lastMessage, QString("Measurement copied."));
   }
@@ -106,18 +107,18 @@ class MainWindowMenusMeasureTest : public QObject {
     window.subshapes = {MeasureMenuEdge(1, true)};
     window.menus().NoteMenu(MeasureMenuOf(window));
     window.viewport->SetPickFilter(ViewportWidget::PickFilter::Face);
-    window.measureWhat = "angle";
+    window.measure().measureWhat = "angle";
     if (circularHeld) {
-      window.measureFirstHeld = true;
-      window.measureFirst = MeasureMenuEdge(1, true);
+      window.measure().measureFirstHeld = true;
+      window.measure().measureFirst = MeasureMenuEdge(1, true);
     }
     EntryById(&window, id)->trigger();
-    QCOMPARE(window.measureWhat, what);
-    QCOMPARE(window.measureOn, armed);
+    QCOMPARE(window.measure().measureWhat, what);
+    QCOMPARE(window.measure().measureOn, armed);
     QCOMPARE(window.viewport->measureArmed, armed);
     QCOMPARE(int(window.viewport->PickFilterNow()), filter);
     // Arming starts from no picks; measuring at once keeps the pick it measures.
-    QCOMPARE(window.measureFirstHeld, !armed);
+    QCOMPARE(window.measure().measureFirstHeld, !armed);
     QCOMPARE(window.lastMessage, said);
   }
 };

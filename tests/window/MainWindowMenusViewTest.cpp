@@ -10,6 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -112,7 +113,7 @@ class MainWindowMenusViewTest : public QObject {
     QCOMPARE(w.frameSelectionAction->statusTip(),
              QStringLiteral("nothing is drawn in the viewport, so there is nothing to fit"));
     QString reason;
-    QVERIFY(!w.UsePickFilter(QStringLiteral("Nowhere"), reason));
+    QVERIFY(!w.selection().UsePickFilter(QStringLiteral("Nowhere"), reason));
     QCOMPARE(reason, QStringLiteral("there is no view bar button called Nowhere; the filter is Vertex, Edge, Face, Body"));
   }
 

@@ -7,6 +7,7 @@
 #include "forms/PartMaker.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ class MainWindowNewPartTest : public QObject {
                  .value("name")
                  .toString(),
              QString("plate"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
     QVERIFY(QFileInfo::exists(QDir(project.path()).filePath("plate.cadbuild.json")));
   }
 

@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
 #include "window/SlmHubFamily.h"
@@ -257,12 +258,12 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(back);
     QVERIFY(back->isVisible());
     QVERIFY(back->geometry().top() > 0);
-    QCOMPARE(w.sweepSheet.Made()->parentWidget(), w.centreStack->Page(sweep));
-    QVERIFY(w.sweepSheet.Made()->isVisible());
+    QCOMPARE(w.openers().sweepSheet.Made()->parentWidget(), w.centreStack->Page(sweep));
+    QVERIFY(w.openers().sweepSheet.Made()->isVisible());
     QVERIFY(!w.centreStack->Filled(measure));
-    QVERIFY(w.measureSheet);
+    QVERIFY(w.openers().measureSheet);
     QVERIFY(w.centreStack->Filled(measure));
-    QVERIFY(!w.measureSheet->isVisible());
+    QVERIFY(!w.openers().measureSheet->isVisible());
     // The rest are filled once the window has drawn.
     QTRY_VERIFY(w.centreStack->Filled(0) && w.centreStack->Filled(w.cadCamPage.index));
   }

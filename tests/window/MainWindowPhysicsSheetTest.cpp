@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
 
@@ -26,7 +27,7 @@ bool WritePhysicsFixture(const QJsonObject& json, const QString& to) {
 
 // The value cell of a row of the physics sheet; empty when there is no such row.
 QString PhysicsRowValue(MainWindow& w, const QString& row) {
-  QWidget* widget = w.physicsSheet ? w.physicsSheet->findChild<QWidget*>(row) : nullptr;
+  QWidget* widget = w.openers().physicsSheet ? w.openers().physicsSheet->findChild<QWidget*>(row) : nullptr;
   const QList<QLabel*> cells =
       widget ? widget->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>();
   return cells.size() < 2 ? QString() : cells[1]->text();
@@ -48,9 +49,9 @@ class MainWindowPhysicsSheetTest : public QObject {
     QVERIFY(WritePhysicsFixture(RecordTestKit::Fixture(QStringLiteral("gantry.poses.json")),
                                 dir.filePath(QStringLiteral("gantry.poses.json"))));
     MainWindow w;
-    QVERIFY(w.physicsSheet);
-    QCOMPARE(w.physicsSheet->property("handId").toString(), QStringLiteral("physics-sheet"));
-    w.OpenPhysicsRecordFile(path);
+    QVERIFY(w.openers().physicsSheet);
+    QCOMPARE(w.openers().physicsSheet->property("handId").toString(), QStringLiteral("physics-sheet"));
+    w.openers().OpenPhysicsRecordFile(path);
     QVERIFY(w.PhysicsSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
     QVERIFY(!w.lastWarning);
@@ -63,13 +64,13 @@ class MainWindowPhysicsSheetTest : public QObject {
     // Opened by its kind, the record reaches the same page.
     w.ShowPhysicsSheet(false);
     QString reason;
-    QVERIFY(w.OpenRecordFileByKind(path, reason));
+    QVERIFY(w.openers().OpenRecordFileByKind(path, reason));
     QVERIFY(w.PhysicsSheetShowing());
 
     // Picking the track's row plays it in the viewport, which comes forward.
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QWidget* row = w.physicsSheet->findChild<QWidget*>(QStringLiteral("PhysicsPoses"));
+    QWidget* row = w.openers().physicsSheet->findChild<QWidget*>(QStringLiteral("PhysicsPoses"));
     QVERIFY(row);
     QTest::mouseClick(row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).at(1), Qt::LeftButton);
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.viewport.data()));
@@ -88,7 +89,7 @@ class MainWindowPhysicsSheetTest : public QObject {
     QVERIFY(WritePhysicsFixture(RecordTestKit::Fixture(QStringLiteral("gantry.poses.json")),
                                 dir.filePath(QStringLiteral("gantry.poses.json"))));
     MainWindow w;
-    w.OpenPhysicsRecordFile(path);
+    w.openers().OpenPhysicsRecordFile(path);
     QVERIFY(w.PhysicsSheetShowing());
     QVERIFY(!w.study().posesRecord.read);
     QVERIFY(!w.study().posesReason.isEmpty());
@@ -120,9 +121,9 @@ class MainWindowPhysicsSheetTest : public QObject {
     file.close();
     MainWindow w;
     w.lastMessage.clear();
-    w.OpenPhysicsRecordFile(path);
+    w.openers().OpenPhysicsRecordFile(path);
     QVERIFY(w.PhysicsSheetShowing());
-    const QString said = w.physicsSheet->WhatItSays();
+    const QString said = w.openers().physicsSheet->WhatItSays();
     QVERIFY2(said.startsWith(QStringLiteral("Opening physics results\nrefused  ") + refusal),
              qPrintable(said));
     QCOMPARE(said.count(u'\n'), 1);

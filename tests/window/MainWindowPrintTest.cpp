@@ -5,6 +5,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/PartCommandsFamily.h"
 
 #include <QFile>
@@ -173,9 +174,9 @@ class MainWindowPrintTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QString why;
-    QVERIFY2(w.OpenRecordFileByKind(record, why), qPrintable(why));
+    QVERIFY2(w.openers().OpenRecordFileByKind(record, why), qPrintable(why));
     QVERIFY(w.DrawingSheetPageShowing());
-    QVERIFY(w.drawingSheet->DrawingView() && w.drawingSheet->DrawingView()->DrawingLoaded());
+    QVERIFY(w.openers().drawingSheet->DrawingView() && w.openers().drawingSheet->DrawingView()->DrawingLoaded());
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath("sheet.pdf"));
@@ -208,7 +209,7 @@ class MainWindowPrintTest : public QObject {
     QVERIFY(asked.isEmpty());
 
     QString why;
-    QVERIFY2(w.OpenRecordFileByKind(record, why), qPrintable(why));
+    QVERIFY2(w.openers().OpenRecordFileByKind(record, why), qPrintable(why));
     w.lastMessage = "before";
     entry->trigger();
     // The proposal is the sheet's own name.

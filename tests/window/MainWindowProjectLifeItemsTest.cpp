@@ -12,6 +12,7 @@
 #include "sketch/SketchFile.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
@@ -304,13 +305,13 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QString why;
     QVERIFY2(ReadDrawingSheetRecord(RecordTestKit::Fixture("bracket.caddrawsheet.json"), sheet, why),
              qPrintable(why));
-    window.drawingSheet->Show(sheet, QString());
+    window.openers().drawingSheet->Show(sheet, QString());
     QString proposed;
-    window.drawingSheet->SetAskPath([&proposed](QWidget*, const QString&, const QString& file, const QString&) {
+    window.openers().drawingSheet->SetAskPath([&proposed](QWidget*, const QString&, const QString& file, const QString&) {
       proposed = file;
       return QString();
     });
-    window.drawingSheet->ExportAs(QStringLiteral("PDF"));
+    window.openers().drawingSheet->ExportAs(QStringLiteral("PDF"));
     QCOMPARE(proposed, QDir(expected).filePath(QStringLiteral("bracket-sheet.pdf")));
     Preferences::The()->SetProjectFolder(QString());
   }

@@ -8,6 +8,7 @@
 #include "studies/RecordDock.h"
 #include "studies/StudySheet.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-using RecordOpener = void (MainWindow::*)(const QString&);
+using RecordOpener = void (RecordOpenersFamily::*)(const QString&);
 
 // The page's refusal row's value; empty when the page shows no refusal.
 QString OpenerRefusalOn(MainWindow& w, const QString& prefix) {
@@ -95,17 +96,17 @@ class MainWindowRecordOpenersTest : public QObject {
     QFETCH(QString, prefix);
     QFETCH(QString, heading);
     const QMap<QString, RecordOpener> openers{
-        {"measure", &MainWindow::OpenMeasureRecordFile},
-        {"part build", &MainWindow::OpenPartBuildRecordFile},
-        {"milling", &MainWindow::OpenCadCamRecordFile},
-        {"surface", &MainWindow::OpenCadSurfaceRecordFile},
-        {"layout", &MainWindow::OpenCadDraftRecordFile},
-        {"drawing", &MainWindow::OpenDrawingSheetRecordFile},
-        {"sheet metal", &MainWindow::OpenSheetMetalRecordFile},
-        {"build", &MainWindow::OpenCadBuildRecordFile},
-        {"sensitivity", &MainWindow::OpenSensitivityRecordFile},
-        {"section", &MainWindow::OpenCadSectionRecordFile},
-        {"physics", &MainWindow::OpenPhysicsRecordFile},
+        {"measure", &RecordOpenersFamily::OpenMeasureRecordFile},
+        {"part build", &RecordOpenersFamily::OpenPartBuildRecordFile},
+        {"milling", &RecordOpenersFamily::OpenCadCamRecordFile},
+        {"surface", &RecordOpenersFamily::OpenCadSurfaceRecordFile},
+        {"layout", &RecordOpenersFamily::OpenCadDraftRecordFile},
+        {"drawing", &RecordOpenersFamily::OpenDrawingSheetRecordFile},
+        {"sheet metal", &RecordOpenersFamily::OpenSheetMetalRecordFile},
+        {"build", &RecordOpenersFamily::OpenCadBuildRecordFile},
+        {"sensitivity", &RecordOpenersFamily::OpenSensitivityRecordFile},
+        {"section", &RecordOpenersFamily::OpenCadSectionRecordFile},
+        {"physics", &RecordOpenersFamily::OpenPhysicsRecordFile},
     };
     const RecordOpener open = openers.value(kind);
     QTemporaryDir dir;
@@ -116,7 +117,7 @@ class MainWindowRecordOpenersTest : public QObject {
     // display name, never the path.
     const QString good = dir.filePath(fixture);
     QVERIFY(OpenerCopyFixture(fixture, good));
-    (w.*open)(good);
+    (w.openers().*open)(good);
     const int page = w.centreStack->currentIndex();
     QVERIFY(page != viewport);
     QCOMPARE(OpenerRefusalOn(w, prefix), QString());
@@ -139,7 +140,7 @@ class MainWindowRecordOpenersTest : public QObject {
     };
     for (const auto& [path, starts] : refusals) {
       w.centreStack->setCurrentIndex(viewport);
-      (w.*open)(path);
+      (w.openers().*open)(path);
       QCOMPARE(w.centreStack->currentIndex(), page);
       const QString refusal = OpenerRefusalOn(w, prefix);
       QVERIFY2(!refusal.isEmpty(), qPrintable(path));
@@ -169,7 +170,7 @@ class MainWindowRecordOpenersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     // What File > Open Record does with the file chosen.
-    w.OpenChosenRecord(record);
+    w.openers().OpenChosenRecord(record);
     QVERIFY(OpenerStudySheetForward(w));
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(record)));
     QVERIFY(!w.lastWarning);
@@ -199,7 +200,7 @@ class MainWindowRecordOpenersTest : public QObject {
     QVERIFY(ledFile.open(QIODevice::WriteOnly));
     ledFile.write(QJsonDocument(leading).toJson());
     ledFile.close();
-    w.OpenStudyRecordFile(led);
+    w.openers().OpenStudyRecordFile(led);
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(led)));
     const QString missing = w.study().studySheet->WhatItSays();
     QVERIFY2(missing.contains(QStringLiteral("\nConvergence  Not available: ../outside.cadconverge.json lies outside ")),
@@ -225,7 +226,7 @@ class MainWindowRecordOpenersTest : public QObject {
     for (const auto& [path, starts] : refusals) {
       w.lastMessage.clear();
       w.resultsDock->hide();
-      w.OpenStudyRecordFile(path);
+      w.openers().OpenStudyRecordFile(path);
       QVERIFY(OpenerStudySheetForward(w));
       QVERIFY2(w.study().studySheet->WhatItSays().startsWith(starts), qPrintable(w.study().studySheet->WhatItSays()));
       QVERIFY(!w.study().studySheet->HoldsResult());
@@ -242,19 +243,19 @@ class MainWindowRecordOpenersTest : public QObject {
     w.projectRoot = dir.path();
     QStringList asked;
     QString answer;
-    w.askRecordFile = [&](QWidget*, const QString& title, const QString& folder, const QString& filter) {
+    w.openers().askRecordFile = [&](QWidget*, const QString& title, const QString& folder, const QString& filter) {
       asked << title << folder << filter;
       return answer;
     };
     const QString before = OpenerLastSaid(w);
-    w.DrawingSheetDialog();
+    w.openers().DrawingSheetDialog();
     QCOMPARE(asked, (QStringList{"Open a drawing sheet record", dir.path(),
                                  "Drawing sheet records (*.caddrawsheet.json);;All Files (*)"}));
     QCOMPARE(OpenerLastSaid(w), before);  // cancelled: no opener ran
 
     answer = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
     QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), answer));
-    w.DrawingSheetDialog();
+    w.openers().DrawingSheetDialog();
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
     QVERIFY(w.DrawingSheetPageShowing());
 
@@ -262,10 +263,10 @@ class MainWindowRecordOpenersTest : public QObject {
     w.ShowDrawingSheetPage(false);
     w.lastMessage.clear();
     QString reason;
-    QVERIFY(w.OpenRecordFileByKind(answer, reason));
+    QVERIFY(w.openers().OpenRecordFileByKind(answer, reason));
     QVERIFY(w.DrawingSheetPageShowing());
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
-    QVERIFY(w.drawingSheet->DrawingView());
+    QVERIFY(w.openers().drawingSheet->DrawingView());
   }
 
   // The stress record's convergence series is read only from a regular file inside the

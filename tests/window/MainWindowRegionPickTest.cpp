@@ -3,6 +3,7 @@
 #include "assist/AssistPage.h"
 #include "assist/GroundColumn.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,12 +49,12 @@ class MainWindowRegionPickTest : public QObject {
   // No face under it: said with its size, and the pick kept before is forgotten.
   void noFaceForgetsTheKeptPick() {
     MainWindow window;
-    window.regionLabel = "Face F1 of Bracket (region 5 x 5 px)";
-    window.regionFiles = {"/tmp/x.json"};
-    window.TookRegionPick(QRect(10, 10, 120, 80), {});
+    window.selection().regionLabel = "Face F1 of Bracket (region 5 x 5 px)";
+    window.selection().regionFiles = {"/tmp/x.json"};
+    window.selection().TookRegionPick(QRect(10, 10, 120, 80), {});
     QCOMPARE(window.lastMessage, QStringLiteral("Region  120 x 80 px  0 faces"));
-    QVERIFY(window.regionLabel.isEmpty());
-    QVERIFY(window.regionFiles.isEmpty());
+    QVERIFY(window.selection().regionLabel.isEmpty());
+    QVERIFY(window.selection().regionFiles.isEmpty());
   }
 
   // No project: the record is kept in memory, nothing is written.
@@ -61,10 +62,10 @@ class MainWindowRegionPickTest : public QObject {
     MainWindow window;
     RegionPickTestPart(window);
     window.projectRoot.clear();
-    window.TookRegionPick(QRect(0, 0, 40, 25), {1});
-    QCOMPARE(window.regionLabel, QStringLiteral("Face F1 of Bracket (region 40 x 25 px)"));
-    QCOMPARE(window.regionRecord.value("kind").toString(), QStringLiteral("region"));
-    QVERIFY(window.regionFiles.isEmpty());
+    window.selection().TookRegionPick(QRect(0, 0, 40, 25), {1});
+    QCOMPARE(window.selection().regionLabel, QStringLiteral("Face F1 of Bracket (region 40 x 25 px)"));
+    QCOMPARE(window.selection().regionRecord.value("kind").toString(), QStringLiteral("region"));
+    QVERIFY(window.selection().regionFiles.isEmpty());
     QCOMPARE(window.lastMessage,
              QStringLiteral("Face F1 of Bracket (region 40 x 25 px)  not kept: no project is open, so the region has "
                             "no folder to be written into; File > Open Project"));
@@ -82,13 +83,13 @@ class MainWindowRegionPickTest : public QObject {
     MainWindow window;
     RegionPickTestPart(window);
     window.projectRoot = project.path();
-    window.TookRegionPick(QRect(3, 4, 40, 25), {1, 7});
+    window.selection().TookRegionPick(QRect(3, 4, 40, 25), {1, 7});
     const QString recordPath = folder + "/region-3.json";
-    QCOMPARE(window.regionFiles.value(0), recordPath);
+    QCOMPARE(window.selection().regionFiles.value(0), recordPath);
     QFile file(recordPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-    QCOMPARE(record, window.regionRecord);
+    QCOMPARE(record, window.selection().regionRecord);
     QCOMPARE(record.value("regionPx").toArray(), QJsonArray({40, 25}));
     const QJsonArray faces = record.value("faces").toArray();
     QCOMPARE(faces.size(), 2);
@@ -100,7 +101,7 @@ class MainWindowRegionPickTest : public QObject {
     QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")
                 .match(record.value("takenAt").toString())
                 .hasMatch());
-    const bool pictured = window.regionFiles.size() == 2;
+    const bool pictured = window.selection().regionFiles.size() == 2;
     QCOMPARE(record.contains("picture"), pictured);
     QCOMPARE(QFile::exists(folder + "/region-3.png"), pictured);
     QCOMPARE(window.lastMessage,
@@ -112,7 +113,7 @@ class MainWindowRegionPickTest : public QObject {
     QVERIFY(ground);
     QCOMPARE(ground->regions.size(), 1);
     QCOMPARE(ground->regions.front().name, QStringLiteral("Faces F1, F7 of Bracket (region 40 x 25 px)"));
-    QCOMPARE(ground->regions.front().files, window.regionFiles);
+    QCOMPARE(ground->regions.front().files, window.selection().regionFiles);
     QCOMPARE(ground->regions.front().note.section('\n', 0, 0), recordPath);
     QCOMPARE(ground->regions.front().note.section('\n', 1),
              pictured ? folder + "/region-3.png" : QStringLiteral("no picture: the frame could not be grabbed"));
@@ -126,8 +127,8 @@ class MainWindowRegionPickTest : public QObject {
     MainWindow window;
     RegionPickTestPart(window);
     window.projectRoot = blocker;
-    window.TookRegionPick(QRect(0, 0, 10, 10), {1});
-    QVERIFY(window.regionFiles.isEmpty());
+    window.selection().TookRegionPick(QRect(0, 0, 10, 10), {1});
+    QVERIFY(window.selection().regionFiles.isEmpty());
     QCOMPARE(window.lastMessage, QStringLiteral("Face F1 of Bracket (region 10 x 10 px)  not kept: %1 could not be made")
                                      .arg(blocker + "/assist/attachments"));
   }
@@ -144,7 +145,7 @@ class MainWindowRegionPickTest : public QObject {
     QFETCH(QRect, region);
     QFETCH(double, ratio);
     QFETCH(QRect, device);
-    QCOMPARE(MainWindow::RegionInDevicePixels(region, ratio), device);
+    QCOMPARE(SelectionFamily::RegionInDevicePixels(region, ratio), device);
   }
 };
 

@@ -9,6 +9,7 @@
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/RenderFamily.h"
 #include "window/ToolbarFamily.h"
@@ -161,7 +162,7 @@ class MainWindowRenderTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     // A render record chosen among records of any kind comes here, not to a refusal.
-    w.OpenChosenRecord(dir.filePath("gone.render.json"));
+    w.openers().OpenChosenRecord(dir.filePath("gone.render.json"));
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.lastMessage, QString());
     QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "subject  none", "Record not readable",

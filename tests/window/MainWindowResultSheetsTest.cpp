@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 
 #include <QDir>
@@ -96,12 +97,12 @@ class MainWindowResultSheetsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     InfoLineTrail trail(&w);
-    w.OpenChosenRecord(path);
+    w.openers().OpenChosenRecord(path);
 
     const bool route = file.endsWith(QLatin1String(".cadroute.json"));
     QCOMPARE(w.centreStack->currentIndex(), route ? w.routePage.index : w.assemblyPage.index);
     // The window is not on screen, so the assembly is drawn once its text is asked for.
-    const QString said = route ? w.routeSheet->WhatItSays() : w.assemblySheet->WhatItSays();
+    const QString said = route ? w.openers().routeSheet->WhatItSays() : w.openers().assemblySheet->WhatItSays();
     QVERIFY2(said.startsWith(first + '\n'), qPrintable(said));
     QCOMPARE(FrontRowValue(w, row), value);
     const QString opened = QStringLiteral("Opened %1").arg(DisplayNames::Of(path));
@@ -128,12 +129,12 @@ class MainWindowResultSheetsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.ShowAssemblySheet(true);
-    w.OpenAssemblyRecordFile(path);
+    w.openers().OpenAssemblyRecordFile(path);
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.viewport.data()));
     QCOMPARE(w.docs().documents.size(), 1);
     QCOMPARE(w.docs().documents[0].name, QString("rig"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
-    QVERIFY(w.assemblySheet->WhatItSays().startsWith("Assembly\nname  rig\n"));
+    QVERIFY(w.openers().assemblySheet->WhatItSays().startsWith("Assembly\nname  rig\n"));
     auto* tree = w.findChild<OutlinerPanel*>();
     QVERIFY(tree);
     bool treeShowsArm = false;
@@ -174,12 +175,12 @@ class MainWindowResultSheetsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.lastMessage = QStringLiteral("before");
-    w.OpenChosenRecord(path);
+    w.openers().OpenChosenRecord(path);
 
     const bool route = file.endsWith(QLatin1String(".cadroute.json"));
     QCOMPARE(w.centreStack->currentIndex(), route ? w.routePage.index : w.assemblyPage.index);
     const QStringList lines =
-        (route ? w.routeSheet->WhatItSays() : w.assemblySheet->WhatItSays()).split('\n');
+        (route ? w.openers().routeSheet->WhatItSays() : w.openers().assemblySheet->WhatItSays()).split('\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], heading);
     QVERIFY2(lines[1].startsWith("refused  " + refusal), qPrintable(lines[1]));

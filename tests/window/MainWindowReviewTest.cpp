@@ -5,6 +5,7 @@
 #include "sheets/CadBuildPage.h"
 #include "sheets/ReviewPage.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 
 #include <QAction>
 #include <QFile>
@@ -87,8 +88,8 @@ class MainWindowReviewTest : public QObject {
     open->click();
     QCOMPARE(w.centreStack->currentIndex(), w.cadBuildPage.index);
     // The record was found in the reviewed folder: its reader, not the file system, refused it.
-    QVERIFY2(w.cadBuildSheet->WhatItSays().contains("the build record is missing"),
-             qPrintable(w.cadBuildSheet->WhatItSays()));
+    QVERIFY2(w.openers().cadBuildSheet->WhatItSays().contains("the build record is missing"),
+             qPrintable(w.openers().cadBuildSheet->WhatItSays()));
 
     w.ReviewDirectory(dir.path());
     QVERIFY(w.ReviewPageShowing());

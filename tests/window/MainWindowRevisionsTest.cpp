@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -348,7 +349,7 @@ class MainWindowRevisionsTest : public QObject {
     MainWindow window;
     window.partInHand.folder = "/work/parts";
     window.partInHand.specFile = file;
-    QCOMPARE(window.HandSpecFile(), own ? "/work/parts/" + file : QString());
+    QCOMPARE(window.runs().HandSpecFile(), own ? "/work/parts/" + file : QString());
   }
 
   // A STEP beside the spec is this part's export while its build record vouches for it

@@ -5,6 +5,9 @@
 #include "common/Figures.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
+#include "window/StepsFamily.h"
 #include "window/TasksFamily.h"
 
 #include <QComboBox>
@@ -28,8 +31,8 @@ QString RoundingToken(const MainWindow& window, int edge) {
 
 // Edges 1, 2 and 3 picked, edge 2 without a name.
 void RoundingPicks(MainWindow& window) {
-  window.pickedEdge = 1;
-  window.pickedEdges = {1, 2, 3};
+  window.selection().pickedEdge = 1;
+  window.selection().pickedEdges = {1, 2, 3};
   for (PartSubshape& shape : window.partInHand.subshapes)
     if (shape.kind == "edge" && shape.index == 2) shape.token.clear();
 }
@@ -70,7 +73,7 @@ class MainWindowRoundingTest : public QObject {
     third.index = 3;
     third.token = "edge:Line:20:10,10,0:1,0,0:-:3";
     window.partInHand.subshapes = {first, blank, third};
-    window.pickedEdges = {1, 2, 3};
+    window.selection().pickedEdges = {1, 2, 3};
     QCOMPARE(window.bodies().RoundingNode(first, true, "2"),
              (QJsonObject{{"kind", "fillet"},
                           {"of", RoundingHere()},
@@ -81,7 +84,7 @@ class MainWindowRoundingTest : public QObject {
                                                                     {"minEdgeMm", 9.9},
                                                                     {"maxEdgeMm", 10.1},
                                                                     {"distanceMm", "two"}}));
-    window.pickedEdges = {2};
+    window.selection().pickedEdges = {2};
     QCOMPARE(window.bodies().RoundingNode(first, true, "1.5").value("edges").toArray(), QJsonArray{first.token});
   }
 
@@ -120,7 +123,7 @@ class MainWindowRoundingTest : public QObject {
     QString why;
     window.SetRoundingRadius(" 2 ", why);
     QVERIFY(window.bodies().RoundPickedEdge("FILLET", why));
-    QCOMPARE(window.handStepTitle, QString("Fillet r2 on 3 edges"));
+    QCOMPARE(window.steps().handStepTitle, QString("Fillet r2 on 3 edges"));
     QCOMPARE(window.partInHand.spec, QJsonObject());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QVERIFY(loaded.wait(20000));
@@ -135,9 +138,9 @@ class MainWindowRoundingTest : public QObject {
     QCOMPARE(window.revisionNote, said);
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, said + ". block rebuilt. Volume: " + Figure(1000, "mm3", 4), 20000);
     QCOMPARE(window.revisionNote, QString());
-    QCOMPARE(window.UndoTitleNow(), QString("Fillet r2 on 3 edges"));
-    QCOMPARE(window.pickedEdge, -1);
-    QCOMPARE(window.pickedEdges, QList<int>());
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Fillet r2 on 3 edges"));
+    QCOMPARE(window.selection().pickedEdge, -1);
+    QCOMPARE(window.selection().pickedEdges, QList<int>());
     const QList<QJsonObject> sent = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.node");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().value("node").toObject(), (QJsonObject{{"kind", "fillet"},
@@ -173,9 +176,9 @@ class MainWindowRoundingTest : public QObject {
     edge.index = 1;
     edge.token = "edge:Line:20:10,0,0:1,0,0:-:1";
     window.partInHand.subshapes = {edge};
-    window.pickedEdge = 1;
-    window.pickedEdges = {1};
-    window.roundingRadiusText = kept;
+    window.selection().pickedEdge = 1;
+    window.selection().pickedEdges = {1};
+    window.measure().roundingRadiusText = kept;
     QString why;
     QVERIFY(window.bodies().AskRoundingRadius(which, why));
     auto* dialog = qobject_cast<QDialog*>(window.tasks().taskPanel->widget());
@@ -232,12 +235,12 @@ class MainWindowRoundingTest : public QObject {
     QTemporaryDir folder;
     BodiesKit::Env log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
     MainWindow window;
-    window.previewToolDebounceMs = 1;
+    window.measure().previewToolDebounceMs = 1;
     QVERIFY(BodiesKit::OpenPart(window, folder, kRoundingSpec));
     RoundingPicks(window);
     QString why;
     QVERIFY(window.bodies().OpenPrecisionTool("fillet", why));
-    window.pickedEdges = {4};
+    window.selection().pickedEdges = {4};
     QVERIFY(QTest::qWaitFor(
         [&] {
           for (const QJsonObject& r : BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview"))
@@ -256,7 +259,7 @@ class MainWindowRoundingTest : public QObject {
 
   void PrecisionRetryLadder() {
     MainWindow window;
-    window.previewToolDebounceMs = 100000;
+    window.measure().previewToolDebounceMs = 100000;
     BodiesKit::ChildlessSession(window);
     window.partInHand.spec = QJsonObject{{"name", "block"},
                                          {"solid", QJsonObject{{"kind", "fuse"},

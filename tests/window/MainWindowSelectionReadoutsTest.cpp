@@ -5,6 +5,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDir>
@@ -47,11 +48,11 @@ class MainWindowSelectionReadoutsTest : public QObject {
     QCOMPARE(w.selectionLabel->text(), QString("Selected  -"));
     w.viewport->SelectPart(1);
     w.viewport->LightFace(12);
-    w.statusNote = "Region  2 edges  a fillet here rounds these 2 edges";
+    w.selection().statusNote = "Region  2 edges  a fillet here rounds these 2 edges";
     w.RefreshStatus();
-    QCOMPARE(w.personText, w.statusNote);
+    QCOMPARE(w.personText, w.selection().statusNote);
     QCOMPARE(w.selectionLabel->text(), QString("Selected  Face 12"));
-    w.statusNote.clear();
+    w.selection().statusNote.clear();
     w.viewport->LightFace(-1);
     w.RefreshStatus();
     QCOMPARE(w.personText, QString("bolt"));
@@ -87,9 +88,9 @@ class MainWindowSelectionReadoutsTest : public QObject {
     if (!group.isEmpty()) w.viewport->SelectGroup(group, {2, 3});
     if (!faces.isEmpty()) w.viewport->SelectFaces(faces);
     if (lit > 0) w.viewport->LightFace(lit);
-    w.pickedEdges = edges;
-    w.pickedEdge = edges.isEmpty() ? -1 : edges.first();
-    QCOMPARE(w.SelectionNamed(), named);
+    w.selection().pickedEdges = edges;
+    w.selection().pickedEdge = edges.isEmpty() ? -1 : edges.first();
+    QCOMPARE(w.selection().SelectionNamed(), named);
   }
 
   void SelectPartNamedPrefersShownParts() {
@@ -109,17 +110,17 @@ class MainWindowSelectionReadoutsTest : public QObject {
     w.project().workingSet.items = {rig, lid};
 
     QString why;
-    QVERIFY(w.SelectPartNamed("Rig", why));
+    QVERIFY(w.selection().SelectPartNamed("Rig", why));
     QCOMPARE(w.viewport->SelectedPart(), 0);
     QCOMPARE(w.viewport->SelectedGroup(), QString());
-    QVERIFY(w.SelectPartNamed("Lid", why));
+    QVERIFY(w.selection().SelectPartNamed("Lid", why));
     QCOMPARE(w.viewport->SelectedPart(), 3);
-    QVERIFY(w.SelectPartNamed("Box", why));
+    QVERIFY(w.selection().SelectPartNamed("Box", why));
     QCOMPARE(w.viewport->SelectedGroup(), QStringLiteral("Box"));
     QCOMPARE(w.viewport->SelectedPart(), 4);
 
     for (const QString& name : QStringList{"rig", "box", "lid.stl", "Ri"}) {
-      QVERIFY(!w.SelectPartNamed(name, why));
+      QVERIFY(!w.selection().SelectPartNamed(name, why));
       QCOMPARE(why,
                QStringLiteral("nothing called %1 is in the viewport, so it could not be selected").arg(name));
     }
@@ -129,29 +130,29 @@ class MainWindowSelectionReadoutsTest : public QObject {
     MainWindow w;
     GiveReadoutParts(*w.viewport, {"Rig/arm", "Bolt", "Rig/base"});
     QString why;
-    QVERIFY(w.SelectPartNamed("Rig", why));
+    QVERIFY(w.selection().SelectPartNamed("Rig", why));
     QCOMPARE(w.viewport->SelectedGroup(), QStringLiteral("Rig"));
     QCOMPARE(w.viewport->SelectedPart(), 0);
     QCOMPARE(w.viewport->AlsoSelected(), QList<int>{2});
-    QCOMPARE(w.SelectionNamed(), QStringLiteral("Rig"));
-    QVERIFY(!w.SelectPartNamed("rig", why));
+    QCOMPARE(w.selection().SelectionNamed(), QStringLiteral("Rig"));
+    QVERIFY(!w.selection().SelectPartNamed("rig", why));
   }
 
   void PickFiltersByName() {
     MainWindow w;
     GiveReadoutParts(*w.viewport, {"a"});
     QString why;
-    QCOMPARE(w.PickFilterSaid(), QStringLiteral("Any"));
+    QCOMPARE(w.selection().PickFilterSaid(), QStringLiteral("Any"));
     // Nothing down: Any does nothing and succeeds.
-    QVERIFY(w.UsePickFilter("Any", why));
-    QCOMPARE(w.PickFilterSaid(), QStringLiteral("Any"));
+    QVERIFY(w.selection().UsePickFilter("Any", why));
+    QCOMPARE(w.selection().PickFilterSaid(), QStringLiteral("Any"));
     // Body is the one row filter a shown part allows without a part open for editing.
-    QVERIFY(w.UsePickFilter("Body", why));
-    QCOMPARE(w.PickFilterSaid(), QStringLiteral("Body"));
-    QVERIFY(w.UsePickFilter("Any", why));
-    QCOMPARE(w.PickFilterSaid(), QStringLiteral("Any"));
+    QVERIFY(w.selection().UsePickFilter("Body", why));
+    QCOMPARE(w.selection().PickFilterSaid(), QStringLiteral("Body"));
+    QVERIFY(w.selection().UsePickFilter("Any", why));
+    QCOMPARE(w.selection().PickFilterSaid(), QStringLiteral("Any"));
     QCOMPARE(int(w.viewport->PickFilterNow()), 0);
-    QVERIFY(!w.UsePickFilter("Vertices", why));
+    QVERIFY(!w.selection().UsePickFilter("Vertices", why));
     QCOMPARE(why, QStringLiteral(
                       "there is no view bar button called Vertices; the filter is Vertex, Edge, Face, Body"));
   }
@@ -159,12 +160,12 @@ class MainWindowSelectionReadoutsTest : public QObject {
   void PickMarkFollowsThePick() {
     MainWindow w;
     GiveReadoutParts(*w.viewport, {"a"});
-    QCOMPARE(w.PickMarkNow(), QStringLiteral("-1|-1"));
+    QCOMPARE(w.selection().PickMarkNow(), QStringLiteral("-1|-1"));
     w.viewport->LightFace(7);
-    w.pickedEdge = 3;
-    QCOMPARE(w.PickMarkNow(), QStringLiteral("7|3"));
+    w.selection().pickedEdge = 3;
+    QCOMPARE(w.selection().PickMarkNow(), QStringLiteral("7|3"));
     delete w.viewport.data();
-    QCOMPARE(w.PickMarkNow(), QStringLiteral("-1|3"));
+    QCOMPARE(w.selection().PickMarkNow(), QStringLiteral("-1|3"));
   }
 
   void RegionLabels_data() {
@@ -177,7 +178,7 @@ class MainWindowSelectionReadoutsTest : public QObject {
   void RegionLabels() {
     QFETCH(QList<int>, faces);
     QFETCH(QString, label);
-    QCOMPARE(MainWindow::RegionLabel("bracket", faces, QSize(40, 25)), label);
+    QCOMPARE(SelectionFamily::RegionLabel("bracket", faces, QSize(40, 25)), label);
   }
 };
 

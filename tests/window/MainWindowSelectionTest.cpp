@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 #include "window/ToolbarFamily.h"
 
 #include <QAction>
@@ -108,8 +109,8 @@ class MainWindowSelectionTest : public QObject {
     DropSelectionFilterChoices(w);
     // Start from a filter that differs in every column, with the Body button down.
     QString why;
-    QVERIFY(w.SetSelectFilter(filter == "Parts" ? "Faces" : "Parts", why));
-    QVERIFY(w.SetSelectFilter(filter, why));
+    QVERIFY(w.selection().SetSelectFilter(filter == "Parts" ? "Faces" : "Parts", why));
+    QVERIFY(w.selection().SetSelectFilter(filter, why));
     QCOMPARE(w.toolbar().selectFilter, filter);
     QCOMPARE(int(w.viewport->PickFilterNow()), pick);
     QCOMPARE(int(w.viewport->ScopeNow()), scope);
@@ -123,16 +124,16 @@ class MainWindowSelectionTest : public QObject {
     DropSelectionFilterChoices(w);
     QString why;
     w.viewport->SetFieldProbe(false);
-    QVERIFY(w.SetSelectFilter("Faces", why));
+    QVERIFY(w.selection().SetSelectFilter("Faces", why));
     QVERIFY(!w.viewport->FieldProbeOn());  // other changes leave probing alone
-    QVERIFY(w.SetSelectFilter("Results", why));
+    QVERIFY(w.selection().SetSelectFilter("Results", why));
     QVERIFY(w.viewport->FieldProbeOn());
-    QVERIFY(w.SetSelectFilter("Results", why));
+    QVERIFY(w.selection().SetSelectFilter("Results", why));
     QVERIFY(w.viewport->FieldProbeOn());
-    QVERIFY(w.SetSelectFilter("Faces", why));
+    QVERIFY(w.selection().SetSelectFilter("Faces", why));
     QVERIFY(!w.viewport->FieldProbeOn());
     w.viewport->SetFieldProbe(true);
-    QVERIFY(w.SetSelectFilter("Parts", why));
+    QVERIFY(w.selection().SetSelectFilter("Parts", why));
     QVERIFY(w.viewport->FieldProbeOn());
   }
 
@@ -140,7 +141,7 @@ class MainWindowSelectionTest : public QObject {
     MainWindow w;
     for (const QString& name : QStringList{"faces", "FACES", "Any", ""}) {
       QString why;
-      QVERIFY(!w.SetSelectFilter(name, why));
+      QVERIFY(!w.selection().SetSelectFilter(name, why));
       QCOMPARE(why,
                QStringLiteral("%1 is not a filter. Filters: All, Geometry, Faces, Edges, Vertices, Sketches, "
                               "Parts, Results")
@@ -154,12 +155,12 @@ class MainWindowSelectionTest : public QObject {
     MakeSelectionFilterChoices(w);
     GiveSelectionParts(*w.viewport, {"a", "b"});
     QString why;
-    QVERIFY(w.SetSelectFilter("Parts", why));
-    QVERIFY(!w.SetSelectFilter("Faces", why));
+    QVERIFY(w.selection().SetSelectFilter("Parts", why));
+    QVERIFY(!w.selection().SetSelectFilter("Faces", why));
     QCOMPARE(why, QStringLiteral("Requires a part open for editing"));
-    QVERIFY(!w.SetSelectFilter("Results", why));
+    QVERIFY(!w.selection().SetSelectFilter("Results", why));
     QCOMPARE(why, QStringLiteral("no study result is drawn on the part, so there is no result to read"));
-    QVERIFY(!w.SetSelectFilter("Sketches", why));
+    QVERIFY(!w.selection().SetSelectFilter("Sketches", why));
     QCOMPARE(why, QStringLiteral("no sketch is open, so there is no sketch geometry to pick"));
     QCOMPARE(w.toolbar().selectFilter, QStringLiteral("Parts"));
     QCOMPARE(int(w.viewport->PickFilterNow()), 4);
@@ -169,16 +170,16 @@ class MainWindowSelectionTest : public QObject {
   }
 
   void PickModeKeys() {
-    QCOMPARE(MainWindow::PickModeOfKey(1), QStringLiteral("Vertices"));
-    QCOMPARE(MainWindow::PickModeOfKey(2), QStringLiteral("Edges"));
-    QCOMPARE(MainWindow::PickModeOfKey(3), QStringLiteral("Faces"));
-    QCOMPARE(MainWindow::PickModeOfKey(4), QStringLiteral("Parts"));
+    QCOMPARE(SelectionFamily::PickModeOfKey(1), QStringLiteral("Vertices"));
+    QCOMPARE(SelectionFamily::PickModeOfKey(2), QStringLiteral("Edges"));
+    QCOMPARE(SelectionFamily::PickModeOfKey(3), QStringLiteral("Faces"));
+    QCOMPARE(SelectionFamily::PickModeOfKey(4), QStringLiteral("Parts"));
     MainWindow w;
     for (int key : {0, 5, -1}) {
-      QCOMPARE(MainWindow::PickModeOfKey(key), QString());
+      QCOMPARE(SelectionFamily::PickModeOfKey(key), QString());
       QString why;
       w.lastMessage.clear();
-      QVERIFY(!w.PickModeByKey(key, why));
+      QVERIFY(!w.selection().PickModeByKey(key, why));
       QCOMPARE(why,
                QStringLiteral("Key %1 is not a pick mode. Use 1 to 4: vertex, edge, face, body.").arg(key));
       QCOMPARE(w.lastMessage, QString());  // said by the caller, not here
@@ -237,9 +238,9 @@ class MainWindowSelectionTest : public QObject {
     w.toolbar().selectFilter = filter;  // the filter as chosen; availability is not this test's
     w.viewport->regionTakes = 0;
     QString why;
-    const bool armed = w.ArmRegionSelect(why);
+    const bool armed = w.selection().ArmRegionSelect(why);
     QCOMPARE(armed ? w.infoLineSaid : why, said);
-    QCOMPARE(w.regionArmed, armed);
+    QCOMPARE(w.selection().regionArmed, armed);
     QCOMPARE(w.viewport->RegionArmed(), armed);
     QCOMPARE(w.toolRow->Find("Region") && w.toolRow->Find("Region")->button->isChecked(), armed);
     QCOMPARE(w.viewport->regionTakes, takes);
@@ -248,29 +249,29 @@ class MainWindowSelectionTest : public QObject {
   void ShapeChoiceArmsAndStaysWhenRefused() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.SetRegionShapeNamed("lasso", why));
+    QVERIFY(!w.selection().SetRegionShapeNamed("lasso", why));
     QCOMPARE(why, QStringLiteral("lasso is not a region shape. Use Rectangle, Circle, Lasso or Paint."));
     QCOMPARE(w.viewport->regionShape, 0);
     // Nothing shown: arming refuses, but the shape is kept.
-    QVERIFY(!w.SetRegionShapeNamed("Circle", why));
+    QVERIFY(!w.selection().SetRegionShapeNamed("Circle", why));
     QCOMPARE(why, QStringLiteral("Nothing open in the viewport."));
     QCOMPARE(w.viewport->regionShape, 1);
-    QVERIFY(!w.regionArmed);
+    QVERIFY(!w.selection().regionArmed);
 
     GiveSelectionParts(*w.viewport, {"a"});
     PutSelectionPartInHand(w);
-    QVERIFY(w.SetRegionShapeNamed("Lasso", why));
-    QVERIFY(w.regionArmed);
+    QVERIFY(w.selection().SetRegionShapeNamed("Lasso", why));
+    QVERIFY(w.selection().regionArmed);
     QCOMPARE(w.infoLineSaid, QStringLiteral("Region  lasso  window  drag over the faces to take"));
     // Armed already: the shape changes and nothing is said again.
-    w.SetRegionCrossingOn(true);
+    w.selection().SetRegionCrossingOn(true);
     QCOMPARE(w.infoLineSaid, QStringLiteral("Crossing  a region takes what it touches"));
-    QVERIFY(w.SetRegionShapeNamed("Paint", why));
+    QVERIFY(w.selection().SetRegionShapeNamed("Paint", why));
     QCOMPARE(w.viewport->regionShape, 3);
     QCOMPARE(w.infoLineSaid, QStringLiteral("Crossing  a region takes what it touches"));
     QVERIFY(w.viewport->regionCrossing);
-    QVERIFY(w.regionArmed);
-    w.SetRegionCrossingOn(false);
+    QVERIFY(w.selection().regionArmed);
+    w.selection().SetRegionCrossingOn(false);
     QVERIFY(!w.viewport->regionCrossing);
     QCOMPARE(w.infoLineSaid, QStringLiteral("Window  a region takes what lies wholly inside it"));
   }
@@ -280,18 +281,18 @@ class MainWindowSelectionTest : public QObject {
     GiveSelectionParts(*w.viewport, {"a"});
     QString why;
     QVERIFY(w.toolRow->Find("Region"));
-    w.ArmRegion(true);
+    w.selection().ArmRegion(true);
     QVERIFY(w.viewport->RegionArmed());
     QVERIFY(w.toolRow->Find("Region")->button->isChecked());
     QCOMPARE(w.infoLineSaid, QStringLiteral("Region  on  drag a rectangle over the faces to take"));
     QVERIFY(w.CallService("ArmRegion", {"false"}, why));
-    QVERIFY(!w.regionArmed);
+    QVERIFY(!w.selection().regionArmed);
     QVERIFY(!w.viewport->RegionArmed());
     QVERIFY(!w.toolRow->Find("Region")->button->isChecked());
     QCOMPARE(w.infoLineSaid, QStringLiteral("Region  off"));
     // Disarming again says nothing.
     w.ShowOnInfoLine("kept");
-    w.ArmRegion(false);
+    w.selection().ArmRegion(false);
     QCOMPARE(w.infoLineSaid, QStringLiteral("kept"));
   }
 
@@ -328,27 +329,27 @@ class MainWindowSelectionTest : public QObject {
     w.subshapes = {SelectionEdge(1, "e1"), SelectionEdge(2, ""), SelectionEdge(3, "e3"),
                    SelectionEdge(4, "e4")};
     w.viewport->SetPartEdges(w.subshapes);
-    w.edgeNotNamed = "edge 2 has no name";
+    w.selection().edgeNotNamed = "edge 2 has no name";
 
     emit w.viewport->EdgesRegionPicked({2, 4, 9, 3}, QRect(0, 0, 30, 30));
-    QCOMPARE(w.pickedEdge, 4);
-    QCOMPARE(w.pickedEdges, (QList<int>{4, 3}));
-    QCOMPARE(w.edgeNotNamed, QString());
+    QCOMPARE(w.selection().pickedEdge, 4);
+    QCOMPARE(w.selection().pickedEdges, (QList<int>{4, 3}));
+    QCOMPARE(w.selection().edgeNotNamed, QString());
     QCOMPARE(w.viewport->LitEdge(), 4);
     QCOMPARE(w.viewport->LitEdgesAlso(), QList<int>{3});
-    QCOMPARE(w.statusNote, QStringLiteral("Region  2 edges  a fillet here rounds these 2 edges"));
+    QCOMPARE(w.selection().statusNote, QStringLiteral("Region  2 edges  a fillet here rounds these 2 edges"));
 
     emit w.viewport->EdgesRegionPicked({1}, QRect(0, 0, 30, 30));
-    QCOMPARE(w.pickedEdges, QList<int>{1});
-    QCOMPARE(w.statusNote, QStringLiteral("Region  1 edge  a fillet here rounds this edge"));
+    QCOMPARE(w.selection().pickedEdges, QList<int>{1});
+    QCOMPARE(w.selection().statusNote, QStringLiteral("Region  1 edge  a fillet here rounds this edge"));
 
     // Only unnamed or unknown edges: the take is empty, the note stays, nothing is lit.
     w.viewport->SetRegionCrossing(true);
     emit w.viewport->EdgesRegionPicked({2, 7}, QRect(5, 5, 12, 9));
-    QCOMPARE(w.pickedEdge, -1);
-    QCOMPARE(w.pickedEdges, QList<int>{});
+    QCOMPARE(w.selection().pickedEdge, -1);
+    QCOMPARE(w.selection().pickedEdges, QList<int>{});
     QCOMPARE(w.viewport->LitEdge(), -1);
-    QCOMPARE(w.statusNote, QStringLiteral("Region  1 edge  a fillet here rounds this edge"));
+    QCOMPARE(w.selection().statusNote, QStringLiteral("Region  1 edge  a fillet here rounds this edge"));
     QCOMPARE(w.lastMessage, QStringLiteral("Region  12 x 9 px  0 edges  no named edge touches it"));
     QVERIFY(w.lastWarning);
   }

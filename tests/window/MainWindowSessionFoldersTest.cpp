@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/PartRevisionRules.h"
 #include "window/ProjectFamily.h"
 
@@ -70,7 +71,7 @@ class MainWindowSessionFoldersTest : public QObject {
     if (livePart) QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     bool ran = false;
-    window.ReadProjectFolders([&] { ran = true; });
+    window.runs().ReadProjectFolders([&] { ran = true; });
     QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(window.readySentence, ready);
@@ -87,7 +88,7 @@ class MainWindowSessionFoldersTest : public QObject {
     window.projectRoot = folder.path();
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     bool ran = false;
-    window.ReadProjectFolders([&] { ran = true; });
+    window.runs().ReadProjectFolders([&] { ran = true; });
     QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
     qunsetenv("KESK_STANDIN_BOM_REFUSE");
     Engine::SetProjectRoot(QString());

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 #include "window/ToolbarFamily.h"
 
 #include <QAction>
@@ -17,13 +18,13 @@ namespace {
 // The lines whose command field is exactly command.
 QStringList ShortcutLinesFor(const MainWindow& w, const QString& command) {
   QStringList found;
-  for (const QString& line : w.ShortcutsSaid())
+  for (const QString& line : w.selection().ShortcutsSaid())
     if (line.section('\t', 1, 1) == command) found << line;
   return found;
 }
 
 QTreeWidget* ShortcutsRows(const MainWindow& w) {
-  return w.shortcutsWindow ? w.shortcutsWindow->findChild<QTreeWidget*>() : nullptr;
+  return w.selection().shortcutsWindow ? w.selection().shortcutsWindow->findChild<QTreeWidget*>() : nullptr;
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ class MainWindowShortcutsTest : public QObject {
 
   void ViewportRowsAndOrder() {
     MainWindow w;
-    const QStringList lines = w.ShortcutsSaid();
+    const QStringList lines = w.selection().ShortcutsSaid();
     QStringList viewport;
     for (const QString& line : lines)
       if (line.endsWith("\tViewport")) viewport << line;
@@ -84,15 +85,15 @@ class MainWindowShortcutsTest : public QObject {
 
   void WindowOnceAndItsSearch() {
     MainWindow w;
-    w.ShowKeyboardShortcuts();
-    QPointer<QDialog> first = w.shortcutsWindow;
+    w.selection().ShowKeyboardShortcuts();
+    QPointer<QDialog> first = w.selection().shortcutsWindow;
     QVERIFY(first);
     QCOMPARE(first->windowTitle(), QStringLiteral("Keyboard Shortcuts"));
-    w.ShowKeyboardShortcuts();
-    QCOMPARE(w.shortcutsWindow.data(), first.data());
+    w.selection().ShowKeyboardShortcuts();
+    QCOMPARE(w.selection().shortcutsWindow.data(), first.data());
     QTreeWidget* rows = ShortcutsRows(w);
     QVERIFY(rows);
-    QCOMPARE(rows->topLevelItemCount(), int(w.ShortcutsSaid().size()));
+    QCOMPARE(rows->topLevelItemCount(), int(w.selection().ShortcutsSaid().size()));
 
     auto* search = first->findChild<QLineEdit*>();
     search->setText("  VIEWPORT ");
@@ -109,13 +110,13 @@ class MainWindowShortcutsTest : public QObject {
     }
     QVERIFY(clear);
     search->setText("   ");
-    QCOMPARE(rows->topLevelItemCount(), int(w.ShortcutsSaid().size()));
+    QCOMPARE(rows->topLevelItemCount(), int(w.selection().ShortcutsSaid().size()));
 
     first->close();
     QTRY_VERIFY(first.isNull());
-    QVERIFY(w.shortcutsWindow.isNull());
-    w.ShowKeyboardShortcuts();
-    QVERIFY(w.shortcutsWindow);
+    QVERIFY(w.selection().shortcutsWindow.isNull());
+    w.selection().ShowKeyboardShortcuts();
+    QVERIFY(w.selection().shortcutsWindow);
   }
 };
 

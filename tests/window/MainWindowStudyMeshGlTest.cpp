@@ -3,6 +3,7 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDoubleSpinBox>
@@ -72,7 +73,7 @@ class MainWindowStudyMeshGlTest : public QObject {
     if (qEnvironmentVariableIsSet("KESK_SHOTS")) meshed.save(qEnvironmentVariable("KESK_SHOTS") + "/study-mesh.png");
     QVERIFY(StudyMeshPixelsApart(bare, meshed) > 200);
 
-    QVERIFY(window.UndoUserStep(why));
+    QVERIFY(window.steps().UndoUserStep(why));
     QCOMPARE(StudyMeshPixelsApart(bare, window.viewport->grabFramebuffer()), 0);
   }
 };

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QComboBox>
@@ -78,23 +79,23 @@ class MainWindowStudyMeshTest : public QObject {
     QVERIFY(made.wait(20000));
     QCOMPARE(window.lastMessage, QString("Mesh: 135 nodes, 48 elements"));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
-    QCOMPARE(window.userUndo.size(), 1);
-    QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
+    QCOMPARE(window.steps().userUndo.size(), 1);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
 
-    QVERIFY(window.UndoUserStep(why));
+    QVERIFY(window.steps().UndoUserStep(why));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
-    QVERIFY(window.RedoUserStep(why));
+    QVERIFY(window.steps().RedoUserStep(why));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
 
     // A size that no longer matches clears the overlay and says so; no step for it.
     StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(3);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
     QCOMPARE(window.lastMessage, QString("Mesh out of date."));
-    QCOMPARE(window.userUndo.size(), 1);
+    QCOMPARE(window.steps().userUndo.size(), 1);
     // Back to the size it was made at: drawn again, a step again.
     StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(5);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
-    QCOMPARE(window.userUndo.size(), 2);
+    QCOMPARE(window.steps().userUndo.size(), 2);
   }
 
   // Without the placeholder the mesh is gmsh's: the info line gives its counts and the
@@ -147,7 +148,7 @@ class MainWindowStudyMeshTest : public QObject {
     QCOMPARE(window.lastMessage, window.study().studyPanel->MeshWhy());
     QVERIFY(window.lastMessage.contains("gone.step"));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
-    QVERIFY(window.userUndo.isEmpty());
+    QVERIFY(window.steps().userUndo.isEmpty());
   }
 
   // The panels' own refusals come back as the reason.
@@ -162,7 +163,7 @@ class MainWindowStudyMeshTest : public QObject {
     window.study().thermalPanel->SetSubject(QString(), "Two parts are selected");
     QVERIFY(!window.study().ShowStudyMesh(true, why));
     QCOMPARE(why, QString("Two parts are selected; Mesh meshes the selection"));
-    QVERIFY(window.userUndo.isEmpty());
+    QVERIFY(window.steps().userUndo.isEmpty());
   }
 
   void theThermalMeshAndItsSolve() {
@@ -184,7 +185,7 @@ class MainWindowStudyMeshTest : public QObject {
     QCOMPARE(window.lastMessage, "Solve mesh: " + window.study().thermalPanel->MeshSaid());
     QVERIFY(window.lastMessage.contains("C3D10"));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 2 * 2 * 2 + 2 * 2 * 2 + 2 * 2);
-    QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
 
     // Only the start of a solve hides the mesh.
     ThermalPanel::Settlement settled;
@@ -205,15 +206,15 @@ class MainWindowStudyMeshTest : public QObject {
     emit window.study().studyPanel->MeshMade();
     // No mesh on hand and none failed: nothing drawn, nothing said, no step.
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
-    QVERIFY(window.userUndo.isEmpty());
+    QVERIFY(window.steps().userUndo.isEmpty());
     window.bodies().NoteMeshStep(StudyMeshTwoTriangles());
-    QCOMPARE(window.userUndo.size(), 1);
+    QCOMPARE(window.steps().userUndo.size(), 1);
     window.bodies().NoteMeshStep(FieldRecord());
-    QCOMPARE(window.userUndo.size(), 1);
+    QCOMPARE(window.steps().userUndo.size(), 1);
     QString why;
-    QVERIFY(window.RedoUserStep(why) == false);
-    QVERIFY(window.UndoUserStep(why));
-    QVERIFY(window.RedoUserStep(why));
+    QVERIFY(window.steps().RedoUserStep(why) == false);
+    QVERIFY(window.steps().UndoUserStep(why));
+    QVERIFY(window.steps().RedoUserStep(why));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 2);
   }
 
@@ -236,7 +237,7 @@ class MainWindowStudyMeshTest : public QObject {
     QVERIFY(made.wait(20000));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 20);
     QCOMPARE(window.lastMessage, "Solve mesh: " + window.study().thermalPanel->MeshSaid());
-    QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
   }
 
   void theWheelGlides() {

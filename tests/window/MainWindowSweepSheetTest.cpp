@@ -5,6 +5,7 @@
 #include "sheets/SweepSheet.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -41,15 +42,15 @@ class MainWindowSweepSheetTest : public QObject {
     const QString path = dir.filePath(QStringLiteral("hopper.sweep.json"));
     QVERIFY(SweepWriteRecord(SweepHopper(), path));
     MainWindow w;
-    QVERIFY(w.sweepSheet);
-    QCOMPARE(w.sweepSheet->property("handId").toString(), QString("sweep-sheet"));
+    QVERIFY(w.openers().sweepSheet);
+    QCOMPARE(w.openers().sweepSheet->property("handId").toString(), QString("sweep-sheet"));
     QVERIFY(!w.SweepSheetShowing());
     const int before = w.centreStack->currentIndex();
 
-    w.OpenSweepRecordFile(path);
+    w.openers().OpenSweepRecordFile(path);
     QVERIFY(w.SweepSheetShowing());
-    QCOMPARE(w.centreStack->currentWidget(), w.sweepSheet->parentWidget());
-    QVERIFY(w.sweepSheet->WhatItSays().startsWith("Sweep\nname  hopper-slope\n"));
+    QCOMPARE(w.centreStack->currentWidget(), w.openers().sweepSheet->parentWidget());
+    QVERIFY(w.openers().sweepSheet->WhatItSays().startsWith("Sweep\nname  hopper-slope\n"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
     QVERIFY(SweepDoors(w));
     QCOMPARE(SweepDoors(w)->path, path);
@@ -66,21 +67,21 @@ class MainWindowSweepSheetTest : public QObject {
     MainWindow w;
     w.projectRoot = dir.path();
     QStringList asked;
-    w.askRecordFile = [&](QWidget*, const QString& title, const QString& folder, const QString& filter) {
+    w.openers().askRecordFile = [&](QWidget*, const QString& title, const QString& folder, const QString& filter) {
       asked << title << folder << filter;
       return path;
     };
-    w.SweepDialog();
+    w.openers().SweepDialog();
     QCOMPARE(asked,
              (QStringList{"Open a sweep record", dir.path(), "Sweep records (*.sweep.json);;All Files (*)"}));
     QVERIFY(w.SweepSheetShowing());
 
     w.ShowSweepSheet(false);
-    w.sweepSheet->Clear();
+    w.openers().sweepSheet->Clear();
     QString reason;
-    QVERIFY2(w.OpenRecordFileByKind(path, reason), qPrintable(reason));
+    QVERIFY2(w.openers().OpenRecordFileByKind(path, reason), qPrintable(reason));
     QVERIFY(w.SweepSheetShowing());
-    QVERIFY(w.sweepSheet->WhatItSays().startsWith("Sweep\n"));
+    QVERIFY(w.openers().sweepSheet->WhatItSays().startsWith("Sweep\n"));
   }
 
   void AnUnreadableRecordIsRefusedOnThePage_data() {
@@ -110,14 +111,14 @@ class MainWindowSweepSheetTest : public QObject {
       file.write(content);
     }
     MainWindow w;
-    w.OpenSweepRecordFile(good);
+    w.openers().OpenSweepRecordFile(good);
     const QString said = w.lastMessage;
     w.ShowViewportPage();
 
-    w.OpenSweepRecordFile(path);
+    w.openers().OpenSweepRecordFile(path);
     QVERIFY(w.SweepSheetShowing());
     // The refusal replaces the record shown before; nothing is said and the doors stay.
-    const QStringList lines = w.sweepSheet->WhatItSays().split(u'\n');
+    const QStringList lines = w.openers().sweepSheet->WhatItSays().split(u'\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], QString("Opening sweep results"));
     QVERIFY2(lines[1].startsWith("refused  " + refusal), qPrintable(lines[1]));

@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SystemInfoContext.h"
 #include "window/SystemInfoFamily.h"
 
 #include <QAction>
@@ -18,11 +19,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QtTest>
+
+#include <functional>
 
 Q_DECLARE_METATYPE(EngineReply)
 
@@ -74,6 +78,29 @@ QJsonObject DoctorMachineReply(double memoryBytes, const QJsonArray& engines) {
                      {"environment", QJsonObject{{"OPENAI_API_KEY", "sk-secret"}}}};
 }
 
+// What the family sees of a window: a plain main window, what it was told to say and
+// refuse, and the answer to where a file goes.
+class SystemInfoFakeWindow : public SystemInfoContext {
+ public:
+  QMainWindow& Host() override { return host; }
+  void SayEngine(const QString& text, bool warning) override {
+    said << text;
+    warned = warned || warning;
+  }
+  void SayRefused(const QString& what, const QString& reason) override { refusals << what + QStringLiteral(": ") + reason; }
+  void ShowOnInfoLine(const QString& text) override { said << text; }
+  ViewportWidget* Viewport() const override { return nullptr; }
+  QString AskSaveFile(const QString& title, const QString& start, const QString& filter) override {
+    return askSave ? askSave(title, start, filter) : QString();
+  }
+
+  QMainWindow host;
+  QStringList said;
+  QStringList refusals;
+  bool warned = false;
+  std::function<QString(const QString&, const QString&, const QString&)> askSave;
+};
+
 }  // namespace
 
 class MainWindowSystemInfoTest : public QObject {
@@ -81,31 +108,6 @@ class MainWindowSystemInfoTest : public QObject {
 
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
-
-  void TheFifteenLines() {
-    MainWindow w;
-    const QString text =
-        w.systemInfo().SystemInfoText(QStringLiteral("Kesk 2.1"), QStringLiteral("Platform  linux x86_64\nCPU  Ryzen, 8 cores"));
-    QVERIFY(text.endsWith(QStringLiteral("\n\nNo project content and no keys are in this file.\n")));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 17);  // fifteen lines, the engine lines two of them, and the last feed
-    QCOMPARE(lines[0], QStringLiteral("Kesk system information"));
-    QVERIFY(lines[1].startsWith(QStringLiteral("Written  ")));
-    QVERIFY(QDateTime::fromString(lines[1].mid(9), Qt::ISODate).isValid());
-    QCOMPARE(lines[2], QStringLiteral("Kesk  Kesk 2.1"));
-    // The build's date and time in the compiler's order: month, day, year, then the time.
-    QCOMPARE(lines[3], QStringLiteral("Window build  %1").arg(SystemInfoFamily::BuildStamp()));
-    const QRegularExpression stamp(QStringLiteral("^Window build  [A-Z][a-z]{2} \\d{2} \\d{4} \\d{2}:\\d{2}:\\d{2}$"));
-    QVERIFY2(stamp.match(lines[3]).hasMatch(), qPrintable(lines[3]));
-    QCOMPARE(lines[4], QStringLiteral("Qt  %1").arg(QString::fromLatin1(qVersion())));
-    QCOMPARE(lines[5], QStringLiteral("System  %1").arg(QSysInfo::prettyProductName()));
-    QCOMPARE(lines[6], QStringLiteral("Kernel  %1 %2").arg(QSysInfo::kernelType(), QSysInfo::kernelVersion()));
-    QCOMPARE(lines[7], QStringLiteral("CPU architecture  %1").arg(QSysInfo::currentCpuArchitecture()));
-    QCOMPARE(lines[8], QStringLiteral("GPU  not read"));  // offscreen: no context
-    QCOMPARE(lines[9], QStringLiteral("Screen scale  1"));
-    QCOMPARE(lines.mid(10, 4), (QStringList{"", "Engines", "Platform  linux x86_64", "CPU  Ryzen, 8 cores"}));
-    QCOMPARE(w.systemInfo().SystemInfoText(QString(), QString()).split(QLatin1Char('\n')).value(2), QStringLiteral("Kesk  not read"));
-  }
 
   void HomeWrittenAsTilde_data() {
     QTest::addColumn<QString>("home");
@@ -212,38 +214,6 @@ class MainWindowSystemInfoTest : public QObject {
     QVERIFY(!text.contains(QStringLiteral("No model can answer")));
   }
 
-  void RefusedAndCancelled() {
-    QTemporaryDir dir;
-    MainWindow w;
-    // A cancelled dialog says nothing and runs nothing.
-    w.SayEngine(QStringLiteral("before"), false);
-    w.menuAsk.save = [](const QString&, const QString&, const QString&) { return QString(); };
-    w.systemInfo().SaveSystemInfo(QString());
-    QCOMPARE(w.lastMessage, QStringLiteral("before"));
-
-    // A file that cannot be written is refused, and never said as saved.
-    const QString plain = QDir(dir.path()).filePath(QStringLiteral("plain"));
-    {
-      QFile file(plain);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    const QString inside = plain + QStringLiteral("/kesk-system-info.txt");
-    w.systemInfo().SaveSystemInfo(inside);
-    QTRY_VERIFY(w.lastMessage.startsWith(QStringLiteral("Could not write the file. ")));
-    QVERIFY(w.lastWarning);
-    QVERIFY(!QFile::exists(inside));
-    for (const Feedback::Entry& said : Feedback::For(&w)->entries)
-      QVERIFY(!said.text.startsWith(QStringLiteral("Saved")));
-
-    // A doctor reply the reader refuses still gives a file, with the reason.
-    KeskTest::Env doctor("KESK_STANDIN_DOCTOR", "nochecks");
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("info.txt"));
-    w.systemInfo().SaveSystemInfo(path);
-    QTRY_COMPARE(w.lastMessage, QStringLiteral("Saved info.txt"));
-    QVERIFY(SystemInfoFileText(path).contains(
-        QStringLiteral("\nEngines\nnot read: Doctor answered without a list of checks\n\nNo project")));
-  }
-
   // The window closed while the doctor runs: nothing is written and nothing is said.
   void WindowClosedMidChain() {
     QTemporaryDir dir;
@@ -317,6 +287,83 @@ class MainWindowSystemInfoTest : public QObject {
   }
 };
 
+// The family on a window of its own: the file's lines and the save's refusals, without
+// the main window behind them.
+class SystemInfoFamilyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheFifteenLines() {
+    SystemInfoFakeWindow window;
+    SystemInfoFamily family(window);
+    const QString text =
+        family.SystemInfoText(QStringLiteral("Kesk 2.1"), QStringLiteral("Platform  linux x86_64\nCPU  Ryzen, 8 cores"));
+    QVERIFY(text.endsWith(QStringLiteral("\n\nNo project content and no keys are in this file.\n")));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 17);  // fifteen lines, the engine lines two of them, and the last feed
+    QCOMPARE(lines[0], QStringLiteral("Kesk system information"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("Written  ")));
+    QVERIFY(QDateTime::fromString(lines[1].mid(9), Qt::ISODate).isValid());
+    QCOMPARE(lines[2], QStringLiteral("Kesk  Kesk 2.1"));
+    // The build's date and time in the compiler's order: month, day, year, then the time.
+    QCOMPARE(lines[3], QStringLiteral("Window build  %1").arg(SystemInfoFamily::BuildStamp()));
+    const QRegularExpression stamp(QStringLiteral("^Window build  [A-Z][a-z]{2} \\d{2} \\d{4} \\d{2}:\\d{2}:\\d{2}$"));
+    QVERIFY2(stamp.match(lines[3]).hasMatch(), qPrintable(lines[3]));
+    QCOMPARE(lines[4], QStringLiteral("Qt  %1").arg(QString::fromLatin1(qVersion())));
+    QCOMPARE(lines[5], QStringLiteral("System  %1").arg(QSysInfo::prettyProductName()));
+    QCOMPARE(lines[6], QStringLiteral("Kernel  %1 %2").arg(QSysInfo::kernelType(), QSysInfo::kernelVersion()));
+    QCOMPARE(lines[7], QStringLiteral("CPU architecture  %1").arg(QSysInfo::currentCpuArchitecture()));
+    QCOMPARE(lines[8], QStringLiteral("GPU  not read"));  // no viewport
+    QCOMPARE(lines[9], QStringLiteral("Screen scale  1"));
+    QCOMPARE(lines.mid(10, 4), (QStringList{"", "Engines", "Platform  linux x86_64", "CPU  Ryzen, 8 cores"}));
+    QCOMPARE(family.SystemInfoText(QString(), QString()).split(QLatin1Char('\n')).value(2), QStringLiteral("Kesk  not read"));
+  }
+
+  void RefusedAndCancelled() {
+    QTemporaryDir dir;
+    SystemInfoFakeWindow window;
+    SystemInfoFamily family(window);
+    // A cancelled dialog says nothing and runs nothing.
+    QStringList asked;
+    window.askSave = [&asked](const QString& title, const QString& start, const QString& filter) {
+      asked << title << start << filter;
+      return QString();
+    };
+    family.SaveSystemInfo(QString());
+    QCOMPARE(asked, (QStringList{"Save System Info", QDir(QDir::homePath()).filePath("kesk-system-info.txt"),
+                                 "Text (*.txt)"}));
+    QVERIFY(window.said.isEmpty());
+    QVERIFY(window.refusals.isEmpty());
+
+    // A file that cannot be written is refused, and never said as saved.
+    const QString plain = QDir(dir.path()).filePath(QStringLiteral("plain"));
+    {
+      QFile file(plain);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString inside = plain + QStringLiteral("/kesk-system-info.txt");
+    family.SaveSystemInfo(inside);
+    QCOMPARE(window.said, QStringList{"Reading system info..."});
+    QTRY_COMPARE(window.refusals.size(), 1);
+    QVERIFY2(window.refusals.first().startsWith(QStringLiteral("Saving system info: Could not write the file. ")),
+             qPrintable(window.refusals.first()));
+    QVERIFY(!QFile::exists(inside));
+    QCOMPARE(window.said, QStringList{"Reading system info..."});
+
+    // A doctor reply the reader refuses still gives a file, with the reason.
+    KeskTest::Env doctor("KESK_STANDIN_DOCTOR", "nochecks");
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("info.txt"));
+    family.SaveSystemInfo(path);
+    QTRY_COMPARE(window.said.last(), QStringLiteral("Saved info.txt"));
+    QCOMPARE(window.refusals.size(), 1);
+    QVERIFY(!window.warned);
+    QVERIFY(SystemInfoFileText(path).contains(
+        QStringLiteral("\nEngines\nnot read: Doctor answered without a list of checks\n\nNo project")));
+  }
+};
+
 // The renderer of the viewport's own context, under Xvfb with Mesa.
 class MainWindowSystemInfoGpuTest : public QObject {
   Q_OBJECT
@@ -334,5 +381,6 @@ class MainWindowSystemInfoGpuTest : public QObject {
 };
 
 KESK_TEST(MainWindowSystemInfoTest)
+KESK_TEST(SystemInfoFamilyTest)
 KESK_GL_TEST(MainWindowSystemInfoGpuTest)
 #include "MainWindowSystemInfoTest.moc"

@@ -6,6 +6,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QFile>
@@ -77,7 +78,7 @@ class MainWindowThermalSheetTest : public QObject {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.OpenThermalRecordFile(path);
+    window.openers().OpenThermalRecordFile(path);
     QVERIFY(ThermalWindowSheetForward(window));
     QVERIFY(window.study().thermalSheet->recordShown);
     QCOMPARE(window.study().shownStudyKind, QString("Thermal"));
@@ -127,13 +128,13 @@ class MainWindowThermalSheetTest : public QObject {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.OpenThermalRecordFile(good);
+    window.openers().OpenThermalRecordFile(good);
     QVERIFY(window.study().thermalSheet->recordShown);
     const QStringList panel = window.resultPanel->WhatItSays();
     window.study().ShowStudySheet(true);
     QVERIFY(!ThermalWindowSheetForward(window));
 
-    window.OpenThermalRecordFile(bad);
+    window.openers().OpenThermalRecordFile(bad);
     QVERIFY(ThermalWindowSheetForward(window));
     QVERIFY(!window.study().thermalSheet->recordShown);
     QCOMPARE(window.study().thermalSheet->WhatItSays(), said);

@@ -8,6 +8,7 @@
 #include "forms/TimelineStrip.h"
 #include "hand/ModelHand.h"
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
@@ -253,7 +254,7 @@ class MainWindowTimelineTest : public QObject {
     QCOMPARE(why, refused);
     QVERIFY(!part.window.timeline().roll.rolledBack);
     if (refused.isEmpty()) {
-      QCOMPARE(part.window.handStepTitle, QString("Roll Forward"));
+      QCOMPARE(part.window.steps().handStepTitle, QString("Roll Forward"));
       QVERIFY(part.Rolled(loads, solid));
       QCOMPARE(TimelineLoads(part.log).last(), spec);
     } else {
@@ -612,7 +613,7 @@ class MainWindowTimelineTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec, held, 20000);
     QCOMPARE(window.timeline().strip->StepCount(), 3);
     QCOMPARE(window.timeline().strip->Marker(), marker);
-    QCOMPARE(window.handStepTitle, QString());
+    QCOMPARE(window.steps().handStepTitle, QString());
 
     // The roll asked again starts from the part as it still is.
     QVERIFY(window.timeline().RollTimelineTo(forward ? 3 : 1, why));
@@ -631,7 +632,7 @@ class MainWindowTimelineTest : public QObject {
     window.timeline().rollBefore = TimelineFamily::RollState{};
     window.timeline().rollPending = true;
     window.timeline().roll = TimelineFamily::RollState{true, kTimelineSpec, 1, "solid.a"};
-    window.handStepTitle = "Roll Back to Box1";
+    window.steps().handStepTitle = "Roll Back to Box1";
     // The roll's load moves the session's history to 2 of 2, and its answer makes the step.
     QJsonObject rolled = kTimelineSpec;
     rolled.insert("solid", kTimelineBox);
@@ -641,15 +642,15 @@ class MainWindowTimelineTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(loaded, 20000);
     window.partInHand.historyAt = 2;
     window.partInHand.historyOf = 2;
-    window.NoteHandStep(1, 1, 2, 2);
+    window.steps().NoteHandStep(1, 1, 2, 2);
     QVERIFY(!window.timeline().rollPending);
     QString why;
-    QVERIFY2(window.UndoUserStep(why), qPrintable(why));
+    QVERIFY2(window.steps().UndoUserStep(why), qPrintable(why));
     QVERIFY(!window.timeline().roll.rolledBack);
     QCOMPARE(window.timeline().roll.address, QString());
     // The strip follows once the session hands the part back.
     QTRY_COMPARE_WITH_TIMEOUT(window.timeline().strip->Marker(), 3, 20000);
-    QVERIFY2(window.RedoUserStep(why), qPrintable(why));
+    QVERIFY2(window.steps().RedoUserStep(why), qPrintable(why));
     QVERIFY(window.timeline().roll.rolledBack);
     QCOMPARE(window.timeline().roll.address, QString("solid.a"));
     QCOMPARE(window.timeline().roll.kept, 1);

@@ -9,6 +9,8 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/MeasureFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QAction>
@@ -170,18 +172,18 @@ class MainWindowToolRowNoteTest : public QObject {
     QCOMPARE(window.pickedVertex, 3);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).ready, true);
 
-    window.TookEdgePick(5, false, QString());
-    QCOMPARE(window.pickedEdge, 5);
+    window.measure().TookEdgePick(5, false, QString());
+    QCOMPARE(window.selection().pickedEdge, 5);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).ready, true);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Chamfer")).ready, true);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
 
     window.TookVertexPick(3);
-    QCOMPARE(window.pickedEdge, -1);
+    QCOMPARE(window.selection().pickedEdge, -1);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).why, ToolRow::WhyNoFillet());
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).ready, true);
 
-    window.ForgetEdgePick();
+    window.measure().ForgetEdgePick();
     QCOMPARE(window.pickedVertex, -1);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
   }
@@ -322,11 +324,11 @@ class MainWindowToolRowNoteTest : public QObject {
     MainWindow window;
     if (!withViewport) delete window.viewport.data();
     ToolRowNoteSession(window, true, QString());
-    window.ArmMeasure(true);
-    QVERIFY(window.measureOn);
-    window.ArmRegion(true);
-    QVERIFY(window.regionArmed);
-    QVERIFY(!window.measureOn);
+    window.measure().ArmMeasure(true);
+    QVERIFY(window.measure().measureOn);
+    window.selection().ArmRegion(true);
+    QVERIFY(window.selection().regionArmed);
+    QVERIFY(!window.measure().measureOn);
     QCOMPARE(window.infoLine->text(), QStringLiteral("Region  on  drag a rectangle over the faces to take"));
   }
 

@@ -6,6 +6,7 @@
 #include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 #include "window/LayersFamily.h"
 #include "window/ToolbarFamily.h"
 
@@ -248,10 +249,10 @@ class MainWindowToolbarCommandsTest : public QObject {
     w.toolbar().NoteMainToolbar();
     QString why;
     QVERIFY(w.toolbar().PressCommand("select.region", why));
-    QVERIFY(w.regionArmed);
+    QVERIFY(w.selection().regionArmed);
     w.lastMessage.clear();
     QVERIFY(w.toolbar().PressCommand("select.region", why));
-    QVERIFY(!w.regionArmed);
+    QVERIFY(!w.selection().regionArmed);
     QCOMPARE(w.lastMessage, QString());
     QVERIFY(!w.toolbar().ActionFor("select.region")->isChecked());
   }
@@ -308,7 +309,7 @@ class MainWindowToolbarCommandsTest : public QObject {
     QVERIFY(w.toolRow->Press(button == "Any" ? "Body" : button, why));
     if (button == "Any") QVERIFY(w.toolRow->Press("Body", why));
     QCOMPARE(w.toolbar().selectFilter, filter);
-    QCOMPARE(w.PickFilterSaid(), down.isEmpty() ? QString("Any") : down);
+    QCOMPARE(w.selection().PickFilterSaid(), down.isEmpty() ? QString("Any") : down);
     QCOMPARE(w.infoLineSaid, said);
     QCOMPARE(w.toolbar().ActionFor("select.filter." + filter.toLower())->isChecked(), true);
   }

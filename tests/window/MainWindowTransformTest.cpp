@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/StepsFamily.h"
 #include "StandinBoxes.h"
 #include "window/ToolbarFamily.h"
 
@@ -154,7 +155,7 @@ class MainWindowTransformTest : public QObject {
     QCOMPARE(window.lastMessage, QString("Scale works along world axes only. Choose World."));
     QVERIFY(Requests(log).isEmpty());
     window.placing().TookPartScale(0, "bracket", 0, 150, {10, 0, 0}, {2, 0, 0});
-    QCOMPARE(window.handStepTitle, QString("Scale X 150 %"));
+    QCOMPARE(window.steps().handStepTitle, QString("Scale X 150 %"));
     QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith("Scale X 150 %: "), 20000);
     const QJsonObject node{{"kind", "scale"},
                            {"of", QJsonObject{{"kind", "$here"}}},

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/StepsFamily.h"
 
 #include "GeometryMetaTypes.h"
 #include "MoveTestKit.h"
@@ -186,7 +187,8 @@ class MainWindowTypeInTest : public QObject {
     const bool done = window.placing().TypeIn(tool, typed, false, why);
     QCOMPARE(done, refused.isEmpty());
     if (done && tool == "Scale")
-      QCOMPARE(window.handStepTitle, QString("Scale %1, %2, %3 %").arg(values.x).arg(values.y).arg(values.z));
+      QCOMPARE(window.steps().handStepTitle,
+               QString("Scale %1, %2, %3 %").arg(values.x).arg(values.y).arg(values.z));
     if (!done) {
       QCOMPARE(why, refused);
       QVERIFY(Requests(log).isEmpty());

@@ -3,6 +3,7 @@
 #include "engine/EngineSession.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/StepsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QFile>
@@ -60,7 +61,7 @@ struct CountedStep {
 };
 
 void PushCountedStep(MainWindow& window, const QString& title, CountedStep* counted) {
-  window.PushUserStep(
+  window.steps().PushUserStep(
       title, false,
       [counted](QString& why) {
         if (counted->refuse) {
@@ -94,31 +95,31 @@ class MainWindowUndoTest : public QObject {
     CountedStep second;
     PushCountedStep(window, "Colour bracket red", &first);
     PushCountedStep(window, "Mesh", &second);
-    QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
 
     QString why;
-    QVERIFY(window.UndoUserStep(why));
+    QVERIFY(window.steps().UndoUserStep(why));
     QCOMPARE(second.undos, 1);
     QCOMPARE(first.undos, 0);
     QCOMPARE(window.lastMessage, QString("Undo Mesh"));
-    QCOMPARE(window.RedoTitleNow(), QString("Mesh"));
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Mesh"));
 
     first.refuse = true;
-    QVERIFY(!window.UndoUserStep(why));
+    QVERIFY(!window.steps().UndoUserStep(why));
     QCOMPARE(why, QString("the file changed meanwhile"));
-    QCOMPARE(window.UndoTitleNow(), QString("Colour bracket red"));
-    QCOMPARE(window.RedoTitleNow(), QString("Mesh"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Colour bracket red"));
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Mesh"));
 
-    QVERIFY(window.RedoUserStep(why));
+    QVERIFY(window.steps().RedoUserStep(why));
     QCOMPARE(second.redos, 1);
     QCOMPARE(window.lastMessage, QString("Redo Mesh"));
-    QVERIFY(window.userRedo.isEmpty());
+    QVERIFY(window.steps().userRedo.isEmpty());
 
-    QVERIFY(window.UndoUserStep(why));
+    QVERIFY(window.steps().UndoUserStep(why));
     CountedStep third;
     PushCountedStep(window, "Colour bracket none", &third);
     why = "untouched";
-    QVERIFY(!window.RedoUserStep(why));
+    QVERIFY(!window.steps().RedoUserStep(why));
     QCOMPARE(why, QString("untouched"));
     QCOMPARE(second.redos, 1);
   }
@@ -160,13 +161,13 @@ class MainWindowUndoTest : public QObject {
     actUndone = 0;
     // The act above is mirrored as a user step; the routing below is of a window whose
     // user steps were forgotten (a project opened) with the act still in the history.
-    window.ForgetUserSteps();
+    window.steps().ForgetUserSteps();
     CountedStep counted;
     if (userStep) {
       PushCountedStep(window, "Colour bracket red", &counted);
       if (!undo) {
         QString ignored;
-        QVERIFY(window.UndoUserStep(ignored));
+        QVERIFY(window.steps().UndoUserStep(ignored));
         counted.undos = 0;
       }
     }
@@ -174,7 +175,7 @@ class MainWindowUndoTest : public QObject {
     window.partInHand.historyOf = of;
 
     QString why;
-    QVERIFY(undo ? window.UndoOne(why) : window.RedoOne(why));
+    QVERIFY(undo ? window.steps().UndoOne(why) : window.steps().RedoOne(why));
     if (goesTo == "user") {
       QCOMPARE(undo ? counted.undos : counted.redos, 1);
     } else if (goesTo == "history") {
@@ -237,31 +238,32 @@ class MainWindowUndoTest : public QObject {
     QFETCH(int, folded);
     MainWindow window;
     qint64 now = 1700000000000;
-    window.stepClock = [&now] { return now; };
+    window.steps().stepClock = [&now] { return now; };
     CountedStep counted;
     if (before == "colour") PushCountedStep(window, "Colour", &counted);
     if (before.startsWith("hand"))
-      window.PushUserStep("Edit bracket", true, [](QString&) { return true; }, [](QString&) { return true; });
+      window.steps().PushUserStep(
+          "Edit bracket", true, [](QString&) { return true; }, [](QString&) { return true; });
     window.partInHand.committing = before == "hand building";
     now += laterMs;
     int undone = 0;
     for (const QString& act : acts)
       window.history->Did(act, "", [&undone] { return ++undone > 0; }, [] { return true; });
     QStringList titles;
-    for (const auto& step : window.userUndo) titles << step.title;
+    for (const auto& step : window.steps().userUndo) titles << step.title;
     QCOMPARE(titles, steps);
-    QCOMPARE(window.userUndo.last().foldedActs, folded);
+    QCOMPARE(window.steps().userUndo.last().foldedActs, folded);
     window.partInHand.committing = false;
     // Undo takes back the newest step with every act folded into it.
     QString why;
-    QVERIFY(window.UndoOne(why));
+    QVERIFY(window.steps().UndoOne(why));
     QCOMPARE(undone, folded > 0 ? folded : 1);
     QCOMPARE(window.history->undoStack.size(), qsizetype(acts.size() - (folded > 0 ? folded : 1)));
     // Nothing new since: no step is made of the undo's own change.
-    QCOMPARE(window.userUndo.size(), qsizetype(steps.size() - 1));
-    window.ForgetUserSteps();
-    window.NoteHistoryStep();
-    QVERIFY(window.userUndo.isEmpty());
+    QCOMPARE(window.steps().userUndo.size(), qsizetype(steps.size() - 1));
+    window.steps().ForgetUserSteps();
+    window.steps().NoteHistoryStep();
+    QVERIFY(window.steps().userUndo.isEmpty());
   }
 
   // An act recorded for good empties the history's redo stack: a step taken back whose
@@ -271,23 +273,23 @@ class MainWindowUndoTest : public QObject {
     int redone = 0;
     window.history->Did("Rename a", "", [] { return true; }, [&redone] { return ++redone > 0; });
     QString why;
-    QVERIFY(window.UndoOne(why));
-    QCOMPARE(window.RedoTitleNow(), QString("Rename a"));
+    QVERIFY(window.steps().UndoOne(why));
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Rename a"));
     QCOMPARE(window.redoAction->text(), QString("Redo Rename a"));
     window.history->DidPermanently("cad build bracket.cadspec.json", "wrote three files", "they are kept");
-    QCOMPARE(window.RedoTitleNow(), QString());
+    QCOMPARE(window.steps().RedoTitleNow(), QString());
     QCOMPARE(window.redoAction->text(), QString("Redo"));
     QVERIFY(!window.redoAction->isEnabled());
-    QVERIFY(!window.RedoOne(why));
+    QVERIFY(!window.steps().RedoOne(why));
     QCOMPARE(why, QString("Redo  -  nothing to redo yet"));
     QCOMPARE(redone, 0);
 
     CountedStep colour;
     PushCountedStep(window, "Colour bracket red", &colour);
-    QVERIFY(window.UndoOne(why));
+    QVERIFY(window.steps().UndoOne(why));
     window.history->DidPermanently("cad build bracket.cadspec.json", "wrote three files", "they are kept");
-    QCOMPARE(window.RedoTitleNow(), QString("Colour bracket red"));
-    QVERIFY(window.RedoOne(why));
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Colour bracket red"));
+    QVERIFY(window.steps().RedoOne(why));
     QCOMPARE(colour.redos, 1);
   }
 
@@ -296,11 +298,11 @@ class MainWindowUndoTest : public QObject {
   void NothingToUndoOrRedo() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.UndoOne(why));
+    QVERIFY(!window.steps().UndoOne(why));
     QCOMPARE(why, QString("Undo  -  nothing to undo yet"));
-    QVERIFY(!window.RedoOne(why));
+    QVERIFY(!window.steps().RedoOne(why));
     QCOMPARE(why, QString("Redo  -  nothing to redo yet"));
-    QVERIFY(!window.UndoHandEdit(why));
+    QVERIFY(!window.steps().UndoHandEdit(why));
     QCOMPARE(why, QString("No part open."));
   }
 
@@ -311,10 +313,10 @@ class MainWindowUndoTest : public QObject {
     window.session->alive = false;
     window.session->reason = "the part session stopped: the kernel crashed";
     QString why;
-    QVERIFY(!window.UndoHandEdit(why));
+    QVERIFY(!window.steps().UndoHandEdit(why));
     QCOMPARE(why, QString("the part session stopped: the kernel crashed"));
     window.session->reason.clear();
-    QVERIFY(!window.RedoHandEdit(why));
+    QVERIFY(!window.steps().RedoHandEdit(why));
     QCOMPARE(why, QString("No part open."));
   }
 
@@ -324,13 +326,13 @@ class MainWindowUndoTest : public QObject {
     MainWindow window;
     QVERIFY(OpenUndoBracket(window, folder));
     window.TookHandAnswer(QJsonObject{{"history", QJsonObject{{"at", 2}, {"of", 2}}}});
-    QCOMPARE(window.UndoTitleNow(), QString("Edit bracket"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Edit bracket"));
     QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
     QString why;
-    QVERIFY(!window.UndoOne(why));
+    QVERIFY(!window.steps().UndoOne(why));
     QCOMPARE(why, QString("bracket is not the part in front; bring its tab to the front first."));
-    QCOMPARE(window.UndoTitleNow(), QString("Edit bracket"));
-    QVERIFY(!window.replayingHand);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Edit bracket"));
+    QVERIFY(!window.steps().replayingHand);
   }
 
   // A hand step travels the session only while the session stands where the step left it.
@@ -342,7 +344,7 @@ class MainWindowUndoTest : public QObject {
     UndoEnv logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow window;
     QVERIFY(OpenUndoBracket(window, folder));
-    window.handStepTitle = "Round bracket";
+    window.steps().handStepTitle = "Round bracket";
     QPointer<MainWindow> guard(&window);
     bool answered = false;
     const QJsonObject wrap{{"kind", "fillet"}, {"radiusMm", 1}, {"edges", QJsonArray{1}}, {"of", QJsonObject{{"kind", "$here"}}}};
@@ -360,15 +362,15 @@ class MainWindowUndoTest : public QObject {
                              QString::fromUtf8(QJsonDocument(longer).toJson(QJsonDocument::Compact)));
     QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyAt, 3, 20000);
     QTRY_VERIFY(!window.editPreviewBusy);
-    QCOMPARE(window.userUndo.size(), qsizetype(1));
+    QCOMPARE(window.steps().userUndo.size(), qsizetype(1));
 
     QString why;
-    QVERIFY(!window.UndoOne(why));
+    QVERIFY(!window.steps().UndoOne(why));
     QCOMPARE(why, QString("Round bracket cannot be taken back: bracket was changed on its session since, and Undo "
                           "there would take back that change instead."));
-    QCOMPARE(window.UndoTitleNow(), QString("Round bracket"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Round bracket"));
     QCOMPARE(window.undoAction->text(), QString("Undo Round bracket"));
-    QVERIFY(!window.replayingHand);
+    QVERIFY(!window.steps().replayingHand);
     QVERIFY(!UndoOps(log).contains("part.undo"));
   }
 
@@ -380,9 +382,9 @@ class MainWindowUndoTest : public QObject {
     UndoEnv logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow window;
     QVERIFY(OpenUndoBracket(window, folder));
-    QVERIFY(window.userUndo.isEmpty());
+    QVERIFY(window.steps().userUndo.isEmpty());
 
-    window.handStepTitle = "Round bracket";
+    window.steps().handStepTitle = "Round bracket";
     QPointer<MainWindow> guard(&window);
     bool answered = false;
     const QJsonObject wrap{
@@ -393,23 +395,23 @@ class MainWindowUndoTest : public QObject {
                           answered = true;
                         });
     QTRY_VERIFY(answered);
-    QCOMPARE(window.UndoTitleNow(), QString("Round bracket"));
-    QVERIFY(window.handStepTitle.isEmpty());
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Round bracket"));
+    QVERIFY(window.steps().handStepTitle.isEmpty());
 
     QString why;
-    QVERIFY(window.UndoOne(why));
+    QVERIFY(window.steps().UndoOne(why));
     QCOMPARE(window.lastMessage, QString("Undo Round bracket"));
     QTRY_COMPARE(window.partInHand.spec, kUndoSpec);
     QCOMPARE(window.partInHand.historyAt, 1);
     QCOMPARE(window.partInHand.historyOf, 2);
-    QVERIFY(window.userUndo.isEmpty());
-    QCOMPARE(window.RedoTitleNow(), QString("Round bracket"));
+    QVERIFY(window.steps().userUndo.isEmpty());
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Round bracket"));
 
-    QVERIFY(window.RedoOne(why));
+    QVERIFY(window.steps().RedoOne(why));
     QTRY_COMPARE(window.partInHand.historyAt, 2);
     QTRY_COMPARE(window.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("fillet"));
-    QCOMPARE(window.UndoTitleNow(), QString("Round bracket"));
-    QVERIFY(window.userRedo.isEmpty());
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Round bracket"));
+    QVERIFY(window.steps().userRedo.isEmpty());
 
     // The naming of faces that follows every drawing of the part is the chain's own.
     // The redo's chain goes on after the spec has come back: wait for its last request.

@@ -9,6 +9,7 @@
 #include "studies/PosePlayer.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDir>
@@ -70,8 +71,8 @@ class MainWindowVideoTest : public QObject {
     QVERIFY(player > stack);
     QCOMPARE(w.centreLayout->indexOf(w.strip().mediaStrip), player + 1);
     QCOMPARE(w.findChildren<MediaStrip*>().size(), 1);
-    QCOMPARE(KeskTest::HandIdOf(w.videoStillSheet), QStringLiteral("video-still-sheet"));
-    QCOMPARE(KeskTest::HandIdOf(w.videoCutSheet), QStringLiteral("video-cut-sheet"));
+    QCOMPARE(KeskTest::HandIdOf(w.openers().videoStillSheet), QStringLiteral("video-still-sheet"));
+    QCOMPARE(KeskTest::HandIdOf(w.openers().videoCutSheet), QStringLiteral("video-cut-sheet"));
   }
 
   void OpensAStillAndShowsItsStripOnlyOnAMediaPage() {
@@ -85,10 +86,10 @@ class MainWindowVideoTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.ShowViewportPage();
-    w.OpenVideoStillRecordFile(still);
+    w.openers().OpenVideoStillRecordFile(still);
     QVERIFY(w.VideoStillSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
-    QVERIFY(w.videoStillSheet->WhatItSays().contains("\nmoment  2.5 s\n"));
+    QVERIFY(w.openers().videoStillSheet->WhatItSays().contains("\nmoment  2.5 s\n"));
     QVERIFY(w.strip().stripRecord.read);
     QCOMPARE(w.strip().stripRecord.frames.value(0).path, QDir(folder).filePath("f0.png"));
     QVERIFY(!w.strip().mediaStrip->isHidden());
@@ -111,10 +112,10 @@ class MainWindowVideoTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QString reason;
-    QVERIFY(w.OpenRecordFileByKind(cut, reason));
+    QVERIFY(w.openers().OpenRecordFileByKind(cut, reason));
     QVERIFY(w.VideoCutSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(cut)));
-    QVERIFY(w.videoCutSheet->WhatItSays().contains("\nmeasured length  3.2 s\n"));
+    QVERIFY(w.openers().videoCutSheet->WhatItSays().contains("\nmeasured length  3.2 s\n"));
     QVERIFY(!w.strip().mediaStrip->isHidden());
     w.strip().mediaStrip->ShowSeconds(2);
     QCOMPARE(w.strip().mediaStrip->ValuesSaid(), QStringLiteral("asked  1.000 s to 4.000 s"));
@@ -137,7 +138,7 @@ class MainWindowVideoTest : public QObject {
     VideoWrite(still, With(RecordTestKit::Fixture("pump.videostill.json"), "of", of));
     MainWindow w;
     w.nobodyHere = true;
-    w.OpenVideoStillRecordFile(still);
+    w.openers().OpenVideoStillRecordFile(still);
     QVERIFY(w.VideoStillSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
     QVERIFY(!w.strip().stripRecord.read);
@@ -153,17 +154,17 @@ class MainWindowVideoTest : public QObject {
     VideoWrite(good, RecordTestKit::Fixture("pump.videostill.json"));
     MainWindow w;
     w.nobodyHere = true;
-    w.OpenVideoStillRecordFile(good);
+    w.openers().OpenVideoStillRecordFile(good);
     QVERIFY(w.strip().mediaStrip->Holding());
     w.lastMessage = QStringLiteral("before");
 
     // A file that does not open: the refusal on the still page, the strip as it was.
     w.ShowViewportPage();
-    w.OpenVideoStillRecordFile(dir.filePath("absent.videostill.json"));
+    w.openers().OpenVideoStillRecordFile(dir.filePath("absent.videostill.json"));
     QVERIFY(w.VideoStillSheetShowing());
     QCOMPARE(VideoRefusalOn(w, "VideoStill"),
              QStringLiteral("absent.videostill.json  unopened  because  No such file or directory"));
-    QCOMPARE(w.videoStillSheet->WhatItSays().section('\n', 0, 0), QStringLiteral("Opening still"));
+    QCOMPARE(w.openers().videoStillSheet->WhatItSays().section('\n', 0, 0), QStringLiteral("Opening still"));
     QVERIFY(w.strip().mediaStrip->Holding());
     QVERIFY(!w.strip().mediaStrip->isHidden());
     QCOMPARE(w.lastMessage, QStringLiteral("before"));
@@ -171,7 +172,7 @@ class MainWindowVideoTest : public QObject {
     // A record the reader refuses (a cut is not a still): the strip is forgotten.
     const QString cut = dir.filePath("pump.videocut.json");
     VideoWrite(cut, RecordTestKit::Fixture("pump.videocut.json"));
-    w.OpenVideoStillRecordFile(cut);
+    w.openers().OpenVideoStillRecordFile(cut);
     QCOMPARE(VideoRefusalOn(w, "VideoStill"),
              QStringLiteral("the still record is missing atSeconds, which every record videokernel writes carries"));
     QVERIFY(!w.strip().mediaStrip->Holding());
@@ -180,9 +181,9 @@ class MainWindowVideoTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("before"));
 
     // The cut opener refuses a still under its own heading.
-    w.OpenVideoCutRecordFile(good);
+    w.openers().OpenVideoCutRecordFile(good);
     QVERIFY(w.VideoCutSheetShowing());
-    QCOMPARE(w.videoCutSheet->WhatItSays().section('\n', 0, 0), QStringLiteral("Opening cut"));
+    QCOMPARE(w.openers().videoCutSheet->WhatItSays().section('\n', 0, 0), QStringLiteral("Opening cut"));
   }
 
   void ArmingBesideARecordOnDisk() {

@@ -7,6 +7,7 @@
 #include "sheets/ImportSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -297,8 +298,10 @@ class MainWindowVoiceTest : public QObject {
     window.probeText = QStringLiteral("<i>vonMisesMPa</i>  12.5");
     window.SayCursorSlot();
     window.RefreshStatus();
-    QVERIFY2(window.SelectionNamed().contains(QStringLiteral("<b>")), qPrintable(window.SelectionNamed()));
-    QCOMPARE(window.selectionLabel->text(), QStringLiteral("Selected  %1").arg(window.SelectionNamed()));
+    QVERIFY2(window.selection().SelectionNamed().contains(QStringLiteral("<b>")),
+             qPrintable(window.selection().SelectionNamed()));
+    QCOMPARE(window.selectionLabel->text(),
+             QStringLiteral("Selected  %1").arg(window.selection().SelectionNamed()));
     QCOMPARE(window.cursorSlot->text(), QStringLiteral("<i>vonMisesMPa</i>  12.5"));
     for (const QLabel* label : {window.selectionLabel, window.cursorSlot, window.gridLabel, window.infoLine,
                                 window.engineRow, window.kernelRow, window.sceneLabel, window.frameTimeLabel,

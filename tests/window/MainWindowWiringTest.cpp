@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/FieldProbe.h"
 #include "window/MainWindow.h"
+#include "window/MeasureFamily.h"
 #include "window/PointFinder.h"
 #include "window/SelectionModel.h"
 #include "viewport/HandModelling.h"
@@ -120,14 +121,15 @@ class MainWindowWiringTest : public QObject {
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Body);
     w.TookFacePick(3, 1);
     // A solid as the first pick waits for its pair; the face then makes the pair.
-    QVERIFY(w.measureFirstHeld && !w.measureSecondHeld);
-    QCOMPARE(w.measureFirst.kind, QStringLiteral("solid"));
-    QCOMPARE(w.measureFirst.token, QStringLiteral("Solid2"));
+    QVERIFY(w.measure().measureFirstHeld && !w.measure().measureSecondHeld);
+    QCOMPARE(w.measure().measureFirst.kind, QStringLiteral("solid"));
+    QCOMPARE(w.measure().measureFirst.token, QStringLiteral("Solid2"));
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Face);
     w.TookFacePick(3, 1);
-    QVERIFY(w.measureSecondHeld);
-    QCOMPARE(w.measureSecond.token, QStringLiteral("face-token"));
-    QCOMPARE(w.measureNote, QStringLiteral("no part is open in this session, so nothing was measured"));
+    QVERIFY(w.measure().measureSecondHeld);
+    QCOMPARE(w.measure().measureSecond.token, QStringLiteral("face-token"));
+    QCOMPARE(w.measure().measureNote,
+             QStringLiteral("no part is open in this session, so nothing was measured"));
   }
 
   void VertexPick() {

@@ -2,6 +2,7 @@
 
 #include "forms/StandardParts.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ class PartDialogsTest : public QObject {
     w.projectRoot = root.path();
     w.project().NoteProjectState();
     QString chosen;
-    w.runStandardPartChooser = [&chosen, accept](StandardPartChooser* chooser) {
+    w.runs().runStandardPartChooser = [&chosen, accept](StandardPartChooser* chooser) {
       QString why;
       if (!QTest::qWaitFor([chooser] { return chooser->Settled(); }, 30000) || !chooser->ChooseSize("M6", why) ||
           !chooser->SetLength(20, why) || !QTest::qWaitFor([chooser] { return chooser->Settled(); }, 30000))
@@ -97,10 +98,10 @@ class PartDialogsTest : public QObject {
     if (!accept) {
       QCoreApplication::processEvents();
       for (const QStringList& run : RunsOf("parts")) QVERIFY(run.value(1) != "build");
-      QCOMPARE(w.buildsAnswered, 0);
+      QCOMPARE(w.runs().buildsAnswered, 0);
       return;
     }
-    QTRY_COMPARE(w.buildsAnswered, 1);
+    QTRY_COMPARE(w.runs().buildsAnswered, 1);
     const QList<QStringList> runs = RunsOf("parts");
     QCOMPARE(runs.last(),
              (QStringList{"parts", "build", "M6x20", "--out", ".", "--name", "screw-m6x20", "--json"}));
@@ -164,18 +165,18 @@ class PartDialogsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     int asked = 0;
-    w.askForSectionPlane = [&asked](QWidget*, const QString&, QList<QString>& args) {
+    w.runs().askForSectionPlane = [&asked](QWidget*, const QString&, QList<QString>& args) {
       ++asked;
       args = {"--plane", "z=1"};
       return false;
     };
-    w.askForPatternRule = w.askForSectionPlane;
-    w.SectionDialog();
-    w.PatternDialog();
+    w.runs().askForPatternRule = w.runs().askForSectionPlane;
+    w.runs().SectionDialog();
+    w.runs().PatternDialog();
     QCOMPARE(asked, 0);
     w.openPath = root.filePath("a.step");
-    w.SectionDialog();
-    w.PatternDialog();
+    w.runs().SectionDialog();
+    w.runs().PatternDialog();
     QCOMPARE(asked, 2);
     QCoreApplication::processEvents();
     QVERIFY(RunsOf("cad").isEmpty());

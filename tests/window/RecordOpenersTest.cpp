@@ -5,6 +5,7 @@
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
 #include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/StudyFamily.h"
@@ -72,7 +73,7 @@ class RecordOpenersTest : public QObject {
     w.nobodyHere = true;
     w.lastMessage.clear();
     QString reason = QStringLiteral("as it was");
-    QCOMPARE(w.OpenRecordFileByKind(path, reason), found);
+    QCOMPARE(w.openers().OpenRecordFileByKind(path, reason), found);
     if (found) {
       // The kind's opener says on its own page why the file did not open; the reason
       // is the opener's to give and stays as it was.
@@ -96,7 +97,7 @@ class RecordOpenersTest : public QObject {
     QFETCH(QString, said);
     MainWindow w;
     w.nobodyHere = true;
-    w.OpenChosenRecord(path);
+    w.openers().OpenChosenRecord(path);
     QCOMPARE(w.lastMessage, said);
     QVERIFY(w.lastWarning);
   }
@@ -104,7 +105,7 @@ class RecordOpenersTest : public QObject {
   void AChosenMeshRecordOpensOnItsPage() {
     MainWindow w;
     w.nobodyHere = true;
-    w.OpenChosenRecord("/p/scene.meshedit.json");
+    w.openers().OpenChosenRecord("/p/scene.meshedit.json");
     QVERIFY(w.render().MeshSheetShowing());
     QCOMPARE(w.lastMessage, QString());
     QCOMPARE(w.render().meshSheet->said.mid(2), QStringList({"Record not readable", "scene.meshedit.json could not be opened here"}));
@@ -118,12 +119,12 @@ class RecordOpenersTest : public QObject {
     QCOMPARE(kinds.at(17), (RecordKindWords{"cadsection", "a section record", true}));
     QCOMPARE(kinds.at(18), (RecordKindWords{"cadpattern", "a pattern record", false}));
     QCOMPARE(kinds.at(19), (RecordKindWords{"caddraw", "a drawing record", false}));
-    const QStringList opens = w.RecordKindsThisWindowOpens();
+    const QStringList opens = w.openers().RecordKindsThisWindowOpens();
     QCOMPARE(opens.size(), 18);
     QCOMPARE(opens.first(), QStringLiteral("cadthermal"));
     QCOMPARE(opens.last(), QStringLiteral("cadsection"));
 
-    const QStringList filters = MainWindow::OpenRecordFilters();
+    const QStringList filters = RecordOpenersFamily::OpenRecordFilters();
     QCOMPARE(filters.size(), 22);
     QCOMPARE(filters.at(0),
              QStringLiteral(
@@ -187,10 +188,10 @@ class RecordOpenersTest : public QObject {
       static_cast<QDialog*>(dialog)->accept();
     });
     poll.start(10);
-    w.OpenAnyRecordDialog();
+    w.openers().OpenAnyRecordDialog();
     QCOMPARE(title, QStringLiteral("Open Record"));
     QCOMPARE(folder, QDir(project.path()).absolutePath());
-    QCOMPARE(filters, MainWindow::OpenRecordFilters());
+    QCOMPARE(filters, RecordOpenersFamily::OpenRecordFilters());
     QCOMPARE(selected, filters.value(0));
     if (choose.endsWith(QLatin1String(".cadthermal.json")))
       QCOMPARE(w.study().thermalSheet->WhatItSays(), said);
@@ -202,24 +203,24 @@ class RecordOpenersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QStringList suffixes;
-    for (const MainWindow::RecordDialogRow& row : MainWindow::RecordDialogTable()) suffixes << row.suffix;
-    QStringList opens = w.RecordKindsThisWindowOpens();
+    for (const RecordOpenersFamily::RecordDialogRow& row : RecordOpenersFamily::RecordDialogTable()) suffixes << row.suffix;
+    QStringList opens = w.openers().RecordKindsThisWindowOpens();
     std::sort(suffixes.begin(), suffixes.end());
     std::sort(opens.begin(), opens.end());
     QCOMPARE(suffixes, opens);
-    QCOMPARE(QLatin1String(MainWindow::RecordDialogTable().first().id),
+    QCOMPARE(QLatin1String(RecordOpenersFamily::RecordDialogTable().first().id),
              QLatin1String("file.open-stress-record"));
     // An entry runs its dialog; cancelled, nothing is opened or said.
     QStringList asked;
-    w.askRecordFile = [&asked](QWidget*, const QString& title, const QString&, const QString&) {
+    w.openers().askRecordFile = [&asked](QWidget*, const QString& title, const QString&, const QString&) {
       asked << title;
       return QString();
     };
     w.lastMessage.clear();
-    QVERIFY(w.RunRecordDialog("file.open-build-record"));
+    QVERIFY(w.openers().RunRecordDialog("file.open-build-record"));
     QCOMPARE(asked, QStringList{"Open a build record"});
     QCOMPARE(w.lastMessage, QString());
-    QVERIFY(!w.RunRecordDialog("file.open-nothing"));
+    QVERIFY(!w.openers().RunRecordDialog("file.open-nothing"));
   }
 
   void TopAssembly_data() {

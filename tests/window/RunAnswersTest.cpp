@@ -5,6 +5,7 @@
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDataStream>
@@ -103,7 +104,7 @@ class RunAnswersTest : public QObject {
       QVERIFY2(w.lastMessage.startsWith(said.chopped(1)), qPrintable(w.lastMessage));
     else
       QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.buildsAnswered, 1);
+    QCOMPARE(w.runs().buildsAnswered, 1);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(w.openPath, open.isEmpty() ? QString() : root.filePath(open));
     QStringList items;
@@ -124,12 +125,12 @@ class RunAnswersTest : public QObject {
     // A printed build on a failing exit is no answer.
     w.TookStandardPart(ReplyOf(1, answered, "no such size"), "M6x20", "m", root.path(), 0);
     QCOMPARE(w.lastMessage, QStringLiteral("no such size"));
-    QCOMPARE(w.buildsAnswered, 1);
+    QCOMPARE(w.runs().buildsAnswered, 1);
     QVERIFY(w.project().workingSet.items.isEmpty());
     // No STEP and no record path: nothing solid is open and no sheet opens.
     w.TookStandardPart(ReplyOf(0, answered), "M6x20", "m", root.path(), 0);
     QCOMPARE(w.lastMessage, QStringLiteral("kesk 2"));
-    QCOMPARE(w.buildsAnswered, 2);
+    QCOMPARE(w.runs().buildsAnswered, 2);
     QCOMPARE(w.openPath, QString());
     QCOMPARE(w.project().workingSet.items.size(), 1);
     QCOMPARE(w.project().workingSet.items.at(0).record, QString());
@@ -142,7 +143,7 @@ class RunAnswersTest : public QObject {
     QJsonObject withRecord = answered;
     withRecord.insert("record", QJsonObject{{"path", "m.partbuild.json"}});
     w.TookStandardPart(ReplyOf(0, withRecord), "M6x20", "m", root.path(), 0);
-    QCOMPARE(w.buildsAnswered, 3);
+    QCOMPARE(w.runs().buildsAnswered, 3);
     QVERIFY(w.PartBuildSheetShowing());
     QCOMPARE(QFileInfo(w.project().workingSet.items.at(0).record).fileName(), QStringLiteral("m.partbuild.json"));
   }
@@ -276,7 +277,7 @@ class RunAnswersTest : public QObject {
     MainWindow w;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     AnswerNextBox("Run Locally", nullptr);
-    w.RunRig(root.filePath("drop.json"), false);
+    w.runs().RunRig(root.filePath("drop.json"), false);
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 30000);
     QCOMPARE(RunsOf("simulate"), (QList<QStringList>{{"simulate", "drop.json", "--json"},
                                                      {"simulate", "drop.json", "--host", "local", "--json"}}));

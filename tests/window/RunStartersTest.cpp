@@ -14,6 +14,7 @@
 #include "records/PartBuildRecord.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
 
 #include <QDir>
@@ -148,12 +149,12 @@ class RunStartersTest : public QObject {
     w.projectRoot = folder;
     InfoLineTrail trail(&w);
 
-    if (starter == "standard") w.BuildStandardPart("M6x20", "cap-screw");
+    if (starter == "standard") w.runs().BuildStandardPart("M6x20", "cap-screw");
     if (starter == "section")
-      w.SectionPart(QDir(folder).filePath("-x.step"), {"--plane", "z=5", "--name", "cut"});
-    if (starter == "pattern") w.PatternPart(QDir(folder).filePath("a.step"), {"--count", "3"});
-    if (starter == "assemble") w.Assemble(QDir(folder).filePath("top.json"), true);
-    if (starter == "rig") w.RunRig(QDir(folder).filePath("drop.json"), true);
+      w.runs().SectionPart(QDir(folder).filePath("-x.step"), {"--plane", "z=5", "--name", "cut"});
+    if (starter == "pattern") w.runs().PatternPart(QDir(folder).filePath("a.step"), {"--count", "3"});
+    if (starter == "assemble") w.runs().Assemble(QDir(folder).filePath("top.json"), true);
+    if (starter == "rig") w.runs().RunRig(QDir(folder).filePath("drop.json"), true);
     int sheetAsked = 0;
     if (starter == "faces") {
       // The dialog opens with the box's twelve edges and no refusal; declined here.
@@ -163,7 +164,7 @@ class RunStartersTest : public QObject {
         return false;
       };
       w.openPath = QDir(folder).filePath("a.step");
-      w.DrawSheetDialog();
+      w.runs().DrawSheetDialog();
     }
 
     QCOMPARE(w.lastMessage, said);
@@ -192,7 +193,7 @@ class RunStartersTest : public QObject {
     QCOMPARE(runs.size(), 1);
     QCOMPARE(ArgsOf(runs[0]), args);
     QCOMPARE(runs[0].value("cwd").toString(), QFileInfo(folder).canonicalFilePath());
-    if (starter == "standard") QCOMPARE(w.buildsAnswered, 1);
+    if (starter == "standard") QCOMPARE(w.runs().buildsAnswered, 1);
     if (starter == "faces") QCOMPARE(sheetAsked, 1);
 
     // What the stand-in wrote reads with the window's own readers.
@@ -248,13 +249,13 @@ class RunStartersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.projectRoot = root.path();
-    w.BuildStandardPart("M6x20", name);
+    w.runs().BuildStandardPart("M6x20", name);
     QCOMPARE(w.lastMessage, rule);
     QVERIFY(w.lastWarning);
-    QCOMPARE(w.buildsAnswered, 1);
-    w.SectionPart(root.filePath("a.step"), {"--plane", "z=1", "--name", name});
+    QCOMPARE(w.runs().buildsAnswered, 1);
+    w.runs().SectionPart(root.filePath("a.step"), {"--plane", "z=1", "--name", name});
     QCOMPARE(w.lastMessage, rule);
-    w.PatternPart(root.filePath("a.step"), {"--count", "2", "--name", name});
+    w.runs().PatternPart(root.filePath("a.step"), {"--count", "2", "--name", name});
     QCOMPARE(w.lastMessage, rule);
     QCOMPARE(DocumentsTestKit::SaidShort(w), QStringList{"Home"});
     QVERIFY(StarterRuns("parts").isEmpty());
@@ -264,18 +265,18 @@ class RunStartersTest : public QObject {
   void WithoutAProjectOrAPart() {
     MainWindow w;
     w.nobodyHere = true;
-    w.BuildStandardPart("M6x20", "cap-screw");
+    w.runs().BuildStandardPart("M6x20", "cap-screw");
     QCOMPARE(w.lastMessage, QStringLiteral("No project open. Use File > Open Project."));
     QVERIFY(w.lastWarning);
     // Nothing is counted for want of a project, nor for an empty designation or name.
     w.projectRoot = QDir::tempPath();
-    w.BuildStandardPart(QString(), "cap-screw");
-    w.BuildStandardPart("M6x20", QString());
-    QCOMPARE(w.buildsAnswered, 0);
+    w.runs().BuildStandardPart(QString(), "cap-screw");
+    w.runs().BuildStandardPart("M6x20", QString());
+    QCOMPARE(w.runs().buildsAnswered, 0);
     w.lastMessage.clear();
-    w.SectionDialog();
-    w.PatternDialog();
-    w.DrawSheetDialog();
+    w.runs().SectionDialog();
+    w.runs().PatternDialog();
+    w.runs().DrawSheetDialog();
     QCOMPARE(w.lastMessage, QString());
     QCOMPARE(DocumentsTestKit::SaidShort(w), QStringList{"Home"});
     QVERIFY(StarterRuns("parts").isEmpty());
@@ -291,23 +292,23 @@ class RunStartersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.Assemble(root.filePath("one.json"), false);
+    w.runs().Assemble(root.filePath("one.json"), false);
     // Running: the child has started and logged its arguments before it sleeps.
     QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("cad").size(), 1, 30000);
-    w.Assemble(root.filePath("two.json"), true);
+    w.runs().Assemble(root.filePath("two.json"), true);
     QCOMPARE(w.lastMessage,
              QStringLiteral("Assembly is being solved. Use Assembly > Stop Assembling first."));
     QVERIFY(w.lastWarning);
     QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", "one\tassembly\tbusy: assembling"}));
-    QVERIFY(w.assemblyRun.Alive());
+    QVERIFY(w.runs().assemblyRun.Alive());
 
     // Stopped, the first frees its document and the next may start.
-    w.assemblyRun.Stop();
+    w.runs().assemblyRun.Stop();
     QVERIFY(loaded.wait(30000));
     QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", "one\tassembly"}));
-    QVERIFY(!w.assemblyRun.Alive());
+    QVERIFY(!w.runs().assemblyRun.Alive());
     qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
-    w.Assemble(root.filePath("two.json"), false);
+    w.runs().Assemble(root.filePath("two.json"), false);
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage,
                               QStringLiteral("kesk stand-in"), 30000);
     QCOMPARE(StarterRuns("cad").size(), 2);
@@ -345,16 +346,16 @@ class RunStartersTest : public QObject {
     w.nobodyHere = true;
     w.projectRoot = root.path();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    if (starter == "assemble") w.Assemble(root.filePath("empty.json"), false);
-    if (starter == "rig") w.RunRig(root.filePath("empty.json"), false);
-    if (starter == "section") w.SectionPart(root.filePath("empty.json"), {});
-    if (starter == "standard") w.BuildStandardPart("M99", "bolt");
+    if (starter == "assemble") w.runs().Assemble(root.filePath("empty.json"), false);
+    if (starter == "rig") w.runs().RunRig(root.filePath("empty.json"), false);
+    if (starter == "section") w.runs().SectionPart(root.filePath("empty.json"), {});
+    if (starter == "standard") w.runs().BuildStandardPart("M99", "bolt");
     QVERIFY(loaded.wait(30000));
     if (!variable.isEmpty()) qunsetenv(qPrintable(variable.section('=', 0, 0)));
     QCOMPARE(w.lastMessage, said);
     QVERIFY(w.lastWarning);
     QCOMPARE(DocumentsTestKit::SaidShort(w), documents);
-    QCOMPARE(w.buildsAnswered, starter == "standard" ? 1 : 0);
+    QCOMPARE(w.runs().buildsAnswered, starter == "standard" ? 1 : 0);
   }
 
   void MaterialNamesAskedOnce() {
@@ -368,23 +369,23 @@ class RunStartersTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("materials").size(), 1, 30000);
     // A failed answer leaves the names as they were and lets the next call ask again.
     qputenv("KESK_STANDIN_RUN_EXIT", "1");
-    w.AskMaterialNames();
-    QVERIFY(w.materialNamesAsked);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.materialNamesAsked, 30000);
-    QVERIFY(w.materialNames.isEmpty());
+    w.runs().AskMaterialNames();
+    QVERIFY(w.runs().materialNamesAsked);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.runs().materialNamesAsked, 30000);
+    QVERIFY(w.runs().materialNames.isEmpty());
     QCOMPARE(StarterRuns("materials").size(), 2);
     qunsetenv("KESK_STANDIN_RUN_EXIT");
 
-    w.AskMaterialNames();
-    w.AskMaterialNames();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.materialNames.isEmpty(), 30000);
+    w.runs().AskMaterialNames();
+    w.runs().AskMaterialNames();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.runs().materialNames.isEmpty(), 30000);
     QCOMPARE(StarterRuns("materials").size(), 3);
-    QVERIFY(w.materialNamesAsked);
-    QStringList sorted = w.materialNames;
+    QVERIFY(w.runs().materialNamesAsked);
+    QStringList sorted = w.runs().materialNames;
     std::sort(sorted.begin(), sorted.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    QCOMPARE(w.materialNames, sorted);
-    QCOMPARE(w.materialNames.removeDuplicates(), 0);
+    QCOMPARE(w.runs().materialNames, sorted);
+    QCOMPARE(w.runs().materialNames.removeDuplicates(), 0);
     QCOMPARE(ArgsOf(StarterRuns("materials").at(2)), (QStringList{"materials", "list", "--json"}));
   }
 };

@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/RunsFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,7 +164,7 @@ class SpecDialogsTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     if (kind == "sheet-metal") w.answers().SheetMetalNewDialog();
     if (kind == "sensitivity") w.answers().SensitivityOfPartDialog();
-    if (kind == "drawing-sheet") w.DrawSheetDialog();
+    if (kind == "drawing-sheet") w.runs().DrawSheetDialog();
     QVERIFY(loaded.wait(30000));
     QCOMPARE(shown, offered);
     const QString word = kind == "sheet-metal" ? "sheetmetal" : kind == "sensitivity" ? "sensitivity" : "sheet";

@@ -1,15 +1,17 @@
 // The keyboard shortcuts window: every key that does something in the window, read
 // afresh from the live actions, with the viewport's own keys, and a search box.
 
-#include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 
 #include "common/HandId.h"
+#include "window/MeasureContext.h"
 #include "window/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -61,13 +63,13 @@ void FillShortcutsList(QTreeWidget* list, const QStringList& lines, const QStrin
 
 }  // namespace
 
-QStringList MainWindow::ShortcutsSaid() const {
+QStringList SelectionFamily::ShortcutsSaid() const {
   QSet<const QAction*> toolbarCommands;
-  for (const QPointer<QAction>& action : toolbar().toolbarActions)
+  for (const QPointer<QAction>& action : window.toolbar().toolbarActions)
     if (action) toolbarCommands.insert(action.data());
 
   QStringList lines;
-  for (const QAction* action : findChildren<QAction*>()) {
+  for (const QAction* action : window.Host().findChildren<QAction*>()) {
     const QKeySequence key = action->shortcut();
     if (key.isEmpty()) continue;
     QString context = QStringLiteral("Window");
@@ -93,13 +95,13 @@ QStringList MainWindow::ShortcutsSaid() const {
   return lines;
 }
 
-void MainWindow::ShowKeyboardShortcuts() {
+void SelectionFamily::ShowKeyboardShortcuts() {
   if (shortcutsWindow) {
     shortcutsWindow->raise();
     shortcutsWindow->activateWindow();
     return;
   }
-  auto* dialog = new QDialog(this);
+  auto* dialog = new QDialog(&window.Host());
   dialog->setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setModal(false);
@@ -118,7 +120,7 @@ void MainWindow::ShowKeyboardShortcuts() {
   layout->addWidget(search);
   layout->addWidget(list);
 
-  connect(search, &QLineEdit::textChanged, list,
+  connect(search, &QLineEdit::textChanged, this,
           [this, list](const QString& typed) { FillShortcutsList(list, ShortcutsSaid(), typed); });
   FillShortcutsList(list, ShortcutsSaid(), QString());
   dialog->show();

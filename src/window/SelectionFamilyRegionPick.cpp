@@ -2,11 +2,13 @@
 // small record naming the part, the rectangle and each face under it, and a picture of
 // the rectangle, both written into the project's assist attachments.
 
-#include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/RecordFields.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MeasureContext.h"
+#include "window/PartOnSession.h"
 #include "window/PartSession.h"
 
 #include <QDateTime>
@@ -16,12 +18,15 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRect>
 
 #include <cmath>
 
 namespace {
 
-QJsonArray RegionPickTriple(const std::array<double, 3>& three) { return {three[0], three[1], three[2]}; }
+QJsonArray RegionPickTriple(const std::array<double, 3>& three) {
+  return {three[0], three[1], three[2]};
+}
 
 QJsonObject RegionPickFace(const QList<PartSubshape>& subshapes, int index) {
   const QString ref = QStringLiteral("Face%1").arg(index);
@@ -40,33 +45,35 @@ QJsonObject RegionPickFace(const QList<PartSubshape>& subshapes, int index) {
 // The smallest n for which neither the record nor the picture of that number exists.
 int RegionPickNumber(const QDir& folder) {
   int n = 1;
-  while (folder.exists(QStringLiteral("region-%1.json").arg(n)) || folder.exists(QStringLiteral("region-%1.png").arg(n)))
+  while (folder.exists(QStringLiteral("region-%1.json").arg(n)) ||
+         folder.exists(QStringLiteral("region-%1.png").arg(n)))
     ++n;
   return n;
 }
 
 }  // namespace
 
-QRect MainWindow::RegionInDevicePixels(const QRect& region, double ratio) {
+QRect SelectionFamily::RegionInDevicePixels(const QRect& region, double ratio) {
   // std::lround rounds halves away from zero.
   return QRect(int(std::lround(region.left() * ratio)), int(std::lround(region.top() * ratio)),
                int(std::lround(region.width() * ratio)), int(std::lround(region.height() * ratio)));
 }
 
-void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
+void SelectionFamily::TookRegionPick(const QRect& rect, const QList<int>& faces) {
+  ViewportWidget* viewport = window.Viewport();
   regionLabel.clear();
   regionRecord = QJsonObject();
   regionFiles.clear();
   const QString width = QString::number(rect.width());
   const QString height = QString::number(rect.height());
   if (faces.isEmpty()) {
-    SayEngine(QStringLiteral("Region  %1 x %2 px  0 faces").arg(width, height), true);
+    window.SayEngine(QStringLiteral("Region  %1 x %2 px  0 faces").arg(width, height), true);
     return;
   }
-  const QString part = RecordFields::Text(partInHand.lastAnswer, "name");
+  const QString part = RecordFields::Text(window.PartInHand().lastAnswer, "name");
   const QString label = RegionLabel(part, faces, rect.size());
   QJsonArray faceObjects;
-  for (int index : faces) faceObjects.append(RegionPickFace(subshapes, index));
+  for (int index : faces) faceObjects.append(RegionPickFace(window.Subshapes(), index));
   QJsonObject record{
       {"kind", "region"},
       {"part", part},
@@ -75,20 +82,23 @@ void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
       {"faces", faceObjects},
       {"takenAt", QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"))},
       {"actsWith",
-       "kesk cad edit --set <address>.face=<token>, or a hole, boss, dome, fillet or draft naming these tokens"}};
+       "kesk cad edit --set <address>.face=<token>, or a hole, boss, dome, fillet or draft naming these "
+       "tokens"}};
   regionRecord = record;
   regionLabel = label;
-  if (projectRoot.isEmpty()) {
-    SayEngine(QStringLiteral("%1  not kept: no project is open, so the region has no folder to be written into; "
-                             "File > Open Project")
-                  .arg(label),
-              true);
+  if (window.ProjectRoot().isEmpty()) {
+    window.SayEngine(
+        QStringLiteral("%1  not kept: no project is open, so the region has no folder to be written into; "
+                       "File > Open Project")
+            .arg(label),
+        true);
     return;
   }
-  const QString folderPath = QDir(projectRoot).absoluteFilePath(QStringLiteral("assist/attachments"));
+  const QString folderPath =
+      QDir(window.ProjectRoot()).absoluteFilePath(QStringLiteral("assist/attachments"));
   QDir folder(folderPath);
   if (!folder.exists() && !QDir().mkpath(folderPath)) {
-    SayEngine(QStringLiteral("%1  not kept: %2 could not be made").arg(label, folderPath), true);
+    window.SayEngine(QStringLiteral("%1  not kept: %2 could not be made").arg(label, folderPath), true);
     return;
   }
   const int n = RegionPickNumber(folder);
@@ -109,7 +119,7 @@ void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
 
   QFile file(recordPath);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    SayEngine(QStringLiteral("%1  not saved: cannot write %2").arg(label, recordPath), true);
+    window.SayEngine(QStringLiteral("%1  not saved: cannot write %2").arg(label, recordPath), true);
     return;
   }
   file.write(QJsonDocument(record).toJson(QJsonDocument::Indented));
@@ -117,11 +127,12 @@ void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
   regionRecord = record;
   regionFiles << recordPath;
   if (!picture.isNull()) regionFiles << picturePath;
-  if (AssistPage* page = TheAssistPage()) {
+  if (AssistPage* page = window.TheAssistPage()) {
     const QString note =
         recordPath + QLatin1Char('\n') +
         (picture.isNull() ? QStringLiteral("no picture: the frame could not be grabbed") : picturePath);
     page->AddGround(label, regionFiles, note);
   }
-  SayEngine(QStringLiteral("%1  ground for the next ask, %2").arg(label, QFileInfo(recordPath).fileName()), false);
+  window.SayEngine(
+      QStringLiteral("%1  ground for the next ask, %2").arg(label, QFileInfo(recordPath).fileName()), false);
 }

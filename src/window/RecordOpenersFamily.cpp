@@ -1,11 +1,12 @@
 // The record openers by kind and their open-record dialogs: a record file read
 // strictly onto the page of its kind, or the reader's refusal shown there.
 
-#include "window/MainWindow.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
-#include "window/RecordDoorsFamily.h"
+#include "window/RecordOpenersContext.h"
 #include "window/StudyFamily.h"
 
+#include "common/FieldRecord.h"
 #include "common/Sidecar.h"
 #include "records/CadBuildRecord.h"
 #include "records/CadCamRecord.h"
@@ -49,6 +50,7 @@
 #include "sheets/VideoStillSheet.h"
 
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QFileInfo>  // physics family
 
 namespace {
@@ -76,112 +78,117 @@ std::function<void(const QString&, const QString&)> OpenerRefuses(Page* page) {
 
 }  // namespace
 
-void MainWindow::OpenOnPage(QWidget* page, const QString& path, const QString& heading,
+RecordOpenersFamily::RecordOpenersFamily(RecordOpenersContext& window) : window(window) {}
+
+void RecordOpenersFamily::OpenOnPage(QWidget* page, const QString& path, const QString& heading,
                             const std::function<bool(const QJsonObject&, QString&)>& read,
                             const std::function<void(const QString&, const QString&)>& refuse,
-                            void (MainWindow::*bring)(bool)) {
+                            void (RecordOpenersContext::*bring)(bool)) {
   if (!page) return;
   QJsonObject object;
   QString why;
   if (!Sidecar::OpenObject(path, object, why) || !read(object, why)) {
     refuse(heading, why);
-    (this->*bring)(true);
+    (window.*bring)(true);
     return;
   }
-  (this->*bring)(true);
-  recordDoors().NoteRecordOpen(path);
-  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  (window.*bring)(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
-void MainWindow::OpenMeasureRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenMeasureRecordFile(const QString& path) {
   OpenOnPage(measureSheet, path, QStringLiteral("Opening measurement"),
              OpenerReads(measureSheet.Get(), path, &ReadRuzEzidoraRecord), OpenerRefuses(measureSheet.Get()),
-             &MainWindow::ShowMeasureSheet);
+             &RecordOpenersContext::ShowMeasureSheet);
 }
 
-void MainWindow::OpenPartBuildRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenPartBuildRecordFile(const QString& path) {
   OpenOnPage(partBuildSheet, path, QStringLiteral("Opening part results"),
              OpenerReads(partBuildSheet.Get(), path, &ReadPartBuildRecord), OpenerRefuses(partBuildSheet.Get()),
-             &MainWindow::ShowPartBuildSheet);
+             &RecordOpenersContext::ShowPartBuildSheet);
 }
 
-void MainWindow::OpenCadCamRecordFile(const QString& path) {
-  OpenOnPage(cadCamSheet, path, QStringLiteral("Opening milling results"),
-             OpenerReads(cadCamSheet.Get(), path, &ReadCadCamRecord), OpenerRefuses(cadCamSheet.Get()),
-             &MainWindow::ShowCadCamSheet);
+void RecordOpenersFamily::OpenCadCamRecordFile(const QString& path) {
+  CadCamSheet* sheet = window.TheCadCamSheet();
+  OpenOnPage(sheet, path, QStringLiteral("Opening milling results"), OpenerReads(sheet, path, &ReadCadCamRecord),
+             OpenerRefuses(sheet),
+             &RecordOpenersContext::ShowCadCamSheet);
 }
 
-void MainWindow::OpenCadSurfaceRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenCadSurfaceRecordFile(const QString& path) {
   OpenOnPage(cadSurfaceSheet, path, QStringLiteral("Opening surface results"),
              OpenerReads(cadSurfaceSheet.Get(), path, &ReadCadSurfaceRecord), OpenerRefuses(cadSurfaceSheet.Get()),
-             &MainWindow::ShowCadSurfaceSheet);
+             &RecordOpenersContext::ShowCadSurfaceSheet);
 }
 
-void MainWindow::OpenCadDraftRecordFile(const QString& path) {
-  OpenOnPage(cadDraftSheet, path, QStringLiteral("Opening layout"),
-             OpenerReads(cadDraftSheet.Get(), path, &ReadCadDraftRecord), OpenerRefuses(cadDraftSheet.Get()),
-             &MainWindow::ShowCadDraftSheet);
+void RecordOpenersFamily::OpenCadDraftRecordFile(const QString& path) {
+  CadDraftSheet* sheet = window.TheCadDraftSheet();
+  OpenOnPage(sheet, path, QStringLiteral("Opening layout"), OpenerReads(sheet, path, &ReadCadDraftRecord),
+             OpenerRefuses(sheet),
+             &RecordOpenersContext::ShowCadDraftSheet);
 }
 
-void MainWindow::OpenDrawingSheetRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
   OpenOnPage(drawingSheet, path, QStringLiteral("Opening drawing"),
              OpenerReads(drawingSheet.Get(), path, &ReadDrawingSheetRecord), OpenerRefuses(drawingSheet.Get()),
-             &MainWindow::ShowDrawingSheetPage);
+             &RecordOpenersContext::ShowDrawingSheetPage);
 }
 
-void MainWindow::OpenSheetMetalRecordFile(const QString& path) {
-  OpenOnPage(sheetMetalSheet, path, QStringLiteral("Opening sheet metal results"),
-             OpenerReads(sheetMetalSheet.Get(), path, &ReadSheetMetalRecord), OpenerRefuses(sheetMetalSheet.Get()),
-             &MainWindow::ShowSheetMetalPage);
+void RecordOpenersFamily::OpenSheetMetalRecordFile(const QString& path) {
+  SheetMetalPage* sheet = window.TheSheetMetalSheet();
+  OpenOnPage(sheet, path, QStringLiteral("Opening sheet metal results"), OpenerReads(sheet, path, &ReadSheetMetalRecord),
+             OpenerRefuses(sheet),
+             &RecordOpenersContext::ShowSheetMetalPage);
 }
 
-void MainWindow::OpenCadBuildRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenCadBuildRecordFile(const QString& path) {
   OpenOnPage(cadBuildSheet, path, QStringLiteral("Opening build results"),
              OpenerReads(cadBuildSheet.Get(), path, &ReadCadBuildRecord), OpenerRefuses(cadBuildSheet.Get()),
-             &MainWindow::ShowCadBuildPage);
+             &RecordOpenersContext::ShowCadBuildPage);
 }
 
-void MainWindow::OpenSensitivityRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenSensitivityRecordFile(const QString& path) {
   OpenOnPage(sensitivitySheet, path, QStringLiteral("Opening sensitivity results"),
              OpenerReads(sensitivitySheet.Get(), path, &ReadSensitivityRecord), OpenerRefuses(sensitivitySheet.Get()),
-             &MainWindow::ShowSensitivityPage);
+             &RecordOpenersContext::ShowSensitivityPage);
 }
 
-void MainWindow::OpenCadSectionRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenCadSectionRecordFile(const QString& path) {
   OpenOnPage(cadSectionSheet, path, QStringLiteral("Opening section"),
              OpenerReads(cadSectionSheet.Get(), path, &ReadCadSectionRecord), OpenerRefuses(cadSectionSheet.Get()),
-             &MainWindow::ShowCadSectionPage);
+             &RecordOpenersContext::ShowCadSectionPage);
 }
 
 // physics: a rig run record on its sheet, with the pose track its record names read
 // from beside it; picking the track's row plays it, or says why it cannot.
-QWidget* MainWindow::BuildPhysicsSheet(QWidget* holder) {
+QWidget* RecordOpenersFamily::BuildPhysicsSheet(QWidget* holder) {
   auto* sheet = new PhysicsSheet(holder);
   physicsSheet = sheet;
   connect(sheet, &PhysicsSheet::PosesPicked, this, [this] {
     QString why;
-    if (!study().PlayOpenPoses(why)) SayRefused(QStringLiteral("Playing the run"), why);
+    if (!window.study().PlayOpenPoses(why)) window.SayRefused(QStringLiteral("Playing the run"), why);
   });
   return sheet;
 }
 
-void MainWindow::OpenPhysicsRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenPhysicsRecordFile(const QString& path) {
   if (!physicsSheet) return;
   const QString heading = QStringLiteral("Opening physics results");
-  if (!docs().BeginDocument(QStringLiteral("rig run"), QFileInfo(path).fileName(), path)) return;
+  if (!window.docs().BeginDocument(QStringLiteral("rig run"), QFileInfo(path).fileName(), path)) return;
   QJsonObject object;
   QString why;
   PhysicsRecord record;
   if (!Sidecar::OpenObject(path, object, why) || !ReadPhysicsRecord(object, record, why)) {
     physicsSheet->SayRefused(heading, why);
-    ShowPhysicsSheet(true);
+    window.ShowPhysicsSheet(true);
     return;
   }
-  study().ReadPosesBeside(QFileInfo(path).absolutePath(), record.hasPoses, record.poses);
-  physicsSheet->Show(record, study().posesRecord, study().posesReason);
-  ShowPhysicsSheet(true);
-  recordDoors().NoteRecordOpen(path);
-  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.study().ReadPosesBeside(QFileInfo(path).absolutePath(), record.hasPoses, record.poses);
+  physicsSheet->Show(record, window.study().posesRecord, window.study().posesReason);
+  window.ShowPhysicsSheet(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
 // video: a still or cut record on its sheet, and the strip it names armed with its
@@ -190,9 +197,9 @@ void MainWindow::OpenPhysicsRecordFile(const QString& path) {
 namespace {
 
 template <typename Record, typename Sheet>
-void OpenVideoRecord(MainWindow& window, Sheet* sheet, const QString& path, const QString& heading,
+void OpenVideoRecord(RecordOpenersContext& window, Sheet* sheet, const QString& path, const QString& heading,
                      bool (*reader)(const QJsonObject&, Record&, QString&), StripMarks (*marksOf)(const Record&),
-                     void (MainWindow::*bring)(bool)) {
+                     void (RecordOpenersContext::*bring)(bool)) {
   if (!sheet) return;
   QJsonObject object;
   QString why;
@@ -211,157 +218,160 @@ void OpenVideoRecord(MainWindow& window, Sheet* sheet, const QString& path, cons
   sheet->Show(record);
   window.strip().ArmStripFor(path, object, marksOf(record));
   (window.*bring)(true);
-  window.recordDoors().NoteRecordOpen(path);
+  window.NoteRecordOpen(path);
   window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
 }  // namespace
 
-void MainWindow::OpenVideoStillRecordFile(const QString& path) {
-  OpenVideoRecord(*this, videoStillSheet.Get(), path, QStringLiteral("Opening still"), &ReadVideoStillRecord,
-                  &StripMarksOfStill, &MainWindow::ShowVideoStillSheet);
+void RecordOpenersFamily::OpenVideoStillRecordFile(const QString& path) {
+  OpenVideoRecord(window, videoStillSheet.Get(), path, QStringLiteral("Opening still"), &ReadVideoStillRecord,
+                  &StripMarksOfStill, &RecordOpenersContext::ShowVideoStillSheet);
 }
 
-void MainWindow::OpenVideoCutRecordFile(const QString& path) {
-  OpenVideoRecord(*this, videoCutSheet.Get(), path, QStringLiteral("Opening cut"), &ReadVideoCutRecord, &StripMarksOfCut,
-                  &MainWindow::ShowVideoCutSheet);
+void RecordOpenersFamily::OpenVideoCutRecordFile(const QString& path) {
+  OpenVideoRecord(window, videoCutSheet.Get(), path, QStringLiteral("Opening cut"), &ReadVideoCutRecord, &StripMarksOfCut,
+                  &RecordOpenersContext::ShowVideoCutSheet);
 }
 
-void MainWindow::OpenSweepRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenSweepRecordFile(const QString& path) {
   OpenOnPage(sweepSheet, path, QStringLiteral("Opening sweep results"), OpenerReads(sweepSheet.Get(), path, &ReadSweepRecord),
-             OpenerRefuses(sweepSheet.Get()), &MainWindow::ShowSweepSheet);
+             OpenerRefuses(sweepSheet.Get()), &RecordOpenersContext::ShowSweepSheet);
 }
 
 // A stress record opened as a study document: the panel takes its facts, the
 // convergence series it names is read from beside it, its field is drawn on the part,
 // and the result panel, the model tree and the stress sheet show it.
-void MainWindow::OpenStudyRecordFile(const QString& path) {
-  if (!study().studySheet) return;
+void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
+  if (!window.study().studySheet) return;
   const QString heading = QStringLiteral("Opening stress results");
-  if (!docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  if (!window.docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
   QJsonObject object;
   QString why;
   StudyRecord record;
   if (!Sidecar::OpenObject(path, object, why) || !ReadStudyRecord(object, record, why)) {
-    study().studySheet->SayRefused(heading, why);
-    study().ShowStudySheet(true);
+    window.study().studySheet->SayRefused(heading, why);
+    window.study().ShowStudySheet(true);
     return;
   }
-  if (study().studyPanel) study().studyPanel->ShowOpenedRecord(record);
+  if (window.study().studyPanel) window.study().studyPanel->ShowOpenedRecord(record);
   // A series missing or unreadable never stops the opening: the sheet says why.
   StudyConverge series;
   QString seriesWhy;
   const bool haveSeries = ReadConvergenceBeside(path, object, series, seriesWhy);
-  study().shownStudyKind = QStringLiteral("Strength");
+  window.study().shownStudyKind = QStringLiteral("Strength");
   const QFileInfo file(path);
-  study().ReadFieldBeside(file.absolutePath(), record.of.path, record.hasField, record.field);
-  study().NoteStudyRecordOpen(0, file.absoluteFilePath());
-  PinTwoPeaks(record, fieldRecord, resultPanel, viewport);
-  probeYieldMPa = StudyYieldMPa(record);
+  window.study().ReadFieldBeside(file.absolutePath(), record.of.path, record.hasField, record.field);
+  window.study().NoteStudyRecordOpen(0, file.absoluteFilePath());
+  ResultPanel* resultPanel = window.TheResultPanel();
+  PinTwoPeaks(record, window.ShownField(), resultPanel, window.Viewport());
+  window.SetProbeYield(StudyYieldMPa(record));
   if (resultPanel) {
     resultPanel->SetNotes(NotesOf(record, series, haveSeries));
     resultPanel->ShowStudy(record, int(EngineCaveats(record, series, haveSeries).size() +
                                        WindowQualifications(record).size()));
   }
-  study().NoteStudyAnswerInTree(record);
-  if (resultPanel) resultPanel->NoteRevision(RevisionSaid(record.of.sha256));
-  ShowResultPanel();
-  study().studySheet->Show(record, series, haveSeries, seriesWhy, fieldRecord, study().fieldReason);
-  study().ShowStudySheet(true);
-  recordDoors().NoteRecordOpen(path);
-  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.study().NoteStudyAnswerInTree(record);
+  if (resultPanel) resultPanel->NoteRevision(window.RevisionSaid(record.of.sha256));
+  window.ShowResultPanel();
+  window.study().studySheet->Show(record, series, haveSeries, seriesWhy, window.ShownField(), window.study().fieldReason);
+  window.study().ShowStudySheet(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
-void MainWindow::AskAndOpen(const QString& title, const QString& filter,
-                            void (MainWindow::*opener)(const QString&)) {
-  const QString path = askRecordFile ? askRecordFile(this, title, projectRoot, filter)
-                                     : QFileDialog::getOpenFileName(this, title, projectRoot, filter);
+void RecordOpenersFamily::AskAndOpen(const QString& title, const QString& filter,
+                            void (RecordOpenersFamily::*opener)(const QString&)) {
+  QWidget* parent = &window.Host();
+  const QString folder = window.ProjectRoot();
+  const QString path = askRecordFile ? askRecordFile(parent, title, folder, filter)
+                                     : QFileDialog::getOpenFileName(parent, title, folder, filter);
   if (path.isEmpty()) return;
   (this->*opener)(path);
 }
 
-void MainWindow::PhysicsDialog() {
+void RecordOpenersFamily::PhysicsDialog() {
   AskAndOpen(QStringLiteral("Open a physics record"), QStringLiteral("Physics records (*.physics.json);;All Files (*)"),
-             &MainWindow::OpenPhysicsRecordFile);
+             &RecordOpenersFamily::OpenPhysicsRecordFile);
 }
 
-void MainWindow::MeasureDialog() {
+void RecordOpenersFamily::MeasureDialog() {
   AskAndOpen(QStringLiteral("Open a measurement record"),
              QStringLiteral("Measurement records (*.ruzezidora.json);;All Files (*)"),
-             &MainWindow::OpenMeasureRecordFile);
+             &RecordOpenersFamily::OpenMeasureRecordFile);
 }
 
-void MainWindow::VideoStillDialog() {
+void RecordOpenersFamily::VideoStillDialog() {
   AskAndOpen(QStringLiteral("Open a still record"), QStringLiteral("Still records (*.videostill.json);;All Files (*)"),
-             &MainWindow::OpenVideoStillRecordFile);
+             &RecordOpenersFamily::OpenVideoStillRecordFile);
 }
 
-void MainWindow::VideoCutDialog() {
+void RecordOpenersFamily::VideoCutDialog() {
   AskAndOpen(QStringLiteral("Open a cut record"), QStringLiteral("Cut records (*.videocut.json);;All Files (*)"),
-             &MainWindow::OpenVideoCutRecordFile);
+             &RecordOpenersFamily::OpenVideoCutRecordFile);
 }
 
-void MainWindow::PartBuildDialog() {
+void RecordOpenersFamily::PartBuildDialog() {
   AskAndOpen(QStringLiteral("Open a part record"), QStringLiteral("Part records (*.partbuild.json);;All Files (*)"),
-             &MainWindow::OpenPartBuildRecordFile);
+             &RecordOpenersFamily::OpenPartBuildRecordFile);
 }
 
-void MainWindow::CadCamDialog() {
+void RecordOpenersFamily::CadCamDialog() {
   AskAndOpen(QStringLiteral("Open a milling record"), QStringLiteral("Milling records (*.cadcam.json);;All Files (*)"),
-             &MainWindow::OpenCadCamRecordFile);
+             &RecordOpenersFamily::OpenCadCamRecordFile);
 }
 
-void MainWindow::CadSurfaceDialog() {
+void RecordOpenersFamily::CadSurfaceDialog() {
   AskAndOpen(QStringLiteral("Open a surface record"),
              QStringLiteral("Surface records (*.cadsurface.json);;All Files (*)"),
-             &MainWindow::OpenCadSurfaceRecordFile);
+             &RecordOpenersFamily::OpenCadSurfaceRecordFile);
 }
 
-void MainWindow::CadDraftDialog() {
+void RecordOpenersFamily::CadDraftDialog() {
   AskAndOpen(QStringLiteral("Open a layout record"), QStringLiteral("Layout records (*.caddraft.json);;All Files (*)"),
-             &MainWindow::OpenCadDraftRecordFile);
+             &RecordOpenersFamily::OpenCadDraftRecordFile);
 }
 
-void MainWindow::DrawingSheetDialog() {
+void RecordOpenersFamily::DrawingSheetDialog() {
   AskAndOpen(QStringLiteral("Open a drawing sheet record"),
              QStringLiteral("Drawing sheet records (*.caddrawsheet.json);;All Files (*)"),
-             &MainWindow::OpenDrawingSheetRecordFile);
+             &RecordOpenersFamily::OpenDrawingSheetRecordFile);
 }
 
-void MainWindow::SheetMetalDialog() {
+void RecordOpenersFamily::SheetMetalDialog() {
   AskAndOpen(QStringLiteral("Open a sheet metal record"),
              QStringLiteral("Sheet metal records (*.cadsheetmetal.json);;All Files (*)"),
-             &MainWindow::OpenSheetMetalRecordFile);
+             &RecordOpenersFamily::OpenSheetMetalRecordFile);
 }
 
-void MainWindow::CadBuildDialog() {
+void RecordOpenersFamily::CadBuildDialog() {
   AskAndOpen(QStringLiteral("Open a build record"), QStringLiteral("Build records (*.cadbuild.json);;All Files (*)"),
-             &MainWindow::OpenCadBuildRecordFile);
+             &RecordOpenersFamily::OpenCadBuildRecordFile);
 }
 
-void MainWindow::SensitivityDialog() {
+void RecordOpenersFamily::SensitivityDialog() {
   AskAndOpen(QStringLiteral("Open a sensitivity record"),
              QStringLiteral("Sensitivity records (*.cadsensitivity.json);;All Files (*)"),
-             &MainWindow::OpenSensitivityRecordFile);
+             &RecordOpenersFamily::OpenSensitivityRecordFile);
 }
 
-void MainWindow::CadSectionDialog() {
+void RecordOpenersFamily::CadSectionDialog() {
   AskAndOpen(QStringLiteral("Open a section record"),
              QStringLiteral("Section records (*.cadsection.json);;All Files (*)"),
-             &MainWindow::OpenCadSectionRecordFile);
+             &RecordOpenersFamily::OpenCadSectionRecordFile);
 }
 
-void MainWindow::SweepDialog() {
+void RecordOpenersFamily::SweepDialog() {
   AskAndOpen(QStringLiteral("Open a sweep record"), QStringLiteral("Sweep records (*.sweep.json);;All Files (*)"),
-             &MainWindow::OpenSweepRecordFile);
+             &RecordOpenersFamily::OpenSweepRecordFile);
 }
 
-void MainWindow::StudyRecordDialog() {
+void RecordOpenersFamily::StudyRecordDialog() {
   AskAndOpen(QStringLiteral("Open a stress record"), QStringLiteral("Stress records (*.cadstress.json);;All Files (*)"),
-             &MainWindow::OpenStudyRecordFile);
+             &RecordOpenersFamily::OpenStudyRecordFile);
 }
 
-void MainWindow::AssemblyDialog() {
+void RecordOpenersFamily::AssemblyDialog() {
   AskAndOpen(QStringLiteral("Open an assembly record"),
-             QStringLiteral("Assembly records (*.cadasm.json);;All Files (*)"), &MainWindow::OpenAssemblyRecordFile);
+             QStringLiteral("Assembly records (*.cadasm.json);;All Files (*)"), &RecordOpenersFamily::OpenAssemblyRecordFile);
 }

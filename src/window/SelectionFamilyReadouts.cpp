@@ -2,25 +2,28 @@
 // pressed and read back by name, the mark of the present pick and the label of a
 // region of faces.
 
-#include "window/MainWindow.h"
-#include "window/ProjectFamily.h"
+#include "window/SelectionFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "project/OutlinerPanel.h"
+#include "project/Project.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
+#include "window/MeasureContext.h"
 
 #include <QFileInfo>
+#include <QSize>
 
-QString MainWindow::SelectionNamed() const {
+QString SelectionFamily::SelectionNamed() const {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) return QString();
   // One picked edge has no reading of its own: the face or the part says more.
   if (pickedEdges.size() > 1 && pickedEdge > 0)
     return Count(pickedEdges.size(), QStringLiteral("edge"), QString());
   const QList<int> faces = viewport->PickedFaces();
   if (faces.size() > 1) return Count(faces.size(), QStringLiteral("face"), QString());
-  if (const auto* tree = qobject_cast<const OutlinerPanel*>(outliner)) {
+  if (const auto* tree = qobject_cast<const OutlinerPanel*>(window.Outliner())) {
     const qsizetype chosen = tree->ChosenAddresses().size();
     if (chosen > 1) return Count(chosen, QStringLiteral("item"), QString());
   }
@@ -30,7 +33,8 @@ QString MainWindow::SelectionNamed() const {
   return DisplayNames::Of(group.isEmpty() ? viewport->PartName() : group);
 }
 
-bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
+bool SelectionFamily::SelectPartNamed(const QString& name, QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
   const QString refused =
       QStringLiteral("nothing called %1 is in the viewport, so it could not be selected").arg(name);
   if (!viewport) {
@@ -51,11 +55,12 @@ bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
     if (partName.isEmpty()) break;
     shownPaths << QFileInfo(partName).absoluteFilePath();
   }
-  for (const ProjectItem& item : project().workingSet.items) {
+  for (const ProjectItem& item : window.WorkingSet().items) {
     if (item.name != name) continue;
     for (const QString& file : {item.path, item.solid}) {
       if (file.isEmpty()) continue;
-      const qsizetype found = shownPaths.indexOf(QFileInfo(project().workingSet.Resolve(file)).absoluteFilePath());
+      const qsizetype found =
+          shownPaths.indexOf(QFileInfo(window.WorkingSet().Resolve(file)).absoluteFilePath());
       if (found >= 0) {
         viewport->SelectPart(int(found));
         return true;
@@ -76,29 +81,29 @@ bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
   return false;
 }
 
-bool MainWindow::UsePickFilter(const QString& name, QString& reason) {
-  if (toolRow && name == QLatin1String("Any")) {
+bool SelectionFamily::UsePickFilter(const QString& name, QString& reason) {
+  if (window.TheToolRow() && name == QLatin1String("Any")) {
     // No button bears Any: releasing the button that is down sends it.
-    const QString down = toolRow->FilterSaid();
-    if (down != QLatin1String("Any")) toolRow->PressView(down);
+    const QString down = window.TheToolRow()->FilterSaid();
+    if (down != QLatin1String("Any")) window.TheToolRow()->PressView(down);
     return true;
   }
-  if (toolRow && toolRow->PressView(name)) return true;
+  if (window.TheToolRow() && window.TheToolRow()->PressView(name)) return true;
   reason = QStringLiteral("there is no view bar button called %1; the filter is Vertex, Edge, Face, Body")
                .arg(name);
   return false;
 }
 
-QString MainWindow::PickFilterSaid() const {
-  return toolRow ? toolRow->FilterSaid() : QString();
+QString SelectionFamily::PickFilterSaid() const {
+  return window.TheToolRow() ? window.TheToolRow()->FilterSaid() : QString();
 }
 
-QString MainWindow::PickMarkNow() const {
-  return QStringLiteral("%1|%2").arg(QString::number(viewport ? viewport->LitFace() : -1),
+QString SelectionFamily::PickMarkNow() const {
+  return QStringLiteral("%1|%2").arg(QString::number(window.Viewport() ? window.Viewport()->LitFace() : -1),
                                      QString::number(pickedEdge));
 }
 
-QString MainWindow::RegionLabel(const QString& part, const QList<int>& faces, const QSize& region) {
+QString SelectionFamily::RegionLabel(const QString& part, const QList<int>& faces, const QSize& region) {
   if (faces.isEmpty()) return QString();
   QStringList names;
   for (int face : faces) names << QStringLiteral("F%1").arg(face);

@@ -1,20 +1,23 @@
-// The assembly and rig runs: an assembly spec solved by the streamed assembly verb,
-// one at a time, its lines on the info line as they come; a rig spec's physics run
-// once, here or on this machine when asked. Both are document jobs run in the spec's
-// own folder. Their answers fill the model tree and the Properties panel and remember
-// what was run; a rig refused for its remote host can be run again on this machine.
+// The window's answers to the runs that build, section, pattern and assemble parts and
+// run rigs (the starters are RunsFamily's): each shows what the engine made in the
+// viewport, the model tree and the Properties panel, says it, and remembers what the
+// engine wrote; a refusal is said, in a box when somebody is at the window. A rig
+// refused for its remote host can be run again on this machine.
 
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
 
 #include "assist/SlmState.h"
-
-#include "common/FileNames.h"
 #include "common/Figures.h"
+#include "common/FileNames.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
+#include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -22,108 +25,198 @@
 #include "window/RunReplies.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QFileInfo>
-#include <QJsonObject>
-#include <QPointer>
+
+// ---- Part builds and standard parts ----
+
+void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
+  docs().DocumentBusy(document, false, QString());
+  const QString title = QStringLiteral("Build of %1").arg(spec.fileName());
+  const QJsonObject record = RecordIn(reply, QStringLiteral("measured"));
+  if (record.isEmpty()) {
+    const QString sentence = reply.sentence();
+    SayRefused(title, sentence);
+    if (!nobodyHere) WarnInKeskBox(this, sentence);
+    ++runs().buildsAnswered;
+    emit ProjectLoaded();
+    return;
+  }
+  const QString folder = spec.absolutePath();
+  const QString stl = RecordFields::Text(record.value(QLatin1String("stl")).toObject(), "path");
+  // The mesh the record names is read only inside the spec's folder.
+  QString mesh;
+  QString reason = QStringLiteral("this window has no viewport to draw it in");
+  if (!Sidecar::Inside(folder, stl, mesh, reason) || !viewport || !viewport->OpenPart(mesh, reason)) {
+    SayEngine(QStringLiteral("Built. Mesh could not be read: %1").arg(reason), true);
+    ++runs().buildsAnswered;
+    emit ProjectLoaded();
+    return;
+  }
+  QJsonObject specObject;
+  QFile specFile(spec.absoluteFilePath());
+  if (specFile.open(QIODevice::ReadOnly)) specObject = QJsonDocument::fromJson(specFile.readAll()).object();
+  answers().ShowBuildInPanels(record, mesh, specObject);
+  ShowStartPage(false);
+  ShowSectionSheet(false);
+  // An empty STEP path names no solid, and neither does a path with no file behind it.
+  const QString step =
+      FileNamedInReply(folder, RecordFields::Text(record.value(QLatin1String("step")).toObject(), "path"));
+  NoteWhatIsOpen(step, QString());
+  const QString engine = RecordFields::Text(record, "engine");
+  SayEngine(engine, false);
+  const QString name = RecordFields::Text(record, "name");
+  QString why;
+  // The record's file is named from the reply: a name that could lead out of the
+  // folder is neither looked up nor recorded.
+  if (!reopeningItems && FileNameIsSafe(name, why)) {
+    const QString recordFile = QDir(folder).filePath(name + QStringLiteral(".cadbuild.json"));
+    project().RememberProduced(
+        name, QStringLiteral("part"), mesh, spec.absoluteFilePath(),
+        QFileInfo(recordFile).isFile() ? recordFile : QString(), step, QStringLiteral("cad build"), engine,
+        QStringLiteral("wrote %1, %2 and %3")
+            .arg(QFileInfo(step).fileName(), QFileInfo(mesh).fileName(), QFileInfo(recordFile).fileName()),
+        QStringLiteral("it ran the CAD kernel and wrote three files; this window will not delete files the kernel "
+                       "wrote"));
+  }
+  runs().NoteBuildAnswered();
+}
+
+void MainWindow::TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                                  const QString& folder, int document) {
+  docs().DocumentBusy(document, false, QString());
+  const QJsonObject top = reply.ran && reply.exitCode == 0 ? reply.json.object() : QJsonObject();
+  const QJsonObject build = top.value(QLatin1String("build")).toObject();
+  if (build.isEmpty()) {
+    const QString sentence = reply.sentence();
+    SayRefused(QStringLiteral("Build of %1").arg(designation), sentence);
+    if (!nobodyHere) WarnInKeskBox(this, sentence);
+    ++runs().buildsAnswered;
+    emit ProjectLoaded();
+    return;
+  }
+  // The mesh is read only inside the project folder; a STEP or record path that is
+  // missing names nothing rather than the folder itself.
+  QString mesh;
+  QString reason = QStringLiteral("this window has no viewport to draw it in");
+  const QString stl = RecordFields::Text(build.value(QLatin1String("stl")).toObject(), "path");
+  const QString step =
+      FileNamedInReply(folder, RecordFields::Text(build.value(QLatin1String("step")).toObject(), "path"));
+  const QString recordFile =
+      FileNamedInReply(folder, RecordFields::Text(top.value(QLatin1String("record")).toObject(), "path"));
+  QStringList mismatches;
+  for (const QJsonValue& m : top.value(QLatin1String("mismatches")).toArray())
+    if (m.isString()) mismatches << m.toString();
+  if (!Sidecar::Inside(folder, stl, mesh, reason) || !viewport || !viewport->OpenPart(mesh, reason)) {
+    SayEngine(QStringLiteral("Built. Mesh could not be read: %1").arg(reason), true);
+    ++runs().buildsAnswered;
+    emit ProjectLoaded();
+    return;
+  }
+  answers().ShowBuildInPanels(build, mesh, QJsonObject());
+  ShowStartPage(false);
+  ShowSectionSheet(false);
+  NoteWhatIsOpen(step, QString());
+  const QString engine = RecordFields::Text(build, "engine");
+  SayEngine(engine, false);
+  if (!reopeningItems) {
+    project().RememberProduced(name, QStringLiteral("part"), mesh, QString(), recordFile, step, QStringLiteral("parts build"),
+                     engine,
+                     QStringLiteral("wrote %1, %2 and %3")
+                         .arg(QFileInfo(step).fileName(), QFileInfo(mesh).fileName(), QFileInfo(recordFile).fileName()),
+                     QStringLiteral("it ran the CAD kernel and wrote four files; this window will not delete files "
+                                    "the kernel wrote"));
+  }
+  if (!mismatches.isEmpty() && !recordFile.isEmpty()) openers().OpenPartBuildRecordFile(recordFile);
+  runs().NoteBuildAnswered();
+}
+
+// ---- Section and pattern ----
 
 namespace {
 
-// The spec as the engine's operand and its document begun and marked busy; false
-// once the refusal has been said.
-bool BeginAssemblyRun(MainWindow& w, const QString& title, const QString& kind, const QString& busy,
-                      const QFileInfo& spec, QString& operand, int& document) {
-  QString why;
-  if (!Engine::Operand(spec.fileName(), operand, why)) {
-    w.SayRefused(title, why);
-    return false;
+// What a section or pattern answer differs in.
+struct PartAnswerWords {
+  const char* marker;
+  const char* title;
+  const char* suffix;
+  const char* kind;
+  const char* producedBy;
+  const char* writtenMember;
+  const char* whyNot;
+};
+
+const PartAnswerWords kSectionAnswer{
+    "perimeterMm", "Section of %1", ".cadsection.json", "section", "cad section", "svg",
+    "it ran the CAD kernel and wrote a drawing and a record; this window will not delete files the kernel wrote"};
+const PartAnswerWords kPatternAnswer{
+    "copies", "Pattern of %1", ".cadpattern.json", "pattern", "cad pattern", "step",
+    "it ran the CAD kernel and wrote a solid and a record; this window will not delete files the kernel wrote"};
+
+// The record of the answer, or an empty object once the refusal has been said; the
+// refusal's box waits for the person before the window says it has settled.
+QJsonObject TakePartAnswer(MainWindow* window, const EngineReply& reply, const QFileInfo& solid,
+                           const PartAnswerWords& words) {
+  const QJsonObject record = RecordIn(reply, QLatin1String(words.marker));
+  if (record.isEmpty()) {
+    const QString sentence = reply.sentence();
+    window->SayRefused(QString::fromLatin1(words.title).arg(solid.fileName()), sentence);
+    if (!window->nobodyHere) {
+      QMessageBox box(QMessageBox::Warning, QStringLiteral("Kesk"), sentence, QMessageBox::Ok, window);
+      box.setTextFormat(Qt::PlainText);
+      box.exec();
+    }
+    emit window->ProjectLoaded();
   }
-  if (!w.docs().BeginDocument(kind, spec.completeBaseName(), spec.filePath())) return false;
-  document = w.docs().beganDocument;
-  w.docs().DocumentBusy(document, true, busy);
-  return true;
+  return record;
 }
 
-constexpr int kAssembleTimeoutMs = 300000;
-constexpr int kRigTimeoutMs = 300000;
+void RememberPartAnswer(MainWindow* window, const QJsonObject& record, const QFileInfo& solid,
+                        const PartAnswerWords& words, bool solidWritten) {
+  const QString name = RecordFields::Text(record, "name");
+  QString why;
+  // The record's file is named from the reply: a name that could lead out of the
+  // folder is neither looked up nor recorded.
+  if (window->reopeningItems || !FileNameIsSafe(name, why)) return;
+  const QString folder = solid.absolutePath();
+  const QString recordFile = QDir(folder).filePath(name + QLatin1String(words.suffix));
+  const bool recordThere = QFileInfo(recordFile).isFile();
+  const QString written =
+      RecordFields::Text(record.value(QLatin1String(words.writtenMember)).toObject(), "path");
+  const QString madeSolid = solidWritten && !written.isEmpty() ? QDir(folder).filePath(written) : QString();
+  window->project().RememberProduced(name, QLatin1String(words.kind), recordThere ? recordFile : solid.absoluteFilePath(),
+                           solid.absoluteFilePath(), recordThere ? recordFile : QString(), madeSolid,
+                           QLatin1String(words.producedBy), RecordFields::Text(record, "engine"),
+                           QStringLiteral("wrote %1 and %2")
+                               .arg(QFileInfo(written).fileName(), QFileInfo(recordFile).fileName()),
+                           QLatin1String(words.whyNot));
+}
 
 }  // namespace
 
-void MainWindow::Assemble(const QString& specPath, bool rig) {
-  const QString title = QStringLiteral("Assemble");
-  if (assemblyRun.Alive()) {
-    SayRefused(title, QStringLiteral("Assembly is being solved. Use Assembly > Stop Assembling first."));
-    return;
-  }
-  const QFileInfo spec(specPath);
-  QString operand;
-  int document = 0;
-  if (!BeginAssemblyRun(*this, title, QStringLiteral("assembly"), QStringLiteral("assembling"), spec, operand, document))
-    return;
-  SayEngine(QStringLiteral("Assembling %1").arg(spec.fileName()), false);
-  // The assistant's log of acts notes the run; its answer closes the act.
-  const int act = slm ? slm->Began({QStringLiteral("cad"), QStringLiteral("assemble"), spec.fileName()},
-                                   QStringLiteral("Assembly > Assemble...  (Ctrl+Shift+B)"), QStringLiteral("you"))
-                      : -1;
-  QStringList args{QStringLiteral("cad"), QStringLiteral("assemble"), operand};
-  if (rig) args << QStringLiteral("--rig");
-  args << QStringLiteral("--json");
-  QPointer<MainWindow> self(this);
-  assemblyRun = Engine::RunStreamingIn(
-      this, spec.absolutePath(), args,
-      [self](const QString& line) {
-        if (self) self->SayEngine(line, false);
-      },
-      [self, spec, document, act, rig](const EngineReply& reply) {
-        if (self) self->TookAssembly(reply, spec, act, rig, document);
-      },
-      kAssembleTimeoutMs);
+void MainWindow::TookSection(const EngineReply& reply, const QFileInfo& solid) {
+  const QJsonObject record = TakePartAnswer(this, reply, solid, kSectionAnswer);
+  if (record.isEmpty()) return;
+  answers().ShowSectionInPanels(record, solid.absolutePath());
+  RememberPartAnswer(this, record, solid, kSectionAnswer, false);
+  emit ProjectLoaded();
 }
 
-void MainWindow::AssembleDialog() {
-  const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Assemble"), projectRoot,
-                                                      QStringLiteral("Assembly specs (*.json)"));
-  if (!chosen.isEmpty()) Assemble(chosen, false);
+void MainWindow::TookPattern(const EngineReply& reply, const QFileInfo& solid) {
+  const QJsonObject record = TakePartAnswer(this, reply, solid, kPatternAnswer);
+  if (record.isEmpty()) return;
+  answers().ShowPatternInPanels(record, solid.absolutePath());
+  RememberPartAnswer(this, record, solid, kPatternAnswer, true);
+  emit ProjectLoaded();
 }
 
-void MainWindow::AssembleWithRigDialog() {
-  const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Assemble with Rig"), projectRoot,
-                                                      QStringLiteral("Assembly specs (*.json)"));
-  if (!chosen.isEmpty()) Assemble(chosen, true);
-}
-
-void MainWindow::RunRig(const QString& specPath, bool local) {
-  const QString title = QStringLiteral("Run Rig");
-  const QFileInfo spec(specPath);
-  QString operand;
-  int document = 0;
-  if (!BeginAssemblyRun(*this, title, QStringLiteral("rig run"), QStringLiteral("running the rig"), spec, operand,
-                        document))
-    return;
-  SayEngine(QStringLiteral("running %1").arg(spec.fileName()), false);
-  QStringList args{QStringLiteral("simulate"), operand};
-  if (local) args << QStringLiteral("--host") << QStringLiteral("local");
-  QPointer<MainWindow> self(this);
-  Engine::RunJsonAsyncIn(
-      this, spec.absolutePath(), args,
-      [self, spec, document](const EngineReply& reply) {
-        if (self) self->TookRigRun(reply, spec, document);
-      },
-      kRigTimeoutMs);
-}
-
-void MainWindow::RunRigDialog() {
-  const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Run Rig"), projectRoot,
-                                                      QStringLiteral("Rig specs (*.json)"));
-  if (!chosen.isEmpty()) RunRig(chosen, false);
-}
-
-// ---- The answers ----
+// ---- Assemblies and rigs ----
 
 namespace {
 
@@ -312,7 +405,7 @@ void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int
       }
     }
     emit ProjectLoaded();
-    if (again) RunRig(spec.absoluteFilePath(), true);
+    if (again) runs().RunRig(spec.absoluteFilePath(), true);
     return;
   }
   const QJsonObject run = reply.json.object().value(QLatin1String("run")).toObject();

@@ -3,14 +3,18 @@
 // pick-mode keys, and region selection: arming a drag, its shape, window or crossing,
 // and what a finished region of parts or edges took.
 
-#include "window/MainWindow.h"
+#include "window/SelectionFamily.h"
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
+#include "window/MeasureContext.h"
+#include "window/MeasureFamily.h"
+#include "window/PartSession.h"
 #include "window/ToolbarFamily.h"
 
 #include <QAction>
+#include <QRect>
 
 namespace {
 
@@ -64,41 +68,47 @@ const QString kSelectionOn = QStringLiteral("true");
 
 }  // namespace
 
-bool MainWindow::SetSelectFilter(const QString& name, QString& reason) {
+SelectionFamily::SelectionFamily(MeasureContext& window) : window(window) {}
+
+SelectionFamily::~SelectionFamily() = default;
+
+bool SelectionFamily::SetSelectFilter(const QString& name, QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
   const SelectionFilterRow* row = SelectionFilterRowOf(name);
   if (!row) {
-    reason = QStringLiteral("%1 is not a filter. Filters: %2").arg(name, FilterNames().join(QStringLiteral(", ")));
+    reason =
+        QStringLiteral("%1 is not a filter. Filters: %2").arg(name, FilterNames().join(QStringLiteral(", ")));
     return false;
   }
   // The choices' availability must be current before it is read back.
-  toolbar().NoteMainToolbar();
-  if (QAction* choice = toolbar().ActionFor(QStringLiteral("select.filter.%1").arg(name.toLower()));
+  window.toolbar().NoteMainToolbar();
+  if (QAction* choice = window.toolbar().ActionFor(QStringLiteral("select.filter.%1").arg(name.toLower()));
       choice && !choice->isEnabled()) {
     reason = choice->statusTip();
-    toolbar().NoteMainToolbar();
+    window.toolbar().NoteMainToolbar();
     return false;
   }
 
-  const bool wasResults = toolbar().selectFilter == QLatin1String("Results");
-  toolbar().selectFilter = name;
+  const bool wasResults = window.toolbar().selectFilter == QLatin1String("Results");
+  window.toolbar().selectFilter = name;
   if (viewport) {
     viewport->SetPickFilter(row->pick);
     viewport->SetScope(row->scope);
     viewport->regionTakes = row->regionTakes;
   }
-  if (toolRow) toolRow->NoteFilter(QLatin1String(row->rowButton));
+  if (window.TheToolRow()) window.TheToolRow()->NoteFilter(QLatin1String(row->rowButton));
   if (viewport) {
     if (name == QLatin1String("Results"))
       viewport->SetFieldProbe(true);
     else if (wasResults)
       viewport->SetFieldProbe(false);
   }
-  ShowOnInfoLine(QStringLiteral("Selection Filter  %1").arg(name));
-  toolbar().NoteMainToolbar();
+  window.ShowOnInfoLine(QStringLiteral("Selection Filter  %1").arg(name));
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
-QString MainWindow::PickModeOfKey(int key) {
+QString SelectionFamily::PickModeOfKey(int key) {
   switch (key) {
     case 1:
       return QStringLiteral("Vertices");
@@ -113,47 +123,49 @@ QString MainWindow::PickModeOfKey(int key) {
   }
 }
 
-bool MainWindow::PickModeByKey(int key, QString& reason) {
+bool SelectionFamily::PickModeByKey(int key, QString& reason) {
   const QString name = PickModeOfKey(key);
   if (name.isEmpty()) {
     reason = QStringLiteral("Key %1 is not a pick mode. Use 1 to 4: vertex, edge, face, body.").arg(key);
     return false;
   }
   if (SetSelectFilter(name, reason)) return true;
-  SayEngine(QStringLiteral("%1 (key %2): %3").arg(name, QString::number(key), reason), true);
+  window.SayEngine(QStringLiteral("%1 (key %2): %3").arg(name, QString::number(key), reason), true);
   return false;
 }
 
-void MainWindow::SetRegionCrossingOn(bool crossing) {
-  if (viewport) viewport->SetRegionCrossing(crossing);
-  ShowOnInfoLine(crossing ? QStringLiteral("Crossing  a region takes what it touches")
-                          : QStringLiteral("Window  a region takes what lies wholly inside it"));
-  toolbar().NoteMainToolbar();
+void SelectionFamily::SetRegionCrossingOn(bool crossing) {
+  if (window.Viewport()) window.Viewport()->SetRegionCrossing(crossing);
+  window.ShowOnInfoLine(crossing ? QStringLiteral("Crossing  a region takes what it touches")
+                                 : QStringLiteral("Window  a region takes what lies wholly inside it"));
+  window.toolbar().NoteMainToolbar();
 }
 
-bool MainWindow::ArmRegionSelect(QString& reason) {
+bool SelectionFamily::ArmRegionSelect(QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport || viewport->Parts().empty()) {
     reason = QStringLiteral("Nothing open in the viewport.");
     return false;
   }
-  if (toolbar().selectFilter == QLatin1String("Vertices") || toolbar().selectFilter == QLatin1String("Sketches") ||
-      toolbar().selectFilter == QLatin1String("Results")) {
+  const QString& filter = window.toolbar().selectFilter;
+  if (filter == QLatin1String("Vertices") || filter == QLatin1String("Sketches") ||
+      filter == QLatin1String("Results")) {
     reason = QStringLiteral(
                  "Region selects faces, edges or parts; the filter is %1. Choose All, Geometry, Faces, Edges "
                  "or Parts.")
-                 .arg(toolbar().selectFilter);
+                 .arg(filter);
     return false;
   }
-  const bool inHand = toolbar().LivePartInHand();
+  const bool inHand = window.toolbar().LivePartInHand();
   QString noun;
-  if (toolbar().selectFilter == QLatin1String("Edges")) {
+  if (filter == QLatin1String("Edges")) {
     if (!inHand) {
       reason = QStringLiteral("No part open. Open a part to select edges.");
       return false;
     }
     viewport->regionTakes = 2;
     noun = QStringLiteral("edges");
-  } else if (inHand && toolbar().selectFilter != QLatin1String("Parts")) {
+  } else if (inHand && filter != QLatin1String("Parts")) {
     viewport->regionTakes = 0;
     noun = QStringLiteral("faces");
   } else {
@@ -161,15 +173,15 @@ bool MainWindow::ArmRegionSelect(QString& reason) {
     noun = QStringLiteral("parts");
   }
   ArmRegion(true);
-  ShowOnInfoLine(QStringLiteral("Region  %1  %2  drag over the %3 to take")
-                     .arg(SelectionShapeWord(viewport->regionShape),
-                          viewport->regionCrossing ? QStringLiteral("crossing") : QStringLiteral("window"),
-                          noun));
-  toolbar().NoteMainToolbar();
+  window.ShowOnInfoLine(
+      QStringLiteral("Region  %1  %2  drag over the %3 to take")
+          .arg(SelectionShapeWord(viewport->regionShape),
+               viewport->regionCrossing ? QStringLiteral("crossing") : QStringLiteral("window"), noun));
+  window.toolbar().NoteMainToolbar();
   return true;
 }
 
-bool MainWindow::SetRegionShapeNamed(const QString& name, QString& reason) {
+bool SelectionFamily::SetRegionShapeNamed(const QString& name, QString& reason) {
   static const QStringList shapes{QStringLiteral("Rectangle"), QStringLiteral("Circle"),
                                   QStringLiteral("Lasso"), QStringLiteral("Paint")};
   const qsizetype at = shapes.indexOf(name);
@@ -177,37 +189,39 @@ bool MainWindow::SetRegionShapeNamed(const QString& name, QString& reason) {
     reason = QStringLiteral("%1 is not a region shape. Use Rectangle, Circle, Lasso or Paint.").arg(name);
     return false;
   }
-  if (viewport) viewport->SetRegionShape(RegionShape(int(at)));
-  toolbar().NoteMainToolbar();
+  if (window.Viewport()) window.Viewport()->SetRegionShape(RegionShape(int(at)));
+  window.toolbar().NoteMainToolbar();
   if (regionArmed) return true;
   return ArmRegionSelect(reason);
 }
 
-void MainWindow::TookPartsRegion(const QList<int>& parts, const QRect& region) {
+void SelectionFamily::TookPartsRegion(const QList<int>& parts, const QRect& region) {
+  ViewportWidget* viewport = window.Viewport();
   const QStringList all = viewport ? viewport->PartNames() : QStringList();
   QStringList names;
   for (int index : parts)
     if (index >= 0 && index < all.size()) names << all.at(index);
   if (!parts.isEmpty()) {
-    ShowOnInfoLine(QStringLiteral("Region  %1 %2  %3")
-                       .arg(QString::number(parts.size()),
-                            parts.size() == 1 ? QStringLiteral("part") : QStringLiteral("parts"),
-                            names.join(QStringLiteral(", "))));
+    window.ShowOnInfoLine(QStringLiteral("Region  %1 %2  %3")
+                              .arg(QString::number(parts.size()),
+                                   parts.size() == 1 ? QStringLiteral("part") : QStringLiteral("parts"),
+                                   names.join(QStringLiteral(", "))));
   } else {
     const bool crossing = viewport && viewport->regionCrossing;
-    SayEngine(
+    window.SayEngine(
         QStringLiteral("Region  %1 x %2 px  0 parts  %3")
             .arg(QString::number(region.width()), QString::number(region.height()),
                  crossing ? QStringLiteral("none touches it") : QStringLiteral("none lies wholly inside it")),
         true);
   }
-  toolbar().NoteMainToolbar();
+  window.toolbar().NoteMainToolbar();
 }
 
-void MainWindow::TookEdgesRegion(const QList<int>& edges, const QRect& region) {
+void SelectionFamily::TookEdgesRegion(const QList<int>& edges, const QRect& region) {
+  ViewportWidget* viewport = window.Viewport();
   QList<int> kept;
   for (int edge : edges) {
-    const PartSubshape* found = EdgeByIndex(subshapes, edge);
+    const PartSubshape* found = EdgeByIndex(window.Subshapes(), edge);
     if (found && !found->token.isEmpty()) kept << edge;
   }
   edgeNotNamed.clear();
@@ -218,35 +232,36 @@ void MainWindow::TookEdgesRegion(const QList<int>& edges, const QRect& region) {
     const int n = int(kept.size());
     statusNote = n == 1 ? QStringLiteral("Region  1 edge  a fillet here rounds this edge")
                         : QStringLiteral("Region  %1 edges  a fillet here rounds these %1 edges").arg(n);
-    ShowOnInfoLine(statusNote);
+    window.ShowOnInfoLine(statusNote);
   } else {
     const bool crossing = viewport && viewport->regionCrossing;
-    SayEngine(QStringLiteral("Region  %1 x %2 px  0 edges  %3")
-                  .arg(QString::number(region.width()), QString::number(region.height()),
-                       crossing ? QStringLiteral("no named edge touches it")
-                                : QStringLiteral("no named edge lies wholly inside it")),
-              true);
+    window.SayEngine(QStringLiteral("Region  %1 x %2 px  0 edges  %3")
+                         .arg(QString::number(region.width()), QString::number(region.height()),
+                              crossing ? QStringLiteral("no named edge touches it")
+                                       : QStringLiteral("no named edge lies wholly inside it")),
+                     true);
   }
-  ShowHandInPanels();
-  RefreshStatus();
+  window.ShowHandInPanels();
+  window.RefreshStatus();
 }
 
-void MainWindow::ArmRegion(bool on) {
+void SelectionFamily::ArmRegion(bool on) {
   if (on == regionArmed) return;
   regionArmed = on;
-  if (toolRow) toolRow->SetChecked(QStringLiteral("Region"), on);
-  if (viewport) viewport->SetRegionArmed(on);
+  if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Region"), on);
+  if (window.Viewport()) window.Viewport()->SetRegionArmed(on);
   if (on) {
     // The window's own mark, so that a window without a viewport stands Measure down too.
-    if (measureOn) ArmMeasure(false);
-    ShowOnInfoLine(QStringLiteral("Region  on  drag a rectangle over the faces to take"));
+    if (window.measure().measureOn) window.measure().ArmMeasure(false);
+    window.ShowOnInfoLine(QStringLiteral("Region  on  drag a rectangle over the faces to take"));
   } else {
-    ShowOnInfoLine(QStringLiteral("Region  off"));
+    window.ShowOnInfoLine(QStringLiteral("Region  off"));
   }
 }
 
-void MainWindow::WireSelection() {
-  toolRowServices.insert(QStringLiteral("PickModeByKey"), [this](const QStringList& args, QString& why) {
+void SelectionFamily::WireSelection() {
+  ViewportWidget* viewport = window.Viewport();
+  window.AddToolRowService(QStringLiteral("PickModeByKey"), [this](const QStringList& args, QString& why) {
     bool number = false;
     const int key = args.value(0).toInt(&number);
     if (!number) {
@@ -256,12 +271,12 @@ void MainWindow::WireSelection() {
     }
     return PickModeByKey(key, why);
   });
-  toolRowServices.insert(QStringLiteral("ArmRegion"), [this](const QStringList& args, QString&) {
+  window.AddToolRowService(QStringLiteral("ArmRegion"), [this](const QStringList& args, QString&) {
     ArmRegion(args.value(0) == kSelectionOn);
     return true;
   });
   if (viewport) {
-    connect(viewport, &ViewportWidget::PartsRegionPicked, this, &MainWindow::TookPartsRegion);
-    connect(viewport, &ViewportWidget::EdgesRegionPicked, this, &MainWindow::TookEdgesRegion);
+    connect(viewport, &ViewportWidget::PartsRegionPicked, this, &SelectionFamily::TookPartsRegion);
+    connect(viewport, &ViewportWidget::EdgesRegionPicked, this, &SelectionFamily::TookEdgesRegion);
   }
 }

@@ -2,12 +2,16 @@
 // what the info line says of them, the Measure tool's two picks, the part session's
 // measurement of them, and the readout cells of an edge the engine cannot name.
 
-#include "window/MainWindow.h"
+#include "window/MeasureFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MeasureContext.h"
+#include "window/MeasureWords.h"
+#include "window/PartSession.h"
+#include "window/SelectionFamily.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -18,7 +22,9 @@ namespace {
 // How far either side of an untokened edge's length another edge still counts as alike.
 constexpr double kMeasureLikeLengthMm = 0.1;
 
-QString MeasureSaidOr(bool held, const QString& value) { return held ? value : QStringLiteral("-"); }
+QString MeasureSaidOr(bool held, const QString& value) {
+  return held ? value : QStringLiteral("-");
+}
 
 // The face a measure pick stands for: its own for a face, the face it was picked through
 // for a solid, none otherwise.
@@ -34,7 +40,8 @@ int MeasurePickIndexOf(bool held, const PartSubshape& pick, const QString& kind)
 }
 
 bool MeasurePickIsPlane(const PartSubshape& pick) {
-  return pick.kind == QLatin1String("face") && pick.geometry.compare(QLatin1String("Plane"), Qt::CaseInsensitive) == 0;
+  return pick.kind == QLatin1String("face") &&
+         pick.geometry.compare(QLatin1String("Plane"), Qt::CaseInsensitive) == 0;
 }
 
 // "Face 3", "Edge 6", "Vertex 2", "Solid1": what a person picked, by the name the part
@@ -42,12 +49,14 @@ bool MeasurePickIsPlane(const PartSubshape& pick) {
 QString MeasurePickNamed(const PartSubshape& pick) {
   if (pick.kind == QLatin1String("solid")) return pick.token;
   const QString kind = pick.kind.left(1).toUpper() + pick.kind.mid(1);
-  return pick.index > 0 ? QStringLiteral("%1 %2").arg(kind, QString::number(pick.index)) : QStringLiteral("the pick");
+  return pick.index > 0 ? QStringLiteral("%1 %2").arg(kind, QString::number(pick.index))
+                        : QStringLiteral("the pick");
 }
 
 // What was measured, as a sentence: "Length of Edge 6: 30.000 mm", "Distance from Face 1
 // to Face 3: 10.000 mm".
-QString MeasureSentence(const PartMeasured& measured, const PartSubshape& first, bool pair, const PartSubshape& second) {
+QString MeasureSentence(const PartMeasured& measured, const PartSubshape& first, bool pair,
+                        const PartSubshape& second) {
   const QString what = measured.what.left(1).toUpper() + measured.what.mid(1);
   if (pair)
     return QStringLiteral("%1 from %2 to %3: %4")
@@ -57,89 +66,100 @@ QString MeasureSentence(const PartMeasured& measured, const PartSubshape& first,
 
 }  // namespace
 
+MeasureFamily::MeasureFamily(MeasureContext& window) : window(window) {}
+
+MeasureFamily::~MeasureFamily() = default;
+
 QString EdgeCount(int n) {
-  return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("edge") : QStringLiteral("edges"));
+  return QStringLiteral("%1 %2").arg(QString::number(n),
+                                     n == 1 ? QStringLiteral("edge") : QStringLiteral("edges"));
 }
 
-void MainWindow::TookEdgePick(int edge, bool onDrawnEdge, const QString& drawnEdgeKind) {
-  TookEdgePickHeld(edge, onDrawnEdge, drawnEdgeKind,
-                   viewport ? Qt::KeyboardModifiers(viewport->PickModifiers()) : Qt::NoModifier);
+void MeasureFamily::TookEdgePick(int edge, bool onDrawnEdge, const QString& drawnEdgeKind) {
+  TookEdgePickHeld(
+      edge, onDrawnEdge, drawnEdgeKind,
+      window.Viewport() ? Qt::KeyboardModifiers(window.Viewport()->PickModifiers()) : Qt::NoModifier);
 }
 
-void MainWindow::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& drawnEdgeKind,
-                                  Qt::KeyboardModifiers held) {
+void MeasureFamily::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& drawnEdgeKind,
+                                     Qt::KeyboardModifiers held) {
+  ViewportWidget* viewport = window.Viewport();
+  SelectionFamily& picks = window.selection();
   const bool adding =
       viewport && (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0 && edge > 0;
-  const QList<int> kept = pickedEdges;
-  pickedVertex = -1;
+  const QList<int> kept = picks.pickedEdges;
+  window.SetPickedVertex(-1);
   unnamedEdgeKind.clear();
-  pickedEdge = -1;
-  pickedEdges.clear();
+  picks.pickedEdge = -1;
+  picks.pickedEdges.clear();
 
-  const PartSubshape* found = edge > 0 ? EdgeByIndex(subshapes, edge) : nullptr;
+  const PartSubshape* found = edge > 0 ? EdgeByIndex(window.Subshapes(), edge) : nullptr;
   if (adding && !kept.isEmpty() && found && !found->token.isEmpty()) {
-    pickedEdges = kept;
-    if (pickedEdges.contains(edge))
-      pickedEdges.removeAll(edge);
+    picks.pickedEdges = kept;
+    if (picks.pickedEdges.contains(edge))
+      picks.pickedEdges.removeAll(edge);
     else
-      pickedEdges.append(edge);
-    pickedEdge = pickedEdges.isEmpty() ? -1 : pickedEdges.last();
-    viewport->LightEdge(pickedEdge, pickedEdges);
-    lastMessage = QStringLiteral("Selected %1").arg(Count(pickedEdges.size(), QStringLiteral("edge"),
-                                                          QStringLiteral("edges")));
-    ShowOnInfoLine(lastMessage);
-    ShowHandInPanels();
-    NoteToolRow();
-    RefreshStatus();
+      picks.pickedEdges.append(edge);
+    picks.pickedEdge = picks.pickedEdges.isEmpty() ? -1 : picks.pickedEdges.last();
+    viewport->LightEdge(picks.pickedEdge, picks.pickedEdges);
+    window.LastMessage() =
+        QStringLiteral("Selected %1")
+            .arg(Count(picks.pickedEdges.size(), QStringLiteral("edge"), QStringLiteral("edges")));
+    window.ShowOnInfoLine(window.LastMessage());
+    window.ShowHandInPanels();
+    window.NoteToolRow();
+    window.RefreshStatus();
     return;
   }
 
   if (found) {
-    pickedEdge = edge;
+    picks.pickedEdge = edge;
     if (!found->token.isEmpty())
-      pickedEdges = {edge};
+      picks.pickedEdges = {edge};
     else
-      pickedEdges = EdgesInBracket(subshapes, found->sizeMm - kMeasureLikeLengthMm,
-                                   found->sizeMm + kMeasureLikeLengthMm);
+      picks.pickedEdges = EdgesInBracket(window.Subshapes(), found->sizeMm - kMeasureLikeLengthMm,
+                                         found->sizeMm + kMeasureLikeLengthMm);
   } else if (onDrawnEdge) {
     unnamedEdgeKind = drawnEdgeKind.isEmpty() ? QStringLiteral("-") : drawnEdgeKind;
   }
   if (viewport) {
-    viewport->LightEdge(pickedEdge, pickedEdges);
+    viewport->LightEdge(picks.pickedEdge, picks.pickedEdges);
     if (onDrawnEdge) viewport->LightFace(-1);
   }
   QString sentence;
   if (found) {
     const QString length = FigureAt(found->sizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Keep);
-    sentence = pickedEdges.size() <= 1
+    sentence = picks.pickedEdges.size() <= 1
                    ? QStringLiteral("Edge: %1 %2").arg(found->geometry, length)
-                   : QStringLiteral("Edges: %1 x %2 %3").arg(QString::number(pickedEdges.size()), found->geometry,
-                                                             length);
+                   : QStringLiteral("Edges: %1 x %2 %3")
+                         .arg(QString::number(picks.pickedEdges.size()), found->geometry, length);
   } else {
     sentence = EdgeNotNamedSaid();
   }
-  if (infoLine) {
-    if (!sentence.isEmpty()) ShowOnInfoLine(sentence);
-    infoLine->setToolTip(sentence);
+  if (window.InfoLine()) {
+    if (!sentence.isEmpty()) window.ShowOnInfoLine(sentence);
+    window.InfoLine()->setToolTip(sentence);
   }
-  lastMessage = sentence;
-  ShowHandInPanels();
-  NoteToolRow();
-  RefreshStatus();
+  window.LastMessage() = sentence;
+  window.ShowHandInPanels();
+  window.NoteToolRow();
+  window.RefreshStatus();
   if (measureOn && found) TookMeasurePick(*found, (held & Qt::AltModifier) != 0);
 }
 
-void MainWindow::ForgetEdgePick() {
-  pickedVertex = -1;
+void MeasureFamily::ForgetEdgePick() {
+  ViewportWidget* viewport = window.Viewport();
+  SelectionFamily& picks = window.selection();
+  window.SetPickedVertex(-1);
   if (viewport) viewport->LightVertex(-1, -1);
-  pickedEdge = -1;
-  pickedEdges.clear();
+  picks.pickedEdge = -1;
+  picks.pickedEdges.clear();
   unnamedEdgeKind.clear();
   if (viewport) viewport->LightEdge(-1, {});
-  NoteToolRow();
+  window.NoteToolRow();
 }
 
-bool MainWindow::TookMeasurePick(const PartSubshape& picked, bool asAngle) {
+bool MeasureFamily::TookMeasurePick(const PartSubshape& picked, bool asAngle) {
   if (picked.token.isEmpty()) return false;
   measurePairSaid.clear();
   if (measureFirstHeld && !measureSecondHeld) {
@@ -158,7 +178,7 @@ bool MainWindow::TookMeasurePick(const PartSubshape& picked, bool asAngle) {
     // A point or a whole solid has no measure of its own; it waits for its pair.
     measuredOk = false;
     measureNote.clear();
-    ShowHandDetails();
+    window.ShowHandDetails();
     return true;
   }
   const QString what = measureWhat == QLatin1String("diameter") || measureWhat == QLatin1String("radius")
@@ -168,30 +188,33 @@ bool MainWindow::TookMeasurePick(const PartSubshape& picked, bool asAngle) {
   return true;
 }
 
-void MainWindow::AskPartMeasure(const QString& what, const QString& a, const QString& b) {
+void MeasureFamily::AskPartMeasure(const QString& what, const QString& a, const QString& b) {
   const quint64 asked = ++measureAsked;
-  if (!session || !session->alive) {
-    measureNote = session && !session->reason.isEmpty() ? session->reason : ToolRow::WhyNoMeasurePart();
+  if (!window.Session() || !window.Session()->alive) {
+    measureNote = window.Session() && !window.Session()->reason.isEmpty() ? window.Session()->reason
+                                                                          : ToolRow::WhyNoMeasurePart();
     measuredOk = false;
-    SayEngine(measureNote, true);
-    ShowHandInPanels();
+    window.SayEngine(measureNote, true);
+    window.ShowHandInPanels();
     return;
   }
   QJsonObject request{{QStringLiteral("op"), QStringLiteral("part.measure")},
                       {QStringLiteral("what"), what},
                       {QStringLiteral("a"), a}};
   if (!b.isEmpty()) request.insert(QStringLiteral("b"), b);
-  QPointer<MainWindow> window(this);
-  QPointer<EngineSession> on(session);
-  session->Ask(request, [window, on, asked, what](const EngineSession::Answer& answer) {
+  QPointer<MeasureFamily> self(this);
+  QPointer<EngineSession> on(window.Session());
+  window.Session()->Ask(request, [self, on, asked, what](const EngineSession::Answer& answer) {
     // Only the answer to the latest request on the session in front is drawn: picks made
     // since have asked again.
-    if (!window || window->session != on || window->measureAsked != asked) return;
-    window->TookMeasureAnswer(what, answer.done, answer.answer, answer.reason);
+    if (!self || self->window.Session() != on || self->measureAsked != asked) return;
+    self->TookMeasureAnswer(what, answer.done, answer.answer, answer.reason);
   });
 }
 
-void MainWindow::TookMeasureAnswer(const QString& what, bool done, const QJsonObject& answer, const QString& reason) {
+void MeasureFamily::TookMeasureAnswer(const QString& what, bool done, const QJsonObject& answer,
+                                      const QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
   if (what == QLatin1String("angle") && !measurePairSaid.isEmpty()) {
     // The angle between two plane faces whose distance is drawn: the distance stays in
     // view and the sentence gains the angle.
@@ -199,19 +222,20 @@ void MainWindow::TookMeasureAnswer(const QString& what, bool done, const QJsonOb
     const QString distance = measurePairSaid;
     measurePairSaid.clear();
     if (!done || !ReadPartMeasured(answer, angle)) return;
-    lastMessage = QStringLiteral("%1; angle between them: %2").arg(distance, MeasuredValueText(angle));
-    if (infoLine) {
-      ShowOnInfoLine(lastMessage);
-      infoLine->setToolTip(lastMessage);
+    window.LastMessage() =
+        QStringLiteral("%1; angle between them: %2").arg(distance, MeasuredValueText(angle));
+    if (window.InfoLine()) {
+      window.ShowOnInfoLine(window.LastMessage());
+      window.InfoLine()->setToolTip(window.LastMessage());
     }
     return;
   }
   if (!done) {
     measureNote = reason;
     measuredOk = false;
-    SayEngine(reason, true);
-    NoteKernelRow();
-    ShowHandInPanels();
+    window.SayEngine(reason, true);
+    window.NoteKernelRow();
+    window.ShowHandInPanels();
     return;
   }
   measureNote.clear();
@@ -228,10 +252,10 @@ void MainWindow::TookMeasureAnswer(const QString& what, bool done, const QJsonOb
     if (!pair && what != QLatin1String("radius") && what != QLatin1String("diameter")) {
       said += QStringLiteral("; pick a second face, edge or point to measure from it");
     }
-    lastMessage = said;
-    if (infoLine) {
-      ShowOnInfoLine(lastMessage);
-      infoLine->setToolTip(lastMessage);
+    window.LastMessage() = said;
+    if (window.InfoLine()) {
+      window.ShowOnInfoLine(window.LastMessage());
+      window.InfoLine()->setToolTip(window.LastMessage());
     }
     // Two plane faces are measured apart and across: their angle is asked next, and
     // said with the distance.
@@ -239,28 +263,28 @@ void MainWindow::TookMeasureAnswer(const QString& what, bool done, const QJsonOb
                         MeasurePickIsPlane(measureSecond);
     // A pair, a radius or a diameter is a finished measurement; a single length or
     // area keeps the tool armed for the second pick.
-    if (pair || what == QLatin1String("radius") || what == QLatin1String("diameter"))
-      StandDownMeasure();
+    if (pair || what == QLatin1String("radius") || what == QLatin1String("diameter")) StandDownMeasure();
     if (planes) {
       measurePairSaid = said;
       AskPartMeasure(QStringLiteral("angle"), measureFirst.token, measureSecond.token);
     }
   } else {
-    measureNote = QStringLiteral("the part session answered the %1 without the figure a measurement is, so nothing "
-                                 "was measured")
+    measureNote = QStringLiteral(
+                      "the part session answered the %1 without the figure a measurement is, so nothing "
+                      "was measured")
                       .arg(what);
-    SayEngine(measureNote, true);
+    window.SayEngine(measureNote, true);
   }
-  NoteKernelRow();
-  ShowHandInPanels();
-  RefreshStatus();
+  window.NoteKernelRow();
+  window.ShowHandInPanels();
+  window.RefreshStatus();
 }
 
-MeasuredBounds MainWindow::MeasuredBoundsOfWhatIsOpen() const {
+MeasuredBounds MeasureFamily::MeasuredBoundsOfWhatIsOpen() const {
   MeasuredBounds bounds;
   Vec3 low;
   Vec3 high;
-  if (!viewport || !viewport->WorldBounds(low, high)) return bounds;
+  if (!window.Viewport() || !window.Viewport()->WorldBounds(low, high)) return bounds;
   const std::array<double, 3> lo{double(low.x), double(low.y), double(low.z)};
   const std::array<double, 3> hi{double(high.x), double(high.y), double(high.z)};
   bool extent = false;
@@ -272,17 +296,19 @@ MeasuredBounds MainWindow::MeasuredBoundsOfWhatIsOpen() const {
   return bounds;
 }
 
-void MainWindow::StandDownMeasure() {
+void MeasureFamily::StandDownMeasure() {
+  ViewportWidget* viewport = window.Viewport();
   if (!measureOn) return;
   measureOn = false;
-  if (toolRow) toolRow->SetChecked(QStringLiteral("Measure"), false);
+  if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Measure"), false);
   if (viewport) {
     viewport->measureArmed = false;
     viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
   }
 }
 
-void MainWindow::ForgetMeasurePicks() {
+void MeasureFamily::ForgetMeasurePicks() {
+  ViewportWidget* viewport = window.Viewport();
   measureFirstHeld = false;
   measureSecondHeld = false;
   measureFirst = PartSubshape();
@@ -299,7 +325,8 @@ void MainWindow::ForgetMeasurePicks() {
   if (!measureOn) viewport->LightFace(-1);
 }
 
-void MainWindow::LightMeasurePicks() {
+void MeasureFamily::LightMeasurePicks() {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
   viewport->LightFace(MeasurePickFace(measureFirstHeld, measureFirst));
   viewport->LightFaceAlso(MeasurePickFace(measureSecondHeld, measureSecond));
@@ -310,63 +337,72 @@ void MainWindow::LightMeasurePicks() {
                         MeasurePickIndexOf(measureSecondHeld, measureSecond, QStringLiteral("vertex")));
 }
 
-QStringList MainWindow::EdgeNotNamedCells(const QString& note) {
+QStringList MeasureFamily::EdgeNotNamedCells(const QString& note) {
   if (note.isEmpty()) return {};
   return {QStringLiteral("picked\t%1").arg(note), QStringLiteral("edge\t-"), QStringLiteral("takes\t-")};
 }
 
-QString MainWindow::EdgeNotNamedSaid(const QString& note) {
+QString MeasureFamily::EdgeNotNamedSaid(const QString& note) {
   QStringList cells = EdgeNotNamedCells(note);
   for (QString& cell : cells) cell.replace(QLatin1Char('\t'), QStringLiteral("  "));
   return cells.join(QStringLiteral("  "));
 }
 
-QString MainWindow::EdgeNotNamedSaid() const { return EdgeNotNamedSaid(unnamedEdgeKind); }
-
-void MainWindow::ArmMeasure(bool on) {
-  if (on == measureOn) return;
-  measureOn = on;
-  if (toolRow) toolRow->SetChecked(QStringLiteral("Measure"), on);
-  if (viewport) viewport->measureArmed = on;
-  ForgetMeasurePicks();
-  lastMessage = on ? QStringLiteral("Measure: pick a face, an edge or a point of the part, then a second one to "
-                                    "measure between them (hold Alt on it for the angle)")
-                   : QString();
-  if (infoLine && !lastMessage.isEmpty()) {
-    ShowOnInfoLine(lastMessage);
-    infoLine->setToolTip(lastMessage);
-  }
-  ShowHandInPanels();
-  RefreshStatus();
+QString MeasureFamily::EdgeNotNamedSaid() const {
+  return EdgeNotNamedSaid(unnamedEdgeKind);
 }
 
-bool MainWindow::PressMeasure(QString& why) {
-  if (!toolRow) {
+void MeasureFamily::ArmMeasure(bool on) {
+  if (on == measureOn) return;
+  measureOn = on;
+  if (window.TheToolRow()) window.TheToolRow()->SetChecked(QStringLiteral("Measure"), on);
+  if (window.Viewport()) window.Viewport()->measureArmed = on;
+  ForgetMeasurePicks();
+  window.LastMessage() =
+      on ? QStringLiteral(
+               "Measure: pick a face, an edge or a point of the part, then a second one to "
+               "measure between them (hold Alt on it for the angle)")
+         : QString();
+  if (window.InfoLine() && !window.LastMessage().isEmpty()) {
+    window.ShowOnInfoLine(window.LastMessage());
+    window.InfoLine()->setToolTip(window.LastMessage());
+  }
+  window.ShowHandInPanels();
+  window.RefreshStatus();
+}
+
+bool MeasureFamily::PressMeasure(QString& why) {
+  if (!window.TheToolRow()) {
     why = QStringLiteral("this window has no tool row in it");
     return false;
   }
-  return toolRow->Press(QStringLiteral("Measure"), why);
+  return window.TheToolRow()->Press(QStringLiteral("Measure"), why);
 }
 
-QStringList MainWindow::MeasureSaid() const { return measuredOk ? MeasuredRows(measured) : QStringList(); }
+QStringList MeasureFamily::MeasureSaid() const {
+  return measuredOk ? MeasuredRows(measured) : QStringList();
+}
 
-QStringList MainWindow::MeasurePicksSaid() const {
+QStringList MeasureFamily::MeasurePicksSaid() const {
   return {QStringLiteral("a\t%1").arg(MeasureSaidOr(measureFirstHeld, measureFirst.token)),
           QStringLiteral("b\t%1").arg(MeasureSaidOr(measureSecondHeld, measureSecond.token))};
 }
 
-QStringList MainWindow::PickedEdgeSaid() const {
-  const PartSubshape* edge = pickedEdge > 0 ? EdgeByIndex(subshapes, pickedEdge) : nullptr;
+QStringList MeasureFamily::PickedEdgeSaid() const {
+  SelectionFamily& picks = window.selection();
+  const PartSubshape* edge =
+      picks.pickedEdge > 0 ? EdgeByIndex(window.Subshapes(), picks.pickedEdge) : nullptr;
   if (!edge) return EdgeNotNamedCells(unnamedEdgeKind);
   const QString mm = QStringLiteral("mm");
-  QStringList lines{QStringLiteral("picked edge\t%1").arg(edge->token),
-                    QStringLiteral("edge length\t%1").arg(FigureAt(edge->sizeMm, mm, 4, Figures::Zeros::Keep)),
-                    QStringLiteral("radius\t%1").arg(roundingRadiusText),
-                    QStringLiteral("takes\t%1").arg(EdgeCount(int(pickedEdges.size())))};
+  QStringList lines{
+      QStringLiteral("picked edge\t%1").arg(edge->token),
+      QStringLiteral("edge length\t%1").arg(FigureAt(edge->sizeMm, mm, 4, Figures::Zeros::Keep)),
+      QStringLiteral("radius\t%1").arg(roundingRadiusText),
+      QStringLiteral("takes\t%1").arg(EdgeCount(int(picks.pickedEdges.size())))};
   if (edge->token.isEmpty()) {
     // Only the number of the lower end stands before "to"; the unit follows the upper.
-    const QString low =
-        FigureAt(edge->sizeMm - kMeasureLikeLengthMm, mm, 2, Figures::Zeros::Keep).section(QLatin1Char(' '), 0, 0);
+    const QString low = FigureAt(edge->sizeMm - kMeasureLikeLengthMm, mm, 2, Figures::Zeros::Keep)
+                            .section(QLatin1Char(' '), 0, 0);
     const QString high = FigureAt(edge->sizeMm + kMeasureLikeLengthMm, mm, 2, Figures::Zeros::Keep);
     lines << QStringLiteral("range\t%1 to %2").arg(low, high);
   }

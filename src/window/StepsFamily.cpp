@@ -2,8 +2,11 @@
 // the part session's own edit history travelled by "part.undo" and "part.redo", and
 // Edit > Undo and Redo, which try the user steps, then the session, then the history.
 
-#include "window/MainWindow.h"
+#include "window/StepsFamily.h"
+
+#include "window/PartOnSession.h"
 #include "window/ProjectFamily.h"
+#include "window/StepsContext.h"
 #include "window/TimelineFamily.h"
 
 #include "engine/EngineSession.h"
@@ -25,18 +28,24 @@ QString UndoSessionGone(const EngineSession* session) {
 
 // Why a hand step is not travelled: the session's history no longer stands where the step left it.
 QString UndoHandStepMovedOn(const QString& title, const QString& part, bool back) {
-  return back ? QStringLiteral("%1 cannot be taken back: %2 was changed on its session since, and Undo there "
-                               "would take back that change instead.")
+  return back ? QStringLiteral(
+                    "%1 cannot be taken back: %2 was changed on its session since, and Undo there "
+                    "would take back that change instead.")
                     .arg(title, part)
-              : QStringLiteral("%1 cannot be done again: %2 was changed on its session since, and Redo there "
-                               "would do another change.")
+              : QStringLiteral(
+                    "%1 cannot be done again: %2 was changed on its session since, and Redo there "
+                    "would do another change.")
                     .arg(title, part);
 }
 
 }  // namespace
 
-void MainWindow::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
-                              std::function<bool(QString&)> redo) {
+StepsFamily::StepsFamily(StepsContext& window) : window(window) {}
+
+StepsFamily::~StepsFamily() = default;
+
+void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                               std::function<bool(QString&)> redo) {
   UserStep step;
   step.title = title;
   step.absorbsActs = absorbsActs;
@@ -45,10 +54,11 @@ void MainWindow::PushUserStep(const QString& title, bool absorbsActs, std::funct
   step.redo = std::move(redo);
   userUndo.append(std::move(step));
   userRedo.clear();
-  RefreshEditMenu();
+  window.RefreshEditMenu();
 }
 
-bool MainWindow::UndoUserStep(QString& why) {
+bool StepsFamily::UndoUserStep(QString& why) {
+  History* history = window.TheHistory();
   if (userUndo.isEmpty()) return false;
   UserStep step = userUndo.takeLast();
   replayingStep = true;
@@ -65,12 +75,13 @@ bool MainWindow::UndoUserStep(QString& why) {
   }
   const QString title = step.title;
   userRedo.append(std::move(step));
-  SayEngine(QStringLiteral("Undo %1").arg(title), false);
-  RefreshEditMenu();
+  window.SayEngine(QStringLiteral("Undo %1").arg(title), false);
+  window.RefreshEditMenu();
   return true;
 }
 
-bool MainWindow::RedoUserStep(QString& why) {
+bool StepsFamily::RedoUserStep(QString& why) {
+  History* history = window.TheHistory();
   if (userRedo.isEmpty()) return false;
   UserStep step = userRedo.takeLast();
   replayingStep = true;
@@ -87,36 +98,38 @@ bool MainWindow::RedoUserStep(QString& why) {
   }
   const QString title = step.title;
   userUndo.append(std::move(step));
-  SayEngine(QStringLiteral("Redo %1").arg(title), false);
-  RefreshEditMenu();
+  window.SayEngine(QStringLiteral("Redo %1").arg(title), false);
+  window.RefreshEditMenu();
   return true;
 }
 
-void MainWindow::ForgetUserSteps() {
+void StepsFamily::ForgetUserSteps() {
+  History* history = window.TheHistory();
   userUndo.clear();
   userRedo.clear();
   actsSeen = history ? int(history->undoStack.size()) : 0;
   redoActsSeen = history ? int(history->redoStack.size()) : 0;
-  RefreshEditMenu();
+  window.RefreshEditMenu();
 }
 
-qint64 MainWindow::StepClockMs() const {
+qint64 StepsFamily::StepClockMs() const {
   return stepClock ? stepClock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-bool MainWindow::NewestStepInFlight() const {
+bool StepsFamily::NewestStepInFlight() const {
   if (userUndo.isEmpty() || !userUndo.last().absorbsActs) return false;
-  return partInHand.committing || handBuildAnswering;
+  return window.PartInHand().committing || handBuildAnswering;
 }
 
-void MainWindow::NoteHistoryStep() {
+void StepsFamily::NoteHistoryStep() {
+  History* history = window.TheHistory();
   if (replayingStep || !history) return;
   // An act recorded meanwhile emptied the history's redo stack: the steps taken back
   // would be done again without their acts, so none can be offered any more.
   const int redoActs = int(history->redoStack.size());
   if (redoActs < redoActsSeen && !userRedo.isEmpty()) {
     userRedo.clear();
-    RefreshEditMenu();
+    window.RefreshEditMenu();
   }
   redoActsSeen = redoActs;
   const int acts = int(history->undoStack.size());
@@ -156,7 +169,7 @@ void MainWindow::NoteHistoryStep() {
             why = QStringLiteral("%1 could not be taken back.").arg(title);
             return false;
           }
-          project().MarkChanged();
+          window.project().MarkChanged();
           return true;
         },
         [this, acting, title](QString& why) {
@@ -164,43 +177,49 @@ void MainWindow::NoteHistoryStep() {
             why = QStringLiteral("%1 could not be done again.").arg(title);
             return false;
           }
-          project().MarkChanged();
+          window.project().MarkChanged();
           return true;
         });
   }
 }
 
-QString MainWindow::UndoTitleNow() const { return userUndo.isEmpty() ? QString() : userUndo.last().title; }
+QString StepsFamily::UndoTitleNow() const {
+  return userUndo.isEmpty() ? QString() : userUndo.last().title;
+}
 
-QString MainWindow::RedoTitleNow() const { return userRedo.isEmpty() ? QString() : userRedo.last().title; }
+QString StepsFamily::RedoTitleNow() const {
+  return userRedo.isEmpty() ? QString() : userRedo.last().title;
+}
 
-void MainWindow::NoteHandStep(int oldAt, int oldOf, int at, int of) {
+void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   if (replayingHand) {
     replayingHand = false;
     handStepTitle.clear();
-    timeline().rollPending = false;
+    window.timeline().rollPending = false;
     return;
   }
   // Only an edit that moved the history forward to its end is the person's new act; the
   // first answer of a session only loads the part.
   if (!(at == of && at > oldAt && oldOf > 0)) {
     handStepTitle.clear();
-    timeline().rollPending = false;
+    window.timeline().rollPending = false;
     return;
   }
   // The timeline's marker travels with the step: back to where it stood before the
   // edit, forward to where the edit left it.
-  const TimelineFamily::RollState rollThen = timeline().rollPending ? timeline().rollBefore : timeline().roll;
-  const TimelineFamily::RollState rollNow = timeline().roll;
-  timeline().rollPending = false;
-  const QString title = handStepTitle.isEmpty() ? QStringLiteral("Edit %1").arg(partName) : handStepTitle;
+  const TimelineFamily::RollState rollThen =
+      window.timeline().rollPending ? window.timeline().rollBefore : window.timeline().roll;
+  const TimelineFamily::RollState rollNow = window.timeline().roll;
+  window.timeline().rollPending = false;
+  const QString title =
+      handStepTitle.isEmpty() ? QStringLiteral("Edit %1").arg(window.PartName()) : handStepTitle;
   handStepTitle.clear();
   // The step belongs to the part whose session made it: with another part in front, its
   // session's own history is not this step's to travel.
-  const QPointer<EngineSession> made = session;
-  const QString part = partName;
+  const QPointer<EngineSession> made = window.Session();
+  const QString part = window.PartName();
   const auto travel = [this, made, part, title, at, rollThen, rollNow](bool back, QString& why) {
-    if (session != made) {
+    if (window.Session() != made) {
       why = made ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
                  : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(part);
       return false;
@@ -208,15 +227,16 @@ void MainWindow::NoteHandStep(int oldAt, int oldOf, int at, int of) {
     // The session takes back whatever it did last. When that is not this step's edit (the
     // session moved on with no step of the person's, or has not answered the last travel
     // yet), it would take back something else.
-    if (partInHand.historyAt != (back ? at : at - 1)) {
+    if (window.PartInHand().historyAt != (back ? at : at - 1)) {
       why = replayingHand
-                ? QStringLiteral("%1 is still answering the last Undo or Redo; try again once it has.").arg(part)
+                ? QStringLiteral("%1 is still answering the last Undo or Redo; try again once it has.")
+                      .arg(part)
                 : UndoHandStepMovedOn(title, part, back);
       return false;
     }
     replayingHand = true;
     if (back ? UndoHandEdit(why) : RedoHandEdit(why)) {
-      timeline().PutRoll(back ? rollThen : rollNow);
+      window.timeline().PutRoll(back ? rollThen : rollNow);
       return true;
     }
     replayingHand = false;
@@ -227,45 +247,53 @@ void MainWindow::NoteHandStep(int oldAt, int oldOf, int at, int of) {
       [travel](QString& why) { return travel(false, why); });
 }
 
-bool MainWindow::TravelHandHistory(const QString& op, QString& reason) {
-  if (!session || !session->alive) {
-    reason = UndoSessionGone(session);
+bool StepsFamily::TravelHandHistory(const QString& op, QString& reason) {
+  if (!window.Session() || !window.Session()->alive) {
+    reason = UndoSessionGone(window.Session());
     return false;
   }
-  handRefusal.clear();
-  partInHand.spec = QJsonObject();
-  project().NoteProjectState();
-  QPointer<MainWindow> window(this);
-  QPointer<EngineSession> asked(session);
-  session->Ask(QJsonObject{{QStringLiteral("op"), op}}, [window, asked](const EngineSession::Answer& answer) {
-    // An answer for a session no longer in front belongs to no part here.
-    if (!window || !window->session || window->session != asked) return;
-    if (!answer.done) {
-      // A refused travel is no replay whose answer is still to come.
-      window->replayingHand = false;
-      window->TookHandRefusal(answer.reason);
-      return;
-    }
-    window->TookHandAnswer(answer.answer);
-    window->AskPartSpec([window] {
-      if (window) window->AskPartPreview();
-    });
-  });
+  window.ClearHandRefusal();
+  window.PartInHand().spec = QJsonObject();
+  window.project().NoteProjectState();
+  QPointer<StepsFamily> self(this);
+  QPointer<EngineSession> asked(window.Session());
+  window.Session()->Ask(QJsonObject{{QStringLiteral("op"), op}},
+                        [self, asked](const EngineSession::Answer& answer) {
+                          // An answer for a session no longer in front belongs to no part here.
+                          if (!self || !self->window.Session() || self->window.Session() != asked) return;
+                          if (!answer.done) {
+                            // A refused travel is no replay whose answer is still to come.
+                            self->replayingHand = false;
+                            self->window.TookHandRefusal(answer.reason);
+                            return;
+                          }
+                          self->window.TookHandAnswer(answer.answer);
+                          self->window.AskPartSpec([self] {
+                            if (self) self->window.AskPartPreview();
+                          });
+                        });
   return true;
 }
 
-bool MainWindow::UndoHandEdit(QString& reason) { return TravelHandHistory(QStringLiteral("part.undo"), reason); }
+bool StepsFamily::UndoHandEdit(QString& reason) {
+  return TravelHandHistory(QStringLiteral("part.undo"), reason);
+}
 
-bool MainWindow::RedoHandEdit(QString& reason) { return TravelHandHistory(QStringLiteral("part.redo"), reason); }
+bool StepsFamily::RedoHandEdit(QString& reason) {
+  return TravelHandHistory(QStringLiteral("part.redo"), reason);
+}
 
-bool MainWindow::UndoOne(QString& reason) {
+bool StepsFamily::UndoOne(QString& reason) {
+  History* history = window.TheHistory();
   if (!userUndo.isEmpty()) return UndoUserStep(reason);
-  if (session && session->alive && partInHand.historyOf > 1 && partInHand.historyAt > 1) return UndoHandEdit(reason);
+  if (window.Session() && window.Session()->alive && window.PartInHand().historyOf > 1 &&
+      window.PartInHand().historyAt > 1)
+    return UndoHandEdit(reason);
   if (history && !history->undoStack.isEmpty()) {
     const QString title = history->NextUndoTitle();
     if (history->Undo()) {
-      project().MarkChanged();
-      SayEngine(QStringLiteral("Undo: %1").arg(title), false);
+      window.project().MarkChanged();
+      window.SayEngine(QStringLiteral("Undo: %1").arg(title), false);
       return true;
     }
     // The act's own step refused (its file changed meanwhile): not a success.
@@ -276,14 +304,17 @@ bool MainWindow::UndoOne(QString& reason) {
   return false;
 }
 
-bool MainWindow::RedoOne(QString& reason) {
+bool StepsFamily::RedoOne(QString& reason) {
+  History* history = window.TheHistory();
   if (!userRedo.isEmpty()) return RedoUserStep(reason);
-  if (session && session->alive && partInHand.historyAt < partInHand.historyOf) return RedoHandEdit(reason);
+  if (window.Session() && window.Session()->alive &&
+      window.PartInHand().historyAt < window.PartInHand().historyOf)
+    return RedoHandEdit(reason);
   if (history && !history->redoStack.isEmpty()) {
     const QString title = history->NextRedoTitle();
     if (history->Redo()) {
-      project().MarkChanged();
-      SayEngine(QStringLiteral("Redo: %1").arg(title), false);
+      window.project().MarkChanged();
+      window.SayEngine(QStringLiteral("Redo: %1").arg(title), false);
       return true;
     }
     // The act's own step refused (its file changed meanwhile): not a success.

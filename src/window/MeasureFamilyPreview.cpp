@@ -3,7 +3,10 @@
 // answer (older answers dropped by their sequence); whether the tool still matches the
 // part in hand; and what Apply and closing do.
 
-#include "window/MainWindow.h"
+#include "window/MeasureFamily.h"
+
+#include "window/MeasureContext.h"
+#include "window/PartOnSession.h"
 #include "window/PreviewTool.h"
 
 #include "common/HandId.h"
@@ -16,7 +19,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFormLayout>
+#include <QJsonArray>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -35,9 +40,9 @@ QString PreviewMeshPath(const QString& folder, const QString& file) {
 
 }  // namespace
 
-std::shared_ptr<MainWindow::PreviewTool> MainWindow::OpenPreviewTool(const QString& title, int minimumWidth) {
+std::shared_ptr<PreviewTool> MeasureFamily::OpenPreviewTool(const QString& title, int minimumWidth) {
   auto tool = std::make_shared<PreviewTool>();
-  auto* dialog = new QDialog(this);
+  auto* dialog = new QDialog(&window.Host());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(title);
   dialog->setWindowModality(Qt::WindowModal);
@@ -52,12 +57,12 @@ std::shared_ptr<MainWindow::PreviewTool> MainWindow::OpenPreviewTool(const QStri
   tool->column->addWidget(heading);
   tool->form = new QFormLayout();
   tool->column->addLayout(tool->form);
-  tool->session = session;
-  tool->specBytes = SpecBytes(partInHand.spec);
+  tool->session = window.Session();
+  tool->specBytes = window.SpecBytes(window.PartInHand().spec);
   return tool;
 }
 
-void MainWindow::AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
+void MeasureFamily::AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
   if (!tool->dialog) return;
   tool->report = new QPlainTextEdit(tool->dialog);
   tool->report->setReadOnly(true);
@@ -68,7 +73,7 @@ void MainWindow::AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, cons
   tool->column->addWidget(tool->report);
 }
 
-void MainWindow::AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
+void MeasureFamily::AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) {
   QDialog* dialog = tool->dialog;
   if (!dialog) return;
   auto* box = new QDialogButtonBox(QDialogButtonBox::Apply | QDialogButtonBox::Cancel, dialog);
@@ -94,36 +99,37 @@ void MainWindow::AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, con
     tool->applied = true;
     tool->timer->stop();
     if (tool->dialog) tool->dialog->accept();
-    if (!session) return;
-    QPointer<MainWindow> window(this);
-    session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), candidate}},
-                 [window, on](const EngineSession::Answer& answer) {
-                   // A part that changed meanwhile is not this tool's to load onto.
-                   if (!window || !window->session || window->session != on) return;
-                   if (answer.done) {
-                     window->TookHandAnswer(answer.answer);
-                     window->AskPartSpec([window] {
-                       if (window) window->AskPartPreview();
-                     });
-                   } else {
-                     window->TookHandRefusal(answer.reason);
-                     window->AskPartPreview();
-                   }
-                 });
+    if (!window.Session()) return;
+    QPointer<MeasureFamily> self(this);
+    window.Session()->Ask(
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), candidate}},
+        [self, on](const EngineSession::Answer& answer) {
+          // A part that changed meanwhile is not this tool's to load onto.
+          if (!self || !self->window.Session() || self->window.Session() != on) return;
+          if (answer.done) {
+            self->window.TookHandAnswer(answer.answer);
+            self->window.AskPartSpec([self] {
+              if (self) self->window.AskPartPreview();
+            });
+          } else {
+            self->window.TookHandRefusal(answer.reason);
+            self->window.AskPartPreview();
+          }
+        });
   });
   connect(dialog, &QDialog::finished, this, [this, tool] {
     tool->closed = true;
     if (tool->timer) tool->timer->stop();
-    if (!tool->applied && PreviewToolCurrent(tool)) AskPartPreview();
+    if (!tool->applied && PreviewToolCurrent(tool)) window.AskPartPreview();
   });
 }
 
-bool MainWindow::PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const {
-  return tool->session && tool->session->alive && tool->session == session &&
-         SpecBytes(partInHand.spec) == tool->specBytes;
+bool MeasureFamily::PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const {
+  return tool->session && tool->session->alive && tool->session == window.Session() &&
+         window.SpecBytes(window.PartInHand().spec) == tool->specBytes;
 }
 
-void MainWindow::PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) {
+void MeasureFamily::PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) {
   ++tool->sequence;
   tool->candidate = QJsonObject();
   if (tool->apply) {
@@ -134,8 +140,8 @@ void MainWindow::PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) {
   if (tool->timer) tool->timer->start();
 }
 
-int MainWindow::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
-                                  const EngineSession::Answer& answer) {
+int MeasureFamily::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
+                                     const EngineSession::Answer& answer) {
   tool->waiting = false;
   if (!tool->dialog || tool->closed) return 2;
   if (sent != tool->sequence) {
@@ -149,17 +155,18 @@ int MainWindow::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint
   }
   if (!answer.done) {
     if (tool->report)
-      tool->report->setPlainText(QStringLiteral("%1\nPrevious shape shown - Apply unavailable").arg(answer.reason));
+      tool->report->setPlainText(
+          QStringLiteral("%1\nPrevious shape shown - Apply unavailable").arg(answer.reason));
     return 1;
   }
   QList<PartFaceRun> runs;
   QString reason;
   bool drawn = ReadPartFaceRuns(answer.answer.value(QStringLiteral("byFace")).toArray(),
                                 answer.answer.value(QStringLiteral("triangles")).toInt(), runs, reason);
-  if (drawn && viewport) {
-    drawn = viewport->ShowPreview(
-        PreviewMeshPath(partInHand.folder, answer.answer.value(QStringLiteral("file")).toString()), partInHand.name,
-        runs, reason);
+  if (drawn && window.Viewport()) {
+    drawn = window.Viewport()->ShowPreview(
+        PreviewMeshPath(window.PartInHand().folder, answer.answer.value(QStringLiteral("file")).toString()),
+        window.PartInHand().name, runs, reason);
   }
   if (!drawn) {
     if (tool->report) tool->report->setPlainText(reason);

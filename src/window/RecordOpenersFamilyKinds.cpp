@@ -3,13 +3,12 @@
 // thermal, route, assembly and media openers with their dialogs. A step whose page,
 // panel or dialog has not joined the window refuses in words under its own title.
 
-#include "window/MainWindow.h"
-#include "window/RecordDoorsFamily.h"
+#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/RecordKinds.h"
+#include "window/RecordOpenersContext.h"
 #include "window/StudyFamily.h"
-
-#include "window/RenderFamily.h"
 
 #include "media/MediaPanel.h"
 // asmroute: the assembly and route openers
@@ -27,6 +26,7 @@
 
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QFileInfo>
 #include <QJsonObject>
 
@@ -51,14 +51,14 @@ const RecordDoor* RecordDoorFor(const QString& fileName) {
 
 }  // namespace
 
-QStringList MainWindow::RecordKindsThisWindowOpens() const {
+QStringList RecordOpenersFamily::RecordKindsThisWindowOpens() const {
   QStringList suffixes;
-  for (const RecordKindWords& kind : project().RecordKindsThisWindowKnows())
+  for (const RecordKindWords& kind : window.project().RecordKindsThisWindowKnows())
     if (kind.opens) suffixes << kind.suffix;
   return suffixes;
 }
 
-bool MainWindow::OpenRecordFileByKind(const QString& path, QString& reason) {
+bool RecordOpenersFamily::OpenRecordFileByKind(const QString& path, QString& reason) {
   const QString fileName = QFileInfo(path).fileName();
   const RecordDoor* door = RecordDoorFor(fileName);
   if (!door) {
@@ -74,11 +74,11 @@ bool MainWindow::OpenRecordFileByKind(const QString& path, QString& reason) {
   if (door->opener)
     (this->*door->opener)(path);
   else
-    SayRefused(QLatin1String(door->title), QStringLiteral("no page of this window shows %1").arg(QLatin1String(door->page)));
+    window.SayRefused(QLatin1String(door->title), QStringLiteral("no page of this window shows %1").arg(QLatin1String(door->page)));
   return true;
 }
 
-QStringList MainWindow::OpenRecordFilters() {
+QStringList RecordOpenersFamily::OpenRecordFilters() {
   QStringList patterns;
   QStringList kinds;
   for (const RecordDoor& door : RecordDoorTable()) {
@@ -97,26 +97,26 @@ QStringList MainWindow::OpenRecordFilters() {
   return filters;
 }
 
-void MainWindow::OpenAnyRecordDialog() {
+void RecordOpenersFamily::OpenAnyRecordDialog() {
   const QStringList filters = OpenRecordFilters();
   QString selected = filters.first();
-  const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open Record"), projectRoot,
+  const QString chosen = QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Open Record"), window.ProjectRoot(),
                                                       filters.join(QStringLiteral(";;")), &selected);
   if (!chosen.isEmpty()) OpenChosenRecord(chosen);
 }
 
-void MainWindow::OpenChosenRecord(const QString& path) {
+void RecordOpenersFamily::OpenChosenRecord(const QString& path) {
   // Render and mesh records are not in the kind table, so they are tested first.
   if (path.endsWith(QLatin1String(".render.json"), Qt::CaseSensitive)) {
-    render().OpenRenderRecordFile(path);
+    window.OpenRenderRecordFile(path);
     return;
   }
   if (path.endsWith(QLatin1String(".meshedit.json"), Qt::CaseSensitive)) {
-    render().OpenMeshRecordFile(path);
+    window.OpenMeshRecordFile(path);
     return;
   }
   QString reason;
-  if (!OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
+  if (!OpenRecordFileByKind(path, reason)) window.SayRefused(QStringLiteral("Opening results"), reason);
 }
 
 
@@ -126,42 +126,42 @@ void MainWindow::OpenChosenRecord(const QString& path) {
 // title. A refused record leaves the record doors, result panel, viewport and model
 // tree as they were.
 
-void MainWindow::OpenThermalRecordFile(const QString& path) {
-  if (!study().thermalSheet) return;
+void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
+  if (!window.study().thermalSheet) return;
   // The file is read before a document is begun for it, so that one which does not
   // read leaves the documents and the result on show as they were.
   QJsonObject object;
   QString why;
   ThermalRecord record;
   if (!Sidecar::OpenObject(path, object, why) || !ReadCadThermalRecord(object, record, why)) {
-    study().thermalSheet->SayRefused(QStringLiteral("Opening thermal results"), why);
-    study().ShowThermalSheet(true);
+    window.study().thermalSheet->SayRefused(QStringLiteral("Opening thermal results"), why);
+    window.study().ShowThermalSheet(true);
     return;
   }
-  if (!docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
-  study().shownStudyKind = QStringLiteral("Thermal");
+  if (!window.docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  window.study().shownStudyKind = QStringLiteral("Thermal");
   const QFileInfo file(path);
-  study().ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field);
-  study().NoteStudyRecordOpen(1, file.absoluteFilePath());
-  if (resultPanel) {
+  window.study().ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field);
+  window.study().NoteStudyRecordOpen(1, file.absoluteFilePath());
+  if (ResultPanel* resultPanel = window.TheResultPanel()) {
     resultPanel->ShowThermal(record);
-    resultPanel->NoteRevision(RevisionSaid(record.ofSha256));
+    resultPanel->NoteRevision(window.RevisionSaid(record.ofSha256));
   }
-  ShowResultPanel();
-  study().thermalSheet->Show(record, fieldRecord, study().fieldReason);
-  study().ShowThermalSheet(true);
-  recordDoors().NoteRecordOpen(path);
-  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.ShowResultPanel();
+  window.study().thermalSheet->Show(record, window.ShownField(), window.study().fieldReason);
+  window.study().ShowThermalSheet(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
-void MainWindow::ThermalDialog() {
+void RecordOpenersFamily::ThermalDialog() {
   const QString chosen =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Open a thermal record"), projectRoot,
+      QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Open a thermal record"), window.ProjectRoot(),
                                    QStringLiteral("Thermal records (*.cadthermal.json);;All Files (*)"));
   if (!chosen.isEmpty()) OpenThermalRecordFile(chosen);
 }
 
-void MainWindow::OpenRouteRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenRouteRecordFile(const QString& path) {
   RouteSheet* sheet = routeSheet;
   OpenOnPage(
       sheet, path, QStringLiteral("Opening route results"),
@@ -172,24 +172,24 @@ void MainWindow::OpenRouteRecordFile(const QString& path) {
         return true;
       },
       [sheet](const QString& heading, const QString& why) { sheet->SayRefused(heading, why); },
-      &MainWindow::ShowRouteSheet);
+      &RecordOpenersContext::ShowRouteSheet);
 }
 
-void MainWindow::RouteDialog() {
+void RecordOpenersFamily::RouteDialog() {
   const QString chosen =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Open a route record"), projectRoot,
+      QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Open a route record"), window.ProjectRoot(),
                                    QStringLiteral("Route records (*.cadroute.json);;All Files (*)"));
   if (!chosen.isEmpty()) OpenRouteRecordFile(chosen);
 }
 
-void MainWindow::OpenAssemblyRecordFile(const QString& path) {
+void RecordOpenersFamily::OpenAssemblyRecordFile(const QString& path) {
   if (!assemblySheet) return;
   QJsonObject object;
   AssemblyRecord record;
   QString why;
   if (!Sidecar::OpenObject(path, object, why) || !ReadAssemblyRecord(object, record, why)) {
     assemblySheet->SayRefused(QStringLiteral("Opening assembly results"), why);
-    ShowAssemblySheet(true);
+    window.ShowAssemblySheet(true);
     return;
   }
   assemblySheet->Show(record);
@@ -200,75 +200,78 @@ void MainWindow::OpenAssemblyRecordFile(const QString& path) {
   const QString folder = QFileInfo(path).absolutePath();
   QString message;
   bool sheetForward = true;
-  if (viewport && docs().BeginDocument(QStringLiteral("assembly"), name, path) &&
+  ViewportWidget* viewport = window.Viewport();
+  if (viewport && window.docs().BeginDocument(QStringLiteral("assembly"), name, path) &&
       viewport->ShowAssembly(object, folder, message)) {
     sheetForward = false;
-    if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) tree->Show(object, folder, QJsonObject());
-    ShowStartPage(false);
-    ShowSectionSheet(false);
-    ShowAssemblySheet(false);
+    if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree())) tree->Show(object, folder, QJsonObject());
+    window.ShowStartPage(false);
+    window.ShowSectionSheet(false);
+    window.ShowAssemblySheet(false);
   }
-  if (sheetForward) ShowAssemblySheet(true);
-  if (!message.isEmpty()) SayEngine(message, false);
+  if (sheetForward) window.ShowAssemblySheet(true);
+  if (!message.isEmpty()) window.SayEngine(message, false);
   // Last, so that the info line ends on it even after a document that was refused.
-  recordDoors().NoteRecordOpen(path);
-  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
-void MainWindow::OpenMediaFile(const QString& path) {
+void RecordOpenersFamily::OpenMediaFile(const QString& path) {
   // A window without the media panel has no page of this kind: nothing to open onto.
+  MediaPanel* mediaPanel = window.TheMediaPanel();
   if (!mediaPanel) return;
   QString reason;
   if (!mediaPanel->OpenFile(path, reason)) {
-    SayRefused(QStringLiteral("Opening the media file"), reason);
+    window.SayRefused(QStringLiteral("Opening the media file"), reason);
     return;
   }
-  if (mediaDock) {
+  if (QDockWidget* mediaDock = window.MediaDock()) {
     mediaDock->show();
     mediaDock->raise();
   }
   // The panel's change has drawn the file on the page already; bring it forward.
-  ShowMediaSheet(true);
-  recordDoors().NoteRecordOpen(path);
-  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.ShowMediaSheet(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
-void MainWindow::MediaDialog() {
+void RecordOpenersFamily::MediaDialog() {
+  MediaPanel* mediaPanel = window.TheMediaPanel();
   if (!mediaPanel) return;
   // Its filter is the media panel's list of the formats the engine reads.
-  const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open a media file"), projectRoot,
+  const QString chosen = QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Open a media file"), window.ProjectRoot(),
                                                       MediaOpenFilter(mediaPanel->formats));
   if (!chosen.isEmpty()) OpenMediaFile(chosen);
 }
 
 // ---- Open Results by Type ----
 
-const QList<MainWindow::RecordDialogRow>& MainWindow::RecordDialogTable() {
+const QList<RecordOpenersFamily::RecordDialogRow>& RecordOpenersFamily::RecordDialogTable() {
   // Dialogs that are none arrive with the pages they open onto.
   static const QList<RecordDialogRow> kRecordDialogs{
-      {"Open Stress Results...", "file.open-stress-record", "cadstress", &MainWindow::StudyRecordDialog},
-      {"Open Thermal Results...", "file.open-thermal-record", "cadthermal", &MainWindow::ThermalDialog},
-      {"Open Sensitivity Record...", "file.open-sensitivity-record", "cadsensitivity", &MainWindow::SensitivityDialog},
-      {"Open Physics Record...", "file.open-physics-record", "physics", &MainWindow::PhysicsDialog},
-      {"Open Sweep Record...", "file.open-sweep-record", "sweep", &MainWindow::SweepDialog},
-      {"Open Assembly Record...", "file.open-assembly-record", "cadasm", &MainWindow::AssemblyDialog},
-      {"Open Route Record...", "file.open-route-record", "cadroute", &MainWindow::RouteDialog},
-      {"Open Build Record...", "file.open-build-record", "cadbuild", &MainWindow::CadBuildDialog},
-      {"Open Part Record...", "file.open-part-record", "partbuild", &MainWindow::PartBuildDialog},
-      {"Open Section Record...", "file.open-section-record", "cadsection", &MainWindow::CadSectionDialog},
-      {"Open Measurement Record...", "file.open-measurement-record", "ruzezidora", &MainWindow::MeasureDialog},
-      {"Open Drawing Sheet Record...", "file.open-drawing-sheet-record", "caddrawsheet", &MainWindow::DrawingSheetDialog},
-      {"Open Layout Record...", "file.open-layout-record", "caddraft", &MainWindow::CadDraftDialog},
-      {"Open Surface Record...", "file.open-surface-record", "cadsurface", &MainWindow::CadSurfaceDialog},
-      {"Open Sheet Metal Record...", "file.open-sheet-metal-record", "cadsheetmetal", &MainWindow::SheetMetalDialog},
-      {"Open Milling Record...", "file.open-milling-record", "cadcam", &MainWindow::CadCamDialog},
-      {"Open Still Record...", "file.open-still-record", "videostill", &MainWindow::VideoStillDialog},
-      {"Open Cut Record...", "file.open-cut-record", "videocut", &MainWindow::VideoCutDialog},
+      {"Open Stress Results...", "file.open-stress-record", "cadstress", &RecordOpenersFamily::StudyRecordDialog},
+      {"Open Thermal Results...", "file.open-thermal-record", "cadthermal", &RecordOpenersFamily::ThermalDialog},
+      {"Open Sensitivity Record...", "file.open-sensitivity-record", "cadsensitivity", &RecordOpenersFamily::SensitivityDialog},
+      {"Open Physics Record...", "file.open-physics-record", "physics", &RecordOpenersFamily::PhysicsDialog},
+      {"Open Sweep Record...", "file.open-sweep-record", "sweep", &RecordOpenersFamily::SweepDialog},
+      {"Open Assembly Record...", "file.open-assembly-record", "cadasm", &RecordOpenersFamily::AssemblyDialog},
+      {"Open Route Record...", "file.open-route-record", "cadroute", &RecordOpenersFamily::RouteDialog},
+      {"Open Build Record...", "file.open-build-record", "cadbuild", &RecordOpenersFamily::CadBuildDialog},
+      {"Open Part Record...", "file.open-part-record", "partbuild", &RecordOpenersFamily::PartBuildDialog},
+      {"Open Section Record...", "file.open-section-record", "cadsection", &RecordOpenersFamily::CadSectionDialog},
+      {"Open Measurement Record...", "file.open-measurement-record", "ruzezidora", &RecordOpenersFamily::MeasureDialog},
+      {"Open Drawing Sheet Record...", "file.open-drawing-sheet-record", "caddrawsheet", &RecordOpenersFamily::DrawingSheetDialog},
+      {"Open Layout Record...", "file.open-layout-record", "caddraft", &RecordOpenersFamily::CadDraftDialog},
+      {"Open Surface Record...", "file.open-surface-record", "cadsurface", &RecordOpenersFamily::CadSurfaceDialog},
+      {"Open Sheet Metal Record...", "file.open-sheet-metal-record", "cadsheetmetal", &RecordOpenersFamily::SheetMetalDialog},
+      {"Open Milling Record...", "file.open-milling-record", "cadcam", &RecordOpenersFamily::CadCamDialog},
+      {"Open Still Record...", "file.open-still-record", "videostill", &RecordOpenersFamily::VideoStillDialog},
+      {"Open Cut Record...", "file.open-cut-record", "videocut", &RecordOpenersFamily::VideoCutDialog},
   };
   return kRecordDialogs;
 }
 
-bool MainWindow::RunRecordDialog(const QString& id) {
+bool RecordOpenersFamily::RunRecordDialog(const QString& id) {
   for (const RecordDialogRow& row : RecordDialogTable()) {
     if (QLatin1String(row.id) != id) continue;
     if (row.dialog) {
@@ -277,7 +280,7 @@ bool MainWindow::RunRecordDialog(const QString& id) {
     }
     // Every entry's suffix is a row of the kind table that the window opens.
     const RecordDoor* door = RecordDoorFor(QStringLiteral("x.%1.json").arg(QLatin1String(row.suffix)));
-    SayRefused(QLatin1String(row.label), QStringLiteral("no page of this window shows %1").arg(QLatin1String(door->page)));
+    window.SayRefused(QLatin1String(row.label), QStringLiteral("no page of this window shows %1").arg(QLatin1String(door->page)));
     return true;
   }
   return false;

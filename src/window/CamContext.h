@@ -1,0 +1,46 @@
+#pragma once
+
+// What CamFamily sees of the main window, and nothing more. MainWindowContext answers
+// it from the window; a test of the family may answer it with a small fake of its own.
+
+#include <QString>
+
+class CadCamSheet;
+struct PartSubshape;
+class QDockWidget;
+class QMainWindow;
+class ViewportWidget;
+class Workspaces;
+template <typename T>
+class QList;
+
+class CamContext {
+ public:
+  virtual ~CamContext() = default;
+
+  virtual QMainWindow& Host() = 0;
+  virtual void SayEngine(const QString& text, bool warning) = 0;
+  virtual ViewportWidget* Viewport() const = 0;
+  virtual Workspaces* TheWorkspaces() const = 0;
+  virtual QString OpenPath() const = 0;
+  virtual const QList<PartSubshape>& Subshapes() const = 0;
+  // The part session's edge number picked; -1 when none.
+  virtual int PickedEdge() const = 0;
+  // The plan dock, beside which the CAM dock opens; null until built.
+  virtual QDockWidget* PlanDockWidget() const = 0;
+  // The CAM record page's sheet, made when first reached.
+  virtual CadCamSheet* TheCadCamSheet() = 0;
+  // The document tab in front (0 with none), and a document marked busy while a run
+  // works on it.
+  virtual int DocumentInFrontId() const = 0;
+  virtual void DocumentBusy(int id, bool busy, const QString& what) = 0;
+  // A produced file kept in the project as an undoable item; not while the project's
+  // items are being reopened.
+  virtual bool ReopeningItems() const = 0;
+  virtual void RememberProduced(const QString& name, const QString& kind, const QString& path,
+                                const QString& spec, const QString& record, const QString& solid,
+                                const QString& producedBy, const QString& engine, const QString& wrote,
+                                const QString& whyKept) = 0;
+  // The window's followers told that the project's files have changed.
+  virtual void NoteProjectLoaded() = 0;
+};

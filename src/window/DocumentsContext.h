@@ -1,0 +1,48 @@
+#pragma once
+
+// What DocumentsFamily sees of the main window, and nothing more. MainWindowContext answers
+// it from the window; a test of the family may answer it with a small fake of its own.
+
+#include <QString>
+
+#include <functional>
+
+class EngineSession;
+class History;
+struct OpenDocument;
+struct PartOnSession;
+class QMainWindow;
+class SketchFamily;
+class StudyFamily;
+class ViewportWidget;
+
+class DocumentsContext {
+ public:
+  virtual ~DocumentsContext() = default;
+
+  virtual QMainWindow& Host() = 0;
+  virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  virtual ViewportWidget* Viewport() const = 0;
+  virtual History* TheHistory() const = 0;
+  virtual EngineSession* Session() const = 0;
+  virtual PartOnSession& PartInHand() = 0;
+  virtual SketchFamily& sketch() = 0;
+  // What the window shows for the document in front moves into its record, leaving the
+  // window empty; and a record's state moves back into the window.
+  virtual void ParkWindowInto(OpenDocument& record) = 0;
+  virtual void PutBackFrom(OpenDocument& record) = 0;
+  // Closes the record's parked session child: at once (the window closing) or on the
+  // next turn.
+  virtual void CloseSessionOf(OpenDocument& record, bool now) = 0;
+  // Home in front, and the window's followers brought up to it.
+  virtual void ShowHomePage() = 0;
+  // A result on screen that is not the front document's own is put down.
+  virtual void PutDownResultOfAnotherDocument() = 0;
+  // The part in hand is drawn in the window and no file holds it yet.
+  virtual bool HandDrawnUnwritten() const = 0;
+  // Exports the part in hand; then learns whether the export kept the whole part (its
+  // spec beside its STEP). Not called once the window is gone.
+  virtual void SaveHandPart(std::function<void(bool keptWhole)> then) = 0;
+  // The study family, whose field sidecar the result's video is drawn from.
+  virtual StudyFamily& study() = 0;
+};

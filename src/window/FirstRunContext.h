@@ -1,0 +1,14 @@
+#pragma once
+
+// What FirstRunFamily sees of the main window, and nothing more. MainWindowContext answers
+// it from the window; a test of the family may answer it with a small fake of its own.
+
+class CentreStack;
+
+class FirstRunContext {
+ public:
+  virtual ~FirstRunContext() = default;
+
+  virtual CentreStack* Centre() const = 0;
+  virtual class OffersFamily& offers() = 0;
+};

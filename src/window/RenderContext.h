@@ -1,0 +1,39 @@
+#pragma once
+
+// What RenderFamily sees of the main window, and nothing more. MainWindowContext answers
+// it from the window; a test of the family may answer it with a small fake of its own.
+
+#include <QString>
+
+#include <functional>
+
+class CentreStack;
+class QDockWidget;
+class QMainWindow;
+class QWidget;
+class ViewportWidget;
+class WindowEvents;
+
+class RenderContext {
+ public:
+  virtual ~RenderContext() = default;
+
+  virtual QMainWindow& Host() = 0;
+  virtual void ShowOnInfoLine(const QString& text) = 0;
+  virtual ViewportWidget* Viewport() const = 0;
+  virtual CentreStack* Centre() const = 0;
+  // A record page: the sheet over a Back row, with the doors when asked; the Back
+  // button calls leave. Returns the page's index in the stack.
+  virtual int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                            const std::function<void()>& leave) = 0;
+  // The SLM hub gives way to a page brought forward.
+  virtual void LeaveSlmHub() = 0;
+  // The file that holds the part in front as a render draws it; empty with Home in front.
+  virtual QString FileOfThePartInFront() const = 0;
+  // The path of the document in front; empty when there is none.
+  virtual QString FrontDocumentPath() const = 0;
+  // Tabs the dock into the left tree column, shows and raises it.
+  virtual void TabIntoTreeColumn(QDockWidget* dock) = 0;
+  // The window's own signals, which the family follows.
+  virtual WindowEvents& Events() = 0;
+};

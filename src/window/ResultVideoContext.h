@@ -1,0 +1,26 @@
+#pragma once
+
+// What ResultVideoFamily sees of the main window, and nothing more. MainWindowContext answers
+// it from the window; a test of the family may answer it with a small fake of its own.
+
+#include <QString>
+
+struct FieldRecord;
+class QMainWindow;
+class ResultPanel;
+class StudyFamily;
+class ViewportWidget;
+
+class ResultVideoContext {
+ public:
+  virtual ~ResultVideoContext() = default;
+
+  virtual QMainWindow& Host() = 0;
+  virtual void SayEngine(const QString& text, bool warning) = 0;
+  virtual ViewportWidget* Viewport() const = 0;
+  virtual FieldRecord& ShownField() = 0;
+  virtual int& ShownFieldColumn() = 0;
+  virtual ResultPanel* TheResultPanel() = 0;
+  // The study family, whose field sidecar the result's video is drawn from.
+  virtual StudyFamily& study() = 0;
+};

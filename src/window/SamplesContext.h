@@ -1,0 +1,51 @@
+#pragma once
+
+// What SamplesFamily sees of the main window, and nothing more. MainWindowContext answers
+// it from the window; a test of the family may answer it with a small fake of its own.
+
+#include <QString>
+
+#include <functional>
+
+class History;
+class QMainWindow;
+class Workspaces;
+
+class SamplesContext {
+ public:
+  virtual ~SamplesContext() = default;
+
+  virtual QMainWindow& Host() = 0;
+  virtual void SayEngine(const QString& text, bool warning) = 0;
+  virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  virtual Workspaces* TheWorkspaces() const = 0;
+  virtual History* TheHistory() const = 0;
+  virtual QString ProjectRoot() const = 0;
+  // The workspace applied now; empty until the workspaces are built.
+  virtual QString CurrentWorkspace() const = 0;
+  virtual class FirstRunPage* TheFirstRunPage() const = 0;
+  // The manual opened at the command under the pointer; false when there is none.
+  virtual bool HelpForHoveredCommand() = 0;
+  // The project: whether it holds unsaved work, the point it was saved at, saving it,
+  // and loading another (which says its own failure).
+  virtual bool Unsaved() const = 0;
+  virtual void NoteSavedPoint() = 0;
+  virtual bool SaveProject(QString& why) = 0;
+  virtual void LoadProject(const QString& folder) = 0;
+  // then runs once, at the next project loaded, after what was connected before, while
+  // receiver lives (the signal on this context runs before what the window connected
+  // later). The answer stops the wait, and is true when it was still waiting.
+  virtual std::function<bool()> WhenProjectLoaded(QObject* receiver, std::function<void()> then) = 0;
+  // Part builds and assemblies: a build asked for, how many builds have answered to the
+  // end, an assembly asked for and whether its child is still running.
+  virtual void BuildPart(const QString& specPath) = 0;
+  virtual int BuildsAnswered() const = 0;
+  virtual void Assemble(const QString& specPath, bool rig) = 0;
+  virtual bool AssemblyRunning() const = 0;
+  virtual void OpenShownPartOnKernelSoon() = 0;
+  // A record opened on the page its kind belongs to; false with the reason otherwise.
+  virtual bool OpenRecordFileByKind(const QString& path, QString& why) = 0;
+  virtual void OpenRenderRecordFile(const QString& path) = 0;
+  // The open result put down and forgotten for reason, its field and docks hidden.
+  virtual void PutTheResultAway(const QString& reason) = 0;
+};

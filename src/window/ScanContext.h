@@ -1,0 +1,44 @@
+#pragma once
+
+// What ScanFamily sees of the main window, and nothing more. MainWindowContext answers
+// it from the window; a test of the family may answer it with a small fake of its own.
+
+#include <QString>
+
+class QMainWindow;
+class QTreeWidget;
+class ToolRow;
+class ViewportWidget;
+
+class ScanContext {
+ public:
+  virtual ~ScanContext() = default;
+
+  virtual QMainWindow& Host() = 0;
+  virtual void SayEngine(const QString& text, bool warning) = 0;
+  virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  virtual void ShowOnInfoLine(const QString& text) = 0;
+  virtual ViewportWidget* Viewport() const = 0;
+  // The tool row, made when first reached.
+  virtual ToolRow* TheToolRow() = 0;
+  virtual ToolRow* ToolRowMade() const = 0;
+  // The document tab in front (0 with none), and a document marked busy while a run
+  // works on it.
+  virtual int DocumentInFrontId() const = 0;
+  virtual void DocumentBusy(int id, bool busy, const QString& what) = 0;
+  // The folder where new things go: the project's, else the shipped built content's, else
+  // the working folder.
+  virtual QString WhereNewThingsGo() const = 0;
+  // The model tree; null until built.
+  virtual QTreeWidget* ModelTree() const = 0;
+  // A document of its own for the file, in a tab brought forward; false with why.
+  virtual bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) = 0;
+  // The start page shown or left, and the window's chrome brought up to what is in front.
+  virtual void ShowStartPage(bool show) = 0;
+  virtual void NoteHomeChrome() = 0;
+  // The tool row told that what is open has changed.
+  virtual void NoteToolRow() = 0;
+  // The file to open asked of the person the way the menus ask it (title, start folder,
+  // filter); empty when cancelled.
+  virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+// The person's Undo and Redo: one user step per act, whatever took part in it, the
+// history's acts folded into the step they belong to, and the part session's own edit
+// history travelled as steps.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class StepsContext;
+
+class StepsFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit StepsFamily(StepsContext& window);
+  ~StepsFamily() override;
+
+  // One thing the person did as one act, with what takes it back and does it again.
+  struct UserStep {
+    QString title;
+    bool absorbsActs = false;  // history acts right after it fold into it (hand edits)
+    qint64 madeAtMs = 0;
+    int foldedActs = 0;
+    std::function<bool(QString& why)> undo;
+    std::function<bool(QString& why)> redo;
+  };
+  // The steps in force and the steps taken back, newest last.
+  QList<UserStep> userUndo;
+  QList<UserStep> userRedo;
+  bool replayingHand = false;  // the next history answer is a step's replay, not a new edit
+  QString handStepTitle;       // the title the edit on its way announced; empty for none
+  void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                    std::function<bool(QString&)> redo);
+  bool UndoUserStep(QString& why);
+  bool RedoUserStep(QString& why);
+  void ForgetUserSteps();
+  // Mirrors the history's newest acts as user steps, or folds them into the newest step
+  // (a hand edit's own acts, an "Add" or "Update" that goes with it); at every Changed.
+  void NoteHistoryStep();
+  // How soon after a step an act still counts as part of it: any act after a hand
+  // edit, an "Add" or "Update" after any step.
+  static constexpr qint64 kFoldActsMs = 1499;
+  // The time steps are made and compared at, in ms since the epoch; tests set it, the
+  // system clock otherwise.
+  std::function<qint64()> stepClock;
+  bool handBuildAnswering = false;  // while a built revision's answer is recorded
+  QString UndoTitleNow() const;
+  QString RedoTitleNow() const;
+  // Called with the session's history before and after each hand answer that carries it.
+  void NoteHandStep(int oldAt, int oldOf, int at, int of);
+  bool UndoHandEdit(QString& reason);
+  bool RedoHandEdit(QString& reason);
+  // Edit > Undo and Edit > Redo: user steps, then the part session, then the history.
+  bool UndoOne(QString& reason);
+  bool RedoOne(QString& reason);
+
+ private:
+  qint64 StepClockMs() const;
+  // The newest step is a hand edit whose revision is still being built or recorded:
+  // the project acts that build adds are that edit's, however long it took.
+  bool NewestStepInFlight() const;
+  bool TravelHandHistory(const QString& op, QString& reason);
+
+  StepsContext& window;
+  bool replayingStep = false;  // while a step's own undo or redo runs
+  int actsSeen = 0;            // acts on the history's undo stack when the window last looked
+  int redoActsSeen = 0;        // acts on the history's redo stack then
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+// What StudyFamily sees of the main window, and nothing more. MainWindowContext answers
+// it from the window; a test of the family may answer it with a small fake of its own.
+
+#include "window/ToolRowService.h"
+
+#include <QString>
+
+#include <functional>
+
+class EngineSession;
+struct FieldRecord;
+struct PartOnSession;
+struct PartSubshape;
+class QByteArray;
+class QDockWidget;
+class QJsonObject;
+class QLabel;
+class QMainWindow;
+class QTreeWidget;
+class QVBoxLayout;
+class QWidget;
+class RecordDock;
+class ResultPanel;
+class ToolRow;
+class ViewportWidget;
+class Workspaces;
+template <typename T>
+class QList;
+
+class StudyContext {
+ public:
+  virtual ~StudyContext() = default;
+
+  virtual QMainWindow& Host() = 0;
+  virtual void SayEngine(const QString& text, bool warning) = 0;
+  virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  virtual void ShowOnInfoLine(const QString& text) = 0;
+  virtual ViewportWidget* Viewport() const = 0;
+  virtual Workspaces* TheWorkspaces() const = 0;
+  // The tool row only when already made; never makes it.
+  virtual ToolRow* ToolRowMade() const = 0;
+  virtual void AddToolRowService(const QString& name, ToolRowService service) = 0;
+  // The Kesk command line's path; empty when it is not beside the window.
+  virtual QString EnginePath() const = 0;
+  virtual EngineSession* Session() const = 0;
+  virtual PartOnSession& PartInHand() = 0;
+  virtual const QJsonObject& PartSpec() const = 0;
+  virtual const QList<PartSubshape>& Subshapes() const = 0;
+  // The model tree; null until built.
+  virtual QTreeWidget* ModelTree() const = 0;
+  // The tool row told that what is open has changed.
+  virtual void NoteToolRow() = 0;
+  // The info line under the centre column, where the toolbar explains its buttons.
+  virtual QLabel* InfoLine() const = 0;
+  // The result strip under the viewport noted after a study changed what it shows.
+  virtual void NoteResultStrip() = 0;
+  // Shows text on the info line and keeps it as the window's last message.
+  virtual void KeepOnInfoLine(const QString& text) = 0;
+  virtual void ShowViewportPage() = 0;
+  // The part in hand exported as it now stands, then; busy while an export runs.
+  virtual bool ExportBusy() const = 0;
+  virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
+  virtual bool SetPartField(const QString& field, const QString& value, QString& reason) = 0;
+  // A spec's bytes as the window stamps them, so that two stamps compare.
+  virtual QByteArray SpecBytes(const QJsonObject& spec) const = 0;
+  virtual QString PickMarkNow() const = 0;
+  // The result field drawn on the part, and the column shown (-1 none); the probe,
+  // the strip and the viewport's readouts read them too.
+  virtual FieldRecord& ShownField() = 0;
+  virtual int& ShownFieldColumn() = 0;
+  virtual void SetProbeYield(double mpa) = 0;
+  // Which revision of its part a result's step is, for the Result panel; empty if none.
+  virtual QString RevisionSaid(const QString& stepSha256) const = 0;
+  // A drawn solver mesh kept as an undoable user step.
+  virtual void NoteMeshStep(const FieldRecord& mesh) = 0;
+  // The Results dock at the bottom (null before the docks are built), the Result panel
+  // (made when first reached) and its dock shown.
+  virtual RecordDock* ResultsDock() const = 0;
+  virtual ResultPanel* TheResultPanel() = 0;
+  virtual void ShowResultPanel() = 0;
+  // The Simulation or Thermal dock, and the panel a study's entries look for.
+  virtual QDockWidget* StudyDock(bool thermal) const = 0;
+  virtual QWidget* StudyPanelOf(bool thermal) const = 0;
+  virtual QList<QDockWidget*> Panels() const = 0;
+  virtual void ShowMaterialsSheet(bool show) = 0;
+  // The centre column's layout, where strips stand under the viewport.
+  virtual QVBoxLayout* CentreLayout() const = 0;
+  // Nobody is at the window to answer a question; a written file shown to the person,
+  // false when no viewer opened it.
+  virtual bool NobodyHere() const = 0;
+  virtual bool ViewFile(const QString& path) = 0;
+  // The SLM hub gives way to a page brought forward.
+  virtual void LeaveSlmHub() = 0;
+  // Works the subject out again and has the tool row and the workspace follow it.
+  virtual void NoteSubjectNow() = 0;
+};
