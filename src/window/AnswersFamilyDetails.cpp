@@ -5,7 +5,6 @@
 
 #include "window/AnswersFamily.h"
 #include "window/AnswersContext.h"
-#include "window/MainWindow.h"
 
 #include "project/OutlinerPanel.h"
 #include "window/DetailRows.h"

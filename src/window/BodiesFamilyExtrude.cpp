@@ -4,7 +4,6 @@
 
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
-#include "window/MainWindow.h"
 #include "window/DirectFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PartOnSession.h"

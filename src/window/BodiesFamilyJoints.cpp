@@ -3,7 +3,6 @@
 
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
-#include "window/MainWindow.h"
 
 #include "forms/JointForm.h"
 #include "project/ContentBrowser.h"

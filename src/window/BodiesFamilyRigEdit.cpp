@@ -5,7 +5,6 @@
 
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
-#include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 
 #include "engine/Engine.h"

@@ -5,7 +5,6 @@
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
 #include "window/PartOnSession.h"
-#include "window/MainWindow.h"
 #include "window/PreviewTool.h"
 
 #include "common/HandId.h"
