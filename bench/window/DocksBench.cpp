@@ -3,6 +3,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QApplication>
 #include <QImage>
@@ -98,7 +99,7 @@ void AsDrawnWholeWindow(benchmark::State& state) {
   window.ShowViewportPage();
   window.show();
   QApplication::processEvents();
-  for (auto _ : state) benchmark::DoNotOptimize(window.AsDrawn());
+  for (auto _ : state) benchmark::DoNotOptimize(window.readouts().AsDrawn());
 }
 BENCHMARK(AsDrawnWholeWindow)->Unit(benchmark::kMillisecond);
 

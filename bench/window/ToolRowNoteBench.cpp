@@ -4,6 +4,7 @@
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -33,7 +34,7 @@ void BM_NoteToolRow(benchmark::State& state) {
   }
   window.pickedVertex = int(state.range(0)) - 1;
   window.selection().pickedEdge = 2;
-  for (auto _ : state) window.NoteToolRow();
+  for (auto _ : state) window.toolRows().NoteToolRow();
 }
 BENCHMARK(BM_NoteToolRow)->Arg(20000)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 // costs one ShowFor; on the row the window builds, every waiting part of it made.
 #include "commands/ToolRow.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@ struct ToolRowReadoutsRow {
   ToolRowReadoutsRow() {
     BenchApp();
     window = std::make_unique<MainWindow>();
-    texts = window->toolRow->SubjectsWithARow();
+    texts = window->toolRows().toolRow->SubjectsWithARow();
     for (const QString& text : texts) {
       Subject subject;
       ToolRow::ParseSubject(text, subject);
@@ -37,7 +38,7 @@ void BM_ToolRowSaidForEverySubject(benchmark::State& state) {
   ToolRowReadoutsRow& row = ToolRowReadoutsShared();
   qsizetype lines = 0;
   for (auto _ : state) {
-    for (const QString& text : row.texts) lines += row.window->toolRow->SaidFor(text).size();
+    for (const QString& text : row.texts) lines += row.window->toolRows().toolRow->SaidFor(text).size();
   }
   benchmark::DoNotOptimize(lines);
   state.counters["subjects"] = double(row.texts.size());
@@ -47,7 +48,7 @@ BENCHMARK(BM_ToolRowSaidForEverySubject)->Unit(benchmark::kMicrosecond);
 void BM_ToolRowShowForEverySubject(benchmark::State& state) {
   ToolRowReadoutsRow& row = ToolRowReadoutsShared();
   for (auto _ : state) {
-    for (const Subject& subject : row.subjects) row.window->toolRow->ShowFor(subject);
+    for (const Subject& subject : row.subjects) row.window->toolRows().toolRow->ShowFor(subject);
   }
   state.counters["subjects"] = double(row.subjects.size());
 }

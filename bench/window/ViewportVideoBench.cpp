@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/HandFilmWindow.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QApplication>
 #include <QDir>
@@ -191,14 +192,14 @@ void HandFilmFrameOnTheGuiThread(benchmark::State& state) {
 
 void HandFilmWindowPictureAlone(benchmark::State& state) {
   MainWindow& window = HandFilmBenchWindow();
-  for (auto _ : state) benchmark::DoNotOptimize(window.AsDrawn());
+  for (auto _ : state) benchmark::DoNotOptimize(window.readouts().AsDrawn());
 }
 
 // The PNGs of 32 pictures of the window: on the global pool as the film saves them, or
 // one after another on one thread.
 void HandFilmPngs(benchmark::State& state) {
   const bool pooled = state.range(0) == 1;
-  const QImage picture = HandFilmBenchWindow().AsDrawn();
+  const QImage picture = HandFilmBenchWindow().readouts().AsDrawn();
   QTemporaryDir folder;
   for (auto _ : state) {
     for (int i = 0; i < 32; ++i) {

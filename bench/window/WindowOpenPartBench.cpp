@@ -16,6 +16,7 @@
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectLifeFamily.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -101,7 +102,7 @@ double OpenPartMs(MainWindow& w, qint64 triangles) {
     clock.start();
     return chosen;
   };
-  w.OpenPartDialog();
+  w.projectLife().OpenPartDialog();
   const bool came = OpenPartWait([&] { return drawn; }, 60000);
   const double ms = double(clock.nsecsElapsed()) / 1e6;
   QObject::disconnect(frames);

@@ -14,6 +14,7 @@
 #include "window/BodiesFamily.h"
 #include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 #include "window/Workspaces.h"
@@ -136,7 +137,7 @@ struct SoakResizes : QObject {
 bool SoakRound(MainWindow& w, QString& why) {
   QTemporaryDir folder;
   w.bodies().extrudePreviewWaitMs = 1;
-  w.OpenEmptySession(folder.path(), QStringLiteral("Soak"));
+  w.partSession().OpenEmptySession(folder.path(), QStringLiteral("Soak"));
   if (!SoakWaitFor([&w] { return w.session && w.session->alive; }, 20000)) {
     why = "the part session did not start";
     return false;

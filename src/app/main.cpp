@@ -12,7 +12,9 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/OffersFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/ShowPlainSurface.h"
 
 #include <QApplication>
@@ -137,9 +139,9 @@ int main(int argc, char** argv) {
   const QString startPath = StartupPath(argc, argv);
   if (!startPath.isEmpty()) {
     QString reason;
-    if (!window.OpenPath(startPath, reason)) window.SayEngine(reason, true);
+    if (!window.projectLife().OpenPath(startPath, reason)) window.SayEngine(reason, true);
   } else {
-    window.ReopenLastProject();
+    window.projectLife().ReopenLastProject();
   }
 
   // 19 - 20. The AI setup is offered once the window has settled; autosaved work is
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
   // a window it cannot reach still starts.
   if (Preferences::The()->AssistantControl()) {
     QString reason;
-    if (!window.ListenForModels(ModelHand::DefaultPath(), reason)) {
+    if (!window.readouts().ListenForModels(ModelHand::DefaultPath(), reason)) {
       const QByteArray said = reason.toUtf8();
       std::fprintf(stderr, "a model's hand cannot reach this window: %s\n", said.constData());
       std::fflush(stderr);

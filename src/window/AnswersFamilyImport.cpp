@@ -3,6 +3,7 @@
 #include "window/AnswersFamily.h"
 #include "window/AnswersContext.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/AfterFirstPaint.h"

@@ -10,8 +10,11 @@
 #include "studies/StudyPanel.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/Workspaces.h"
@@ -26,14 +29,14 @@ AssistChatWindowAnswer::AssistChatWindowAnswer(MainWindow& window) : window(wind
 
 QMainWindow& AssistChatWindowAnswer::Host() { return window; }
 
-QMenu* AssistChatWindowAnswer::ViewMenu() const { return window.MenuNamed(QStringLiteral("View")); }
+QMenu* AssistChatWindowAnswer::ViewMenu() const { return window.readouts().MenuNamed(QStringLiteral("View")); }
 
 bool AssistChatWindowAnswer::InAssistWorkspace() const {
   const Workspaces* spaces = window.findChild<Workspaces*>();
   return spaces && spaces->current == QLatin1String("Assist");
 }
 
-AssistPage* AssistChatWindowAnswer::Page() { return window.TheAssistPage(); }
+AssistPage* AssistChatWindowAnswer::Page() { return window.projectLife().TheAssistPage(); }
 
 void AssistChatWindowAnswer::WirePage(std::function<void(AssistPage*)> wire) { window.assistSide().assistLater.Wire(std::move(wire)); }
 
@@ -93,7 +96,7 @@ QList<AssistChatWindow::Face> AssistChatWindowAnswer::FacesInHand() const {
 }
 
 void AssistChatWindowAnswer::OpenEmptyPart(const QString& folder, const QString& name) {
-  window.OpenEmptySession(folder, name);
+  window.partSession().OpenEmptySession(folder, name);
 }
 
 void AssistChatWindowAnswer::ShowModelWorkspace() { window.SetWorkspace(QStringLiteral("Model")); }

@@ -2,12 +2,13 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 
 HandFilmWindow HandFilmWindowOf(MainWindow* window) {
   const QPointer<MainWindow> held(window);
   HandFilmWindow seen;
   seen.widget = window;
-  seen.asDrawn = [held] { return held ? held->AsDrawn() : QImage(); };
+  seen.asDrawn = [held] { return held ? held->readouts().AsDrawn() : QImage(); };
   seen.viewport = [held]() -> ViewportWidget* { return held ? held->viewport.data() : nullptr; };
   return seen;
 }

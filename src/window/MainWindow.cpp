@@ -3,6 +3,9 @@
 
 #include "window/MainWindowContext.h"
 // ---- includes: projectlife ----
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
 // ---- end includes: docks ----
@@ -22,6 +25,8 @@
 // ---- includes: pages ----
 // ---- end includes: pages ----
 // ---- includes: voice ----
+#include "window/ReadoutsFamily.h"
+#include "window/ToolRowsFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -143,6 +148,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   planFamily = std::make_unique<PlanFamily>(*context);
   // ---- end assist ----
   // ---- projectlife ----
+  projectLifeFamily = std::make_unique<ProjectLifeFamily>(*context);
+  partSessionFamily = std::make_unique<PartSessionFamily>(*context);
+  openNowFamily = std::make_unique<OpenNowFamily>(*context);
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
@@ -162,6 +170,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
+  readoutsFamily = std::make_unique<ReadoutsFamily>(*context);
+  toolRowsFamily = std::make_unique<ToolRowsFamily>(*context);
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
@@ -220,20 +230,20 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 21. The model's hand over the window (not listening yet), with what the window says
   // now and its picture as drawn. 22. The tool row, and the families' services and
   // wiring that the tool row's commands reach.
-  hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return AsDrawn(); });
+  hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return readouts().AsDrawn(); });
   macroRecorder = new MacroRecorder(this, hand, this);
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
-  BuildToolRow();
+  toolRows().BuildToolRow();
   selection().WireSelection();
   placing().WireMoveTools();
-  contextMenuFor = [this](const QString& place, QWidget* parent) { return bodies().BuildContextMenu(place, parent); };
+  toolRows().contextMenuFor = [this](const QString& place, QWidget* parent) { return bodies().BuildContextMenu(place, parent); };
   bodies().WireBodyServices();
   bodies().WireFeatureServices();
   bodies().WireExtrude();
   WireHandExportServices(*this);
   study().WireStudyMeshService();
   study().WireResults();
-  WireProjectLife();
+  projectLife().WireProjectLife();
   WirePanels();
   // 23. The main toolbar.
   toolbar().BuildMainToolbar();
@@ -283,7 +293,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   project().NoteSavedPoint();
   // 36. The first-run page until a project has been opened here once; whatever is
   // opened next takes the window off it again.
-  ShowFirstRunWhenDue();
+  projectLife().ShowFirstRunWhenDue();
   // 37. The question of which formats the engine opens.
   answers().AskEngineWhatItOpens();
   // 38. The preferences.
@@ -321,7 +331,7 @@ MainWindow::~MainWindow() {
   answers().importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
-  CloseDoor(session, DoorDelete::Now);
+  partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   docs().CloseEveryDocument();
 }

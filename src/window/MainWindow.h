@@ -11,18 +11,13 @@
 //                           them, workspaces by name
 //   MainWindowHome.cpp      the Home page and its recent list
 //   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
-//   MainWindowHandState.cpp the viewport's state as the model's hand reads it
-//   MainWindowReadouts.cpp  what the model's hand reads and drives by name
 //   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
 //   MainWindowOffers.cpp    the AI setup offer, a new empty part, nobody at the window
-//   MainWindowToolRows.cpp  the workspace and sketch tool rows and their handlers
 //   MainWindowWiring.cpp    the viewport, docks, spec page, nav bar and hand overlay
 //
 // A method whose family has not landed yet is declared here and defined with its
 // family; nothing calls it before then. Other subsystems add their own families.
 
-// The window holds its tool row by a guarded pointer, whose users need the whole class.
-#include "commands/ToolRow.h"
 #include "common/Preferences.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
@@ -166,6 +161,9 @@ class ToolbarFamily;
 struct SubjectFacts;
 
 // ---- forward: projectlife ----
+class OpenNowFamily;
+class PartSessionFamily;
+class ProjectLifeFamily;
 // ---- end forward: projectlife ----
 // ---- forward: docks ----
 // ---- end forward: docks ----
@@ -185,6 +183,8 @@ class BodiesFamily;
 // ---- forward: pages ----
 // ---- end forward: pages ----
 // ---- forward: voice ----
+class ReadoutsFamily;
+class ToolRowsFamily;
 // ---- end forward: voice ----
 // ---- forward: menus ----
 // ---- end forward: menus ----
@@ -196,9 +196,6 @@ class MainWindow : public QMainWindow {
   // ---- Composition and lifetime (MainWindow.cpp) ----
   MainWindow();
   ~MainWindow() override;
-
-  // Closes the study result in front; false with "No result shown." when none is.
-  bool PutTheResultDown(QString& reason);
 
   // The workspace label's two forms, as the workspaces' signals reach the window: a
   // refused layout turns it to its refused form until the next workspace is applied.
@@ -257,7 +254,6 @@ class MainWindow : public QMainWindow {
   QStringList PropertiesSaid() const;
   void BuildViewport();
   void BuildDocks();
-  void BuildToolRow();
   QWidget* BuildStartPage();
   // A sample's subtitle as its Home tile shows it: first letter upper-cased, whole runs
   // of five or more digits grouped by threes with commas.
@@ -339,40 +335,6 @@ class MainWindow : public QMainWindow {
   bool KeepWorkspace(const QString& name, QString& reason);
   QSize ViewportRoom() const;
 
-  // ---- Readouts for the model's hand (MainWindowReadouts.cpp) ----
-  QStringList ToolRowSaid() const;
-  QStringList ToolRowSaidFor(const QString& subject) const;
-  QStringList ToolRowFor(const QString& subject) const;
-  QStringList ToolRowPanelsFor(const QString& subject) const;
-  QStringList ToolRowPanelList(const QString& subject);
-  QStringList ToolRowFacesFor(const QString& subject) const;
-  QStringList ToolRowSubjects() const;
-  bool ToolRowDrawn() const;
-  bool ToolRowOverflowing() const;
-  QWidget* ViewButtons() const;
-  bool PressViewButton(const QString& name);
-  QStringList BodyMenuSaid() const;
-  QString KernelRowSaid() const;
-  QStringList StatusBarSaid() const;
-  QStringList DetailsSaid() const;
-  QString DetailsTip(const QString& name) const;
-  bool PropertiesShowFeature() const;
-  QStringList ResultPanelSaid() const;
-  RecordDoors* DoorsShowing() const;
-  QList<QDockWidget*> Panels() const;
-  bool MovePanel(const QString& name, const QString& edge, QString& reason);
-  QMenu* MenuNamed(const QString& title) const;
-  QStringList KernelToolsSaid() const;
-  QStringList SolidToolsSaid() const;
-  QStringList ShowFlagNames() const;
-  bool UseShowFlag(const QString& name, bool on, QString& reason);
-  bool UseDrawStyle(const QString& name, QString& reason);
-  QStringList AssistSaid() const;
-  void AskAssist(const QString& question);
-  bool FocusSlmFigure(const QString& name, QString& out);
-  bool ListenForModels(const QString& path, QString& reason);
-  QImage AsDrawn() const;
-
   // ---- Chrome upkeep (MainWindowChrome.cpp) ----
   void NoteNavigation();
   void NoteHomeChrome();
@@ -387,14 +349,6 @@ class MainWindow : public QMainWindow {
   // Marks the window as having nobody at it; never cleared.
   void NobodyIsHere();
 
-  // ---- Tool rows (MainWindowToolRows.cpp) ----
-  void BuildWorkspaceToolRows();
-  void BuildSketchToolRow();
-  void MakeSketchExtrudes();
-  // The Assemble, Test, Strength, Thermal and Media panels of the tool row.
-  void BuildWorkspacePanels();
-  void NoteResultStrip();
-
   // ---- Wiring of the viewport, docks and pages (MainWindowWiring.cpp) ----
   void PlaceViewButtons();
   QRect NavBarRect() const;
@@ -402,10 +356,6 @@ class MainWindow : public QMainWindow {
   void BuildNavBar();
   void FillStartRecent();
   void BuildSpecPage(QWidget* parent);
-
-  // ---- The viewport's state for the model's hand (MainWindowHandState.cpp) ----
-  // What the viewport shows now, as the hand reads it; built afresh at each call.
-  QJsonObject ViewportHandState() const;
 
   // ---- The spec page (MainWindowSpecPage.cpp) ----
   // A save that went through: recorded in the history as an act Undo and Redo reach,
@@ -434,8 +384,7 @@ class MainWindow : public QMainWindow {
   QString openPathWhy;  // why nothing is open, as NoteWhatIsOpen was last told
 
 
-  // ---- Workspaces, tool rows and the navigation bar (workspaces family:
-  //      MainWindowWorkspaces.cpp, MainWindowToolRows.cpp) ----
+  // ---- Workspaces and the navigation bar (workspaces family: MainWindowWorkspaces.cpp) ----
   // The workspaces over the docks that exist now, and their bar.
   void BuildWorkspaces();
   // The workspaces' and the project's signals to the bar, the tool row, the workspace
@@ -452,40 +401,11 @@ class MainWindow : public QMainWindow {
   void ResetAllLayouts();
   // Works the subject out again and has the tool row follow it and the workspace.
   void NoteSubjectNow();
-  void NoteSketchClose(bool open);
   // A menu entry by its text as shown, from the menus' label index; null when none.
   QAction* MenuItem(const QString& text) const;
   // The first menu entry whose hand id is id, searched through the menu bar; null when none.
   QAction* Command(const QString& id) const;
-  // The tool row's handlers.
-  void ToolRowCommand(const QString& command);
-  void ToolRowToggled(const QString& name, bool on);
-  void ToolRowView(const QString& name);
-  void ToolRowPickFilter(const QString& name);
-  void ToolRowSnap(const QString& name, bool on);
-  void ToolRowGridMenu(bool on);
-  // The operations of other parts of the window that the tool row's handlers call, by
-  // name ("ExtrudeSketch", "OpenStudyFaceTask", ...): each takes its arguments as texts,
-  // answers true when done and otherwise writes one reason. A part of the window that
-  // lands registers its operations here; one that has not is refused in plain words.
-  using ToolRowService = std::function<bool(const QStringList& args, QString& why)>;
-  QHash<QString, ToolRowService> toolRowServices;
-  bool CallService(const QString& name, const QStringList& args, QString& why);
-  // A refusal of one of the tool row's handlers, through the one voice; the act it
-  // names is kept as the last one refused.
-  void RefuseFromRow(const QString& what, const QString& why);
-  QString lastRefusedAct;
-  // The closure an export of the hand-made part runs when it reports its file; never
-  // run when the export fails.
-  std::function<void(const QString& path)> afterHandExport;
-  // Makes the context menu of a place ("viewport", "tree"); null until menus land.
-  std::function<QMenu*(const QString& place, QWidget* parent)> contextMenuFor;
-  QPointer<QWidget> pressedFace;  // the tool row face pressed last
-  QPointF lastContextPoint;       // where the viewport's context menu was asked for
-  QHash<QString, int> resultColumns;  // "Result/<field>" to the field's column
   Subject subjectNow;
-  QAction* extrudeAction = nullptr;
-  QAction* extrudeCutAction = nullptr;
   QToolBar* navBar = nullptr;
   QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
   QComboBox* navPreset = nullptr;
@@ -629,6 +549,15 @@ class MainWindow : public QMainWindow {
   PlanFamily& plans() { return *planFamily; }
   // ---- end assist ----
   // ---- projectlife ----
+  std::unique_ptr<ProjectLifeFamily> projectLifeFamily;
+  ProjectLifeFamily& projectLife() { return *projectLifeFamily; }
+  const ProjectLifeFamily& projectLife() const { return *projectLifeFamily; }
+  std::unique_ptr<PartSessionFamily> partSessionFamily;
+  PartSessionFamily& partSession() { return *partSessionFamily; }
+  const PartSessionFamily& partSession() const { return *partSessionFamily; }
+  std::unique_ptr<OpenNowFamily> openNowFamily;
+  OpenNowFamily& openNow() { return *openNowFamily; }
+  const OpenNowFamily& openNow() const { return *openNowFamily; }
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
@@ -663,6 +592,12 @@ class MainWindow : public QMainWindow {
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
+  std::unique_ptr<ReadoutsFamily> readoutsFamily;
+  ReadoutsFamily& readouts() { return *readoutsFamily; }
+  const ReadoutsFamily& readouts() const { return *readoutsFamily; }
+  std::unique_ptr<ToolRowsFamily> toolRowsFamily;
+  ToolRowsFamily& toolRows() { return *toolRowsFamily; }
+  const ToolRowsFamily& toolRows() const { return *toolRowsFamily; }
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
@@ -681,13 +616,12 @@ class MainWindow : public QMainWindow {
   Workspaces* workspaces = nullptr;
   QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
-  // Made when first reached; lives in the centre column, which can go before the window.
-  LazyGuarded<ToolRow> toolRow;
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
   // The model tree: the outliner, else the tree that carries its hand id.
   QTreeWidget* ModelTree() const;
+  // The Properties tree: the details panel's, else the tree that carries its hand id.
   QTreeWidget* PropertiesTree() const;
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
@@ -747,42 +681,10 @@ class MainWindow : public QMainWindow {
   // this elsewhere.
   std::function<QString()> locateEngine;
 
-  // ---- projectlife family: opening, showing, saving and leaving projects
-  //      (MainWindowProjectLife*.cpp) ----
   // The Home page's tiles that work in a project make an untitled one when none is open;
-  // false when there is still none.
+  // false when there is still none (MainWindowHome.cpp).
   bool HomeProjectOpen(const QString& what);
-  void OpenProjectDialog();
-  void TakeSampleDialog();
-  // Drops the last project's state when newFolder is another folder.
-  void LeaveTheLastProject(const QString& newFolder);
-  // "Projects/last" when the window may remember it, and first in the recent list.
-  void RememberLastProject(const QString& file);
-  bool ShowItem(const ProjectItem& item, QString& reason);
-  void OpenPartDialog();
-  bool SaveProject(QString& reason);
-  bool SaveProjectAs(const QString& file, QString& reason);
-  void SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved = {});
-  void SaveProjectDialog();
-  void SaveProjectAsDialog();
-  void ForgetOwnAutosave();
-  // True when the working set may be dropped: saved, discarded, or nothing unsaved.
-  bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {});
-  // The save wait's tick.
-  void SaveWaitTick();
-  // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
-  // stands (the save at the end of a wait that ran out).
-  bool SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason);
-  // Appends a row to the Properties: grey or light grey value, the tip on both columns.
-  void AppendProjectRow(const QString& property, const QString& value, const QString& tip, bool light);
-  bool showingItem = false;
-  bool reopening = false;
-  QTimer* saveWaitTimer = nullptr;
-  qint64 saveWaitStartedMs = 0;
-  // The longest a save waits for the part, and the delay before an opened assembly is
-  // framed; tests shorten them.
-  qint64 saveWaitLimitMs = 120000;
-  int frameAfterOpenMs = 300;
+  // The Properties panel's rows.
   // Autosave and recovery (MainWindowPreferences.cpp).
   QString AutosaveFileFor(QString* projectFile = nullptr) const;
   bool AutosaveNow(QString& reason);
@@ -815,65 +717,6 @@ class MainWindow : public QMainWindow {
     QKeySequence shortcut;
   };
   QList<KeyRow> KeyboardRows();
-  // Part items of the project and what the assistant and the part session are told
-  // of them (MainWindowProjectLifeItems.cpp).
-  bool ShowPartItem(const ProjectItem& item, QString& reason);
-  // A document tab for every other part item whose file is on disk.
-  void OpenPartItemsOf(const QString& shownKey);
-  bool openingProjectItems = false;
-  // What start-up opens (MainWindowProjectLifeStart.cpp): the first-run page while no
-  // project has been opened here; a path given on the command line or remembered (a
-  // folder, an assembly record of its folder, or a project file); the project open last.
-  void ShowFirstRunWhenDue();
-  bool OpenPath(const QString& path, QString& reason);
-  QString LastProjectFile() const;
-  void ReopenLastProject();
-  // The tool row's "no result" service and the result panel's Close, both putting the
-  // shown result down, and the assist page's edits counted as the project's
-  // (MainWindowProjectLifeResult.cpp).
-  void WireProjectLife();
-  // The one Assist page, made on the first reach; Describe a Part (...ProjectLifeAssist.cpp).
-  AssistPage* TheAssistPage() const;
-  void EnsureAssistPage();
-  void DescribeAPart();
-  // Notes the item's solid as what is open when it is on disk, else nothing.
-  void NoteItemSolidOpen(const ProjectItem& item);
-  void NoteWatched();
-  void OpenShownPartOnKernel();
-  void OpenShownPartOnKernelSoon();
-  // The cleaned project file whose part was opened on the part session: once each.
-  QString kernelOpenedFor;
-  // ---- end projectlife ----
-
-  // ---- session family: opening, keeping and closing the part session
-  //      (MainWindowSession.cpp) ----
-  // How CloseDoor disposes of a session: by the event loop, or at once (only the
-  // window's destructor).
-  enum class DoorDelete { Later = 0, Now = 1 };
-  // A new document tab and a new part session for a part called name in folder; the
-  // front document's session is parked with its tab. False when the tab was refused.
-  bool StartPartSessionIn(const QString& folder, const QString& name);
-  void StopPartSession();
-  // Closes the session in door and nulls door; its handlers are cut first.
-  void CloseDoor(QPointer<EngineSession>& door, DoorDelete how);
-  bool KillKernel(QString& why);
-  // A part session for a file in its folder, the part named name or after the file.
-  bool BeginHandSession(const QFileInfo& file, const QString& name);
-  void OpenEmptySession(const QString& folder, const QString& name);
-  bool SessionForNewBody(QString& why);
-  QString NextPartName() const;
-  // Makes the folder of a new untitled project; an empty path and why when it cannot.
-  QString NewUntitledProject(QString& why) const;
-  // The part of whichever document holds session s: the one in front, else the last
-  // parked one; null when none.
-  PartOnSession* PartHeldBy(const EngineSession* s);
-  // Opens a part file (a spec or a STEP file) as the part in hand on a new session.
-  void HandmakePart(const QString& path);
-  // Opens the project sketch of that base name as a part that pads it by heightMm.
-  void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm);
-  // Opens the part in hand again on a new session: its spec, its padded sketch or its file.
-  void RestartKernel();
-  // ---- end session ----
 
   // ---- handchain family: the part session's requests and answers, and the geometry
   //      row (MainWindowHandChain.cpp, MainWindowSessionRow.cpp) ----
@@ -913,16 +756,6 @@ class MainWindow : public QMainWindow {
   QPointer<QAction> restartAction;
   QPointer<QAction> exportStepAction;
   // ---- end handchain ----
-
-  // ---- opennow family: what is open and the commands that follow it
-  //      (MainWindowOpenNow.cpp) ----
-  // Notes path as what is open; whyNone is the reason shown while it is empty.
-  void NoteWhatIsOpen(const QString& path, const QString& whyNone);
-  // Why the drawing sheet cannot be made; empty when it can.
-  QString WhyNoDrawingSheet() const;
-  // Notes a STEP file the person chose as what is open; false with why otherwise.
-  bool SelectSolid(const QString& path, QString& why);
-  // ---- end opennow ----
 
   // ---- export family: the part in hand written as files (MainWindowExport.cpp) ----
   // Sets what to the title every refusal of the export is said under; false, said, when
@@ -1030,16 +863,11 @@ class MainWindow : public QMainWindow {
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
-  void ShowPartInPanels(const QString& name);
-  bool OpenPart(const QString& path, QString& reason);
-  bool OpenProjectFile(const QString& path, QString& reason);
-  bool EditSpecFile(const QString& path, const QString& why, QString& reason);
   // A placement drawn in the viewport, placed clear of the other parts as a body.
   void TookPlaceFinished(const Placement& placed);
   // The Properties follow a selection that turns them to or from a feature.
   void DetailsFollowSelection();
   void ShowHandDetails();
-  void LoadProject(const QString& path);
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
@@ -1307,8 +1135,8 @@ class MainWindow : public QMainWindow {
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();
   // ---- end results ----
-  // ---- panels family: the part in hand in the panels, the tool row's state, the
-  //      project rows (MainWindowHandPanels*.cpp, MainWindowToolRowNote*.cpp) ----
+  // ---- panels family: the part in hand in the panels and the project rows
+  //      (MainWindowHandPanels*.cpp) ----
   void ShowPropertiesOfHand();
   void ShowBodyProperties();
   // The body's controls put in their rows wherever a row has none (after the head pass).
@@ -1324,12 +1152,6 @@ class MainWindow : public QMainWindow {
   bool PickFaceAt(double x, double y, QString& why);
   bool PickEdgeAt(double x, double y, QString& why);
   bool PickForMeasureAt(double x, double y, bool alt, QString& why);
-  // Which tool row buttons can act now, and why the others cannot.
-  void NoteToolRow();
-  // True for the names of the tool row's sixteen feature buttons (exact case).
-  static bool IsFeatureName(const QString& name);
-  // The feature buttons, enabled or greyed for a part session that is open or not.
-  void NoteFeatures(bool sessionOpen);
   // The project's rows in the Properties, after those there when append is true.
   void ShowProjectInPanels(const QList<StaleNote>& notes, bool append);
   // The last answer to the preview request; empty before the first.
@@ -1392,8 +1214,6 @@ class MainWindow : public QMainWindow {
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
   // ---- end mediapage ----
-  // Whether no engine run, part or sketch session or parked document waits on the engine.
-  bool EngineIdle() const;
 
   // Leaves the nearest mode and names what it left ("Drag", "Move", "Sketch field",
   // "Sketch", "Place", "Measure", "Region", "Rotate", "Scale", "Layout", "Selection");

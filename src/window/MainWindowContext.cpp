@@ -4,6 +4,11 @@
 #include "window/MainWindowContext.h"
 #include "window/MenuBook.h"
 // ---- includes: projectlife ----
+#include "window/GuideFamily.h"
+#include "window/CamFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
 // ---- end includes: docks ----
@@ -29,6 +34,13 @@
 // ---- includes: pages ----
 // ---- end includes: pages ----
 // ---- includes: voice ----
+#include "window/ReadoutsFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "media/MediaPanel.h"
+#include "window/ScanFamily.h"
+#include "window/ToolHubFamily.h"
+#include "assist/HandOverlay.h"
+#include "assist/SlmPlanSheet.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -84,10 +96,10 @@ Workspaces* MainWindowContext::TheWorkspaces() const { return window.workspaces;
 CentreStack* MainWindowContext::Centre() const { return window.centreStack; }
 History* MainWindowContext::TheHistory() const { return window.history; }
 ModelHand* MainWindowContext::Hand() const { return window.hand; }
-ToolRow* MainWindowContext::TheToolRow() { return window.toolRow.Get(); }
-ToolRow* MainWindowContext::ToolRowMade() const { return window.toolRow.Made(); }
+ToolRow* MainWindowContext::TheToolRow() { return window.toolRows().toolRow.Get(); }
+ToolRow* MainWindowContext::ToolRowMade() const { return window.toolRows().toolRow.Made(); }
 void MainWindowContext::AddToolRowService(const QString& name, ToolRowService service) {
-  window.toolRowServices.insert(name, std::move(service));
+  window.toolRows().toolRowServices.insert(name, std::move(service));
 }
 
 QString MainWindowContext::EnginePath() const {
@@ -131,7 +143,7 @@ bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, 
 }
 void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
 void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
-void MainWindowContext::NoteToolRow() { window.NoteToolRow(); }
+void MainWindowContext::NoteToolRow() { window.toolRows().NoteToolRow(); }
 QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
   return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
                              : QFileDialog::getOpenFileName(&window, title, start, filter);
@@ -172,21 +184,22 @@ TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
 SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
 void MainWindowContext::ShowSectionSheet(bool show) { window.ShowSectionSheet(show); }
 QDockWidget* MainWindowContext::DetailsDock() const { return window.detailsDock; }
-QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.extrudeCutAction : window.extrudeAction; }
+QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.toolRows().extrudeCutAction : window.toolRows().extrudeAction; }
 QAction* MainWindowContext::MenuItem(const QString& text) const { return window.MenuItem(text); }
-void MainWindowContext::NoteSketchClose(bool open) { window.NoteSketchClose(open); }
+void MainWindowContext::NoteSketchClose(bool open) { window.toolRows().NoteSketchClose(open); }
 void MainWindowContext::NoteCommands() { window.menus().NoteCommands(); }
 bool MainWindowContext::OpenDimensionBox(const QString& kind, QString& why) { return window.OpenDimensionBox(kind, why); }
 bool MainWindowContext::OpenFigureBox(int index, QString& reason) { return window.OpenFigureBox(index, reason); }
 void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
 void MainWindowContext::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
-  window.OpenPaddedSketchOnKernel(sketch, heightMm);
+  window.partSession().OpenPaddedSketchOnKernel(sketch, heightMm);
 }
 QString MainWindowContext::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 int MainWindowContext::PickedVertex() const { return window.pickedVertex; }
 void MainWindowContext::ShowHandInPanels() { window.ShowHandInPanels(); }
 void MainWindowContext::CloseDoor(QPointer<EngineSession>& door, bool now) {
-  window.CloseDoor(door, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+  window.partSession().CloseDoor(
+      door, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);
 }
 void MainWindowContext::LengthFromText(const QString& text,
                                        std::function<void(bool ok, double mm, const QString& sentence)> then) {
@@ -205,7 +218,8 @@ DocumentsFamily& MainWindowContext::docs() { return window.docs(); }
 void MainWindowContext::ParkWindowInto(OpenDocument& record) { window.ParkWindowInto(record); }
 void MainWindowContext::PutBackFrom(OpenDocument& record) { window.PutBackFrom(record); }
 void MainWindowContext::CloseSessionOf(OpenDocument& record, bool now) {
-  window.CloseDoor(record.sessionChild, now ? MainWindow::DoorDelete::Now : MainWindow::DoorDelete::Later);
+  window.partSession().CloseDoor(
+      record.sessionChild, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);
 }
 void MainWindowContext::ShowHomePage() { window.ShowHomePage(); }
 void MainWindowContext::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
@@ -234,7 +248,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.setSelectFilter = [&w](const QString& name, QString& why) {
     return w.selection().SetSelectFilter(name, why);
   };
-  acts.toolRowPickFilter = [&w](const QString& name) { w.ToolRowPickFilter(name); };
+  acts.toolRowPickFilter = [&w](const QString& name) { w.toolRows().ToolRowPickFilter(name); };
   acts.pickModeOfKey = [](int key) { return SelectionFamily::PickModeOfKey(key); };
   acts.showSelectByName = [&w] { w.layers().ShowSelectByName(); };
   acts.setRegionShape = [&w](const QString& name, QString& why) {
@@ -274,7 +288,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.borrowed = [&w] {
     return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.patternAction, w.sectionAction};
   };
-  acts.menuNamed = [&w](const QString& title) { return w.MenuNamed(title); };
+  acts.menuNamed = [&w](const QString& title) { return w.readouts().MenuNamed(title); };
   acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
   acts.command = [&w](const QString& id) { return w.Command(id); };
   acts.forgetWhyNot = [&w](QAction* entry) { w.menus().whyNots.remove(entry); };
@@ -291,8 +305,8 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
 
 QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
 bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
-bool MainWindowContext::ToolRowReached() const { return window.toolRow.Reached(); }
-void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRow.Wire(std::move(wire)); }
+bool MainWindowContext::ToolRowReached() const { return window.toolRows().toolRow.Reached(); }
+void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRows().toolRow.Wire(std::move(wire)); }
 bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
 QWidget* MainWindowContext::MoveForm() const { return window.placing().moveForm.data(); }
 const Arrangement& MainWindowContext::ArrangementNow() const { return window.arrangement; }
@@ -318,7 +332,7 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
 }
 // ---- end toolbar ----
 // ---- study ----
-void MainWindowContext::NoteResultStrip() { window.NoteResultStrip(); }
+void MainWindowContext::NoteResultStrip() { window.toolRows().NoteResultStrip(); }
 void MainWindowContext::KeepOnInfoLine(const QString& text) {
   window.lastMessage = text;
   window.ShowOnInfoLine(window.lastMessage);
@@ -347,7 +361,7 @@ QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
   return thermal ? window.thermalDock : window.studyDock;
 }
 QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.StudyPanelOf(thermal); }
-QList<QDockWidget*> MainWindowContext::Panels() const { return window.Panels(); }
+QList<QDockWidget*> MainWindowContext::Panels() const { return window.readouts().Panels(); }
 void MainWindowContext::ShowMaterialsSheet(bool show) { window.ShowMaterialsSheet(show); }
 QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
 bool MainWindowContext::NobodyHere() const { return window.nobodyHere; }
@@ -373,8 +387,8 @@ void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(
 bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
 bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
 void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
-bool MainWindowContext::SaveProject(QString& why) { return window.SaveProject(why); }
-void MainWindowContext::LoadProject(const QString& folder) { window.LoadProject(folder); }
+bool MainWindowContext::SaveProject(QString& why) { return window.projectLife().SaveProject(why); }
+void MainWindowContext::LoadProject(const QString& folder) { window.projectLife().LoadProject(folder); }
 std::function<bool()> MainWindowContext::WhenProjectLoaded(QObject* receiver, std::function<void()> then) {
   auto once = std::make_shared<QMetaObject::Connection>();
   *once = QObject::connect(&window, &MainWindow::ProjectLoaded, receiver, [once, then = std::move(then)] {
@@ -387,14 +401,14 @@ void MainWindowContext::BuildPart(const QString& specPath) { window.runs().Build
 int MainWindowContext::BuildsAnswered() const { return window.runs().buildsAnswered; }
 void MainWindowContext::Assemble(const QString& specPath, bool rig) { window.runs().Assemble(specPath, rig); }
 bool MainWindowContext::AssemblyRunning() const { return window.runs().assemblyRun.Alive(); }
-void MainWindowContext::OpenShownPartOnKernelSoon() { window.OpenShownPartOnKernelSoon(); }
+void MainWindowContext::OpenShownPartOnKernelSoon() { window.projectLife().OpenShownPartOnKernelSoon(); }
 bool MainWindowContext::OpenRecordFileByKind(const QString& path, QString& why) {
   return window.openers().OpenRecordFileByKind(path, why);
 }
 void MainWindowContext::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
 void MainWindowContext::PutTheResultAway(const QString& reason) {
   QString why;
-  window.PutTheResultDown(why);
+  window.projectLife().PutTheResultDown(why);
   window.study().ForgetTheResult(reason);
   if (window.viewport) window.viewport->HideField();
   if (window.resultDock) window.resultDock->hide();
@@ -403,7 +417,7 @@ void MainWindowContext::PutTheResultAway(const QString& reason) {
 void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
   window.OpenSettingsWindow(section, find);
 }
-AssistPage* MainWindowContext::TheAssistPage() const { return window.TheAssistPage(); }
+AssistPage* MainWindowContext::TheAssistPage() const { return window.projectLife().TheAssistPage(); }
 void MainWindowContext::PinAssist(bool pinned) { window.assistSide().PinAssist(pinned); }
 bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
 bool MainWindowContext::OnHomePage() const { return window.OnHomePage(); }
@@ -421,11 +435,11 @@ QString MainWindowContext::TaskTitle() const {
 }
 QLabel* MainWindowContext::NextStepHint() const { return window.nextStepHint; }
 bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
-QString MainWindowContext::NextPartName() const { return window.NextPartName(); }
+QString MainWindowContext::NextPartName() const { return window.partSession().NextPartName(); }
 void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
-  window.OpenEmptySession(folder, name);
+  window.partSession().OpenEmptySession(folder, name);
 }
-QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.MenuNamed(title); }
+QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.readouts().MenuNamed(title); }
 QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
@@ -500,12 +514,12 @@ QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePart
 QString MainWindowContext::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
-bool MainWindowContext::EngineIdle() const { return window.EngineIdle(); }
+bool MainWindowContext::EngineIdle() const { return window.partSession().EngineIdle(); }
 void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
 bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.PageShowing(page); }
 void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
 bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
-  return window.EditSpecFile(path, why, reason);
+  return window.openNow().EditSpecFile(path, why, reason);
 }
 QString MainWindowContext::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
   if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
@@ -521,7 +535,7 @@ void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(
 SheetPlanView* MainWindowContext::DrawingInFront() const {
   return window.PageShowing(window.drawingSheetPage) && window.openers().drawingSheet ? window.openers().drawingSheet->DrawingView() : nullptr;
 }
-QImage MainWindowContext::AsDrawn() { return window.AsDrawn(); }
+QImage MainWindowContext::AsDrawn() { return window.readouts().AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketch().sketchPanel.Reached(); }
 QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
 QWidget* MainWindowContext::PosePlayerWidget() const { return window.study().posePlayer; }
@@ -540,7 +554,7 @@ void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QStri
   window.answers().ShowBuildInPanels(record, mesh, spec);
 }
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
-  window.NoteWhatIsOpen(path, whyNone);
+  window.openNow().NoteWhatIsOpen(path, whyNone);
 }
 void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.openers().OpenThermalRecordFile(path); }
 void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.openers().OpenStudyRecordFile(path); }
@@ -559,7 +573,7 @@ void MainWindowContext::NoteProjectChrome() {
 }
 QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
 void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
-void MainWindowContext::NoteWatched() { window.NoteWatched(); }
+void MainWindowContext::NoteWatched() { window.projectLife().NoteWatched(); }
 // ---- end project ----
 // ---- bodies answers ----
 TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
@@ -578,24 +592,58 @@ const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& spe
 WindowEvents& MainWindowContext::Events() { return *this; }
 
 // ---- projectlife ----
+bool MainWindowContext::RemembersLast() const { return window.remembersLast; }
+QString MainWindowContext::ShellSays() const { return window.ShellSays(); }
+void MainWindowContext::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
+void MainWindowContext::ForgetUserSteps() { window.steps().ForgetUserSteps(); }
+void MainWindowContext::ReadProjectFolders(const std::function<void()>& then) {
+  window.runs().ReadProjectFolders(then);
+}
+bool MainWindowContext::HandUnwritten() const { return window.HandUnwritten(); }
+QString MainWindowContext::HandSpecFile() const { return window.runs().HandSpecFile(); }
+void MainWindowContext::HandmakePart(const QString& path) { window.partSession().HandmakePart(path); }
+void MainWindowContext::NoteHandStatus() { window.NoteHandStatus(); }
+QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
+void MainWindowContext::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
+  window.ShowProjectInPanels(notes, append);
+}
+void MainWindowContext::ShowPartInPanels(const QString& name) { window.openNow().ShowPartInPanels(name); }
+void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
+  window.answers().ShowSectionInPanels(record, folder);
+}
+void MainWindowContext::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
+  window.answers().ShowPatternInPanels(record, folder);
+}
+bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
+  return ::ShowCamJob(window, record, why);
+}
+void MainWindowContext::ShowFirstRunPage(bool show) { window.ShowFirstRunPage(show); }
+bool MainWindowContext::StudySheetShowing() const { return window.StudySheetShowing(); }
+bool MainWindowContext::ThermalSheetShowing() const { return window.ThermalSheetShowing(); }
+QDockWidget* MainWindowContext::ResultDock() const { return window.resultDock; }
+LayersFamily& MainWindowContext::layers() { return window.layers(); }
+GuideFamily& MainWindowContext::guide() { return window.guide(); }
+QString& MainWindowContext::LastMessage() { return window.lastMessage; }
+QPointer<EngineSession>& MainWindowContext::PartSessionDoor() { return window.session; }
+void MainWindowContext::AskPartLoadStep(const QString& file) { window.AskPartLoadStep(file); }
+void MainWindowContext::FrameOnNextPreview() { window.frameOnPreview = true; }
+void MainWindowContext::NoteKernelRow() { window.NoteKernelRow(); }
+QTreeWidget* MainWindowContext::Outliner() const { return window.outliner; }
+void MainWindowContext::SetOpenPath(const QString& path, const QString& whyNone) {
+  window.openPath = path;
+  window.openPathWhy = whyNone;
+}
+QAction* MainWindowContext::Command(const QString& id) const { return window.Command(id); }
+CamFamily& MainWindowContext::cam() { return window.cam(); }
 // ---- end projectlife ----
 // ---- docks ----
 // ---- end docks ----
 // ---- measure ----
-QString& MainWindowContext::LastMessage() {
-  return window.lastMessage;
-}
 void MainWindowContext::SetPickedVertex(int vertex) {
   window.pickedVertex = vertex;
 }
 void MainWindowContext::ShowHandDetails() {
   window.ShowHandDetails();
-}
-void MainWindowContext::NoteKernelRow() {
-  window.NoteKernelRow();
-}
-QTreeWidget* MainWindowContext::Outliner() const {
-  return window.outliner;
 }
 SelectionFamily& MainWindowContext::selection() {
   return window.selection();
@@ -612,7 +660,7 @@ QString MainWindowContext::PartName() const {
 // ---- end measure ----
 // ---- runs ----
 void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
-bool MainWindowContext::PropertiesShowFeature() const { return window.PropertiesShowFeature(); }
+bool MainWindowContext::PropertiesShowFeature() const { return window.readouts().PropertiesShowFeature(); }
 QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
   return MainWindow::MaterialNamesOf(entries);
 }
@@ -671,7 +719,7 @@ void MainWindowContext::SetLastWord(const QString& text, bool warning) {
   window.lastMessage = text;
   window.lastWarning = warning;
 }
-bool MainWindowContext::SessionForNewBody(QString& why) { return window.SessionForNewBody(why); }
+bool MainWindowContext::SessionForNewBody(QString& why) { return window.partSession().SessionForNewBody(why); }
 void MainWindowContext::SayAfterPreview(const QString& sentence) { window.sayAfterPreview = sentence; }
 void MainWindowContext::SetRevisionNote(const QString& note) { window.revisionNote = note; }
 const QList<int>& MainWindowContext::PickedEdges() const { return window.selection().pickedEdges; }
@@ -682,8 +730,7 @@ QString MainWindowContext::RoundingRadiusText() const { return window.measure().
 bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
   return window.SetRoundingRadius(text, reason);
 }
-QPointF MainWindowContext::LastContextPoint() const { return window.lastContextPoint; }
-QAction* MainWindowContext::Command(const QString& id) const { return window.Command(id); }
+QPointF MainWindowContext::LastContextPoint() const { return window.toolRows().lastContextPoint; }
 QAction* MainWindowContext::FrameSelectionAction() const { return window.frameSelectionAction; }
 QAction* MainWindowContext::StandardPartAction() const { return window.standardPartAction; }
 QString MainWindowContext::ModeOn() const { return window.ModeOn(); }
@@ -695,7 +742,7 @@ void MainWindowContext::LoadPartSpec(const QJsonObject& spec, bool tentative, st
 }
 void MainWindowContext::SetFrameOnPreview(bool frame) { window.frameOnPreview = frame; }
 void MainWindowContext::RunRig(const QString& specPath, bool local) { window.runs().RunRig(specPath, local); }
-bool MainWindowContext::IsFeatureName(const QString& name) const { return MainWindow::IsFeatureName(name); }
+bool MainWindowContext::IsFeatureName(const QString& name) const { return ToolRowsFamily::IsFeatureName(name); }
 void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
   window.SayImportRefused(what, reason);
 }
@@ -705,7 +752,6 @@ QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
 QString MainWindowContext::ThreeMmTrimmed(const QJsonArray& three) const { return MainWindow::ThreeMmTrimmed(three); }
 MeasuredBounds MainWindowContext::MeasuredBoundsOfWhatIsOpen() const { return window.measure().MeasuredBoundsOfWhatIsOpen(); }
 QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
-QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
 QString MainWindowContext::SelectionNamed() const { return window.selection().SelectionNamed(); }
 void MainWindowContext::PlaceBodyControls() { window.PlaceBodyControls(); }
 bool MainWindowContext::TechnicalOpen() const { return window.technicalOpen; }
@@ -724,6 +770,36 @@ void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.opene
 // ---- pages ----
 // ---- end pages ----
 // ---- voice ----
+QStringList MainWindowContext::PropertiesSaid() const { return window.PropertiesSaid(); }
+QDockWidget* MainWindowContext::OutlinerDock() const { return window.outlinerDock; }
+QDockWidget* MainWindowContext::ContentDock() const { return window.contentDock; }
+QMenu* MainWindowContext::ViewMenu() const { return window.viewMenu; }
+QWidget* MainWindowContext::SlmPlanPanel() const { return window.slmHub().slmPlanSheet.Get(); }
+QWidget* MainWindowContext::HandOverlayWidget() const { return window.handOverlay.data(); }
+QLabel* MainWindowContext::KernelRow() const { return window.kernelRow; }
+QList<QLabel*> MainWindowContext::StatusBarItems() const {
+  return {window.cursorSlot, window.gridLabel, window.selectionLabel, window.machineItem};
+}
+void MainWindowContext::PlaceViewButtons() { window.PlaceViewButtons(); }
+void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
+QList<QAction*> MainWindowContext::DisplayRows() const { return window.displayRows; }
+QAction* MainWindowContext::SensitivityAction() const { return window.sensitivityAction; }
+SketchPanel* MainWindowContext::MenusSketchPanel() { return window.MenusSketchPanel(); }
+void MainWindowContext::NoteToolHub() { window.toolHub().NoteToolHub(); }
+void MainWindowContext::NoteToolRowReaders() { window.menus().NoteToolRowReaders(); }
+void MainWindowContext::BuildScanPanel() { window.scan().BuildScanPanel(); }
+void MainWindowContext::BuildScanToolRow() { window.scan().BuildScanToolRow(); }
+QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.WhyNoSolve(thermal); }
+QWidget* MainWindowContext::MediaPanelForRow() {
+  return window.PanelNamed(QStringLiteral("MediaPanel"), window.mediaPanel);
+}
+QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.bodies().WhySketchCannotMake(kind); }
+QString MainWindowContext::UnnamedEdgeKind() const { return window.measure().unnamedEdgeKind; }
+QString MainWindowContext::EdgeNotNamedSaid() const { return window.measure().EdgeNotNamedSaid(); }
+bool MainWindowContext::RegionArmed() const { return window.selection().regionArmed; }
+void MainWindowContext::ArmRegion(bool on) { window.selection().ArmRegion(on); }
+bool MainWindowContext::MeasureOn() const { return window.measure().measureOn; }
+void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
 // ---- end voice ----
 // ---- menus ----
 // ---- end menus ----

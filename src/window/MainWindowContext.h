@@ -4,6 +4,9 @@
 
 #include "window/WindowContext.h"
 // ---- includes: projectlife ----
+#include "window/OpenNowContext.h"
+#include "window/PartSessionContext.h"
+#include "window/ProjectLifeContext.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
 // ---- end includes: docks ----
@@ -22,6 +25,8 @@
 // ---- includes: pages ----
 // ---- end includes: pages ----
 // ---- includes: voice ----
+#include "window/ReadoutsContext.h"
+#include "window/ToolRowsContext.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -33,6 +38,9 @@ class TasksFamily;
 
 class MainWindowContext final : public WindowContext
     // ---- bases: projectlife ----
+    , public ProjectLifeContext
+    , public PartSessionContext
+    , public OpenNowContext
     // ---- end bases: projectlife ----
     // ---- bases: docks ----
     // ---- end bases: docks ----
@@ -49,6 +57,8 @@ class MainWindowContext final : public WindowContext
     // ---- bases: pages ----
     // ---- end bases: pages ----
     // ---- bases: voice ----
+    , public ReadoutsContext
+    , public ToolRowsContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
     // ---- end bases: menus ----
@@ -311,15 +321,42 @@ class MainWindowContext final : public WindowContext
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
   // ---- end bodies answers ----
   // ---- projectlife ----
+  bool RemembersLast() const override;
+  QString ShellSays() const override;
+  void SetProjectRoot(const QString& folder) override;
+  void ForgetUserSteps() override;
+  void ReadProjectFolders(const std::function<void()>& then) override;
+  bool HandUnwritten() const override;
+  QString HandSpecFile() const override;
+  void HandmakePart(const QString& path) override;
+  void NoteHandStatus() override;
+  QTreeWidget* PropertiesTree() const override;
+  void ShowProjectInPanels(const QList<StaleNote>& notes, bool append) override;
+  void ShowPartInPanels(const QString& name) override;
+  void ShowSectionInPanels(const QJsonObject& record, const QString& folder) override;
+  void ShowPatternInPanels(const QJsonObject& record, const QString& folder) override;
+  bool ShowCamJob(const QString& record, QString& why) override;
+  void ShowFirstRunPage(bool show) override;
+  bool StudySheetShowing() const override;
+  bool ThermalSheetShowing() const override;
+  QDockWidget* ResultDock() const override;
+  LayersFamily& layers() override;
+  GuideFamily& guide() override;
+  QString& LastMessage() override;
+  QPointer<EngineSession>& PartSessionDoor() override;
+  void AskPartLoadStep(const QString& file) override;
+  void FrameOnNextPreview() override;
+  void NoteKernelRow() override;
+  QTreeWidget* Outliner() const override;
+  void SetOpenPath(const QString& path, const QString& whyNone) override;
+  QAction* Command(const QString& id) const override;
+  CamFamily& cam() override;
   // ---- end projectlife ----
   // ---- docks ----
   // ---- end docks ----
   // ---- measure ----
-  QString& LastMessage() override;
   void SetPickedVertex(int vertex) override;
   void ShowHandDetails() override;
-  void NoteKernelRow() override;
-  QTreeWidget* Outliner() const override;
   SelectionFamily& selection() override;
   MeasureFamily& measure() override;
   void RefreshEditMenu() override;
@@ -376,7 +413,6 @@ class MainWindowContext final : public WindowContext
   QString RoundingRadiusText() const override;
   bool SetRoundingRadius(const QString& text, QString& reason) override;
   QPointF LastContextPoint() const override;
-  QAction* Command(const QString& id) const override;
   QAction* FrameSelectionAction() const override;
   QAction* StandardPartAction() const override;
   QString ModeOn() const override;
@@ -392,7 +428,6 @@ class MainWindowContext final : public WindowContext
   QString ThreeMmTrimmed(const QJsonArray& three) const override;
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
   QTreeWidget* DetailsTree() const override;
-  QTreeWidget* PropertiesTree() const override;
   QString SelectionNamed() const override;
   void PlaceBodyControls() override;
   bool TechnicalOpen() const override;
@@ -411,6 +446,32 @@ class MainWindowContext final : public WindowContext
   // ---- pages ----
   // ---- end pages ----
   // ---- voice ----
+  QStringList PropertiesSaid() const override;
+  QDockWidget* OutlinerDock() const override;
+  QDockWidget* ContentDock() const override;
+  QMenu* ViewMenu() const override;
+  QWidget* SlmPlanPanel() const override;
+  QWidget* HandOverlayWidget() const override;
+  QLabel* KernelRow() const override;
+  QList<QLabel*> StatusBarItems() const override;
+  void PlaceViewButtons() override;
+  void KeepNavCube(NavCube* cube) override;
+  QList<QAction*> DisplayRows() const override;
+  QAction* SensitivityAction() const override;
+  SketchPanel* MenusSketchPanel() override;
+  void NoteToolHub() override;
+  void NoteToolRowReaders() override;
+  void BuildScanPanel() override;
+  void BuildScanToolRow() override;
+  QString WhyNoSolve(bool thermal) const override;
+  QWidget* MediaPanelForRow() override;
+  QString WhySketchCannotMake(const QString& kind) const override;
+  QString UnnamedEdgeKind() const override;
+  QString EdgeNotNamedSaid() const override;
+  bool RegionArmed() const override;
+  void ArmRegion(bool on) override;
+  bool MeasureOn() const override;
+  void ArmMeasure(bool on) override;
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----

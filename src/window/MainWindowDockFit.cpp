@@ -1,6 +1,7 @@
 // The docks kept inside the screen: a panel opened into a column that has no height
 // left for it joins the tabs of the tallest panel of that column.
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 
 #include "window/Workspaces.h"
 
@@ -71,7 +72,7 @@ void MainWindow::KeepDocksOnScreen() {
     for (auto at = dockFitShown.crbegin(); at != dockFitShown.crend(); ++at)
       if (*at) movers << at->data();
     QList<QDockWidget*> alone;
-    for (QDockWidget* dock : Panels())
+    for (QDockWidget* dock : readouts().Panels())
       if (!movers.contains(dock)) alone << dock;
     std::stable_sort(alone.begin(), alone.end(), [](const QDockWidget* a, const QDockWidget* b) {
       return a->minimumSizeHint().height() < b->minimumSizeHint().height();
@@ -83,7 +84,7 @@ void MainWindow::KeepDocksOnScreen() {
       // One that is already a tab takes no height of its own.
       if (!DockFitSideShown(this, candidate) || DockFitGroup(this, candidate).size() > 1) continue;
       int tallest = -1;
-      for (QDockWidget* other : Panels()) {
+      for (QDockWidget* other : readouts().Panels()) {
         if (other == candidate || !DockFitSideShown(this, other) ||
             dockWidgetArea(other) != dockWidgetArea(candidate))
           continue;

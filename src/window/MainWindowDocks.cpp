@@ -1,9 +1,14 @@
 #include "window/MainWindow.h"
+#include "window/MeasureFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 
@@ -90,8 +95,8 @@ void MainWindow::BuildDocks() {
     if (!openers().OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
   });
   connect(tree, &OutlinerPanel::ContextMenuWanted, this, [this, tree](const QPoint& at) {
-    if (!contextMenuFor) return;
-    QMenu* menu = contextMenuFor(QStringLiteral("tree"), tree);
+    if (!toolRows().contextMenuFor) return;
+    QMenu* menu = toolRows().contextMenuFor(QStringLiteral("tree"), tree);
     if (!menu) return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // A tree's right click is told in the coordinates of its scrolled area, below the
@@ -183,15 +188,17 @@ void MainWindow::BuildDocks() {
   connect(browser, &ContentBrowser::OpenRequested, this, [this](const QString& path) {
     QString reason;
     // Blocking only while someone is at the window: an unattended run logs it.
-    if (!OpenPart(path, reason)) Feedback::For(this)->Block(this, QStringLiteral("Kesk"), reason, QString(), QString());
+    if (!projectLife().OpenPart(path, reason))
+      Feedback::For(this)->Block(this, QStringLiteral("Kesk"), reason, QString(), QString());
   });
   connect(browser, &ContentBrowser::ProjectRequested, this, [this](const QString& path) {
     QString reason;
-    if (!OpenProjectFile(path, reason)) SayRefused(QStringLiteral("Opening the project file"), reason);
+    if (!projectLife().OpenProjectFile(path, reason))
+      SayRefused(QStringLiteral("Opening the project file"), reason);
   });
   connect(browser, &ContentBrowser::EditRequested, this, [this](const QString& path) {
     QString reason;
-    if (!EditSpecFile(path, QStringLiteral("double clicked in the Content browser"), reason)) {
+    if (!openNow().EditSpecFile(path, QStringLiteral("double clicked in the Content browser"), reason)) {
       SayRefused(QStringLiteral("Opening the file in the editor"), reason);
     }
   });
@@ -247,7 +254,7 @@ void MainWindow::BuildDocks() {
   // Each study panel studies what is open from the moment it can be seen.
   for (QDockWidget* dock : {studyDock, thermalDock}) {
     connect(dock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
-      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
+      if (shown) openNow().NoteWhatIsOpen(openPath, openPathWhy);
     });
   }
   // A face picked is the stress panel's pick once it is there; made later, it takes the
@@ -445,7 +452,7 @@ bool MainWindow::ShowPlacementDetails() {
 void MainWindow::DetailsFollowSelection() {
   // Only a change between a feature and the part is worth refilling the Properties for.
   if (!session || !session->alive) return;
-  if (PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
+  if (readouts().PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
 }
 
 void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
@@ -460,4 +467,11 @@ void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
     const int h = height();
     resizeDocks({dock, details}, {h * 4 / 5, h / 5}, Qt::Vertical);
   }
+}
+
+bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
+  Q_UNUSED(reason);
+  measure().roundingRadiusText = text.trimmed();
+  ShowHandInPanels();
+  return true;
 }

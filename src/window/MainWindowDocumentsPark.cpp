@@ -9,6 +9,8 @@
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
@@ -152,7 +154,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   lastMessage = record.engineSaid;
 
   // 6 - 7. Home, the viewport page and the first-run page are never brought back so.
-  NoteWhatIsOpen(record.whatIsOpen, QString());
+  openNow().NoteWhatIsOpen(record.whatIsOpen, QString());
   ShowStartPage(false);
   ShowSectionSheet(false);
   PutAwayIdleSketchTab();
@@ -167,7 +169,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().fieldPath = record.fieldFile;
     study().shownStudyKind = record.resultWord;
     resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
-    NoteResultStrip();
+    toolRows().NoteResultStrip();
   }
   record.resultShown = false;
   record.resultReshow = nullptr;
@@ -190,7 +192,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     ShowOnInfoLine(!lastMessage.isEmpty() ? lastMessage : !part.isEmpty() ? part : QStringLiteral("nothing open"));
   }
   NoteKernelRow();
-  NoteToolRow();
+  toolRows().NoteToolRow();
   docs().NoteDocumentState();
   NoteSubjectNow();
   RefreshStatus();
@@ -204,9 +206,9 @@ void MainWindow::ShowHomePage() {
     ShowStartPage(true);
   else
     ShowFirstRunPage(true);
-  NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+  openNow().NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
   NoteKernelRow();
-  NoteToolRow();
+  toolRows().NoteToolRow();
   NoteSubjectNow();
   RefreshStatus();
   FollowTheTabInFront(*this);

@@ -1,5 +1,7 @@
 // A new empty part, and the window marked as having nobody at it.
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 
 #include "commands/Feedback.h"
 #include "help/Samples.h"
@@ -28,7 +30,7 @@ bool OffersFolderIsASample(const QString& folder) {
 void MainWindow::NewEmptyPart() {
   if (projectRoot.isEmpty() || OffersFolderIsASample(projectRoot)) {
     QString why;
-    const QString folder = NewUntitledProject(why);
+    const QString folder = partSession().NewUntitledProject(why);
     if (folder.isEmpty()) {
       SayRefused(QStringLiteral("Starting a part"), why);
       return;
@@ -36,12 +38,12 @@ void MainWindow::NewEmptyPart() {
     // Loading says its own failure. Only the new project takes the part: a sample left
     // open by a failed load is never written into, and the folder made for nothing is
     // taken away again while it is still empty.
-    LoadProject(folder);
+    projectLife().LoadProject(folder);
     if (projectRoot.isEmpty() || QDir::cleanPath(projectRoot) != QDir::cleanPath(folder)) {
       QDir().rmdir(folder);
       return;
     }
   }
-  OpenEmptySession(projectRoot, NextPartName());
+  partSession().OpenEmptySession(projectRoot, partSession().NextPartName());
   SetWorkspace(QStringLiteral("Model"));
 }

@@ -2,6 +2,7 @@
 
 #include "common/AfterFirstPaint.h"
 #include "viewport/ViewportWidget.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
@@ -179,4 +181,32 @@ void MainWindow::childEvent(QChildEvent* event) {
   tabs->setElideMode(Qt::ElideNone);
   tabs->setUsesScrollButtons(true);
   tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 8px; }"));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QPointer<MainWindow> window(this);
+  if (!projectLife().KeepWorkFirst([window](bool whole) {
+        if (!window) return;
+        if (!whole) {
+          window->SayEngine(
+              QStringLiteral("The window stays open: %1 was saved as a solid only, and its history "
+                             "is in no file yet")
+                  .arg(window->partInHand.name),
+              true);
+          return;
+        }
+        QTimer::singleShot(0, window, [window] {
+          if (window) window->close();
+        });
+      })) {
+    event->ignore();
+    return;
+  }
+  if (!nobodyHere && workspaces) {
+    workspaces->Capture();
+    workspaces->Store();
+  }
+  if (!nobodyHere) LayoutStore().setValue(kClosedMaximisedKey, isMaximized());
+  projectLife().ForgetOwnAutosave();
+  QMainWindow::closeEvent(event);
 }

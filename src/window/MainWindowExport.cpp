@@ -4,6 +4,8 @@
 
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -58,13 +60,13 @@ QString HandExportCurrent(const MainWindow& w) {
 
 void WireHandExportServices(MainWindow& window) {
   MainWindow* w = &window;
-  w->toolRowServices.insert(QStringLiteral("HandPartUnexported"), [w](const QStringList&, QString&) {
+  w->toolRows().toolRowServices.insert(QStringLiteral("HandPartUnexported"), [w](const QStringList&, QString&) {
     if (!w->session || !w->session->alive || w->partInHand.spec.isEmpty()) return false;
     return HandExportCurrent(*w).isEmpty();
   });
-  w->toolRowServices.insert(QStringLiteral("ExportHandPart"), [w](const QStringList&, QString&) {
+  w->toolRows().toolRowServices.insert(QStringLiteral("ExportHandPart"), [w](const QStringList&, QString&) {
     // The export says its own refusals; the closure runs only once it reports its file.
-    w->ExportHandPart(w->afterHandExport);
+    w->ExportHandPart(w->toolRows().afterHandExport);
     return true;
   });
 }
@@ -98,7 +100,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
   // Unchanged since the last export: the same spec text and the same file on disk.
   if (!exportedStep.isEmpty() && specText == exportedSpec && QFileInfo(exportedStep).isFile() &&
       StepStamp(exportedStep) == exportedStamp) {
-    if (openPath != exportedStep) NoteWhatIsOpen(exportedStep, QString());
+    if (openPath != exportedStep) openNow().NoteWhatIsOpen(exportedStep, QString());
     lastMessage = QStringLiteral("%1 is already this part, unchanged since it was exported, so it was not written again")
                       .arg(QFileInfo(exportedStep).fileName());
     ShowOnInfoLine(lastMessage);
@@ -163,7 +165,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
 
         w->exportedStep = step;
         w->exportedStamp = StepStamp(step);
-        w->NoteWhatIsOpen(step, QString());
+        w->openNow().NoteWhatIsOpen(step, QString());
 
         QString why;
         QString outcome;

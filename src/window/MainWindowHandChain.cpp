@@ -5,7 +5,10 @@
 
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/ColoursFamily.h"
@@ -200,7 +203,7 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                  // The part in hand is what is open only once it is a STEP file of its own:
                  // the one exported, while it still holds the part as it stands.
                  const QString exported = HandExportCurrent(*w);
-                 w->NoteWhatIsOpen(exported, exported.isEmpty()
+                 w->openNow().NoteWhatIsOpen(exported, exported.isEmpty()
                                                  ? QStringLiteral("export the part first: File > Export > Export STEP")
                                                  : QString());
                  w->AskPartSubshapes([window, then] {
@@ -279,7 +282,7 @@ void MainWindow::TookHandRefusal(const QString& reason) {
     if (!window) return;
     window->ShowHandInPanels();
     // The spec is back, and with it the first body the booleans drop into.
-    window->NoteToolRow();
+    window->toolRows().NoteToolRow();
   });
 }
 
@@ -311,7 +314,7 @@ void MainWindow::PreviewEditedSpec(const QString& path, const QString& text) {
   const QString absolute = file.absoluteFilePath();
   if (!(session && session->alive && partInHand.specFile == absolute)) {
     // The part in front keeps its session with its tab; the new one starts beside it.
-    if (!StartPartSessionIn(file.absolutePath(), file.completeBaseName())) return;
+    if (!partSession().StartPartSessionIn(file.absolutePath(), file.completeBaseName())) return;
     partInHand.specFile = absolute;
   }
   editPreviewBusy = true;

@@ -7,6 +7,7 @@
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/SketchFamily.h"
 
 #include "common/Figures.h"
@@ -111,7 +112,7 @@ void MainWindow::ShowHandInPanels() {
 void MainWindow::ShowHandDetails() {
   QTreeWidget* tree = PropertiesTree();
   if (!tree) {
-    detailsShowFeature = PropertiesShowFeature();
+    detailsShowFeature = readouts().PropertiesShowFeature();
     return;
   }
   HandPanelsFilling filling(fillingDetails);
@@ -135,7 +136,7 @@ void MainWindow::ShowHandDetails() {
   ShowPickedEdgeInPanels();
   ShowMeasuredInPanels();
 
-  detailsShowFeature = PropertiesShowFeature();
+  detailsShowFeature = readouts().PropertiesShowFeature();
   if (detailsShowFeature)
     ShowPropertiesOfHand();
   else

@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/SketchFamily.h"
 
 #include "commands/ToolGlyphs.h"
@@ -126,7 +128,7 @@ QWidget* MainWindow::BuildStartPage() {
     QToolButton* describe =
         Tile(row, QStringLiteral("Describe a Part"), QStringLiteral("Assist"), QStringLiteral("start.describe-a-part"));
     describe->setToolTip(QStringLiteral("Write what the part is; Assist builds it as editable features"));
-    connect(describe, &QToolButton::clicked, this, &MainWindow::DescribeAPart);
+    connect(describe, &QToolButton::clicked, &projectLife(), &ProjectLifeFamily::DescribeAPart);
     QToolButton* sketch = Tile(row, QStringLiteral("Sketch"), QStringLiteral("Sketch"), QStringLiteral("start.sketch-a-part"));
     connect(sketch, &QToolButton::clicked, this, [this] {
       if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
@@ -145,7 +147,7 @@ QWidget* MainWindow::BuildStartPage() {
     Heading(page, layout, QStringLiteral("OPEN"));
     rowLayout = Row(page, layout, row);
     QToolButton* open = Tile(row, QStringLiteral("Open..."), QStringLiteral("Open Part"), QStringLiteral("start.open-project"));
-    connect(open, &QToolButton::clicked, this, &MainWindow::OpenProjectDialog);
+    connect(open, &QToolButton::clicked, &projectLife(), &ProjectLifeFamily::OpenProjectDialog);
     rowLayout->addWidget(open);
     rowLayout->addStretch(1);
     layout->addSpacing(28);
@@ -278,13 +280,13 @@ void MainWindow::FillStartRecent() {
 bool MainWindow::HomeProjectOpen(const QString& what) {
   if (!projectRoot.isEmpty()) return true;
   QString why;
-  const QString folder = NewUntitledProject(why);
+  const QString folder = partSession().NewUntitledProject(why);
   if (folder.isEmpty()) {
     SayRefused(what, why);
     return false;
   }
   // Loading says its own failure; the folder made for nothing goes again while empty.
-  LoadProject(folder);
+  projectLife().LoadProject(folder);
   if (projectRoot.isEmpty()) {
     QDir().rmdir(folder);
     return false;

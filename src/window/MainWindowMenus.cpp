@@ -2,6 +2,8 @@
 // that grey, explain and hide entries, the assembly of the twenty menus, the label
 // index, the row walk and the lookups by id, and which task menus a workspace shows.
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/SketchFamily.h"
 
 #include "window/CamFamily.h"
@@ -62,11 +64,11 @@ void TipsEverywhere(QMenu* menu) {
 }  // namespace MenusKit
 
 QAction* MainWindow::MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) {
-  auto run = [this, buttonId](QString& why) { return toolRow ? toolRow->Press(buttonId, why) : false; };
+  auto run = [this, buttonId](QString& why) { return toolRows().toolRow ? toolRows().toolRow->Press(buttonId, why) : false; };
   auto whyNot = [this, buttonId]() -> QString {
-    if (!toolRow) return QStringLiteral("the tool strip is not built yet");
+    if (!toolRows().toolRow) return QStringLiteral("the tool strip is not built yet");
     QString why;
-    return toolRow->CanAct(buttonId, why) ? QString() : why;
+    return toolRows().toolRow->CanAct(buttonId, why) ? QString() : why;
   };
   QAction* action = menus().MenuTry(menu, label, id, label, run, whyNot);
   action->setProperty(MenusKit::kReadsToolRow, true);
@@ -209,7 +211,7 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::LendFilmToMedia() {
-  QMenu* media = MenuNamed(QStringLiteral("Media"));
+  QMenu* media = readouts().MenuNamed(QStringLiteral("Media"));
   QAction* film = Command(QStringLiteral("motion.film"));
   if (!media || !film) return;
   media->addSeparator();

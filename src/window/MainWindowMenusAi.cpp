@@ -5,6 +5,7 @@
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 
+#include "window/ProjectLifeFamily.h"
 #include "window/SlmHubFamily.h"
 
 #include "assist/AssistPage.h"
@@ -52,7 +53,7 @@ bool MainWindow::AskAssistant(const QString& title, const QString& label, QStrin
 
 bool MainWindow::PressAssistAttach(QString& why) {
   ShowAssistWorkspace();
-  EnsureAssistPage();
+  projectLife().EnsureAssistPage();
   if (QWidget* page = AssistPageNow()) {
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
       if (button->property("handId").toString() != QLatin1String("assist.attach")) continue;
@@ -98,7 +99,7 @@ void MainWindow::BuildAiMenu() {
             if (!AskAssistant(QStringLiteral("Ask"), QStringLiteral("Ask about your project or attached files"), typed))
               return;
             // The text goes as typed; the page trims it and says why it cannot ask.
-            AssistPage* page = TheAssistPage();
+            AssistPage* page = projectLife().TheAssistPage();
             if (typed.trimmed().isEmpty() || !page) return;
             page->Send(typed);
           },
@@ -110,7 +111,7 @@ void MainWindow::BuildAiMenu() {
             ShowAssistWorkspace();
             QString typed;
             if (!AskAssistant(QStringLiteral("Plan a Goal"), QStringLiteral("What you want done"), typed)) return;
-            AssistPage* page = TheAssistPage();
+            AssistPage* page = projectLife().TheAssistPage();
             if (typed.trimmed().isEmpty() || !page) return;
             page->AskPlan(typed);
           },

@@ -3,6 +3,7 @@
 // materials commands; the result tools of the tool row and the study report.
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
 #include "window/StudyFamily.h"
 
@@ -114,7 +115,7 @@ bool MainWindow::OpenStudyRow(bool thermal, const QString& row, bool tick, QStri
   // The focus brings the workspace, the panel and the row forward; without it the row
   // is still ticked below.
   QString focusWhy;
-  CallService(QStringLiteral("FocusStudyRow"), {QStringLiteral("%1/%2").arg(word, row)}, focusWhy);
+  toolRows().CallService(QStringLiteral("FocusStudyRow"), {QStringLiteral("%1/%2").arg(word, row)}, focusWhy);
   if (tick) {
     auto* box = qobject_cast<QCheckBox*>(found);
     if (!box) box = found->findChild<QCheckBox*>();

@@ -3,6 +3,7 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/MenuBook.h"
+#include "window/OpenNowFamily.h"
 
 #include "common/HandId.h"
 #include "hand/ModelHand.h"
@@ -13,7 +14,7 @@
 
 void MainWindow::BuildDrawingMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Drawing"));
-  const auto sheetWhy = [this] { return WhyNoDrawingSheet(); };
+  const auto sheetWhy = [this] { return openNow().WhyNoDrawingSheet(); };
   QAction* sheet = menu->addAction(QStringLiteral("Drawing Sheet..."));
   HandId(sheet, QStringLiteral("part.drawing-sheet"));
   connect(sheet, &QAction::triggered, this, [this] { OpenDrawingSheet(); });

@@ -5,6 +5,7 @@
 #include "window/RunsFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
@@ -93,7 +94,7 @@ void MainWindow::BuildFileMenu() {
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   menu->addSeparator();
   PlainEntry(menu, this, QStringLiteral("Open Project..."), QStringLiteral("file.open-project"),
-             [this] { OpenProjectDialog(); });
+             [this] { projectLife().OpenProjectDialog(); });
   PlainEntry(menu, this, QStringLiteral("Open Sample..."), QStringLiteral("file.open-sample"),
              [this] { samples().OpenSampleDialog(); });
   QMenu* samples = menu->addMenu(QStringLiteral("Samples"));
@@ -105,7 +106,7 @@ void MainWindow::BuildFileMenu() {
             [this, id] { this->samples().OpenSample(id); }, {});
   }
   PlainEntry(menu, this, QStringLiteral("Open Part..."), QStringLiteral("file.open-part"),
-             [this] { OpenPartDialog(); })
+             [this] { projectLife().OpenPartDialog(); })
       ->setShortcut(QKeySequence::Open);
   PlainEntry(menu, this, QStringLiteral("Open Media..."), QStringLiteral("file.open-media"), [this] { openers().MediaDialog(); });
   PlainEntry(menu, this, QStringLiteral("Open Results..."), QStringLiteral("file.open-record"),
@@ -166,10 +167,10 @@ void MainWindow::BuildFileMenu() {
       });
   menu->addSeparator();
   saveAction = PlainEntry(menu, this, QStringLiteral("Save"), QStringLiteral("file.save-project"),
-                          [this] { SaveProjectDialog(); });
+                          [this] { projectLife().SaveProjectDialog(); });
   saveAction->setShortcut(QKeySequence::Save);
   saveAsAction = PlainEntry(menu, this, QStringLiteral("Save As..."), QStringLiteral("file.save-project-as"),
-                            [this] { SaveProjectAsDialog(); });
+                            [this] { projectLife().SaveProjectAsDialog(); });
   saveAsAction->setShortcut(QKeySequence::SaveAs);
   menu->addSeparator();
 

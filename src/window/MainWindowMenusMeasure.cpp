@@ -3,6 +3,7 @@
 // Measure button its service.
 #include "window/MainWindow.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
 
 #include "viewport/ViewportWidget.h"
@@ -13,7 +14,7 @@
 #include <QMenuBar>
 
 void MainWindow::BuildMeasureMenu() {
-  toolRowServices.insert(QStringLiteral("ArmMeasure"), [this](const QStringList& args, QString&) {
+  toolRows().toolRowServices.insert(QStringLiteral("ArmMeasure"), [this](const QStringList& args, QString&) {
     measure().ArmMeasure(args.value(0) == QLatin1String("true"));
     return true;
   });

@@ -3,7 +3,10 @@
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/RunsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/TasksFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SketchFamily.h"
@@ -51,7 +54,7 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
       QStringLiteral("Building a revolve from the sketch"),
       [this](QString& why) { return bodies().PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
       [this]() -> QString {
-        const QAction* item = toolRow ? toolRow->BodyPlaceItem(QStringLiteral("Revolve")) : nullptr;
+        const QAction* item = toolRows().toolRow ? toolRows().toolRow->BodyPlaceItem(QStringLiteral("Revolve")) : nullptr;
         if (!item) return QStringLiteral("the tool strip is not built yet");
         return item->isEnabled() ? QString() : item->toolTip();
       });
@@ -73,14 +76,14 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
     fillet.tip = QStringLiteral("Round the selected edges");
     fillet.tool = QStringLiteral("Fillet");
     fillet.run = [this] {
-      if (!toolRow) return;
+      if (!toolRows().toolRow) return;
       QString why;
-      if (!toolRow->Press(QStringLiteral("Fillet"), why)) SayRefused(QStringLiteral("Fillet"), why);
+      if (!toolRows().toolRow->Press(QStringLiteral("Fillet"), why)) SayRefused(QStringLiteral("Fillet"), why);
     };
     fillet.whyNot = [this]() -> QString {
-      if (!toolRow) return QStringLiteral("the tool strip is not built yet");
+      if (!toolRows().toolRow) return QStringLiteral("the tool strip is not built yet");
       QString why;
-      return toolRow->CanAct(QStringLiteral("Fillet"), why) ? QString() : why;
+      return toolRows().toolRow->CanAct(QStringLiteral("Fillet"), why) ? QString() : why;
     };
     registry->Register(fillet);
   }
@@ -194,12 +197,12 @@ void MainWindow::BuildPartMenu() {
         const QString path = menuAsk.open ? menuAsk.open(QStringLiteral("Open for Editing"), projectRoot, filter)
                                           : QFileDialog::getOpenFileName(this, QStringLiteral("Open for Editing"),
                                                                          projectRoot, filter);
-        if (!path.isEmpty()) HandmakePart(path);
+        if (!path.isEmpty()) partSession().HandmakePart(path);
       });
   previewAction = PartEntry(editing, this, QStringLiteral("Preview"), QStringLiteral("part.preview"),
                             [this] { PreviewAgain(); });
   restartAction = PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
-                                  QStringLiteral("part.restart-kernel"), [this] { RestartKernel(); });
+                            QStringLiteral("part.restart-kernel"), [this] { partSession().RestartKernel(); });
   menu->addSeparator();
   static const QList<QPair<QString, QString>> kGaps{
       {QStringLiteral("Datum Plane"), QStringLiteral("Not available: sketch on XY, XZ, YZ or a picked flat face instead.")},
@@ -214,11 +217,11 @@ void MainWindow::BuildPartMenu() {
     menus().MenuGap(menu, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)), reason);
 
   // Before the refresh that BuildMenus connects: what is open first, then the why-nots.
-  connect(menu, &QMenu::aboutToShow, this, [this] { NoteWhatIsOpen(openPath, openPathWhy); });
+  connect(menu, &QMenu::aboutToShow, this, [this] { openNow().NoteWhatIsOpen(openPath, openPathWhy); });
 }
 
 bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
-  if (!SessionForNewBody(why)) return false;
+  if (!partSession().SessionForNewBody(why)) return false;
   const QPointer<MainWindow> window(this);
   if (!tasks().KindsReadFor(why, [window, kind] {
         if (!window) return;

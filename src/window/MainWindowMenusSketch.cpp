@@ -2,6 +2,7 @@
 // tools, constraints and dimensions, the sketch edits, the snaps, solving, moving the
 // sketch to another main plane and looking at it.
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SketchFamily.h"
@@ -99,10 +100,10 @@ void MainWindow::BuildSketchMenu() {
   QAction* onFace = menus().MenuTry(
       menu, QStringLiteral("New Sketch on Face"), QStringLiteral("sketch.new-sketch-on-face"),
       QStringLiteral("Opening a sketch on the picked face"),
-      [this](QString& why) { return toolRow && toolRow->Press(QStringLiteral("Sketch on Face"), why); },
+      [this](QString& why) { return toolRows().toolRow && toolRows().toolRow->Press(QStringLiteral("Sketch on Face"), why); },
       [this]() -> QString {
         QString why;
-        if (!toolRow || toolRow->CanAct(QStringLiteral("Sketch on Face"), why)) return QString();
+        if (!toolRows().toolRow || toolRows().toolRow->CanAct(QStringLiteral("Sketch on Face"), why)) return QString();
         return why;
       });
   onFace->setProperty(MenusKit::kReadsToolRow, true);

@@ -1,7 +1,9 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
+#include "window/OpenNowFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/MacrosFamily.h"
 #include "window/OffersFamily.h"
@@ -62,7 +64,7 @@ void MainWindow::BuildToolsMenu() {
   editPart->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
   connect(editPart, &QAction::triggered, this, [this] {
     QString why;
-    if (!CallService(QStringLiteral("EditSpecOfSelection"), {}, why))
+    if (!toolRows().CallService(QStringLiteral("EditSpecOfSelection"), {}, why))
       SayRefused(QStringLiteral("Opening the part definition"), why);
   });
   menus().MenuAct(menu, QStringLiteral("Set a Spec Field..."), QStringLiteral("tools.set-a-spec-field"),
@@ -73,5 +75,5 @@ void MainWindow::BuildToolsMenu() {
           &QAction::triggered, this, [this] { ShowInstallWindow(this); });
   // The entries that follow what is open start in the state of the window now.
   NoteKernelRow();
-  NoteWhatIsOpen(openPath, openPathWhy);
+  openNow().NoteWhatIsOpen(openPath, openPathWhy);
 }

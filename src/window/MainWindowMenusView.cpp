@@ -3,6 +3,7 @@
 // hub and full screen.
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"
 #include "window/MenuBook.h"
 
@@ -67,7 +68,7 @@ void MainWindow::BuildViewMenu() {
   const auto drawable = [this] { return WhyNotDrawable(viewport); };
   const auto fit = [this] { return WhyNotFit(viewport); };
   const auto request = [this](const QString& name) {
-    if (toolRow) emit toolRow->ViewWanted(name);
+    if (toolRows().toolRow) emit toolRows().toolRow->ViewWanted(name);
   };
 
   // Standard views: the digit keys are those the viewport answers itself, in this order.
@@ -98,8 +99,8 @@ void MainWindow::BuildViewMenu() {
         projection, label, QStringLiteral("view.projection.%1").arg(ModelHand::Slug(label)),
         [this, ortho] {
           // The view request flips the projection, so only a real change sends it.
-          if (viewport && toolRow && viewport->CameraNow().orthographic != ortho)
-            emit toolRow->ViewWanted(QStringLiteral("Persp"));
+          if (viewport && toolRows().toolRow && viewport->CameraNow().orthographic != ortho)
+            emit toolRows().toolRow->ViewWanted(QStringLiteral("Persp"));
         },
         drawable);
     action->setCheckable(true);

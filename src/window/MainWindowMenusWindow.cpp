@@ -1,6 +1,7 @@
 // The Window menu, made again each time it opens: the panels, the workspaces, the
 // documents, the Messages window and the layout commands.
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -74,7 +75,7 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
   menu->addSeparator();
 
   // 3. Each dock's own toggle, which stays the dock's.
-  for (QDockWidget* dock : Panels()) {
+  for (QDockWidget* dock : readouts().Panels()) {
     if (!dock) continue;
     QAction* toggle = dock->toggleViewAction();
     toggle->setText(dock->windowTitle());

@@ -2,6 +2,8 @@
 // the spec it writes.
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 
 #include "forms/PartMaker.h"
 
@@ -15,12 +17,12 @@ void MainWindow::NewPartDialog() {
   if (OffersFolderIsASample(folder)) {
     // A new part goes into a new untitled project, never into a sample's folder.
     QString why;
-    const QString untitled = NewUntitledProject(why);
+    const QString untitled = partSession().NewUntitledProject(why);
     if (untitled.isEmpty()) {
       SayRefused(act, why);
       return;
     }
-    LoadProject(untitled);
+    projectLife().LoadProject(untitled);
     if (projectRoot.isEmpty() || QDir::cleanPath(projectRoot) != QDir::cleanPath(untitled)) {
       // The unsaved-work question was cancelled, or the load refused: the folder made
       // for nothing goes again while it is still empty.

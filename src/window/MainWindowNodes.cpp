@@ -3,10 +3,13 @@
 // its spec file; and the joints of what is open.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
 #include "sheets/RelationsSheet.h"
+#include "window/OpenNowFamily.h"
 #include "window/PartSession.h"
 #include "window/SelectionModel.h"
 
@@ -31,7 +34,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
     partInHand.nodeAddress = address;
     SelectNodeAlone(this, address);
     ShowHandDetails();
-    NoteToolRow();
+    toolRows().NoteToolRow();
     if (detailsDock) {
       detailsDock->show();
       detailsDock->raise();
@@ -53,14 +56,14 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
   QString field;
   const QString file = SpecPathForSelection(reason, field);
   if (file.isEmpty()) return false;
-  const bool opened = EditSpecFile(file, field, reason);
+  const bool opened = openNow().EditSpecFile(file, field, reason);
   if (opened && specEditor) specEditor->Find(QStringLiteral("\"kind\": \"%1\"").arg(kind.toLower()));
   return opened;
 }
 
 void MainWindow::ShowNodeAt(const QString& address) {
   if (partInHand.spec.isEmpty() || NodeAt(partInHand.spec, address).isEmpty()) return;
-  if (PropertiesShowFeature()) {
+  if (readouts().PropertiesShowFeature()) {
     LightFacesOfNode(address);
     // The node already in hand only has its faces lit again.
     if (partInHand.nodeAddress == address) return;
@@ -72,7 +75,7 @@ void MainWindow::ShowNodeAt(const QString& address) {
     LightFacesOfNode(address);
   }
   ShowHandDetails();
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 
 bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {

@@ -2,9 +2,11 @@
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/RecordOpenersFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/FirstRunFamily.h"
 #include "window/GuideFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/RecordDoorsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TryStripFamily.h"
@@ -236,7 +238,7 @@ void MainWindow::BuildViewport() {
                                                                                QString& reason) {
                                         return FindViewportPoint(ViewportWidgetPoints(view), name, value, point, reason);
                                       },
-                                      ViewportPointKinds(), [this] { return ViewportHandState(); }});
+                                      ViewportPointKinds(), [this] { return readouts().ViewportHandState(); }});
 
   // 3. The stack: Home, then the viewport.
   centreStack = new CentreStack(centreColumn);
@@ -247,11 +249,12 @@ void MainWindow::BuildViewport() {
   // there too, but only when first reached: a stand-in keeps its place in the stack.
   slmHub().WaitInCentreStack();
   // The Assist page waits the same way, in a holder of its own that stays in the stack.
-  assistSide().assistLater.page.make = [this] { EnsureAssistPage(); };
+  assistSide().assistLater.page.make = [this] { projectLife().EnsureAssistPage(); };
   connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
-    if (index == assistPage.index && !assistSide().assistLater.page.Reached()) EnsureAssistPage();
+    if (index == assistPage.index && !assistSide().assistLater.page.Reached())
+      projectLife().EnsureAssistPage();
   });
-  AfterFirstPaint(this, [this] { EnsureAssistPage(); });
+  AfterFirstPaint(this, [this] { projectLife().EnsureAssistPage(); });
 
   // The record pages below keep their places from the start; each one's sheet, Back row
   // and doors are made when it is first reached (shown, asked for through the stack or
@@ -373,11 +376,12 @@ void MainWindow::BuildViewport() {
     QString why;
     if (!sketch().NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
   });
-  connect(firstRunRows, &FirstRunPage::DescribeWanted, this, &MainWindow::DescribeAPart);
+  connect(firstRunRows, &FirstRunPage::DescribeWanted, &projectLife(), &ProjectLifeFamily::DescribeAPart);
   connect(firstRunRows, &FirstRunPage::FirstPartWanted, &guide(), &GuideFamily::FirstPartGuided);
-  connect(firstRunRows, &FirstRunPage::OpenProjectWanted, this, &MainWindow::OpenProjectDialog);
-  connect(firstRunRows, &FirstRunPage::OpenPartWanted, this, &MainWindow::OpenPartDialog);
-  connect(firstRunRows, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);
+  connect(firstRunRows, &FirstRunPage::OpenProjectWanted, &projectLife(),
+          &ProjectLifeFamily::OpenProjectDialog);
+  connect(firstRunRows, &FirstRunPage::OpenPartWanted, &projectLife(), &ProjectLifeFamily::OpenPartDialog);
+  connect(firstRunRows, &FirstRunPage::SampleWanted, &projectLife(), &ProjectLifeFamily::TakeSampleDialog);
 
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreStack);

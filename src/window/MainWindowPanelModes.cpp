@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/GuideFamily.h"
 #include "window/MoveFamily.h"
@@ -75,7 +76,7 @@ void MainWindow::ToggleFocusMode() {
   for (QDockWidget* dock : findChildren<QDockWidget*>())
     if (!dock->isFloating()) note(dock);
   for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) note(bar);
-  note(toolRow);
+  note(toolRows().toolRow);
   note(findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly));
   for (const QPointer<QWidget>& widget : panelModeHidden) widget->hide();
   focusMode = true;

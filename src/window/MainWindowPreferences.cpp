@@ -17,6 +17,7 @@
 #include "settings/SettingsTree.h"
 
 #include "viewport/ViewportWidget.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -95,7 +96,7 @@ bool MainWindow::AutosaveNow(QString& reason) {
   Project copy = project().workingSet;
   copy.open = project().shownItemKey;
   if (copy.name.isEmpty()) copy.name = AutosaveBaseName(projectPath);
-  if (const AssistPage* assist = TheAssistPage()) copy.assist = assist->SaveState();
+  if (const AssistPage* assist = projectLife().TheAssistPage()) copy.assist = assist->SaveState();
   if (!copy.Write(file, ShellSays(), reason)) return false;
   Preferences::Unfinished note;
   note.id = QCoreApplication::applicationPid();
@@ -196,8 +197,8 @@ bool MainWindow::RecoverNote(const Preferences::Unfinished& note, QString& reaso
     reason = QStringLiteral("No autosave to recover.");
     return false;
   }
-  if (!OpenProjectFile(note.autosave, reason)) return false;
-  if (!SaveProjectAs(note.project, reason)) return false;
+  if (!projectLife().OpenProjectFile(note.autosave, reason)) return false;
+  if (!projectLife().SaveProjectAs(note.project, reason)) return false;
   Preferences::The()->ForgetAutosave(note.id);
   return true;
 }
@@ -328,9 +329,9 @@ void MainWindow::PreferencesGroupChanged(const QString& group) {
     if (front && front->path.endsWith(QLatin1String(".json"))) {
       // The record's sheet shows its figures in the new units, in the same tab.
       QString ignored;
-      reopening = true;
+      projectLife().reopening = true;
       openers().OpenRecordFileByKind(front->path, ignored);
-      reopening = false;
+      projectLife().reopening = false;
     }
   } else if (group == QLatin1String("files")) {
     RestartAutosave();
@@ -361,7 +362,8 @@ void MainWindow::FillRecentMenu() {
     }
     connect(entry, &QAction::triggered, this, [this, path] {
       QString reason;
-      if (!OpenProjectFile(path, reason)) SayRefused(QStringLiteral("Opening a recent project"), reason);
+      if (!projectLife().OpenProjectFile(path, reason))
+        SayRefused(QStringLiteral("Opening a recent project"), reason);
     });
   }
   if (recent.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
 
@@ -54,7 +55,7 @@ void MainWindow::BuildResultPanel() {
     });
     connect(panel, &ResultPanel::CloseWanted, this, [this] {
       QString reason;
-      if (!PutTheResultDown(reason)) SayRefused(QStringLiteral("Closing the result"), reason);
+      if (!projectLife().PutTheResultDown(reason)) SayRefused(QStringLiteral("Closing the result"), reason);
     });
     connect(panel, &ResultPanel::AnimateWanted, this, [this] {
       QString reason;

@@ -7,8 +7,12 @@
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
 
@@ -95,7 +99,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.exportedStep = step;
   w.exportedSpec = commit.bytes;
   w.exportedStamp = StepStamp(step);
-  w.NoteWhatIsOpen(step, QString());
+  w.openNow().NoteWhatIsOpen(step, QString());
   // The built revision is the part's save: its tab counts as saved at this point of
   // the part's history.
   w.NoteSavedNow();
@@ -104,7 +108,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   // The project acts this records belong to the edit that was built, however long the
   // build took.
   w.steps().handBuildAnswering = true;
-  if (!w.openingProjectItems)
+  if (!w.projectLife().openingProjectItems)
     w.project().RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
                        QStringLiteral("wrote %1, %2 and %3 from the tree's edit to %4")
@@ -165,7 +169,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
 
   w.NoteKernelRow();
-  w.NoteToolRow();
+  w.toolRows().NoteToolRow();
   w.ShowHandInPanels();
   if (commit.done) commit.done(step);
 
@@ -243,7 +247,7 @@ void MainWindow::FieldStillFits() {
   // holds that edit says so.
   QString& note = partInHand.committing ? revisionNoteAgain : revisionNote;
   note = RevisionNoteWith(note, lastMessage);
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 
 QString MainWindow::RevisionNoteWith(const QString& note, const QString& said) {
@@ -334,7 +338,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
   lastMessage = editSaid.isEmpty() ? rebuilding : QStringLiteral("%1. %2").arg(editSaid, rebuilding);
   ShowOnInfoLine(lastMessage);
   NoteKernelRow();
-  NoteToolRow();
+  toolRows().NoteToolRow();
 
   QPointer<MainWindow> window(this);
   QPointer<EngineSession> asked(session);
@@ -343,7 +347,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                  if (!window) return;
                  MainWindow* w = window;
                  // The flag belongs to the part of whichever document holds the session.
-                 PartOnSession* held = w->PartHeldBy(asked);
+                 PartOnSession* held = w->partSession().PartHeldBy(asked);
                  if (held) held->committing = false;
                  w->project().NoteProjectState();
                  // A session no longer in front builds a part the window does not show.
@@ -356,7 +360,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                    w->SayRefused(commit.what, QStringLiteral("%1 holds the edit; the build was refused: %2")
                                                   .arg(QFileInfo(commit.specPath).fileName(), answer.reason));
                    w->NoteKernelRow();
-                   w->NoteToolRow();
+                   w->toolRows().NoteToolRow();
                    return;
                  }
                  // The STEP must be the file of that name beside the spec: an answer naming
@@ -375,7 +379,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                                           named.isEmpty() ? QStringLiteral("no STEP file was written")
                                                           : QStringLiteral("%1 is not a file beside the spec").arg(named)));
                    w->NoteKernelRow();
-                   w->NoteToolRow();
+                   w->toolRows().NoteToolRow();
                    return;
                  }
                  RevisionBuilt(*w, commit, answer.answer);

@@ -8,6 +8,7 @@
 #include "window/AnswersFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
@@ -68,7 +69,7 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
   // An empty STEP path names no solid, and neither does a path with no file behind it.
   const QString step =
       FileNamedInReply(folder, RecordFields::Text(record.value(QLatin1String("step")).toObject(), "path"));
-  NoteWhatIsOpen(step, QString());
+  openNow().NoteWhatIsOpen(step, QString());
   const QString engine = RecordFields::Text(record, "engine");
   SayEngine(engine, false);
   const QString name = RecordFields::Text(record, "name");
@@ -122,7 +123,7 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
   answers().ShowBuildInPanels(build, mesh, QJsonObject());
   ShowStartPage(false);
   ShowSectionSheet(false);
-  NoteWhatIsOpen(step, QString());
+  openNow().NoteWhatIsOpen(step, QString());
   const QString engine = RecordFields::Text(build, "engine");
   SayEngine(engine, false);
   if (!reopeningItems) {
@@ -282,7 +283,7 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
   // A missing STEP path names no solid rather than the spec's folder.
   const QString step =
       FileNamedInReply(folder, RecordFields::Text(record.value(QLatin1String("step")).toObject(), "path"));
-  NoteWhatIsOpen(step, QString());
+  openNow().NoteWhatIsOpen(step, QString());
 
   const QJsonArray parts = record.value(QLatin1String("parts")).toArray();
   const QJsonArray joints = record.value(QLatin1String("joints")).toArray();

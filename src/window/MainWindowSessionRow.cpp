@@ -3,6 +3,7 @@
 // then its step is skipped.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
@@ -129,5 +130,5 @@ void MainWindow::NoteKernelRow() {
 
   NoteEngineRow();
   // The tool row's buttons follow the session's state as well.
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }

@@ -3,6 +3,8 @@
 // opened on it; and the Tools menu's "Edit Part" kept in step with the selection.
 
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "viewport/ViewportWidget.h"
@@ -94,7 +96,7 @@ bool MainWindow::EditSpecOfSelection(QString& why) {
   QString named;
   const QString path = SpecPathForSelection(why, named);
   if (path.isEmpty()) return false;
-  return EditSpecFile(path, named, why);
+  return openNow().EditSpecFile(path, named, why);
 }
 
 void MainWindow::NoteWhatCanBeEdited() {
@@ -110,7 +112,7 @@ void MainWindow::NoteWhatCanBeEdited() {
 }
 
 void MainWindow::WirePanels() {
-  toolRowServices.insert(QStringLiteral("EditSpecOfSelection"),
+  toolRows().toolRowServices.insert(QStringLiteral("EditSpecOfSelection"),
                          [this](const QStringList&, QString& why) { return EditSpecOfSelection(why); });
   if (QAction* action = Command(QStringLiteral("part.edit-spec"))) {
     for (QObject* holder : action->associatedObjects())

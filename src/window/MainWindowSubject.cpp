@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -76,7 +77,7 @@ void MainWindow::NoteSubjectNow() {
   // Behind a page in the middle the row stands hidden: one not made yet waits, and
   // follows the subject as it is made.
   const bool middle = AssistShowing() || OnHomePage();
-  if (ToolRow* row = middle ? toolRow.Made() : toolRow.Get()) {
+  if (ToolRow* row = middle ? toolRows().toolRow.Made() : toolRows().toolRow.Get()) {
     const QString space = CurrentWorkspace();
     row->Follow(middle, space == QLatin1String("Assist") ? QStringLiteral("Model") : space, next);
   }

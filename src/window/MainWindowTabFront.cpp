@@ -15,7 +15,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
 #include "window/ScanFamily.h"
@@ -108,8 +110,8 @@ bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
     mesh = item.absolutePath(w.project().workingSet.Directory());
   }
   QString unseen;
-  if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.NoteToolRow();
-  w.NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
+  if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.toolRows().NoteToolRow();
+  w.openNow().NoteWhatIsOpen(QFileInfo(part).isFile() ? part : QString(), QString());
   if (!w.cam().OpenCamProgram(record)) {
     CamWorkspace* workspace = w.cam().EnsureCamWorkspace();
     why = workspace ? workspace->StatusSaid() : QStringLiteral("this window has no CAM workspace");

@@ -3,6 +3,8 @@
 #include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
@@ -91,7 +93,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
     ShowHandInPanels();
     // A click beside the part takes the face and the vertex picked before away, and
     // with them what the tool row could do on them.
-    NoteToolRow();
+    toolRows().NoteToolRow();
     return;
   }
   SelectionModel::For(this)->Apply(SelectionRef::Face(partName, face), SelectionModel::Pick::Replace);
@@ -123,7 +125,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
                                   token.isEmpty() ? QStringLiteral("N/A") : token));
   }
   ShowHandInPanels();
-  NoteToolRow();
+  toolRows().NoteToolRow();
   RefreshStatus();
   if (!token.isEmpty()) {
     if (QTreeWidget* tree = PropertiesTree()) {
@@ -163,7 +165,7 @@ void MainWindow::TookVertexPick(int vertex) {
     if (viewport && viewport->measureArmed) measure().TookMeasurePick(each, false);
   }
   ShowHandInPanels();
-  NoteToolRow();
+  toolRows().NoteToolRow();
 }
 
 void MainWindow::TookFieldProbe(bool over, int vertex) {
@@ -211,13 +213,13 @@ void MainWindow::TookPlaceFinished(const Placement& placed) {
 void MainWindow::TookPartMoved() {
   if (!viewport || viewport->SelectedPart() < 0) return;
   const QString name = viewport->PartName();
-  if (!name.isEmpty()) ShowPartInPanels(name);
+  if (!name.isEmpty()) openNow().ShowPartInPanels(name);
 }
 
 void MainWindow::PlaceViewButtons() {
   if (!viewport) return;
   // View buttons not made yet are placed as they are made.
-  if (QWidget* buttons = toolRow.Made() ? toolRow->viewBox.data() : nullptr) {
+  if (QWidget* buttons = toolRows().toolRow.Made() ? toolRows().toolRow->viewBox.data() : nullptr) {
     if (buttons->parentWidget() == viewport.data()) {
       const QSize hint = buttons->sizeHint();
       buttons->resize(hint);
@@ -235,7 +237,7 @@ void MainWindow::PlaceViewButtons() {
 }
 
 QRect MainWindow::NavBarRect() const {
-  const QWidget* buttons = toolRow ? toolRow->viewBox.data() : nullptr;
+  const QWidget* buttons = toolRows().toolRow ? toolRows().toolRow->viewBox.data() : nullptr;
   return buttons ? buttons->geometry() : QRect();
 }
 

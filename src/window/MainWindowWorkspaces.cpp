@@ -2,6 +2,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
@@ -58,7 +59,7 @@ void MainWindow::WireWorkspaces() {
       sketch().sketchDock->show();
       sketch().sketchDock->raise();
     }
-    NoteToolRow();
+    toolRows().NoteToolRow();
     NoteWorkspaceApplied();
   });
   // W2.
@@ -67,9 +68,9 @@ void MainWindow::WireWorkspaces() {
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (viewport && viewport->measureArmed) {
       QString why;
-      CallService(QStringLiteral("ArmMeasure"), {QStringLiteral("false")}, why);
+      toolRows().CallService(QStringLiteral("ArmMeasure"), {QStringLiteral("false")}, why);
       viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
-      if (toolRow) toolRow->NoteFilter(QString());
+      if (toolRows().toolRow) toolRows().toolRow->NoteFilter(QString());
     }
   });
   // W4.

@@ -3,6 +3,7 @@
 // measurement of them, and the readout cells of an edge the engine cannot name.
 
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"

@@ -4,6 +4,7 @@
 // and what a finished region of parts or edges took.
 
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"

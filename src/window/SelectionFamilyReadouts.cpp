@@ -3,6 +3,7 @@
 // region of faces.
 
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"

@@ -10,6 +10,7 @@
 #include "window/MeasureContext.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
+#include "window/ProjectLifeFamily.h"
 
 #include <QDateTime>
 #include <QDir>

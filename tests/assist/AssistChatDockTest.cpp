@@ -18,6 +18,9 @@
 #include "window/CommandRegistry.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/PartSession.h"
 #include "window/Workspaces.h"
@@ -62,7 +65,7 @@ ChatMessage* ChatDockArmDesign(AssistChat* chat) {
 // Lets the test answer the dock's applications itself: the assistant side's own applier is
 // taken off the page, and every key the dock hands out is kept.
 QStringList* ChatDockAnswerByHand(MainWindow& window, QObject* holder) {
-  AssistPage* page = window.TheAssistPage();
+  AssistPage* page = window.projectLife().TheAssistPage();
   QObject::disconnect(page, &AssistPage::ApplyWanted, &window.assistSide(), nullptr);
   auto* keys = new QStringList;
   QObject::connect(page, &AssistPage::ApplyWanted, holder,
@@ -74,7 +77,7 @@ QStringList* ChatDockAnswerByHand(MainWindow& window, QObject* holder) {
 // The step lists the dock handed to the page, in order.
 QList<QList<AskAction>>* ChatDockActionsHanded(MainWindow& window, QObject* holder) {
   auto* handed = new QList<QList<AskAction>>;
-  QObject::connect(window.TheAssistPage(), &AssistPage::ApplyWanted, holder,
+  QObject::connect(window.projectLife().TheAssistPage(), &AssistPage::ApplyWanted, holder,
                    [handed](const QString&, const QString&, const QList<AskAction>& actions) { handed->append(actions); });
   QObject::connect(holder, &QObject::destroyed, [handed] { delete handed; });
   return handed;
@@ -118,7 +121,7 @@ bool ChatDockOpenBlock(MainWindow& window, const QString& folder) {
   spec.insert("name", "block");
   const QString path = ChatDockWriteSpec(QDir(folder).filePath("block.cadspec.json"), spec);
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
 
@@ -253,9 +256,9 @@ class AssistChatDockTest : public QObject {
     QCOMPARE(button->objectName(), QString("AssistantButton"));
     QCOMPARE(button->defaultAction(), dock->toggleAction);
     QCOMPARE(KeskTest::HandIdOf(button), QString("menu-bar.assistant"));
-    QTRY_VERIFY(window.MenuNamed("View") && window.MenuNamed("View")->actions().contains(dock->toggleAction));
+    QTRY_VERIFY(window.readouts().MenuNamed("View") && window.readouts().MenuNamed("View")->actions().contains(dock->toggleAction));
 
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QSignalSpy models(page, &AssistPage::ModelsWanted);
     emit dock->chat->ModelsWanted();
     QCOMPARE(models.count(), 1);
@@ -310,7 +313,7 @@ class AssistChatDockTest : public QObject {
   // made after it went.
   void aChatMadeAfterTheAssistPageWentFindsNoPage() {
     MainWindow window;
-    QVERIFY(window.TheAssistPage());
+    QVERIFY(window.projectLife().TheAssistPage());
     AssistChatDock* dock = ChatDockOf(window);
     QVERIFY(!dock->chat.Made());
     window.setCentralWidget(new QWidget);
@@ -340,7 +343,7 @@ class AssistChatDockTest : public QObject {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     // The View menu's entry is posted to the event loop: let it land first.
-    QTRY_VERIFY(window.MenuNamed("View") && window.MenuNamed("View")->actions().contains(dock->toggleAction));
+    QTRY_VERIFY(window.readouts().MenuNamed("View") && window.readouts().MenuNamed("View")->actions().contains(dock->toggleAction));
     const CommandRegistry* registry = CommandRegistry::For(&window);
     QVERIFY(registry && !registry->order.isEmpty());
     for (const QString& keys : {QStringLiteral("Ctrl+Shift+A"), QStringLiteral("Ctrl+L")}) {
@@ -366,7 +369,7 @@ class AssistChatDockTest : public QObject {
     ChatDockLayoutFile().setValue("AssistPanel/pinned", true);
     MainWindow window;
     QVERIFY(!window.assistSide().assistPinned);
-    QCOMPARE(window.TheAssistPage()->parentWidget(), window.AssistPageNow());
+    QCOMPARE(window.projectLife().TheAssistPage()->parentWidget(), window.AssistPageNow());
     QCOMPARE(ChatDockLayoutFile().value("AssistPanel/pinned").toBool(), false);
   }
 
@@ -639,7 +642,7 @@ class AssistChatDockTest : public QObject {
     QCOMPARE(keys->size(), 2);
     QVERIFY(keys->at(0).startsWith("live:design-"));
     QVERIFY(keys->at(0) != keys->at(1));
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     page->StepsApplied(keys->at(0), true, QString());
     QVERIFY(heard.isEmpty());
     page->StepsApplied(keys->at(1), false, "refused");
@@ -776,11 +779,11 @@ class AssistChatDockTest : public QObject {
     QCOMPARE(window.workspaces->current, QString("Model"));
     dock->Build("a lid", second, QString());
     QCOMPARE(keys->size(), 2);
-    window.TheAssistPage()->StepsApplied(keys->at(0), true, QString());
+    window.projectLife().TheAssistPage()->StepsApplied(keys->at(0), true, QString());
     QVERIFY(dock->run);
     QCOMPARE(dock->run->name, QString("lid"));
     window.partInHand.spec = QJsonObject();
-    window.TheAssistPage()->StepsApplied(keys->at(1), false, "the stand-in refused");
+    window.projectLife().TheAssistPage()->StepsApplied(keys->at(1), false, "the stand-in refused");
     QVERIFY(!dock->run);
     QCOMPARE(message->text->Shown(), QString("Built **lid** from the design in `lid`: no step landed."));
     QVERIFY(!message->refused->text().isEmpty());
@@ -812,13 +815,13 @@ class AssistChatDockTest : public QObject {
     const QJsonObject first = handed->at(0).at(0).ops.at(0).toObject();
     QCOMPARE(first.value("node").toObject().value("edges").toArray(), QJsonArray{"edge:a"});
     window.partInHand.spec = QJsonObject{{"solid", QJsonObject{{"kind", "fillet"}}}};
-    window.TheAssistPage()->StepsApplied(keys->at(0), true, QString());
+    window.projectLife().TheAssistPage()->StepsApplied(keys->at(0), true, QString());
 
     // The corner at 30, 0 has no edge: said at once; the one at 30, 20 is handed out.
     QCOMPARE(keys->size(), 2);
     window.partInHand.spec = QJsonObject{{"solid", QJsonObject{{"kind", "pad"}}}};
     window.SayEngine("That corner could not be rounded", false);
-    window.TheAssistPage()->StepsApplied(keys->at(1), false, "refused");
+    window.projectLife().TheAssistPage()->StepsApplied(keys->at(1), false, "refused");
     QVERIFY(!dock->run);
     const QString noEdge =
         "no straight edge of the part stands at the rounded corner 30, 0 mm of the sketch, so it was not filleted";
@@ -842,7 +845,7 @@ class AssistChatDockTest : public QObject {
     QVERIFY(!dock->run);
     QCOMPARE(message->refused->text(),
              QString("The build stopped: an answer's steps were applied while it waited for its own."));
-    window.TheAssistPage()->StepsApplied(keys->at(0), true, QString());
+    window.projectLife().TheAssistPage()->StepsApplied(keys->at(0), true, QString());
     QCOMPARE(dock->pendingKey, QString("9f3c"));
   }
 
@@ -870,7 +873,7 @@ class AssistChatDockTest : public QObject {
     // A later question of the person's has no answer yet: the refusal stays with the
     // answer whose steps these were.
     ChatMessage* asked = dock->chat->AddUser("and now?", {});
-    QSignalSpy applied(window.TheAssistPage(), &AssistPage::StepsLanded);
+    QSignalSpy applied(window.projectLife().TheAssistPage(), &AssistPage::StepsLanded);
     emit dock->chat->ApplyWanted("shape it", "live:chat-1",
                                  {ChatDockSetStep(1, "lengthen it", "solid.sizeMm", "40, 20, 5"),
                                   ChatDockSetStep(2, "round it", "solid.radiusMm", "2")});

@@ -10,6 +10,7 @@
 #include "studies/StudyPanel.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/PartSession.h"
 
@@ -58,7 +59,7 @@ struct ChatStudyBench {
     dock->chat->designMessage = message;
     dock->chat->designBuilding = true;
     // The test answers the dock's applications itself.
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QObject::disconnect(page, &AssistPage::ApplyWanted, &window.assistSide(), nullptr);
     QObject::connect(page, &AssistPage::ApplyWanted, &holder,
                      [this](const QString&, const QString& key, const QList<AskAction>& actions) {
@@ -175,7 +176,7 @@ class AssistChatStudyTest : public QObject {
              (QStringList{"Fixed Support on Face1", "Fixed Support on Face3", "Force 1000, -250.5, 0 N on Face3"}));
     QCOMPARE(bench.handed.at(0).at(2).ops.at(0).toObject().value("faces").toArray(), QJsonArray{kChatStudyPushed});
 
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), false, "one refused");
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(0), false, "one refused");
     QCOMPARE(bench.window.study().studyPanel->FixedFaceLabel(), ChatRules::FacePlace(kChatStudyHeld));
     QCOMPARE(bench.window.study().studyPanel->LoadFaceLabel(), ChatRules::FacePlace(kChatStudyPushed));
     QCOMPARE(bench.window.study().studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fx")->value(), 1000.0);
@@ -183,7 +184,7 @@ class AssistChatStudyTest : public QObject {
     QCOMPARE(bench.keys.size(), 2);
     QCOMPARE(ChatStudyWords(bench.handed.at(1)),
              (QStringList{"Export the part for the study", "Solve the strength study on Steel-S235"}));
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), true, "applied");
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(1), true, "applied");
     // This window's hand does not read labels yet, so no outcome comes back: the run
     // ends with the solve's answer.
     QTRY_VERIFY(!bench.dock->run);
@@ -208,7 +209,7 @@ class AssistChatStudyTest : public QObject {
     const QJsonObject force = bench.handed.at(0).last().ops.at(0).toObject();
     QCOMPARE(force.value("condition").toString(), QString("Force"));
     QCOMPARE(force.value("forceN").toArray(), (QJsonArray{0, -5}));
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
     QCOMPARE(bench.window.study().studyPanel->FixedFaceLabel(), ChatRules::FacePlace(kChatStudyHeld));
     QCOMPARE(bench.window.study().studyPanel->LoadFaceLabel(), loadBefore);
     QCOMPARE(fy->value(), fyBefore);
@@ -222,8 +223,9 @@ class AssistChatStudyTest : public QObject {
         ChatStudyWrite(folder.filePath("plate.json"), ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {0, 0, -5})));
     bench.dock->SetStudyTickMs(20);
     bench.dock->BuildStudy();
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), false, "the export was refused");
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(1), false,
+                                                             "the export was refused");
     QTRY_VERIFY(!bench.dock->run);
     QCOMPARE(bench.message->refused->text(), QString("the export was refused"));
   }
@@ -247,8 +249,8 @@ class AssistChatStudyTest : public QObject {
     outcome->setText(running);
     bench.dock->SetStudyTickMs(5);
     bench.dock->BuildStudy();
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), true, QString());
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(1), true, QString());
     QVERIFY(bench.dock->studyWait);
     QSignalSpy ticks(bench.dock->studyWait.data(), &QTimer::timeout);
     while (ticks.count() < 5) QVERIFY(ticks.wait());
@@ -319,8 +321,8 @@ class AssistChatStudyTest : public QObject {
     outcome->setText("Safety factor 2.4 at Face3");
     bench.dock->SetStudyTickMs(5);
     bench.dock->BuildStudy();
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), true, QString());
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(1), true, QString());
     QTRY_VERIFY(!bench.dock->run);
     QCOMPARE(bench.message->stepLines.last(), "Report\t" + said + "\t");
     QCOMPARE(asked, before && !answer.isEmpty() ? QStringList{"Replace Report"} : QStringList());
@@ -344,8 +346,8 @@ class AssistChatStudyTest : public QObject {
     QObject::connect(bench.window.hand, &ModelHand::Came, &bench.holder,
                      [&acts](const HandAct& act) { acts << act.op + " " + act.id; });
     bench.dock->BuildStudy();
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
-    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), true, QString());
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(1), true, QString());
     QTRY_VERIFY(!bench.dock->run);
     QVERIFY(!bench.dock->studyWait);
     QVERIFY(bench.message->stepLines.contains("Study1\tSolving...\tStudy1"));

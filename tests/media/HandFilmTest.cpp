@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/HandFilmWindow.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +75,7 @@ class HandFilmTest : public QObject {
     const QJsonObject marks = HandFilmMarks(where);
     QCOMPARE(marks, (QJsonObject{{"clockMs", 120}, {"frames", 3}, {"marks", QJsonArray{}}}));
     const QImage first(QDir(where).filePath("f000000.png"));
-    QCOMPARE(first.size(), window->AsDrawn().size());
+    QCOMPARE(first.size(), window->readouts().AsDrawn().size());
 
     const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
     QVERIFY2(!ffprobe.isEmpty(), "ffprobe is not on the PATH; ./dev installs ffmpeg, which brings it");

@@ -10,6 +10,7 @@
 #include "engine/EngineSession.h"
 #include "sketch/Sketch.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -36,7 +37,7 @@ inline bool OpenPart(MainWindow& window, const QTemporaryDir& folder, const QJso
   file.write(QJsonDocument(spec).toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
 

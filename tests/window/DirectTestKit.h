@@ -8,6 +8,7 @@
 
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -35,7 +36,7 @@ inline bool OpenBox(MainWindow& window, const QTemporaryDir& folder, const QJson
   file.write(QJsonDocument(spec).toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   if (!loaded.wait(20000) || !window.session || !window.session->alive) return false;
   return QTest::qWaitFor(
       [&window] { return !window.partInHand.subshapes.isEmpty() && !window.partInHand.spec.isEmpty(); },

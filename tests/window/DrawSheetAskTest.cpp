@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/RecordOpenersFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/SheetEdgeLight.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ bool DrawSheetOpenBox(MainWindow& window, const QTemporaryDir& folder) {
                  .toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive && !window.subshapes.isEmpty();
 }
 
@@ -317,7 +318,7 @@ class DrawSheetAskTest : public QObject {
     w.nobodyHere = true;
     w.projectRoot = folder.path();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.OpenPaddedSketchOnKernel("plate", 15);
+    w.partSession().OpenPaddedSketchOnKernel("plate", 15);
     QVERIFY(loaded.wait(20000));
     w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>&,
                                const QString&) {

@@ -5,6 +5,7 @@
 #include "commands/ToolRow.h"
 #include "project/History.h"
 #include "window/MoveFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -137,8 +138,8 @@ class MainWindowAlignTest : public QObject {
 
   void MirrorWithoutRow() {
     MainWindow window;
-    delete window.toolRow;
-    window.toolRow = nullptr;
+    delete window.toolRows().toolRow;
+    window.toolRows().toolRow = nullptr;
     // Without the toolbar's Mirror, whose refresh would grey it first.
     delete window.toolbar().ActionFor("arrange.mirror");
     QString why;

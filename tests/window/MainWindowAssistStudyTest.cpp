@@ -6,6 +6,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/AssistFamilyStudy.h"
+#include "window/PartSessionFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -33,7 +34,7 @@ bool StudyOpsOpenBlock(MainWindow& window, const QString& folder) {
   if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(kStudyOpsBlock).toJson()) <= 0) return false;
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
 

@@ -6,6 +6,8 @@
 #include "assist/AssistPage.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -37,7 +39,7 @@ bool OpenAssistBlock(MainWindow& window, const QString& folder) {
   if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(kAssistSpec).toJson()) <= 0) return false;
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
 
@@ -125,7 +127,7 @@ class MainWindowAssistTest : public QObject {
     window.resize(1400, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QWidget* holder = window.AssistPageNow();
     const int before = window.centreStack->currentIndex();
     window.ShowPage(window.assistPage, true, true);
@@ -159,7 +161,7 @@ class MainWindowAssistTest : public QObject {
   void pageWantedInTheCentreAndDockedInItsWorkspace() {
     MainWindow window;
     QVERIFY(window.workspaces);
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     window.workspaces->SwitchTo("Model");
     emit page->PageWanted();
     QVERIFY(window.assistSide().assistWantedInCentre);
@@ -187,7 +189,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(reply.value("ok").toBool());
     const QString after = QTime::currentTime().toString("HH:mm:ss");
     QVERIFY(!window.findChild<AssistPage*>());
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QVERIFY(page);
     QStringList acts;
     for (const QString& line : page->acts->said)
@@ -211,7 +213,7 @@ class MainWindowAssistTest : public QObject {
     QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Kesk", "KeskLayout").value("AssistPanel/pinned"),
              QVariant(false));
     window.assistSide().PinAssist(true);
-    QCOMPARE(window.TheAssistPage()->parentWidget(), window.assistSide().assistDock->widget());
+    QCOMPARE(window.projectLife().TheAssistPage()->parentWidget(), window.assistSide().assistDock->widget());
     window.assistSide().assistDock->setFloating(true);
     window.assistSide().PlaceAssistPage(true);
     QVERIFY(!window.assistSide().assistDock->isFloating());
@@ -226,16 +228,16 @@ class MainWindowAssistTest : public QObject {
     window.projectRoot = first.path();
     window.assistSide().PinAssist(true);
     window.assistSide().PinAssist(true);
-    QCOMPARE(window.TheAssistPage()->Folder(), first.path());
+    QCOMPARE(window.projectLife().TheAssistPage()->Folder(), first.path());
     QCOMPARE(window.assistSide().assistReadFor, first.path());
     window.projectRoot = second.path();
     emit window.ProjectLoaded();
-    QCOMPARE(window.TheAssistPage()->Folder(), second.path());
+    QCOMPARE(window.projectLife().TheAssistPage()->Folder(), second.path());
   }
 
   void stepsAreRefusedWithoutAPartOrWhileOthersRun() {
     MainWindow window;
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QSignalSpy applied(page, &AssistPage::StepsLanded);
     emit page->ApplyWanted("make it longer", "k1", {AssistStep(1, "lengthen", {})});
     QCOMPARE(applied.count(), 1);
@@ -268,7 +270,7 @@ class MainWindowAssistTest : public QObject {
     MainWindow window;
     QVERIFY(OpenAssistBlock(window, folder.path()));
     window.projectRoot = folder.path();
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QSignalSpy applied(page, &AssistPage::StepsLanded);
     const QList<AskAction> actions{
         AssistStep(1, "only export", {QJsonObject{{"op", "part.export"}}}),
@@ -364,7 +366,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(OpenAssistBlock(window, folder.path()));
     window.projectRoot = folder.path();
-    QSignalSpy applied(window.TheAssistPage(), &AssistPage::StepsLanded);
+    QSignalSpy applied(window.projectLife().TheAssistPage(), &AssistPage::StepsLanded);
     window.assistSide().ApplyAssistSteps(
         "make it longer and round it", "k",
         {AssistStep(1, "lengthen it", {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "40, 10, 5"}}}),
@@ -402,7 +404,7 @@ class MainWindowAssistTest : public QObject {
     MainWindow window;
     QVERIFY(OpenAssistBlock(window, folder.path()));
     window.projectRoot = folder.path();
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QSignalSpy applied(page, &AssistPage::StepsLanded);
     emit page->ApplyWanted(
         "q", "k",
@@ -425,7 +427,7 @@ class MainWindowAssistTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(OpenAssistBlock(window, folder.path()));
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QSignalSpy applied(page, &AssistPage::StepsLanded);
 
     window.projectRoot.clear();
@@ -466,7 +468,7 @@ class MainWindowAssistTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(OpenAssistBlock(window, folder.path()));
-    const QString path = window.TheAssistPage()->PartFile();
+    const QString path = window.projectLife().TheAssistPage()->PartFile();
     QCOMPARE(path, AssistScratchOf(window, "part"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -512,7 +514,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(!QFileInfo(part).isSymLink());
     QCOMPARE(AssistSharedBits(part), QFileDevice::Permissions());
 
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QSignalSpy applied(page, &AssistPage::StepsLanded);
     emit page->ApplyWanted("q", "k", {});
     // The acted file is written before the engine is started, and read by it.

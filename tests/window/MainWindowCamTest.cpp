@@ -15,9 +15,13 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/RenderFamily.h"
 #include "window/PartSession.h"
 #include "engine/EngineSession.h"
@@ -154,7 +158,7 @@ void OpenCamWindow(MainWindow& w, const CamProject& p) {
   if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window never showed");
   Engine::SetProjectRoot(p.project);
   w.projectRoot = p.project;
-  w.NoteWhatIsOpen(p.part, QString());
+  w.openNow().NoteWhatIsOpen(p.part, QString());
   w.cam().OpenCamJob();
   // The menus follow the job as they would when opened.
   w.menus().NoteCommands();
@@ -696,7 +700,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(!w.cam().camWorkspace->runButton->isEnabled());
     w.cam().OpenCamJob();
     w.Command(QStringLiteral("cam.page.operations"))->trigger();
-    w.NoteWhatIsOpen(p.part, QString());
+    w.openNow().NoteWhatIsOpen(p.part, QString());
     QVERIFY(!w.cam().camWorkspace->runButton->isEnabled());
     QCOMPARE(w.cam().camWorkspace->runButton->toolTip(), QString("an operation is running"));
     w.cam().camWorkspace->runButton->click();
@@ -781,8 +785,10 @@ class MainWindowCamTest : public QObject {
     CamProject p;
     const QString part = p.part;
     const auto tell = [part, partOpen](MainWindow& w) {
-      w.NoteWhatIsOpen(part, QString());
-      if (!partOpen) w.NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+      w.openNow().NoteWhatIsOpen(part, QString());
+      if (!partOpen)
+        w.openNow().NoteWhatIsOpen(QString(),
+                                   QStringLiteral("Home is in front: pick a document tab or open one"));
     };
     MainWindow early;
     QVERIFY(early.cam().EnsureCamWorkspace());
@@ -934,7 +940,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(tools && tools->isEnabled());
     tools->trigger();
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("tools"));
-    QMenu* menu = w.MenuNamed(QStringLiteral("CAM"));
+    QMenu* menu = w.readouts().MenuNamed(QStringLiteral("CAM"));
     emit menu->aboutToShow();
     QStringList ticked;
     for (const char* id : {"cam.page.job", "cam.page.tools", "cam.page.operations", "cam.page.program"})
@@ -1028,7 +1034,7 @@ class MainWindowCamTest : public QObject {
       Engine::SetProjectRoot(project);
       first.projectRoot = project;
       QSignalSpy loaded(&first, &MainWindow::ProjectLoaded);
-      first.HandmakePart(spec);
+      first.partSession().HandmakePart(spec);
       QVERIFY(loaded.wait(20000));
       QTRY_VERIFY_WITH_TIMEOUT(first.session && first.session->waiting.isEmpty(), 20000);
       QString step;
@@ -1042,11 +1048,11 @@ class MainWindowCamTest : public QObject {
       first.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
       QVERIFY(loaded.wait(30000));
       QCOMPARE(first.project().shownItemKey, QStringLiteral("cadcam:b1"));
-      QVERIFY2(first.SaveProjectAs(file, why), qPrintable(why));
+      QVERIFY2(first.projectLife().SaveProjectAs(file, why), qPrintable(why));
     }
     MainWindow w;
     w.nobodyHere = true;
-    QVERIFY2(w.OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
     // The turn of the event loop on which a part would be opened to edit.
     QCoreApplication::processEvents();
     const OpenDocument* front = w.docs().DocumentInFront();

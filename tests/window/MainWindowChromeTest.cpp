@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OffersFamily.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 QStringList ShownDocks(MainWindow& w) {
   QStringList names;
-  for (QDockWidget* dock : w.Panels()) {
+  for (QDockWidget* dock : w.readouts().Panels()) {
     if (!dock->isHidden()) names << dock->objectName();
   }
   return names;

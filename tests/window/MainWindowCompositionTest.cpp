@@ -10,6 +10,8 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/ReadoutsFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -99,7 +101,7 @@ class MainWindowCompositionTest : public QObject {
   // workspace takes it away again.
   void AssistPageFollowsItsWorkspace() {
     MainWindow window;
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QVERIFY(page && window.workspaces);
     window.workspaces->SwitchTo(QStringLiteral("Model"));
     emit page->PageWanted();
@@ -137,12 +139,12 @@ class MainWindowCompositionTest : public QObject {
     const QString path = ModelHand::DefaultPath();
     MainWindow window;
     QString why;
-    QVERIFY2(window.ListenForModels(path, why), qPrintable(why));
+    QVERIFY2(window.readouts().ListenForModels(path, why), qPrintable(why));
     QVERIFY(window.hand->Listening());
     QVERIFY(QFileInfo::exists(ModelHand::TokenPathFor(path)));
     // A second window finds the socket answered and leaves it to the first.
     MainWindow second;
-    QVERIFY(!second.ListenForModels(path, why));
+    QVERIFY(!second.readouts().ListenForModels(path, why));
     QCOMPARE(why, QStringLiteral("another Kesk window already answers on %1").arg(path));
     QVERIFY(!second.hand->Listening());
   }
@@ -154,8 +156,8 @@ class MainWindowCompositionTest : public QObject {
     const QString path = dir.filePath("hand.sock");
     MainWindow window;
     QString why;
-    QVERIFY2(window.ListenForModels(path, why), qPrintable(why));
-    AssistPage* page = window.TheAssistPage();
+    QVERIFY2(window.readouts().ListenForModels(path, why), qPrintable(why));
+    AssistPage* page = window.projectLife().TheAssistPage();
     QVERIFY(page);
     auto* line = page->findChild<QLabel*>("AssistConnected");
     QVERIFY(line);

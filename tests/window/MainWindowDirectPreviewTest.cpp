@@ -5,6 +5,7 @@
 #include "window/MainWindow.h"
 #include "window/MeasureFamily.h"
 #include "window/StepsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/PreviewTool.h"
 
 #include <QDialog>
@@ -43,7 +44,7 @@ bool OpenPreviewBlock(MainWindow& window, const QTemporaryDir& folder) {
   file.write(QJsonDocument(kPreviewSpec).toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
 

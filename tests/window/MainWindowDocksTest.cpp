@@ -13,7 +13,9 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/PlanFamily.h"
 #include "window/SketchFamily.h"
 #include "window/SamplesFamily.h"
@@ -114,7 +116,7 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
-    const QList<QDockWidget*> docks = w.Panels();
+    const QList<QDockWidget*> docks = w.readouts().Panels();
     QCOMPARE(docks.size(), 18);
     for (int i = 0; i < 18; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
@@ -417,14 +419,14 @@ class MainWindowDocksTest : public QObject {
     bare.name = QStringLiteral("Pin");
     bare.kind = QStringLiteral("part");
     QVERIFY(!w.ShowPlacementDetailsFor(bare, QString()));
-    QCOMPARE(w.DetailsSaid(), QStringList{"Before\tkept"});
+    QCOMPARE(w.readouts().DetailsSaid(), QStringList{"Before\tkept"});
 
     ModelRow sub;
     sub.name = QStringLiteral("Gearbox");
     sub.kind = QStringLiteral("assembly");
     sub.facts = {QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base")};
     QVERIFY(w.ShowPlacementDetailsFor(sub, QString()));
-    const QStringList said = w.DetailsSaid();
+    const QStringList said = w.readouts().DetailsSaid();
     QCOMPARE(said.first(), QStringLiteral("Sub-assembly\tGearbox"));
     QCOMPARE(said.at(1), QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base"));
     QVERIFY(said.contains(QStringLiteral("Material\teach part carries its own")));
@@ -509,7 +511,7 @@ class MainWindowDocksTest : public QObject {
       refs << (each.startsWith(QLatin1String("tree:")) ? SelectionRef::TreeItem(address) : SelectionRef::Body(address));
     }
     SelectionModel::For(&w)->Replace(refs);
-    QCOMPARE(w.PropertiesShowFeature(), feature);
+    QCOMPARE(w.readouts().PropertiesShowFeature(), feature);
   }
 
   // The Properties are asked again only on a live part, and only when the selection
@@ -523,7 +525,7 @@ class MainWindowDocksTest : public QObject {
     model->Replace({SelectionRef::TreeItem(QStringLiteral("solid"))});
     QCOMPARE(w.detailsShowFeature, false);  // no part session
 
-    QVERIFY(w.StartPartSessionIn(folder.path(), QStringLiteral("bracket")));
+    QVERIFY(w.partSession().StartPartSessionIn(folder.path(), QStringLiteral("bracket")));
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.session->ready.isEmpty(), 30000);
     w.partSpec = QJsonObject{{"solid", box}};
     model->Clear();

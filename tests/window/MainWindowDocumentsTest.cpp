@@ -18,6 +18,9 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/ScanFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -143,7 +146,7 @@ QJsonObject DocumentsBox(const QString& name, double height) {
 // Opens the spec on the stand-in part session as a new tab and waits for its whole chain.
 bool OpenDocumentsPart(MainWindow& window, const QString& path) {
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->waiting.isEmpty();
 }
 
@@ -192,7 +195,7 @@ bool OpenMilledPlate(MainWindow& window, const QTemporaryDir& dir) {
   if (!window.docs().BeginDocument("part", "plate", step, why) ||
       !window.viewport->OpenPart(dir.filePath("plate.stl"), why))
     return false;
-  window.NoteWhatIsOpen(step, QString());
+  window.openNow().NoteWhatIsOpen(step, QString());
   window.cam().OpenCamJob();
   Cam::MillAsk ask;
   ask.name = "p1";
@@ -659,7 +662,7 @@ class MainWindowDocumentsTest : public QObject {
     ParkKernelPart(window, 2, 1, 3);
     QString text;
     AnswerDocumentBox("Cancel", &text, nullptr);
-    window.LeaveTheLastProject(dir.filePath("two"));
+    window.projectLife().LeaveTheLastProject(dir.filePath("two"));
     QCOMPARE(text, QStringLiteral("Unsaved edits on b"));
     QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"b"}));
     QCOMPARE(window.docs().CurrentDocument(), 1);
@@ -718,7 +721,7 @@ class MainWindowDocumentsTest : public QObject {
     }
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    QVERIFY(window.StartPartSessionIn(dir.path(), "plate"));
+    QVERIFY(window.partSession().StartPartSessionIn(dir.path(), "plate"));
     window.AskPartLoad(DocumentsBox("plate", 5));
     QVERIFY(loaded.wait(20000));
     QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);

@@ -5,7 +5,9 @@
 #include "geometry/Mesh.h"
 #include "records/CadBuildRecord.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
@@ -80,7 +82,7 @@ const QByteArray kExportBoxStep =
 
 bool OpenForExport(MainWindow& window, const QString& path, const QString& log) {
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   if (!loaded.wait(20000)) return false;
   QFile::remove(log);
   return !window.partInHand.spec.isEmpty();
@@ -279,7 +281,7 @@ class MainWindowExportTest : public QObject {
     QCOMPARE(double(mesh.boxMax.x - mesh.boxMin.x), record.sizeMm[0]);
     QCOMPARE(double(mesh.boxMax.z - mesh.boxMin.z), record.sizeMm[2]);
 
-    QVERIFY2(window.SaveProjectAs(folder.filePath("desk.keskproj.json"), why), qPrintable(why));
+    QVERIFY2(window.projectLife().SaveProjectAs(folder.filePath("desk.keskproj.json"), why), qPrintable(why));
     QVERIFY(!window.isWindowModified());
   }
 

@@ -8,7 +8,9 @@
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 #include "window/TimelineFamily.h"
@@ -40,7 +42,7 @@ ExtrudeDialog* ExtrudeShown(MainWindow& w) {
 // as the profile by Extrude from the sketch. True once the dialog is open.
 bool ExtrudeRectangleOnEmptyPart(MainWindow& w, const QTemporaryDir& folder, bool cut, QString& why) {
   w.bodies().extrudePreviewWaitMs = 1;
-  w.OpenEmptySession(folder.path(), "Bracket");
+  w.partSession().OpenEmptySession(folder.path(), "Bracket");
   if (!QTest::qWaitFor([&w] { return w.session && w.session->alive; }, 20000)) return false;
   if (!w.sketch().NewSketch("XY", why)) return false;
   SketchDrawLine(w, 0, 0, 40, 0);
@@ -453,7 +455,7 @@ class MainWindowExtrudeTest : public QObject {
   void ToolRowCallsIt() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.CallService("ExtrudeSketch", {}, why));
+    QVERIFY(!w.toolRows().CallService("ExtrudeSketch", {}, why));
     QCOMPARE(why, QString("No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch."));
   }
 };

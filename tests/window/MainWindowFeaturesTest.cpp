@@ -9,6 +9,7 @@
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"
 #include "window/TasksFamily.h"
 
@@ -80,10 +81,10 @@ class MainWindowFeaturesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 20000);
     // Whatever read the open started, the table is unread again at the press.
     KindTable::Shared().stage = KindTable::NotRead;
-    w.lastRefusedAct.clear();
-    w.ToolRowCommand("Hole");
+    w.toolRows().lastRefusedAct.clear();
+    w.toolRows().ToolRowCommand("Hole");
     QCOMPARE(w.lastMessage, QString("Loading shapes..."));
-    QCOMPARE(w.lastRefusedAct, QString());
+    QCOMPARE(w.toolRows().lastRefusedAct, QString());
     QVERIFY(!FeatureFormShown(w));
     QTRY_VERIFY_WITH_TIMEOUT(FeatureFormShown(w), 20000);
     FeatureForm* form = FeatureFormShown(w);
@@ -112,7 +113,7 @@ class MainWindowFeaturesTest : public QObject {
     QFETCH(bool, feature);
     MainWindow w;
     QString why = "kept";
-    QCOMPARE(w.CallService("IsFeatureName", {name}, why), feature);
+    QCOMPARE(w.toolRows().CallService("IsFeatureName", {name}, why), feature);
     QCOMPARE(why, feature ? QString("kept") : QString());
   }
 
@@ -138,8 +139,8 @@ class MainWindowFeaturesTest : public QObject {
         held->reason = session == "ended" ? "the engine stopped: out of memory" : QString();
       }
     }
-    w.ToolRowCommand("Boss");
-    QCOMPARE(w.lastRefusedAct, QString("Adding Boss to the part"));
+    w.toolRows().ToolRowCommand("Boss");
+    QCOMPARE(w.toolRows().lastRefusedAct, QString("Adding Boss to the part"));
     QCOMPARE(w.lastMessage, said);
     QVERIFY(!FeatureFormShown(w));
   }

@@ -5,6 +5,7 @@
 #include "common/Sidecar.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QFileInfo>
@@ -69,7 +70,7 @@ class MainWindowFieldsTest : public QObject {
     QCOMPARE(window.study().stressRecordPath, QString());
     QVERIFY(window.viewport->FieldShown());
     QString reason;
-    QVERIFY(!window.CallService("PickFieldColumn", {"0"}, reason));
+    QVERIFY(!window.toolRows().CallService("PickFieldColumn", {"0"}, reason));
     QCOMPARE(reason, QString("field  -"));
   }
 

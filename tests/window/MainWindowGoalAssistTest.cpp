@@ -10,6 +10,7 @@
 #include "window/MainWindow.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 
 #include <QDir>
 #include <QLabel>
@@ -43,7 +44,7 @@ class MainWindowGoalAssistTest : public QObject {
     w.NobodyIsHere();
     w.projectRoot = dir.path();
     w.project().NoteProjectState();
-    AssistPage* assist = w.TheAssistPage();
+    AssistPage* assist = w.projectLife().TheAssistPage();
     QVERIFY(assist);
     assist->Read(dir.path());
     GoalPage* page = w.plans().planDock->page;
@@ -77,7 +78,7 @@ class MainWindowGoalAssistTest : public QObject {
     QTemporaryDir dir;
     MainWindow w;
     w.NobodyIsHere();
-    AssistPage* assist = w.TheAssistPage();
+    AssistPage* assist = w.projectLife().TheAssistPage();
     // The plan page's project is gone by the time the plan runs.
     const QString gone = dir.filePath(QStringLiteral("gone"));
     w.plans().planDock->page->SetProject(gone);
@@ -109,7 +110,7 @@ class MainWindowGoalAssistTest : public QObject {
     page->SetProject(busy ? dir.path() : QString());
     page->running = busy;
     page->runningLabel = QStringLiteral("step");
-    AssistPage* assist = w.TheAssistPage();
+    AssistPage* assist = w.projectLife().TheAssistPage();
     assist->Read(dir.path());
     assist->AskPlan(QStringLiteral("a hinge"));
     QVERIFY(!assist->PlanAsking());
@@ -122,7 +123,7 @@ class MainWindowGoalAssistTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QVERIFY(!w.project().unsaved);
-    emit w.TheAssistPage()->StateEdited();
+    emit w.projectLife().TheAssistPage()->StateEdited();
     QVERIFY(w.project().unsaved);
     QVERIFY(w.isWindowModified());
   }
@@ -131,7 +132,7 @@ class MainWindowGoalAssistTest : public QObject {
     QTemporaryDir dir;
     MainWindow w;
     w.NobodyIsHere();
-    AssistPage* assist = w.TheAssistPage();
+    AssistPage* assist = w.projectLife().TheAssistPage();
     assist->Read(dir.path());
     emit w.plans().planDock->page->AnswerAsksWanted(QStringLiteral("shelf"));
     QCOMPARE(w.pendingWorkspace, QStringLiteral("Assist"));
@@ -151,14 +152,14 @@ class MainWindowGoalAssistTest : public QObject {
     read.hasPlan = true;
     page->ShowRead(read);
     QCOMPARE(page->goalId, QStringLiteral("bracket"));
-    QCOMPARE(w.TheAssistPage()->Asks()->goalShows.value(QStringLiteral("bracket")).revision, 2);
+    QCOMPARE(w.projectLife().TheAssistPage()->Asks()->goalShows.value(QStringLiteral("bracket")).revision, 2);
   }
 
   void theModelsEntryOpensTheAiModels() {
     MainWindow w;
     w.NobodyIsHere();
     QVERIFY(!w.findChild<PreferencesWindow*>());
-    emit w.TheAssistPage()->ModelsWanted();
+    emit w.projectLife().TheAssistPage()->ModelsWanted();
     QPointer<PreferencesWindow> preferences = w.findChild<PreferencesWindow*>();
     QVERIFY(preferences);
     delete preferences;

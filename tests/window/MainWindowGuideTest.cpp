@@ -9,6 +9,7 @@
 #include "window/GuideContext.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/PartOnSession.h"
 #include "window/Workspaces.h"
@@ -233,7 +234,7 @@ class MainWindowGuideTest : public QObject {
 
   void HelpMenuEntriesBeforeAbout() {
     MainWindow w;
-    QMenu* help = w.MenuNamed(QStringLiteral("Help"));
+    QMenu* help = w.readouts().MenuNamed(QStringLiteral("Help"));
     QVERIFY(help);
     QVERIFY(help->toolTipsVisible());
     QStringList ids;

@@ -6,6 +6,7 @@
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -116,7 +117,7 @@ class MainWindowHandChainTest : public QObject {
     }
     window.openPath = "/parts/earlier.step";
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(path);
+    window.partSession().HandmakePart(path);
     QCOMPARE(window.lastMessage, QString("Opening bracket.cadspec.json"));
     QVERIFY(loaded.wait(20000));
 
@@ -150,7 +151,7 @@ class MainWindowHandChainTest : public QObject {
                        "ENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(folder.filePath("plate.step"));
+    window.partSession().HandmakePart(folder.filePath("plate.step"));
     QVERIFY(loaded.wait(20000));
     const QList<QJsonObject> requests = HandChainRequests(folder.filePath("requests.log"));
     QVERIFY(!requests.isEmpty());
@@ -177,7 +178,7 @@ class MainWindowHandChainTest : public QObject {
     QTemporaryDir folder(QDir::tempPath() + "/handchain-XXXXXX");
     if (!bytes.isEmpty()) WriteHandChainFile(folder.filePath(file), bytes);
     MainWindow window;
-    window.HandmakePart(folder.filePath(file));
+    window.partSession().HandmakePart(folder.filePath(file));
     QVERIFY(!window.session);
     QCOMPARE(window.lastMessage, said.contains("%1") ? said.arg(folder.path()) : said);
   }
@@ -236,7 +237,7 @@ class MainWindowHandChainTest : public QObject {
     WriteHandChainFile(path, QJsonDocument(spec).toJson());
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(path);
+    window.partSession().HandmakePart(path);
     QVERIFY(loaded.wait(20000));
 
     const QList<QJsonObject> requests = HandChainRequests(folder.filePath("requests.log"));
@@ -266,7 +267,7 @@ class MainWindowHandChainTest : public QObject {
   void RefusalsOfAnEndedSession() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     window.session->End("the kernel went away", false);
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
 
@@ -308,7 +309,7 @@ class MainWindowHandChainTest : public QObject {
     WriteHandChainFile(path, QJsonDocument(kChainSpec).toJson());
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(path);
+    window.partSession().HandmakePart(path);
     QVERIFY(loaded.wait(20000));
     window.sayAfterPreview = "the fillet is in";
     QStringList heard;
@@ -369,7 +370,7 @@ class MainWindowHandChainTest : public QObject {
     const QString path = folder.filePath("other/lever.cadspec.json");
     WriteHandChainFile(path, QJsonDocument(kChainSpec).toJson());
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
     QString why;
     // Opening the file in the editor settles its text, which previews it at once.
@@ -423,14 +424,14 @@ class MainWindowHandChainTest : public QObject {
     HandChainEnv log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
     WriteHandChainFile(folder.filePath("profile.sketch.json"), HandChainSketch({{0, 0}, {20, 0}, {20, 10}, {0, 10}}, {}));
     MainWindow window;
-    window.OpenPaddedSketchOnKernel("profile", height);
+    window.partSession().OpenPaddedSketchOnKernel("profile", height);
     QVERIFY(!window.session);
     window.projectRoot = folder.path();
-    window.OpenPaddedSketchOnKernel("missing", height);
+    window.partSession().OpenPaddedSketchOnKernel("missing", height);
     QVERIFY(!window.session);
 
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.OpenPaddedSketchOnKernel("profile", height);
+    window.partSession().OpenPaddedSketchOnKernel("profile", height);
     QCOMPARE(window.lastMessage, QString("Opening profile.sketch.json as a %1 mm pad").arg(said));
     QCOMPARE(window.partInHand.name, QString("Part1"));
     QVERIFY(loaded.wait(20000));
@@ -439,7 +440,7 @@ class MainWindowHandChainTest : public QObject {
 
     window.session->End("the kernel went away", false);
     QFile::remove(folder.filePath("requests.log"));
-    window.RestartKernel();
+    window.partSession().RestartKernel();
     QVERIFY(loaded.wait(20000));
     const QList<QJsonObject> requests = HandChainRequests(folder.filePath("requests.log"));
     QVERIFY(!requests.isEmpty());
@@ -456,7 +457,7 @@ class MainWindowHandChainTest : public QObject {
     MainWindow window;
     window.projectRoot = folder.path();
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.OpenPaddedSketchOnKernel("plate", 15);
+    window.partSession().OpenPaddedSketchOnKernel("plate", 15);
     QVERIFY(loaded.wait(20000));
     const QJsonObject measured = window.partInHand.lastAnswer.value("measured").toObject();
     const double top = 70 * 28 - M_PI * 10 * 10;
@@ -491,7 +492,7 @@ class MainWindowHandChainTest : public QObject {
     MainWindow window;
     window.projectRoot = folder.path();
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.OpenPaddedSketchOnKernel("plate", 15);
+    window.partSession().OpenPaddedSketchOnKernel("plate", 15);
     QVERIFY(loaded.wait(20000));
     QCOMPARE(window.openPath, QString());
     QString exported;
@@ -535,7 +536,7 @@ class MainWindowHandChainTest : public QObject {
 
     {
       HandChainEnv slow("KESK_STANDIN_READY_MS", "3000");
-      QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+      QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     }
     window.NoteKernelRow();
     QCOMPARE(row(), (QStringList{"Geometry  starting", "No part open.", "the session has not handed back a spec yet",
@@ -572,10 +573,10 @@ class MainWindowHandChainTest : public QObject {
   void RestoreDocumentSwapsTheParts() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
     window.lastMessage = "alpha said";
-    QVERIFY(window.StartPartSessionIn(folder.path(), "beta"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "beta"));
     QPointer<EngineSession> beta = window.session;
     window.lastMessage = "beta said";
 

@@ -7,6 +7,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QAction>
 #include <QJsonObject>
@@ -89,7 +90,7 @@ class MainWindowHandOverlayTest : public QObject {
     QCOMPARE(said.value("next").toString(), w.nextStepHint->text());
     QCOMPARE(said.keys(), (QStringList{"line", "next", "whole"}));
     const QJsonObject shot = w.hand->AnswerAs("plan", {{"op", "shot"}, {"name", "window"}});
-    QCOMPARE(shot.value("width").toInt(), w.AsDrawn().width());
+    QCOMPARE(shot.value("width").toInt(), w.readouts().AsDrawn().width());
     QCOMPARE(shot.value("said").toObject(), said);
   }
 };

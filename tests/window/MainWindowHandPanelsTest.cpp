@@ -9,6 +9,8 @@
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QCheckBox>
@@ -68,7 +70,7 @@ struct HandPanelsButton {
 };
 
 HandPanelsButton HandPanelsNoted(MainWindow& window, const QString& id) {
-  const ToolRowButton* entry = window.toolRow->Find(id);
+  const ToolRowButton* entry = window.toolRows().toolRow->Find(id);
   if (!entry) return {false, QStringLiteral("no such button")};
   return {entry->ready, entry->why};
 }
@@ -403,7 +405,7 @@ class MainWindowHandPanelsTest : public QObject {
     QFETCH(QString, id);
     QFETCH(HandPanelsButton, noted);
     MainWindow window;
-    QVERIFY(window.toolRow);
+    QVERIFY(window.toolRows().toolRow);
     if (sessionState > 0) HandPanelsSession(window, sessionState == 1, sessionState == 2 ? "the kernel stopped" : "");
     if (answer) window.partInHand.lastAnswer = HandPanelsAnswer();
     if (project) window.projectRoot = QDir::tempPath();
@@ -418,12 +420,12 @@ class MainWindowHandPanelsTest : public QObject {
       face.token = "face:F1";
       window.subshapes = {face};
     }
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     const HandPanelsButton got = HandPanelsNoted(window, id);
     QCOMPARE(got.ready, noted.ready);
     QCOMPARE(got.why, noted.why);
     // Running it again changes nothing.
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QCOMPARE(HandPanelsNoted(window, id).ready, noted.ready);
   }
 
@@ -443,7 +445,7 @@ class MainWindowHandPanelsTest : public QObject {
     QVERIFY(window.selection().regionArmed);
     QVERIFY(!window.measure().measureOn);
     window.subshapes.clear();
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QVERIFY(!window.selection().regionArmed);
     QCOMPARE(window.infoLine->text(), QStringLiteral("Region  off"));
   }
@@ -455,7 +457,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.measure().ArmMeasure(true);
     QVERIFY(window.measure().measureOn);
     window.session->alive = false;
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QVERIFY(!window.measure().measureOn);
   }
 
@@ -504,7 +506,7 @@ class MainWindowHandPanelsTest : public QObject {
   void featureNames() {
     QFETCH(QString, name);
     QFETCH(bool, feature);
-    QCOMPARE(MainWindow::IsFeatureName(name), feature);
+    QCOMPARE(ToolRowsFamily::IsFeatureName(name), feature);
   }
 
   // The status bar read back without hidden labels and with plain spaces.
@@ -514,7 +516,7 @@ class MainWindowHandPanelsTest : public QObject {
     for (QLabel* label : {window.cursorSlot, window.selectionLabel, window.machineItem}) label->show();
     window.gridLabel->hide();
     window.selectionLabel->setText(QStringLiteral("Selected\u00a0 Face 3"));
-    const QStringList said = window.StatusBarSaid();
+    const QStringList said = window.readouts().StatusBarSaid();
     QCOMPARE(said.size(), 3);
     QCOMPARE(said.at(1), QStringLiteral("Selected  Face 3"));
   }

@@ -7,6 +7,8 @@
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/PartSessionFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -75,7 +77,7 @@ bool OpenMeasureBox(MainWindow& window, const QTemporaryDir& folder) {
                  .toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive && !window.subshapes.isEmpty();
 }
 
@@ -88,7 +90,7 @@ PartSubshape MeasureNth(const MainWindow& window, const QString& kind, int n) {
 }
 
 bool MeasureButtonDown(MainWindow& window) {
-  const ToolRowButton* entry = window.toolRow->Find("Measure");
+  const ToolRowButton* entry = window.toolRows().toolRow->Find("Measure");
   return entry && entry->button && entry->button->isChecked();
 }
 
@@ -195,12 +197,12 @@ class MainWindowMeasureTest : public QObject {
   void PicksAreNotKeptWhenThePartIsParked() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "plate"));
     window.subshapes = MeasureEdges();
     window.measure().TookEdgePickHeld(1, false, "", Qt::NoModifier);
     window.measure().unnamedEdgeKind = "crease";
     window.pickedVertex = 4;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "other"));
     QCOMPARE(window.selection().pickedEdge, -1);
     QVERIFY(window.selection().pickedEdges.isEmpty());
     QVERIFY(window.measure().unnamedEdgeKind.isEmpty());
@@ -278,7 +280,7 @@ class MainWindowMeasureTest : public QObject {
     QTemporaryDir folder;
     MeasureEnv reversed("KESK_STANDIN_REVERSE", "2");
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "plate"));
     QList<PartSubshape> faces;
     int back = 0;
     const QJsonObject spec{{"name", "plate"},
@@ -565,7 +567,7 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(window.lastMessage, QString("something else"));
 
     QString why;
-    QVERIFY(window.CallService("ArmMeasure", {"false"}, why));
+    QVERIFY(window.toolRows().CallService("ArmMeasure", {"false"}, why));
     QVERIFY(!window.measure().measureOn);
     QVERIFY(!window.viewport->measureArmed);
     QVERIFY(!MeasureButtonDown(window));
@@ -576,16 +578,16 @@ class MainWindowMeasureTest : public QObject {
   void PressingMeasure() {
     MainWindow window;
     QString why;
-    window.toolRow->Note("Measure", false, "no part is open in this session, so nothing was measured");
+    window.toolRows().toolRow->Note("Measure", false, "no part is open in this session, so nothing was measured");
     QVERIFY(!window.measure().PressMeasure(why));
     QCOMPARE(why, QString("no part is open in this session, so nothing was measured"));
     QVERIFY(!window.measure().measureOn);
 
-    ToolRow* row = window.toolRow;
-    window.toolRow = nullptr;
+    ToolRow* row = window.toolRows().toolRow;
+    window.toolRows().toolRow = nullptr;
     QVERIFY(!window.measure().PressMeasure(why));
     QCOMPARE(why, QString("this window has no tool row in it"));
-    window.toolRow = row;
+    window.toolRows().toolRow = row;
   }
 
   void MeasureReadouts() {

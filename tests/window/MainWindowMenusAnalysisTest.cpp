@@ -3,6 +3,7 @@
 #include "MenusTestKit.h"
 
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,7 +129,7 @@ class MainWindowMenusAnalysisTest : public QObject {
   // too when neither the button nor its row says why.
   void SolveFollowsTheButton() {
     MainWindow w;
-    QMenu* analysis = w.MenuNamed("Analysis");
+    QMenu* analysis = w.readouts().MenuNamed("Analysis");
     QAction* solve = EntryById(&w, "analysis.solve-strength");
     // The window's own Strength panel holds the Solve button the entry follows.
     QWidget* run = w.StudyPanelOf(false)->findChild<QWidget*>("StudyRun");

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -185,7 +186,7 @@ class MainWindowMenusEditTest : public QObject {
     // Cut stops at a failed copy and deletes nothing.
     const qsizetype asked = w.session->held.size();
     QAction* cut = EntryById(&w, "edit.cut");
-    w.menus().NoteMenu(w.MenuNamed("Edit"));
+    w.menus().NoteMenu(w.readouts().MenuNamed("Edit"));
     QVERIFY(cut->isEnabled());
     w.lastMessage.clear();
     cut->trigger();
@@ -209,7 +210,7 @@ class MainWindowMenusEditTest : public QObject {
   // every opening of the menu.
   void NodeReasons() {
     MainWindow w;
-    QMenu* edit = w.MenuNamed("Edit");
+    QMenu* edit = w.readouts().MenuNamed("Edit");
     QVERIFY(edit);
     const auto reasonOf = [&w, edit](const char* id) {
       w.menus().NoteMenu(edit);
@@ -271,7 +272,7 @@ class MainWindowMenusEditTest : public QObject {
 
   void SelectNoneSaysNothingSelected() {
     MainWindow w;
-    QMenu* edit = w.MenuNamed("Edit");
+    QMenu* edit = w.readouts().MenuNamed("Edit");
     w.menus().NoteMenu(edit);
     QCOMPARE(EntryById(&w, "edit.select-none")->statusTip(), QString("nothing is selected in the viewport"));
     QCOMPARE(EntryById(&w, "edit.select-all")->statusTip(), QString("No part with named faces is open."));
@@ -283,7 +284,7 @@ class MainWindowMenusEditTest : public QObject {
   void EntriesInOrder() {
     MainWindow w;
     QStringList ids;
-    for (QAction* action : w.MenuNamed("Edit")->actions())
+    for (QAction* action : w.readouts().MenuNamed("Edit")->actions())
       if (!action->menu()) ids << (action->isSeparator() ? "-" : KeskTest::HandIdOf(action));
     QCOMPARE(ids,
              (QStringList{"edit.undo", "edit.redo", "edit.what-this-window-did", "-", "edit.cut", "edit.copy",

@@ -15,6 +15,8 @@
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/ReadoutsFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/RenderFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ToolbarFamily.h"
@@ -327,7 +329,7 @@ class MainWindowMenusLaterTest : public QObject {
     QTemporaryDir dir;
     MainWindow w;
     w.NobodyIsHere();
-    AssistPage* page = w.TheAssistPage();
+    AssistPage* page = w.projectLife().TheAssistPage();
     QVERIFY(page && page->state);
     SlmProvider provider;
     provider.id = QStringLiteral("ollama");
@@ -343,7 +345,7 @@ class MainWindowMenusLaterTest : public QObject {
     QCOMPARE(page->asks->liveAsks.size(), 1);
     QCOMPARE(page->asks->liveAsks.first().question, QStringLiteral("how thick is the wall?"));
     QTRY_VERIFY(!page->state->Asking());
-    w.AskAssist(QStringLiteral("and the rib?"));
+    w.readouts().AskAssist(QStringLiteral("and the rib?"));
     QCOMPARE(page->asks->liveAsks.last().question, QStringLiteral("and the rib?"));
     QTRY_VERIFY(!page->state->Asking());
 
@@ -380,7 +382,7 @@ class MainWindowMenusLaterTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.lastMessage.clear();
-    AssistPage* page = w.TheAssistPage();
+    AssistPage* page = w.projectLife().TheAssistPage();
     QVERIFY(page);
     if (project) page->ProjectIs(dir.path());
     page->Prefill(QStringLiteral("https://example.org/bracket.pdf"));
@@ -393,7 +395,7 @@ class MainWindowMenusLaterTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     // A page whose Attach the hand cannot find.
-    w.TheAssistPage()->attachButton->setProperty("handId", QString());
+    w.projectLife().TheAssistPage()->attachButton->setProperty("handId", QString());
     EntryById(&w, "ai.attach")->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("the Assist page has no Attach button"));
   }

@@ -6,6 +6,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QAction>
@@ -17,13 +18,13 @@ using MenusTestKit::EntryById;
 namespace {
 
 QMenu* SketchSubmenu(MainWindow& w, const QString& title) {
-  for (QAction* action : w.MenuNamed("Sketch")->actions())
+  for (QAction* action : w.readouts().MenuNamed("Sketch")->actions())
     if (action->menu() && action->menu()->title() == title) return action->menu();
   return nullptr;
 }
 
 QString SketchReasonOf(MainWindow& w, const QString& id) {
-  w.menus().NoteMenu(w.MenuNamed("Sketch"));
+  w.menus().NoteMenu(w.readouts().MenuNamed("Sketch"));
   return EntryById(&w, id)->statusTip();
 }
 
@@ -111,7 +112,7 @@ class MainWindowMenusSketchTest : public QObject {
     QMenu* snap = SketchSubmenu(w, "Snap");
     QAction* endpoint = EntryById(&w, "sketch.snap.endpoint");
     const bool was = w.viewport->SketchSnapOn("Endpoint");
-    w.menus().NoteMenu(w.MenuNamed("Sketch"));
+    w.menus().NoteMenu(w.readouts().MenuNamed("Sketch"));
     endpoint->trigger();
     QCOMPARE(w.viewport->SketchSnapOn("Endpoint"), !was);
     emit snap->aboutToShow();
@@ -128,7 +129,7 @@ class MainWindowMenusSketchTest : public QObject {
     QVERIFY(!close->isEnabled());
     QCOMPARE(close->toolTip(), QString("No sketch is open"));
     w.viewport->StartSketch(SketchPlane::XY);
-    emit w.MenuNamed("Sketch")->aboutToShow();
+    emit w.readouts().MenuNamed("Sketch")->aboutToShow();
     QVERIFY(close->isEnabled());
     QCOMPARE(close->statusTip(), QString());
     QCOMPARE(EntryById(&w, "sketch.save-sketch")->property("handAlias").toStringList(),

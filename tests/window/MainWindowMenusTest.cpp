@@ -6,6 +6,8 @@
 #include "engine/EngineInternal.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
@@ -130,8 +132,8 @@ class MainWindowMenusTest : public QObject {
 
   void StripAndPanelEntriesBeforeTheirOwners() {
     Probe p;
-    ToolRow* row = p.w.toolRow;
-    p.w.toolRow = nullptr;
+    ToolRow* row = p.w.toolRows().toolRow;
+    p.w.toolRows().toolRow = nullptr;
     QAction* strip = p.w.MenuStrip(p.menu, QStringLiteral("Fuse"), QStringLiteral("probe.fuse"), QStringLiteral("Nope"));
     QAction* panel = p.w.MenuPanel(p.menu, QStringLiteral("Coincident"), QStringLiteral("probe.coincident"),
                                    QStringLiteral("Coincident"));
@@ -143,7 +145,7 @@ class MainWindowMenusTest : public QObject {
     strip->trigger();
     panel->trigger();
     QCOMPARE(p.w.lastMessage, QStringLiteral("quiet"));
-    p.w.toolRow = row;
+    p.w.toolRows().toolRow = row;
     // With the row there the row's own verdict speaks.
     p.w.menus().NoteCommands();
     QCOMPARE(strip->toolTip(), QStringLiteral("this row has no Nope button"));
@@ -214,7 +216,7 @@ class MainWindowMenusTest : public QObject {
   void FilmAndBorrowedEntriesStandInTwoMenus() {
     MainWindow w;
     w.NobodyIsHere();
-    QMenu* motion = w.MenuNamed(QStringLiteral("Motion"));
+    QMenu* motion = w.readouts().MenuNamed(QStringLiteral("Motion"));
     // The Motion and Drawing menus bring their own Film... and Drawing Sheet....
     QAction* film = w.Command(QStringLiteral("motion.film"));
     QAction* sheet = w.Command(QStringLiteral("part.drawing-sheet"));
@@ -223,7 +225,7 @@ class MainWindowMenusTest : public QObject {
     QVERIFY(cam);
     w.LendFilmToMedia();
     w.BorrowIntoFileMenu();
-    QCOMPARE(w.MenuNamed(QStringLiteral("Media"))->actions().last(), film);
+    QCOMPARE(w.readouts().MenuNamed(QStringLiteral("Media"))->actions().last(), film);
     QVERIFY(motion->actions().contains(film));
 
     QStringList file;

@@ -11,6 +11,8 @@
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -43,8 +45,8 @@ class MainWindowMenusViewTest : public QObject {
   void ProjectionSendsOnePerspPerRealChange() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.viewport && w.toolRow);
-    QSignalSpy asked(w.toolRow, &ToolRow::ViewWanted);
+    QVERIFY(w.viewport && w.toolRows().toolRow);
+    QSignalSpy asked(w.toolRows().toolRow, &ToolRow::ViewWanted);
     const bool ortho = w.viewport->CameraNow().orthographic;
     QAction* same = EntryById(&w, ortho ? "view.projection.orthographic" : "view.projection.perspective");
     QAction* other = EntryById(&w, ortho ? "view.projection.perspective" : "view.projection.orthographic");
@@ -219,7 +221,7 @@ class MainWindowMenusViewTest : public QObject {
     Engine::Internal::SetProgramFolder(empty.path());
     MainWindow w;
     w.NobodyIsHere();
-    emit w.MenuNamed(QStringLiteral("Part"))->aboutToShow();
+    emit w.readouts().MenuNamed(QStringLiteral("Part"))->aboutToShow();
     for (const QString id : {"part.primitive.box", "part.primitive.prism", "part.all-kinds", "part.helix",
                              "part.check-geometry", "part-design.thread"}) {
       QAction* entry = EntryById(&w, id);
@@ -238,7 +240,7 @@ class MainWindowMenusViewTest : public QObject {
   void PartMenuNotesWhatIsOpenBeforeItsWhyNots() {
     MainWindow w;
     w.NobodyIsHere();
-    QMenu* part = w.MenuNamed(QStringLiteral("Part"));
+    QMenu* part = w.readouts().MenuNamed(QStringLiteral("Part"));
     emit part->aboutToShow();
     QVERIFY(!w.patternAction->isEnabled());
     QCOMPARE(w.sectionAction->statusTip(), QStringLiteral("No solid part is open"));

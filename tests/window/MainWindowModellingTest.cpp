@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DirectFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -118,7 +119,7 @@ class MainWindowModellingTest : public QObject {
     MainWindow window;
     QVERIFY(!window.bodies().ChooseContextRow("viewport", "Torus"));
     window.projectRoot = folder.path();
-    window.lastContextPoint = QPointF(window.viewport->width() / 2.0, window.viewport->height() / 2.0);
+    window.toolRows().lastContextPoint = QPointF(window.viewport->width() / 2.0, window.viewport->height() / 2.0);
     QVERIFY(window.bodies().ChooseContextRow("viewport", "Torus"));
     QVERIFY(window.session);
     QVERIFY(window.sayAfterPreview.startsWith("torus "));

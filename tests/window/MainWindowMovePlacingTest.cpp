@@ -6,6 +6,7 @@
 #include "project/History.h"
 #include "window/MoveFamily.h"
 #include "window/MoveFamilyPlace.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QJsonArray>
@@ -207,7 +208,7 @@ class MainWindowMovePlacingTest : public QObject {
         "solid", QString(), "4, 5, 6", "Never said", [heard](bool ok) { *heard = ok; }, why));
     QPointer<EngineSession> closing(window.session);
     QSignalSpy gone(closing.data(), &QObject::destroyed);
-    window.StopPartSession();
+    window.partSession().StopPartSession();
     QVERIFY(gone.wait(20000));
     QCoreApplication::processEvents();
     QCOMPARE(*heard, -1);

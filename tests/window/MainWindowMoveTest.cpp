@@ -5,6 +5,7 @@
 #include "commands/ToolRow.h"
 #include "project/History.h"
 #include "window/MoveFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "viewport/MoveForm.h"
 #include "window/MoveFamilyPlace.h"
 
@@ -34,7 +35,7 @@ void MoveTwoParts(MainWindow& window) {
 }
 
 MoveForm* MoveBegin(MainWindow& window) {
-  window.toolRow->Note("Move", true, QString());
+  window.toolRows().toolRow->Note("Move", true, QString());
   QString why;
   if (!window.placing().BeginMove(why)) qWarning("BeginMove refused: %s", qPrintable(why));
   return qobject_cast<MoveForm*>(window.toolbar().MoveFormOpen());
@@ -257,7 +258,7 @@ class MainWindowMoveTest : public QObject {
     MoveTwoParts(window);
     MoveForm* form = MoveBegin(window);
     QVERIFY(form);
-    QVERIFY(window.toolRow->Find("Move")->button->isChecked());
+    QVERIFY(window.toolRows().toolRow->Find("Move")->button->isChecked());
     form->TypeValues({5, 0, 0});
     QVERIFY(Near(window.viewport->PlacementOf(0), {15, 0, 0}));
     QString why;
@@ -266,7 +267,7 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(!window.placing().moveStart);
     QVERIFY(Near(window.viewport->PlacementOf(0), {10, 0, 0}));
     QVERIFY(window.viewport->RotateArmed());
-    QVERIFY(!window.toolRow->Find("Move")->button->isChecked());
+    QVERIFY(!window.toolRows().toolRow->Find("Move")->button->isChecked());
     QCOMPARE(window.toolbar().ToolNow(), QString("Rotate"));
   }
 

@@ -4,6 +4,8 @@
 #include "project/SpecEditor.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
 
 #include <QAction>
 #include <QFile>
@@ -54,17 +56,17 @@ class MainWindowOpenNowTest : public QObject {
     MainWindow window;
     RegisterOpenNowCommands(window);
     const QString none = "No solid part is open";
-    window.NoteWhatIsOpen(QString(), QString());
+    window.openNow().NoteWhatIsOpen(QString(), QString());
     QCOMPARE(OpenNowCommandsSaid(window),
              (QStringList{"Section...|" + none, "Pattern...|" + none, "Drawing Sheet...|" + none,
                           "Profile Toolpath...|" + none, "Sensitivity...|" + none, "File Relations|" + none}));
-    window.NoteWhatIsOpen(QString(), "export the part first: File > Export > Export STEP");
+    window.openNow().NoteWhatIsOpen(QString(), "export the part first: File > Export > Export STEP");
     QCOMPARE(OpenNowCommandsSaid(window).first(),
              QString("Section...|export the part first: File > Export > Export STEP"));
     // The drawing sheet gives its own reason, whatever the caller said.
     QCOMPARE(OpenNowCommandsSaid(window).at(2), "Drawing Sheet...|" + none);
 
-    window.NoteWhatIsOpen("/parts/plate.step", QString());
+    window.openNow().NoteWhatIsOpen("/parts/plate.step", QString());
     QCOMPARE(window.openPath, QString("/parts/plate.step"));
     QCOMPARE(OpenNowCommandsSaid(window), (QStringList{"Section...", "Pattern...", "Drawing Sheet...",
                                                        "Profile Toolpath...", "Sensitivity...", "File Relations"}));
@@ -75,12 +77,12 @@ class MainWindowOpenNowTest : public QObject {
   void DrawingSheetFromTheLivePart() {
     QTemporaryDir folder;
     MainWindow window;
-    QCOMPARE(window.WhyNoDrawingSheet(), QString("No solid part is open"));
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QCOMPARE(window.openNow().WhyNoDrawingSheet(), QString("No solid part is open"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     window.partInHand.spec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}}}};
-    QCOMPARE(window.WhyNoDrawingSheet(), QString());
+    QCOMPARE(window.openNow().WhyNoDrawingSheet(), QString());
     window.session->End("gone", false);
-    QCOMPARE(window.WhyNoDrawingSheet(), QString("No solid part is open"));
+    QCOMPARE(window.openNow().WhyNoDrawingSheet(), QString("No solid part is open"));
   }
 
   void SelectSolidTakesStepFilesOnly_data() {
@@ -100,7 +102,7 @@ class MainWindowOpenNowTest : public QObject {
     if (made) WriteOpenNowFile(folder.filePath(file), 10);
     MainWindow window;
     QString said;
-    QCOMPARE(window.SelectSolid(folder.filePath(file), said), why.isEmpty());
+    QCOMPARE(window.openNow().SelectSolid(folder.filePath(file), said), why.isEmpty());
     QCOMPARE(said, why.contains("%1") ? why.arg(folder.path()) : why);
     QCOMPARE(window.openPath, why.isEmpty() ? folder.filePath(file) : QString());
   }
@@ -117,7 +119,7 @@ class MainWindowOpenNowTest : public QObject {
     QTemporaryDir folder;
     WriteOpenNowFile(folder.filePath("plate.step"), bytes);
     MainWindow window;
-    window.ShowPartInPanels(folder.filePath("plate.step"));
+    window.openNow().ShowPartInPanels(folder.filePath("plate.step"));
     QTreeWidget* tree = window.outliner;
     QCOMPARE(tree->topLevelItemCount(), 1);
     QCOMPARE(tree->topLevelItem(0)->text(0), QString("plate.step"));
@@ -134,7 +136,7 @@ class MainWindowOpenNowTest : public QObject {
   // A part moved in the viewport comes by its viewport name, which is no file here.
   void PartNamedWithoutAFileHasNoLocationOrSize() {
     MainWindow window;
-    window.ShowPartInPanels("Bracket");
+    window.openNow().ShowPartInPanels("Bracket");
     QStringList rows;
     for (int i = 0; i < window.details->topLevelItemCount(); ++i)
       rows << window.details->topLevelItem(i)->text(0) + "=" + window.details->topLevelItem(i)->text(1);
@@ -162,11 +164,11 @@ class MainWindowOpenNowTest : public QObject {
     spec.close();
     MainWindow window;
     QString why;
-    QVERIFY2(window.EditSpecFile(spec.fileName(), "the test", why), qPrintable(why));
+    QVERIFY2(window.openNow().EditSpecFile(spec.fileName(), "the test", why), qPrintable(why));
     QVERIFY(window.SpecEditorShowing());
     QCOMPARE(window.specEditor->path, spec.fileName());
     QCOMPARE(window.lastMessage, QString("Editing plate.cadspec.json"));
-    QVERIFY(!window.EditSpecFile(folder.filePath("profile.sketch.json"), "the test", why));
+    QVERIFY(!window.openNow().EditSpecFile(folder.filePath("profile.sketch.json"), "the test", why));
     QCOMPARE(why, QString("profile.sketch.json is a sketch, and sketches open in the sketcher, which this window "
                           "does not have yet."));
   }

@@ -5,8 +5,10 @@
 #include "settings/PreferencesWindow.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
@@ -315,7 +317,7 @@ class MainWindowPreferencesTest : public QObject {
     MainWindow window;
     // The window wires its preferences as it is built: the submenu follows Open Sample.
     QVERIFY(window.recentMenu);
-    QMenu* file = window.MenuNamed("File");
+    QMenu* file = window.readouts().MenuNamed("File");
     QVERIFY(file);
     QAction* sample = nullptr;
     for (QAction* entry : file->actions())
@@ -424,7 +426,7 @@ class MainWindowPreferencesTest : public QObject {
     window.PreferencesGroupChanged("units");
     QCOMPARE(window.docs().documents.size(), 1);
     QCOMPARE(window.docs().DocumentInFront()->path, QStringLiteral("/w/study.json"));
-    QVERIFY(!window.reopening);
+    QVERIFY(!window.projectLife().reopening);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "window/MainWindow.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
 
@@ -91,12 +92,12 @@ class MainWindowProjectLifeItemsTest : public QObject {
                                            "part:b");
     MainWindow window;
     QString why;
-    QVERIFY2(window.OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
     // The other part items in the project's order, then the one that was open.
     QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList({"a", "c", "b"}));
     QCOMPARE(window.project().shownItemKey, QStringLiteral("part:b"));
-    QVERIFY(!window.openingProjectItems);
-    QVERIFY(!window.showingItem);
+    QVERIFY(!window.projectLife().openingProjectItems);
+    QVERIFY(!window.projectLife().showingItem);
     // Tabs of items are not new items of the project.
     QCOMPARE(window.project().workingSet.items.size(), 5);
     QVERIFY(!window.project().unsaved);
@@ -120,7 +121,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     MainWindow window;
     window.project().workingSet = ReadItemsProject(file);
     QString why;
-    QVERIFY2(window.ShowItem(window.project().workingSet.items.first(), why), qPrintable(why));
+    QVERIFY2(window.projectLife().ShowItem(window.project().workingSet.items.first(), why), qPrintable(why));
     QTreeWidget* properties = window.details;
     QVERIFY(properties);
     QTreeWidgetItem* revision = nullptr;
@@ -141,11 +142,13 @@ class MainWindowProjectLifeItemsTest : public QObject {
     WriteItemsFile(dir.filePath("Bad.sketch.json"), "[1, 2]");
     MainWindow window;
     QString why;
-    QVERIFY2(window.ShowItem(ItemsItem("Plate", "sketch", dir.filePath("Plate.sketch.json")), why), qPrintable(why));
+    QVERIFY2(
+        window.projectLife().ShowItem(ItemsItem("Plate", "sketch", dir.filePath("Plate.sketch.json")), why),
+        qPrintable(why));
     QVERIFY(window.sketch().SketchOpen());
     QCOMPARE(window.viewport->SketchNow().entities, doc.entities);
     window.sketch().FinishSketch();
-    QVERIFY(!window.ShowItem(ItemsItem("Bad", "sketch", dir.filePath("Bad.sketch.json")), why));
+    QVERIFY(!window.projectLife().ShowItem(ItemsItem("Bad", "sketch", dir.filePath("Bad.sketch.json")), why));
     QCOMPARE(why, QStringLiteral("Bad.sketch.json did not read as a sketch: no error occurred"));
   }
 
@@ -184,16 +187,16 @@ class MainWindowProjectLifeItemsTest : public QObject {
     item.engine = engine;
     window.project().workingSet.items = {item};
     QSignalSpy changed(window.slm, &SlmState::Changed);
-    window.NoteWatched();
+    window.projectLife().NoteWatched();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(window.slm->Watched(), QList<SlmWatch>({{"bracket", "part", recordNote, madeNote}}));
   }
 
   void anEmptyProjectTellsAnEmptyList() {
     MainWindow window;
-    window.NoteWatched();  // no assistant state: nothing to tell
+    window.projectLife().NoteWatched();  // no assistant state: nothing to tell
     window.slm = new SlmState(&window);
-    window.NoteWatched();
+    window.projectLife().NoteWatched();
     QVERIFY(window.slm->Watched().isEmpty());
     QVERIFY(window.slm->ProjectOpen());
   }
@@ -230,18 +233,18 @@ class MainWindowProjectLifeItemsTest : public QObject {
     const QString file = WriteItemsProject(folder, items, open);
     MainWindow window;
     window.project().workingSet = ReadItemsProject(file);
-    window.OpenShownPartOnKernel();
+    window.projectLife().OpenShownPartOnKernel();
     const QStringList said = ItemsSaid(window);
     if (chosen.isEmpty()) {
-      QCOMPARE(window.kernelOpenedFor, QString());
+      QCOMPARE(window.projectLife().kernelOpenedFor, QString());
       QVERIFY2(said.filter(".json").isEmpty(), qPrintable(said.join('\n')));
       return;
     }
-    QCOMPARE(window.kernelOpenedFor, QDir::cleanPath(file));
+    QCOMPARE(window.projectLife().kernelOpenedFor, QDir::cleanPath(file));
     const QString refusal = QStringLiteral("%1 could not be read (byte 0: not one JSON object).").arg(chosen);
     QVERIFY2(said.filter(refusal).size() == 1, qPrintable(said.join('\n')));
     // Once per project: a second call hands nothing more.
-    window.OpenShownPartOnKernel();
+    window.projectLife().OpenShownPartOnKernel();
     QCOMPARE(ItemsSaid(window), said);
   }
 
@@ -252,7 +255,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     MainWindow window;
     LayoutStore().remove("FirstRun/projectOpened");
     LayoutStore().sync();
-    window.LoadProject(folder);
+    window.projectLife().LoadProject(folder);
     LayoutStore().sync();
     QVERIFY(LayoutStore().value("FirstRun/projectOpened").toBool());
   }
@@ -265,7 +268,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     MainWindow window;
     auto* browser = window.findChild<ContentBrowser*>();
     QVERIFY(browser);
-    window.LoadProject(folder);
+    window.projectLife().LoadProject(folder);
     QTRY_COMPARE(browser->projectFolder, folder);
     QStringList paths;
     for (const ContentBrowser::File& row : std::as_const(browser->fileRows)) paths << row.path;
@@ -298,7 +301,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
       openedIn = from;
       return QString();
     };
-    window.OpenPartDialog();
+    window.projectLife().OpenPartDialog();
     QCOMPARE(openedIn, expected);
 
     DrawingSheetRecord sheet;

@@ -9,8 +9,10 @@
 #include "viewport/ViewportWidget.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
@@ -106,7 +108,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     MainWindow window;
     QVERIFY(window.FirstRunShowing());
     QString reason;
-    QVERIFY(window.OpenPath(dir.path(), reason));
+    QVERIFY(window.projectLife().OpenPath(dir.path(), reason));
     QVERIFY(!window.FirstRunShowing());
     QVERIFY(!FirstRun::OpensHere());
   }
@@ -151,7 +153,7 @@ class MainWindowProjectLifeStartTest : public QObject {
 
     MainWindow window;
     QString why;
-    QCOMPARE(window.OpenPath(dir.filePath(given), why), opened);
+    QCOMPARE(window.projectLife().OpenPath(dir.filePath(given), why), opened);
     if (!reason.isEmpty()) QCOMPARE(why, reason.arg(dir.filePath(given)));
     if (!opened) QVERIFY(!why.isEmpty());
     QCOMPARE(window.projectRoot, root.isEmpty() ? QString() : dir.filePath(root));
@@ -176,12 +178,12 @@ class MainWindowProjectLifeStartTest : public QObject {
 
     MainWindow window;
     QString why;
-    QVERIFY2(window.OpenPath(sphere, why), qPrintable(why));
+    QVERIFY2(window.projectLife().OpenPath(sphere, why), qPrintable(why));
     QCOMPARE(window.viewport->PartName(), sphere);
     QCOMPARE(window.viewport->TriangleCount(), qint64(1));
     QVERIFY(window.projectRoot.isEmpty());
 
-    QVERIFY(!window.OpenPath(broken, why));
+    QVERIFY(!window.projectLife().OpenPath(broken, why));
     const QString sentence = QStringLiteral("%1 could not be opened as a part: %2")
                                  .arg(broken, QString::fromStdString(readerSays));
     QCOMPARE(why, sentence);
@@ -201,7 +203,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     WriteStartFile(dir.filePath("rig/side.cadasm.json"), R"({"parts":[]})");
     MainWindow window;
     QString why;
-    QVERIFY(window.OpenPath(dir.filePath("rig/side.cadasm.json"), why));
+    QVERIFY(window.projectLife().OpenPath(dir.filePath("rig/side.cadasm.json"), why));
     // Loading took the asked record rather than the folder's own.
     QVERIFY(window.project().pendingAssembly.isEmpty());
     QCOMPARE(window.projectRoot, dir.filePath("rig"));
@@ -230,7 +232,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     else
       LayoutStore().setValue("Projects/last", kept);
     MainWindow window;
-    window.ReopenLastProject();
+    window.projectLife().ReopenLastProject();
     QCOMPARE(window.projectRoot, root.isEmpty() ? QString() : dir.filePath(root));
     if (!said.isEmpty()) QVERIFY2(StartWarnings(window).contains(said.arg(kept)), qPrintable(StartWarnings(window).join('\n')));
     // The key is the person's until another project is opened.
@@ -240,15 +242,15 @@ class MainWindowProjectLifeStartTest : public QObject {
   void putTheResultDownRefusesWithNothingShownAndClosesAStudyTab() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.PutTheResultDown(why));
+    QVERIFY(!window.projectLife().PutTheResultDown(why));
     QCOMPARE(why, QStringLiteral("No result shown."));
     why.clear();
-    QVERIFY(!window.CallService("PutTheResultDown", {}, why));
+    QVERIFY(!window.toolRows().CallService("PutTheResultDown", {}, why));
     QCOMPARE(why, QStringLiteral("No result shown."));
 
     QVERIFY(window.docs().BeginDocument("study", "bracket stress", QString(), why));
     QCOMPARE(window.docs().documents.size(), 1);
-    QVERIFY2(window.PutTheResultDown(why), qPrintable(why));
+    QVERIFY2(window.projectLife().PutTheResultDown(why), qPrintable(why));
     QCOMPARE(window.docs().documents.size(), 0);
   }
 
@@ -265,12 +267,12 @@ class MainWindowProjectLifeStartTest : public QObject {
     QDir().mkpath(dir.filePath("b"));
     MainWindow window;
     window.show();
-    window.LoadProject(dir.filePath("a"));
+    window.projectLife().LoadProject(dir.filePath("a"));
     QString why;
     QVERIFY(window.docs().BeginDocument("record", "bracket", QString(), why));
     QVERIFY(window.docs().BeginDocument("drawing", "sheet", QString(), why));
     QVERIFY(window.docs().BeginDocument("study", "bracket stress", QString(), why));
-    window.LeaveTheLastProject(otherFolder ? dir.filePath("b") : dir.filePath("a/../a"));
+    window.projectLife().LeaveTheLastProject(otherFolder ? dir.filePath("b") : dir.filePath("a/../a"));
     // The study in front went as the result was put down, the other tabs with the
     // project; the same folder keeps them all.
     QStringList kinds;
@@ -283,10 +285,10 @@ class MainWindowProjectLifeStartTest : public QObject {
     QTemporaryDir dir;
     const QString file = WriteStartProject(dir.filePath("bench"), "bench.keskproj.json", SomeAssistWork());
     MainWindow window;
-    AssistPage* assist = window.TheAssistPage();
+    AssistPage* assist = window.projectLife().TheAssistPage();
     QVERIFY(assist);
     QString why;
-    QVERIFY2(window.OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
     QCOMPARE(assist->Draft(), QStringLiteral("  a bracket, please "));
     QCOMPARE(assist->Folder(), dir.filePath("bench"));
     // Saved elsewhere and autosaved, the page's member is written back as it was read,
@@ -295,7 +297,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     kept.insert("ground", QJsonObject{{"drawing", false}, {"notes-txt", true}});
     const QString elsewhere = dir.filePath("copy.keskproj.json");
     window.project().unsaved = true;
-    QVERIFY2(window.SaveProjectAs(elsewhere, why), qPrintable(why));
+    QVERIFY2(window.projectLife().SaveProjectAs(elsewhere, why), qPrintable(why));
     Project saved;
     QVERIFY2(saved.Read(elsewhere, why), qPrintable(why));
     QCOMPARE(saved.assist, kept);
@@ -323,10 +325,10 @@ class MainWindowProjectLifeStartTest : public QObject {
     MainWindow window;
     QVERIFY(!window.findChild<AssistPage*>());
     QString why;
-    QVERIFY2(window.OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
     QVERIFY(!window.findChild<AssistPage*>());
     if (by == "reach") {
-      QVERIFY(window.TheAssistPage());
+      QVERIFY(window.projectLife().TheAssistPage());
     } else if (by == "dock") {
       window.assistSide().assistDock->show();
     } else if (by == "front") {
@@ -337,7 +339,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     }
     AssistPage* assist = window.findChild<AssistPage*>();
     QVERIFY(assist);
-    QCOMPARE(window.TheAssistPage(), assist);
+    QCOMPARE(window.projectLife().TheAssistPage(), assist);
     QCOMPARE(assist->parentWidget(), window.AssistPageNow());
     QCOMPARE(assist->Draft(), QStringLiteral("  a bracket, please "));
     QCOMPARE(assist->Folder(), dir.filePath("bench"));
@@ -358,15 +360,15 @@ class MainWindowProjectLifeStartTest : public QObject {
     QTemporaryDir dir;
     MainWindow window;
     window.projectRoot = dir.path();
-    AssistPage* assist = window.TheAssistPage();
+    AssistPage* assist = window.projectLife().TheAssistPage();
     QVERIFY(assist);
     QString why;
-    QVERIFY(!window.SaveProject(why));
+    QVERIFY(!window.projectLife().SaveProject(why));
     QCOMPARE(why, QStringLiteral("Project is empty. Create or open a part first."));
     assist->Prefill("a hinge");
     // The draft is the project's work from the moment it is written.
     QVERIFY(window.project().unsaved);
-    QVERIFY2(window.SaveProject(why), qPrintable(why));
+    QVERIFY2(window.projectLife().SaveProject(why), qPrintable(why));
     QVERIFY(!window.project().unsaved);
     Project saved;
     QVERIFY2(saved.Read(QDir(dir.path()).filePath(QDir(dir.path()).dirName() + ".keskproj.json"), why), qPrintable(why));
@@ -381,7 +383,7 @@ class MainWindowProjectLifeStartTest : public QObject {
       informative = box->informativeText();
       box->button(QMessageBox::Cancel)->click();
     });
-    QVERIFY(!window.KeepWorkFirst());
+    QVERIFY(!window.projectLife().KeepWorkFirst());
     QVERIFY2(informative.endsWith("\nThe Assist conversation and source choices will also be saved."),
              qPrintable(informative));
   }
@@ -390,8 +392,8 @@ class MainWindowProjectLifeStartTest : public QObject {
     QTemporaryDir dir;
     MainWindow window;
     window.projectRoot = dir.path();
-    window.DescribeAPart();
-    AssistPage* assist = window.TheAssistPage();
+    window.projectLife().DescribeAPart();
+    AssistPage* assist = window.projectLife().TheAssistPage();
     QVERIFY(assist);
     QCOMPARE(assist->Draft(), QStringLiteral("Build a new part: an L-shaped bracket with legs 60 mm and 40 mm long, "
                                              "20 mm wide, 8 mm thick, and an M6 hole in each leg"));

@@ -16,7 +16,9 @@
 #include "window/BodiesFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 #include "window/Workspaces.h"
@@ -162,8 +164,8 @@ void WriteLifeLargeMesh(const QString& path, quint32 facets) {
 // rectangle sketched on XY and extruded, as a person draws a first part.
 bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
   window.bodies().extrudePreviewWaitMs = 1;
-  window.LoadProject(folder);
-  window.OpenEmptySession(window.projectRoot, "Bracket");
+  window.projectLife().LoadProject(folder);
+  window.partSession().OpenEmptySession(window.projectRoot, "Bracket");
   if (!QTest::qWaitFor([&window] { return window.session && window.session->alive; }, 20000)) return false;
   if (!window.sketch().NewSketch("XY", why)) return false;
   SketchDrawLine(window, 0, 0, 40, 0);
@@ -249,7 +251,7 @@ class MainWindowProjectLifeTest : public QObject {
     WriteLifeProject(folder, "a.keskproj.json", {}, "");
     WriteLifeProject(folder, "b.keskproj.json", {}, "");
     MainWindow window;
-    window.LoadProject(folder);
+    window.projectLife().LoadProject(folder);
     QCOMPARE(window.projectRoot, folder);
     QVERIFY(window.project().workingSet.path.isEmpty());
     QVERIFY(
@@ -285,10 +287,10 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(QFile::rename(folder + "/top.cadasm.json", folder + "/rig.cadasm.json"));
     MainWindow window;
     window.remembersLast = true;
-    window.frameAfterOpenMs = 0;
+    window.projectLife().frameAfterOpenMs = 0;
     window.project().pendingAssembly = asked.isEmpty() ? QString() : dir.filePath(asked);
     const QStringList recentBefore = Preferences::The()->Recent();
-    window.LoadProject(folder);
+    window.projectLife().LoadProject(folder);
     QCOMPARE(window.projectRoot, folder);
     QVERIFY(window.project().pendingAssembly.isEmpty());
     QCOMPARE(LayoutStore().value("Projects/last").toString(), QFileInfo(folder).absoluteFilePath());
@@ -341,7 +343,7 @@ class MainWindowProjectLifeTest : public QObject {
 
     MainWindow window;
     QString reason;
-    QVERIFY2(window.OpenProjectFile(file, reason), qPrintable(reason));
+    QVERIFY2(window.projectLife().OpenProjectFile(file, reason), qPrintable(reason));
     // The project's own rows, after the rows of the item shown, and what the opening
     // could not restore after them.
     const auto both = [](const QString& label, const QString& value) {
@@ -375,7 +377,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!Preferences::The()->Recent().contains(file));
     QVERIFY(LayoutStore().value("Projects/last").toString() != file);
     window.remembersLast = true;
-    window.RememberLastProject(file);
+    window.projectLife().RememberLastProject(file);
     QCOMPARE(Preferences::The()->Recent().value(0), file);
     QCOMPARE(LayoutStore().value("Projects/last").toString(), file);
     if (open == "mesh:plate") {
@@ -405,12 +407,12 @@ class MainWindowProjectLifeTest : public QObject {
     const QString title = window.windowTitle();
     const QString expected = QStringLiteral("%1 is not JSON this window can read: illegal value at character 1").arg(bad);
     if (folder) {
-      window.LoadProject(dir.path());
+      window.projectLife().LoadProject(dir.path());
       QVERIFY2(window.lastMessage.endsWith(expected), qPrintable(window.lastMessage));
       QVERIFY(window.lastWarning);
     } else {
       QString reason;
-      QVERIFY(!window.OpenProjectFile(bad, reason));
+      QVERIFY(!window.projectLife().OpenProjectFile(bad, reason));
       QCOMPARE(reason, expected);
     }
     QCOMPARE(window.projectRoot, QStringLiteral("/elsewhere"));
@@ -427,14 +429,14 @@ class MainWindowProjectLifeTest : public QObject {
     const QString file = WriteLifeProject(first, "one.keskproj.json", {}, "");
     MainWindow window;
     QString reason;
-    QVERIFY(window.OpenProjectFile(file, reason));
+    QVERIFY(window.projectLife().OpenProjectFile(file, reason));
     window.docs().BeginDocument("part", "a", "/a");
     window.docs().BeginDocument("part", "b", "/b");
     // A relative spelling of the same folder is the same folder.
     QDir::setCurrent(dir.path());
-    QVERIFY(window.OpenProjectFile("one/./one.keskproj.json", reason));
+    QVERIFY(window.projectLife().OpenProjectFile("one/./one.keskproj.json", reason));
     QCOMPARE(window.docs().documents.size(), 2);
-    window.LoadProject(second);
+    window.projectLife().LoadProject(second);
     QVERIFY(window.docs().documents.isEmpty());
     QCOMPARE(window.docs().CurrentDocument(), 0);
     QVERIFY(window.project().workingSet.path.isEmpty());
@@ -470,9 +472,9 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     window.project().workingSet.path = dir.filePath("p.keskproj.json");
     QString why;
-    QVERIFY(!window.ShowItem(LifeItem("thing", kind, path), why));
+    QVERIFY(!window.projectLife().ShowItem(LifeItem("thing", kind, path), why));
     QCOMPARE(why, reason.replace("%D", dir.path()));
-    QVERIFY(!window.showingItem);
+    QVERIFY(!window.projectLife().showingItem);
   }
 
   void aMeshOpenedByHandIsKeptWithTheStepBesideIt() {
@@ -482,12 +484,12 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     window.project().workingSet.path = dir.filePath("p.keskproj.json");
     QString why;
-    QVERIFY2(window.OpenPart(dir.filePath("a.b.stl"), why), qPrintable(why));
+    QVERIFY2(window.projectLife().OpenPart(dir.filePath("a.b.stl"), why), qPrintable(why));
     const ProjectItem* item = window.project().workingSet.Find("mesh:a.b");
     QVERIFY(item);
     QCOMPARE(item->solid, QStringLiteral("a.b.step"));
     QCOMPARE(item->producedBy, QStringLiteral("opened"));
-    QVERIFY(window.OpenPart(dir.filePath("a.b.stl"), why));
+    QVERIFY(window.projectLife().OpenPart(dir.filePath("a.b.stl"), why));
     QCOMPARE(window.project().workingSet.items.size(), 1);
     QCOMPARE(window.history->acts.last().title, QStringLiteral("Update a.b in the project"));
   }
@@ -505,7 +507,7 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     window.project().workingSet.path = dir.filePath("p.keskproj.json");
     QString why;
-    QVERIFY2(window.OpenPart(mesh, why), qPrintable(why));
+    QVERIFY2(window.projectLife().OpenPart(mesh, why), qPrintable(why));
     const ProjectItem* item = window.project().workingSet.Find("mesh:sheet");
     QVERIFY(item);
     QCOMPARE(item->witness.bytes, bytes.size());
@@ -516,9 +518,9 @@ class MainWindowProjectLifeTest : public QObject {
   void savingRefusesAnEmptyProject() {
     MainWindow window;
     QString reason;
-    QVERIFY(!window.SaveProject(reason));
+    QVERIFY(!window.projectLife().SaveProject(reason));
     QCOMPARE(reason, QStringLiteral("Project is empty. Create or open a part first."));
-    QVERIFY(!window.SaveProjectAs("/tmp/x.keskproj.json", reason));
+    QVERIFY(!window.projectLife().SaveProjectAs("/tmp/x.keskproj.json", reason));
     QCOMPARE(reason,
              QStringLiteral("there is nothing in this project to save: open or build something first"));
   }
@@ -531,7 +533,7 @@ class MainWindowProjectLifeTest : public QObject {
     GiveUnsavedWork(window, folder);
     QString reason;
     const QString file = dir.filePath("a.b.keskproj.json");
-    QVERIFY2(window.SaveProjectAs(file, reason), qPrintable(reason));
+    QVERIFY2(window.projectLife().SaveProjectAs(file, reason), qPrintable(reason));
     QCOMPARE(window.project().workingSet.name, QStringLiteral("a"));
     QCOMPARE(window.projectRoot, folder);
     QVERIFY(!window.project().unsaved);
@@ -545,7 +547,7 @@ class MainWindowProjectLifeTest : public QObject {
     GiveUnsavedWork(window, dir.path());
     QString reason;
     QVERIFY(QDir().mkpath(dir.filePath("taken.keskproj.json")));
-    QVERIFY(!window.SaveProjectAs(dir.filePath("taken.keskproj.json"), reason));
+    QVERIFY(!window.projectLife().SaveProjectAs(dir.filePath("taken.keskproj.json"), reason));
     QVERIFY(!reason.isEmpty());
     QVERIFY(window.project().unsaved);
     QVERIFY(QFileInfo(dir.filePath("taken.keskproj.json")).isDir());
@@ -573,7 +575,7 @@ class MainWindowProjectLifeTest : public QObject {
     GiveUnsavedWork(window, folder);
     QString informative;
     AnswerBox(QMessageBox::StandardButton(button), &informative);
-    QCOMPARE(window.KeepWorkFirst(), answer);
+    QCOMPARE(window.projectLife().KeepWorkFirst(), answer);
     QCOMPARE(informative,
              QStringLiteral("1 item and 1 action in this project.\nSaving writes desk.keskproj.json, in desk."));
     QCOMPARE(window.project().unsaved, unsavedAfter);
@@ -595,7 +597,7 @@ class MainWindowProjectLifeTest : public QObject {
     window.specEditor = &editor;
     QString informative;
     AnswerBox(QMessageBox::Save, &informative);
-    QVERIFY(window.KeepWorkFirst());
+    QVERIFY(window.projectLife().KeepWorkFirst());
     QVERIFY(
         informative.endsWith(QStringLiteral("\nThe spec editor holds changes to bracket.cadspec.json that "
                                             "are not on disk; Save writes them too.")));
@@ -627,7 +629,7 @@ class MainWindowProjectLifeTest : public QObject {
     const int saved = dup(2);
     FILE* sink = fopen(qPrintable(captured), "w");
     dup2(fileno(sink), 2);
-    const bool answer = window.KeepWorkFirst();
+    const bool answer = window.projectLife().KeepWorkFirst();
     fflush(stderr);
     dup2(saved, 2);
     close(saved);
@@ -651,13 +653,13 @@ class MainWindowProjectLifeTest : public QObject {
     window.session = &part;
     window.exportBusy = true;
     window.partInHand.name = "gear";
-    window.saveWaitLimitMs = 0;
+    window.projectLife().saveWaitLimitMs = 0;
     const QString target = dir.filePath("gear.keskproj.json");
-    window.SaveProjectAt(target);
+    window.projectLife().SaveProjectAt(target);
     QCOMPARE(window.project().pendingSaveTarget, target);
     QCOMPARE(window.lastMessage, QStringLiteral("Waiting for gear to finish saving."));
     // A second save while one waits changes nothing.
-    window.SaveProjectAt(dir.filePath("other.keskproj.json"));
+    window.projectLife().SaveProjectAt(dir.filePath("other.keskproj.json"));
     QCOMPARE(window.project().pendingSaveTarget, target);
     QTRY_VERIFY(window.project().pendingSaveTarget.isEmpty());
     QVERIFY(QFile::exists(target));
@@ -681,7 +683,7 @@ class MainWindowProjectLifeTest : public QObject {
     const QString mesh = dir.filePath("bracket.stl");
     WriteLifeGarbageMesh(mesh);
     MainWindow window;
-    window.LoadProject(dir.path());
+    window.projectLife().LoadProject(dir.path());
     QStringList boxes;
     LifeKeepBoxesSaid(&window, &boxes);
     if (import) {
@@ -691,7 +693,7 @@ class MainWindowProjectLifeTest : public QObject {
       QTRY_VERIFY(!Warnings(window).isEmpty());
     } else {
       window.menuAsk.open = [mesh](const QString&, const QString&, const QString&) { return mesh; };
-      window.OpenPartDialog();
+      window.projectLife().OpenPartDialog();
     }
     const QString said = Warnings(window).value(Warnings(window).size() - 1);
     QVERIFY2(said.startsWith("the file does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
@@ -726,9 +728,9 @@ class MainWindowProjectLifeTest : public QObject {
       QStringList boxes;
       LifeKeepBoxesSaid(&window, &boxes);
       if (saveAs)
-        window.SaveProjectAsDialog();
+        window.projectLife().SaveProjectAsDialog();
       else
-        window.SaveProjectDialog();
+        window.projectLife().SaveProjectDialog();
       QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) || !boxes.isEmpty(), 20000);
       QCOMPARE(boxes.join(" | "), QString());
       QVERIFY(!window.project().unsaved);
@@ -749,7 +751,7 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(pad.value("sketch").toObject().value("entities").toArray().size(), 4);
 
     MainWindow reopened;
-    QVERIFY2(reopened.OpenProjectFile(target, why), qPrintable(why));
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
     QCOMPARE(reopened.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
@@ -841,13 +843,13 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     GiveUnsavedWork(window, dir.path());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(specPath);
+    window.partSession().HandmakePart(specPath);
     QVERIFY(loaded.wait(20000));
     QVERIFY(!window.partInHand.spec.isEmpty());
     QFile::remove(log);
 
     const QString target = dir.filePath("desk.keskproj.json");
-    window.SaveProjectAt(target);
+    window.projectLife().SaveProjectAt(target);
     QVERIFY(QFile::exists(target));
     QVERIFY(!window.project().unsaved);
     QVERIFY(!QFile::exists(log));
@@ -858,7 +860,7 @@ class MainWindowProjectLifeTest : public QObject {
     window.partInHand.source = QJsonObject();
     window.project().MarkChanged();
     QFile::remove(target);
-    window.SaveProjectAt(target);
+    window.projectLife().SaveProjectAt(target);
     // The project waits for the export it asked for.
     QVERIFY(window.project().PartBeingWritten());
     QVERIFY(!QFile::exists(target));

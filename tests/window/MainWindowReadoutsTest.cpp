@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -20,18 +21,18 @@ class MainWindowReadoutsTest : public QObject {
 
   void DetailsSaidAndTips() {
     MainWindow w;
-    QVERIFY(w.DetailsSaid().isEmpty());
+    QVERIFY(w.readouts().DetailsSaid().isEmpty());
     auto* part = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Part"), QStringLiteral("Bracket")});
     auto* mass = new QTreeWidgetItem(part, QStringList{QStringLiteral("Mass"), QStringLiteral("1.2 kg")});
     mass->setToolTip(1, QStringLiteral("from the density"));
     new QTreeWidgetItem(mass, QStringList{QStringLiteral("Deep"), QStringLiteral("not listed")});
     auto* size = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Size"), QStringLiteral("10 mm")});
     size->setToolTip(1, QStringLiteral("x"));
-    QCOMPARE(w.DetailsSaid(), (QStringList{"Part\tBracket", "Mass\t1.2 kg", "Size\t10 mm"}));
-    QCOMPARE(w.DetailsTip(QStringLiteral("Mass")), QStringLiteral("from the density"));
-    QCOMPARE(w.DetailsTip(QStringLiteral("Size")), QStringLiteral("x"));
-    QCOMPARE(w.DetailsTip(QStringLiteral("Deep")), QString());
-    QCOMPARE(w.DetailsTip(QStringLiteral("mass")), QString());
+    QCOMPARE(w.readouts().DetailsSaid(), (QStringList{"Part\tBracket", "Mass\t1.2 kg", "Size\t10 mm"}));
+    QCOMPARE(w.readouts().DetailsTip(QStringLiteral("Mass")), QStringLiteral("from the density"));
+    QCOMPARE(w.readouts().DetailsTip(QStringLiteral("Size")), QStringLiteral("x"));
+    QCOMPARE(w.readouts().DetailsTip(QStringLiteral("Deep")), QString());
+    QCOMPARE(w.readouts().DetailsTip(QStringLiteral("mass")), QString());
   }
 
   void MovePanel_data() {
@@ -66,7 +67,7 @@ class MainWindowReadoutsTest : public QObject {
     QFETCH(QString, reason);
     MainWindow w;
     QString why;
-    QCOMPARE(w.MovePanel(name, edge, why), moved);
+    QCOMPARE(w.readouts().MovePanel(name, edge, why), moved);
     QCOMPARE(why, reason);
     if (!dock.isEmpty()) {
       auto* panel = w.findChild<QDockWidget*>(dock);
@@ -80,24 +81,24 @@ class MainWindowReadoutsTest : public QObject {
     QMenu* file = w.fileMenu;
     QMenu* view = w.viewMenu;
     QVERIFY(file && view);
-    QCOMPARE(w.MenuNamed(QStringLiteral("file")), file);
-    QCOMPARE(w.MenuNamed(QStringLiteral("VIEW")), view);
-    QCOMPARE(w.MenuNamed(QStringLiteral("Nowhere")), nullptr);
+    QCOMPARE(w.readouts().MenuNamed(QStringLiteral("file")), file);
+    QCOMPARE(w.readouts().MenuNamed(QStringLiteral("VIEW")), view);
+    QCOMPARE(w.readouts().MenuNamed(QStringLiteral("Nowhere")), nullptr);
   }
 
   void ShowFlags() {
     MainWindow w;
     w.viewMenu->addAction(QStringLiteral("Other"))->setObjectName(QStringLiteral("showLower"));
     // The View menu's Show entries, in their order.
-    QCOMPARE(w.ShowFlagNames(),
+    QCOMPARE(w.readouts().ShowFlagNames(),
              (QStringList{"ShowGrid", "ShowMeshEdges", "ShowBounds", "ShowHandle", "ShowSelectionOutline"}));
     QAction* edges = w.viewMenu->findChild<QAction*>(QStringLiteral("ShowMeshEdges"), Qt::FindChildrenRecursively);
     QVERIFY(edges);
     edges->setChecked(false);
     QString why;
-    QVERIFY(w.UseShowFlag(QStringLiteral("ShowMeshEdges"), true, why));
+    QVERIFY(w.readouts().UseShowFlag(QStringLiteral("ShowMeshEdges"), true, why));
     QVERIFY(edges->isChecked());
-    QVERIFY(!w.UseShowFlag(QStringLiteral("ShowWings"), true, why));
+    QVERIFY(!w.readouts().UseShowFlag(QStringLiteral("ShowWings"), true, why));
     QCOMPARE(why, QStringLiteral("there is no show flag called ShowWings in the View menu; it carries ShowGrid, "
                                  "ShowMeshEdges, ShowBounds, ShowHandle, ShowSelectionOutline"));
   }
@@ -106,7 +107,7 @@ class MainWindowReadoutsTest : public QObject {
     MainWindow w;
     w.viewMenu = nullptr;  // as before the View menu is built
     QString why;
-    QVERIFY(!w.UseDrawStyle(QStringLiteral("Shaded"), why));
+    QVERIFY(!w.readouts().UseDrawStyle(QStringLiteral("Shaded"), why));
     const QString none = QStringLiteral(
         "there is no Draw Style row called %1; the View menu carries Points, Wireframe, Hidden Line, No Shading, "
         "Shaded, Flat Lines");
@@ -117,9 +118,9 @@ class MainWindowReadoutsTest : public QObject {
     for (const QString& name : {QStringLiteral("Wireframe"), QStringLiteral("Shaded")}) {
       connect(styles->addAction(name), &QAction::triggered, this, [&triggered, name] { triggered << name; });
     }
-    QVERIFY(w.UseDrawStyle(QStringLiteral("Shaded"), why));
+    QVERIFY(w.readouts().UseDrawStyle(QStringLiteral("Shaded"), why));
     QCOMPARE(triggered, QStringList{QStringLiteral("Shaded")});
-    QVERIFY(!w.UseDrawStyle(QStringLiteral("shaded"), why));
+    QVERIFY(!w.readouts().UseDrawStyle(QStringLiteral("shaded"), why));
     QCOMPARE(why, none.arg(QStringLiteral("shaded")));
   }
 
@@ -136,7 +137,7 @@ class MainWindowReadoutsTest : public QObject {
     const QPoint at = w.viewport->mapToGlobal(QPoint(200, 150));
     menu.popup(at);
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    const QImage picture = w.AsDrawn();
+    const QImage picture = w.readouts().AsDrawn();
     QCOMPARE(picture.size(), w.grab().size());
     const QPoint inWindow = w.mapFromGlobal(menu.mapToGlobal(QPoint(0, 0)));
     const QImage shot = menu.grab().toImage().convertToFormat(picture.format());

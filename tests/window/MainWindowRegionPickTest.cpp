@@ -4,6 +4,7 @@
 #include "assist/GroundColumn.h"
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ProjectLifeFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,7 @@ class MainWindowRegionPickTest : public QObject {
     QCOMPARE(window.lastMessage,
              QStringLiteral("Faces F1, F7 of Bracket (region 40 x 25 px)  ground for the next ask, region-3.json"));
     // The pick stands in the assist page's ground column with its files and its note.
-    AssistPage* page = window.TheAssistPage();
+    AssistPage* page = window.projectLife().TheAssistPage();
     QVERIFY(page);
     auto* ground = page->findChild<GroundColumn*>();
     QVERIFY(ground);

@@ -11,6 +11,7 @@
 #include "window/MainWindow.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/RenderFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/ScanFamily.h"
@@ -196,7 +197,7 @@ class MainWindowRenderTest : public QObject {
                                              : dir.path();
     QVERIFY(w.docs().BeginDocument(kind, "plate", opened, why));
     QVERIFY(w.viewport->OpenPart(dir.filePath("plate.stl"), why));
-    if (kind == "part on the kernel") w.NoteWhatIsOpen(dir.filePath("plate.step"), QString());
+    if (kind == "part on the kernel") w.openNow().NoteWhatIsOpen(dir.filePath("plate.step"), QString());
     QVERIFY2(w.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
     w.render().ShowRenderPanel();
     QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("scan.stl"));

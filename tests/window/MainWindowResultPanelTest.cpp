@@ -8,6 +8,7 @@
 #include "studies/StudySheet.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDockWidget>
@@ -47,7 +48,7 @@ class MainWindowResultPanelTest : public QObject {
     QVERIFY(scroll->widgetResizable());
     QCOMPARE(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(dock->minimumWidth(), window.resultPanel->minimumWidth());
-    QCOMPARE(window.ResultPanelSaid(), window.resultPanel->WhatItSays());
+    QCOMPARE(window.readouts().ResultPanelSaid(), window.resultPanel->WhatItSays());
   }
 
   // With no result open the panel is not made with the window: it is in its dock before
@@ -92,13 +93,13 @@ class MainWindowResultPanelTest : public QObject {
     QFETCH(int, outcome);
     QFETCH(bool, shown);
     MainWindow window;
-    const QStringList before = window.ResultPanelSaid();
+    const QStringList before = window.readouts().ResultPanelSaid();
     window.study().studyPanel->Settle(StressSettled(outcome));
     QCOMPARE(window.resultDock->isHidden(), !shown);
     if (shown) {
-      QCOMPARE(window.ResultPanelSaid().first(), QString("Frame: Bracket"));
+      QCOMPARE(window.readouts().ResultPanelSaid().first(), QString("Frame: Bracket"));
     } else {
-      QCOMPARE(window.ResultPanelSaid(), before);
+      QCOMPARE(window.readouts().ResultPanelSaid(), before);
     }
   }
 
@@ -112,10 +113,10 @@ class MainWindowResultPanelTest : public QObject {
     settled.record.ofPath = "/p/plate.step";
     window.study().thermalPanel->Settle(settled);
     QVERIFY(!window.resultDock->isHidden());
-    QCOMPARE(window.ResultPanelSaid().first(), QString("Plate: Fin"));
+    QCOMPARE(window.readouts().ResultPanelSaid().first(), QString("Plate: Fin"));
     // Forgetting the result empties the panel with the reason.
     window.study().ForgetTheResult("no result open: the part changed");
-    QVERIFY(window.ResultPanelSaid().contains("no result open: the part changed"));
+    QVERIFY(window.readouts().ResultPanelSaid().contains("no result open: the part changed"));
   }
 
   // Shown beside the model tree: tabbed with it when the tree's dock is visible.

@@ -4,6 +4,7 @@
 #include "common/FieldRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ FieldRecord ResultStripField(const QStringList& names) {
 
 // What the strip shows of one entry: ready or its reason, checked, and its tip.
 QString ResultStripSaid(const MainWindow& w, const QString& id) {
-  const ToolRowButton* entry = w.toolRow->Find(id);
+  const ToolRowButton* entry = w.toolRows().toolRow->Find(id);
   if (!entry) return QStringLiteral("absent");
   QString said = entry->ready ? QStringLiteral("ready") : QStringLiteral("greyed: ") + entry->why;
   if (entry->item && entry->item->isChecked()) said += QStringLiteral(", checked");
@@ -38,7 +39,7 @@ QString ResultStripSaid(const MainWindow& w, const QString& id) {
 }
 
 QStringList ResultStripMembers(const MainWindow& w) {
-  return w.toolRow->Find(QStringLiteral("Result"))->members;
+  return w.toolRows().toolRow->Find(QStringLiteral("Result"))->members;
 }
 
 const QString kResultStripNothingDrawn = QStringLiteral("no result is drawn on the part, so there is no shape to deform");
@@ -102,24 +103,24 @@ class MainWindowResultStripTest : public QObject {
     QFETCH(QStringList, members);
     QFETCH(QStringList, said);
     MainWindow w;
-    QVERIFY(w.toolRow && w.viewport);
+    QVERIFY(w.toolRows().toolRow && w.viewport);
     w.fieldRecord = ResultStripField(columns);
     w.study().fieldReason = fieldWhy;
     w.study().shownStudyKind = kind;
     QString why;
     if (drawn >= 0) QVERIFY2(w.viewport->ShowField(w.fieldRecord, drawn, why), qPrintable(why));
-    w.NoteResultStrip();
+    w.toolRows().NoteResultStrip();
     // Twice: the strip is made anew, not added to.
-    w.NoteResultStrip();
+    w.toolRows().NoteResultStrip();
     QCOMPARE(ResultStripMembers(w), members);
     QStringList shown;
     for (const QString& id : members) shown << ResultStripSaid(w, id);
     for (const char* id : {"Deformation/Actual", "Deformation/Show Undeformed", "Probe", "Min/Max"})
       shown << ResultStripSaid(w, QString::fromLatin1(id));
     QCOMPARE(shown, said);
-    for (int i = 0; i < columns.size(); ++i) QCOMPARE(w.resultColumns.value(members[i], -1), i);
-    QCOMPARE(w.resultColumns.size(), columns.size());
-    const ToolRowButton* vonMises = w.toolRow->Find("Result/Von Mises Stress (Nodal)");
+    for (int i = 0; i < columns.size(); ++i) QCOMPARE(w.toolRows().resultColumns.value(members[i], -1), i);
+    QCOMPARE(w.toolRows().resultColumns.size(), columns.size());
+    const ToolRowButton* vonMises = w.toolRows().toolRow->Find("Result/Von Mises Stress (Nodal)");
     if (columns.contains("vonMisesMPa"))
       QVERIFY(vonMises->item->toolTip().startsWith("von Mises stress at the surface nodes, carried from"));
   }
@@ -132,14 +133,14 @@ class MainWindowResultStripTest : public QObject {
     QVERIFY(w.viewport->ShowField(w.fieldRecord, 0, why));
     QVERIFY(w.viewport->SetDeformation(1, why));
     w.viewport->SetUndeformedShown(false);
-    w.NoteResultStrip();
+    w.toolRows().NoteResultStrip();
     QStringList shown;
     for (const char* id : {"Deformation/Actual", "Deformation/x10", "Deformation/x100", "Deformation/Auto",
                            "Deformation/Show Undeformed"})
       shown << ResultStripSaid(w, QString::fromLatin1(id));
     QCOMPARE(shown, (QStringList{"ready", "ready, checked", "ready", "ready", "ready"}));
     w.viewport->SetUndeformedShown(true);
-    w.NoteResultStrip();
+    w.toolRows().NoteResultStrip();
     QCOMPARE(ResultStripSaid(w, "Deformation/Show Undeformed"), QString("ready, checked"));
   }
 
@@ -150,10 +151,10 @@ class MainWindowResultStripTest : public QObject {
     w.fieldRecord = ResultStripField({"temperatureC", "vonMisesMPa", "temperatureC"});
     QString why;
     QVERIFY(w.viewport->ShowField(w.fieldRecord, 0, why));
-    w.NoteResultStrip();
+    w.toolRows().NoteResultStrip();
     QCOMPARE(ResultStripMembers(w), (QStringList{"Result/Temperature", "Result/Von Mises Stress (Nodal)", "Result/None"}));
-    QCOMPARE(w.resultColumns.value("Result/Temperature"), 2);
-    emit w.toolRow->Chose(QStringLiteral("Result/Temperature"));
+    QCOMPARE(w.toolRows().resultColumns.value("Result/Temperature"), 2);
+    emit w.toolRows().toolRow->Chose(QStringLiteral("Result/Temperature"));
     QCOMPARE(w.fieldColumnShown, 2);
     QCOMPARE(w.viewport->FieldState().column, 2);
     QCOMPARE(ResultStripSaid(w, "Result/Temperature"), QString("ready, checked"));
@@ -162,12 +163,12 @@ class MainWindowResultStripTest : public QObject {
   // Without a tool row nothing is made or emptied.
   void noToolRowNothingHappens() {
     MainWindow w;
-    delete w.toolRow.data();
-    QVERIFY(!w.toolRow);
-    w.resultColumns.insert("Result/kept", 7);
+    delete w.toolRows().toolRow.data();
+    QVERIFY(!w.toolRows().toolRow);
+    w.toolRows().resultColumns.insert("Result/kept", 7);
     w.fieldRecord = ResultStripField({"temperatureC"});
-    w.NoteResultStrip();
-    QCOMPARE(w.resultColumns.value("Result/kept"), 7);
+    w.toolRows().NoteResultStrip();
+    QCOMPARE(w.toolRows().resultColumns.value("Result/kept"), 7);
   }
 };
 
@@ -185,9 +186,9 @@ class MainWindowResultStripShownTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.study().ShowStudySheet(true);
     QVERIFY(w.StudySheetShowing());
-    w.NoteResultStrip();
+    w.toolRows().NoteResultStrip();
     QCOMPARE(ResultStripSaid(w, "Result/None"), QString("ready"));
-    QVERIFY(w.toolRow->Find("Result/None")->item->toolTip().startsWith("puts this answer down"));
+    QVERIFY(w.toolRows().toolRow->Find("Result/None")->item->toolTip().startsWith("puts this answer down"));
   }
 };
 

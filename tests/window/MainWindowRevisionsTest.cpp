@@ -10,6 +10,7 @@
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 
@@ -110,7 +111,7 @@ struct RevisionsPart {
   bool Open(MainWindow& window) {
     WriteRevisionsFile(spec, QJsonDocument(kRevisionsSpec).toJson());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(spec);
+    window.partSession().HandmakePart(spec);
     if (!loaded.wait(20000)) return false;
     QFile::remove(log);
     return !window.partInHand.spec.isEmpty();
@@ -320,7 +321,7 @@ class MainWindowRevisionsTest : public QObject {
     }
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(part.spec);
+    window.partSession().HandmakePart(part.spec);
     QVERIFY(loaded.wait(20000));
     QCOMPARE(window.exportedStep, part.step);
     QFile::remove(part.log);

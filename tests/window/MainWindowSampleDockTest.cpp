@@ -4,6 +4,7 @@
 #include "help/ManualDock.h"
 #include "help/SampleDock.h"
 #include "window/MainWindow.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/Workspaces.h"
 
@@ -89,7 +90,7 @@ class MainWindowSampleDockTest : public QObject {
     window.samples().currentSampleFolder = dir.filePath(copy);
     window.samples().sampleDock->show();
 
-    window.LoadProject(dir.filePath(opened));
+    window.projectLife().LoadProject(dir.filePath(opened));
 
     QCOMPARE(window.samples().sampleDock->isHidden(), !kept);
     QCOMPARE(window.samples().currentSampleId, kept ? QStringLiteral("bracket") : QString());

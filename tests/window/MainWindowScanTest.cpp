@@ -11,6 +11,7 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ScanFamily.h"
 
@@ -666,7 +667,7 @@ class MainWindowScanTest : public QObject {
     QTemporaryDir dir;
     MainWindow w;
     w.nobodyHere = true;
-    ToolRow* row = w.toolRow;
+    ToolRow* row = w.toolRows().toolRow;
     QVERIFY(row);
     QVERIFY(!w.scan().scanPanel.Made() && !w.viewport->findChild<ScanPanel*>());
     const QString noScan =
@@ -719,8 +720,8 @@ class MainWindowScanTest : public QObject {
     QVERIFY(panel->isHidden());
     QVERIFY(panel->CanAct("Import Scan"));
     QVERIFY(!panel->CanAct("Sew"));
-    QCOMPARE(panel->ReasonOf("Sew"), w.toolRow->Find("Scan/Sew")->why);
-    QCOMPARE(w.toolRow->Find("Scan/Sew")->sourceButton.data(), static_cast<QAbstractButton*>(panel->ButtonOf("Sew")));
+    QCOMPARE(panel->ReasonOf("Sew"), w.toolRows().toolRow->Find("Scan/Sew")->why);
+    QCOMPARE(w.toolRows().toolRow->Find("Scan/Sew")->sourceButton.data(), static_cast<QAbstractButton*>(panel->ButtonOf("Sew")));
   }
 
   // An import opens the scan on a page of its own with every mode unpressed; a folder
@@ -849,7 +850,7 @@ class MainWindowScanTest : public QObject {
   // The tool row's scan entries mirror the panel's buttons and follow their state.
   void TheToolRowMirrorsThePanel() {
     ScanVerbWindow s;
-    ToolRow* row = s.w.toolRow;
+    ToolRow* row = s.w.toolRows().toolRow;
     QVERIFY(row);
     for (const QString& name : ScanPanel::Commands()) {
       const QString id = QStringLiteral("Scan/%1").arg(name);

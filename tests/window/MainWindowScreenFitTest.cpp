@@ -7,6 +7,8 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
@@ -86,7 +88,7 @@ QString ScreenFitDockFault(MainWindow& window, QDockWidget* dock, const QStringL
 // the overflow button, or is shown by its glyph alone without its label in its tooltip,
 // or, where the screen is wide, is shown without its label at all.
 QString ToolRowFault(MainWindow& window, bool labelsAll) {
-  ToolRow* row = window.toolRow;
+  ToolRow* row = window.toolRows().toolRow;
   if (row->Overflowing())
     return QStringLiteral("the row is %1 wide and wants %2").arg(row->width()).arg(row->sizeHint().width());
   for (const ToolRowButton& entry : row->buttons) {
@@ -169,7 +171,7 @@ class MainWindowScreenFitTest : public QObject {
       window.workspaces->SwitchTo(name);
       QTRY_COMPARE(ScreenFitFault(window) + " on " + name, " on " + name);
       // The whole row, every face with its label.
-      if (window.toolRow->isVisible()) QTRY_COMPARE(ToolRowFault(window, true) + " on " + name, " on " + name);
+      if (window.toolRows().toolRow->isVisible()) QTRY_COMPARE(ToolRowFault(window, true) + " on " + name, " on " + name);
     }
   }
 
@@ -187,7 +189,7 @@ class MainWindowScreenFitTest : public QObject {
     QTRY_COMPARE(ScreenFitFault(window), QString());
     const QStringList order = ScreenFitTexts(ScreenFitPanelEntries(window));
     QStringList made;
-    for (const QDockWidget* dock : window.Panels()) made << dock->windowTitle();
+    for (const QDockWidget* dock : window.readouts().Panels()) made << dock->windowTitle();
     QCOMPARE(order, made);
     QVERIFY(order.size() >= 17);
     for (int i = 0; i < order.size(); ++i) {
@@ -405,7 +407,7 @@ class MainWindowLaptopFitTest : public QObject {
       // brings: nothing waits behind its overflow button.
       QTRY_COMPARE(ToolRowFault(window, false) + " on " + name, " on " + name);
       QList<QDockWidget*> shown;
-      for (QDockWidget* dock : window.Panels())
+      for (QDockWidget* dock : window.readouts().Panels())
         if (dock->isVisible() && !dock->isFloating()) shown << dock;
       for (QDockWidget* dock : shown) {
         dock->raise();

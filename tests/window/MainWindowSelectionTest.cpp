@@ -8,6 +8,7 @@
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ToolbarFamily.h"
 
 #include <QAction>
@@ -61,7 +62,7 @@ void DropSelectionFilterChoices(MainWindow& w) {
 QString SelectionRowButtonDown(const MainWindow& w) {
   QStringList down;
   for (const char* name : {"Vertex", "Edge", "Face", "Body"}) {
-    const ToolRowButton* entry = w.toolRow->Find(QString::fromLatin1(name));
+    const ToolRowButton* entry = w.toolRows().toolRow->Find(QString::fromLatin1(name));
     if (entry && entry->button && entry->button->isChecked()) down << QString::fromLatin1(name);
   }
   return down.isEmpty() ? QStringLiteral("none") : down.join(',');
@@ -105,7 +106,7 @@ class MainWindowSelectionTest : public QObject {
     QFETCH(int, takes);
     QFETCH(QString, button);
     MainWindow w;
-    QVERIFY(w.toolRow);
+    QVERIFY(w.toolRows().toolRow);
     DropSelectionFilterChoices(w);
     // Start from a filter that differs in every column, with the Body button down.
     QString why;
@@ -242,7 +243,7 @@ class MainWindowSelectionTest : public QObject {
     QCOMPARE(armed ? w.infoLineSaid : why, said);
     QCOMPARE(w.selection().regionArmed, armed);
     QCOMPARE(w.viewport->RegionArmed(), armed);
-    QCOMPARE(w.toolRow->Find("Region") && w.toolRow->Find("Region")->button->isChecked(), armed);
+    QCOMPARE(w.toolRows().toolRow->Find("Region") && w.toolRows().toolRow->Find("Region")->button->isChecked(), armed);
     QCOMPARE(w.viewport->regionTakes, takes);
   }
 
@@ -280,15 +281,15 @@ class MainWindowSelectionTest : public QObject {
     MainWindow w;
     GiveSelectionParts(*w.viewport, {"a"});
     QString why;
-    QVERIFY(w.toolRow->Find("Region"));
+    QVERIFY(w.toolRows().toolRow->Find("Region"));
     w.selection().ArmRegion(true);
     QVERIFY(w.viewport->RegionArmed());
-    QVERIFY(w.toolRow->Find("Region")->button->isChecked());
+    QVERIFY(w.toolRows().toolRow->Find("Region")->button->isChecked());
     QCOMPARE(w.infoLineSaid, QStringLiteral("Region  on  drag a rectangle over the faces to take"));
-    QVERIFY(w.CallService("ArmRegion", {"false"}, why));
+    QVERIFY(w.toolRows().CallService("ArmRegion", {"false"}, why));
     QVERIFY(!w.selection().regionArmed);
     QVERIFY(!w.viewport->RegionArmed());
-    QVERIFY(!w.toolRow->Find("Region")->button->isChecked());
+    QVERIFY(!w.toolRows().toolRow->Find("Region")->button->isChecked());
     QCOMPARE(w.infoLineSaid, QStringLiteral("Region  off"));
     // Disarming again says nothing.
     w.ShowOnInfoLine("kept");

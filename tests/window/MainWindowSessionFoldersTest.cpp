@@ -6,6 +6,7 @@
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/PartRevisionRules.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ class MainWindowSessionFoldersTest : public QObject {
     Engine::SetProjectRoot(folder.path());
     MainWindow window;
     window.projectRoot = folder.path();
-    if (livePart) QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    if (livePart) QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     bool ran = false;
     window.runs().ReadProjectFolders([&] { ran = true; });

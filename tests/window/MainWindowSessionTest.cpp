@@ -5,6 +5,7 @@
 #include "project/Project.h"
 #include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ class MainWindowSessionTest : public QObject {
       item.path = name + QStringLiteral(".step");
       window.project().workingSet.items.append(item);
     }
-    QCOMPARE(window.NextPartName(), expected);
+    QCOMPARE(window.partSession().NextPartName(), expected);
   }
 
   void NewUntitledProjectMakesTheNextFreeFolder() {
@@ -90,12 +91,12 @@ class MainWindowSessionTest : public QObject {
     Preferences::The()->SetProjectFolder(projects);
     MainWindow window;
     QString why;
-    QCOMPARE(window.NewUntitledProject(why), projects + "/Untitled");
+    QCOMPARE(window.partSession().NewUntitledProject(why), projects + "/Untitled");
     QVERIFY(QFileInfo(projects + "/Untitled").isDir());
     // A file takes a name as much as a folder; there is never an "Untitled 1".
     TouchSessionFile(projects + "/Untitled 2");
-    QCOMPARE(window.NewUntitledProject(why), projects + "/Untitled 3");
-    QCOMPARE(window.NewUntitledProject(why), projects + "/Untitled 4");
+    QCOMPARE(window.partSession().NewUntitledProject(why), projects + "/Untitled 3");
+    QCOMPARE(window.partSession().NewUntitledProject(why), projects + "/Untitled 4");
     QVERIFY(why.isEmpty());
     QVERIFY(!QFileInfo::exists(projects + "/Untitled 1"));
   }
@@ -107,7 +108,7 @@ class MainWindowSessionTest : public QObject {
     Preferences::The()->SetProjectFolder(home.filePath("Projects"));
     MainWindow window;
     QString why;
-    QCOMPARE(window.NewUntitledProject(why), QString());
+    QCOMPARE(window.partSession().NewUntitledProject(why), QString());
     QCOMPARE(why, QString("The projects folder %1 could not be made.").arg(home.filePath("Projects")));
   }
 
@@ -116,7 +117,7 @@ class MainWindowSessionTest : public QObject {
     QTemporaryDir first;
     QTemporaryDir second;
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(first.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(first.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
     QVERIFY(alpha);
     QCOMPARE(alpha->folder, first.path());
@@ -126,7 +127,7 @@ class MainWindowSessionTest : public QObject {
     window.partInHand.historyOf = 3;
     window.lastMessage = "alpha said";
 
-    QVERIFY(window.StartPartSessionIn(second.path(), "beta"));
+    QVERIFY(window.partSession().StartPartSessionIn(second.path(), "beta"));
     QVERIFY(window.session);
     QVERIFY(window.session != alpha);
     QVERIFY(alpha && alpha->alive);
@@ -146,17 +147,17 @@ class MainWindowSessionTest : public QObject {
     QCOMPARE(window.partInHand.subshapesMs, -1.0);
     QCOMPARE(window.partInHand.historyOf, 0);
     QVERIFY(window.lastMessage.isEmpty());
-    QVERIFY(window.PartHeldBy(alpha) == &window.docs().documents.first().partSession);
-    QVERIFY(window.PartHeldBy(window.session) == &window.partInHand);
+    QVERIFY(window.partSession().PartHeldBy(alpha) == &window.docs().documents.first().partSession);
+    QVERIFY(window.partSession().PartHeldBy(window.session) == &window.partInHand);
   }
 
   // The end of a parked session is its document's; the end of the front one is the window's.
   void EndWhileParkedAndInFront() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "beta"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "beta"));
     window.lastMessage = "beta working";
     alpha->End("alpha went away", false);
     QCOMPARE(window.docs().documents.first().engineSaid, QString("alpha went away"));
@@ -173,11 +174,11 @@ class MainWindowSessionTest : public QObject {
   void RefusedTabLeavesThePartAlone() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
     window.docs().DocumentBusy(window.docs().DocumentInFront()->id, true, "a run");
     window.partInHand.spec = kSessionSpec;
-    QVERIFY(!window.StartPartSessionIn(folder.path(), "beta"));
+    QVERIFY(!window.partSession().StartPartSessionIn(folder.path(), "beta"));
     QCOMPARE(window.session.data(), alpha.data());
     QCOMPARE(window.partInHand.name, QString("alpha"));
     QCOMPARE(window.partInHand.spec, kSessionSpec);
@@ -190,12 +191,12 @@ class MainWindowSessionTest : public QObject {
     QTemporaryDir folder;
     SessionTestEnv slow("KESK_STANDIN_READY_MS", "3000");
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
     QString answered;
     alpha->Ask(QJsonObject{{"op", "part.spec"}}, [&](const EngineSession::Answer& answer) { answered = answer.reason; });
     window.lastMessage = "kept";
-    window.StopPartSession();
+    window.partSession().StopPartSession();
     QVERIFY(!window.session);
     QCOMPARE(answered, QString("this window closed the session while it was being asked"));
     QCOMPARE(window.lastMessage, QString("kept"));
@@ -205,25 +206,25 @@ class MainWindowSessionTest : public QObject {
   void KillKernelRefusals() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.KillKernel(why));
+    QVERIFY(!window.partSession().KillKernel(why));
     QCOMPARE(why, QString("No part open."));
 
     QTemporaryDir folder;
     SessionTestEnv slow("KESK_STANDIN_READY_MS", "3000");
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
-    QVERIFY(!window.KillKernel(why));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(!window.partSession().KillKernel(why));
     QCOMPARE(why, QString("Geometry service not running."));
   }
 
   void KillKernelEndsTheSession() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 30000);
     const qint64 kernel = window.session->KernelPid();
     QVERIFY(kernel > 1);
     QString why;
-    QVERIFY2(window.KillKernel(why), qPrintable(why));
+    QVERIFY2(window.partSession().KillKernel(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(SessionGone(kernel), 30000);
   }
 
@@ -235,10 +236,10 @@ class MainWindowSessionTest : public QObject {
     // in a slow build on a loaded machine.
     SessionTestEnv idle("KESK_STANDIN_IDLE_MS", "3000");
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
     window.partInHand.spec = kSessionSpec;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "beta"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "beta"));
     window.partInHand.spec = QJsonObject{{"name", "beta"}};
     QTRY_VERIFY_WITH_TIMEOUT(alpha->idleStopped, 30000);
 
@@ -254,7 +255,7 @@ class MainWindowSessionTest : public QObject {
     QTemporaryDir folder;
     SessionTestEnv idle("KESK_STANDIN_IDLE_MS", "300");
     MainWindow window;
-    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     window.lastMessage = "before";
     QTRY_VERIFY_WITH_TIMEOUT(window.session->idleStopped, 30000);
     bool answered = false;
@@ -267,24 +268,24 @@ class MainWindowSessionTest : public QObject {
   void SessionForNewBody() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.SessionForNewBody(why));
+    QVERIFY(!window.partSession().SessionForNewBody(why));
     QCOMPARE(why, QString("No project open. Use File > Open Project."));
 
     QTemporaryDir folder;
     window.projectRoot = folder.path();
     why.clear();
-    QVERIFY(window.SessionForNewBody(why));
+    QVERIFY(window.partSession().SessionForNewBody(why));
     QVERIFY(window.session && window.session->alive);
     QCOMPARE(window.partInHand.name, QString("part"));
     QCOMPARE(window.partInHand.folder, folder.path());
     QCOMPARE(window.lastMessage, QString("part: no features yet"));
     QPointer<EngineSession> first = window.session;
-    QVERIFY(window.SessionForNewBody(why));
+    QVERIFY(window.partSession().SessionForNewBody(why));
     QCOMPARE(window.session.data(), first.data());
 
     // An ended session is said, and no new one is started.
     first->End("the engine stopped", false);
-    QVERIFY(!window.SessionForNewBody(why));
+    QVERIFY(!window.partSession().SessionForNewBody(why));
     QCOMPARE(why, QString("the engine stopped"));
     QCOMPARE(window.session.data(), first.data());
   }
@@ -304,7 +305,7 @@ class MainWindowSessionTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkpath("sub"));
     MainWindow window;
-    QVERIFY(window.BeginHandSession(QFileInfo(folder.filePath(file)), name));
+    QVERIFY(window.partSession().BeginHandSession(QFileInfo(folder.filePath(file)), name));
     QCOMPARE(window.partInHand.name, expected);
     QCOMPARE(window.partInHand.folder, folder.filePath("sub"));
     QCOMPARE(window.partInHand.specFile, folder.filePath(file));
@@ -317,7 +318,7 @@ class MainWindowSessionTest : public QObject {
     TouchSessionFile(folder.filePath("Part1.step"));
     MainWindow window;
     window.projectRoot = folder.path();
-    window.OpenEmptySession(folder.path(), QString());
+    window.partSession().OpenEmptySession(folder.path(), QString());
     QCOMPARE(window.partInHand.name, QString("Part2"));
     QCOMPARE(window.session->folder, folder.path());
     QCOMPARE(window.lastMessage, QString("Part2: no features yet"));

@@ -4,6 +4,7 @@
 #include "project/History.h"
 #include "window/DocumentsFamily.h"
 #include "sketch/SketchPanel.h"
+#include "window/PartSessionFamily.h"
 #include "window/TasksFamily.h"
 
 #include <QDockWidget>
@@ -202,7 +203,7 @@ class MainWindowSketchActsTest : public QObject {
     MainWindow w;
     QString why;
     for (const QString& part : {QStringLiteral("Bracket"), QStringLiteral("Plate")}) {
-      w.OpenEmptySession(folder.path(), part);
+      w.partSession().OpenEmptySession(folder.path(), part);
       QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
       QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
       SketchDrawLine(w, 0, 0, 40, 0);

@@ -25,7 +25,7 @@ bool DoorCubeInHand(MainWindow& w, const QTemporaryDir& dir) {
   file.write(QJsonDocument(kDoorCube).toJson());
   file.close();
   QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-  w.HandmakePart(path);
+  w.partSession().HandmakePart(path);
   if (!loaded.wait(20000) || w.subshapes.isEmpty()) return false;
   w.viewport->LightFace(6);
   return w.viewport->LitFace() == 6;
@@ -202,4 +202,5 @@ class MainWindowSketchDoorTest : public QObject {
 
 KESK_TEST(MainWindowSketchDoorTest)
 #include "MainWindowSketchDoorTest.moc"
+#include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 
@@ -76,7 +77,7 @@ class MainWindowSketchFinishedTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.bodies().extrudePreviewWaitMs = 1;
-    w.OpenEmptySession(folder.path(), "Bracket");
+    w.partSession().OpenEmptySession(folder.path(), "Bracket");
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));

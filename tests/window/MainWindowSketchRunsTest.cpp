@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "sketch/SketchPanel.h"
 #include "window/ProjectFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -388,17 +389,17 @@ class MainWindowSketchRunsTest : public QObject {
     MainWindow w;
     SketchRunsOpen(w, dir.path(), "Plate");
     QVERIFY(!w.session);
-    QVERIFY(!w.extrudeAction->isEnabled());
+    QVERIFY(!w.toolRows().extrudeAction->isEnabled());
     SketchDrawLine(w, 0, 0, 30, 0);
     SketchDrawLine(w, 30, 0, 30, 20);
     SketchDrawLine(w, 30, 20, 0, 20);
     SketchDrawLine(w, 0, 20, 0, 0);
-    QVERIFY(w.extrudeAction->isEnabled());
-    QVERIFY(!w.extrudeCutAction->isEnabled());
+    QVERIFY(w.toolRows().extrudeAction->isEnabled());
+    QVERIFY(!w.toolRows().extrudeCutAction->isEnabled());
     QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(true),
              QString("No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch."));
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.extrudeAction->trigger();
+    w.toolRows().extrudeAction->trigger();
     QVERIFY(loaded.wait(20000));
     QTRY_COMPARE(w.partInHand.paddedSketch, QStringLiteral("Plate"));
     QVERIFY(!w.sketch().SketchOpen());

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/StepsFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QComboBox>
@@ -158,7 +159,7 @@ class MainWindowStudyMeshTest : public QObject {
     QVERIFY(!window.study().ShowStudyMesh(false, why));
     QCOMPARE(why, QString("No part open; Mesh meshes the selection"));
     // The tool row's Mesh asks the same panel.
-    emit window.toolRow->Chose("Strength/Mesh");
+    emit window.toolRows().toolRow->Chose("Strength/Mesh");
     QCOMPARE(window.lastMessage, QString("No part open; Mesh meshes the selection"));
     window.study().thermalPanel->SetSubject(QString(), "Two parts are selected");
     QVERIFY(!window.study().ShowStudyMesh(true, why));

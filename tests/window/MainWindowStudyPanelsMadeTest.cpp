@@ -4,6 +4,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDockWidget>
@@ -63,9 +64,9 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     MainWindow w;
     QString before;
     if (rowFirst) {
-      QVERIFY(w.toolRow->Find(run) && w.toolRow->Find(stop));
+      QVERIFY(w.toolRows().toolRow->Find(run) && w.toolRows().toolRow->Find(stop));
       QVERIFY(!w.study().studyPanel.Made() && !w.study().thermalPanel.Made());
-      QVERIFY(!w.toolRow->CanAct(run, before));
+      QVERIFY(!w.toolRows().toolRow->CanAct(run, before));
     }
     // Shown as the Window menu or a saved layout shows it, in a window not shown yet.
     QDockWidget* dock = thermal ? w.thermalDock : w.studyDock;
@@ -75,12 +76,12 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     QVERIFY(dock->isAncestorOf(panel));
     QWidget* holder = panel->findChild<QWidget*>(thermal ? "ThermalRun" : "StudyRun");
     QVERIFY(holder);
-    const ToolRowButton* solve = w.toolRow->Find(run);
+    const ToolRowButton* solve = w.toolRows().toolRow->Find(run);
     QVERIFY(solve);
     QCOMPARE(solve->sourceButton.data(), holder->findChild<QPushButton*>());
-    QVERIFY(w.toolRow->Find(stop)->sourceButton);
+    QVERIFY(w.toolRows().toolRow->Find(stop)->sourceButton);
     QString why;
-    QVERIFY(!w.toolRow->CanAct(run, why));
+    QVERIFY(!w.toolRows().toolRow->CanAct(run, why));
     QCOMPARE(why, w.WhyNoSolve(thermal));
     QCOMPARE(why, holder->toolTip());
     if (rowFirst) QCOMPARE(before, why);

@@ -10,6 +10,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
@@ -130,7 +132,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     w.NobodyIsHere();
     w.show();
     w.bodies().extrudePreviewWaitMs = 1;
-    w.OpenEmptySession(folder.path(), "Plate");
+    w.partSession().OpenEmptySession(folder.path(), "Plate");
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
@@ -154,7 +156,7 @@ class MainWindowStudyReportPictureTest : public QObject {
 
     // The Simulation workspace, from the tool row's Study menu: the part as it stands is
     // exported first, and the study measures it before anything else is set.
-    emit w.toolRow->Chose("Strength");
+    emit w.toolRows().toolRow->Chose("Strength");
     QTRY_VERIFY_WITH_TIMEOUT(!w.exportedStep.isEmpty() && w.CurrentWorkspace() == "Strength", 30000);
     QCOMPARE(w.openPath, w.exportedStep);
     StudyPanel* panel = w.study().studyPanel;
@@ -181,7 +183,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     };
     QTRY_VERIFY_WITH_TIMEOUT(ends(), 30000);
     const auto give = [&w, panel](const QString& command, const QString& group, int face) {
-      w.ToolRowCommand(command);
+      w.toolRows().ToolRowCommand(command);
       w.viewport->SelectFaces({face});
       auto* add = ReportByHand<QPushButton>(*panel, "study." + group + ".add");
       QTRY_VERIFY_WITH_TIMEOUT(add && add->isEnabled(), 30000);

@@ -4,6 +4,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QApplication>
@@ -128,8 +129,8 @@ class MainWindowStudyRowFocusTest : public QObject {
     w.nobodyHere = true;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.toolRow);
-    emit w.toolRow->Chose(QStringLiteral("Strength/Load"));
+    QVERIFY(w.toolRows().toolRow);
+    emit w.toolRows().toolRow->Chose(QStringLiteral("Strength/Load"));
     QCOMPARE(w.study().highlightedRow, QString("StudyLoadFace"));
     QCOMPARE(w.CurrentWorkspace(), QString("Strength"));
     QTRY_COMPARE(QApplication::focusWidget(), StudyRowNamed(w, "StudyLoadFace"));

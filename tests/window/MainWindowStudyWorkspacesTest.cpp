@@ -8,6 +8,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
@@ -230,11 +231,11 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(ReadFieldRecordFile(folder.filePath("b.field.json"), field, why));
     // Taken in without the refreshes, so that only a refresh lists its columns.
     window.fieldRecord = field;
-    QVERIFY(window.resultColumns.isEmpty());
+    QVERIFY(window.toolRows().resultColumns.isEmpty());
     const QStringList said = window.resultPanel->WhatItSays();
     window.workspaces->current = workspace;
     window.study().KeepEachStudyToItsWorkspace();
-    QCOMPARE(!window.resultColumns.isEmpty(), refreshed);
+    QCOMPARE(!window.toolRows().resultColumns.isEmpty(), refreshed);
     QVERIFY(!window.study().parkedStrength.parked && !window.study().parkedThermal.parked);
     QCOMPARE(window.resultPanel->WhatItSays(), said);
     QVERIFY(window.fieldRecord.read);

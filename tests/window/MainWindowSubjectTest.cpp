@@ -11,6 +11,7 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -163,7 +164,7 @@ class MainWindowSubjectTest : public QObject {
   void subjectAnnouncedOncePerChange() {
     MainWindow window;
     QVERIFY(window.workspaces);
-    QVERIFY(window.toolRow);
+    QVERIFY(window.toolRows().toolRow);
     window.workspaces->SwitchTo("Assist");
     QSignalSpy changed(&window, &MainWindow::SubjectChanged);
     window.partSpec = QJsonObject{{"name", "plate"}};
@@ -180,7 +181,7 @@ class MainWindowSubjectTest : public QObject {
     QCOMPARE(said.kind, SubjectKind::Body);
     QCOMPARE(said.name, QString("solid"));
     QCOMPARE(said.space, QString());
-    QCOMPARE(window.toolRow->space, QString("Model"));
+    QCOMPARE(window.toolRows().toolRow->space, QString("Model"));
     QCOMPARE(ResolveSubject(window), said);
     session->alive = false;
     window.NoteSubjectNow();
@@ -197,10 +198,10 @@ class MainWindowSubjectTest : public QObject {
     window.NoteSubjectNow();
     QCOMPARE(window.subjectNow.kind, SubjectKind::StudySetup);
     QCOMPARE(window.subjectNow.space, QString("Strength"));
-    const ToolRowButton* solve = window.toolRow->Find("Strength/Run");
+    const ToolRowButton* solve = window.toolRows().toolRow->Find("Strength/Run");
     QVERIFY(solve && solve->box);
     QVERIFY(!solve->box->isHidden());
-    QVERIFY(window.toolRow->panels.at(solve->panel).action->isVisible());
+    QVERIFY(window.toolRows().toolRow->panels.at(solve->panel).action->isVisible());
     QVERIFY(!solve->ready);
     QVERIFY(!solve->why.isEmpty());
     QCOMPARE(solve->box->toolTip(), solve->why);

@@ -4,6 +4,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
@@ -32,7 +33,7 @@ class MainWindowThermalFaceTest : public QObject {
     QVERIFY(!face.isEmpty());
     window.viewport->SelectFaces({2});
     QString why;
-    QVERIFY2(window.CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
+    QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
     QCOMPARE(window.CurrentWorkspace(), QString("Thermal"));
     QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->PickedFor(0).token, face, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);

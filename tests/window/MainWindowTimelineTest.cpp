@@ -9,6 +9,7 @@
 #include "hand/ModelHand.h"
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
@@ -74,7 +75,7 @@ struct TimelinePart {
     file.write(QJsonDocument(spec).toJson());
     file.close();
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(path);
+    window.partSession().HandmakePart(path);
     // The part is in hand once the session handed its spec back.
     return loaded.wait(20000) && window.session && window.session->alive &&
            QTest::qWaitFor([&] { return window.partInHand.spec.value("solid") == spec.value("solid"); }, 20000);

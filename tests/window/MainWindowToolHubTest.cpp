@@ -6,6 +6,7 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ToolHubFamily.h"
 
 #include <QAction>
@@ -125,9 +126,9 @@ class MainWindowToolHubTest : public QObject {
   void TheRowJudgesForTheHub() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.toolRow);
+    QVERIFY(w.toolRows().toolRow);
     QString why;
-    const bool edges = w.toolRow->CanPress(QStringLiteral("Fillet"), why);
+    const bool edges = w.toolRows().toolRow->CanPress(QStringLiteral("Fillet"), why);
     QVERIFY(!edges);
     QVERIFY(!why.isEmpty());
     for (const char* id : {"hub.fillet", "hub.chamfer"}) {

@@ -11,6 +11,8 @@
 #include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QAction>
@@ -32,7 +34,7 @@ struct ToolRowNoteSaid {
 };
 
 ToolRowNoteSaid ToolRowNoteOf(const MainWindow& window, const QString& id) {
-  const ToolRowButton* entry = window.toolRow ? window.toolRow->Find(id) : nullptr;
+  const ToolRowButton* entry = window.toolRows().toolRow ? window.toolRows().toolRow->Find(id) : nullptr;
   if (!entry) return {false, QStringLiteral("no such button")};
   return {entry->ready, entry->why};
 }
@@ -73,25 +75,25 @@ class MainWindowToolRowNoteTest : public QObject {
   void theAnswerFindsWhatIsGone() {
     QFETCH(bool, centreReplaced);
     MainWindow window;
-    QVERIFY(window.toolRow);
+    QVERIFY(window.toolRows().toolRow);
     QVERIFY(!window.answers().importFormatsSettled);
     if (centreReplaced) {
       // The old column goes on the next turn of the event loop, before the answer.
       window.setCentralWidget(new QWidget);
-      QTRY_VERIFY(!window.toolRow);
+      QTRY_VERIFY(!window.toolRows().toolRow);
       QVERIFY(!window.answers().importFormatsSettled);
     } else {
       delete window.viewport.data();
-      QVERIFY(window.toolRow);
+      QVERIFY(window.toolRows().toolRow);
     }
     QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
     QVERIFY(window.importAction->isEnabled());
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     window.NoteKernelRow();
     window.TookVertexPick(3);
     if (!centreReplaced) {
       // The view buttons went with the viewport: they can be neither noted nor pressed.
-      QVERIFY(!window.toolRow->PressView(QStringLiteral("Iso")));
+      QVERIFY(!window.toolRows().toolRow->PressView(QStringLiteral("Iso")));
       QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
     }
   }
@@ -100,7 +102,7 @@ class MainWindowToolRowNoteTest : public QObject {
   void importFollowsTheFormatsQuestion() {
     MainWindow window;
     QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
-    QVERIFY(window.toolRow->HasButton(QStringLiteral("Import")));
+    QVERIFY(window.toolRows().toolRow->HasButton(QStringLiteral("Import")));
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
     window.answers().importFormatsSettled = false;
     window.answers().NoteWhatCanBeImported();
@@ -124,9 +126,9 @@ class MainWindowToolRowNoteTest : public QObject {
     QAction* section = window.Command(QStringLiteral("part.section"));
     QVERIFY(section);
     section->setEnabled(true);
-    window.NoteToolRow();
-    QVERIFY(!window.toolRow->HasButton(QStringLiteral("Section")));
-    const ToolRowButton* live = window.toolRow->Find(QStringLiteral("Section"));
+    window.toolRows().NoteToolRow();
+    QVERIFY(!window.toolRows().toolRow->HasButton(QStringLiteral("Section")));
+    const ToolRowButton* live = window.toolRows().toolRow->Find(QStringLiteral("Section"));
     QVERIFY(live && live->button);
     QVERIFY(!live->button->isEnabled());
     QCOMPARE(live->why, ToolRow::WhyNoLiveSection());
@@ -147,7 +149,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QFETCH(bool, ready);
     QFETCH(QString, why);
     MainWindow window;
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     if (state > 0) ToolRowNoteSession(window, state == 1, QStringLiteral("the kernel stopped"));
     window.partInHand.lastAnswer = QJsonObject{{QStringLiteral("done"), true}};
     window.NoteKernelRow();
@@ -164,7 +166,7 @@ class MainWindowToolRowNoteTest : public QObject {
     window.partInHand.lastAnswer = QJsonObject{{QStringLiteral("done"), true}};
     window.subshapes = {ToolRowNoteSubshape(QStringLiteral("vertex"), 3, QStringLiteral("vertex:3")),
                         ToolRowNoteSubshape(QStringLiteral("edge"), 5, QStringLiteral("edge:Line:5"))};
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).ready, false);
 
@@ -193,9 +195,9 @@ class MainWindowToolRowNoteTest : public QObject {
   // entries, their By Numbers entries keeping their own reasons.
   void theFaceToSketchOnAndTheBodiesOfASketch() {
     MainWindow window;
-    ToolRow* row = window.toolRow;
+    ToolRow* row = window.toolRows().toolRow;
     const QString noPart = QStringLiteral("no part is open for editing in this window");
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QVERIFY(!row->sketchOnFace->isEnabled());
     QVERIFY(row->sketchOnFaceWhy->isVisible());
     QCOMPARE(row->sketchOnFaceWhy->text(), noPart);
@@ -211,7 +213,7 @@ class MainWindowToolRowNoteTest : public QObject {
     window.partInHand.lastAnswer = QJsonObject{{QStringLiteral("done"), true}};
     window.subshapes = {ToolRowNoteSubshape(QStringLiteral("vertex"), 3, QStringLiteral("vertex:3")),
                         ToolRowNoteSubshape(QStringLiteral("vertex"), 4, QStringLiteral("vertex:4"))};
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QCOMPARE(row->sketchOnFaceWhy->text(), ToolRow::WhyNoSketchFace());
     QVERIFY(row->sketchOnFaceWhy->isVisible());
     window.TookVertexPick(3);
@@ -221,7 +223,7 @@ class MainWindowToolRowNoteTest : public QObject {
     // The face the session refused keeps its refusal under the entry; another face is free.
     window.sketch().sketchFaceRefused = QStringLiteral("vertex:3");
     window.sketch().sketchFaceRefusal = QStringLiteral("the part session cannot open a sketch on that face");
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QVERIFY(!row->sketchOnFace->isEnabled());
     QVERIFY(row->sketchOnFaceWhy->isVisible());
     QCOMPARE(row->sketchOnFaceWhy->text(), window.sketch().sketchFaceRefusal);
@@ -233,7 +235,7 @@ class MainWindowToolRowNoteTest : public QObject {
     // A line on XZ: a sweep can follow it, a revolve needs it closed.
     window.viewport->StartSketch(SketchPlane::XZ);
     window.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QAction* sweep = row->BodyPlaceItem(QStringLiteral("Sweep"));
     QVERIFY(sweep->isEnabled());
     QCOMPARE(sweep->statusTip(), QString());
@@ -254,7 +256,7 @@ class MainWindowToolRowNoteTest : public QObject {
     KeskTest::Env refuse("KESK_STANDIN_SKETCH_REFUSE", "open");
     MainWindow window;
     QVERIFY(DirectTestKit::OpenBox(window, folder));
-    ToolRow* row = window.toolRow;
+    ToolRow* row = window.toolRows().toolRow;
     // What the Sketch menu shows under On Face, and what the row answers when asked.
     const auto onFace = [row] {
       QString why;
@@ -292,13 +294,13 @@ class MainWindowToolRowNoteTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(DirectTestKit::OpenBox(window, folder));
-    ToolRow* row = window.toolRow;
+    ToolRow* row = window.toolRows().toolRow;
     window.viewport->SelectFaces({6});
     QString why;
     QVERIFY2(row->PressSketchFace(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(window.sketch().SketchOpen(), 20000);
     window.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{8, 0});
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QVERIFY(row->BodyPlaceItem(QStringLiteral("Sweep"))->isEnabled());
     for (const char* kind : {"Revolve", "Sweep"}) {
       const QString reason = WhyNumbersCannot(QString::fromLatin1(kind));
@@ -348,10 +350,10 @@ class MainWindowToolRowNoteTest : public QObject {
     file.close();
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(path);
+    window.partSession().HandmakePart(path);
     QVERIFY(loaded.wait(20000));
     window.partInHand.nodeAddress = QStringLiteral("solid.b");
-    window.NoteToolRow();
+    window.toolRows().NoteToolRow();
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fuse")).ready, true);
 
     // As an edit does before it asks: no spec until the answer brings one.

@@ -3,6 +3,8 @@
 #include "commands/ToolRow.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -104,13 +106,13 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QFETCH(QStringList, lines);
     MainWindow window;
     QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
-    QVERIFY(window.toolRow->Waiting("workspaces"));
-    QCOMPARE(window.ToolRowSaidFor(subject), lines);
-    QCOMPARE(window.toolRow->Waiting("workspaces"), lines.isEmpty());
+    QVERIFY(window.toolRows().toolRow->Waiting("workspaces"));
+    QCOMPARE(window.readouts().ToolRowSaidFor(subject), lines);
+    QCOMPARE(window.toolRows().toolRow->Waiting("workspaces"), lines.isEmpty());
     if (lines.isEmpty()) {
-      QVERIFY(window.ToolRowFor(subject).isEmpty());
-      QVERIFY(window.ToolRowFacesFor(subject).isEmpty());
-      QVERIFY(window.ToolRowPanelsFor(subject).isEmpty());
+      QVERIFY(window.readouts().ToolRowFor(subject).isEmpty());
+      QVERIFY(window.readouts().ToolRowFacesFor(subject).isEmpty());
+      QVERIFY(window.readouts().ToolRowPanelsFor(subject).isEmpty());
     }
   }
 
@@ -119,46 +121,46 @@ class MainWindowToolRowReadoutsTest : public QObject {
   // are in brackets, and a panel that draws none of its entries has no line.
   void panelsForASubject() {
     MainWindow window;
-    QCOMPARE(window.ToolRowPanelsFor("StudySetup/Strength"),
+    QCOMPARE(window.readouts().ToolRowPanelsFor("StudySetup/Strength"),
              (QStringList{"SETUP: Material, Mesh", "LOADS: Force, Pressure, (Force Settings)",
                           "SUPPORTS: Fixed, (Pin), (Frictionless), (Fixed Support Settings)",
                           "SOLVE: Solve, Stop, Sensitivity", "RESULTS: Result, Deformation, Probe, Min/Max",
                           "REPORT: Results, Report"}));
-    QCOMPARE(window.ToolRowPanelsFor("Assembly/Test"),
+    QCOMPARE(window.readouts().ToolRowPanelsFor("Assembly/Test"),
              (QStringList{"SETUP: Drives and Limits, Simulation Settings", "SOLVE: Run Rig", "RESULTS: Play",
                           "REPORT: Physics Results"}));
-    QCOMPARE(window.ToolRowFacesFor("Media"), (QStringList{"Open Media", "Stop", "Open Cut", "Open Still"}));
+    QCOMPARE(window.readouts().ToolRowFacesFor("Media"), (QStringList{"Open Media", "Stop", "Open Cut", "Open Still"}));
   }
 
   // The window's names answer as the row does, and answer nothing without a row.
   void theWindowsNamesForTheReadouts() {
     MainWindow window;
-    ToolRow* row = window.toolRow;
-    QVERIFY(!window.ToolRowSaid().isEmpty());
-    QCOMPARE(window.ToolRowSaid(), row->Said());
-    QCOMPARE(window.ToolRowSaidFor("Media"), row->SaidFor("Media"));
-    QCOMPARE(window.ToolRowFor("Edge"), row->RowFor("Edge"));
-    QVERIFY(window.ToolRowFor("Edge").contains("Fillet"));
-    QCOMPARE(window.ToolRowFacesFor("Part"), row->FacesFor("Part"));
-    QCOMPARE(window.ToolRowPanelsFor("Part"), row->PanelsFor("Part"));
-    QCOMPARE(window.ToolRowPanelList("CREATE"), row->PanelListSaid("CREATE"));
-    QVERIFY(window.ToolRowPanelList("CREATE").contains("Extrude"));
-    QCOMPARE(window.ToolRowSubjects(), row->SubjectsWithARow());
-    QVERIFY(window.ToolRowSubjects().contains("StudyRunning/Thermal"));
-    QCOMPARE(window.BodyMenuSaid(), row->BodyMenuSaid());
-    QCOMPARE(window.BodyMenuSaid().size(), 25);
+    ToolRow* row = window.toolRows().toolRow;
+    QVERIFY(!window.readouts().ToolRowSaid().isEmpty());
+    QCOMPARE(window.readouts().ToolRowSaid(), row->Said());
+    QCOMPARE(window.readouts().ToolRowSaidFor("Media"), row->SaidFor("Media"));
+    QCOMPARE(window.readouts().ToolRowFor("Edge"), row->RowFor("Edge"));
+    QVERIFY(window.readouts().ToolRowFor("Edge").contains("Fillet"));
+    QCOMPARE(window.readouts().ToolRowFacesFor("Part"), row->FacesFor("Part"));
+    QCOMPARE(window.readouts().ToolRowPanelsFor("Part"), row->PanelsFor("Part"));
+    QCOMPARE(window.readouts().ToolRowPanelList("CREATE"), row->PanelListSaid("CREATE"));
+    QVERIFY(window.readouts().ToolRowPanelList("CREATE").contains("Extrude"));
+    QCOMPARE(window.readouts().ToolRowSubjects(), row->SubjectsWithARow());
+    QVERIFY(window.readouts().ToolRowSubjects().contains("StudyRunning/Thermal"));
+    QCOMPARE(window.readouts().BodyMenuSaid(), row->BodyMenuSaid());
+    QCOMPARE(window.readouts().BodyMenuSaid().size(), 25);
 
     delete row;
-    QVERIFY(!window.toolRow);
-    QVERIFY(window.ToolRowSaid().isEmpty());
-    QVERIFY(window.ToolRowSaidFor("Face").isEmpty());
-    QVERIFY(window.ToolRowFor("Face").isEmpty());
-    QVERIFY(window.ToolRowFacesFor("Face").isEmpty());
-    QVERIFY(window.ToolRowPanelsFor("Face").isEmpty());
-    QVERIFY(window.ToolRowPanelList("CREATE").isEmpty());
-    QVERIFY(window.ToolRowSubjects().isEmpty());
-    QVERIFY(!window.ToolRowOverflowing());
-    QVERIFY(window.BodyMenuSaid().isEmpty());
+    QVERIFY(!window.toolRows().toolRow);
+    QVERIFY(window.readouts().ToolRowSaid().isEmpty());
+    QVERIFY(window.readouts().ToolRowSaidFor("Face").isEmpty());
+    QVERIFY(window.readouts().ToolRowFor("Face").isEmpty());
+    QVERIFY(window.readouts().ToolRowFacesFor("Face").isEmpty());
+    QVERIFY(window.readouts().ToolRowPanelsFor("Face").isEmpty());
+    QVERIFY(window.readouts().ToolRowPanelList("CREATE").isEmpty());
+    QVERIFY(window.readouts().ToolRowSubjects().isEmpty());
+    QVERIFY(!window.readouts().ToolRowOverflowing());
+    QVERIFY(window.readouts().BodyMenuSaid().isEmpty());
   }
 
   // Reading the row for another subject makes what waited to be made, and leaves the row
@@ -169,7 +171,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
     window.resize(1900, 1000);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ToolRow* row = window.toolRow;
+    ToolRow* row = window.toolRows().toolRow;
     QVERIFY(row->Waiting("workspaces"));
     const auto shown = [row] {
       QStringList labels;
@@ -179,7 +181,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
     };
     const QStringList before = shown();
     QVERIFY(before.contains("Extrude"));
-    QVERIFY(!window.ToolRowSaidFor("StudySetup/Strength").isEmpty());
+    QVERIFY(!window.readouts().ToolRowSaidFor("StudySetup/Strength").isEmpty());
     QVERIFY(!row->Waiting("workspaces"));
     QCoreApplication::processEvents();
     QCOMPARE(shown(), before);
@@ -192,10 +194,10 @@ class MainWindowToolRowReadoutsTest : public QObject {
     window.resize(700, 600);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.toolRow->isVisible());
-    QTRY_VERIFY(window.ToolRowOverflowing());
+    QVERIFY(window.toolRows().toolRow->isVisible());
+    QTRY_VERIFY(window.readouts().ToolRowOverflowing());
     window.resize(1900, 1000);
-    QTRY_VERIFY(!window.ToolRowOverflowing());
+    QTRY_VERIFY(!window.readouts().ToolRowOverflowing());
   }
 };
 

@@ -10,6 +10,7 @@
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
@@ -40,18 +41,18 @@ struct Services {
           "AskRoundingRadius", "AddFeature", "ExportHandPart", "SetSketchSnap", "BeginMove", "FinishMove",
           "EditSpecOfSelection", "ArmMeasure", "SetFieldProbe"}) {
       const QString service = QString::fromLatin1(name);
-      w.toolRowServices.insert(service, [this, service](const QStringList& args, QString& why) {
+      w.toolRows().toolRowServices.insert(service, [this, service](const QStringList& args, QString& why) {
         calls << QStringLiteral("%1(%2)").arg(service, args.join(','));
         if (accepted.contains(service)) return true;
         why = QStringLiteral("because");
         return false;
       });
     }
-    w.toolRowServices.insert("IsFeatureName", [](const QStringList& args, QString&) { return args.value(0) == "Hole"; });
-    w.toolRowServices.insert("UndeformedShown", [](const QStringList&, QString&) { return false; });
-    w.toolRowServices.insert("HandPartUnexported", [this](const QStringList&, QString&) { return unexported; });
-    w.toolRowServices.insert("MoveFormOpen", [this](const QStringList&, QString&) { return moveOpen; });
-    w.toolRowServices.insert("SketchSnapOn",
+    w.toolRows().toolRowServices.insert("IsFeatureName", [](const QStringList& args, QString&) { return args.value(0) == "Hole"; });
+    w.toolRows().toolRowServices.insert("UndeformedShown", [](const QStringList&, QString&) { return false; });
+    w.toolRows().toolRowServices.insert("HandPartUnexported", [this](const QStringList&, QString&) { return unexported; });
+    w.toolRows().toolRowServices.insert("MoveFormOpen", [this](const QStringList&, QString&) { return moveOpen; });
+    w.toolRows().toolRowServices.insert("SketchSnapOn",
                              [](const QStringList& args, QString&) { return args.value(0) == "Endpoint"; });
   }
   QStringList calls;
@@ -136,10 +137,10 @@ class MainWindowToolRowsTest : public QObject {
     QFETCH(QString, refused);
     MainWindow w;
     Services services(w);
-    w.lastRefusedAct.clear();
-    emit w.toolRow->Chose(command);
+    w.toolRows().lastRefusedAct.clear();
+    emit w.toolRows().toolRow->Chose(command);
     QCOMPARE(services.calls, calls);
-    QCOMPARE(w.lastRefusedAct, refused);
+    QCOMPARE(w.toolRows().lastRefusedAct, refused);
     if (!refused.isEmpty()) QCOMPARE(w.lastMessage, QStringLiteral("because"));
   }
 
@@ -151,7 +152,7 @@ class MainWindowToolRowsTest : public QObject {
     // Nothing is open, so the entry starts greyed; here it can run.
     w.MenuItem("Pattern...")->setEnabled(true);
     QSignalSpy pattern(w.MenuItem("Pattern..."), &QAction::triggered);
-    emit w.toolRow->Chose("Pattern");
+    emit w.toolRows().toolRow->Chose("Pattern");
     QCOMPARE(pattern.count(), 1);
     QCOMPARE(services.calls, QStringList());
   }
@@ -160,36 +161,36 @@ class MainWindowToolRowsTest : public QObject {
     MainWindow w;
     Services services(w);
     w.workspaces->Start(QString());
-    emit w.toolRow->Chose("Thermal");
+    emit w.toolRows().toolRow->Chose("Thermal");
     QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Thermal"));
 
     services.unexported = true;
-    emit w.toolRow->Chose("Strength");
+    emit w.toolRows().toolRow->Chose("Strength");
     QCOMPARE(services.calls, QStringList{"ExportHandPart()"});
     QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Thermal"));
-    QCOMPARE(w.lastRefusedAct, QStringLiteral("Exporting the part"));
+    QCOMPARE(w.toolRows().lastRefusedAct, QStringLiteral("Exporting the part"));
     // The export reports its file: the closure switches.
-    QVERIFY(w.afterHandExport);
-    w.afterHandExport(QStringLiteral("/tmp/part.step"));
+    QVERIFY(w.toolRows().afterHandExport);
+    w.toolRows().afterHandExport(QStringLiteral("/tmp/part.step"));
     QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Strength"));
   }
 
   void toggles() {
     MainWindow w;
     Services services(w);
-    emit w.toolRow->Toggled("Move", false);
+    emit w.toolRows().toolRow->Toggled("Move", false);
     QCOMPARE(services.calls, QStringList());
-    QCOMPARE(w.lastRefusedAct, QString());
+    QCOMPARE(w.toolRows().lastRefusedAct, QString());
     services.moveOpen = true;
-    emit w.toolRow->Toggled("Move", false);
+    emit w.toolRows().toolRow->Toggled("Move", false);
     QCOMPARE(services.calls, QStringList{"FinishMove(false)"});
-    QCOMPARE(w.lastRefusedAct, QStringLiteral("Moving"));
+    QCOMPARE(w.toolRows().lastRefusedAct, QStringLiteral("Moving"));
 
-    QToolButton* spec = w.toolRow->Find("Spec")->button;
+    QToolButton* spec = w.toolRows().toolRow->Find("Spec")->button;
     spec->setChecked(true);
-    QCOMPARE(w.lastRefusedAct, QStringLiteral("Opening the part definition"));
+    QCOMPARE(w.toolRows().lastRefusedAct, QStringLiteral("Opening the part definition"));
     QVERIFY(!spec->isChecked());
-    emit w.toolRow->Toggled("Probe", true);
+    emit w.toolRows().toolRow->Toggled("Probe", true);
     QCOMPARE(services.calls.last(), QStringLiteral("SetFieldProbe(true)"));
   }
 
@@ -215,8 +216,8 @@ class MainWindowToolRowsTest : public QObject {
     QFETCH(float, z);
     MainWindow w;
     // From the front first, so that every row moves the camera or leaves it there.
-    emit w.toolRow->ViewWanted("Front");
-    emit w.toolRow->ViewWanted(name);
+    emit w.toolRows().toolRow->ViewWanted("Front");
+    emit w.toolRows().toolRow->ViewWanted(name);
     const Vec3 d = EyeDirection(w.viewport);
     QVERIFY2(std::abs(d.x - x) < 1e-3 && std::abs(d.y - y) < 1e-3 && std::abs(d.z - z) < 1e-3,
              qPrintable(QStringLiteral("%1 %2 %3").arg(d.x).arg(d.y).arg(d.z)));
@@ -224,21 +225,21 @@ class MainWindowToolRowsTest : public QObject {
 
   void theViewButtonsAndTheKeysReachTheCamera() {
     MainWindow w;
-    QCOMPARE(w.toolRow->viewBox->parentWidget(), static_cast<QWidget*>(w.viewport.data()));
-    QVERIFY(w.toolRow->PressView(QStringLiteral("Top")));
+    QCOMPARE(w.toolRows().toolRow->viewBox->parentWidget(), static_cast<QWidget*>(w.viewport.data()));
+    QVERIFY(w.toolRows().toolRow->PressView(QStringLiteral("Top")));
     const Vec3 top = EyeDirection(w.viewport);
     QVERIFY(std::abs(top.z - 1) < 1e-3);
     emit w.viewport->ViewKeyPressed("Right");
     QVERIFY(std::abs(EyeDirection(w.viewport).x - 1) < 1e-3);
     // The projection flips and the row's glyph follows, twice.
     const bool first = w.viewport->CameraNow().orthographic;
-    emit w.toolRow->ViewWanted("Persp");
+    emit w.toolRows().toolRow->ViewWanted("Persp");
     QCOMPARE(w.viewport->CameraNow().orthographic, !first);
-    QCOMPARE(w.toolRow->Find("Persp")->button->property("glyph").toString(),
+    QCOMPARE(w.toolRows().toolRow->Find("Persp")->button->property("glyph").toString(),
              first ? QStringLiteral("Persp") : QStringLiteral("Ortho"));
-    emit w.toolRow->ViewWanted("Persp");
+    emit w.toolRows().toolRow->ViewWanted("Persp");
     QCOMPARE(w.viewport->CameraNow().orthographic, first);
-    QCOMPARE(w.toolRow->Find("Persp")->button->property("glyph").toString(),
+    QCOMPARE(w.toolRows().toolRow->Find("Persp")->button->property("glyph").toString(),
              first ? QStringLiteral("Ortho") : QStringLiteral("Persp"));
   }
 
@@ -266,7 +267,7 @@ class MainWindowToolRowsTest : public QObject {
     QFETCH(QString, selectFilter);
     MainWindow w;
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Body);
-    emit w.toolRow->PickFilterWanted(name);
+    emit w.toolRows().toolRow->PickFilterWanted(name);
     QCOMPARE(int(w.viewport->PickFilterNow()), filter);
     QCOMPARE(w.infoLineSaid, said);
     QCOMPARE(w.toolbar().selectFilter, selectFilter);
@@ -285,8 +286,8 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(solve);
     solve->setEnabled(false);
     run->setToolTip("Pick a support first.");
-    w.BuildWorkspaceToolRows();
-    ToolRow* row = w.toolRow;
+    w.toolRows().BuildWorkspaceToolRows();
+    ToolRow* row = w.toolRows().toolRow;
     for (const char* id : {"Assemble/New Joint", "Assemble/Assemble", "Assemble/Run Rig", "Assemble/Assembly Record",
                            "Test/Drives and Limits", "Test/Play", "Open Part", "Strength/Material", "Strength/Mesh",
                            "Strength/Restraint", "Strength/Load", "Strength/Run", "Strength/Stress Record",
@@ -325,7 +326,7 @@ class MainWindowToolRowsTest : public QObject {
   void theWorkspacePanelsAreMadeWhenWanted() {
     {
       MainWindow w;
-      ToolRow* row = w.toolRow;
+      ToolRow* row = w.toolRows().toolRow;
       QVERIFY(row->Waiting("workspaces"));
       QVERIFY(row->Find("Open Part"));
       QVERIFY(row->Find("Probe"));
@@ -338,11 +339,11 @@ class MainWindowToolRowsTest : public QObject {
     MainWindow w;
     Subject media;
     media.kind = SubjectKind::Media;
-    w.toolRow->ShowFor(media);
-    QVERIFY(!w.toolRow->Waiting("workspaces"));
+    w.toolRows().toolRow->ShowFor(media);
+    QVERIFY(!w.toolRows().toolRow->Waiting("workspaces"));
     MainWindow asked;
-    QVERIFY(asked.toolRow->Find("Thermal/Mesh"));
-    QVERIFY(!asked.toolRow->Waiting("workspaces"));
+    QVERIFY(asked.toolRows().toolRow->Find("Thermal/Mesh"));
+    QVERIFY(!asked.toolRows().toolRow->Waiting("workspaces"));
   }
 
   // Behind the start page the row waits: nothing of it is made while the window is
@@ -352,26 +353,26 @@ class MainWindowToolRowsTest : public QObject {
   void theRowIsMadeWhenFirstReached() {
     {
       MainWindow w;
-      QVERIFY(!w.toolRow.Made() && !w.findChild<ToolRow*>() && !w.findChild<QWidget*>("ViewButtons"));
+      QVERIFY(!w.toolRows().toolRow.Made() && !w.findChild<ToolRow*>() && !w.findChild<QWidget*>("ViewButtons"));
       w.ShowStartPage(false);
-      ToolRow* row = w.toolRow.Made();
+      ToolRow* row = w.toolRows().toolRow.Made();
       QVERIFY(row && !row->isHidden());
       QCOMPARE(w.centreLayout->indexOf(row), 0);
       QCOMPARE(row->viewBox->parentWidget(), static_cast<QWidget*>(w.viewport.data()));
     }
     MainWindow w;
-    QVERIFY(!w.toolRow.Made());
-    QTRY_VERIFY(w.toolRow.Made());
+    QVERIFY(!w.toolRows().toolRow.Made());
+    QTRY_VERIFY(w.toolRows().toolRow.Made());
     const auto rowWhy = [&w](const QString& id) {
       QString why;
-      return w.toolRow->CanAct(id, why) ? QString() : why;
+      return w.toolRows().toolRow->CanAct(id, why) ? QString() : why;
     };
     QVERIFY(!rowWhy("Fillet").isEmpty());
     QCOMPARE(CommandRegistry::For(&w)->Action("part-design.fillet")->statusTip(), rowWhy("Fillet"));
     QCOMPARE(w.MenuItem("Variable Fillet...")->statusTip(), rowWhy("Variable Fillet"));
     QTRY_COMPARE(w.toolbar().ActionFor("transform.move")->statusTip(), rowWhy("Move"));
     QString edges;
-    QVERIFY(!w.toolRow->CanPress("Fillet", edges));
+    QVERIFY(!w.toolRows().toolRow->CanPress("Fillet", edges));
     QCOMPARE(w.toolHub().toolHub->Button("hub.fillet")->statusTip(), edges);
   }
 
@@ -380,7 +381,7 @@ class MainWindowToolRowsTest : public QObject {
   void theSketchRowIsMadeWhenWanted() {
     {
       MainWindow w;
-      ToolRow* row = w.toolRow;
+      ToolRow* row = w.toolRows().toolRow;
       QVERIFY(row->Waiting("sketch"));
       QVERIFY(!w.findChild<QWidget*>("ToolBoxSketchSelect"));
       Subject sketching;
@@ -404,9 +405,9 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(grid);
     grid->setChecked(!grid->isChecked());
     QCOMPARE(services.calls.filter("SetSketchSnap(Grid").size(), 1);
-    QVERIFY(w.toolRow->Waiting("sketch"));
-    QVERIFY(w.toolRow->MemberItem("Sketch/Snap Endpoint"));
-    QVERIFY(!w.toolRow->Waiting("sketch"));
+    QVERIFY(w.toolRows().toolRow->Waiting("sketch"));
+    QVERIFY(w.toolRows().toolRow->MemberItem("Sketch/Snap Endpoint"));
+    QVERIFY(!w.toolRows().toolRow->Waiting("sketch"));
   }
 
   void theSketchRow() {
@@ -428,8 +429,8 @@ class MainWindowToolRowsTest : public QObject {
     sketch->addAction(mirrorEntry);
     // The Sketch menu's own Fillet entry gives the row its Fillet.
     QVERIFY(w.Command("sketch.modify.fillet"));
-    w.BuildSketchToolRow();
-    ToolRow* row = w.toolRow;
+    w.toolRows().BuildSketchToolRow();
+    ToolRow* row = w.toolRows().toolRow;
 
     QVERIFY(row->Find("Sketch/Line"));
     QVERIFY(row->Find("Sketch/Mirror"));
@@ -447,27 +448,27 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(row->Find("Sketch/Revolve"));
 
     // Finish follows Close Sketch.
-    w.NoteSketchClose(false);
+    w.toolRows().NoteSketchClose(false);
     QTRY_VERIFY(!row->Find("Sketch/Finish")->ready);
     QCOMPARE(row->Find("Sketch/Finish")->why, QStringLiteral("No sketch is open"));
-    w.NoteSketchClose(true);
+    w.toolRows().NoteSketchClose(true);
     QTRY_VERIFY(row->Find("Sketch/Finish")->ready);
 
     // A refused snap is said and shown as not taken.
     services.calls.clear();
     row->MemberItem("Sketch/Snap Midpoint")->trigger();
     QCOMPARE(services.calls, QStringList{"SetSketchSnap(Midpoint,true)"});
-    QCOMPARE(w.lastRefusedAct, QStringLiteral("Setting a snap"));
+    QCOMPARE(w.toolRows().lastRefusedAct, QStringLiteral("Setting a snap"));
     QVERIFY(!row->MemberItem("Sketch/Snap Midpoint")->isChecked());
 
     // The Grid member changes the menu entry, whose handler sets the viewport once.
     services.calls.clear();
-    w.lastRefusedAct.clear();
+    w.toolRows().lastRefusedAct.clear();
     row->MemberItem("Sketch/Snap Grid")->trigger();
     QVERIFY(grid->isChecked());
     QVERIFY(row->MemberItem("Sketch/Snap Grid")->isChecked());
     QCOMPARE(services.calls, QStringList{"SetSketchSnap(Grid,true)"});
-    QCOMPARE(w.lastRefusedAct, QString());
+    QCOMPARE(w.toolRows().lastRefusedAct, QString());
     // The menu entry sets the member quietly.
     services.calls.clear();
     grid->setChecked(false);
@@ -483,8 +484,8 @@ class MainWindowToolRowsTest : public QObject {
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     w.sketch().NoteSketch();
-    w.BuildSketchToolRow();
-    ToolRow* row = w.toolRow;
+    w.toolRows().BuildSketchToolRow();
+    ToolRow* row = w.toolRows().toolRow;
     const QStringList open = row->FacesFor("SketchOpen");
     QCOMPARE(row->FacesFor("SketchEntities"), open);
     for (const char* label : {"Delete", "Mirror", "Fillet"}) QVERIFY2(open.contains(label), label);
@@ -509,8 +510,8 @@ class MainWindowToolRowsTest : public QObject {
     w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
     w.viewport->SetSketchPicks({1});
     w.sketch().NoteSketch();
-    w.BuildSketchToolRow();
-    ToolRow* row = w.toolRow;
+    w.toolRows().BuildSketchToolRow();
+    ToolRow* row = w.toolRows().toolRow;
     QWidget* box = nullptr;
     auto* dimension = qobject_cast<QAbstractButton*>(panel->Control("Dimension", &box));
     QVERIFY(dimension);

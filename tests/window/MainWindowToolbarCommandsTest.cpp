@@ -7,6 +7,8 @@
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/LayersFamily.h"
 #include "window/ToolbarFamily.h"
 
@@ -235,7 +237,7 @@ class MainWindowToolbarCommandsTest : public QObject {
     QCOMPARE(w.toolbar().ActionFor("select.filter")->property("toolbarTitle").toString(), QString("Selection Filter"));
     QCOMPARE(w.toolbar().ActionFor("snap.on")->menu()->windowTitle(), QString("Moving a part snaps to"));
     QVERIFY(w.toolbar().ActionFor("help.keyboard-shortcuts"));
-    QVERIFY(w.MenuNamed("Help")->actions().contains(w.toolbar().ActionFor("help.keyboard-shortcuts")));
+    QVERIFY(w.readouts().MenuNamed("Help")->actions().contains(w.toolbar().ActionFor("help.keyboard-shortcuts")));
     auto* angle = w.toolbar().mainToolbar->findChild<QDoubleSpinBox*>();
     QVERIFY(angle);
     QCOMPARE(angle->prefix() + QString::number(angle->value()) + angle->suffix(), QString("Rotate 5 deg"));
@@ -260,7 +262,7 @@ class MainWindowToolbarCommandsTest : public QObject {
   // The tool row's presses without the row: refused with an empty reason.
   void RowPressesWithoutTheRow() {
     MainWindow w;
-    w.toolRow = nullptr;
+    w.toolRows().toolRow = nullptr;
     w.toolbar().NoteMainToolbar();
     QVERIFY(!w.toolbar().ActionFor("tools.measure")->isEnabled());
     w.toolbar().ActionFor("tools.strength")->setEnabled(true);
@@ -306,8 +308,8 @@ class MainWindowToolbarCommandsTest : public QObject {
       w.partInHand.spec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}}}};
     }
     QString why;
-    QVERIFY(w.toolRow->Press(button == "Any" ? "Body" : button, why));
-    if (button == "Any") QVERIFY(w.toolRow->Press("Body", why));
+    QVERIFY(w.toolRows().toolRow->Press(button == "Any" ? "Body" : button, why));
+    if (button == "Any") QVERIFY(w.toolRows().toolRow->Press("Body", why));
     QCOMPARE(w.toolbar().selectFilter, filter);
     QCOMPARE(w.selection().PickFilterSaid(), down.isEmpty() ? QString("Any") : down);
     QCOMPARE(w.infoLineSaid, said);

@@ -2,6 +2,7 @@
 #include "window/MenuBook.h"
 
 #include "window/MainWindow.h"
+#include "window/ReadoutsFamily.h"
 #include "window/ToolbarFamily.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ class MainWindowToolbarPlacingTest : public QObject {
     MainWindow w;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QAction* setup = w.toolbar().ActionFor("render.setup");
-    QMenu* render = w.MenuNamed("Render");
+    QMenu* render = w.readouts().MenuNamed("Render");
     QVERIFY(render->actions().contains(setup));
     QCOMPARE(w.Command("toolbar.render.setup"), setup);
     QCOMPARE(setup->property("handAlias").toStringList(), QStringList{"render.open-panel"});
@@ -47,7 +48,7 @@ class MainWindowToolbarPlacingTest : public QObject {
              QStringList{"render.render-now"});
     QCOMPARE(w.toolbar().ActionFor("tools.strength")->property("handAlias").toStringList(),
              QStringList{"analysis.strength"});
-    QVERIFY(w.MenuNamed("Analysis")->actions().contains(w.toolbar().ActionFor("tools.strength")));
+    QVERIFY(w.readouts().MenuNamed("Analysis")->actions().contains(w.toolbar().ActionFor("tools.strength")));
     QVERIFY(!w.menus().CommandIds().contains("render.open-panel"));
     QCOMPARE(render->actions().last(), w.toolbar().ActionFor("render.last"));
     // The placed action keeps the toolbar's reason when the toolbar greys it.
@@ -61,17 +62,17 @@ class MainWindowToolbarPlacingTest : public QObject {
 
   void GroupsBecomeSubmenus() {
     MainWindow w;
-    const QStringList edit = PlacingEntries(w.MenuNamed("Edit"));
+    const QStringList edit = PlacingEntries(w.readouts().MenuNamed("Edit"));
     const qsizetype none = edit.indexOf("Select None");
     QCOMPARE(edit.mid(none - 3, 4),
              (QStringList{"[Select]", "[Transform]", "[Selection Sets]", "Select None"}));
-    QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("Edit"), "Select")),
+    QCOMPARE(PlacingEntries(PlacingSubmenu(w.readouts().MenuNamed("Edit"), "Select")),
              (QStringList{"Select Object", "Select by Name...", "[Select Region]", "Window/Crossing"}));
-    QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("Edit"), "Selection Sets")),
+    QCOMPARE(PlacingEntries(PlacingSubmenu(w.readouts().MenuNamed("Edit"), "Selection Sets")),
              (QStringList{"Create Selection Set...", "Remove Selection Set"}));
-    QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("View"), "Snaps")),
+    QCOMPARE(PlacingEntries(PlacingSubmenu(w.readouts().MenuNamed("View"), "Snaps")),
              (QStringList{"[Snaps Toggle]", "Angle Snap", "Scale Snap"}));
-    QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("Tools"), "Layers")),
+    QCOMPARE(PlacingEntries(PlacingSubmenu(w.readouts().MenuNamed("Tools"), "Layers")),
              (QStringList{"Layer Manager...", "Add to Layer"}));
     // The index is rebuilt with the placed actions.
     QCOMPARE(w.MenuItem("Select Object"), w.toolbar().ActionFor("select.select"));
@@ -81,7 +82,7 @@ class MainWindowToolbarPlacingTest : public QObject {
   // its submenu, and an empty submenu is never added.
   void PlacedAgainOnAnotherEdit() {
     MainWindow w;
-    QMenu* edit = w.MenuNamed("Edit");
+    QMenu* edit = w.readouts().MenuNamed("Edit");
     for (QAction* action : edit->actions())
       if (action->text() == "Select None" || action->menu()) edit->removeAction(action);
     delete w.toolbar().ActionFor("sets.remove");

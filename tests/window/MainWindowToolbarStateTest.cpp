@@ -7,6 +7,7 @@
 #include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
@@ -268,7 +269,7 @@ class MainWindowToolbarStateTest : public QObject {
   void RefreshWithNothingOpen() {
     MainWindow w;
     MakeToolbarStateCommands(w);
-    w.toolRow = nullptr;
+    w.toolRows().toolRow = nullptr;
     w.toolbar().NoteMainToolbar();
     const QList<QPair<QString, QString>> expected{
         {"select.by-name", "greyed: nothing is open, so there is no name to choose from"},
@@ -322,7 +323,7 @@ class MainWindowToolbarStateTest : public QObject {
   void RefreshWithAPartInHand() {
     MainWindow w;
     MakeToolbarStateCommands(w);
-    w.toolRow = nullptr;
+    w.toolRows().toolRow = nullptr;
     GiveToolbarStateParts(*w.viewport, {"bracket"});
     w.toolbar().NoteMainToolbar();
     QCOMPARE(Noted(w, "select.filter.faces"), QStringLiteral("greyed: Requires a part open for editing"));

@@ -9,6 +9,7 @@
 #include "window/AssistFamily.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TryStripFamily.h"
 #include "window/SamplesFamily.h"
@@ -98,8 +99,9 @@ class MainWindowTryStripTest : public QObject {
     QVERIFY(!w.tryStrip().tryAsk->property("handWhy").isValid());
     QCOMPARE(w.tryStrip().TryStripSaid().value(1), QStringLiteral("Ask Assist\table"));
     w.tryStrip().tryAsk->click();
-    QVERIFY(w.TheAssistPage());
-    QCOMPARE(w.TheAssistPage()->Draft(), QStringLiteral("Thicken the rod's beam by 2 mm and solve again."));
+    QVERIFY(w.projectLife().TheAssistPage());
+    QCOMPARE(w.projectLife().TheAssistPage()->Draft(),
+             QStringLiteral("Thicken the rod's beam by 2 mm and solve again."));
     QVERIFY(w.assistSide().assistPinned);
   }
 

@@ -4,6 +4,7 @@
 #include "project/History.h"
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QFile>
@@ -49,7 +50,7 @@ bool OpenUndoBracket(MainWindow& window, const QTemporaryDir& folder) {
   file.write(QJsonDocument(kUndoSpec).toJson());
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
 }
 
@@ -327,7 +328,7 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(OpenUndoBracket(window, folder));
     window.TookHandAnswer(QJsonObject{{"history", QJsonObject{{"at", 2}, {"of", 2}}}});
     QCOMPARE(window.steps().UndoTitleNow(), QString("Edit bracket"));
-    QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "other"));
     QString why;
     QVERIFY(!window.steps().UndoOne(why));
     QCOMPARE(why, QString("bracket is not the part in front; bring its tab to the front first."));

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -423,7 +424,7 @@ class MainWindowVoiceTest : public QObject {
     new QTreeWidgetItem(heading, QStringList{"Volume", "-"});
     tree->addTopLevelItem(heading);
     QCOMPARE(window.PropertiesSaid(), (QStringList{"Body\t", "Size\t10 mm", "Volume\t-"}));
-    QCOMPARE(window.DetailsSaid(), window.PropertiesSaid());
+    QCOMPARE(window.readouts().DetailsSaid(), window.PropertiesSaid());
   }
 };
 

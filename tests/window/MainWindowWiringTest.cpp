@@ -10,6 +10,7 @@
 #include "window/FieldProbe.h"
 #include "window/MainWindow.h"
 #include "window/MeasureFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/PointFinder.h"
 #include "window/SelectionModel.h"
 #include "viewport/HandModelling.h"
@@ -211,8 +212,8 @@ class MainWindowWiringTest : public QObject {
     w.ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.navCube && w.toolRow);
-    QPointer<QWidget> buttons = w.toolRow->viewBox.data();
+    QVERIFY(w.navCube && w.toolRows().toolRow);
+    QPointer<QWidget> buttons = w.toolRows().toolRow->viewBox.data();
     QVERIFY(buttons && buttons->parentWidget() == w.viewport.data());
     w.viewport->resize(w.viewport->width() - 100, w.viewport->height() - 50);
     QTRY_COMPARE(buttons->geometry(), QRect(QPoint((w.viewport->width() - buttons->sizeHint().width()) / 2,
@@ -341,7 +342,7 @@ class MainWindowWiringTest : public QObject {
 
   void ViewSizesWithAndWithoutAViewport() {
     MainWindow w;
-    QCOMPARE(w.NavBarRect(), w.toolRow->viewBox->geometry());
+    QCOMPARE(w.NavBarRect(), w.toolRows().toolRow->viewBox->geometry());
     QCOMPARE(w.ViewportSize(), w.viewport->size());
     delete w.viewport.data();
     QCOMPARE(w.ViewportSize(), QSize(-1, -1));

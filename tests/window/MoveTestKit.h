@@ -7,6 +7,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PartSessionFamily.h"
 #include "window/ToolbarFamily.h"
 
 #include <QFile>
@@ -57,7 +58,7 @@ inline bool OpenPart(MainWindow& window, QTemporaryDir& folder, const QJsonObjec
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-  window.HandmakePart(path);
+  window.partSession().HandmakePart(path);
   if (!loaded.wait(20000)) return false;
   EmptyLog(log);
   return window.toolbar().LivePartInHand();

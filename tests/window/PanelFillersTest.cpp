@@ -6,6 +6,7 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -221,7 +222,7 @@ class PanelFillersTest : public QObject {
     item.kind = "section";
     item.path = "cut.cadsection.json";
     QString why;
-    QVERIFY2(w.ShowItem(item, why), qPrintable(why));
+    QVERIFY2(w.projectLife().ShowItem(item, why), qPrintable(why));
     QTRY_VERIFY(RowLabelled(w.details, "Technical"));
     QCOMPARE(RowLabelled(w.details, "area")->text(1), QStringLiteral("5.0000 mm2"));
     QCOMPARE(RowLabelled(w.details, "centroid")->text(1), QStringLiteral("1.000, 2.000, 3.000 mm"));

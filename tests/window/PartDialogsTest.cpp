@@ -3,6 +3,7 @@
 #include "forms/StandardParts.h"
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QAction>
@@ -128,7 +129,7 @@ class PartDialogsTest : public QObject {
     WriteFileForRun(root.filePath("a.step"), PartDialogsBox());
     MainWindow w;
     w.nobodyHere = true;
-    w.NoteWhatIsOpen(root.filePath("a.step"), QString());
+    w.openNow().NoteWhatIsOpen(root.filePath("a.step"), QString());
     QAction* action = verb == "section" ? w.sectionAction : w.patternAction;
     QVERIFY(action && action->isEnabled());
     PartDialogsWhenModal([verb](QDialog* dialog) {

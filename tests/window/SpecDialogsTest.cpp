@@ -5,6 +5,7 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
+#include "window/OpenNowFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,7 +100,7 @@ class SpecDialogsTest : public QObject {
     WriteFileForRun(root.filePath("bracket.step"), "ISO-10303-21;\n");
     MainWindow w;
     w.nobodyHere = true;
-    w.NoteWhatIsOpen(root.filePath("bracket.step"), QString());
+    w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
     ViewportPart part;
     part.name = "bracket";
     part.hasBox = true;
@@ -155,7 +156,7 @@ class SpecDialogsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.projectRoot = root.path();
-    w.NoteWhatIsOpen(root.filePath("bracket.step"), QString());
+    w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
     QString shown;
     SpecDialogsWhenModal([&shown, kind](QDialog* dialog) {
       shown = SpecDialogsHand<QLineEdit>(dialog, kind + ".name")->text();
@@ -214,7 +215,7 @@ class SpecDialogsTest : public QObject {
     w.answers().SensitivityOfPartDialog();
     QCOMPARE(asked, 0);
     QCOMPARE(w.lastMessage, QString());
-    w.NoteWhatIsOpen(root.filePath("bracket.step"), QString());
+    w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
     w.answers().SensitivityOfPartDialog();
     QCOMPARE(asked, 1);
     QVERIFY(!known);

@@ -4,6 +4,7 @@
 #include "commands/PlainText.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 #include "commands/PlainText.h"
 #include "window/StudyFaceDoors.h"
@@ -135,7 +136,7 @@ class StudyFaceDoorsTest : public QObject {
     QVERIFY(!window.study().OpenStudyFaceTask("restraint", reason));
     QCOMPARE(reason, QString("this window has no Strength panel"));
     reason.clear();
-    QVERIFY(!window.CallService("TakeFaceIntoStudy", {"restraint", "pin"}, reason));
+    QVERIFY(!window.toolRows().CallService("TakeFaceIntoStudy", {"restraint", "pin"}, reason));
     QCOMPARE(reason, QString("this window has no Strength panel"));
   }
 

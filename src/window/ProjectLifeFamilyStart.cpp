@@ -2,13 +2,14 @@
 // opened here, the path named on the command line (a project, an assembly record, or a
 // part as Open Part opens it), or else the project open last.
 
-#include "window/MainWindow.h"
-#include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 
 #include "common/ImportRecord.h"
+#include "common/LayoutStore.h"
 #include "help/FirstRun.h"
 #include "help/Kernel.h"
-#include "window/Workspaces.h"
+#include "window/ProjectFamily.h"
+#include "window/ProjectLifeContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,11 +22,11 @@ const QString kAssemblySuffix = QStringLiteral(".cadasm.json");
 
 }  // namespace
 
-void MainWindow::ShowFirstRunWhenDue() {
-  if (FirstRun::OpensHere()) ShowFirstRunPage(true);
+void ProjectLifeFamily::ShowFirstRunWhenDue() {
+  if (FirstRun::OpensHere()) window.ShowFirstRunPage(true);
 }
 
-bool MainWindow::OpenPath(const QString& path, QString& reason) {
+bool ProjectLifeFamily::OpenPath(const QString& path, QString& reason) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists()) {
     reason = QStringLiteral("%1 is not on disk").arg(PathForEvidence(path));
@@ -61,24 +62,26 @@ bool MainWindow::OpenPath(const QString& path, QString& reason) {
                    .arg(PathForEvidence(path));
       return false;
     }
-    project().pendingAssembly = info.absoluteFilePath();
+    window.project().pendingAssembly = info.absoluteFilePath();
     LoadProject(folder);
     return true;
   }
   return OpenProjectFile(path, reason);
 }
 
-QString MainWindow::LastProjectFile() const { return LayoutStore().value(kLastProjectKey).toString(); }
+QString ProjectLifeFamily::LastProjectFile() const {
+  return LayoutStore().value(kLastProjectKey).toString();
+}
 
-void MainWindow::ReopenLastProject() {
+void ProjectLifeFamily::ReopenLastProject() {
   const QString last = LastProjectFile();
   if (last.isEmpty()) return;
   if (!QFileInfo::exists(last)) {
-    SayEngine(QStringLiteral("the project open last, %1, is not on disk now, so nothing was opened")
-                  .arg(PathForEvidence(last)),
-              true);
+    window.SayEngine(QStringLiteral("the project open last, %1, is not on disk now, so nothing was opened")
+                         .arg(PathForEvidence(last)),
+                     true);
     return;
   }
   QString reason;
-  if (!OpenPath(last, reason)) SayRefused(QStringLiteral("Opening the project open last"), reason);
+  if (!OpenPath(last, reason)) window.SayRefused(QStringLiteral("Opening the project open last"), reason);
 }

@@ -1,6 +1,9 @@
-#include "window/MainWindow.h"
+// The window read back for the model's hand.
 
-#include "window/SlmHubFamily.h"
+#include "window/ReadoutsFamily.h"
+
+#include "window/ReadoutsContext.h"
+#include "window/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
@@ -10,33 +13,41 @@
 #include "project/RecordDoors.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/CentreStack.h"
 #include "window/PartSession.h"
 #include "window/SelectionModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QStackedWidget>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <climits>
 
-QString MainWindow::KernelRowSaid() const {
-  return kernelRow ? kernelRow->text() : QString();
+ReadoutsFamily::ReadoutsFamily(ReadoutsContext& window) : window(window) {}
+
+QString ReadoutsFamily::KernelRowSaid() const {
+  const QLabel* row = window.KernelRow();
+  return row ? row->text() : QString();
 }
 
 // The Properties tree read back as lines is one readout under two names.
-QStringList MainWindow::DetailsSaid() const {
-  return PropertiesSaid();
+QStringList ReadoutsFamily::DetailsSaid() const {
+  return window.PropertiesSaid();
 }
 
-QString MainWindow::DetailsTip(const QString& name) const {
-  const QTreeWidget* tree = PropertiesTree();
+QString ReadoutsFamily::DetailsTip(const QString& name) const {
+  const QTreeWidget* tree = window.PropertiesTree();
   if (!tree) return {};
   for (int i = 0; i < tree->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = tree->topLevelItem(i);
@@ -48,36 +59,38 @@ QString MainWindow::DetailsTip(const QString& name) const {
   return {};
 }
 
-bool MainWindow::PropertiesShowFeature() const {
+bool ReadoutsFamily::PropertiesShowFeature() const {
   // The Properties speak of a feature only when one model tree item is selected and
   // the part in hand has a node there.
-  const SelectionModel* model = SelectionModel::For(const_cast<MainWindow*>(this));
+  const SelectionModel* model = SelectionModel::For(&window.Host());
   const QList<SelectionRef>& chosen = model->Selection();
   if (chosen.size() != 1 || chosen.first().kind != SelectionKind::TreeItem) return false;
-  return !NodeAt(partSpec, chosen.first().name).isEmpty();
+  return !NodeAt(window.PartSpec(), chosen.first().name).isEmpty();
 }
 
-QStringList MainWindow::ResultPanelSaid() const {
-  return resultPanel ? resultPanel->WhatItSays() : QStringList();
+QStringList ReadoutsFamily::ResultPanelSaid() const {
+  const ResultPanel* panel = window.TheResultPanel();
+  return panel ? panel->WhatItSays() : QStringList();
 }
 
-RecordDoors* MainWindow::DoorsShowing() const {
-  if (!centreStack || !centreStack->currentWidget()) return nullptr;
-  return centreStack->currentWidget()->findChild<RecordDoors*>();
+RecordDoors* ReadoutsFamily::DoorsShowing() const {
+  const CentreStack* centre = window.Centre();
+  if (!centre || !centre->currentWidget()) return nullptr;
+  return centre->currentWidget()->findChild<RecordDoors*>();
 }
 
-QList<QDockWidget*> MainWindow::Panels() const {
+QList<QDockWidget*> ReadoutsFamily::Panels() const {
   // In the order they were made: raising a dock moves it among the window's children.
-  QList<QDockWidget*> docks = findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  QList<QDockWidget*> docks = window.Host().findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
   std::stable_sort(docks.begin(), docks.end(), [](const QDockWidget* a, const QDockWidget* b) {
     return a->property("keskBorn").toULongLong() < b->property("keskBorn").toULongLong();
   });
   return docks;
 }
 
-bool MainWindow::MovePanel(const QString& name, const QString& edge, QString& reason) {
+bool ReadoutsFamily::MovePanel(const QString& name, const QString& edge, QString& reason) {
   QDockWidget* dock = nullptr;
-  for (QDockWidget* each : {outlinerDock, detailsDock, contentDock}) {
+  for (QDockWidget* each : {window.OutlinerDock(), window.DetailsDock(), window.ContentDock()}) {
     if (!each) continue;
     if (each->objectName().compare(name + QStringLiteral("Dock"), Qt::CaseInsensitive) == 0 ||
         each->windowTitle().compare(name, Qt::CaseInsensitive) == 0) {
@@ -102,18 +115,19 @@ bool MainWindow::MovePanel(const QString& name, const QString& edge, QString& re
     reason = QStringLiteral("%1 is not an edge; the edges are left, right, top and bottom").arg(edge);
     return false;
   }
+  QMainWindow& host = window.Host();
   dock->setFloating(false);
-  addDockWidget(area, dock);
+  host.addDockWidget(area, dock);
   dock->setVisible(true);
   if (size > 0) {
     const bool across = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
-    resizeDocks({dock}, {size}, across ? Qt::Horizontal : Qt::Vertical);
+    host.resizeDocks({dock}, {size}, across ? Qt::Horizontal : Qt::Vertical);
   }
   return true;
 }
 
-QMenu* MainWindow::MenuNamed(const QString& title) const {
-  for (QAction* action : menuBar()->actions()) {
+QMenu* ReadoutsFamily::MenuNamed(const QString& title) const {
+  for (QAction* action : window.Host().menuBar()->actions()) {
     QString text = action->text();
     text.remove(QLatin1Char('&'));
     if (text.compare(title, Qt::CaseInsensitive) == 0) return action->menu();
@@ -121,16 +135,16 @@ QMenu* MainWindow::MenuNamed(const QString& title) const {
   return nullptr;
 }
 
-QStringList MainWindow::ShowFlagNames() const {
+QStringList ReadoutsFamily::ShowFlagNames() const {
   QStringList names;
-  for (const QAction* action : findChildren<QAction*>()) {
+  for (const QAction* action : window.Host().findChildren<QAction*>()) {
     if (action->objectName().startsWith(QStringLiteral("Show"))) names << action->objectName();
   }
   return names;
 }
 
-bool MainWindow::UseShowFlag(const QString& name, bool on, QString& reason) {
-  for (QAction* action : findChildren<QAction*>()) {
+bool ReadoutsFamily::UseShowFlag(const QString& name, bool on, QString& reason) {
+  for (QAction* action : window.Host().findChildren<QAction*>()) {
     if (action->objectName() != name) continue;
     action->setChecked(on);
     return true;
@@ -140,9 +154,9 @@ bool MainWindow::UseShowFlag(const QString& name, bool on, QString& reason) {
   return false;
 }
 
-bool MainWindow::UseDrawStyle(const QString& name, QString& reason) {
+bool ReadoutsFamily::UseDrawStyle(const QString& name, QString& reason) {
   QAction* row = nullptr;
-  if (viewMenu) {
+  if (const QMenu* viewMenu = window.ViewMenu()) {
     for (QAction* action : viewMenu->actions()) {
       if (!action->menu() || action->text() != QLatin1String("Draw Style")) continue;
       for (QAction* style : action->menu()->actions()) {
@@ -161,17 +175,17 @@ bool MainWindow::UseDrawStyle(const QString& name, QString& reason) {
   return true;
 }
 
-QStringList MainWindow::AssistSaid() const {
-  const AssistPage* page = TheAssistPage();
+QStringList ReadoutsFamily::AssistSaid() const {
+  const AssistPage* page = window.TheAssistPage();
   return page ? QStringList(page->WhatItSays()) : QStringList();
 }
 
-void MainWindow::AskAssist(const QString& question) {
-  if (AssistPage* page = TheAssistPage()) page->Send(question);
+void ReadoutsFamily::AskAssist(const QString& question) {
+  if (AssistPage* page = window.TheAssistPage()) page->Send(question);
 }
 
-bool MainWindow::FocusSlmFigure(const QString& name, QString& out) {
-  QWidget* panel = slmDock ? static_cast<QWidget*>(slmHub().slmPlanSheet) : nullptr;
+bool ReadoutsFamily::FocusSlmFigure(const QString& name, QString& out) {
+  QWidget* panel = window.SlmDock() ? window.SlmPlanPanel() : nullptr;
   QWidget* figure = panel ? panel->findChild<QWidget*>(name) : nullptr;
   auto* info = panel ? panel->findChild<QLabel*>(QStringLiteral("SlmInfoLine")) : nullptr;
   if (!figure || !info) {
@@ -182,7 +196,7 @@ bool MainWindow::FocusSlmFigure(const QString& name, QString& out) {
     out = QStringLiteral(
               "%1 is not on screen in the %2 workspace. The keyboard cannot reach it, and it did not fill the info "
               "line")
-              .arg(name, CurrentWorkspace());
+              .arg(name, window.CurrentWorkspace());
     return false;
   }
   figure->window()->raise();
@@ -195,32 +209,35 @@ bool MainWindow::FocusSlmFigure(const QString& name, QString& out) {
   }
   out = QStringLiteral("%1 did not take the keyboard focus%2. The info line does not hold this row's reason")
             .arg(figure->objectName(),
-                 isActiveWindow() ? QString() : QStringLiteral(" and this window is not the active one"));
+                 window.Host().isActiveWindow() ? QString() : QStringLiteral(" and this window is not the active one"));
   return false;
 }
 
-bool MainWindow::ListenForModels(const QString& path, QString& reason) {
+bool ReadoutsFamily::ListenForModels(const QString& path, QString& reason) {
+  ModelHand* hand = window.Hand();
   return hand && hand->Listen(path, reason);
 }
 
-QImage MainWindow::AsDrawn() const {
-  QImage picture = const_cast<MainWindow*>(this)->grab().toImage();
+QImage ReadoutsFamily::AsDrawn() const {
+  QMainWindow& host = window.Host();
+  ViewportWidget* viewport = window.Viewport();
+  QImage picture = host.grab().toImage();
   QPainter painter(&picture);
   if (viewport && viewport->isVisible()) {
-    const QPoint at = viewport->mapTo(this, QPoint(0, 0));
+    const QPoint at = viewport->mapTo(&host, QPoint(0, 0));
     painter.drawImage(at, viewport->grabFramebuffer());
     for (QObject* child : viewport->children()) {
       auto* overlay = qobject_cast<QWidget*>(child);
       if (!overlay || !overlay->isVisible() || overlay->isWindow()) continue;
-      painter.drawPixmap(overlay->mapTo(this, QPoint(0, 0)), overlay->grab());
+      painter.drawPixmap(overlay->mapTo(&host, QPoint(0, 0)), overlay->grab());
     }
   }
-  if (handOverlay) handOverlay->render(&painter, QPoint(0, 0), QRegion(), QWidget::RenderFlags());
-  const QRect inside = rect();
+  if (QWidget* handOverlay = window.HandOverlayWidget()) handOverlay->render(&painter, QPoint(0, 0), QRegion(), QWidget::RenderFlags());
+  const QRect inside = host.rect();
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top == this || !top->isVisible()) continue;
+    if (top == &host || !top->isVisible()) continue;
     if (auto* menu = qobject_cast<QMenu*>(top)) {
-      QPoint at = mapFromGlobal(menu->mapToGlobal(QPoint(0, 0)));
+      QPoint at = host.mapFromGlobal(menu->mapToGlobal(QPoint(0, 0)));
       if (!inside.contains(at)) at = QPoint(40, 60);
       const QRect area(at, menu->size());
       painter.fillRect(area, menu->palette().brush(QPalette::Window));
@@ -228,8 +245,8 @@ QImage MainWindow::AsDrawn() const {
       continue;
     }
     const QPixmap shot = top->grab();
-    const QPoint corner = mapFromGlobal(top->mapToGlobal(QPoint(0, 0)));
-    const QPoint centre = mapFromGlobal(top->mapToGlobal(top->rect().center()));
+    const QPoint corner = host.mapFromGlobal(top->mapToGlobal(QPoint(0, 0)));
+    const QPoint centre = host.mapFromGlobal(top->mapToGlobal(top->rect().center()));
     if (inside.contains(corner) && inside.contains(centre)) {
       painter.drawPixmap(corner, shot);
     } else {
@@ -244,30 +261,57 @@ QImage MainWindow::AsDrawn() const {
 
 // The tool row's readouts under the window's own names; each answers empty, or false,
 // while the window has no tool row.
-QStringList MainWindow::ToolRowSaid() const { return toolRow ? toolRow->Said() : QStringList(); }
-
-QStringList MainWindow::ToolRowSaidFor(const QString& subject) const {
-  return toolRow ? toolRow->SaidFor(subject) : QStringList();
+QStringList ReadoutsFamily::ToolRowSaid() const {
+  ToolRow* row = window.TheToolRow();
+  return row ? row->Said() : QStringList();
 }
 
-QStringList MainWindow::ToolRowFor(const QString& subject) const {
-  return toolRow ? toolRow->RowFor(subject) : QStringList();
+QStringList ReadoutsFamily::ToolRowSaidFor(const QString& subject) const {
+  ToolRow* row = window.TheToolRow();
+  return row ? row->SaidFor(subject) : QStringList();
 }
 
-QStringList MainWindow::ToolRowPanelsFor(const QString& subject) const {
-  return toolRow ? toolRow->PanelsFor(subject) : QStringList();
+QStringList ReadoutsFamily::ToolRowFor(const QString& subject) const {
+  ToolRow* row = window.TheToolRow();
+  return row ? row->RowFor(subject) : QStringList();
 }
 
-QStringList MainWindow::ToolRowPanelList(const QString& panelName) {
-  return toolRow ? toolRow->PanelListSaid(panelName) : QStringList();
+QStringList ReadoutsFamily::ToolRowPanelsFor(const QString& subject) const {
+  ToolRow* row = window.TheToolRow();
+  return row ? row->PanelsFor(subject) : QStringList();
 }
 
-QStringList MainWindow::ToolRowFacesFor(const QString& subject) const {
-  return toolRow ? toolRow->FacesFor(subject) : QStringList();
+QStringList ReadoutsFamily::ToolRowPanelList(const QString& panelName) {
+  ToolRow* row = window.TheToolRow();
+  return row ? row->PanelListSaid(panelName) : QStringList();
 }
 
-QStringList MainWindow::ToolRowSubjects() const { return toolRow ? toolRow->SubjectsWithARow() : QStringList(); }
+QStringList ReadoutsFamily::ToolRowFacesFor(const QString& subject) const {
+  ToolRow* row = window.TheToolRow();
+  return row ? row->FacesFor(subject) : QStringList();
+}
 
-bool MainWindow::ToolRowOverflowing() const { return toolRow && toolRow->Overflowing(); }
+QStringList ReadoutsFamily::ToolRowSubjects() const {
+  ToolRow* row = window.TheToolRow();
+  return row ? row->SubjectsWithARow() : QStringList();
+}
 
-QStringList MainWindow::BodyMenuSaid() const { return toolRow ? toolRow->BodyMenuSaid() : QStringList(); }
+bool ReadoutsFamily::ToolRowOverflowing() const {
+  const ToolRow* row = window.TheToolRow();
+  return row && row->Overflowing();
+}
+
+QStringList ReadoutsFamily::BodyMenuSaid() const {
+  ToolRow* row = window.TheToolRow();
+  return row ? row->BodyMenuSaid() : QStringList();
+}
+
+QStringList ReadoutsFamily::StatusBarSaid() const {
+  QStringList said;
+  QStatusBar* bar = window.Host().findChild<QStatusBar*>();
+  for (QLabel* label : window.StatusBarItems()) {
+    if (!label || (bar && !label->isVisibleTo(bar)) || (!bar && label->isHidden())) continue;
+    said << QTextDocumentFragment::fromHtml(label->text()).toPlainText().replace(QChar(0x00A0), QLatin1Char(' '));
+  }
+  return said;
+}

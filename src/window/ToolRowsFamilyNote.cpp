@@ -1,28 +1,25 @@
 // Which tool row buttons can act in the window's state of the moment, each refused one
-// with the sentence that says why; the rounding radius typed into the Properties; and
-// the status bar read back as text.
+// with the sentence that says why.
+
+#include "window/ToolRowsFamily.h"
 
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
-#include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
-#include "window/MoveFamily.h"
+#include "window/StudyFamily.h"
+#include "window/ToolRowsContext.h"
 
 #include "commands/ToolRow.h"
-#include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "window/ToolHubFamily.h"
 
 #include <QAction>
 #include <QDialog>
-#include <QLabel>
-#include <QStatusBar>
-#include <QTextDocumentFragment>
 
 namespace {
 
@@ -53,9 +50,9 @@ const QStringList& ToolRowNoteFeatureNames() {
 
 }  // namespace
 
-bool MainWindow::IsFeatureName(const QString& name) { return ToolRowNoteFeatureNames().contains(name); }
+bool ToolRowsFamily::IsFeatureName(const QString& name) { return ToolRowNoteFeatureNames().contains(name); }
 
-void MainWindow::NoteFeatures(bool sessionOpen) {
+void ToolRowsFamily::NoteFeatures(bool sessionOpen) {
   // A row not made yet is noted as it is made.
   if (!toolRow.Made()) return;
   bool ready = false;
@@ -63,7 +60,7 @@ void MainWindow::NoteFeatures(bool sessionOpen) {
   if (sessionOpen) {
     // Read now, so that the kinds are there by the time a button is pressed.
     KindTable::Shared().Read();
-    ready = !partInHand.lastAnswer.isEmpty();
+    ready = !window.PartInHand().lastAnswer.isEmpty();
     if (!ready) why = QStringLiteral("the session holds no part yet, so there is no shape for a feature to go on");
   } else {
     why = ToolRow::WhyNoSessionYet();
@@ -71,24 +68,28 @@ void MainWindow::NoteFeatures(bool sessionOpen) {
   for (const QString& name : ToolRowNoteFeatureNames()) toolRow->Note(name, ready, ready ? QString() : why);
 }
 
-void MainWindow::NoteToolRow() {
+void ToolRowsFamily::NoteToolRow() {
   // A row not made yet takes its verdicts as it is made; what the window keeps in step
   // with them is kept all the same. A row being made only takes the verdicts.
   ToolRow* row = toolRow.Made();
+  EngineSession* session = window.Session();
+  ViewportWidget* viewport = window.Viewport();
+  const QList<PartSubshape>& subshapes = window.Subshapes();
   const bool alive = session && session->alive;
   const bool measurable = alive && !subshapes.isEmpty();
   const bool movable = viewport && !viewport->Parts().empty();
   if (row) {
+    const PartOnSession& partInHand = window.PartInHand();
     const QJsonObject& answer = partInHand.lastAnswer;
     // What a refused button says of a session that ended: its sentence, else the plain text.
     const QString ended = session && !session->alive && !session->reason.isEmpty() ? session->reason : QString();
     const QString notAlive = ended.isEmpty() ? ToolRowNoteNoPart() : ended;
 
     // 1: the buttons that mirror a menu action.
-    const QList<std::pair<QString, QAction*>> mirrored{{QStringLiteral("Pattern"), Command(QStringLiteral("part.pattern"))},
-                                                      {QStringLiteral("Section"), Command(QStringLiteral("part.section"))},
-                                                      {QStringLiteral("Import"), Command(QStringLiteral("file.import"))},
-                                                      {QStringLiteral("Spec"), Command(QStringLiteral("part.edit-spec"))}};
+    const QList<std::pair<QString, QAction*>> mirrored{{QStringLiteral("Pattern"), window.Command(QStringLiteral("part.pattern"))},
+                                                      {QStringLiteral("Section"), window.Command(QStringLiteral("part.section"))},
+                                                      {QStringLiteral("Import"), window.Command(QStringLiteral("file.import"))},
+                                                      {QStringLiteral("Spec"), window.Command(QStringLiteral("part.edit-spec"))}};
     // The view cluster over the viewport has a "Section" of its own, the live section
     // plane, which the Part menu's Section... does not speak for.
     for (const auto& [id, action] : mirrored)
@@ -99,15 +100,15 @@ void MainWindow::NoteToolRow() {
     if (session) {
       row->Note(QStringLiteral("New Body"), alive, ended.isEmpty() ? ToolRowNoteNoProject() : ended);
     } else {
-      row->Note(QStringLiteral("New Body"), !projectRoot.isEmpty(), ToolRowNoteNoProject());
+      row->Note(QStringLiteral("New Body"), !window.ProjectRoot().isEmpty(), ToolRowNoteNoProject());
     }
-    const QString engine = locateEngine ? locateEngine() : Engine::Locate();
+    const QString engine = window.EnginePath();
     row->Note(QStringLiteral("Build"), !engine.isEmpty(), QStringLiteral("the Kesk command line is not beside this window"));
     row->Note(QStringLiteral("Sketch"), true, QString());
 
     // 6: the bodies a sketch makes.
     for (const QString& kind : SketchKinds()) {
-      const QString why = bodies().WhySketchCannotMake(kind);
+      const QString why = window.WhySketchCannotMake(kind);
       row->NoteBody(kind, why.isEmpty(), why);
     }
 
@@ -115,21 +116,21 @@ void MainWindow::NoteToolRow() {
     QString faceToken;
     if (viewport && viewport->LitFace() >= 1) faceToken = TokenOfFace(subshapes, viewport->LitFace());
     for (const PartSubshape& each : std::as_const(subshapes))
-      if (each.kind == QLatin1String("vertex") && each.index == pickedVertex) faceToken = each.token;
-    const bool refusedHere = !sketch().sketchFaceRefusal.isEmpty() && faceToken == sketch().sketchFaceRefused;
+      if (each.kind == QLatin1String("vertex") && each.index == window.PickedVertex()) faceToken = each.token;
+    const bool refusedHere = !window.sketch().sketchFaceRefusal.isEmpty() && faceToken == window.sketch().sketchFaceRefused;
     QString sketchWhy;
     if (!alive) sketchWhy = notAlive;
     else if (faceToken.isEmpty()) sketchWhy = ToolRow::WhyNoSketchFace();
-    else if (refusedHere) sketchWhy = sketch().sketchFaceRefusal;
+    else if (refusedHere) sketchWhy = window.sketch().sketchFaceRefusal;
     row->NoteSketchFace(sketchWhy.isEmpty(), sketchWhy);
 
     // 8-11: the study doors on faces.
-    const QString restraint = study().WhyNoFaceDoor(QStringLiteral("restraint"));
+    const QString restraint = window.study().WhyNoFaceDoor(QStringLiteral("restraint"));
     for (const char* id : {"Fixed Support", "Pin Support", "Frictionless Support"})
       row->Note(QString::fromLatin1(id), restraint.isEmpty(), restraint);
-    const QString load = study().WhyNoFaceDoor(QStringLiteral("load"));
+    const QString load = window.study().WhyNoFaceDoor(QStringLiteral("load"));
     row->Note(QStringLiteral("Force"), load.isEmpty(), load);
-    const QString pressure = study().WhyNoFaceDoor(QStringLiteral("pressure"));
+    const QString pressure = window.study().WhyNoFaceDoor(QStringLiteral("pressure"));
     row->Note(QStringLiteral("Pressure"), pressure.isEmpty(), pressure);
     const QList<std::pair<const char*, const char*>> heat{{"Temperature", "hold"},
                                                           {"Convection", "film"},
@@ -137,7 +138,7 @@ void MainWindow::NoteToolRow() {
                                                           {"Heat Flux", "flux"},
                                                           {"Radiation", "radiate"}};
     for (const auto& [id, role] : heat) {
-      const QString why = study().WhyNoThermalFaceDoor(QString::fromLatin1(role));
+      const QString why = window.study().WhyNoThermalFaceDoor(QString::fromLatin1(role));
       row->Note(QString::fromLatin1(id), why.isEmpty(), why);
     }
 
@@ -149,10 +150,11 @@ void MainWindow::NoteToolRow() {
       row->Note(QString::fromLatin1(id), drop, alive ? ToolRow::WhyNoDrop() : ToolRow::WhyNoSessionYet());
 
     // 13: rounding needs a named edge.
-    const bool edge = alive && selection().pickedEdge >= 1 && EdgeByIndex(subshapes, selection().pickedEdge);
-    const QString edgeWhy = !alive                                 ? ToolRow::WhyNoSessionYet()
-                            : !measure().unnamedEdgeKind.isEmpty() ? measure().EdgeNotNamedSaid()
-                                                                   : ToolRow::WhyNoFillet();
+    const int pickedEdge = window.PickedEdge();
+    const bool edge = alive && pickedEdge >= 1 && EdgeByIndex(subshapes, pickedEdge);
+    const QString edgeWhy = !alive                      ? ToolRow::WhyNoSessionYet()
+                            : !window.UnnamedEdgeKind().isEmpty() ? window.EdgeNotNamedSaid()
+                                                         : ToolRow::WhyNoFillet();
     for (const char* id : {"Fillet", "Chamfer"}) row->Note(QString::fromLatin1(id), edge, edgeWhy);
 
     // 14, 15, 16.
@@ -172,30 +174,13 @@ void MainWindow::NoteToolRow() {
   }
 
   const bool making = toolRow.Making();
-  if (!making && !measurable && selection().regionArmed) selection().ArmRegion(false);
-  if (!making && !movable && placing().moveForm) {
-    if (auto* dialog = qobject_cast<QDialog*>(placing().moveForm.data())) dialog->reject();
+  if (!making && !measurable && window.RegionArmed()) window.ArmRegion(false);
+  if (!making && !movable) {
+    if (auto* dialog = qobject_cast<QDialog*>(window.MoveForm())) dialog->reject();
   }
   if (row) row->NoteMirrors();
   if (making) return;
-  if (!alive && measure().measureOn) measure().ArmMeasure(false);
-  toolHub().NoteToolHub();
-  NoteSubjectNow();
-}
-
-bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
-  Q_UNUSED(reason);
-  measure().roundingRadiusText = text.trimmed();
-  ShowHandInPanels();
-  return true;
-}
-
-QStringList MainWindow::StatusBarSaid() const {
-  QStringList said;
-  QStatusBar* bar = findChild<QStatusBar*>();
-  for (QLabel* label : {cursorSlot, gridLabel, selectionLabel, machineItem}) {
-    if (!label || (bar && !label->isVisibleTo(bar)) || (!bar && label->isHidden())) continue;
-    said << QTextDocumentFragment::fromHtml(label->text()).toPlainText().replace(QChar(0x00A0), QLatin1Char(' '));
-  }
-  return said;
+  if (!alive && window.MeasureOn()) window.ArmMeasure(false);
+  window.NoteToolHub();
+  window.NoteSubjectNow();
 }

@@ -1,24 +1,19 @@
 // The tool row of the window: making and wiring it, the one dispatcher of its commands,
 // its toggles, views and pick filters, the workspace rows and the sketch row.
 
-#include "window/MainWindow.h"
-#include "window/MoveFamily.h"
-#include "window/MenuBook.h"
-#include "window/PartCommandsFamily.h"
+#include "window/ToolRowsFamily.h"
 
-#include "window/ScanFamily.h"
 #include "window/StudyFamily.h"
+#include "window/ToolRowsContext.h"
 
 #include "commands/ToolRow.h"
-#include "media/MediaPanel.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"
-#include "window/CommandRegistry.h"
-#include "window/MainWindowMenusKit.h"
+#include "window/CentreStack.h"
+#include "common/FieldRecord.h"
 #include "window/ReachOnShow.h"
 #include "window/PartSession.h"
-#include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
@@ -29,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -60,9 +56,11 @@ QAbstractButton* ButtonIn(QWidget* panel, const QString& childName) {
 
 }  // namespace
 
+ToolRowsFamily::ToolRowsFamily(ToolRowsContext& window) : window(window) {}
+
 // ---- Services of the row ----
 
-bool MainWindow::CallService(const QString& name, const QStringList& args, QString& why) {
+bool ToolRowsFamily::CallService(const QString& name, const QStringList& args, QString& why) {
   const auto found = toolRowServices.constFind(name);
   if (found == toolRowServices.constEnd() || !*found) {
     why = QStringLiteral("this window cannot do that yet");
@@ -71,25 +69,31 @@ bool MainWindow::CallService(const QString& name, const QStringList& args, QStri
   return (*found)(args, why);
 }
 
-void MainWindow::RefuseFromRow(const QString& what, const QString& why) {
+void ToolRowsFamily::FollowSubject() { window.NoteSubjectNow(); }
+
+void ToolRowsFamily::RefuseFromRow(const QString& what, const QString& why) {
   lastRefusedAct = what;
-  SayRefused(what, why);
+  window.SayRefused(what, why);
 }
 
 // ---- Making the row ----
 
-void MainWindow::BuildToolRow() {
+void ToolRowsFamily::BuildToolRow() {
+  QWidget* centreColumn = window.CentreColumn();
+  QVBoxLayout* centreLayout = window.CentreLayout();
+  ViewportWidget* viewport = window.Viewport();
   if (!centreColumn || !centreLayout) return;
   // The row and its hundreds of widgets stand hidden behind the start page, and most
   // starts show that page first: it is made when first reached (to draw it, press it or
   // ask it), or once the window has drawn its first frame; made where it stood in the
   // Tab order when it was made at the start.
-  toolRow.make = [this, place = TabPlace(this)] {
+  toolRow.make = [this, place = TabPlace(&window.Host())] {
     place.Make([this] {
       // Made in the column it stays in: a move into it would polish every one of the row's
       // hundreds of widgets once more.
-      toolRow = new ToolRow(infoLine, centreColumn, viewport);
-      centreLayout->insertWidget(0, toolRow);
+      ViewportWidget* viewport = window.Viewport();
+      toolRow = new ToolRow(window.InfoLine(), window.CentreColumn(), viewport);
+      window.CentreLayout()->insertWidget(0, toolRow);
 
       connect(toolRow, &ToolRow::FacePressed, this, [this](QWidget* face) { pressedFace = face; });
       connect(toolRow, &ToolRow::BodyWanted, this, [this](const QString& kind) {
@@ -120,13 +124,13 @@ void MainWindow::BuildToolRow() {
         if (!CallService(QStringLiteral("SketchOnPickedFace"), {}, why))
           RefuseFromRow(QStringLiteral("Opening a sketch on the picked face"), why);
       });
-      connect(toolRow, &ToolRow::Toggled, this, &MainWindow::ToolRowToggled);
-      connect(toolRow, &ToolRow::Chose, this, &MainWindow::ToolRowCommand);
-      connect(toolRow, &ToolRow::ViewWanted, this, &MainWindow::ToolRowView);
-      connect(toolRow, &ToolRow::PickFilterWanted, this, &MainWindow::ToolRowPickFilter);
+      connect(toolRow, &ToolRow::Toggled, this, &ToolRowsFamily::ToolRowToggled);
+      connect(toolRow, &ToolRow::Chose, this, &ToolRowsFamily::ToolRowCommand);
+      connect(toolRow, &ToolRow::ViewWanted, this, &ToolRowsFamily::ToolRowView);
+      connect(toolRow, &ToolRow::PickFilterWanted, this, &ToolRowsFamily::ToolRowPickFilter);
 
       // The View menu's draw styles and mesh edges, kept by the View menu.
-      toolRow->SetDisplayRows(displayRows);
+      toolRow->SetDisplayRows(window.DisplayRows());
       if (viewport) toolRow->NoteProjection(viewport->CameraNow().orthographic);
       if (QWidget* buttons = toolRow->viewBox;
           viewport && buttons && buttons->objectName() == QLatin1String("ViewButtons")) {
@@ -134,21 +138,21 @@ void MainWindow::BuildToolRow() {
         buttons->show();
       }
 
-      PlaceViewButtons();
+      window.PlaceViewButtons();
       BuildWorkspaceToolRows();
-      scan().BuildScanToolRow();
+      window.BuildScanToolRow();
       NoteResultStrip();
       NoteToolRow();
-      NoteSubjectNow();
+      window.NoteSubjectNow();
       // What asked the row before it was made, and was left to be noted now: the hub, the
       // commands that read the row, and the toolbar on the next turn, as every change of
       // the row has it noted.
-      toolHub().NoteToolHub();
-      menus().NoteToolRowReaders();
-      QTimer::singleShot(0, this, [this] { toolbar().NoteMainToolbar(); });
+      window.NoteToolHub();
+      window.NoteToolRowReaders();
+      QTimer::singleShot(0, this, [this] { window.toolbar().NoteMainToolbar(); });
     });
   };
-  AfterFirstPaint(this, [this] { toolRow.Get(); });
+  AfterFirstPaint(&window.Host(), [this] { toolRow.Get(); });
 
   if (viewport) {
     connect(viewport, &ViewportWidget::ViewKeyPressed, this, [this](const QString& name) {
@@ -160,6 +164,7 @@ void MainWindow::BuildToolRow() {
     });
     connect(viewport, &ViewportWidget::ContextMenuWanted, this, [this](QPoint at) {
       lastContextPoint = QPointF(at);
+      ViewportWidget* viewport = window.Viewport();
       if (!contextMenuFor || !viewport) return;
       QMenu* menu = contextMenuFor(QStringLiteral("viewport"), viewport);
       if (!menu) return;
@@ -169,35 +174,39 @@ void MainWindow::BuildToolRow() {
     // The view buttons over the viewport are the row's: the view never shows without them.
     viewport->installEventFilter(new ReachOnShow(viewport, [this] { toolRow.Get(); }));
     // Before the cube's own filter: on a resize the cube sizes itself first.
-    viewport->installEventFilter(this);
-    navCube = new NavCube(viewport, viewport);
+    viewport->installEventFilter(&window.Host());
+    auto* navCube = new NavCube(viewport, viewport);
+    window.KeepNavCube(navCube);
     navCube->show();
     connect(navCube, &NavCube::ViewWanted, this, [this](const QString& name) {
       if (ToolRow* row = toolRow) emit row->ViewWanted(name);
     });
-    connect(navCube, &NavCube::Refused, this, [this](const QString& text) { SayEngine(text, true); });
-    connect(viewport, &ViewportWidget::NormalToRefused, this, [this](const QString& text) { SayEngine(text, true); });
+    connect(navCube, &NavCube::Refused, this, [this](const QString& text) { window.SayEngine(text, true); });
+    connect(viewport, &ViewportWidget::NormalToRefused, this,
+            [this](const QString& text) { window.SayEngine(text, true); });
   }
   // The scan panel (itself made when first reached) before the row: the scan panels of
   // the row mirror its buttons.
-  scan().BuildScanPanel();
+  window.BuildScanPanel();
   // The View menu's grid snap reaches the sketch's grid snap, whether the row is made yet
   // or not.
-  if (QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid")))
-    connect(gridMenu, &QAction::toggled, this, &MainWindow::ToolRowGridMenu, Qt::UniqueConnection);
+  if (QAction* gridMenu = window.MenuItem(QStringLiteral("Snap to Grid")))
+    connect(gridMenu, &QAction::toggled, this, &ToolRowsFamily::ToolRowGridMenu, Qt::UniqueConnection);
   // The page in the middle decides whether the row shows, made yet or not.
-  if (centreStack)
-    connect(centreStack, &QStackedWidget::currentChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
-  NoteSubjectNow();
+  if (CentreStack* centre = window.Centre())
+    connect(centre, &QStackedWidget::currentChanged, this, &ToolRowsFamily::FollowSubject, Qt::UniqueConnection);
+  window.NoteSubjectNow();
 }
 
 // The subject is worked out with the window's facts (MainWindowSubject.cpp).
 
-void MainWindow::NoteResultStrip() {
+void ToolRowsFamily::NoteResultStrip() {
   if (!toolRow) return;
   const QString group = QStringLiteral("Result");
   toolRow->ClearGroup(group);
   resultColumns.clear();
+  ViewportWidget* viewport = window.Viewport();
+  const FieldRecord& fieldRecord = window.ShownField();
   const FieldColumn* drawn = viewport ? viewport->FieldShown() : nullptr;
   const int drawnIndex = drawn ? viewport->FieldState().column : -1;
   for (int i = 0; i < fieldRecord.columns.size(); ++i) {
@@ -212,15 +221,15 @@ void MainWindow::NoteResultStrip() {
                                                "points to the nodes; its largest value is below the record's peak, "
                                                "which is read at an integration point"));
   }
-  if (study().shownStudyKind == QLatin1String("Strength") && fieldRecord.read &&
+  if (window.study().shownStudyKind == QLatin1String("Strength") && fieldRecord.read &&
       fieldRecord.ColumnNamed(QStringLiteral("vonMisesMPa")) < 0)
     toolRow->AddGreyedInGroup(group, QStringLiteral("Result/von Mises stress"), QStringLiteral("von Mises stress"),
                               QStringLiteral("the solve printed stress at integration points, not at nodes"));
   if (!fieldRecord.read)
     toolRow->AddGreyedInGroup(group, QStringLiteral("Result/no-field"), QStringLiteral("No field"),
-                              study().fieldReason.isEmpty() ? QStringLiteral("the record names no field file") : study().fieldReason);
+                              window.study().fieldReason.isEmpty() ? QStringLiteral("the record names no field file") : window.study().fieldReason);
   const QString none = QStringLiteral("Result/None");
-  if (drawn || StudySheetShowing() || ThermalSheetShowing()) {
+  if (drawn || window.StudySheetShowing() || window.ThermalSheetShowing()) {
     toolRow->AddPlainInGroup(group, none, QStringLiteral("None"), true);
     toolRow->SetMemberChecked(none, false);
     toolRow->SetMemberTip(none, QStringLiteral("puts this answer down: removes the field from the part, closes the "
@@ -251,14 +260,14 @@ void MainWindow::NoteResultStrip() {
 
 // ---- The dispatcher ----
 
-void MainWindow::ToolRowCommand(const QString& command) {
+void ToolRowsFamily::ToolRowCommand(const QString& command) {
   QString why;
   auto refuseAs = [this, &why](const QString& what) { RefuseFromRow(what, why); };
   auto call = [this, &why, &refuseAs](const QString& service, const QStringList& args, const QString& what) {
     if (!CallService(service, args, why)) refuseAs(what);
   };
   auto trigger = [this](const QString& text) {
-    QAction* action = MenuItem(text);
+    QAction* action = window.MenuItem(text);
     if (!action) return false;
     action->trigger();
     return true;
@@ -292,13 +301,14 @@ void MainWindow::ToolRowCommand(const QString& command) {
     call(QStringLiteral("PreviewAgain"), {}, command);
     return;
   }
+  Workspaces* workspaces = window.TheWorkspaces();
   if ((command == QLatin1String("Strength") || command == QLatin1String("Thermal")) && workspaces) {
     QString unexported;
     if (CallService(QStringLiteral("HandPartUnexported"), {}, unexported)) {
       // The study needs the hand-made part as a file: the switch waits for the export
       // to report its file, and a failed export never switches.
       afterHandExport = [this, command](const QString&) {
-        if (workspaces) workspaces->SwitchTo(command);
+        if (Workspaces* spaces = window.TheWorkspaces()) spaces->SwitchTo(command);
       };
       call(QStringLiteral("ExportHandPart"), {}, QStringLiteral("Exporting the part"));
       return;
@@ -369,7 +379,7 @@ void MainWindow::ToolRowCommand(const QString& command) {
   }
   if (command.endsWith(QLatin1String("/Mesh"))) {
     const bool thermal = command.startsWith(QLatin1String("Thermal/"));
-    if (!CallService(QStringLiteral("ShowStudyMesh"), {Flag(thermal)}, why)) SayEngine(why, true);
+    if (!CallService(QStringLiteral("ShowStudyMesh"), {Flag(thermal)}, why)) window.SayEngine(why, true);
     QString focusWhy;
     CallService(QStringLiteral("FocusStudyRow"), {command}, focusWhy);
     return;
@@ -400,7 +410,8 @@ void MainWindow::ToolRowCommand(const QString& command) {
 
 // ---- Toggles, views and pick filters ----
 
-void MainWindow::ToolRowToggled(const QString& name, bool on) {
+void ToolRowsFamily::ToolRowToggled(const QString& name, bool on) {
+  ViewportWidget* viewport = window.Viewport();
   QString why;
   if (name == QLatin1String("Measure")) {
     CallService(QStringLiteral("ArmMeasure"), {Flag(on)}, why);
@@ -422,7 +433,7 @@ void MainWindow::ToolRowToggled(const QString& name, bool on) {
     if (viewport) CallService(QStringLiteral("SetFieldMarkers"), {Flag(on)}, why);
   } else if (name == QLatin1String("Spec")) {
     if (!on) {
-      ShowSpecEditor(false);
+      window.ShowSpecEditor(false);
     } else if (!CallService(QStringLiteral("EditSpecOfSelection"), {}, why)) {
       RefuseFromRow(QStringLiteral("Opening the part definition"), why);
       if (toolRow) toolRow->SetChecked(QStringLiteral("Spec"), false);
@@ -430,7 +441,8 @@ void MainWindow::ToolRowToggled(const QString& name, bool on) {
   }
 }
 
-void MainWindow::ToolRowView(const QString& name) {
+void ToolRowsFamily::ToolRowView(const QString& name) {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
   static const QList<QPair<QString, Vec3>> kEyes{
       {QStringLiteral("Iso"), Vec3{1, -1, 1}},   {QStringLiteral("Top"), Vec3{0, 0, 1}},
@@ -454,7 +466,8 @@ void MainWindow::ToolRowView(const QString& name) {
   }
 }
 
-void MainWindow::ToolRowPickFilter(const QString& name) {
+void ToolRowsFamily::ToolRowPickFilter(const QString& name) {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
   using Filter = ViewportWidget::PickFilter;
   Filter filter = Filter::Any;
@@ -465,13 +478,13 @@ void MainWindow::ToolRowPickFilter(const QString& name) {
   viewport->SetPickFilter(filter);
   // The sentence names the filter actually set: a name that matched none picks anything.
   static const char* const kWords[] = {nullptr, "vertex", "edge", "face", "body"};
-  ShowOnInfoLine(filter == Filter::Any ? QStringLiteral("picks  edge, face or body")
+  window.ShowOnInfoLine(filter == Filter::Any ? QStringLiteral("picks  edge, face or body")
                                        : QStringLiteral("picks  %1 only").arg(QLatin1String(kWords[int(filter)])));
 }
 
 // ---- The workspace rows ----
 
-void MainWindow::BuildWorkspaceToolRows() {
+void ToolRowsFamily::BuildWorkspaceToolRows() {
   if (!toolRow) return;
   using K = SubjectKind;
   const QList<K> none{K::Nothing};
@@ -482,7 +495,7 @@ void MainWindow::BuildWorkspaceToolRows() {
 
   row->BeginPanel(QStringLiteral("INSERT"));
   row->MirrorAction(QStringLiteral("Open Part"), QStringLiteral("Open Part"),
-                    MenuItem(QStringLiteral("Open Part...")), none, QString());
+                    window.MenuItem(QStringLiteral("Open Part...")), none, QString());
 
   row->BeginPanel(QStringLiteral("RESULTS"));
   row->AddGroup(QStringLiteral("Result"), result, false, QStringLiteral("Result"));
@@ -528,8 +541,8 @@ void MainWindow::BuildWorkspaceToolRows() {
   MakeSketchExtrudes();
   // The View menu's grid snap reaches the sketch's grid snap whether the row is made yet
   // or not.
-  if (QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid")))
-    connect(gridMenu, &QAction::toggled, this, &MainWindow::ToolRowGridMenu, Qt::UniqueConnection);
+  if (QAction* gridMenu = window.MenuItem(QStringLiteral("Snap to Grid")))
+    connect(gridMenu, &QAction::toggled, this, &ToolRowsFamily::ToolRowGridMenu, Qt::UniqueConnection);
   if (!row->Waiting(QStringLiteral("sketch")) && row->HasButton(QStringLiteral("Sketch/Select"))) {
     BuildSketchToolRow();
   } else {
@@ -547,13 +560,13 @@ void MainWindow::BuildWorkspaceToolRows() {
     if (again) row->NoteMirrors();
   }
 
-  connect(row, &ToolRow::MirrorsChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
-  if (centreStack)
-    connect(centreStack, &QStackedWidget::currentChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
-  NoteSubjectNow();
+  connect(row, &ToolRow::MirrorsChanged, this, &ToolRowsFamily::FollowSubject, Qt::UniqueConnection);
+  if (CentreStack* centre = window.Centre())
+    connect(centre, &QStackedWidget::currentChanged, this, &ToolRowsFamily::FollowSubject, Qt::UniqueConnection);
+  window.NoteSubjectNow();
 }
 
-void MainWindow::BuildWorkspacePanels() {
+void ToolRowsFamily::BuildWorkspacePanels() {
   if (!toolRow) return;
   toolRow->MadeNow(QStringLiteral("workspaces"));
   using K = SubjectKind;
@@ -565,11 +578,11 @@ void MainWindow::BuildWorkspacePanels() {
   ToolRow* row = toolRow;
   auto menuMirror = [this, row](const QString& id, const QString& label, const QString& entry,
                                 const QList<K>& kinds, const QString& space) {
-    row->MirrorAction(id, label, MenuItem(entry), kinds, space);
+    row->MirrorAction(id, label, window.MenuItem(entry), kinds, space);
   };
   // The two entries that no menu holds by label are the menus' own, as made there.
-  QAction* standardPart = standardPartAction;
-  QAction* sensitivity = sensitivityAction;
+  QAction* standardPart = window.StandardPartAction();
+  QAction* sensitivity = window.SensitivityAction();
   const QString assemble = QStringLiteral("Assemble");
   const QString test = QStringLiteral("Test");
   const QString strength = QStringLiteral("Strength");
@@ -579,7 +592,7 @@ void MainWindow::BuildWorkspacePanels() {
   menuMirror(QStringLiteral("Assemble/New Joint"), QStringLiteral("New Joint"), QStringLiteral("New Joint..."), assembly,
              assemble);
   row->MirrorAction(QStringLiteral("Assemble/Connections"), QStringLiteral("Joints"),
-                    findChild<QAction*>(QStringLiteral("ConnectionsAction")), assembly, assemble);
+                    window.Host().findChild<QAction*>(QStringLiteral("ConnectionsAction")), assembly, assemble);
   menuMirror(QStringLiteral("Assemble/Assemble"), QStringLiteral("Assemble"), QStringLiteral("Assemble..."), assembly,
              assemble);
   row->BeginPanel(QStringLiteral("INSERT"));
@@ -606,15 +619,15 @@ void MainWindow::BuildWorkspacePanels() {
   // faces stand in their places and take the panel's buttons when it is made.
   const auto waiting = [this](bool thermal) {
     const QString name = thermal ? QStringLiteral("ThermalPanel") : QStringLiteral("StudyPanel");
-    const bool made = thermal ? this->study().thermalPanel.Reached() : this->study().studyPanel.Reached();
-    return !made && !findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    const bool made = thermal ? window.study().thermalPanel.Reached() : window.study().studyPanel.Reached();
+    return !made && !window.Host().findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
   };
   const bool stressWaits = waiting(false);
   const bool thermalWaits = waiting(true);
-  QWidget* stressPanel = stressWaits ? nullptr : StudyPanelOf(false);
-  QWidget* thermalPanel = thermalWaits ? nullptr : StudyPanelOf(true);
+  QWidget* stressPanel = stressWaits ? nullptr : window.StudyPanelOf(false);
+  QWidget* thermalPanel = thermalWaits ? nullptr : window.StudyPanelOf(true);
   // The media panel is made for its Stop, as the row is made only when first wanted.
-  QWidget* mediaPanel = PanelNamed(QStringLiteral("MediaPanel"), this->mediaPanel);
+  QWidget* mediaPanel = window.MediaPanelForRow();
   auto mirrorPanelButton = [row](const QString& id, const QString& label, QWidget* panel, const QString& child,
                                  const QList<K>& kinds, const QString& space) {
     QAbstractButton* button = ButtonIn(panel, child);
@@ -629,13 +642,13 @@ void MainWindow::BuildWorkspacePanels() {
     }
     row->MirrorButtonLater(id, label, kinds, space, [this, heat] {
       if (heat) {
-        this->study().thermalPanel.Get();
+        window.study().thermalPanel.Get();
       } else {
-        this->study().studyPanel.Get();
+        window.study().studyPanel.Get();
       }
     });
     // Until then a Solve face says what the panel's Solve will say when made.
-    if (child.endsWith(QLatin1String("Run"))) row->Note(id, false, WhyNoSolve(heat));
+    if (child.endsWith(QLatin1String("Run"))) row->Note(id, false, window.WhyNoSolve(heat));
   };
 
   row->BeginPanel(QStringLiteral("SETUP"));
@@ -694,10 +707,10 @@ void MainWindow::BuildWorkspacePanels() {
 
 // ---- The sketch row ----
 
-void MainWindow::MakeSketchExtrudes() {
+void ToolRowsFamily::MakeSketchExtrudes() {
   if (extrudeAction) return;
   auto makeExtrude = [this](const QString& label, const QString& handId, bool cut) {
-    auto* action = new QAction(label, this);
+    auto* action = new QAction(label, &window.Host());
     HandId(action, handId);
     connect(action, &QAction::triggered, this, [this, label, cut] {
       QString why;
@@ -709,8 +722,8 @@ void MainWindow::MakeSketchExtrudes() {
   extrudeCutAction = makeExtrude(QStringLiteral("Extruded Cut"), QStringLiteral("sketch.extruded-cut"), true);
 }
 
-void MainWindow::BuildSketchToolRow() {
-  SketchPanel* panel = MenusSketchPanel();
+void ToolRowsFamily::BuildSketchToolRow() {
+  SketchPanel* panel = window.MenusSketchPanel();
   if (!toolRow || !panel) return;
   // Made now, however it was asked for: nothing of it waits any more.
   toolRow->MadeNow(QStringLiteral("sketch"));
@@ -749,14 +762,14 @@ void MainWindow::BuildSketchToolRow() {
     if (row->Find(id)) {
       // A row built again shows each snap as it is now.
       QString on;
-      row->SetMemberChecked(id, viewport && CallService(QStringLiteral("SketchSnapOn"), {snap}, on));
+      row->SetMemberChecked(id, window.Viewport() && CallService(QStringLiteral("SketchSnapOn"), {snap}, on));
       continue;
     }
     row->AddPlainInGroup(QStringLiteral("Snap"), id, snap, true);
     QAction* item = row->MemberItem(id);
     if (!item) continue;
     QString on;
-    const bool checked = viewport && CallService(QStringLiteral("SketchSnapOn"), {snap}, on);
+    const bool checked = window.Viewport() && CallService(QStringLiteral("SketchSnapOn"), {snap}, on);
     row->SetMemberChecked(id, checked);
     connect(item, &QAction::toggled, this, [this, snap](bool state) { ToolRowSnap(snap, state); });
   }
@@ -829,23 +842,23 @@ void MainWindow::BuildSketchToolRow() {
   for (const char* edit : {"mirror", "fillet"}) {
     const QString word = QString::fromLatin1(edit);
     const QString label = word.left(1).toUpper() + word.mid(1);
-    row->MirrorAction(QStringLiteral("Sketch/%1").arg(label), label, Command(QStringLiteral("sketch.modify.%1").arg(word)),
+    row->MirrorAction(QStringLiteral("Sketch/%1").arg(label), label, window.Command(QStringLiteral("sketch.modify.%1").arg(word)),
                       sketch, QString());
   }
   row->BeginPanel(QStringLiteral("FINISH"));
-  row->MirrorAction(QStringLiteral("Sketch/Finish"), QStringLiteral("Finish"), MenuItem(QStringLiteral("Close Sketch")),
+  row->MirrorAction(QStringLiteral("Sketch/Finish"), QStringLiteral("Finish"), window.MenuItem(QStringLiteral("Close Sketch")),
                     sketch, QString());
   row->currentPanel = -1;
 }
 
-void MainWindow::ToolRowSnap(const QString& name, bool on) {
-  QAction* gridMenu = name == QLatin1String("Grid") ? MenuItem(QStringLiteral("Snap to Grid")) : nullptr;
+void ToolRowsFamily::ToolRowSnap(const QString& name, bool on) {
+  QAction* gridMenu = name == QLatin1String("Grid") ? window.MenuItem(QStringLiteral("Snap to Grid")) : nullptr;
   if (gridMenu && gridMenu->isChecked() != on) {
     // The menu entry's own handler sets the member and the viewport.
     gridMenu->setChecked(on);
     return;
   }
-  if (!viewport) return;
+  if (!window.Viewport()) return;
   QString why;
   if (!CallService(QStringLiteral("SetSketchSnap"), {name, Flag(on)}, why)) {
     RefuseFromRow(QStringLiteral("Setting a snap"), why);
@@ -854,17 +867,17 @@ void MainWindow::ToolRowSnap(const QString& name, bool on) {
   }
 }
 
-void MainWindow::ToolRowGridMenu(bool on) {
+void ToolRowsFamily::ToolRowGridMenu(bool on) {
   // A sketch row (or a whole row) still to be made reads the snap as it is when it is made.
   if (ToolRow* row = toolRow.Made(); row && !row->Waiting(QStringLiteral("sketch")))
     row->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
-  if (!viewport) return;
+  if (!window.Viewport()) return;
   QString why;
   CallService(QStringLiteral("SetSketchSnap"), {QStringLiteral("Grid"), Flag(on)}, why);
 }
 
-void MainWindow::NoteSketchClose(bool open) {
-  QAction* close = MenuItem(QStringLiteral("Close Sketch"));
+void ToolRowsFamily::NoteSketchClose(bool open) {
+  QAction* close = window.MenuItem(QStringLiteral("Close Sketch"));
   if (!close) return;
   close->setEnabled(open);
   const QString tip = open ? QString() : QStringLiteral("No sketch is open");

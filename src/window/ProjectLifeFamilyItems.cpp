@@ -7,21 +7,29 @@
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ProjectLifeFamily.h"
 
 #include "assist/SlmState.h"
 #include "common/ImportRecord.h"
 #include "common/QuietWork.h"
+#include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "project/Project.h"
+#include "records/RecordsOnDisk.h"
 #include "viewport/MeshReading.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindowTabFront.h"
+#include "window/DocumentsFamily.h"
+#include "window/PartOnSession.h"
+#include "window/ProjectFamily.h"
+#include "window/ProjectLifeContext.h"
+#include "window/SketchFamily.h"
 #include "window/ToolbarFamily.h"
-#include "records/RecordsOnDisk.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -40,15 +48,15 @@ struct ShowingItemFlag {
 
 }  // namespace
 
-bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
+bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
   ShowingItemFlag showing(showingItem);
-  const QString file = item.absolutePath(project().workingSet.Directory());
+  const QString file = item.absolutePath(window.project().workingSet.Directory());
   if (file.isEmpty() || !QFileInfo::exists(file)) {
     reason = QStringLiteral("%1 points at %2, which is not on disk").arg(item.name, file);
     return false;
   }
   const QString kind = item.kind == QLatin1String("rig") ? QStringLiteral("rig run") : item.kind;
-  if (!docs().BeginDocument(kind, item.name, file, reason)) return false;
+  if (!window.docs().BeginDocument(kind, item.name, file, reason)) return false;
   const QString fileName = QFileInfo(file).fileName();
   const QString folder = QFileInfo(file).absolutePath();
 
@@ -58,14 +66,15 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
       reason = QStringLiteral("%1 did not read as an assembly record").arg(fileName);
       return false;
     }
-    if (!viewport) {
+    if (!window.Viewport()) {
       reason = QStringLiteral("%1 cannot be drawn: this window has no viewport").arg(fileName);
       return false;
     }
-    if (!viewport->ShowAssembly(record, folder, reason)) return false;
-    if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) tree->Show(record, folder, QJsonObject());
-    ShowStartPage(false);
-    ShowSectionSheet(false);
+    if (!window.Viewport()->ShowAssembly(record, folder, reason)) return false;
+    if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree()))
+      tree->Show(record, folder, QJsonObject());
+    window.ShowStartPage(false);
+    window.ShowSectionSheet(false);
     NoteItemSolidOpen(item);
     return true;
   }
@@ -76,16 +85,16 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
       return false;
     }
     if (item.kind == QLatin1String("section")) {
-      answers().ShowSectionInPanels(record, folder);
+      window.ShowSectionInPanels(record, folder);
     } else {
-      answers().ShowPatternInPanels(record, folder);
+      window.ShowPatternInPanels(record, folder);
       NoteItemSolidOpen(item);
     }
     return true;
   }
-  if (item.kind == QLatin1String("sketch")) return sketch().OpenSketchFile(file, reason);
+  if (item.kind == QLatin1String("sketch")) return window.sketch().OpenSketchFile(file, reason);
   // A milling job opens as the job, never as a part to edit.
-  if (item.kind == QLatin1String("cadcam")) return ShowCamJob(*this, file, reason);
+  if (item.kind == QLatin1String("cadcam")) return window.ShowCamJob(file, reason);
   if (item.kind == QLatin1String("import")) {
     reason = QStringLiteral("%1 was imported from %2. Import it again to see the import results.")
                  .arg(item.name, fileName);
@@ -96,101 +105,106 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     return false;
   }
   if (item.kind == QLatin1String("part") && !item.record.isEmpty() &&
-      QFileInfo::exists(project().workingSet.Resolve(item.record)))
+      QFileInfo::exists(window.project().workingSet.Resolve(item.record)))
     return ShowPartItem(item, reason);
   if (!OpenPart(file, reason)) return false;
   if (!item.solid.isEmpty()) NoteItemSolidOpen(item);
   return true;
 }
 
-void MainWindow::NoteItemSolidOpen(const ProjectItem& item) {
-  const QString solid = item.solid.isEmpty() ? QString() : project().workingSet.Resolve(item.solid);
-  NoteWhatIsOpen(!solid.isEmpty() && QFileInfo::exists(solid) ? solid : QString(), QString());
+void ProjectLifeFamily::NoteItemSolidOpen(const ProjectItem& item) {
+  const QString solid = item.solid.isEmpty() ? QString() : window.project().workingSet.Resolve(item.solid);
+  window.NoteWhatIsOpen(!solid.isEmpty() && QFileInfo::exists(solid) ? solid : QString(), QString());
 }
 
-bool MainWindow::ShowPartItem(const ProjectItem& item, QString& reason) {
-  const QString folder = project().workingSet.Directory();
+bool ProjectLifeFamily::ShowPartItem(const ProjectItem& item, QString& reason) {
+  const QString folder = window.project().workingSet.Directory();
   const QString file = item.absolutePath(folder);
-  const QString recordFile = item.record.isEmpty() ? QString() : project().workingSet.Resolve(item.record);
+  const QString recordFile =
+      item.record.isEmpty() ? QString() : window.project().workingSet.Resolve(item.record);
   const QJsonObject record = recordFile.isEmpty() ? QJsonObject() : ReadJsonObject(recordFile);
   if (!OpenPart(file, reason)) return false;
   if (!record.isEmpty()) {
-    const QString specFile = item.spec.isEmpty() ? QString() : project().workingSet.Resolve(item.spec);
-    answers().ShowBuildInPanels(record, file, specFile.isEmpty() ? QJsonObject() : ReadJsonObject(specFile));
-    QTreeWidget* properties = PropertiesTree();
+    const QString specFile = item.spec.isEmpty() ? QString() : window.project().workingSet.Resolve(item.spec);
+    window.ShowBuildInPanels(record, file, specFile.isEmpty() ? QJsonObject() : ReadJsonObject(specFile));
+    QTreeWidget* properties = window.PropertiesTree();
     if (!item.revisions.isEmpty() && properties) {
       const PartRevision& last = item.revisions.last();
       auto* row = new QTreeWidgetItem(
-          properties, {QStringLiteral("revision"), QStringLiteral("%1 of %2").arg(QString::number(last.revision),
-                                                                                   QString::number(item.revisions.size()))});
+          properties, {QStringLiteral("revision"),
+                       QStringLiteral("%1 of %2")
+                           .arg(QString::number(last.revision), QString::number(item.revisions.size()))});
       row->setToolTip(1, last.what);
     }
   }
   if (!item.solid.isEmpty()) NoteItemSolidOpen(item);
-  if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) {
+  if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree())) {
     tree->expandAll();
     tree->FoldOrigins();
   }
   return true;
 }
 
-void MainWindow::OpenPartItemsOf(const QString& shownKey) {
+void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
   openingProjectItems = true;
   ShowingItemFlag showing(showingItem);
-  const QString folder = project().workingSet.Directory();
+  const QString folder = window.project().workingSet.Directory();
   // A copy: showing an item may record what it opened in the working set.
-  const QList<ProjectItem> items = project().workingSet.items;
+  const QList<ProjectItem> items = window.project().workingSet.items;
   for (const ProjectItem& item : items) {
     if (item.kind != QLatin1String("part") || item.key() == shownKey) continue;
     const QString file = item.absolutePath(folder);
     if (file.isEmpty() || !QFileInfo::exists(file)) continue;
     QString why;
-    if (!docs().BeginDocument(QStringLiteral("part"), item.name, file, why)) continue;
-    if (!ShowPartItem(item, why)) SayEngine(why, true);
+    if (!window.docs().BeginDocument(QStringLiteral("part"), item.name, file, why)) continue;
+    if (!ShowPartItem(item, why)) window.SayEngine(why, true);
   }
   openingProjectItems = false;
 }
 
-void MainWindow::NoteWatched() {
-  if (!slm) return;
+void ProjectLifeFamily::NoteWatched() {
+  if (!window.Slm()) return;
   QList<SlmWatch> watched;
-  for (const ProjectItem& item : std::as_const(project().workingSet.items)) {
+  for (const ProjectItem& item : std::as_const(window.project().workingSet.items)) {
     SlmWatch watch;
     watch.name = item.name;
     watch.kind = item.kind;
     watch.record = item.record.isEmpty() ? QStringLiteral("no record beside it")
                                          : QStringLiteral("record %1").arg(QFileInfo(item.record).fileName());
-    watch.madeBy = QStringLiteral("made by %1%2")
-                       .arg(item.producedBy.isEmpty() ? QStringLiteral("this window") : item.producedBy,
-                            item.engine.isEmpty() ? QString() : QStringLiteral(", signed %1").arg(item.engine));
+    watch.madeBy =
+        QStringLiteral("made by %1%2")
+            .arg(item.producedBy.isEmpty() ? QStringLiteral("this window") : item.producedBy,
+                 item.engine.isEmpty() ? QString() : QStringLiteral(", signed %1").arg(item.engine));
     watched << watch;
   }
-  slm->SetWatched(watched);
+  window.Slm()->SetWatched(watched);
 }
 
-void MainWindow::OpenShownPartOnKernelSoon() {
+void ProjectLifeFamily::OpenShownPartOnKernelSoon() {
   QTimer::singleShot(0, this, [this] { OpenShownPartOnKernel(); });
 }
 
-void MainWindow::OpenShownPartOnKernel() {
-  if (toolbar().LivePartInHand() || project().workingSet.path.isEmpty()) return;
-  const QString projectFile = QDir::cleanPath(QFileInfo(project().workingSet.path).absoluteFilePath());
+void ProjectLifeFamily::OpenShownPartOnKernel() {
+  if (window.toolbar().LivePartInHand() || window.project().workingSet.path.isEmpty()) return;
+  const QString projectFile = QDir::cleanPath(QFileInfo(window.project().workingSet.path).absoluteFilePath());
   if (projectFile == kernelOpenedFor) return;
-  const ProjectItem* candidate = project().workingSet.Find(project().workingSet.open);
+  const ProjectItem* candidate = window.project().workingSet.Find(window.project().workingSet.open);
   // A milling job that was open comes back in front as the job: a part opened to edit
   // now would take the front, and hold it while the part loads.
   if (candidate && candidate->kind == QLatin1String("cadcam")) return;
   if (!candidate || candidate->kind != QLatin1String("part")) {
     candidate = nullptr;
-    for (const ProjectItem& item : std::as_const(project().workingSet.items))
+    for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
       if (item.kind == QLatin1String("part")) {
         candidate = &item;
         break;
       }
   }
   if (!candidate) return;
-  const QString spec = candidate->spec.isEmpty() ? QString() : project().workingSet.Resolve(candidate->spec);
-  const QString solid = candidate->solid.isEmpty() ? QString() : project().workingSet.Resolve(candidate->solid);
+  const QString spec =
+      candidate->spec.isEmpty() ? QString() : window.project().workingSet.Resolve(candidate->spec);
+  const QString solid =
+      candidate->solid.isEmpty() ? QString() : window.project().workingSet.Resolve(candidate->solid);
   QString file;
   if (!spec.isEmpty() && QFileInfo::exists(spec))
     file = spec;
@@ -198,10 +212,10 @@ void MainWindow::OpenShownPartOnKernel() {
     file = solid;
   if (file.isEmpty()) return;
   kernelOpenedFor = projectFile;
-  HandmakePart(file);
+  window.HandmakePart(file);
 }
 
-bool MainWindow::OpenPart(const QString& file, QString& reason) {
+bool ProjectLifeFamily::OpenPart(const QString& file, QString& reason) {
   const QFileInfo info(file);
   const OpenPartReader reader = ReaderForOpenPart(file);
   if (reader == OpenPartReader::Step || reader == OpenPartReader::Spec) {
@@ -209,19 +223,19 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
       reason = QStringLiteral("%1 could not be opened for reading").arg(info.fileName());
       return false;
     }
-    HandmakePart(file);
+    window.HandmakePart(file);
     return true;
   }
   const bool assembly = info.fileName().endsWith(QLatin1String(".cadasm.json"));
   // A large mesh is read while its tab is begun and the view gets ready to draw it.
   std::optional<MeshReadAhead> readAhead;
   if (!assembly) readAhead.emplace(file);
-  const int documentsBefore = int(docs().documents.size());
+  const int documentsBefore = int(window.docs().documents.size());
   if (!showingItem && !reopening &&
-      !docs().BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"), info.fileName(), file,
-                     reason))
+      !window.docs().BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"),
+                                   info.fileName(), file, reason))
     return false;
-  if (!viewport) {
+  if (!window.Viewport()) {
     reason = QStringLiteral("%1 cannot be drawn: this window has no viewport").arg(info.fileName());
     return false;
   }
@@ -229,26 +243,28 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
   // least share of the processor, so that it takes what the mesh's reading and first
   // frame leave idle, not a core from them; the note below waits for it.
   QFuture<Witness> witnessed;
-  if (!showingItem && info.size() >= kMeshReadAsideBytes) witnessed = QuietlyRun([file] { return Witness::Of(file); });
+  if (!showingItem && info.size() >= kMeshReadAsideBytes)
+    witnessed = QuietlyRun([file] { return Witness::Of(file); });
   // A large mesh is read aside: its tab shows the view meanwhile, which says what it
   // reads, and the view's first drawing is made ready while the file is read.
-  if (info.size() >= kMeshReadAsideBytes) ShowStartPage(false);
-  const QPointer<MainWindow> self(this);
-  const bool opened = viewport->OpenPart(file, reason);
+  if (info.size() >= kMeshReadAsideBytes) window.ShowStartPage(false);
+  const QPointer<ProjectLifeFamily> self(this);
+  const bool opened = window.Viewport()->OpenPart(file, reason);
   if (!self) return false;
   if (!opened) {
     // A file that does not read leaves no tab of its own behind: the one before it is
     // back in front.
-    if (int(docs().documents.size()) > documentsBefore && docs().beganDocument == docs().documents.constLast().id) {
+    if (int(window.docs().documents.size()) > documentsBefore &&
+        window.docs().beganDocument == window.docs().documents.constLast().id) {
       QString closing;
-      docs().CloseDocument(int(docs().documents.size()), closing, true);
+      window.docs().CloseDocument(int(window.docs().documents.size()), closing, true);
     }
     return false;
   }
-  NoteToolRow();
-  ShowPartInPanels(file);
-  ShowStartPage(false);
-  ShowSectionSheet(false);
+  window.NoteToolRow();
+  window.ShowPartInPanels(file);
+  window.ShowStartPage(false);
+  window.ShowSectionSheet(false);
   const QString step = QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".step"));
   const QString solid = QFileInfo::exists(step) ? step : QString();
   if (!showingItem) {
@@ -256,23 +272,24 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
     // waited for; the window may be closed meanwhile, and then nothing of it is touched.
     if (witnessed.isValid()) WaitWhileAnswering(witnessed);
     if (!self) return true;
-    project().RememberProduced(info.completeBaseName(), QStringLiteral("mesh"), info.absoluteFilePath(), QString(),
-                     QString(), solid, QStringLiteral("opened"), QString(), QString(), QString());
+    window.project().RememberProduced(info.completeBaseName(), QStringLiteral("mesh"),
+                                      info.absoluteFilePath(), QString(), QString(), solid,
+                                      QStringLiteral("opened"), QString(), QString(), QString());
   }
   return true;
 }
 
-void MainWindow::OpenPartDialog() {
+void ProjectLifeFamily::OpenPartDialog() {
   const QString title = QStringLiteral("Open Part");
-  const QString filter = QStringLiteral("Parts (*.stl *.STL *.step *.STEP *.stp *.STP *.json *.JSON);;All files (*)");
+  const QString filter =
+      QStringLiteral("Parts (*.stl *.STL *.step *.STEP *.stp *.STP *.json *.JSON);;All files (*)");
   // The parts a person opens are in the project, not wherever the program was started.
-  const QString start = project().FileDialogFolder();
-  const QString chosen = menuAsk.open ? menuAsk.open(title, start, filter)
-                                      : QFileDialog::getOpenFileName(this, title, start, filter);
+  const QString start = window.project().FileDialogFolder();
+  const QString chosen = window.AskOpenFileName(title, start, filter);
   if (chosen.isEmpty()) return;
   QString reason;
   if (OpenPart(chosen, reason)) return;
   // The info line and Messages say what the box says.
-  SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(chosen).fileName()), reason);
-  QMessageBox::warning(this, QStringLiteral("Kesk"), reason, QMessageBox::Ok);
+  window.SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(chosen).fileName()), reason);
+  QMessageBox::warning(&window.Host(), QStringLiteral("Kesk"), reason, QMessageBox::Ok);
 }

@@ -2,10 +2,13 @@
 // joints work on, the commands that follow it, choosing a STEP file as what is open, an
 // opened part file in the panels, and a spec file opened for editing.
 
-#include "window/MainWindow.h"
-#include "window/StudyFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/OpenNowFamily.h"
 
 #include "window/CamFamily.h"
+#include "window/OpenNowContext.h"
+#include "window/PartOnSession.h"
+#include "window/StudyFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -45,15 +48,18 @@ void OpenNowCommand(QAction* action, const QString& text, const QString& reason)
 
 }  // namespace
 
-void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
-  openPath = path;
-  openPathWhy = path.isEmpty() ? whyNone : QString();
+void OpenNowFamily::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
+  window.SetOpenPath(path, path.isEmpty() ? whyNone : QString());
   // Each study panel studies what is open while it can be seen, and measures it then.
   const QString subjectWhy = path.isEmpty() ? (whyNone.isEmpty() ? NothingSolidOpen() : whyNone) : QString();
-  if (studyDock && studyDock->isVisible() && study().studyPanel) study().studyPanel->SetSubject(path, subjectWhy);
-  if (thermalDock && thermalDock->isVisible() && study().thermalPanel) study().thermalPanel->SetSubject(path, subjectWhy);
-  QAction* section = Command(QStringLiteral("part.section"));
-  QAction* pattern = Command(QStringLiteral("part.pattern"));
+  QDockWidget* studyDock = window.StudyDock(false);
+  QDockWidget* thermalDock = window.StudyDock(true);
+  if (studyDock && studyDock->isVisible() && window.study().studyPanel)
+    window.study().studyPanel->SetSubject(path, subjectWhy);
+  if (thermalDock && thermalDock->isVisible() && window.study().thermalPanel)
+    window.study().thermalPanel->SetSubject(path, subjectWhy);
+  QAction* section = window.Command(QStringLiteral("part.section"));
+  QAction* pattern = window.Command(QStringLiteral("part.pattern"));
   if (!section || !pattern) return;
   QString reason;
   if (Engine::Locate().isEmpty())
@@ -62,29 +68,33 @@ void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
     reason = whyNone.isEmpty() ? NothingSolidOpen() : whyNone;
   OpenNowCommand(section, QStringLiteral("Section..."), reason);
   OpenNowCommand(pattern, QStringLiteral("Pattern..."), reason);
-  if (QAction* drawing = Command(QStringLiteral("part.drawing-sheet"))) {
+  if (QAction* drawing = window.Command(QStringLiteral("part.drawing-sheet"))) {
     const QString why = WhyNoDrawingSheet();
     drawing->setEnabled(why.isEmpty());
     drawing->setStatusTip(why);
     drawing->setToolTip(why);
   }
-  OpenNowCommand(Command(QStringLiteral("part.profile-toolpath")), QStringLiteral("Profile Toolpath..."), reason);
-  OpenNowCommand(Command(QStringLiteral("part.sensitivity")), QStringLiteral("Sensitivity..."), reason);
-  OpenNowCommand(Command(QStringLiteral("part.connections")), QStringLiteral("File Relations"), reason);
-  cam().NoteCamPart(path, reason);
-  if (toolRow) toolRow->NoteMirrors();
+  OpenNowCommand(window.Command(QStringLiteral("part.profile-toolpath")),
+                 QStringLiteral("Profile Toolpath..."), reason);
+  OpenNowCommand(window.Command(QStringLiteral("part.sensitivity")), QStringLiteral("Sensitivity..."),
+                 reason);
+  OpenNowCommand(window.Command(QStringLiteral("part.connections")), QStringLiteral("File Relations"),
+                 reason);
+  window.cam().NoteCamPart(path, reason);
+  if (ToolRow* row = window.TheToolRow()) row->NoteMirrors();
 }
 
-QString MainWindow::WhyNoDrawingSheet() const {
+QString OpenNowFamily::WhyNoDrawingSheet() const {
   if (Engine::Locate().isEmpty()) return CommandLineMissing();
   // The drawing is made from the part in hand while it is live.
-  if (session && session->alive && !partInHand.spec.value(QStringLiteral("solid")).toObject().isEmpty())
+  if (window.Session() && window.Session()->alive &&
+      !window.PartInHand().spec.value(QStringLiteral("solid")).toObject().isEmpty())
     return QString();
-  if (!openPath.isEmpty()) return QString();
+  if (!window.OpenPath().isEmpty()) return QString();
   return NothingSolidOpen();
 }
 
-bool MainWindow::SelectSolid(const QString& path, QString& why) {
+bool OpenNowFamily::SelectSolid(const QString& path, QString& why) {
   const QFileInfo file(path);
   if (!file.isFile()) {
     why = QStringLiteral("%1 not found.").arg(path);
@@ -100,15 +110,16 @@ bool MainWindow::SelectSolid(const QString& path, QString& why) {
   return true;
 }
 
-void MainWindow::ShowPartInPanels(const QString& path) {
+void OpenNowFamily::ShowPartInPanels(const QString& path) {
   const QFileInfo file(path);
-  if (QTreeWidget* tree = ModelTree()) {
+  ViewportWidget* viewport = window.Viewport();
+  if (QTreeWidget* tree = window.ModelTree()) {
     tree->clear();
     tree->addTopLevelItem(new QTreeWidgetItem(QStringList{file.fileName(), QStringLiteral("opened")}));
     tree->expandAll();
     if (auto* panel = qobject_cast<OutlinerPanel*>(tree)) panel->FoldOrigins();
   }
-  QTreeWidget* properties = PropertiesTree();
+  QTreeWidget* properties = window.PropertiesTree();
   if (!properties) return;
   properties->clear();
   const auto row = [properties](const QString& key, const QString& value) {
@@ -132,18 +143,22 @@ void MainWindow::ShowPartInPanels(const QString& path) {
                                        : QStringLiteral("off"));
 }
 
-bool MainWindow::EditSpecFile(const QString& path, const QString& origin, QString& reason) {
+bool OpenNowFamily::EditSpecFile(const QString& path, const QString& origin, QString& reason) {
   if (path.endsWith(QLatin1String(".sketch.json"))) {
     reason = QStringLiteral("%1 is a sketch, and sketches open in the sketcher, which this window does not have yet.")
                  .arg(QFileInfo(path).fileName());
     return false;
   }
-  if (!specEditor) {
+  if (!window.TheSpecEditor()) {
     reason = QStringLiteral("Editor not available.");
     return false;
   }
-  if (!specEditor->Open(path, origin, reason)) return false;
-  ShowSpecEditor(true);
-  SayEngine(QStringLiteral("Editing %1").arg(QFileInfo(path).fileName()), false);
+  if (!window.TheSpecEditor()->Open(path, origin, reason)) return false;
+  window.ShowSpecEditor(true);
+  window.SayEngine(QStringLiteral("Editing %1").arg(QFileInfo(path).fileName()), false);
   return true;
 }
+
+OpenNowFamily::OpenNowFamily(OpenNowContext& window) : window(window) {}
+
+OpenNowFamily::~OpenNowFamily() = default;

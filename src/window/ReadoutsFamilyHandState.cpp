@@ -2,7 +2,8 @@
 
 #include "sketch/SketchShapes.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
+#include "window/ReadoutsContext.h"
+#include "window/ReadoutsFamily.h"
 
 #include <QJsonArray>
 
@@ -114,11 +115,11 @@ QJsonObject HandStateOf(const HandViewportView& view, const QList<PartSubshape>&
   return state;
 }
 
-QJsonObject MainWindow::ViewportHandState() const {
+QJsonObject ReadoutsFamily::ViewportHandState() const {
   // The viewport gives its drawn counts here; its picks, region and sketch, and the
   // window's part facts, join as their readers land. Until then they read as nothing.
   HandViewportView view;
-  if (viewport) {
+  if (const ViewportWidget* viewport = window.Viewport()) {
     view.triangles = viewport->TriangleCount();
     view.parts = static_cast<int>(viewport->Parts().size());
   }

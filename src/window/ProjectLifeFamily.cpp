@@ -2,32 +2,37 @@
 // dialog or as a copy of the shipped sample; and leaving the last project behind
 // when the new one lies in another folder.
 
-#include "window/AssistFamily.h"
-#include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/StepsFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/LayersFamily.h"
-#include "window/SamplesFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/StudyFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
+#include "common/LayoutStore.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "help/FirstRun.h"
 #include "help/Kernel.h"
 #include "help/Samples.h"
 #include "project/History.h"
-#include "viewport/ViewportWidget.h"
+#include "project/Project.h"
 #include "records/RecordsOnDisk.h"
 #include "studies/RecordDock.h"
-#include "window/Workspaces.h"
+#include "viewport/ViewportWidget.h"
+#include "window/AssistFamily.h"
+#include "window/DocumentsFamily.h"
+#include "window/LayersFamily.h"
+#include "window/PartOnSession.h"
+#include "window/ProjectFamily.h"
+#include "window/ProjectLifeContext.h"
+#include "window/SamplesFamily.h"
+#include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QSettings>
 #include <QTimer>
 #include <QTreeWidget>
@@ -46,34 +51,35 @@ QString ProjectLifeSameFolder(const QString& folder) {
 
 }  // namespace
 
-void MainWindow::LoadProject(const QString& folder) {
+void ProjectLifeFamily::LoadProject(const QString& folder) {
   const QStringList files = QDir(folder).entryList({QStringLiteral("*.keskproj.json")},
                                                    QDir::Files | QDir::CaseSensitive, QDir::Name);
   // A folder with one project file is that project: the file is read before anything of
   // the open project is let go, so a file that does not read leaves the window as it was.
   if (files.size() == 1) {
     QString reason;
-    if (!OpenProjectFile(QDir(folder).filePath(files.first()), reason)) SayRefused(kOpeningProjectFile, reason);
+    if (!OpenProjectFile(QDir(folder).filePath(files.first()), reason))
+      window.SayRefused(kOpeningProjectFile, reason);
     return;
   }
   if (!KeepWorkFirst()) return;
   FirstRun::Note();
-  ShowFirstRunPage(false);
+  window.ShowFirstRunPage(false);
   LeaveTheLastProject(folder);
-  projectRoot = folder;
+  window.SetProjectRoot(folder);
   Engine::SetProjectRoot(folder);
-  project().NoteProjectState();
+  window.project().NoteProjectState();
 
   if (files.size() > 1) {
-    SayRefused(
+    window.SayRefused(
         kOpeningProjectFile,
         QStringLiteral("%1 contains %2 project files: %3. Open one from the Content Browser.")
             .arg(QDir(folder).dirName(), QString::number(files.size()), files.join(QStringLiteral(", "))));
   } else {
-    if (remembersLast)
+    if (window.RemembersLast())
       LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(folder).absoluteFilePath());
-    const QString asked = project().pendingAssembly;
-    project().pendingAssembly.clear();
+    const QString asked = window.project().pendingAssembly;
+    window.project().pendingAssembly.clear();
     QString assembly;
     if (!asked.isEmpty() &&
         ProjectLifeSameFolder(QFileInfo(asked).absolutePath()) == ProjectLifeSameFolder(folder))
@@ -81,27 +87,27 @@ void MainWindow::LoadProject(const QString& folder) {
     else
       assembly = TopAssemblyRecordIn(folder);
     if (!assembly.isEmpty()) {
-      runs().ReadProjectFolders([this, assembly] {
+      window.ReadProjectFolders([this, assembly] {
         QString why;
         reopening = true;
-        const bool drawn = viewport && viewport->OpenPart(assembly, why);
+        const bool drawn = window.Viewport() && window.Viewport()->OpenPart(assembly, why);
         reopening = false;
         if (!drawn && !why.isEmpty())
-          SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(assembly).fileName()), why);
-        SetWorkspace(QStringLiteral("Assemble"));
+          window.SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(assembly).fileName()), why);
+        window.SetWorkspace(QStringLiteral("Assemble"));
         QTimer::singleShot(frameAfterOpenMs, this, [this] {
-          if (viewport) viewport->FrameAll();
+          if (window.Viewport()) window.Viewport()->FrameAll();
         });
       });
       return;
     }
   }
-  runs().ReadProjectFolders(nullptr);
+  window.ReadProjectFolders(nullptr);
 }
 
-void MainWindow::AppendProjectRow(const QString& property, const QString& value, const QString& tip,
-                                  bool light) {
-  QTreeWidget* tree = PropertiesTree();
+void ProjectLifeFamily::AppendProjectRow(const QString& property, const QString& value, const QString& tip,
+                                         bool light) {
+  QTreeWidget* tree = window.PropertiesTree();
   if (!tree) return;
   auto* row = new QTreeWidgetItem(tree, {property, value});
   row->setToolTip(0, tip);
@@ -109,7 +115,7 @@ void MainWindow::AppendProjectRow(const QString& property, const QString& value,
   row->setForeground(1, light ? kProjectLifeLightGrey : kProjectLifeGrey);
 }
 
-bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
+bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   Project read;
   if (!read.Read(file, reason)) return false;
   if (!KeepWorkFirst()) {
@@ -117,56 +123,57 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
     return false;
   }
   FirstRun::Note();
-  ShowFirstRunPage(false);
+  window.ShowFirstRunPage(false);
   LeaveTheLastProject(read.Directory());
-  project().workingSet = read;
-  projectRoot = read.Directory();
+  window.project().workingSet = read;
+  window.SetProjectRoot(read.Directory());
   // A page not made yet is read when it is.
-  assistSide().assistLater.Read(projectRoot, project().workingSet.assist);
-  Engine::SetProjectRoot(projectRoot);
+  window.assistSide().assistLater.Read(window.ProjectRoot(), window.project().workingSet.assist);
+  Engine::SetProjectRoot(window.ProjectRoot());
 
   const QString fileName = QFileInfo(file).fileName();
-  history->Forget();
-  steps().ForgetUserSteps();
-  history->DidPermanently(
+  window.TheHistory()->Forget();
+  window.ForgetUserSteps();
+  window.TheHistory()->DidPermanently(
       QStringLiteral("Open %1").arg(fileName),
       QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
-          .arg(fileName, QString::number(project().workingSet.items.size()),
-               QString::number(project().workingSet.placements.size()), project().workingSet.writtenAt, project().workingSet.writtenBy),
+          .arg(fileName, QString::number(window.project().workingSet.items.size()),
+               QString::number(window.project().workingSet.placements.size()),
+               window.project().workingSet.writtenAt, window.project().workingSet.writtenBy),
       QStringLiteral("reading a file changes nothing, so there is nothing to take back"));
-  const QList<StaleNote> notes = project().workingSet.CheckAgainstDisk();
-  for (const ProjectItem& item : std::as_const(project().workingSet.items))
-    Kernel::NoteAnswer(item.engine, project().workingSet.Resolve(item.record), item.producedBy);
+  const QList<StaleNote> notes = window.project().workingSet.CheckAgainstDisk();
+  for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
+    Kernel::NoteAnswer(item.engine, window.project().workingSet.Resolve(item.record), item.producedBy);
 
-  project().shownItemKey.clear();
+  window.project().shownItemKey.clear();
   QString why;
-  const ProjectItem* open = project().workingSet.Find(project().workingSet.open);
+  const ProjectItem* open = window.project().workingSet.Find(window.project().workingSet.open);
   OpenPartItemsOf(open ? open->key() : QString());
-  open = project().workingSet.Find(project().workingSet.open);
+  open = window.project().workingSet.Find(window.project().workingSet.open);
   if (open) {
     const ProjectItem shown = *open;
-    if (ShowItem(shown, why)) project().shownItemKey = shown.key();
-  } else if (!project().workingSet.items.isEmpty()) {
+    if (ShowItem(shown, why)) window.project().shownItemKey = shown.key();
+  } else if (!window.project().workingSet.items.isEmpty()) {
     why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
   }
 
   int restored = 0;
   QStringList lost;
-  for (const PlacedPart& placed : project().workingSet.PlacementsFor(project().shownItemKey)) {
-    const int index = viewport ? viewport->IndexOfPart(placed.part) : -1;
+  for (const PlacedPart& placed : window.project().workingSet.PlacementsFor(window.project().shownItemKey)) {
+    const int index = window.Viewport() ? window.Viewport()->IndexOfPart(placed.part) : -1;
     if (index < 0) {
       lost << QStringLiteral("%1 is not a part of what is on screen").arg(placed.part);
       continue;
     }
-    viewport->SetPlacement(index, placed.atMm);
-    if (Length(placed.rotateDeg) > 0) viewport->SetTurn(index, placed.rotateDeg);
+    window.Viewport()->SetPlacement(index, placed.atMm);
+    if (Length(placed.rotateDeg) > 0) window.Viewport()->SetTurn(index, placed.rotateDeg);
     ++restored;
   }
 
-  layers().TookArrangementFromProject();
-  project().NoteSavedPoint();
+  window.layers().TookArrangementFromProject();
+  window.project().NoteSavedPoint();
   // The rows of a shown item stay, and the project's follow them.
-  ShowProjectInPanels(notes, !project().shownItemKey.isEmpty());
+  window.ShowProjectInPanels(notes, !window.project().shownItemKey.isEmpty());
   if (!why.isEmpty()) AppendProjectRow(QStringLiteral("Not shown"), QStringLiteral("-"), why, false);
   if (restored > 0) {
     const QString plural = restored == 1 ? QString() : QStringLiteral("s");
@@ -180,71 +187,80 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
     AppendProjectRow(QStringLiteral("Position lost"), message.section(QLatin1Char(' '), 0, 0), message,
                      false);
 
-  runs().ReadProjectFolders(nullptr);
+  window.ReadProjectFolders(nullptr);
   RememberLastProject(file);
   NoteWatched();
   OpenShownPartOnKernelSoon();
-  emit ProjectLoaded();
+  window.NoteProjectLoaded();
   return true;
 }
 
-void MainWindow::RememberLastProject(const QString& file) {
+void ProjectLifeFamily::RememberLastProject(const QString& file) {
   // A window that start-up did not make its main window touches neither the layout
   // settings nor the recent list.
-  if (file.isEmpty() || !remembersLast) return;
+  if (file.isEmpty() || !window.RemembersLast()) return;
   LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(file).absoluteFilePath());
   Preferences::The()->NoteRecent(file);
 }
 
-void MainWindow::LeaveTheLastProject(const QString& newFolder) {
-  if (projectRoot.isEmpty() || ProjectLifeSameFolder(projectRoot) == ProjectLifeSameFolder(newFolder)) return;
-  project().workingSet = Project();
-  history->Forget();
-  steps().ForgetUserSteps();
-  project().NoteSavedPoint();
-  project().savedMark = 0;
+void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
+  if (window.ProjectRoot().isEmpty() ||
+      ProjectLifeSameFolder(window.ProjectRoot()) == ProjectLifeSameFolder(newFolder))
+    return;
+  window.project().workingSet = Project();
+  window.TheHistory()->Forget();
+  window.ForgetUserSteps();
+  window.project().NoteSavedPoint();
+  window.project().savedMark = 0;
 
   // The old project's result goes, its tab or its field first; then the record sheets
   // that showed it (the study results each workspace brings back go with it).
   QString resultWhy;
   PutTheResultDown(resultWhy);
-  study().ForgetTheResult(QStringLiteral("no result open: another project was opened"));
-  if (viewport) viewport->HideField();
-  if (resultDock) resultDock->hide();
-  if (resultsDock) resultsDock->hide();
+  window.study().ForgetTheResult(QStringLiteral("no result open: another project was opened"));
+  if (window.Viewport()) window.Viewport()->HideField();
+  if (window.ResultDock()) window.ResultDock()->hide();
+  if (window.ResultsDock()) window.ResultsDock()->hide();
 
   // Every document tab goes, newest first; an unsaved part asks its own question, and a
   // tab that stays is left as it is. A Save answers at once and closes its tab once the
   // part is written, so the tabs are counted down rather than until none is left.
-  for (int tab = int(docs().documents.size()); tab >= 1; --tab) {
+  for (int tab = int(window.docs().documents.size()); tab >= 1; --tab) {
     QString why;
-    docs().CloseDocument(tab, why, false);
+    window.docs().CloseDocument(tab, why, false);
   }
-  samples().LeaveTheLastSample(newFolder);
-  NoteToolRow();
-  project().NoteProjectState();
-  NoteToolRow();
+  window.samples().LeaveTheLastSample(newFolder);
+  window.NoteToolRow();
+  window.project().NoteProjectState();
+  window.NoteToolRow();
 }
 
-void MainWindow::OpenProjectDialog() {
-  const QString start = projectRoot.isEmpty() ? Preferences::The()->ProjectFolder() : projectRoot;
-  const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Open Project"), start);
+void ProjectLifeFamily::OpenProjectDialog() {
+  const QString start =
+      window.ProjectRoot().isEmpty() ? Preferences::The()->ProjectFolder() : window.ProjectRoot();
+  const QString chosen =
+      QFileDialog::getExistingDirectory(&window.Host(), QStringLiteral("Open Project"), start);
   if (!chosen.isEmpty()) LoadProject(chosen);
 }
 
-void MainWindow::TakeSampleDialog() {
-  const QString chosen =
-      QFileDialog::getExistingDirectory(this, QStringLiteral("Copy the Sample Into"), QDir::homePath());
+void ProjectLifeFamily::TakeSampleDialog() {
+  const QString chosen = QFileDialog::getExistingDirectory(
+      &window.Host(), QStringLiteral("Copy the Sample Into"), QDir::homePath());
   if (chosen.isEmpty()) return;
   QString copiedTo;
   QString why;
   if (!CopyFirstRunSample(chosen, copiedTo, why)) {
-    SayRefused(QStringLiteral("Copying the sample"), why);
+    window.SayRefused(QStringLiteral("Copying the sample"), why);
     return;
   }
-  history->DidPermanently(
+  window.TheHistory()->DidPermanently(
       QStringLiteral("Copy the sample into %1").arg(QDir(copiedTo).dirName()),
-      QStringLiteral("the gantry sample was copied from %1 to %2").arg(QDir::cleanPath(FirstRunSampleDir()), copiedTo),
+      QStringLiteral("the gantry sample was copied from %1 to %2")
+          .arg(QDir::cleanPath(FirstRunSampleDir()), copiedTo),
       QStringLiteral("copying files changes nothing in this window, so there is nothing to take back"));
   LoadProject(copiedTo);
 }
+
+ProjectLifeFamily::ProjectLifeFamily(ProjectLifeContext& window) : window(window) {}
+
+ProjectLifeFamily::~ProjectLifeFamily() = default;

@@ -1,0 +1,62 @@
+#pragma once
+
+// What the part session sees of the window: the voice and the info line, the part in
+// hand and the door its session is held by, the project's folder, the panels a new
+// part clears, the requests that load a part, and the families a session's life
+// reaches.
+
+#include <QString>
+
+class DocumentsFamily;
+class EngineSession;
+class ProjectFamily;
+class QJsonObject;
+class QLabel;
+class QMainWindow;
+class QTreeWidget;
+class SketchFamily;
+class TimelineFamily;
+class ViewportWidget;
+struct PartOnSession;
+template <typename T>
+class QPointer;
+
+class PartSessionContext {
+ public:
+  virtual ~PartSessionContext() = default;
+
+  // ---- The window as the parent of the sessions, and the voice ----
+  virtual QMainWindow& Host() = 0;
+  virtual void SayEngine(const QString& text, bool warning) = 0;
+  virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  virtual void ShowOnInfoLine(const QString& text) = 0;
+  virtual QLabel* InfoLine() const = 0;
+  // What was said or held last, which the status bar shows over the part summary.
+  virtual QString& LastMessage() = 0;
+
+  // ---- The part in hand and the door its session is held by ----
+  virtual PartOnSession& PartInHand() = 0;
+  virtual QPointer<EngineSession>& PartSessionDoor() = 0;
+  virtual bool ExportBusy() const = 0;
+  virtual void AskPartLoad(const QJsonObject& spec) = 0;
+  // A STEP file by its name in the session's folder.
+  virtual void AskPartLoadStep(const QString& file) = 0;
+  // The next preview frames the part in the viewport.
+  virtual void FrameOnNextPreview() = 0;
+  // The geometry row and the actions that follow the session's state.
+  virtual void NoteKernelRow() = 0;
+
+  // ---- The project's folder, the viewport and the panels ----
+  virtual QString ProjectRoot() const = 0;
+  virtual ViewportWidget* Viewport() const = 0;
+  // The model tree as the docks built it; null before.
+  virtual QTreeWidget* Outliner() const = 0;
+  virtual void ShowStartPage(bool show) = 0;
+  virtual void ShowSectionSheet(bool show) = 0;
+
+  // ---- The families the part session speaks to ----
+  virtual ProjectFamily& project() = 0;
+  virtual DocumentsFamily& docs() = 0;
+  virtual TimelineFamily& timeline() = 0;
+  virtual SketchFamily& sketch() = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+// The part session of the main window: opening one in a folder for a part, keeping it
+// alive, reloading its part after the engine let the kernel go for idleness, closing,
+// killing, and the names new parts and projects get.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class EngineSession;
+class PartSessionContext;
+class QFileInfo;
+struct PartOnSession;
+
+class PartSessionFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PartSessionFamily(PartSessionContext& window);
+  ~PartSessionFamily() override;
+
+  // How CloseDoor disposes of a session: by the event loop, or at once (only the
+  // window's destructor).
+  enum class DoorDelete { Later = 0, Now = 1 };
+  // A new document tab and a new part session for a part called name in folder; the
+  // front document's session is parked with its tab. False when the tab was refused.
+  bool StartPartSessionIn(const QString& folder, const QString& name);
+  void StopPartSession();
+  // Closes the session in door and nulls door; its handlers are cut first.
+  void CloseDoor(QPointer<EngineSession>& door, DoorDelete how);
+  bool KillKernel(QString& why);
+  // A part session for a file in its folder, the part named name or after the file.
+  bool BeginHandSession(const QFileInfo& file, const QString& name);
+  void OpenEmptySession(const QString& folder, const QString& name);
+  bool SessionForNewBody(QString& why);
+  QString NextPartName() const;
+  // Makes the folder of a new untitled project; an empty path and why when it cannot.
+  QString NewUntitledProject(QString& why) const;
+  // The part of whichever document holds session s: the one in front, else the last
+  // parked one; null when none.
+  PartOnSession* PartHeldBy(const EngineSession* s);
+  // Opens a part file (a spec or a STEP file) as the part in hand on a new session.
+  void HandmakePart(const QString& path);
+  // Opens the project sketch of that base name as a part that pads it by heightMm.
+  void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm);
+  // Opens the part in hand again on a new session: its spec, its padded sketch or its file.
+  void RestartKernel();
+  // Whether no engine run, part or sketch session or parked document waits on the engine.
+  bool EngineIdle() const;
+
+ private:
+  PartSessionContext& window;
+};

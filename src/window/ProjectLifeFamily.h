@@ -1,0 +1,105 @@
+#pragma once
+
+// The life of a project in the window: taking one up from a folder, a project file, a
+// path given at start-up or the shipped sample; showing its items; saving it, waiting
+// while the part in hand is being written; and the one question about unsaved work
+// before the window drops it for another project or closes.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class AssistPage;
+class ProjectLifeContext;
+class QTimer;
+struct ProjectItem;
+
+class ProjectLifeFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ProjectLifeFamily(ProjectLifeContext& window);
+  ~ProjectLifeFamily() override;
+
+  // ---- Taking up a project (ProjectLifeFamily.cpp) ----
+  // A folder with one project file opens that file; otherwise the folder is the project.
+  void LoadProject(const QString& path);
+  bool OpenProjectFile(const QString& path, QString& reason);
+  void OpenProjectDialog();
+  void TakeSampleDialog();
+  // Drops the last project's state when newFolder is another folder.
+  void LeaveTheLastProject(const QString& newFolder);
+  // "Projects/last" when the window may remember it, and first in the recent list.
+  void RememberLastProject(const QString& file);
+  // Appends a row to the Properties: grey or light grey value, the tip on both columns.
+  void AppendProjectRow(const QString& property, const QString& value, const QString& tip, bool light);
+
+  // ---- Showing items and opening parts (ProjectLifeFamilyItems.cpp) ----
+  bool ShowItem(const ProjectItem& item, QString& reason);
+  bool OpenPart(const QString& path, QString& reason);
+  void OpenPartDialog();
+  // Part items of the project and what the assistant and the part session are told
+  // of them.
+  bool ShowPartItem(const ProjectItem& item, QString& reason);
+  // A document tab for every other part item whose file is on disk.
+  void OpenPartItemsOf(const QString& shownKey);
+  // Notes the item's solid as what is open when it is on disk, else nothing.
+  void NoteItemSolidOpen(const ProjectItem& item);
+  void NoteWatched();
+  void OpenShownPartOnKernel();
+  void OpenShownPartOnKernelSoon();
+
+  // ---- Saving and unsaved work (ProjectLifeFamilySave.cpp) ----
+  bool SaveProject(QString& reason);
+  bool SaveProjectAs(const QString& file, QString& reason);
+  void SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved = {});
+  void SaveProjectDialog();
+  void SaveProjectAsDialog();
+  void ForgetOwnAutosave();
+  // True when the working set may be dropped: saved, discarded, or nothing unsaved.
+  bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {});
+  // The save wait's tick.
+  void SaveWaitTick();
+  // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
+  // stands (the save at the end of a wait that ran out).
+  bool SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason);
+
+  // ---- What start-up opens (ProjectLifeFamilyStart.cpp): the first-run page while no
+  // project has been opened here; a path given on the command line or remembered (a
+  // folder, an assembly record of its folder, or a project file); the project open last.
+  void ShowFirstRunWhenDue();
+  bool OpenPath(const QString& path, QString& reason);
+  QString LastProjectFile() const;
+  void ReopenLastProject();
+
+  // ---- The shown result put down (ProjectLifeFamilyResult.cpp): the tool row's "no
+  // result" service and the result panel's Close, both putting it down, and the assist
+  // page's edits counted as the project's.
+  // Closes the study result in front; false with "No result shown." when none is.
+  bool PutTheResultDown(QString& reason);
+  void WireProjectLife();
+
+  // ---- The one Assist page, made on the first reach; Describe a Part
+  // (ProjectLifeFamilyAssist.cpp).
+  AssistPage* TheAssistPage() const;
+  void EnsureAssistPage();
+  void DescribeAPart();
+
+  // Set while an item is being shown, and while start-up reopens an assembly: the part
+  // opened then begins no tab of its own.
+  bool showingItem = false;
+  bool reopening = false;
+  QTimer* saveWaitTimer = nullptr;
+  qint64 saveWaitStartedMs = 0;
+  // The longest a save waits for the part, and the delay before an opened assembly is
+  // framed; tests shorten them.
+  qint64 saveWaitLimitMs = 120000;
+  int frameAfterOpenMs = 300;
+  bool openingProjectItems = false;
+  // The cleaned project file whose part was opened on the part session: once each.
+  QString kernelOpenedFor;
+
+ private:
+  ProjectLifeContext& window;
+};
