@@ -30,6 +30,10 @@
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
+// ---- includes: handchain ----
+// ---- end includes: handchain ----
+// ---- includes: panels ----
+// ---- end includes: panels ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
@@ -175,6 +179,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
+  // ---- handchain ----
+  // ---- end handchain ----
+  // ---- panels ----
+  // ---- end panels ----
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));

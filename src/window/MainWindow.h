@@ -188,6 +188,10 @@ class ToolRowsFamily;
 // ---- end forward: voice ----
 // ---- forward: menus ----
 // ---- end forward: menus ----
+// ---- forward: handchain ----
+// ---- end forward: handchain ----
+// ---- forward: panels ----
+// ---- end forward: panels ----
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -601,6 +605,10 @@ class MainWindow : public QMainWindow {
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
+  // ---- handchain ----
+  // ---- end handchain ----
+  // ---- panels ----
+  // ---- end panels ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;

@@ -44,6 +44,10 @@
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
+// ---- includes: handchain ----
+// ---- end includes: handchain ----
+// ---- includes: panels ----
+// ---- end includes: panels ----
 
 #include "assist/AssistChatDock.h"
 #include "engine/Engine.h"
@@ -803,3 +807,7 @@ void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
 // ---- end voice ----
 // ---- menus ----
 // ---- end menus ----
+// ---- handchain ----
+// ---- end handchain ----
+// ---- panels ----
+// ---- end panels ----

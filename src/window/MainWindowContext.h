@@ -30,6 +30,10 @@
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
+// ---- includes: handchain ----
+// ---- end includes: handchain ----
+// ---- includes: panels ----
+// ---- end includes: panels ----
 
 class ColoursFamily;
 class DocumentsFamily;
@@ -62,6 +66,10 @@ class MainWindowContext final : public WindowContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
     // ---- end bases: menus ----
+    // ---- bases: handchain ----
+    // ---- end bases: handchain ----
+    // ---- bases: panels ----
+    // ---- end bases: panels ----
 {
  public:
   explicit MainWindowContext(MainWindow& window);
@@ -71,7 +79,7 @@ class MainWindowContext final : public WindowContext
   void SayEngine(const QString& text, bool warning) override;
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;
-  void RefreshStatus();
+  void RefreshStatus() override;
 
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;
@@ -475,6 +483,10 @@ class MainWindowContext final : public WindowContext
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
+  // ---- handchain ----
+  // ---- end handchain ----
+  // ---- panels ----
+  // ---- end panels ----
   // The window's own signals, passed on.
   WindowEvents& Events() override;
 
