@@ -736,7 +736,6 @@ bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) 
 }
 QPointF MainWindowContext::LastContextPoint() const { return window.toolRows().lastContextPoint; }
 QAction* MainWindowContext::FrameSelectionAction() const { return window.frameSelectionAction; }
-QAction* MainWindowContext::StandardPartAction() const { return window.standardPartAction; }
 QString MainWindowContext::ModeOn() const { return window.ModeOn(); }
 QListWidget* MainWindowContext::ContentList() const { return window.contentList; }
 DirectFamily& MainWindowContext::direct() { return window.direct(); }
@@ -787,6 +786,7 @@ QList<QLabel*> MainWindowContext::StatusBarItems() const {
 void MainWindowContext::PlaceViewButtons() { window.PlaceViewButtons(); }
 void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
 QList<QAction*> MainWindowContext::DisplayRows() const { return window.displayRows; }
+QAction* MainWindowContext::StandardPartAction() const { return window.standardPartAction; }
 QAction* MainWindowContext::SensitivityAction() const { return window.sensitivityAction; }
 SketchPanel* MainWindowContext::MenusSketchPanel() { return window.MenusSketchPanel(); }
 void MainWindowContext::NoteToolHub() { window.toolHub().NoteToolHub(); }

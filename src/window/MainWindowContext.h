@@ -322,8 +322,8 @@ class MainWindowContext final : public WindowContext
   void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
-  TasksFamily& tasks();
-  ColoursFamily& colours();
+  TasksFamily& tasks() override;
+  ColoursFamily& colours() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
@@ -422,7 +422,6 @@ class MainWindowContext final : public WindowContext
   bool SetRoundingRadius(const QString& text, QString& reason) override;
   QPointF LastContextPoint() const override;
   QAction* FrameSelectionAction() const override;
-  QAction* StandardPartAction() const override;
   QString ModeOn() const override;
   QListWidget* ContentList() const override;
   DirectFamily& direct() override;
@@ -465,6 +464,7 @@ class MainWindowContext final : public WindowContext
   void PlaceViewButtons() override;
   void KeepNavCube(NavCube* cube) override;
   QList<QAction*> DisplayRows() const override;
+  QAction* StandardPartAction() const override;
   QAction* SensitivityAction() const override;
   SketchPanel* MenusSketchPanel() override;
   void NoteToolHub() override;
