@@ -21,6 +21,8 @@
 #include "window/RunsFamily.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersFamily.h"
+#include "window/BodiesFamily.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -170,6 +172,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   openersFamily = std::make_unique<RecordOpenersFamily>(*context);
   // ---- end runs ----
   // ---- answers ----
+  bodiesFamily = std::make_unique<BodiesFamily>(*context);
+  answersFamily = std::make_unique<AnswersFamily>(*context);
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -244,9 +248,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   toolRows().BuildToolRow();
   selection().WireSelection();
   placing().WireMoveTools();
-  WireBodyServices();
-  WireFeatureServices();
-  WireExtrude();
+  toolRows().contextMenuFor = [this](const QString& place, QWidget* parent) { return bodies().BuildContextMenu(place, parent); };
+  bodies().WireBodyServices();
+  bodies().WireFeatureServices();
+  bodies().WireExtrude();
   WireHandExportServices(*this);
   study().WireStudyMeshService();
   study().WireResults();
@@ -302,7 +307,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // opened next takes the window off it again.
   projectLife().ShowFirstRunWhenDue();
   // 37. The question of which formats the engine opens.
-  AskEngineWhatItOpens();
+  answers().AskEngineWhatItOpens();
   // 38. The preferences.
   WirePreferences();
   Mark("WirePreferences");
@@ -335,7 +340,7 @@ MainWindow::~MainWindow() {
          {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateRequest, QEvent::UpdateLater})
       QCoreApplication::removePostedEvents(nullptr, refresh);
   // The format question's folder goes now, even while its run is still on its way.
-  importQuestionFolder.reset();
+  answers().importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
   partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);

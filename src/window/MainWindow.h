@@ -72,10 +72,7 @@ class TimelineFamily;
 class TasksFamily;
 class ColoursFamily;
 class TimelineStrip;
-struct RigEditWanted;  // rig family
-class JointForm;
 class QLineEdit;
-class BodyNumbers;
 struct SheetEdge;  // sheet family
 struct NavPreset;
 class CadCamSheet;
@@ -85,7 +82,6 @@ class SheetMetalPage;
 // video
 class ViewportVideo;  // resultvideo family
 class MediaStrip;
-struct SpecPartBounds;
 class DocumentSheet;
 class ImportSheet;
 class RelationsSheet;  // nodes family
@@ -145,7 +141,6 @@ class SlmState;
 class SlmHubFamily;
 class AssistPage;
 class SectionView;
-struct ImportRecord;
 class ViewportWidget;
 class OutlinerPanel;
 class DocumentsFamily;
@@ -181,6 +176,8 @@ class RecordOpenersFamily;
 class RunsFamily;
 // ---- end forward: runs ----
 // ---- forward: answers ----
+class AnswersFamily;
+class BodiesFamily;
 // ---- end forward: answers ----
 // ---- forward: pages ----
 // ---- end forward: pages ----
@@ -589,6 +586,11 @@ class MainWindow : public QMainWindow {
   const RecordOpenersFamily& openers() const { return *openersFamily; }
   // ---- end runs ----
   // ---- answers ----
+  std::unique_ptr<BodiesFamily> bodiesFamily;
+  BodiesFamily& bodies() { return *bodiesFamily; }
+  std::unique_ptr<AnswersFamily> answersFamily;
+  AnswersFamily& answers() { return *answersFamily; }
+  const AnswersFamily& answers() const { return *answersFamily; }
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -833,7 +835,6 @@ class MainWindow : public QMainWindow {
   // ---- The docks (their contents and handlers are DocksFamily's; the dock widgets,
   //      made by BuildDocks in MainWindowDocks.cpp, stay here for the many families
   //      that read them) and what the docks' handlers reach of other families ----
-  void NoteDetailsHead();
   void FitOnce();
   // Window operations whose families have not landed: each refuses with its sentence.
   bool SetPartField(const QString& field, const QString& value, QString& reason);
@@ -842,8 +843,6 @@ class MainWindow : public QMainWindow {
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
-  bool PlaceBody(const QJsonObject& node, QString& reason);
-  void SayWherePlaced(const QJsonObject& node);
   void ShowHandDetails();
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
   bool detailsShowFeature = false;
@@ -856,8 +855,6 @@ class MainWindow : public QMainWindow {
   QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
   QListWidget* contentList = nullptr;   // "content.flat-list"
-  bool detailsHeadRunning = false;
-  int detailsHeadRuns = 0;  // how often the Details head was written
   bool fillingDetails = false;
   bool technicalOpen = false;
   // The part in hand's faces, edges and vertices, its name and its history position.
@@ -939,13 +936,6 @@ class MainWindow : public QMainWindow {
   bool Ask3mfExport(QString& reason);
   bool AskCadFileExport(QString& reason);
   void ExportDrawingPdf();
-  // The import run, its dialog, and the question of which formats the engine opens.
-  void ImportFile(const QString& path);
-  void ImportDialog();
-  void AskEngineWhatItOpens();
-  void NoteWhatCanBeImported();
-  void TookImport(const EngineReply& reply, const QFileInfo& file);
-  void TookImportFormats(const EngineReply& reply);
   // A new body of a kind on the part in hand, through its feature form.
   bool AddBodyOfKind(const QString& kind, QString& why);
 
@@ -961,17 +951,9 @@ class MainWindow : public QMainWindow {
   MenuAsk menuAsk;
 
   void NewPartDialog();
-  bool AddAnyBody(QString& why);
-  void SheetMetalNewDialog();
-  bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
-  void NewJointDialog();
-  void NewJointOfKind(const QString& kind);
-  void EditRigDialog();
-  QString WhereNewThingsGo() const;
-  void NewDraftLayoutDialog();
   void ProfileToolpathDialog();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
@@ -989,12 +971,6 @@ class MainWindow : public QMainWindow {
   QAction* sectionAction = nullptr;
   QAction* standardPartAction = nullptr;
   // What is open in the window (a solid's file), and why nothing is when empty.
-  // The formats the engine imports, where that list came from, whether the question
-  // has ended, and the folder of the question file while it runs.
-  QStringList importFormats;
-  QString importFormatsSaid;
-  bool importFormatsSettled = false;
-  std::unique_ptr<QTemporaryDir> importQuestionFolder;
   bool reopeningItems = false;
   // ---- end menus ----
 
@@ -1067,98 +1043,11 @@ class MainWindow : public QMainWindow {
   // ---- end menus3 ----
 
 
-  // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
-  //      precision tool, body colours, modelling wiring, context entries and new joints
-  //      (MainWindowBodies*.cpp, MainWindowTasks*.cpp, MainWindowRounding*.cpp,
-  //      MainWindowModelling*.cpp, MainWindowJoints*.cpp; the Tasks panel and task
-  //      forms are TasksFamily, tasks(), and the body colours ColoursFamily, colours()) ----
-  // The one way a new body reaches the part session: part.node with how "add".
-  void AskPartAdd(const QJsonObject& node);
-  // The routes of a new body; each false with one reason sentence when it cannot.
-  bool ArmBodyPlacement(const QString& kind, QString& reason);
-  bool PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason);
-  bool PlaceBodyByNumbers(const QString& kind, const Vec3& position, const QJsonObject& members,
-                          QString& reason);
-  QJsonObject BodyDialogOpensOn(const QString& kind, QString& reason);
-  void PlaceBodyDialog(const QString& kind);
-  QStringList BodyDialogSaid(const QString& kind);
-  bool CanPlaceBodyHere(QString& reason);
-  QString WhySketchCannotMake(const QString& kind) const;
-  QJsonObject NodeFromSketch(const QString& kind, QString& reason);
-  bool DropBodyOn(const QString& name, QString& reason);
-  // The tool row's services of new bodies.
-  void WireBodyServices();
-  // Runs the numbers form; true when Place was pressed. A test puts its own answer here.
-  std::function<bool(BodyNumbers* form)> runBodyNumbers;
-  // Rounding the picked edges (MainWindowRounding.cpp) and the precision tool
-  // (MainWindowRoundingPrecision.cpp).
-  const PartSubshape* RoundableEdge(QString& why) const;
-  QJsonObject RoundingNode(const PartSubshape& edge, bool isFillet, const QString& size) const;
-  bool RoundPickedEdge(const QString& which, QString& why);
-  static QString RoundingSaid(bool isFillet, const QString& size, int edgeCount, const QJsonObject& answer);
-  bool AskRoundingRadius(const QString& which, QString& why);
-  bool PressRounding(const QString& id, QString& why);
-  bool OpenPrecisionTool(const QString& id, QString& why);
-  // Lower case with the first letter upper-cased: "box" gives "Box".
-  static QString KindWord(const QString& kind);
-  int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
-  // The model context entries (MainWindowModelling.cpp) and the viewport's context list
-  // and menu (MainWindowModellingContext.cpp).
-  void ModelContextEntries(QList<ContextEntry>& entries);
-  QList<ContextEntry> ContextEntriesFor(const QString& place);
-  // The viewport's entries for the picked part and the parts it hides and shows.
-  void ViewportPartEntries(QList<ContextEntry>& entries);
-  // What an isolate, hide or show from the menu did, on the info line.
-  void SayFromContextMenu(const QString& sentence);
-  // The grid's and the connections' menu actions, kept once the context list found them.
-  QPointer<QAction> contextGrid;
-  QPointer<QAction> contextConnections;
-  static QList<ContextEntry> GroupViewportEntries(QList<ContextEntry> entries);
-  QMenu* BuildContextMenu(const QString& place, QWidget* parent);
-  bool ChooseContextRow(const QString& place, const QString& label);
-  QStringList ContextMenuSaid(const QString& place);
-  // The modelling wiring (MainWindowModelling.cpp): made once the viewport is built.
-  void WireModelling();
-  // The Settings picker: the field waits for the next named face or edge picked.
-  bool TakePickTarget(QLineEdit* field, QString& reason);
-  void TookPickedSubshape(const PartSubshape* picked);
-  // The viewport's reader of typed lengths: each text reaches the engine once.
-  bool ReadTypedLength(const QString& text, double& mm);
-  // A drawn solver mesh as an undoable user step (MainWindowMeshSteps.cpp).
-  void NoteMeshStep(const FieldRecord& mesh);
-  QPointer<QLineEdit> pickTarget;           // the Settings field waiting for a pick
-  QHash<QString, double> typedLengths;      // mm by typed text; NaN for no length
-  QSet<QString> lengthsInFlight;            // texts asked and not answered yet
-  // Runs the joint form; true when accepted. A test puts its own answer here.
-  std::function<bool(JointForm* form)> runJointForm;
-  // ---- end bodies ----
 
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,
   //      assembly, rig, section and pattern answers, the Properties head pass and the
-  //      panel fillers (MainWindowSpecVerbs.cpp, MainWindowRunAnswers.cpp,
-  //      MainWindowImport.cpp, MainWindowDetails*.cpp) ----
-  // The opener of a record kind, given the record's path.
-  using RecordOpener = void (RecordOpenersFamily::*)(const QString& path);
-  // Writes spec as fileName in folder and runs the verb on it there; the record
-  // "<name>.<recordSuffix>.json" it writes beside it is opened and remembered.
-  void RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName, const QJsonObject& spec,
-                   const QString& title, RecordOpener opener, const QString& recordSuffix, int timeoutMs);
-  // The six verbs that write one record from one spec: (part or folder, spec).
-  void DrawSheetOfPart(const QString& part, const QJsonObject& spec);
-  void SensitivityOfPart(const QString& part, const QJsonObject& spec);
-  void FoldSheetMetal(const QString& folder, const QJsonObject& spec);
-  void MakeSurface(const QString& folder, const QJsonObject& spec);
-  void DraftLayout(const QString& folder, const QJsonObject& spec);
-  void MillProfile(const QString& part, const QJsonObject& spec);
-  void NewSurfaceDialog();
-  void SensitivityOfPartDialog();
-  // Runs the New Draft Layout form; true when accepted. A test puts its own answer here.
-  std::function<bool(QDialog* form)> runDraftLayoutForm;
-  // Run the Sheet Metal and Sensitivity dialogs (spec out); true when accepted. Null asks
-  // AskForSheetMetal and AskForSensitivity; a test puts its own answer here.
-  std::function<bool(QWidget* parent, QJsonObject& spec)> askForSheetMetal;
-  std::function<bool(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec)>
-      askForSensitivity;
+  //      panel fillers (MainWindowRunAnswers.cpp; the spec verbs, the import, the head
+  //      pass and the fillers are AnswersFamily, answers()) ----
   // Runs the Drawing Sheet dialog (parent, part, spec out, edges, why no edges); true
   // when accepted. Null asks AskForDrawingSheet; a test puts its own answer here.
   std::function<bool(QWidget* parent, const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
@@ -1172,15 +1061,6 @@ class MainWindow : public QMainWindow {
   void TookPattern(const EngineReply& reply, const QFileInfo& solid);
   void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document);
   void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document);
-  // The panel fillers: every row of the Model Tree and the Properties, in order.
-  void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec);
-  void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state);
-  void ShowSectionInPanels(const QJsonObject& record, const QString& folder);
-  void ShowPatternInPanels(const QJsonObject& record, const QString& folder);
-  // Empties the Model Tree as a plain tree, with the geometry check of what it drew.
-  void EmptyModelTreePlain();
-  // The Technical group of the Properties head pass.
-  void NoteDetailsTechnical();
   // The section sheet's view of the outline.
   LazyPanel<SectionView> sectionView;
   // ---- end answers ----
@@ -1259,7 +1139,6 @@ class MainWindow : public QMainWindow {
 
   // ---- sketch family: what of sketch mode the window keeps (the family itself is
   //      SketchFamily, reached by sketch()) ----
-  bool KeptProfileInHand() const;
   // The dimension box (MainWindowBuild.cpp).
   QStringList DimensionKinds() const;
   void EnsureDimensionBox();
@@ -1271,8 +1150,7 @@ class MainWindow : public QMainWindow {
   QString dimensionKind;     // the kind the box was last opened for
   int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
   quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
-  // Extruding the sketch and sketching on a datum; a refusal comes back in reason.
-  bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
+  // Sketching on a datum; a refusal comes back in reason.
   bool SketchOnDatum(const QString& name, QString& reason);
   // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
@@ -1281,32 +1159,6 @@ class MainWindow : public QMainWindow {
   bool dimensionRetaking = false;  // the box is taken again with a converted value
   // ---- end sketchmacro ----
 
-  // ---- rig family: rig edits and features on the part in hand (MainWindowRigEdit*.cpp,
-  //      MainWindowFeatures*.cpp) ----
-  // Opens the rig edit form on that rig file; true when it was accepted and the verb started.
-  bool EditRig(const QString& rigPath);
-  // Runs the rig edit verb in the rig's folder; runAfter runs the new rig once written.
-  void RunRigEdit(const QString& folder, const RigEditWanted& wanted, bool runAfter);
-  void TookRigEdit(const EngineReply& reply, const QString& folder, bool runAfter);
-  // Opens the feature form of a tool row feature name in the Tasks panel; true when it is
-  // open or opens once the kinds are read, false with why otherwise.
-  bool AddFeature(const QString& name, QString& why);
-  // The flat face of the list whose plane holds the point (within 0.01 mm) and whose
-  // centre is nearest it; -1 when none does.
-  static int HoleFaceNear(const QList<PartSubshape>& faces, const std::array<double, 3>& pointMm);
-  void TookHoleFacePick(FeatureForm* form);
-  // Hands a hole form the face under a picked point and the point; false when the form
-  // is no hole's or no flat face holds the point.
-  bool TakeHolePick(FeatureForm* form, const std::array<double, 3>& pointMm);
-  void WireFeatureServices();
-  // ---- end rig ----
-
-  // ---- extrude family: the Extrude command, its dialog in the Tasks panel and its
-  //      live preview (MainWindowExtrude.cpp) ----
-  // Registers ExtrudeSketch with the tool row's services.
-  void WireExtrude();
-  int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
-  // ---- end extrude ----
 
 
 

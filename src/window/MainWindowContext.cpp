@@ -34,6 +34,9 @@
 #include "forms/SpecActions.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/MeasureWords.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -144,7 +147,7 @@ void MainWindowContext::RememberProduced(const QString& name, const QString& kin
   window.project().RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
 }
 void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
-QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
+QString MainWindowContext::WhereNewThingsGo() const { return window.answers().WhereNewThingsGo(); }
 QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
 bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
   return window.docs().BeginDocument(kind, name, path, why);
@@ -184,9 +187,9 @@ void MainWindowContext::OpenTaskForm(FeatureForm* form, const std::function<void
                                      const QString& how) {
   window.tasks().OpenTaskForm(form, action, how);
 }
-bool MainWindowContext::KeptProfileInHand() const { return window.KeptProfileInHand(); }
+bool MainWindowContext::KeptProfileInHand() const { return window.bodies().KeptProfileInHand(); }
 bool MainWindowContext::ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) {
-  return window.ExtrudeSketch(reason, cut, first, second);
+  return window.bodies().ExtrudeSketch(reason, cut, first, second);
 }
 TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
 SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
@@ -324,14 +327,14 @@ bool MainWindowContext::RenderPictureKnown() const { return window.render().Pict
 ToolHubActs MainWindowContext::ActsForToolHub() {
   MainWindow& w = window;
   ToolHubActs acts;
-  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
+  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.bodies().ArmBodyPlacement(kind, why); };
   acts.pushPullPickedFace = [&w](QString& why) { return w.direct().PushPullPickedFace(why); };
   acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.direct().OpenDirectTool(kind, why); };
-  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
+  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.bodies().OpenPrecisionTool(id, why); };
   acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.colours().ColourSelection(swatch, why); };
   acts.newSketch = [&w](const QString& plane, QString& why) { return w.sketch().NewSketch(plane, why); };
   acts.sketchOnPickedFace = [&w](QString& why) { return w.sketch().SketchOnPickedFace(why); };
-  acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
+  acts.canPlaceBodyHere = [&w](QString& why) { return w.bodies().CanPlaceBodyHere(why); };
   acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
   acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
   acts.canColour = [&w](QString& why) { return w.colours().CanColour(why); };
@@ -361,7 +364,7 @@ FieldRecord& MainWindowContext::ShownField() { return window.fieldRecord; }
 int& MainWindowContext::ShownFieldColumn() { return window.fieldColumnShown; }
 void MainWindowContext::SetProbeYield(double mpa) { window.probeYieldMPa = mpa; }
 QString MainWindowContext::RevisionSaid(const QString& stepSha256) const { return window.RevisionSaid(stepSha256); }
-void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.NoteMeshStep(mesh); }
+void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 RecordDock* MainWindowContext::ResultsDock() const { return window.resultsDock; }
 ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanel.Get(); }
 void MainWindowContext::ShowResultPanel() { window.ShowResultPanel(); }
@@ -500,7 +503,7 @@ void MainWindowContext::AskHandEdit(const QJsonObject& request,
     if (then) then(answer);
   });
 }
-void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
+void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.bodies().AskPartAdd(node); }
 void MainWindowContext::ForgetEdgePick() {
   window.measure().ForgetEdgePick();
 }
@@ -559,7 +562,7 @@ AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
 SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
 void MainWindowContext::ShowSpecEditor(bool show) { window.ShowSpecEditor(show); }
 void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
-  window.ShowBuildInPanels(record, mesh, spec);
+  window.answers().ShowBuildInPanels(record, mesh, spec);
 }
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   window.openNow().NoteWhatIsOpen(path, whyNone);
@@ -617,10 +620,10 @@ void MainWindowContext::ShowProjectInPanels(const QList<StaleNote>& notes, bool 
 }
 void MainWindowContext::ShowPartInPanels(const QString& name) { window.openNow().ShowPartInPanels(name); }
 void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
-  window.ShowSectionInPanels(record, folder);
+  window.answers().ShowSectionInPanels(record, folder);
 }
 void MainWindowContext::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
-  window.ShowPatternInPanels(record, folder);
+  window.answers().ShowPatternInPanels(record, folder);
 }
 bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
   return ::ShowCamJob(window, record, why);
@@ -647,8 +650,8 @@ CamFamily& MainWindowContext::cam() { return window.cam(); }
 // ---- docks ----
 void MainWindowContext::SetModelTree(QTreeWidget* tree) { window.outliner = tree; }
 bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
-bool MainWindowContext::DetailsHeadRunning() const { return window.detailsHeadRunning; }
-void MainWindowContext::NoteDetailsHead() { window.NoteDetailsHead(); }
+bool MainWindowContext::DetailsHeadRunning() const { return window.answers().detailsHeadRunning; }
+void MainWindowContext::NoteDetailsHead() { window.answers().NoteDetailsHead(); }
 bool MainWindowContext::DetailsShowFeature() const { return window.detailsShowFeature; }
 void MainWindowContext::NoteSubject(const QString& text, const QString& source) { window.NoteSubject(text, source); }
 bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
@@ -669,8 +672,8 @@ void MainWindowContext::TookRegionPick(const QRect& rect, const QList<int>& face
 bool MainWindowContext::TookMeasurePick(const PartSubshape& subshape, bool alt) {
   return window.measure().TookMeasurePick(subshape, alt);
 }
-bool MainWindowContext::PlaceBody(const QJsonObject& node, QString& reason) { return window.PlaceBody(node, reason); }
-void MainWindowContext::SayWherePlaced(const QJsonObject& node) { window.SayWherePlaced(node); }
+bool MainWindowContext::PlaceBody(const QJsonObject& node, QString& reason) { return window.bodies().PlaceBody(node, reason); }
+void MainWindowContext::SayWherePlaced(const QJsonObject& node) { window.bodies().SayWherePlaced(node); }
 bool MainWindowContext::SketchOpen() const { return window.sketch().SketchOpen(); }
 bool MainWindowContext::ShowManualAt(const QString& chapter, const QString& heading, QString& why) {
   return window.samples().ShowManualAt(chapter, heading, why);
@@ -711,7 +714,7 @@ bool MainWindowContext::AskForDrawingSheetOf(const QString& part, QJsonObject& s
              : AskForDrawingSheet(&window, part, spec, edges, edgesRefused, SheetEdgeLight(&window));
 }
 void MainWindowContext::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
-  window.DrawSheetOfPart(part, spec);
+  window.answers().DrawSheetOfPart(part, spec);
 }
 void MainWindowContext::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
   window.TookPartBuild(reply, spec, document);
@@ -755,6 +758,53 @@ void MainWindowContext::OpenMeshRecordFile(const QString& path) { window.render(
 MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
 // ---- end runs ----
 // ---- answers ----
+void MainWindowContext::SetLastWord(const QString& text, bool warning) {
+  window.lastMessage = text;
+  window.lastWarning = warning;
+}
+bool MainWindowContext::SessionForNewBody(QString& why) { return window.partSession().SessionForNewBody(why); }
+void MainWindowContext::SayAfterPreview(const QString& sentence) { window.sayAfterPreview = sentence; }
+void MainWindowContext::SetRevisionNote(const QString& note) { window.revisionNote = note; }
+const QList<int>& MainWindowContext::PickedEdges() const { return window.selection().pickedEdges; }
+QString MainWindowContext::UnnamedEdgeSaid() const {
+  return window.measure().unnamedEdgeKind.isEmpty() ? QString() : window.measure().EdgeNotNamedSaid();
+}
+QString MainWindowContext::RoundingRadiusText() const { return window.measure().roundingRadiusText; }
+QPointF MainWindowContext::LastContextPoint() const { return window.toolRows().lastContextPoint; }
+QAction* MainWindowContext::FrameSelectionAction() const { return window.frameSelectionAction; }
+QString MainWindowContext::ModeOn() const { return window.panelHelp().ModeOn(); }
+QListWidget* MainWindowContext::ContentList() const { return window.contentList; }
+DirectFamily& MainWindowContext::direct() { return window.direct(); }
+MoveFamily& MainWindowContext::placing() { return window.placing(); }
+void MainWindowContext::LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) {
+  window.AskPartLoad(spec, tentative, std::move(taken));
+}
+void MainWindowContext::SetFrameOnPreview(bool frame) { window.frameOnPreview = frame; }
+void MainWindowContext::RunRig(const QString& specPath, bool local) { window.runs().RunRig(specPath, local); }
+bool MainWindowContext::IsFeatureName(const QString& name) const { return ToolRowsFamily::IsFeatureName(name); }
+void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
+  window.SayImportRefused(what, reason);
+}
+QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
+  return MainWindow::Ellipsised(text, limit);
+}
+QString MainWindowContext::ThreeMmTrimmed(const QJsonArray& three) const { return MainWindow::ThreeMmTrimmed(three); }
+MeasuredBounds MainWindowContext::MeasuredBoundsOfWhatIsOpen() const { return window.measure().MeasuredBoundsOfWhatIsOpen(); }
+QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
+QString MainWindowContext::SelectionNamed() const { return window.selection().SelectionNamed(); }
+void MainWindowContext::PlaceBodyControls() { window.PlaceBodyControls(); }
+bool MainWindowContext::TechnicalOpen() const { return window.technicalOpen; }
+void MainWindowContext::ShowImportSheet(bool show) { window.ShowImportSheet(show); }
+ImportSheet* MainWindowContext::TheImportSheet() { return window.importSheet; }
+SectionView* MainWindowContext::TheSectionView() { return window.sectionView; }
+QAction* MainWindowContext::ImportAction() const { return window.importAction; }
+void MainWindowContext::NewSurfaceOfMake(const QString& make) { window.NewSurfaceOfMake(make); }
+void MainWindowContext::OpenDrawingSheetRecordFile(const QString& path) { window.openers().OpenDrawingSheetRecordFile(path); }
+void MainWindowContext::OpenSensitivityRecordFile(const QString& path) { window.openers().OpenSensitivityRecordFile(path); }
+void MainWindowContext::OpenSheetMetalRecordFile(const QString& path) { window.openers().OpenSheetMetalRecordFile(path); }
+void MainWindowContext::OpenCadSurfaceRecordFile(const QString& path) { window.openers().OpenCadSurfaceRecordFile(path); }
+void MainWindowContext::OpenCadDraftRecordFile(const QString& path) { window.openers().OpenCadDraftRecordFile(path); }
+void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
 // ---- end answers ----
 // ---- pages ----
 // ---- end pages ----
@@ -783,7 +833,7 @@ QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.WhyNoS
 QWidget* MainWindowContext::MediaPanelForRow() {
   return window.PanelNamed(QStringLiteral("MediaPanel"), window.docks().mediaPanel);
 }
-QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.WhySketchCannotMake(kind); }
+QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.bodies().WhySketchCannotMake(kind); }
 QString MainWindowContext::UnnamedEdgeKind() const { return window.measure().unnamedEdgeKind; }
 QString MainWindowContext::EdgeNotNamedSaid() const { return window.measure().EdgeNotNamedSaid(); }
 bool MainWindowContext::RegionArmed() const { return window.selection().regionArmed; }

@@ -21,6 +21,8 @@
 #include "window/RunsContext.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersContext.h"
+#include "window/BodiesContext.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -57,6 +59,8 @@ class MainWindowContext final : public WindowContext
     , public RunsContext, public RecordOpenersContext
     // ---- end bases: runs ----
     // ---- bases: answers ----
+    , public AnswersContext
+    , public BodiesContext
     // ---- end bases: answers ----
     // ---- bases: pages ----
     // ---- end bases: pages ----
@@ -322,8 +326,8 @@ class MainWindowContext final : public WindowContext
   void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
-  TasksFamily& tasks();
-  ColoursFamily& colours();
+  TasksFamily& tasks() override;
+  ColoursFamily& colours() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
@@ -434,6 +438,42 @@ class MainWindowContext final : public WindowContext
   MediaStripFamily& strip() override;
   // ---- end runs ----
   // ---- answers ----
+  void SetLastWord(const QString& text, bool warning) override;
+  bool SessionForNewBody(QString& why) override;
+  void SayAfterPreview(const QString& sentence) override;
+  void SetRevisionNote(const QString& note) override;
+  const QList<int>& PickedEdges() const override;
+  QString UnnamedEdgeSaid() const override;
+  QString RoundingRadiusText() const override;
+  QPointF LastContextPoint() const override;
+  QAction* FrameSelectionAction() const override;
+  QString ModeOn() const override;
+  QListWidget* ContentList() const override;
+  DirectFamily& direct() override;
+  MoveFamily& placing() override;
+  void LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) override;
+  void SetFrameOnPreview(bool frame) override;
+  void RunRig(const QString& specPath, bool local) override;
+  bool IsFeatureName(const QString& name) const override;
+  void SayImportRefused(const QString& what, const QString& reason) override;
+  QString Ellipsised(const QString& text, int limit) const override;
+  QString ThreeMmTrimmed(const QJsonArray& three) const override;
+  MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
+  QTreeWidget* DetailsTree() const override;
+  QString SelectionNamed() const override;
+  void PlaceBodyControls() override;
+  bool TechnicalOpen() const override;
+  void ShowImportSheet(bool show) override;
+  ImportSheet* TheImportSheet() override;
+  SectionView* TheSectionView() override;
+  QAction* ImportAction() const override;
+  void NewSurfaceOfMake(const QString& make) override;
+  void OpenDrawingSheetRecordFile(const QString& path) override;
+  void OpenSensitivityRecordFile(const QString& path) override;
+  void OpenSheetMetalRecordFile(const QString& path) override;
+  void OpenCadSurfaceRecordFile(const QString& path) override;
+  void OpenCadDraftRecordFile(const QString& path) override;
+  void OpenCadCamRecordFile(const QString& path) override;
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----

@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/MeasureFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
@@ -273,4 +275,11 @@ void MainWindow::BuildDocks() {
   // No docked panel scrolls sideways: its rows wrap or are cut in the room the dock has.
   for (QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
     PartRevisionRules::HoldFromScrollingSideways(dock);
+}
+
+bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
+  Q_UNUSED(reason);
+  measure().roundingRadiusText = text.trimmed();
+  ShowHandInPanels();
+  return true;
 }

@@ -1,6 +1,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -410,7 +411,7 @@ void MainWindow::BuildViewport() {
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
           [this](const QString& text) { SayEngine(text, false); });
   docks().WireViewport();
-  WireModelling();
+  bodies().WireModelling();
 }
 
 MaterialsSheet* MainWindow::MadeMaterialsSheet() {

@@ -2,6 +2,7 @@
 #include "window/AssistFamily.h"
 #include "window/DocksFamily.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/ToolRowsFamily.h"
 
 #include "assist/AssistPage.h"

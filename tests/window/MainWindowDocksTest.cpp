@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -141,7 +142,7 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.contentList->iconSize(), QSize(64, 64));
     QVERIFY(w.mediaDock->findChild<QWidget*>(QStringLiteral("MediaScroll")));
     // The Details head is written once, on the turn after the build.
-    QTRY_COMPARE(w.detailsHeadRuns, 1);
+    QTRY_COMPARE(w.answers().detailsHeadRuns, 1);
   }
 
   void VisibilityQuery_data() {
@@ -256,12 +257,12 @@ class MainWindowDocksTest : public QObject {
 
   void ABurstOfPropertyRowsWritesTheHeadOnce() {
     MainWindow w;
-    QTRY_COMPARE(w.detailsHeadRuns, 1);
+    QTRY_COMPARE(w.answers().detailsHeadRuns, 1);
     for (int i = 0; i < 50; ++i) w.details->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(i)}));
     w.details->clear();
-    QTRY_COMPARE(w.detailsHeadRuns, 2);
+    QTRY_COMPARE(w.answers().detailsHeadRuns, 2);
     QCoreApplication::processEvents();
-    QCOMPARE(w.detailsHeadRuns, 2);
+    QCOMPARE(w.answers().detailsHeadRuns, 2);
   }
 
   void TechnicalGroupOpenFlag() {

@@ -7,6 +7,7 @@
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/PanelHelpFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/MoveFamily.h"
@@ -87,7 +88,7 @@ QStringList EscapeAllTheWay(MainWindow& w) {
 // The viewport menu's entries that leave the act that is on.
 QStringList EscapeDoneEntries(MainWindow& w) {
   QStringList done;
-  for (const ContextEntry& entry : w.ContextEntriesFor(QStringLiteral("viewport")))
+  for (const ContextEntry& entry : w.bodies().ContextEntriesFor(QStringLiteral("viewport")))
     if (entry.label.startsWith(QLatin1String("Done (")) || entry.label.endsWith(QLatin1String(" (Move)")))
       done << entry.label;
   return done;
@@ -166,7 +167,7 @@ class MainWindowEscapeTest : public QObject {
     QCOMPARE(entries, done.isEmpty() ? QStringList() : done.split(','));
     if (!done.startsWith("Done (")) return;
     // The entry stands first in the viewport's menu.
-    const QList<ContextEntry> grouped = w.ContextEntriesFor(QStringLiteral("viewport"));
+    const QList<ContextEntry> grouped = w.bodies().ContextEntriesFor(QStringLiteral("viewport"));
     QCOMPARE(grouped.value(0).label, done);
     grouped.value(0).run();
     QCoreApplication::processEvents();

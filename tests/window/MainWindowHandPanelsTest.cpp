@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
@@ -182,7 +183,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.partInHand.spec = {{"name", "Bracket"}, {"material", "Brass"},
                               {"solid", QJsonObject{{"kind", "box"}}}};
     window.ShowHandDetails();
-    window.NoteDetailsHead();
+    window.answers().NoteDetailsHead();
     QTreeWidget* tree = window.details;
     QTreeWidgetItem* general = HandPanelsRow(tree, "General");
     QVERIFY(general);
