@@ -17,6 +17,9 @@
 // ---- includes: voice ----
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "window/AnalysisMenuFamily.h"
+#include "window/EditMenuFamily.h"
+#include "window/SketchMenuFamily.h"
 // ---- end includes: menus ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
@@ -150,6 +153,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- voice ----
   // ---- end voice ----
   // ---- menus ----
+  editMenuFamily = std::make_unique<EditMenuFamily>(*context);
+  sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context);
+  analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context);
   // ---- end menus ----
 
   // 3. Title and size.

@@ -200,6 +200,9 @@ struct SubjectFacts;
 // ---- forward: voice ----
 // ---- end forward: voice ----
 // ---- forward: menus ----
+class AnalysisMenuFamily;
+class EditMenuFamily;
+class SketchMenuFamily;
 // ---- end forward: menus ----
 
 class MainWindow : public QMainWindow {
@@ -731,6 +734,13 @@ class MainWindow : public QMainWindow {
   // ---- voice ----
   // ---- end voice ----
   // ---- menus ----
+  // The Edit, Sketch, and Analysis and Results menus, each built and answered by its own.
+  std::unique_ptr<EditMenuFamily> editMenuFamily;
+  EditMenuFamily& editMenu() { return *editMenuFamily; }
+  std::unique_ptr<SketchMenuFamily> sketchMenuFamily;
+  SketchMenuFamily& sketchMenu() { return *sketchMenuFamily; }
+  std::unique_ptr<AnalysisMenuFamily> analysisMenuFamily;
+  AnalysisMenuFamily& analysisMenu() { return *analysisMenuFamily; }
   // ---- end menus ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -1334,9 +1344,7 @@ class MainWindow : public QMainWindow {
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
   void BuildFileMenu();
-  void BuildEditMenu();
   void BuildViewMenu();
-  void BuildSketchMenu();
   void BuildPartMenu();
   void BuildPartDesignMenu(QMenu* menu);
   void BuildSurfaceMenu();
@@ -1344,7 +1352,6 @@ class MainWindow : public QMainWindow {
   void BuildMeasureMenu();
   void BuildAssemblyMenu();
   void BuildMotionMenu();
-  void BuildAnalysisMenu();
   void BuildDrawingMenu();
   void BuildCamMenu();
   void BuildRenderMenuItems();
@@ -1394,7 +1401,6 @@ class MainWindow : public QMainWindow {
   void SheetMetalNewDialog();
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
-  bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
   void NewJointDialog();
   void NewJointOfKind(const QString& kind);
@@ -1525,35 +1531,11 @@ class MainWindow : public QMainWindow {
   // its own answer here.
   std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
   // ---- end later menus ----
-  // ---- menus3 family: the Edit, Analysis, Results and Sketch menus
-  //      (MainWindowMenusEdit.cpp, MainWindowMenusAnalysis.cpp, MainWindowMenusSketch.cpp) ----
-  // The node of the part spec at the chosen address, as compact JSON on the clipboard.
-  bool CopyNode(QString& why);
-  // The clipboard's node added to the part on its session.
-  bool PasteNode(QString& why);
-  // The chosen node, or the model tree's chosen rows, taken out of the spec as one step.
-  bool DeleteNode(QString& why);
-  // The part session is up and has answered; the node commands need it.
-  bool EditSessionReady() const;
-  // Why Copy (and Cut and Delete outside a sketch) cannot run; empty when they can.
-  QString WhyNoEditNode() const;
-  void SelectNone();
-  // The strength or thermal study panel; null while it does not exist.
-  QWidget* StudyPanelOf(bool thermal) const;
-  // The panel of that object name as a search of the window would find it (one straight
-  // on the window first, then the window's own, held), without walking the whole window
-  // when the one held is it.
-  QWidget* PanelNamed(const QString& name, QWidget* held) const;
-  // Why a panel's Solve entry is greyed; empty when its Solve button is enabled.
-  QString WhyNoSolve(bool thermal) const;
-  void PressSolve(bool thermal);
-  QAction* sensitivityAction = nullptr;
-  QAction* closeSketchAction = nullptr;
-  // Windows, sheets and actions the menus open.
+  // Windows and actions the Edit and Results menus open (MainWindowPartHistory.cpp,
+  // MainWindowPreferences.cpp, MainWindowStudyReportMenu.cpp).
   void ShowHistoryWindow();
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
-  // ---- end menus3 ----
 
 
   // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
@@ -1772,9 +1754,8 @@ class MainWindow : public QMainWindow {
   QString dimensionKind;     // the kind the box was last opened for
   int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
   quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
-  // Extruding the sketch and sketching on a datum; a refusal comes back in reason.
+  // Extruding the sketch; a refusal comes back in reason.
   bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
-  bool SketchOnDatum(const QString& name, QString& reason);
   // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
   //      the dimension box and the Properties tree offer it their acts ----

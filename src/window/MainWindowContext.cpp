@@ -18,6 +18,8 @@
 // ---- includes: voice ----
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "window/AnalysisMenuFamily.h"
+#include "window/EditMenuFamily.h"
 // ---- end includes: menus ----
 
 #include "assist/AssistChatDock.h"
@@ -136,7 +138,7 @@ void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries
                                            std::function<void(bool, const QString&)> rolled) {
   window.AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
 }
-bool MainWindowContext::DeleteNode(QString& why) { return window.DeleteNode(why); }
+bool MainWindowContext::DeleteNode(QString& why) { return window.editMenu().DeleteNode(why); }
 KindFormPlace MainWindowContext::SessionPlace(bool feature) const {
   return window.tasks().SessionPlace(feature ? KindFormPlace::Feature : KindFormPlace::NewBody);
 }
@@ -323,7 +325,7 @@ void MainWindowContext::ShowResultPanel() { window.ShowResultPanel(); }
 QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
   return thermal ? window.thermalDock : window.studyDock;
 }
-QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.StudyPanelOf(thermal); }
+QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.analysisMenu().StudyPanelOf(thermal); }
 QList<QDockWidget*> MainWindowContext::Panels() const { return window.Panels(); }
 void MainWindowContext::ShowMaterialsSheet(bool show) { window.ShowMaterialsSheet(show); }
 QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
@@ -565,4 +567,28 @@ WindowEvents& MainWindowContext::Events() { return *this; }
 // ---- voice ----
 // ---- end voice ----
 // ---- menus ----
+MenuBook& MainWindowContext::menus() { return window.menus(); }
+QAction* MainWindowContext::MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) {
+  return window.MenuStrip(menu, label, id, buttonId);
+}
+QAction* MainWindowContext::MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) {
+  return window.MenuPanel(menu, label, id, control);
+}
+SketchPanel* MainWindowContext::MenusSketchPanel() { return window.MenusSketchPanel(); }
+QString& MainWindowContext::HeldNode() { return window.heldNode; }
+bool MainWindowContext::UndoOne(QString& reason) { return window.UndoOne(reason); }
+bool MainWindowContext::RedoOne(QString& reason) { return window.RedoOne(reason); }
+void MainWindowContext::KeepUndoRedo(QAction* undo, QAction* redo) {
+  window.undoAction = undo;
+  window.redoAction = redo;
+}
+void MainWindowContext::RefreshEditMenu() { window.RefreshEditMenu(); }
+void MainWindowContext::ShowHistoryWindow() { window.ShowHistoryWindow(); }
+void MainWindowContext::OpenPreferencesWindow() { window.OpenPreferencesWindow(); }
+void MainWindowContext::SensitivityOfPartDialog() { window.SensitivityOfPartDialog(); }
+void MainWindowContext::BuildStudyReportActions(QMenu* menu) { window.BuildStudyReportActions(menu); }
+bool MainWindowContext::CallService(const QString& name, const QStringList& args, QString& why) {
+  return window.CallService(name, args, why);
+}
+PartCommandsFamily& MainWindowContext::partCommands() { return window.partCommands(); }
 // ---- end menus ----

@@ -18,6 +18,7 @@
 // ---- includes: voice ----
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "window/MenusContext.h"
 // ---- end includes: menus ----
 
 class MainWindow;
@@ -38,6 +39,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: voice ----
     // ---- end bases: voice ----
     // ---- bases: menus ----
+    , public MenusContext
     // ---- end bases: menus ----
 {
  public:
@@ -312,6 +314,21 @@ class MainWindowContext final : public WindowContext
   // ---- voice ----
   // ---- end voice ----
   // ---- menus ----
+  MenuBook& menus() override;
+  QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) override;
+  QAction* MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) override;
+  SketchPanel* MenusSketchPanel() override;
+  QString& HeldNode() override;
+  bool UndoOne(QString& reason) override;
+  bool RedoOne(QString& reason) override;
+  void KeepUndoRedo(QAction* undo, QAction* redo) override;
+  void RefreshEditMenu() override;
+  void ShowHistoryWindow() override;
+  void OpenPreferencesWindow() override;
+  void SensitivityOfPartDialog() override;
+  void BuildStudyReportActions(QMenu* menu) override;
+  bool CallService(const QString& name, const QStringList& args, QString& why) override;
+  PartCommandsFamily& partCommands() override;
   // ---- end menus ----
   // The window's own signals, passed on.
   WindowEvents& Events();

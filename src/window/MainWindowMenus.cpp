@@ -4,7 +4,10 @@
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
 
+#include "window/AnalysisMenuFamily.h"
 #include "window/CamFamily.h"
+#include "window/EditMenuFamily.h"
+#include "window/SketchMenuFamily.h"
 #include "window/MenuBook.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -151,16 +154,16 @@ void MainWindow::NoteMenusForWorkspace() {
 void MainWindow::BuildMenus() {
   // 1. The builders, each adding its own menu, so the call order is the bar's order.
   BuildFileMenu();
-  BuildEditMenu();
+  editMenu().BuildEditMenu();
   BuildViewMenu();
-  BuildSketchMenu();
+  sketchMenu().BuildSketchMenu();
   BuildPartMenu();
   BuildSurfaceMenu();
   BuildMeshMenu();
   BuildMeasureMenu();
   BuildAssemblyMenu();
   BuildMotionMenu();
-  BuildAnalysisMenu();
+  analysisMenu().BuildAnalysisMenu();
   BuildDrawingMenu();
   BuildCamMenu();
   BuildRenderMenuItems();

@@ -3,6 +3,7 @@
 #include "window/MainWindow.h"
 #include "window/MenuBook.h"
 
+#include "window/AnalysisMenuFamily.h"
 #include "window/RenderFamily.h"
 
 #include "hand/ModelHand.h"
@@ -35,7 +36,7 @@ void MainWindow::BuildMeshMenu() {
     // No why-not: a missing panel or row is told only when the entry is chosen.
     menus().MenuTry(
         study, label, QString::fromLatin1(row.id), QStringLiteral("Showing %1").arg(label),
-        [this, thermal, name, tick](QString& why) { return OpenStudyRow(thermal, name, tick, why); }, {});
+        [this, thermal, name, tick](QString& why) { return analysisMenu().OpenStudyRow(thermal, name, tick, why); }, {});
   }
   menus().MenuAct(study, QStringLiteral("Algorithm and Curvature..."), QStringLiteral("mesh.algorithm"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.stress"), QStringLiteral("algorithm")); }, {});

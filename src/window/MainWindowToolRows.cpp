@@ -2,6 +2,7 @@
 // its toggles, views and pick filters, the workspace rows and the sketch row.
 
 #include "window/MainWindow.h"
+#include "window/AnalysisMenuFamily.h"
 #include "window/MoveFamily.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
@@ -569,7 +570,7 @@ void MainWindow::BuildWorkspacePanels() {
   };
   // The two entries that no menu holds by label are the menus' own, as made there.
   QAction* standardPart = standardPartAction;
-  QAction* sensitivity = sensitivityAction;
+  QAction* sensitivity = analysisMenu().sensitivityAction;
   const QString assemble = QStringLiteral("Assemble");
   const QString test = QStringLiteral("Test");
   const QString strength = QStringLiteral("Strength");
@@ -611,10 +612,10 @@ void MainWindow::BuildWorkspacePanels() {
   };
   const bool stressWaits = waiting(false);
   const bool thermalWaits = waiting(true);
-  QWidget* stressPanel = stressWaits ? nullptr : StudyPanelOf(false);
-  QWidget* thermalPanel = thermalWaits ? nullptr : StudyPanelOf(true);
+  QWidget* stressPanel = stressWaits ? nullptr : analysisMenu().StudyPanelOf(false);
+  QWidget* thermalPanel = thermalWaits ? nullptr : analysisMenu().StudyPanelOf(true);
   // The media panel is made for its Stop, as the row is made only when first wanted.
-  QWidget* mediaPanel = PanelNamed(QStringLiteral("MediaPanel"), this->mediaPanel);
+  QWidget* mediaPanel = analysisMenu().PanelNamed(QStringLiteral("MediaPanel"), this->mediaPanel);
   auto mirrorPanelButton = [row](const QString& id, const QString& label, QWidget* panel, const QString& child,
                                  const QList<K>& kinds, const QString& space) {
     QAbstractButton* button = ButtonIn(panel, child);
@@ -635,7 +636,7 @@ void MainWindow::BuildWorkspacePanels() {
       }
     });
     // Until then a Solve face says what the panel's Solve will say when made.
-    if (child.endsWith(QLatin1String("Run"))) row->Note(id, false, WhyNoSolve(heat));
+    if (child.endsWith(QLatin1String("Run"))) row->Note(id, false, analysisMenu().WhyNoSolve(heat));
   };
 
   row->BeginPanel(QStringLiteral("SETUP"));

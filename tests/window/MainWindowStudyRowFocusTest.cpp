@@ -4,6 +4,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/AnalysisMenuFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QApplication>
@@ -15,8 +16,8 @@ namespace {
 
 QWidget* StudyRowNamed(MainWindow& w, const QString& objectName) {
   // The window makes its study panels when first reached.
-  w.StudyPanelOf(false);
-  w.StudyPanelOf(true);
+  w.analysisMenu().StudyPanelOf(false);
+  w.analysisMenu().StudyPanelOf(true);
   return w.findChild<QWidget*>(objectName);
 }
 
