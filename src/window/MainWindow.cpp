@@ -17,9 +17,20 @@
 // ---- includes: voice ----
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "window/AiMenuFamily.h"
 #include "window/AnalysisMenuFamily.h"
+#include "window/AssemblyMenuFamily.h"
+#include "window/CamMenuFamily.h"
+#include "window/DrawingMenuFamily.h"
 #include "window/EditMenuFamily.h"
+#include "window/HelpMenuFamily.h"
+#include "window/MediaMenuFamily.h"
+#include "window/MeshMenuFamily.h"
+#include "window/MotionMenuFamily.h"
+#include "window/RenderMenuFamily.h"
 #include "window/SketchMenuFamily.h"
+#include "window/SurfaceMenuFamily.h"
+#include "window/ToolsMenuFamily.h"
 // ---- end includes: menus ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
@@ -156,6 +167,17 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   editMenuFamily = std::make_unique<EditMenuFamily>(*context);
   sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context);
   analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context);
+  surfaceMenuFamily = std::make_unique<SurfaceMenuFamily>(*context);
+  meshMenuFamily = std::make_unique<MeshMenuFamily>(*context);
+  assemblyMenuFamily = std::make_unique<AssemblyMenuFamily>(*context);
+  motionMenuFamily = std::make_unique<MotionMenuFamily>(*context);
+  drawingMenuFamily = std::make_unique<DrawingMenuFamily>(*context);
+  camMenuFamily = std::make_unique<CamMenuFamily>(*context);
+  renderMenuFamily = std::make_unique<RenderMenuFamily>(*context);
+  mediaMenuFamily = std::make_unique<MediaMenuFamily>(*context);
+  toolsMenuFamily = std::make_unique<ToolsMenuFamily>(*context);
+  aiMenuFamily = std::make_unique<AiMenuFamily>(*context);
+  helpMenuFamily = std::make_unique<HelpMenuFamily>(*context);
   // ---- end menus ----
 
   // 3. Title and size.

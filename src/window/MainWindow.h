@@ -200,9 +200,20 @@ struct SubjectFacts;
 // ---- forward: voice ----
 // ---- end forward: voice ----
 // ---- forward: menus ----
+class AiMenuFamily;
 class AnalysisMenuFamily;
+class AssemblyMenuFamily;
+class CamMenuFamily;
+class DrawingMenuFamily;
 class EditMenuFamily;
+class HelpMenuFamily;
+class MediaMenuFamily;
+class MeshMenuFamily;
+class MotionMenuFamily;
+class RenderMenuFamily;
 class SketchMenuFamily;
+class SurfaceMenuFamily;
+class ToolsMenuFamily;
 // ---- end forward: menus ----
 
 class MainWindow : public QMainWindow {
@@ -734,13 +745,35 @@ class MainWindow : public QMainWindow {
   // ---- voice ----
   // ---- end voice ----
   // ---- menus ----
-  // The Edit, Sketch, and Analysis and Results menus, each built and answered by its own.
+  // The menus, each built and answered by its own family.
   std::unique_ptr<EditMenuFamily> editMenuFamily;
   EditMenuFamily& editMenu() { return *editMenuFamily; }
   std::unique_ptr<SketchMenuFamily> sketchMenuFamily;
   SketchMenuFamily& sketchMenu() { return *sketchMenuFamily; }
   std::unique_ptr<AnalysisMenuFamily> analysisMenuFamily;
   AnalysisMenuFamily& analysisMenu() { return *analysisMenuFamily; }
+  std::unique_ptr<SurfaceMenuFamily> surfaceMenuFamily;
+  SurfaceMenuFamily& surfaceMenu() { return *surfaceMenuFamily; }
+  std::unique_ptr<MeshMenuFamily> meshMenuFamily;
+  MeshMenuFamily& meshMenu() { return *meshMenuFamily; }
+  std::unique_ptr<AssemblyMenuFamily> assemblyMenuFamily;
+  AssemblyMenuFamily& assemblyMenu() { return *assemblyMenuFamily; }
+  std::unique_ptr<MotionMenuFamily> motionMenuFamily;
+  MotionMenuFamily& motionMenu() { return *motionMenuFamily; }
+  std::unique_ptr<DrawingMenuFamily> drawingMenuFamily;
+  DrawingMenuFamily& drawingMenu() { return *drawingMenuFamily; }
+  std::unique_ptr<CamMenuFamily> camMenuFamily;
+  CamMenuFamily& camMenu() { return *camMenuFamily; }
+  std::unique_ptr<RenderMenuFamily> renderMenuFamily;
+  RenderMenuFamily& renderMenu() { return *renderMenuFamily; }
+  std::unique_ptr<MediaMenuFamily> mediaMenuFamily;
+  MediaMenuFamily& mediaMenu() { return *mediaMenuFamily; }
+  std::unique_ptr<ToolsMenuFamily> toolsMenuFamily;
+  ToolsMenuFamily& toolsMenu() { return *toolsMenuFamily; }
+  std::unique_ptr<AiMenuFamily> aiMenuFamily;
+  AiMenuFamily& aiMenu() { return *aiMenuFamily; }
+  std::unique_ptr<HelpMenuFamily> helpMenuFamily;
+  HelpMenuFamily& helpMenu() { return *helpMenuFamily; }
   // ---- end menus ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -915,6 +948,8 @@ class MainWindow : public QMainWindow {
   // The one Assist page, made on the first reach; Describe a Part (...ProjectLifeAssist.cpp).
   AssistPage* TheAssistPage() const;
   void EnsureAssistPage();
+  // The Assist page's widget in the centre stack; null before it is added.
+  QWidget* AssistPageNow() const;
   void DescribeAPart();
   // Notes the item's solid as what is open when it is on disk, else nothing.
   void NoteItemSolidOpen(const ProjectItem& item);
@@ -1347,19 +1382,8 @@ class MainWindow : public QMainWindow {
   void BuildViewMenu();
   void BuildPartMenu();
   void BuildPartDesignMenu(QMenu* menu);
-  void BuildSurfaceMenu();
-  void BuildMeshMenu();
   void BuildMeasureMenu();
-  void BuildAssemblyMenu();
-  void BuildMotionMenu();
-  void BuildDrawingMenu();
-  void BuildCamMenu();
-  void BuildRenderMenuItems();
-  void BuildMediaMenu();
-  void BuildToolsMenu();
-  void BuildAiMenu();
   void BuildWindowMenu(QMenu* menu);
-  void BuildHelpMenu();
   // The Motion menu's Film... shown last in Media too; the Drawing and CAM entries
   // shown in the File menu above the separator over Open Project....
   void LendFilmToMedia();
@@ -1407,7 +1431,6 @@ class MainWindow : public QMainWindow {
   void EditRigDialog();
   QString WhereNewThingsGo() const;
   void NewDraftLayoutDialog();
-  void ProfileToolpathDialog();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
@@ -1493,44 +1516,6 @@ class MainWindow : public QMainWindow {
   LazyPanel<SweepSheet> sweepSheet;
   // ---- end sweep ----
 
-  // ---- later menus family: Surface, Mesh, Assembly, Motion, Render, Media, Drawing,
-  //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----
-  // The New Surface form with one make word chosen; what was typed made into a surface.
-  void NewSurfaceOfMake(const QString& make);
-  // Runs the New Surface form; true when accepted. A test puts its own answer here.
-  std::function<bool(QDialog* form)> runSurfaceForm;
-  QString WhyNoPosesOpen() const;
-  // The Assist workspace brought forward, unless it is in front or there are none.
-  void ShowAssistWorkspace();
-  // The Assist page's widget in the centre stack; null before it is added.
-  QWidget* AssistPageNow() const;
-  // One line asked of the person (title, label); false when cancelled.
-  bool AskAssistant(const QString& title, const QString& label, QString& typed);
-  bool PressAssistAttach(QString& why);
-  // Allow Assistant Control toggled: the preference, then the hand's listening.
-  void SwitchAssistantControl(bool on);
-  // The manual's chapters: label (two blanks after the number) and file name.
-  static const QList<QPair<QString, QString>>& HelpChapters();
-  // What Mouse Controls says about a preset.
-  static QString MouseControlsText(const NavPreset& preset);
-  // The About window: one at a time; it names this window's own version and asks the
-  // engine for the engine's.
-  void ShowAbout();
-  // The version of this build of the window, the one the Versions window calls current
-  // (MainWindowVersion.cpp, which the build gives the number).
-  static QString OwnVersion();
-  QPointer<QDialog> aboutWindow;
-  int aboutVersionWaitMs = 30000;  // how long the version run may take; a test shortens it
-  // The uninstall window; returns it when modeless, else null once it has closed.
-  QDialog* OpenUninstall(bool modeless);
-  // What the uninstall stops before removing the program: the hand, then every run.
-  void StopEverythingForUninstall();
-  // The render panel, made when first asked for; null in a window without its dock.
-  QWidget* RenderPanelNow();
-  // Asks for a directory of frames (caption, start); empty when cancelled. A test puts
-  // its own answer here.
-  std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
-  // ---- end later menus ----
   // Windows and actions the Edit and Results menus open (MainWindowPartHistory.cpp,
   // MainWindowPreferences.cpp, MainWindowStudyReportMenu.cpp).
   void ShowHistoryWindow();

@@ -18,6 +18,7 @@
 // ---- includes: voice ----
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "media/MediaPanel.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/EditMenuFamily.h"
 // ---- end includes: menus ----
@@ -591,4 +592,31 @@ bool MainWindowContext::CallService(const QString& name, const QStringList& args
   return window.CallService(name, args, why);
 }
 PartCommandsFamily& MainWindowContext::partCommands() { return window.partCommands(); }
+QString MainWindowContext::OpenPathWhy() const { return window.openPathWhy; }
+void MainWindowContext::NoteKernelRow() { window.NoteKernelRow(); }
+void MainWindowContext::MakeSurface(const QString& folder, const QJsonObject& spec) { window.MakeSurface(folder, spec); }
+void MainWindowContext::MillProfile(const QString& part, const QJsonObject& spec) { window.MillProfile(part, spec); }
+void MainWindowContext::NewJointDialog() { window.NewJointDialog(); }
+void MainWindowContext::NewJointOfKind(const QString& kind) { window.NewJointOfKind(kind); }
+void MainWindowContext::AssembleDialog() { window.AssembleDialog(); }
+void MainWindowContext::AssembleWithRigDialog() { window.AssembleWithRigDialog(); }
+void MainWindowContext::StopAssembling() { window.assemblyRun.Stop(); }
+void MainWindowContext::RunRigDialog() { window.RunRigDialog(); }
+void MainWindowContext::EditRigDialog() { window.EditRigDialog(); }
+QString MainWindowContext::WhyNoDrawingSheet() const { return window.WhyNoDrawingSheet(); }
+void MainWindowContext::OpenDrawingSheet() { window.OpenDrawingSheet(); }
+void MainWindowContext::NewDraftLayoutDialog() { window.NewDraftLayoutDialog(); }
+bool MainWindowContext::ShowConnectionsOfWhatIsOpen(QString& why) { return window.ShowConnectionsOfWhatIsOpen(why); }
+void MainWindowContext::DocumentDialog() { window.DocumentDialog(); }
+void MainWindowContext::ShowVerifyPage(bool show) { window.ShowVerifyPage(show); }
+void MainWindowContext::ReviewDialog() { window.ReviewDialog(); }
+MediaPanel* MainWindowContext::TheMediaPanel() { return window.mediaPanel.Get(); }
+MediaPanel* MainWindowContext::MediaPanelMade() const { return window.mediaPanel.Made(); }
+void MainWindowContext::EnsureAssistPage() { window.EnsureAssistPage(); }
+AnalysisMenuFamily& MainWindowContext::analysisMenu() { return window.analysisMenu(); }
+ScanFamily& MainWindowContext::scan() { return window.scan(); }
+RenderFamily& MainWindowContext::render() { return window.render(); }
+CamFamily& MainWindowContext::cam() { return window.cam(); }
+PlanFamily& MainWindowContext::plans() { return window.plans(); }
+SlmHubFamily& MainWindowContext::slmHub() { return window.slmHub(); }
 // ---- end menus ----

@@ -329,6 +329,33 @@ class MainWindowContext final : public WindowContext
   void BuildStudyReportActions(QMenu* menu) override;
   bool CallService(const QString& name, const QStringList& args, QString& why) override;
   PartCommandsFamily& partCommands() override;
+  QString OpenPathWhy() const override;
+  void NoteKernelRow() override;
+  void MakeSurface(const QString& folder, const QJsonObject& spec) override;
+  void MillProfile(const QString& part, const QJsonObject& spec) override;
+  void NewJointDialog() override;
+  void NewJointOfKind(const QString& kind) override;
+  void AssembleDialog() override;
+  void AssembleWithRigDialog() override;
+  void StopAssembling() override;
+  void RunRigDialog() override;
+  void EditRigDialog() override;
+  QString WhyNoDrawingSheet() const override;
+  void OpenDrawingSheet() override;
+  void NewDraftLayoutDialog() override;
+  bool ShowConnectionsOfWhatIsOpen(QString& why) override;
+  void DocumentDialog() override;
+  void ShowVerifyPage(bool show) override;
+  void ReviewDialog() override;
+  MediaPanel* TheMediaPanel() override;
+  MediaPanel* MediaPanelMade() const override;
+  void EnsureAssistPage() override;
+  AnalysisMenuFamily& analysisMenu() override;
+  ScanFamily& scan() override;
+  RenderFamily& render() override;
+  CamFamily& cam() override;
+  PlanFamily& plans() override;
+  SlmHubFamily& slmHub() override;
   // ---- end menus ----
   // The window's own signals, passed on.
   WindowEvents& Events();

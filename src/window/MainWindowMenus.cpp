@@ -4,10 +4,21 @@
 #include "window/MainWindow.h"
 #include "window/SketchFamily.h"
 
-#include "window/AnalysisMenuFamily.h"
 #include "window/CamFamily.h"
+#include "window/AiMenuFamily.h"
+#include "window/AnalysisMenuFamily.h"
+#include "window/AssemblyMenuFamily.h"
+#include "window/CamMenuFamily.h"
+#include "window/DrawingMenuFamily.h"
 #include "window/EditMenuFamily.h"
+#include "window/HelpMenuFamily.h"
+#include "window/MediaMenuFamily.h"
+#include "window/MeshMenuFamily.h"
+#include "window/MotionMenuFamily.h"
+#include "window/RenderMenuFamily.h"
 #include "window/SketchMenuFamily.h"
+#include "window/SurfaceMenuFamily.h"
+#include "window/ToolsMenuFamily.h"
 #include "window/MenuBook.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -158,24 +169,24 @@ void MainWindow::BuildMenus() {
   BuildViewMenu();
   sketchMenu().BuildSketchMenu();
   BuildPartMenu();
-  BuildSurfaceMenu();
-  BuildMeshMenu();
+  surfaceMenu().BuildSurfaceMenu();
+  meshMenu().BuildMeshMenu();
   BuildMeasureMenu();
-  BuildAssemblyMenu();
-  BuildMotionMenu();
+  assemblyMenu().BuildAssemblyMenu();
+  motionMenu().BuildMotionMenu();
   analysisMenu().BuildAnalysisMenu();
-  BuildDrawingMenu();
-  BuildCamMenu();
-  BuildRenderMenuItems();
-  BuildMediaMenu();
-  BuildToolsMenu();
-  BuildAiMenu();
+  drawingMenu().BuildDrawingMenu();
+  camMenu().BuildCamMenu();
+  renderMenu().BuildRenderMenuItems();
+  mediaMenu().BuildMediaMenu();
+  toolsMenu().BuildToolsMenu();
+  aiMenu().BuildAiMenu();
   // 2. The Window menu, rebuilt at each opening.
   windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
   BuildWindowMenu(windowMenu);
   connect(windowMenu, &QMenu::aboutToShow, this, &MainWindow::RefreshWindowMenu);
   // 3. Help.
-  BuildHelpMenu();
+  helpMenu().BuildHelpMenu();
 
   // 4. The entries one menu adds to another, all or none.
   if (exportMenu) {

@@ -7,6 +7,11 @@
 
 #include "assist/AssistPage.h"
 
+QWidget* MainWindow::AssistPageNow() const {
+  if (!centreStack || assistPage.index < 0) return nullptr;
+  return centreStack->widget(assistPage.index);
+}
+
 AssistPage* MainWindow::TheAssistPage() const {
   return assistSide().assistLater.page;
 }

@@ -4,6 +4,7 @@
 // through the one run routine.
 
 #include "window/MainWindow.h"
+#include "window/SurfaceMenuFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -170,7 +171,7 @@ void MainWindow::MillProfile(const QString& part, const QJsonObject& spec) {
 // ---- Their dialogs ----
 
 void MainWindow::NewSurfaceDialog() {
-  NewSurfaceOfMake(QString());
+  surfaceMenu().NewSurfaceOfMake(QString());
 }
 
 void MainWindow::NewDraftLayoutDialog() {

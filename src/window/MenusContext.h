@@ -1,14 +1,30 @@
 #pragma once
 
-// What the Edit, Sketch and Analysis menus see of the window: the menu book they add
-// their entries through, the voice, the part in hand and its session, the viewport,
-// the tool row and the sketch panel their entries act through, and the windows and
-// families their entries open. A menu family holds this and nothing of MainWindow.
+// What the menus see of the window: the menu book they add their entries through, the
+// voice, the part in hand and its session, the viewport, the tool row and the sketch
+// panel their entries act through, and the windows, dialogs and families their entries
+// open. A menu family holds this and nothing of MainWindow.
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class AnalysisMenuFamily;
+class AssistPage;
+class CamFamily;
 class EngineSession;
+class MacrosFamily;
+class MediaPanel;
+class ModelHand;
+class OffersFamily;
+class PlanFamily;
+class RenderFamily;
+class SamplesFamily;
+class ScanFamily;
+class SlmHubFamily;
+class SlmState;
+class ToolbarFamily;
 class MenuBook;
 class PartCommandsFamily;
 class QAction;
@@ -19,6 +35,7 @@ class QTreeWidget;
 class SketchFamily;
 class SketchPanel;
 class StudyFamily;
+class QWidget;
 class ToolRow;
 class ViewportWidget;
 class Workspaces;
@@ -89,8 +106,65 @@ class MenusContext {
   // One of the window's operations run by name (as the tool row's handlers run it).
   virtual bool CallService(const QString& name, const QStringList& args, QString& why) = 0;
 
+  // The save-file question of the menus, which a test may answer; empty when cancelled.
+  virtual QString AskSaveFile(const QString& title, const QString& start, const QString& filter) = 0;
+  // The answer a test puts in place of the text question; empty when a person answers.
+  virtual std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const = 0;
+
+  // ---- What is open and where new things go ----
+  // The solid that sections, patterns and drawings work on (empty when none), and why
+  // nothing is open when it is empty.
+  virtual QString OpenPath() const = 0;
+  virtual QString OpenPathWhy() const = 0;
+  virtual void NoteWhatIsOpen(const QString& path, const QString& whyNone) = 0;
+  virtual void NoteKernelRow() = 0;
+  virtual QString WhereNewThingsGo() const = 0;
+  virtual QString CurrentWorkspace() const = 0;
+
+  // ---- The engine's verbs and the windows of the later menus ----
+  virtual void MakeSurface(const QString& folder, const QJsonObject& spec) = 0;
+  virtual void MillProfile(const QString& part, const QJsonObject& spec) = 0;
+  virtual void NewJointDialog() = 0;
+  virtual void NewJointOfKind(const QString& kind) = 0;
+  virtual void AssembleDialog() = 0;
+  virtual void AssembleWithRigDialog() = 0;
+  virtual bool AssemblyRunning() const = 0;
+  virtual void StopAssembling() = 0;
+  virtual void RunRigDialog() = 0;
+  virtual void EditRigDialog() = 0;
+  // Why the drawing sheet of the part in hand cannot open; empty when it can.
+  virtual QString WhyNoDrawingSheet() const = 0;
+  virtual void OpenDrawingSheet() = 0;
+  virtual void NewDraftLayoutDialog() = 0;
+  virtual bool ShowConnectionsOfWhatIsOpen(QString& why) = 0;
+  virtual void DocumentDialog() = 0;
+  virtual void ShowVerifyPage(bool show) = 0;
+  virtual void ReviewDialog() = 0;
+  // The media panel, made when first reached; and only when already made.
+  virtual MediaPanel* TheMediaPanel() = 0;
+  virtual MediaPanel* MediaPanelMade() const = 0;
+
+  // ---- The assistant ----
+  // The Assist page (null until made), made when it is not, and its widget in the
+  // centre stack (null before it is added).
+  virtual AssistPage* TheAssistPage() const = 0;
+  virtual void EnsureAssistPage() = 0;
+  virtual QWidget* AssistPageHolder() const = 0;
+  virtual ModelHand* Hand() const = 0;
+  virtual SlmState* Slm() const = 0;
+
   // ---- The families the menus speak to ----
   virtual SketchFamily& sketch() = 0;
   virtual StudyFamily& study() = 0;
   virtual PartCommandsFamily& partCommands() = 0;
+  virtual AnalysisMenuFamily& analysisMenu() = 0;
+  virtual ScanFamily& scan() = 0;
+  virtual RenderFamily& render() = 0;
+  virtual CamFamily& cam() = 0;
+  virtual ToolbarFamily& toolbar() = 0;
+  virtual OffersFamily& offers() = 0;
+  virtual MacrosFamily& macros() = 0;
+  virtual SamplesFamily& samples() = 0;
+  virtual PlanFamily& plans() = 0;
+  virtual SlmHubFamily& slmHub() = 0;
 };

@@ -8,7 +8,6 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/EditMenuFamily.h"
-#include "window/MenusContext.h"
 #include "window/PartOnSession.h"
 
 #include <QAction>
@@ -303,53 +302,19 @@ namespace {
 
 // The Edit menu's context with no window behind it: a part in hand, a model tree, and
 // the requests and sayings the family makes kept for the test to read.
-class EditMenuFakeWindow final : public MenusContext {
+class EditMenuFakeWindow final : public MenusTestKit::FakeMenusWindow {
  public:
-  QMainWindow host;
   OutlinerPanel* tree = new OutlinerPanel(&host);
   PartOnSession part;
-  QString held;
   QString stepTitle;
   QString infoLine;
   QList<QJsonObject> loaded;
 
-  QMainWindow& Host() override { return host; }
-  MenuBook& menus() override { qFatal("the Edit menu's node commands add no entries"); }
-  QAction* MenuStrip(QMenu*, const QString&, const QString&, const QString&) override { return nullptr; }
-  QAction* MenuPanel(QMenu*, const QString&, const QString&, const QString&) override { return nullptr; }
-  SketchPanel* MenusSketchPanel() override { return nullptr; }
-  void SayEngine(const QString&, bool) override {}
-  void SayRefused(const QString&, const QString&) override {}
   void ShowOnInfoLine(const QString& text) override { infoLine = text; }
-  ViewportWidget* Viewport() const override { return nullptr; }
-  Workspaces* TheWorkspaces() const override { return nullptr; }
-  ToolRow* TheToolRow() override { return nullptr; }
   QTreeWidget* ModelTree() const override { return tree; }
-  EngineSession* Session() const override { return nullptr; }
   PartOnSession& PartInHand() override { return part; }
-  QString ProjectRoot() const override { return QString(); }
-  int PickedVertex() const override { return -1; }
-  QString& HeldNode() override { return held; }
   QString& HandStepTitle() override { return stepTitle; }
   void AskPartLoad(const QJsonObject& spec) override { loaded << spec; }
-  void AskPartAdd(const QJsonObject&) override {}
-  bool UndoOne(QString&) override { return false; }
-  bool RedoOne(QString&) override { return false; }
-  void KeepUndoRedo(QAction*, QAction*) override {}
-  void RefreshEditMenu() override {}
-  QString AskOpenFileName(const QString&, const QString&, const QString&) override { return QString(); }
-  void ShowHistoryWindow() override {}
-  void OpenPreferencesWindow() override {}
-  void OpenSettingsWindow(const QString&, const QString&) override {}
-  void SensitivityOfPartDialog() override {}
-  void ShowMaterialsSheet(bool) override {}
-  void ShowResultPanel() override {}
-  void BuildStudyReportActions(QMenu*) override {}
-  bool OpenDimensionBox(const QString&, QString&) override { return false; }
-  bool CallService(const QString&, const QStringList&, QString&) override { return false; }
-  SketchFamily& sketch() override { qFatal("the Edit menu speaks to no sketch family"); }
-  StudyFamily& study() override { qFatal("the Edit menu speaks to no study family"); }
-  PartCommandsFamily& partCommands() override { qFatal("the Edit menu speaks to no part commands"); }
 };
 
 }  // namespace

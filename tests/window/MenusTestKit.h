@@ -1,11 +1,14 @@
 #pragma once
 
 // What the menu tests share: finding an entry, gap or not, by its hand id anywhere
-// under the window.
+// under the window, and a menus context with no window behind it.
 
 #include "KeskTest.h"
+#include "window/MenusContext.h"
 
 #include <QAction>
+#include <QJsonObject>
+#include <QMainWindow>
 #include <QObject>
 #include <QString>
 
@@ -16,5 +19,97 @@ inline QAction* EntryById(QObject* window, const QString& id) {
     if (KeskTest::HandIdOf(action) == id) return action;
   return nullptr;
 }
+
+// A menu family's context answered by a plain main window and nothing else: every
+// question has the answer of an empty window, and what a family must not need of it
+// here stops the test. A test overrides what its family asks.
+class FakeMenusWindow : public MenusContext {
+ public:
+  QMainWindow host;
+
+  QMainWindow& Host() override { return host; }
+  MenuBook& menus() override { qFatal("this test adds no menu entries"); }
+  QAction* MenuStrip(QMenu*, const QString&, const QString&, const QString&) override { return nullptr; }
+  QAction* MenuPanel(QMenu*, const QString&, const QString&, const QString&) override { return nullptr; }
+  SketchPanel* MenusSketchPanel() override { return nullptr; }
+  void SayEngine(const QString&, bool) override {}
+  void SayRefused(const QString&, const QString&) override {}
+  void ShowOnInfoLine(const QString&) override {}
+  ViewportWidget* Viewport() const override { return nullptr; }
+  Workspaces* TheWorkspaces() const override { return nullptr; }
+  ToolRow* TheToolRow() override { return nullptr; }
+  QTreeWidget* ModelTree() const override { return nullptr; }
+  EngineSession* Session() const override { return nullptr; }
+  PartOnSession& PartInHand() override { qFatal("this test holds no part"); }
+  QString ProjectRoot() const override { return QString(); }
+  int PickedVertex() const override { return -1; }
+  QString& HeldNode() override { return held; }
+  QString& HandStepTitle() override { return stepTitle; }
+  void AskPartLoad(const QJsonObject&) override {}
+  void AskPartAdd(const QJsonObject&) override {}
+  bool UndoOne(QString&) override { return false; }
+  bool RedoOne(QString&) override { return false; }
+  void KeepUndoRedo(QAction*, QAction*) override {}
+  void RefreshEditMenu() override {}
+  QString AskOpenFileName(const QString&, const QString&, const QString&) override { return QString(); }
+  void ShowHistoryWindow() override {}
+  void OpenPreferencesWindow() override {}
+  void OpenSettingsWindow(const QString&, const QString&) override {}
+  void SensitivityOfPartDialog() override {}
+  void ShowMaterialsSheet(bool) override {}
+  void ShowResultPanel() override {}
+  void BuildStudyReportActions(QMenu*) override {}
+  bool OpenDimensionBox(const QString&, QString&) override { return false; }
+  bool CallService(const QString&, const QStringList&, QString&) override { return false; }
+  QString AskSaveFile(const QString&, const QString&, const QString&) override { return QString(); }
+  std::function<bool(const QString&, const QString&, QString&)> AskText() const override { return {}; }
+  QString OpenPath() const override { return QString(); }
+  QString OpenPathWhy() const override { return QString(); }
+  void NoteWhatIsOpen(const QString&, const QString&) override {}
+  void NoteKernelRow() override {}
+  QString WhereNewThingsGo() const override { return QString(); }
+  QString CurrentWorkspace() const override { return QString(); }
+  void MakeSurface(const QString&, const QJsonObject&) override {}
+  void MillProfile(const QString&, const QJsonObject&) override {}
+  void NewJointDialog() override {}
+  void NewJointOfKind(const QString&) override {}
+  void AssembleDialog() override {}
+  void AssembleWithRigDialog() override {}
+  bool AssemblyRunning() const override { return false; }
+  void StopAssembling() override {}
+  void RunRigDialog() override {}
+  void EditRigDialog() override {}
+  QString WhyNoDrawingSheet() const override { return QString(); }
+  void OpenDrawingSheet() override {}
+  void NewDraftLayoutDialog() override {}
+  bool ShowConnectionsOfWhatIsOpen(QString&) override { return false; }
+  void DocumentDialog() override {}
+  void ShowVerifyPage(bool) override {}
+  void ReviewDialog() override {}
+  MediaPanel* TheMediaPanel() override { return nullptr; }
+  MediaPanel* MediaPanelMade() const override { return nullptr; }
+  AssistPage* TheAssistPage() const override { return nullptr; }
+  void EnsureAssistPage() override {}
+  QWidget* AssistPageHolder() const override { return nullptr; }
+  ModelHand* Hand() const override { return nullptr; }
+  SlmState* Slm() const override { return nullptr; }
+  SketchFamily& sketch() override { qFatal("this test speaks to no sketch family"); }
+  StudyFamily& study() override { qFatal("this test speaks to no study family"); }
+  PartCommandsFamily& partCommands() override { qFatal("this test speaks to no part commands"); }
+  AnalysisMenuFamily& analysisMenu() override { qFatal("this test speaks to no Analysis menu"); }
+  ScanFamily& scan() override { qFatal("this test speaks to no scan family"); }
+  RenderFamily& render() override { qFatal("this test speaks to no render family"); }
+  CamFamily& cam() override { qFatal("this test speaks to no CAM family"); }
+  ToolbarFamily& toolbar() override { qFatal("this test speaks to no toolbar"); }
+  OffersFamily& offers() override { qFatal("this test speaks to no offers"); }
+  MacrosFamily& macros() override { qFatal("this test speaks to no macros"); }
+  SamplesFamily& samples() override { qFatal("this test speaks to no samples"); }
+  PlanFamily& plans() override { qFatal("this test speaks to no plans"); }
+  SlmHubFamily& slmHub() override { qFatal("this test speaks to no SLM hub"); }
+
+ private:
+  QString held;
+  QString stepTitle;
+};
 
 }  // namespace MenusTestKit

@@ -7,6 +7,7 @@
 #include "sheets/SectionView.h"
 #include "StandinBoxes.h"
 #include "window/MainWindow.h"
+#include "window/SurfaceMenuFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QSignalSpy>
@@ -258,7 +259,7 @@ class SpecVerbRunsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.projectRoot = root.path();
-    w.runSurfaceForm = [accepted](QDialog* dialog) {
+    w.surfaceMenu().runSurfaceForm = [accepted](QDialog* dialog) {
       auto* surface = qobject_cast<SurfaceForm*>(dialog);
       surface->wanted.name = QStringLiteral("s1");
       surface->wanted.make = QStringLiteral("fill");
