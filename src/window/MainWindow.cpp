@@ -23,6 +23,7 @@
 #include "window/CamMenuFamily.h"
 #include "window/DrawingMenuFamily.h"
 #include "window/EditMenuFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/HelpMenuFamily.h"
 #include "window/MediaMenuFamily.h"
 #include "window/MeshMenuFamily.h"
@@ -164,6 +165,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- voice ----
   // ---- end voice ----
   // ---- menus ----
+  fileMenuFamily = std::make_unique<FileMenuFamily>(*context);
   editMenuFamily = std::make_unique<EditMenuFamily>(*context);
   sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context);
   analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context);
@@ -298,7 +300,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // opened next takes the window off it again.
   ShowFirstRunWhenDue();
   // 37. The question of which formats the engine opens.
-  AskEngineWhatItOpens();
+  fileMenus().AskEngineWhatItOpens();
   // 38. The preferences.
   WirePreferences();
   Mark("WirePreferences");
@@ -331,7 +333,7 @@ MainWindow::~MainWindow() {
          {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateRequest, QEvent::UpdateLater})
       QCoreApplication::removePostedEvents(nullptr, refresh);
   // The format question's folder goes now, even while its run is still on its way.
-  importQuestionFolder.reset();
+  fileMenus().importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
   CloseDoor(session, DoorDelete::Now);

@@ -206,6 +206,7 @@ class AssemblyMenuFamily;
 class CamMenuFamily;
 class DrawingMenuFamily;
 class EditMenuFamily;
+class FileMenuFamily;
 class HelpMenuFamily;
 class MediaMenuFamily;
 class MeshMenuFamily;
@@ -746,6 +747,8 @@ class MainWindow : public QMainWindow {
   // ---- end voice ----
   // ---- menus ----
   // The menus, each built and answered by its own family.
+  std::unique_ptr<FileMenuFamily> fileMenuFamily;
+  FileMenuFamily& fileMenus() { return *fileMenuFamily; }
   std::unique_ptr<EditMenuFamily> editMenuFamily;
   EditMenuFamily& editMenu() { return *editMenuFamily; }
   std::unique_ptr<SketchMenuFamily> sketchMenuFamily;
@@ -1353,8 +1356,7 @@ class MainWindow : public QMainWindow {
   // ---- end measure ----
 
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
-  //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the
-  //      question of which formats the engine opens (MainWindowImport.cpp) ----
+  //      Window, Part and Part Design menus (MainWindowMenus*.cpp) ----
   // The two ways a menu adds a command of the tool row or the sketch panel (the others
   // are the menu book's); each returns the entry it made.
   QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId);
@@ -1378,7 +1380,6 @@ class MainWindow : public QMainWindow {
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
-  void BuildFileMenu();
   void BuildViewMenu();
   void BuildPartMenu();
   void BuildPartDesignMenu(QMenu* menu);
@@ -1389,20 +1390,6 @@ class MainWindow : public QMainWindow {
   void LendFilmToMedia();
   void BorrowIntoFileMenu();
 
-  // Import by format, 3MF and CAD file export, the drawing as PDF.
-  bool ImportOneFormat(const QString& label, QString& reason);
-  QString PartSourceFor3mf() const;
-  bool Export3mf(const QString& source, const QString& out, QString& reason);
-  bool Ask3mfExport(QString& reason);
-  bool AskCadFileExport(QString& reason);
-  void ExportDrawingPdf();
-  // The import run, its dialog, and the question of which formats the engine opens.
-  void ImportFile(const QString& path);
-  void ImportDialog();
-  void AskEngineWhatItOpens();
-  void NoteWhatCanBeImported();
-  void TookImport(const EngineReply& reply, const QFileInfo& file);
-  void TookImportFormats(const EngineReply& reply);
   // A new body of a kind on the part in hand, through its feature form.
   bool AddBodyOfKind(const QString& kind, QString& why);
   bool UsePickFilter(const QString& name, QString& reason);
@@ -1434,12 +1421,6 @@ class MainWindow : public QMainWindow {
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
-  QMenu* fileMenu = nullptr;
-  QAction* importAction = nullptr;
-  QAction* saveAction = nullptr;
-  QAction* saveAsAction = nullptr;
-  QMenu* resultsByTypeMenu = nullptr;
-  QMenu* exportMenu = nullptr;
   QAction* assistActionsAction = nullptr;
   QAction* toolHubAction = nullptr;
   QList<QAction*> displayRows;  // null stands for a separator
@@ -1447,12 +1428,6 @@ class MainWindow : public QMainWindow {
   QAction* sectionAction = nullptr;
   QAction* standardPartAction = nullptr;
   // What is open in the window (a solid's file), and why nothing is when empty.
-  // The formats the engine imports, where that list came from, whether the question
-  // has ended, and the folder of the question file while it runs.
-  QStringList importFormats;
-  QString importFormatsSaid;
-  bool importFormatsSettled = false;
-  std::unique_ptr<QTemporaryDir> importQuestionFolder;
   bool reopeningItems = false;
   bool panelMaximised = false;
   bool focusMode = false;

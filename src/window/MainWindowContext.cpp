@@ -619,4 +619,44 @@ RenderFamily& MainWindowContext::render() { return window.render(); }
 CamFamily& MainWindowContext::cam() { return window.cam(); }
 PlanFamily& MainWindowContext::plans() { return window.plans(); }
 SlmHubFamily& MainWindowContext::slmHub() { return window.slmHub(); }
+void MainWindowContext::NewEmptyPart() { window.NewEmptyPart(); }
+void MainWindowContext::NewPartDialog() { window.NewPartDialog(); }
+void MainWindowContext::BuildPartDialog() { window.BuildPartDialog(); }
+void MainWindowContext::OpenProjectDialog() { window.OpenProjectDialog(); }
+void MainWindowContext::OpenPartDialog() { window.OpenPartDialog(); }
+void MainWindowContext::MediaDialog() { window.MediaDialog(); }
+void MainWindowContext::OpenAnyRecordDialog() { window.OpenAnyRecordDialog(); }
+void MainWindowContext::SaveProjectDialog() { window.SaveProjectDialog(); }
+void MainWindowContext::SaveProjectAsDialog() { window.SaveProjectAsDialog(); }
+void MainWindowContext::ExportHandPartByHand() { window.ExportHandPartByHand(); }
+void MainWindowContext::StudyRecordDialog() { window.StudyRecordDialog(); }
+void MainWindowContext::ThermalDialog() { window.ThermalDialog(); }
+void MainWindowContext::SensitivityDialog() { window.SensitivityDialog(); }
+void MainWindowContext::PhysicsDialog() { window.PhysicsDialog(); }
+void MainWindowContext::SweepDialog() { window.SweepDialog(); }
+void MainWindowContext::AssemblyDialog() { window.AssemblyDialog(); }
+void MainWindowContext::RouteDialog() { window.RouteDialog(); }
+void MainWindowContext::CadBuildDialog() { window.CadBuildDialog(); }
+void MainWindowContext::PartBuildDialog() { window.PartBuildDialog(); }
+void MainWindowContext::CadSectionDialog() { window.CadSectionDialog(); }
+void MainWindowContext::MeasureDialog() { window.MeasureDialog(); }
+void MainWindowContext::DrawingSheetDialog() { window.DrawingSheetDialog(); }
+void MainWindowContext::CadDraftDialog() { window.CadDraftDialog(); }
+void MainWindowContext::CadSurfaceDialog() { window.CadSurfaceDialog(); }
+void MainWindowContext::SheetMetalDialog() { window.SheetMetalDialog(); }
+void MainWindowContext::CadCamDialog() { window.CadCamDialog(); }
+void MainWindowContext::VideoStillDialog() { window.VideoStillDialog(); }
+void MainWindowContext::VideoCutDialog() { window.VideoCutDialog(); }
+void MainWindowContext::KeepExportStep(QAction* entry) { window.exportStepAction = entry; }
+QString MainWindowContext::HandSpecFile() const { return window.HandSpecFile(); }
+DrawingSheetPage* MainWindowContext::DrawingSheetMade() const { return window.drawingSheet.Made(); }
+void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
+  window.SayImportRefused(what, reason);
+}
+QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
+  return MainWindow::Ellipsised(text, limit);
+}
+void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) {
+  window.ShowImportInPanels(record, path, state);
+}
 // ---- end menus ----

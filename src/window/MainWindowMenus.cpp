@@ -11,6 +11,7 @@
 #include "window/CamMenuFamily.h"
 #include "window/DrawingMenuFamily.h"
 #include "window/EditMenuFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/HelpMenuFamily.h"
 #include "window/MediaMenuFamily.h"
 #include "window/MeshMenuFamily.h"
@@ -164,7 +165,7 @@ void MainWindow::NoteMenusForWorkspace() {
 
 void MainWindow::BuildMenus() {
   // 1. The builders, each adding its own menu, so the call order is the bar's order.
-  BuildFileMenu();
+  fileMenus().BuildFileMenu();
   editMenu().BuildEditMenu();
   BuildViewMenu();
   sketchMenu().BuildSketchMenu();
@@ -189,11 +190,11 @@ void MainWindow::BuildMenus() {
   helpMenu().BuildHelpMenu();
 
   // 4. The entries one menu adds to another, all or none.
-  if (exportMenu) {
-    exportMenu->addSeparator();
+  if (fileMenus().exportMenu) {
+    fileMenus().exportMenu->addSeparator();
     LendFilmToMedia();
-    menus().MenuAct(exportMenu, QStringLiteral("Drawing as PDF..."), QStringLiteral("file.export.pdf-drawing"),
-            [this] { ExportDrawingPdf(); }, {});
+    menus().MenuAct(fileMenus().exportMenu, QStringLiteral("Drawing as PDF..."), QStringLiteral("file.export.pdf-drawing"),
+            [this] { fileMenus().ExportDrawingPdf(); }, {});
   }
 
   // 5. Tips, empty submenus and the refresh at each opening, per top-level menu.
@@ -231,8 +232,8 @@ void MainWindow::LendFilmToMedia() {
 }
 
 void MainWindow::BorrowIntoFileMenu() {
-  if (!fileMenu) return;
-  const QList<QAction*> entries = fileMenu->actions();
+  if (!fileMenus().fileMenu) return;
+  const QList<QAction*> entries = fileMenus().fileMenu->actions();
   QAction* anchor = nullptr;
   for (int i = 0; i < entries.size(); ++i) {
     if (entries[i]->property("handId").toString() != QLatin1String("file.open-project")) continue;
@@ -243,7 +244,7 @@ void MainWindow::BorrowIntoFileMenu() {
   for (const QString& id : {QStringLiteral("part.drawing-sheet"), QStringLiteral("part.cam-job")}) {
     QAction* borrowed = Command(id);
     if (!borrowed || menus().borrowedEntries.contains(borrowed)) continue;
-    fileMenu->insertAction(anchor, borrowed);
+    fileMenus().fileMenu->insertAction(anchor, borrowed);
     menus().borrowedEntries.insert(borrowed);
   }
 }

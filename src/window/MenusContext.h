@@ -13,7 +13,11 @@
 class AnalysisMenuFamily;
 class AssistPage;
 class CamFamily;
+class DocumentsFamily;
+class DrawingSheetPage;
 class EngineSession;
+class ProjectFamily;
+struct ImportRecord;
 class MacrosFamily;
 class MediaPanel;
 class ModelHand;
@@ -153,6 +157,57 @@ class MenusContext {
   virtual ModelHand* Hand() const = 0;
   virtual SlmState* Slm() const = 0;
 
+  // ---- The File menu's commands and the import ----
+  virtual void NewEmptyPart() = 0;
+  virtual void NewPartDialog() = 0;
+  virtual void BuildPartDialog() = 0;
+  virtual void OpenProjectDialog() = 0;
+  virtual void OpenPartDialog() = 0;
+  virtual void MediaDialog() = 0;
+  virtual void OpenAnyRecordDialog() = 0;
+  virtual void SaveProjectDialog() = 0;
+  virtual void SaveProjectAsDialog() = 0;
+  virtual void ExportHandPartByHand() = 0;
+  // The record dialogs of Open Results by Type, one for each kind of record.
+  virtual void StudyRecordDialog() = 0;
+  virtual void ThermalDialog() = 0;
+  virtual void SensitivityDialog() = 0;
+  virtual void PhysicsDialog() = 0;
+  virtual void SweepDialog() = 0;
+  virtual void AssemblyDialog() = 0;
+  virtual void RouteDialog() = 0;
+  virtual void CadBuildDialog() = 0;
+  virtual void PartBuildDialog() = 0;
+  virtual void CadSectionDialog() = 0;
+  virtual void MeasureDialog() = 0;
+  virtual void DrawingSheetDialog() = 0;
+  virtual void CadDraftDialog() = 0;
+  virtual void CadSurfaceDialog() = 0;
+  virtual void SheetMetalDialog() = 0;
+  virtual void CadCamDialog() = 0;
+  virtual void VideoStillDialog() = 0;
+  virtual void VideoCutDialog() = 0;
+  // The Export STEP entry, which the part session's row keeps up to date.
+  virtual void KeepExportStep(QAction* entry) = 0;
+  // The spec file of the part in hand; empty when none.
+  virtual QString HandSpecFile() const = 0;
+  // The drawing sheet page once made; null before.
+  virtual DrawingSheetPage* DrawingSheetMade() const = 0;
+  // The answer a test puts in place of the item question; empty when a person answers.
+  virtual std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
+  AskItem() const = 0;
+  virtual void SayImportRefused(const QString& what, const QString& reason) = 0;
+  // Text cut to at most limit characters, an ellipsis last when it was cut, as the
+  // window's voice cuts what it says.
+  virtual QString Ellipsised(const QString& text, int limit) const = 0;
+  virtual void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) = 0;
+  // The window's followers told that the project's files have changed.
+  virtual void NoteProjectLoaded() = 0;
+  // A produced file is kept in the project unless the project's items are being reopened.
+  virtual bool ReopeningItems() const = 0;
+  // The tool row told that what is open has changed.
+  virtual void NoteToolRow() = 0;
+
   // ---- The families the menus speak to ----
   virtual SketchFamily& sketch() = 0;
   virtual StudyFamily& study() = 0;
@@ -167,4 +222,6 @@ class MenusContext {
   virtual SamplesFamily& samples() = 0;
   virtual PlanFamily& plans() = 0;
   virtual SlmHubFamily& slmHub() = 0;
+  virtual DocumentsFamily& docs() = 0;
+  virtual ProjectFamily& project() = 0;
 };

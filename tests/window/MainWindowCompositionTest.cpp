@@ -9,6 +9,7 @@
 #include "studies/PosePlayer.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/FileMenuFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -177,8 +178,8 @@ class MainWindowCompositionTest : public QObject {
   // even while the question is still on its way.
   void FormatQuestionFolderGoesWithTheWindow() {
     auto window = std::make_unique<MainWindow>();
-    QVERIFY(window->importQuestionFolder);
-    const QString folder = window->importQuestionFolder->path();
+    QVERIFY(window->fileMenus().importQuestionFolder);
+    const QString folder = window->fileMenus().importQuestionFolder->path();
     QVERIFY(QFileInfo(folder).isDir());
     window.reset();
     QVERIFY(!QFileInfo::exists(folder));

@@ -4,6 +4,7 @@
 
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
+#include "window/FileMenuFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -91,7 +92,7 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString reason;
-    QVERIFY(w.Export3mf(from, out, reason));
+    QVERIFY(w.fileMenus().Export3mf(from, out, reason));
     QCOMPARE(w.lastMessage, QStringLiteral("Exporting 3MF..."));
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Exported %1").arg(QFileInfo(out).fileName()));
     QVERIFY(!w.lastWarning);
@@ -109,7 +110,7 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.partInHand.specFile = spec;
-    QCOMPARE(w.PartSourceFor3mf(), spec);
+    QCOMPARE(w.fileMenus().PartSourceFor3mf(), spec);
     QString suggested;
     QString asked;
     w.menuAsk.save = [&](const QString& title, const QString& start, const QString& filter) {
@@ -127,9 +128,9 @@ class MainWindowMenusFileTest : public QObject {
     const QString sketch = QDir(here.path()).filePath(QStringLiteral("plate.sketch.json"));
     TouchMenusFile(sketch);
     w.partInHand.specFile = sketch;
-    QCOMPARE(w.PartSourceFor3mf(), QString());
+    QCOMPARE(w.fileMenus().PartSourceFor3mf(), QString());
     w.openPath = QDir(here.path()).filePath(QStringLiteral("plate.STP"));
-    QCOMPARE(w.PartSourceFor3mf(), w.openPath);
+    QCOMPARE(w.fileMenus().PartSourceFor3mf(), w.openPath);
   }
 
   void CadFileExportAsksAndRuns_data() {
@@ -211,11 +212,11 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString reason;
-    QVERIFY(w.Export3mf(from, from + ".3mf", reason));
+    QVERIFY(w.fileMenus().Export3mf(from, from + ".3mf", reason));
     QTRY_VERIFY(w.lastMessage != QLatin1String("Exporting 3MF..."));
     QVERIFY(w.lastWarning);
     QVERIFY2(w.lastMessage.contains(QStringLiteral("cad export cannot write here")), qPrintable(w.lastMessage));
-    QVERIFY(!w.Export3mf(QDir(here.path()).filePath("gone.json"), from + ".3mf", reason));
+    QVERIFY(!w.fileMenus().Export3mf(QDir(here.path()).filePath("gone.json"), from + ".3mf", reason));
     QCOMPARE(reason, QStringLiteral("No part open."));
   }
 
@@ -247,9 +248,9 @@ class MainWindowMenusFileTest : public QObject {
     if (!engine) Engine::Internal::SetProgramFolder(empty.path());
     MainWindow w;
     w.NobodyIsHere();
-    w.importFormats = formats;
-    w.importFormatsSettled = settled;
-    QMenu* file = w.fileMenu;
+    w.fileMenus().importFormats = formats;
+    w.fileMenus().importFormatsSettled = settled;
+    QMenu* file = w.fileMenus().fileMenu;
     emit file->aboutToShow();
     QAction* step = EntryById(&w, QStringLiteral("file.import-format.step"));
     QAction* iges = EntryById(&w, QStringLiteral("file.import-format.iges"));
@@ -271,26 +272,26 @@ class MainWindowMenusFileTest : public QObject {
       return QString();
     };
     QString reason;
-    QVERIFY(w.ImportOneFormat(QStringLiteral("STEP"), reason));
+    QVERIFY(w.fileMenus().ImportOneFormat(QStringLiteral("STEP"), reason));
     QCOMPARE(asked, QStringLiteral("Import STEP"));
     QCOMPARE(filter, QStringLiteral("STEP files (*.step *.stp)"));
-    QVERIFY(!w.ImportOneFormat(QStringLiteral("step"), reason));
+    QVERIFY(!w.fileMenus().ImportOneFormat(QStringLiteral("step"), reason));
     QCOMPARE(reason, QStringLiteral("Format step not found."));
   }
 
   void TheEngineNamesWhatItOpens() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(!w.importAction->isEnabled());
-    QTRY_VERIFY(w.importFormatsSettled);
-    QCOMPARE(w.importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
+    QVERIFY(!w.fileMenus().importAction->isEnabled());
+    QTRY_VERIFY(w.fileMenus().importFormatsSettled);
+    QCOMPARE(w.fileMenus().importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
                                            ".3mf", ".off"}));
-    QCOMPARE(w.importFormatsSaid,
+    QCOMPARE(w.fileMenus().importFormatsSaid,
              QStringLiteral("11 formats, named by the engine itself: .step, .stp, .iges, .igs, .brep, .brp, .stl, "
                             ".obj, .ply, .3mf, .off"));
-    QVERIFY(w.importAction->isEnabled());
-    QCOMPARE(w.importAction->toolTip(), w.importFormatsSaid);
-    QVERIFY(!w.importQuestionFolder);
+    QVERIFY(w.fileMenus().importAction->isEnabled());
+    QCOMPARE(w.fileMenus().importAction->toolTip(), w.fileMenus().importFormatsSaid);
+    QVERIFY(!w.fileMenus().importQuestionFolder);
   }
 
   void WithoutAnEngineImportIsDisabledAndNothingRuns() {
@@ -298,10 +299,10 @@ class MainWindowMenusFileTest : public QObject {
     Engine::Internal::SetProgramFolder(empty.path());
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.importFormatsSettled);
-    QVERIFY(!w.importAction->isEnabled());
-    QCOMPARE(w.importAction->statusTip(), QStringLiteral("Kesk command line not found. Reinstall Kesk."));
-    QCOMPARE(w.importAction->toolTip(),
+    QVERIFY(w.fileMenus().importFormatsSettled);
+    QVERIFY(!w.fileMenus().importAction->isEnabled());
+    QCOMPARE(w.fileMenus().importAction->statusTip(), QStringLiteral("Kesk command line not found. Reinstall Kesk."));
+    QCOMPARE(w.fileMenus().importAction->toolTip(),
              QStringLiteral("the Kesk command line is not beside this window or in a source tree above it. No file "
                             "can be opened here"));
     QCOMPARE(Runs(), QList<QJsonObject>());
@@ -311,7 +312,7 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.ImportFile(QStringLiteral("/nowhere/at/all.step"));
+    w.fileMenus().ImportFile(QStringLiteral("/nowhere/at/all.step"));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(w.lastMessage, QStringLiteral("File not found. Check the location."));
     QVERIFY(w.ImportSheetShowing());
@@ -322,7 +323,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     file.close();
-    w.ImportFile(obj);
+    w.fileMenus().ImportFile(obj);
     QCOMPARE(w.lastMessage, QStringLiteral("Opening tri.obj"));
     QTRY_COMPARE(loaded.count(), 2);
     QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions"));
@@ -336,7 +337,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(stepFile.open(QIODevice::WriteOnly));
     stepFile.write("ISO-10303-21;\nEND-ISO-10303-21;\n");
     stepFile.close();
-    w.ImportFile(step);
+    w.fileMenus().ImportFile(step);
     QTRY_COMPARE(loaded.count(), 3);
     QCOMPARE(w.openPath, QFileInfo(step).absoluteFilePath());
     QCOMPARE(w.openPathWhy, QString());
@@ -354,15 +355,15 @@ class MainWindowMenusFileTest : public QObject {
     QFETCH(QString, filter);
     MainWindow w;
     w.NobodyIsHere();
-    w.importFormats = formats;
-    w.importFormatsSaid = QStringLiteral("two formats");
+    w.fileMenus().importFormats = formats;
+    w.fileMenus().importFormatsSaid = QStringLiteral("two formats");
     QString asked;
     w.menuAsk.open = [&](const QString& title, const QString&, const QString& f) {
       asked = title + QLatin1Char('|') + f;
       return QString();
     };
     w.SayEngine(QStringLiteral("untouched"), false);
-    w.ImportDialog();
+    w.fileMenus().ImportDialog();
     QCOMPARE(asked, QStringLiteral("Import  -  two formats|") + filter);
     QCOMPARE(w.lastMessage, QStringLiteral("untouched"));
   }

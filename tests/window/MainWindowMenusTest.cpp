@@ -6,6 +6,7 @@
 #include "engine/EngineInternal.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/FileMenuFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
@@ -200,7 +201,7 @@ class MainWindowMenusTest : public QObject {
     QCOMPARE(Titles(w), (QStringList{"&File", "&Edit", "&View", "&Sketch", "&Part", "Sur&face", "&Mesh", "&Measure",
                                      "Assem&bly", "M&otion", "A&nalysis", "&Results", "&Drawing", "&CAM", "&Render",
                                      "M&edia", "&Tools", "A&I", "&Window", "&Help"}));
-    QMenu* exportMenu = w.exportMenu;
+    QMenu* exportMenu = w.fileMenus().exportMenu;
     const QList<QAction*> entries = exportMenu->actions();
     QCOMPARE(entries.last()->text(), QStringLiteral("Drawing as PDF..."));
     QCOMPARE(KeskTest::HandIdOf(entries.last()), QStringLiteral("file.export.pdf-drawing"));
@@ -227,7 +228,7 @@ class MainWindowMenusTest : public QObject {
     QVERIFY(motion->actions().contains(film));
 
     QStringList file;
-    for (QAction* action : w.fileMenu->actions()) file << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    for (QAction* action : w.fileMenus().fileMenu->actions()) file << (action->isSeparator() ? QStringLiteral("|") : action->text());
     QCOMPARE(file.mid(0, 7), (QStringList{"New Part", "New Part from Shape...", "Build Part...", "Drawing Sheet...",
                                           "Open CAM Job", "|", "Open Project..."}));
     QHash<QString, bool> repeatUnder;

@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/FileMenuFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
@@ -685,7 +686,7 @@ class MainWindowProjectLifeTest : public QObject {
     if (import) {
       // Loading the folder may still say it is loaded while the import runs: the import's
       // own answer is its warning.
-      window.ImportFile(mesh);
+      window.fileMenus().ImportFile(mesh);
       QTRY_VERIFY(!Warnings(window).isEmpty());
     } else {
       window.menuAsk.open = [mesh](const QString&, const QString&, const QString&) { return mesh; };

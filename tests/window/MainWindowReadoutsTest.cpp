@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/FileMenuFamily.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -77,7 +78,7 @@ class MainWindowReadoutsTest : public QObject {
 
   void MenusByTitle() {
     MainWindow w;
-    QMenu* file = w.fileMenu;
+    QMenu* file = w.fileMenus().fileMenu;
     QMenu* view = w.viewMenu;
     QVERIFY(file && view);
     QCOMPARE(w.MenuNamed(QStringLiteral("file")), file);

@@ -7,6 +7,7 @@
 #include "window/PartSession.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/FileMenuFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QAction>
@@ -70,18 +71,18 @@ class MainWindowToolRowNoteTest : public QObject {
     QFETCH(bool, centreReplaced);
     MainWindow window;
     QVERIFY(window.toolRow);
-    QVERIFY(!window.importFormatsSettled);
+    QVERIFY(!window.fileMenus().importFormatsSettled);
     if (centreReplaced) {
       // The old column goes on the next turn of the event loop, before the answer.
       window.setCentralWidget(new QWidget);
       QTRY_VERIFY(!window.toolRow);
-      QVERIFY(!window.importFormatsSettled);
+      QVERIFY(!window.fileMenus().importFormatsSettled);
     } else {
       delete window.viewport.data();
       QVERIFY(window.toolRow);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
-    QVERIFY(window.importAction->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(window.fileMenus().importFormatsSettled, 20000);
+    QVERIFY(window.fileMenus().importAction->isEnabled());
     window.NoteToolRow();
     window.NoteKernelRow();
     window.TookVertexPick(3);
@@ -95,16 +96,16 @@ class MainWindowToolRowNoteTest : public QObject {
   // The Import button follows the File menu's entry at each of its states.
   void importFollowsTheFormatsQuestion() {
     MainWindow window;
-    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.fileMenus().importFormatsSettled, 20000);
     QVERIFY(window.toolRow->HasButton(QStringLiteral("Import")));
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
-    window.importFormatsSettled = false;
-    window.NoteWhatCanBeImported();
+    window.fileMenus().importFormatsSettled = false;
+    window.fileMenus().NoteWhatCanBeImported();
     const ToolRowNoteSaid asking = ToolRowNoteOf(window, QStringLiteral("Import"));
     QCOMPARE(asking.ready, false);
     QCOMPARE(asking.why, QStringLiteral("Loading formats..."));
-    window.importFormatsSettled = true;
-    window.NoteWhatCanBeImported();
+    window.fileMenus().importFormatsSettled = true;
+    window.fileMenus().NoteWhatCanBeImported();
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
   }
 

@@ -2,6 +2,7 @@
 
 #include "commands/ToolRow.h"
 #include "window/MainWindow.h"
+#include "window/FileMenuFamily.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -102,7 +103,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QFETCH(QString, subject);
     QFETCH(QStringList, lines);
     MainWindow window;
-    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.fileMenus().importFormatsSettled, 20000);
     QVERIFY(window.toolRow->Waiting("workspaces"));
     QCOMPARE(window.ToolRowSaidFor(subject), lines);
     QCOMPARE(window.toolRow->Waiting("workspaces"), lines.isEmpty());

@@ -93,6 +93,46 @@ class FakeMenusWindow : public MenusContext {
   QWidget* AssistPageHolder() const override { return nullptr; }
   ModelHand* Hand() const override { return nullptr; }
   SlmState* Slm() const override { return nullptr; }
+  void NewEmptyPart() override {}
+  void NewPartDialog() override {}
+  void BuildPartDialog() override {}
+  void OpenProjectDialog() override {}
+  void OpenPartDialog() override {}
+  void MediaDialog() override {}
+  void OpenAnyRecordDialog() override {}
+  void SaveProjectDialog() override {}
+  void SaveProjectAsDialog() override {}
+  void ExportHandPartByHand() override {}
+  void StudyRecordDialog() override {}
+  void ThermalDialog() override {}
+  void SensitivityDialog() override {}
+  void PhysicsDialog() override {}
+  void SweepDialog() override {}
+  void AssemblyDialog() override {}
+  void RouteDialog() override {}
+  void CadBuildDialog() override {}
+  void PartBuildDialog() override {}
+  void CadSectionDialog() override {}
+  void MeasureDialog() override {}
+  void DrawingSheetDialog() override {}
+  void CadDraftDialog() override {}
+  void CadSurfaceDialog() override {}
+  void SheetMetalDialog() override {}
+  void CadCamDialog() override {}
+  void VideoStillDialog() override {}
+  void VideoCutDialog() override {}
+  void KeepExportStep(QAction*) override {}
+  QString HandSpecFile() const override { return QString(); }
+  DrawingSheetPage* DrawingSheetMade() const override { return nullptr; }
+  std::function<bool(const QString&, const QString&, const QStringList&, QString&)> AskItem() const override {
+    return {};
+  }
+  void SayImportRefused(const QString&, const QString&) override {}
+  QString Ellipsised(const QString& text, int) const override { return text; }
+  void ShowImportInPanels(const ImportRecord&, const QString&, const QString&) override {}
+  void NoteProjectLoaded() override {}
+  bool ReopeningItems() const override { return false; }
+  void NoteToolRow() override {}
   SketchFamily& sketch() override { qFatal("this test speaks to no sketch family"); }
   StudyFamily& study() override { qFatal("this test speaks to no study family"); }
   PartCommandsFamily& partCommands() override { qFatal("this test speaks to no part commands"); }
@@ -106,6 +146,8 @@ class FakeMenusWindow : public MenusContext {
   SamplesFamily& samples() override { qFatal("this test speaks to no samples"); }
   PlanFamily& plans() override { qFatal("this test speaks to no plans"); }
   SlmHubFamily& slmHub() override { qFatal("this test speaks to no SLM hub"); }
+  DocumentsFamily& docs() override { qFatal("this test speaks to no documents"); }
+  ProjectFamily& project() override { qFatal("this test speaks to no project"); }
 
  private:
   QString held;
