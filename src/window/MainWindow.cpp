@@ -32,6 +32,7 @@
 #include "window/SketchMenuFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/ToolsMenuFamily.h"
+#include "window/ViewMenuFamily.h"
 // ---- end includes: menus ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
@@ -166,6 +167,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- end voice ----
   // ---- menus ----
   fileMenuFamily = std::make_unique<FileMenuFamily>(*context);
+  viewMenuFamily = std::make_unique<ViewMenuFamily>(*context);
   editMenuFamily = std::make_unique<EditMenuFamily>(*context);
   sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context);
   analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context);

@@ -215,6 +215,7 @@ class RenderMenuFamily;
 class SketchMenuFamily;
 class SurfaceMenuFamily;
 class ToolsMenuFamily;
+class ViewMenuFamily;
 // ---- end forward: menus ----
 
 class MainWindow : public QMainWindow {
@@ -749,6 +750,8 @@ class MainWindow : public QMainWindow {
   // The menus, each built and answered by its own family.
   std::unique_ptr<FileMenuFamily> fileMenuFamily;
   FileMenuFamily& fileMenus() { return *fileMenuFamily; }
+  std::unique_ptr<ViewMenuFamily> viewMenuFamily;
+  ViewMenuFamily& viewMenus() { return *viewMenuFamily; }
   std::unique_ptr<EditMenuFamily> editMenuFamily;
   EditMenuFamily& editMenu() { return *editMenuFamily; }
   std::unique_ptr<SketchMenuFamily> sketchMenuFamily;
@@ -1380,7 +1383,6 @@ class MainWindow : public QMainWindow {
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
-  void BuildViewMenu();
   void BuildPartMenu();
   void BuildPartDesignMenu(QMenu* menu);
   void BuildMeasureMenu();
@@ -1421,9 +1423,6 @@ class MainWindow : public QMainWindow {
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
-  QAction* assistActionsAction = nullptr;
-  QAction* toolHubAction = nullptr;
-  QList<QAction*> displayRows;  // null stands for a separator
   QAction* patternAction = nullptr;
   QAction* sectionAction = nullptr;
   QAction* standardPartAction = nullptr;

@@ -18,7 +18,9 @@
 // ---- includes: voice ----
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "assist/HandOverlay.h"
 #include "media/MediaPanel.h"
+#include "window/ViewMenuFamily.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/EditMenuFamily.h"
 // ---- end includes: menus ----
@@ -295,7 +297,7 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
   acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
   acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
   acts.canColour = [&w](QString& why) { return w.colours().CanColour(why); };
-  acts.menuEntry = [&w] { return w.toolHubAction; };
+  acts.menuEntry = [&w] { return w.viewMenus().toolHubAction; };
   return acts;
 }
 // ---- end toolbar ----
@@ -653,6 +655,15 @@ DrawingSheetPage* MainWindowContext::DrawingSheetMade() const { return window.dr
 void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
   window.SayImportRefused(what, reason);
 }
+void MainWindowContext::KeepViewMenu(QMenu* menu) { window.viewMenu = menu; }
+void MainWindowContext::KeepFrameSelection(QAction* entry) { window.frameSelectionAction = entry; }
+void MainWindowContext::NoteNavigation() { window.NoteNavigation(); }
+void MainWindowContext::NoteWhatCanBeDrawn() { window.NoteWhatCanBeDrawn(); }
+bool MainWindowContext::UsePickFilter(const QString& name, QString& reason) { return window.UsePickFilter(name, reason); }
+void MainWindowContext::HoldOnInfoLine(const QString& text) { window.HoldOnInfoLine(text); }
+HandOverlay* MainWindowContext::TheHandOverlay() const { return window.handOverlay; }
+MoveFamily& MainWindowContext::placing() { return window.placing(); }
+ToolHubFamily& MainWindowContext::toolHub() { return window.toolHub(); }
 QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
   return MainWindow::Ellipsised(text, limit);
 }

@@ -389,6 +389,15 @@ class MainWindowContext final : public WindowContext
   DrawingSheetPage* DrawingSheetMade() const override;
   void SayImportRefused(const QString& what, const QString& reason) override;
   QString Ellipsised(const QString& text, int limit) const override;
+  void KeepViewMenu(QMenu* menu) override;
+  void KeepFrameSelection(QAction* entry) override;
+  void NoteNavigation() override;
+  void NoteWhatCanBeDrawn() override;
+  bool UsePickFilter(const QString& name, QString& reason) override;
+  void HoldOnInfoLine(const QString& text) override;
+  HandOverlay* TheHandOverlay() const override;
+  MoveFamily& placing() override;
+  ToolHubFamily& toolHub() override;
   void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) override;
   // ---- end menus ----
   // The window's own signals, passed on.

@@ -20,6 +20,7 @@
 #include "window/SketchMenuFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/ToolsMenuFamily.h"
+#include "window/ViewMenuFamily.h"
 #include "window/MenuBook.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -167,7 +168,7 @@ void MainWindow::BuildMenus() {
   // 1. The builders, each adding its own menu, so the call order is the bar's order.
   fileMenus().BuildFileMenu();
   editMenu().BuildEditMenu();
-  BuildViewMenu();
+  viewMenus().BuildViewMenu();
   sketchMenu().BuildSketchMenu();
   BuildPartMenu();
   surfaceMenu().BuildSurfaceMenu();

@@ -2,6 +2,7 @@
 // its toggles, views and pick filters, the workspace rows and the sketch row.
 
 #include "window/MainWindow.h"
+#include "window/ViewMenuFamily.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/MoveFamily.h"
 #include "window/MenuBook.h"
@@ -127,7 +128,7 @@ void MainWindow::BuildToolRow() {
       connect(toolRow, &ToolRow::PickFilterWanted, this, &MainWindow::ToolRowPickFilter);
 
       // The View menu's draw styles and mesh edges, kept by the View menu.
-      toolRow->SetDisplayRows(displayRows);
+      toolRow->SetDisplayRows(viewMenus().displayRows);
       if (viewport) toolRow->NoteProjection(viewport->CameraNow().orthographic);
       if (QWidget* buttons = toolRow->viewBox;
           viewport && buttons && buttons->objectName() == QLatin1String("ViewButtons")) {

@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/ViewMenuFamily.h"
 #include "window/StudyFamily.h"
 
 #include "assist/AssistPage.h"
@@ -243,7 +244,7 @@ void MainWindow::BuildHandOverlay() {
   if (!hand || !viewport || handOverlay) return;
   handOverlay = new HandOverlay(this, viewport);
   // Off until the person asks for it in the View menu.
-  handOverlay->SetEnabled(assistActionsAction && assistActionsAction->isChecked());
+  handOverlay->SetEnabled(viewMenus().assistActionsAction && viewMenus().assistActionsAction->isChecked());
   connect(hand, &ModelHand::Acted, this, [this](const HandAct& act) {
     if (handOverlay) handOverlay->Show(act);
     NoteHandStatus();

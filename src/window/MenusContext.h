@@ -16,6 +16,9 @@ class CamFamily;
 class DocumentsFamily;
 class DrawingSheetPage;
 class EngineSession;
+class HandOverlay;
+class MoveFamily;
+class ToolHubFamily;
 class ProjectFamily;
 struct ImportRecord;
 class MacrosFamily;
@@ -208,6 +211,19 @@ class MenusContext {
   // The tool row told that what is open has changed.
   virtual void NoteToolRow() = 0;
 
+  // ---- The View menu's viewport and entries ----
+  // The View menu and its Frame Selection entry, which the window keeps up to date.
+  virtual void KeepViewMenu(QMenu* menu) = 0;
+  virtual void KeepFrameSelection(QAction* entry) = 0;
+  // The navigation's entries named afresh, and what the viewport can draw noted.
+  virtual void NoteNavigation() = 0;
+  virtual void NoteWhatCanBeDrawn() = 0;
+  virtual bool UsePickFilter(const QString& name, QString& reason) = 0;
+  // Shows text on the info line and keeps it there for a while.
+  virtual void HoldOnInfoLine(const QString& text) = 0;
+  // The assistant's actions drawn over the viewport; null until built.
+  virtual HandOverlay* TheHandOverlay() const = 0;
+
   // ---- The families the menus speak to ----
   virtual SketchFamily& sketch() = 0;
   virtual StudyFamily& study() = 0;
@@ -223,5 +239,7 @@ class MenusContext {
   virtual PlanFamily& plans() = 0;
   virtual SlmHubFamily& slmHub() = 0;
   virtual DocumentsFamily& docs() = 0;
+  virtual MoveFamily& placing() = 0;
+  virtual ToolHubFamily& toolHub() = 0;
   virtual ProjectFamily& project() = 0;
 };

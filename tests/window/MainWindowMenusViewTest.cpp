@@ -10,6 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/ViewMenuFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -80,9 +81,9 @@ class MainWindowMenusViewTest : public QObject {
     QCOMPARE(w.viewport->showHandle, handle->isChecked());
     outline->setChecked(!w.viewport->showSelectionOutline);
     QCOMPARE(w.viewport->showSelectionOutline, outline->isChecked());
-    QCOMPARE(w.displayRows.size(), 8);
-    QCOMPARE(w.displayRows[6], nullptr);
-    QCOMPARE(w.displayRows[7], EntryById(&w, "view.show.mesh-edges"));
+    QCOMPARE(w.viewMenus().displayRows.size(), 8);
+    QCOMPARE(w.viewMenus().displayRows[6], nullptr);
+    QCOMPARE(w.viewMenus().displayRows[7], EntryById(&w, "view.show.mesh-edges"));
     // Normal To is one command of the registry, shown in the menu.
     QAction* normal = EntryById(&w, "view.normal-to");
     QCOMPARE(normal, CommandRegistry::For(&w)->Action("view.normal-to"));
@@ -96,7 +97,7 @@ class MainWindowMenusViewTest : public QObject {
       shell.sync();
       MainWindow w;
       w.NobodyIsHere();
-      QCOMPARE(w.toolHubAction->isChecked(), wanted);
+      QCOMPARE(w.viewMenus().toolHubAction->isChecked(), wanted);
     }
     shell.remove(QStringLiteral("toolHub/shown"));
   }

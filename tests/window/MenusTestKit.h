@@ -133,6 +133,13 @@ class FakeMenusWindow : public MenusContext {
   void NoteProjectLoaded() override {}
   bool ReopeningItems() const override { return false; }
   void NoteToolRow() override {}
+  void KeepViewMenu(QMenu*) override {}
+  void KeepFrameSelection(QAction*) override {}
+  void NoteNavigation() override {}
+  void NoteWhatCanBeDrawn() override {}
+  bool UsePickFilter(const QString&, QString&) override { return false; }
+  void HoldOnInfoLine(const QString&) override {}
+  HandOverlay* TheHandOverlay() const override { return nullptr; }
   SketchFamily& sketch() override { qFatal("this test speaks to no sketch family"); }
   StudyFamily& study() override { qFatal("this test speaks to no study family"); }
   PartCommandsFamily& partCommands() override { qFatal("this test speaks to no part commands"); }
@@ -147,6 +154,8 @@ class FakeMenusWindow : public MenusContext {
   PlanFamily& plans() override { qFatal("this test speaks to no plans"); }
   SlmHubFamily& slmHub() override { qFatal("this test speaks to no SLM hub"); }
   DocumentsFamily& docs() override { qFatal("this test speaks to no documents"); }
+  MoveFamily& placing() override { qFatal("this test speaks to no move family"); }
+  ToolHubFamily& toolHub() override { qFatal("this test speaks to no tool hub"); }
   ProjectFamily& project() override { qFatal("this test speaks to no project"); }
 
  private:
