@@ -33,6 +33,7 @@
 #include "window/SurfaceMenuFamily.h"
 #include "window/ToolsMenuFamily.h"
 #include "window/ViewMenuFamily.h"
+#include "window/WindowMenuFamily.h"
 // ---- end includes: menus ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
@@ -168,6 +169,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- menus ----
   fileMenuFamily = std::make_unique<FileMenuFamily>(*context);
   viewMenuFamily = std::make_unique<ViewMenuFamily>(*context);
+  windowMenuFamily = std::make_unique<WindowMenuFamily>(*context);
   editMenuFamily = std::make_unique<EditMenuFamily>(*context);
   sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context);
   analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context);

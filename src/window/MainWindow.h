@@ -216,6 +216,7 @@ class SketchMenuFamily;
 class SurfaceMenuFamily;
 class ToolsMenuFamily;
 class ViewMenuFamily;
+class WindowMenuFamily;
 // ---- end forward: menus ----
 
 class MainWindow : public QMainWindow {
@@ -752,6 +753,8 @@ class MainWindow : public QMainWindow {
   FileMenuFamily& fileMenus() { return *fileMenuFamily; }
   std::unique_ptr<ViewMenuFamily> viewMenuFamily;
   ViewMenuFamily& viewMenus() { return *viewMenuFamily; }
+  std::unique_ptr<WindowMenuFamily> windowMenuFamily;
+  WindowMenuFamily& windowMenus() { return *windowMenuFamily; }
   std::unique_ptr<EditMenuFamily> editMenuFamily;
   EditMenuFamily& editMenu() { return *editMenuFamily; }
   std::unique_ptr<SketchMenuFamily> sketchMenuFamily;
@@ -1386,7 +1389,6 @@ class MainWindow : public QMainWindow {
   void BuildPartMenu();
   void BuildPartDesignMenu(QMenu* menu);
   void BuildMeasureMenu();
-  void BuildWindowMenu(QMenu* menu);
   // The Motion menu's Film... shown last in Media too; the Drawing and CAM entries
   // shown in the File menu above the separator over Open Project....
   void LendFilmToMedia();

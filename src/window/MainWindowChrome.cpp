@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/WindowMenuFamily.h"
 #include "window/DocumentsFamily.h"
 
 #include "common/Explain.h"
@@ -146,7 +147,7 @@ void MainWindow::RefreshEditMenu() {
 }
 
 void MainWindow::RefreshWindowMenu() {
-  if (windowMenu) BuildWindowMenu(windowMenu);
+  if (windowMenu) windowMenus().BuildWindowMenu(windowMenu);
 }
 
 void MainWindow::ViewportVerdictArrived(bool canDraw) {

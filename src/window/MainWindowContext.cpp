@@ -656,6 +656,11 @@ void MainWindowContext::SayImportRefused(const QString& what, const QString& rea
   window.SayImportRefused(what, reason);
 }
 void MainWindowContext::KeepViewMenu(QMenu* menu) { window.viewMenu = menu; }
+void MainWindowContext::ResetAllLayouts() { window.ResetAllLayouts(); }
+bool MainWindowContext::PanelMaximised() const { return window.panelMaximised; }
+bool MainWindowContext::FocusMode() const { return window.focusMode; }
+void MainWindowContext::ToggleMaximisePanel() { window.ToggleMaximisePanel(); }
+void MainWindowContext::ToggleFocusMode() { window.ToggleFocusMode(); }
 void MainWindowContext::KeepFrameSelection(QAction* entry) { window.frameSelectionAction = entry; }
 void MainWindowContext::NoteNavigation() { window.NoteNavigation(); }
 void MainWindowContext::NoteWhatCanBeDrawn() { window.NoteWhatCanBeDrawn(); }

@@ -390,6 +390,11 @@ class MainWindowContext final : public WindowContext
   void SayImportRefused(const QString& what, const QString& reason) override;
   QString Ellipsised(const QString& text, int limit) const override;
   void KeepViewMenu(QMenu* menu) override;
+  void ResetAllLayouts() override;
+  bool PanelMaximised() const override;
+  bool FocusMode() const override;
+  void ToggleMaximisePanel() override;
+  void ToggleFocusMode() override;
   void KeepFrameSelection(QAction* entry) override;
   void NoteNavigation() override;
   void NoteWhatCanBeDrawn() override;

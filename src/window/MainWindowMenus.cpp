@@ -21,6 +21,7 @@
 #include "window/SurfaceMenuFamily.h"
 #include "window/ToolsMenuFamily.h"
 #include "window/ViewMenuFamily.h"
+#include "window/WindowMenuFamily.h"
 #include "window/MenuBook.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -185,7 +186,7 @@ void MainWindow::BuildMenus() {
   aiMenu().BuildAiMenu();
   // 2. The Window menu, rebuilt at each opening.
   windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-  BuildWindowMenu(windowMenu);
+  windowMenus().BuildWindowMenu(windowMenu);
   connect(windowMenu, &QMenu::aboutToShow, this, &MainWindow::RefreshWindowMenu);
   // 3. Help.
   helpMenu().BuildHelpMenu();

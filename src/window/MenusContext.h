@@ -5,6 +5,7 @@
 // panel their entries act through, and the windows, dialogs and families their entries
 // open. A menu family holds this and nothing of MainWindow.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,7 @@ class ToolbarFamily;
 class MenuBook;
 class PartCommandsFamily;
 class QAction;
+class QDockWidget;
 class QJsonObject;
 class QMainWindow;
 class QMenu;
@@ -223,6 +225,16 @@ class MenusContext {
   virtual void HoldOnInfoLine(const QString& text) = 0;
   // The assistant's actions drawn over the viewport; null until built.
   virtual HandOverlay* TheHandOverlay() const = 0;
+
+  // ---- The Window menu's panels and layouts ----
+  virtual QList<QDockWidget*> Panels() const = 0;
+  virtual void ResetAllLayouts() = 0;
+  // The panel under the pointer filling the window, and only the viewport shown; each
+  // toggled, and whether it is on.
+  virtual bool PanelMaximised() const = 0;
+  virtual bool FocusMode() const = 0;
+  virtual void ToggleMaximisePanel() = 0;
+  virtual void ToggleFocusMode() = 0;
 
   // ---- The families the menus speak to ----
   virtual SketchFamily& sketch() = 0;

@@ -140,6 +140,12 @@ class FakeMenusWindow : public MenusContext {
   bool UsePickFilter(const QString&, QString&) override { return false; }
   void HoldOnInfoLine(const QString&) override {}
   HandOverlay* TheHandOverlay() const override { return nullptr; }
+  QList<QDockWidget*> Panels() const override { return {}; }
+  void ResetAllLayouts() override {}
+  bool PanelMaximised() const override { return false; }
+  bool FocusMode() const override { return false; }
+  void ToggleMaximisePanel() override {}
+  void ToggleFocusMode() override {}
   SketchFamily& sketch() override { qFatal("this test speaks to no sketch family"); }
   StudyFamily& study() override { qFatal("this test speaks to no study family"); }
   PartCommandsFamily& partCommands() override { qFatal("this test speaks to no part commands"); }
