@@ -28,6 +28,7 @@
 #include "window/MediaMenuFamily.h"
 #include "window/MeshMenuFamily.h"
 #include "window/MotionMenuFamily.h"
+#include "window/PartMenuFamily.h"
 #include "window/RenderMenuFamily.h"
 #include "window/SketchMenuFamily.h"
 #include "window/SurfaceMenuFamily.h"
@@ -170,6 +171,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   fileMenuFamily = std::make_unique<FileMenuFamily>(*context);
   viewMenuFamily = std::make_unique<ViewMenuFamily>(*context);
   windowMenuFamily = std::make_unique<WindowMenuFamily>(*context);
+  partMenuFamily = std::make_unique<PartMenuFamily>(*context);
   editMenuFamily = std::make_unique<EditMenuFamily>(*context);
   sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context);
   analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context);

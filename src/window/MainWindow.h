@@ -211,6 +211,7 @@ class HelpMenuFamily;
 class MediaMenuFamily;
 class MeshMenuFamily;
 class MotionMenuFamily;
+class PartMenuFamily;
 class RenderMenuFamily;
 class SketchMenuFamily;
 class SurfaceMenuFamily;
@@ -755,6 +756,8 @@ class MainWindow : public QMainWindow {
   ViewMenuFamily& viewMenus() { return *viewMenuFamily; }
   std::unique_ptr<WindowMenuFamily> windowMenuFamily;
   WindowMenuFamily& windowMenus() { return *windowMenuFamily; }
+  std::unique_ptr<PartMenuFamily> partMenuFamily;
+  PartMenuFamily& partMenu() { return *partMenuFamily; }
   std::unique_ptr<EditMenuFamily> editMenuFamily;
   EditMenuFamily& editMenu() { return *editMenuFamily; }
   std::unique_ptr<SketchMenuFamily> sketchMenuFamily;
@@ -1386,16 +1389,12 @@ class MainWindow : public QMainWindow {
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
-  void BuildPartMenu();
-  void BuildPartDesignMenu(QMenu* menu);
   void BuildMeasureMenu();
   // The Motion menu's Film... shown last in Media too; the Drawing and CAM entries
   // shown in the File menu above the separator over Open Project....
   void LendFilmToMedia();
   void BorrowIntoFileMenu();
 
-  // A new body of a kind on the part in hand, through its feature form.
-  bool AddBodyOfKind(const QString& kind, QString& why);
   bool UsePickFilter(const QString& name, QString& reason);
 
   // The dialogs the menus ask through, and the desktop's viewer of a file they open; a
@@ -1425,9 +1424,6 @@ class MainWindow : public QMainWindow {
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
-  QAction* patternAction = nullptr;
-  QAction* sectionAction = nullptr;
-  QAction* standardPartAction = nullptr;
   // What is open in the window (a solid's file), and why nothing is when empty.
   bool reopeningItems = false;
   bool panelMaximised = false;

@@ -20,6 +20,7 @@
 // ---- includes: menus ----
 #include "assist/HandOverlay.h"
 #include "media/MediaPanel.h"
+#include "window/PartMenuFamily.h"
 #include "window/ViewMenuFamily.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/EditMenuFamily.h"
@@ -256,7 +257,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.renderPanel = [&w]() -> RenderPanel* { return w.render().renderPanel; };
 
   acts.borrowed = [&w] {
-    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.patternAction, w.sectionAction};
+    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.partMenu().patternAction, w.partMenu().sectionAction};
   };
   acts.menuNamed = [&w](const QString& title) { return w.MenuNamed(title); };
   acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
@@ -656,6 +657,24 @@ void MainWindowContext::SayImportRefused(const QString& what, const QString& rea
   window.SayImportRefused(what, reason);
 }
 void MainWindowContext::KeepViewMenu(QMenu* menu) { window.viewMenu = menu; }
+void MainWindowContext::PatternDialog() { window.PatternDialog(); }
+void MainWindowContext::SectionDialog() { window.SectionDialog(); }
+void MainWindowContext::StandardPartDialog() { window.StandardPartDialog(); }
+void MainWindowContext::SheetMetalNewDialog() { window.SheetMetalNewDialog(); }
+void MainWindowContext::PreviewAgain() { window.PreviewAgain(); }
+void MainWindowContext::RestartKernel() { window.RestartKernel(); }
+bool MainWindowContext::PlaceBodyFromSketch(const QString& kind, QString& why) {
+  return window.PlaceBodyFromSketch(kind, why);
+}
+bool MainWindowContext::AddAnyBody(QString& why) { return window.AddAnyBody(why); }
+bool MainWindowContext::SessionForNewBody(QString& why) { return window.SessionForNewBody(why); }
+void MainWindowContext::HandmakePart(const QString& path) { window.HandmakePart(path); }
+void MainWindowContext::KeepEditingEntries(QAction* openForEditing, QAction* preview, QAction* restart) {
+  window.openForEditingAction = openForEditing;
+  window.previewAction = preview;
+  window.restartAction = restart;
+}
+FileMenuFamily& MainWindowContext::fileMenus() { return window.fileMenus(); }
 void MainWindowContext::ResetAllLayouts() { window.ResetAllLayouts(); }
 bool MainWindowContext::PanelMaximised() const { return window.panelMaximised; }
 bool MainWindowContext::FocusMode() const { return window.focusMode; }

@@ -390,6 +390,18 @@ class MainWindowContext final : public WindowContext
   void SayImportRefused(const QString& what, const QString& reason) override;
   QString Ellipsised(const QString& text, int limit) const override;
   void KeepViewMenu(QMenu* menu) override;
+  void PatternDialog() override;
+  void SectionDialog() override;
+  void StandardPartDialog() override;
+  void SheetMetalNewDialog() override;
+  void PreviewAgain() override;
+  void RestartKernel() override;
+  bool PlaceBodyFromSketch(const QString& kind, QString& why) override;
+  bool AddAnyBody(QString& why) override;
+  bool SessionForNewBody(QString& why) override;
+  void HandmakePart(const QString& path) override;
+  void KeepEditingEntries(QAction* openForEditing, QAction* preview, QAction* restart) override;
+  FileMenuFamily& fileMenus() override;
   void ResetAllLayouts() override;
   bool PanelMaximised() const override;
   bool FocusMode() const override;

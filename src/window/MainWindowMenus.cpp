@@ -16,6 +16,7 @@
 #include "window/MediaMenuFamily.h"
 #include "window/MeshMenuFamily.h"
 #include "window/MotionMenuFamily.h"
+#include "window/PartMenuFamily.h"
 #include "window/RenderMenuFamily.h"
 #include "window/SketchMenuFamily.h"
 #include "window/SurfaceMenuFamily.h"
@@ -171,7 +172,7 @@ void MainWindow::BuildMenus() {
   editMenu().BuildEditMenu();
   viewMenus().BuildViewMenu();
   sketchMenu().BuildSketchMenu();
-  BuildPartMenu();
+  partMenu().BuildPartMenu();
   surfaceMenu().BuildSurfaceMenu();
   meshMenu().BuildMeshMenu();
   BuildMeasureMenu();

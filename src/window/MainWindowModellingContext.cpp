@@ -3,6 +3,7 @@
 // text operations that read and choose the same entries without a menu.
 
 #include "window/MainWindow.h"
+#include "window/PartMenuFamily.h"
 #include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
 #include "window/ColoursFamily.h"
@@ -172,7 +173,7 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
       if (tree) tree->OpenChosen();
     };
     entries.append(std::move(record));
-    ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
+    ContextActionEntry(entries, QStringLiteral("Standard Part..."), partMenu().standardPartAction);
     ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
     ContextEntry copy;
     copy.label = QStringLiteral("Copy Address");
@@ -251,7 +252,7 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
   ContextToolEntry(this, toolRow, entries, QStringLiteral("Measure"));
   ViewportPartEntries(entries);
   ContextSeparator(entries);
-  ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
+  ContextActionEntry(entries, QStringLiteral("Standard Part..."), partMenu().standardPartAction);
   ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
   ContextToolEntry(this, toolRow, entries, QStringLiteral("Chamfer"));
   ContextToolEntry(this, toolRow, entries, QStringLiteral("Fillet"));

@@ -2,6 +2,7 @@
 // its toggles, views and pick filters, the workspace rows and the sketch row.
 
 #include "window/MainWindow.h"
+#include "window/PartMenuFamily.h"
 #include "window/ViewMenuFamily.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/MoveFamily.h"
@@ -570,7 +571,7 @@ void MainWindow::BuildWorkspacePanels() {
     row->MirrorAction(id, label, MenuItem(entry), kinds, space);
   };
   // The two entries that no menu holds by label are the menus' own, as made there.
-  QAction* standardPart = standardPartAction;
+  QAction* standardPart = partMenu().standardPartAction;
   QAction* sensitivity = analysisMenu().sensitivityAction;
   const QString assemble = QStringLiteral("Assemble");
   const QString test = QStringLiteral("Test");

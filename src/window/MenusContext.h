@@ -17,6 +17,8 @@ class CamFamily;
 class DocumentsFamily;
 class DrawingSheetPage;
 class EngineSession;
+class FileMenuFamily;
+class TasksFamily;
 class HandOverlay;
 class MoveFamily;
 class ToolHubFamily;
@@ -236,6 +238,22 @@ class MenusContext {
   virtual void ToggleMaximisePanel() = 0;
   virtual void ToggleFocusMode() = 0;
 
+  // ---- The Part menu's commands ----
+  virtual void PatternDialog() = 0;
+  virtual void SectionDialog() = 0;
+  virtual void StandardPartDialog() = 0;
+  virtual void SheetMetalNewDialog() = 0;
+  virtual void PreviewAgain() = 0;
+  virtual void RestartKernel() = 0;
+  virtual bool PlaceBodyFromSketch(const QString& kind, QString& why) = 0;
+  virtual bool AddAnyBody(QString& why) = 0;
+  // The part session a new body goes to, made when there is none; false with why.
+  virtual bool SessionForNewBody(QString& why) = 0;
+  virtual void HandmakePart(const QString& path) = 0;
+  virtual const QJsonObject& PartSpec() const = 0;
+  // The Editing submenu's entries, which the part session's row keeps up to date.
+  virtual void KeepEditingEntries(QAction* openForEditing, QAction* preview, QAction* restart) = 0;
+
   // ---- The families the menus speak to ----
   virtual SketchFamily& sketch() = 0;
   virtual StudyFamily& study() = 0;
@@ -253,5 +271,7 @@ class MenusContext {
   virtual DocumentsFamily& docs() = 0;
   virtual MoveFamily& placing() = 0;
   virtual ToolHubFamily& toolHub() = 0;
+  virtual TasksFamily& tasks() = 0;
+  virtual FileMenuFamily& fileMenus() = 0;
   virtual ProjectFamily& project() = 0;
 };

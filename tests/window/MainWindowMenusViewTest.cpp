@@ -10,6 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/PartMenuFamily.h"
 #include "window/ViewMenuFamily.h"
 #include "window/Workspaces.h"
 
@@ -240,13 +241,13 @@ class MainWindowMenusViewTest : public QObject {
     w.NobodyIsHere();
     QMenu* part = w.MenuNamed(QStringLiteral("Part"));
     emit part->aboutToShow();
-    QVERIFY(!w.patternAction->isEnabled());
-    QCOMPARE(w.sectionAction->statusTip(), QStringLiteral("No solid part is open"));
+    QVERIFY(!w.partMenu().patternAction->isEnabled());
+    QCOMPARE(w.partMenu().sectionAction->statusTip(), QStringLiteral("No solid part is open"));
     QCOMPARE(EntryById(&w, "part.check-geometry")->statusTip(), QStringLiteral("nothing with a solid behind it is open"));
     w.openPath = QStringLiteral("/w/site/bracket.step");
     emit part->aboutToShow();
-    QVERIFY(w.patternAction->isEnabled());
-    QCOMPARE(w.sectionAction->statusTip(), QString());
+    QVERIFY(w.partMenu().patternAction->isEnabled());
+    QCOMPARE(w.partMenu().sectionAction->statusTip(), QString());
     QVERIFY(EntryById(&w, "part.check-geometry")->isEnabled());
   }
 
@@ -254,7 +255,7 @@ class MainWindowMenusViewTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString why;
-    QVERIFY(!w.AddBodyOfKind(QStringLiteral("thread"), why));
+    QVERIFY(!w.partMenu().AddBodyOfKind(QStringLiteral("thread"), why));
     QCOMPARE(why, QStringLiteral("No project open. Use File > Open Project."));
     EntryById(&w, "part.helix")->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("No project open. Use File > Open Project."));
@@ -265,7 +266,7 @@ class MainWindowMenusViewTest : public QObject {
     w.session = &part;
     KindTable& table = KindTable::Shared();
     QCOMPARE(table.stage, KindTable::NotRead);
-    QVERIFY(w.AddBodyOfKind(QStringLiteral("box"), why));
+    QVERIFY(w.partMenu().AddBodyOfKind(QStringLiteral("box"), why));
     QCOMPARE(why, QString());
     QCOMPARE(w.lastMessage, QStringLiteral("Loading shapes..."));
     QTRY_COMPARE(table.stage, KindTable::Ready);
@@ -275,7 +276,7 @@ class MainWindowMenusViewTest : public QObject {
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("the kinds are read, in ")), qPrintable(w.lastMessage));
     QTRY_VERIFY(w.findChild<FeatureForm*>() != nullptr);
     // A kind the table does not allow as a body of its own is refused with the list.
-    QVERIFY(!w.AddBodyOfKind(QStringLiteral("fillet"), why));
+    QVERIFY(!w.partMenu().AddBodyOfKind(QStringLiteral("fillet"), why));
     QCOMPARE(why, QStringLiteral("fillet is not a valid type. Use %1.").arg(allowed.join(QStringLiteral(", "))));
     w.session = nullptr;
   }

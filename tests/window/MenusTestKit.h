@@ -146,6 +146,18 @@ class FakeMenusWindow : public MenusContext {
   bool FocusMode() const override { return false; }
   void ToggleMaximisePanel() override {}
   void ToggleFocusMode() override {}
+  void PatternDialog() override {}
+  void SectionDialog() override {}
+  void StandardPartDialog() override {}
+  void SheetMetalNewDialog() override {}
+  void PreviewAgain() override {}
+  void RestartKernel() override {}
+  bool PlaceBodyFromSketch(const QString&, QString&) override { return false; }
+  bool AddAnyBody(QString&) override { return false; }
+  bool SessionForNewBody(QString&) override { return false; }
+  void HandmakePart(const QString&) override {}
+  const QJsonObject& PartSpec() const override { return noSpec; }
+  void KeepEditingEntries(QAction*, QAction*, QAction*) override {}
   SketchFamily& sketch() override { qFatal("this test speaks to no sketch family"); }
   StudyFamily& study() override { qFatal("this test speaks to no study family"); }
   PartCommandsFamily& partCommands() override { qFatal("this test speaks to no part commands"); }
@@ -162,9 +174,12 @@ class FakeMenusWindow : public MenusContext {
   DocumentsFamily& docs() override { qFatal("this test speaks to no documents"); }
   MoveFamily& placing() override { qFatal("this test speaks to no move family"); }
   ToolHubFamily& toolHub() override { qFatal("this test speaks to no tool hub"); }
+  TasksFamily& tasks() override { qFatal("this test speaks to no tasks"); }
+  FileMenuFamily& fileMenus() override { qFatal("this test speaks to no File menu"); }
   ProjectFamily& project() override { qFatal("this test speaks to no project"); }
 
  private:
+  QJsonObject noSpec;
   QString held;
   QString stepTitle;
 };

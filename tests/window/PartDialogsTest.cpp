@@ -2,6 +2,7 @@
 
 #include "forms/StandardParts.h"
 #include "window/MainWindow.h"
+#include "window/PartMenuFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QAction>
@@ -90,9 +91,9 @@ class PartDialogsTest : public QObject {
       if (!accept) return false;
       return chooser->PressBuild(why);
     };
-    QVERIFY(w.standardPartAction);
-    QVERIFY(w.standardPartAction->isEnabled());
-    w.standardPartAction->trigger();
+    QVERIFY(w.partMenu().standardPartAction);
+    QVERIFY(w.partMenu().standardPartAction->isEnabled());
+    w.partMenu().standardPartAction->trigger();
     QCOMPARE(chosen, QString("M6x20 as screw-m6x20"));
     if (!accept) {
       QCoreApplication::processEvents();
@@ -128,7 +129,7 @@ class PartDialogsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.NoteWhatIsOpen(root.filePath("a.step"), QString());
-    QAction* action = verb == "section" ? w.sectionAction : w.patternAction;
+    QAction* action = verb == "section" ? w.partMenu().sectionAction : w.partMenu().patternAction;
     QVERIFY(action && action->isEnabled());
     PartDialogsWhenModal([verb](QDialog* dialog) {
       if (verb == "section") {
