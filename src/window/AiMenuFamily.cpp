@@ -2,7 +2,7 @@
 // attachments, the plan panel, the SLM hub and its estimate, the model settings) and
 // the switch that lets the assistant drive the window.
 #include "window/AiMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/AiMenuContext.h"
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 
@@ -36,7 +36,7 @@ QAction* AiMenuPlain(QMenu* menu, const QString& label, const QString& id) {
 
 }  // namespace
 
-AiMenuFamily::AiMenuFamily(MenusContext& window) : window(window) {}
+AiMenuFamily::AiMenuFamily(AiMenuContext& window) : window(window) {}
 
 AiMenuFamily::~AiMenuFamily() = default;
 

@@ -7,13 +7,13 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class AiMenuContext;
 
 class AiMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit AiMenuFamily(MenusContext& window);
+  explicit AiMenuFamily(AiMenuContext& window);
   ~AiMenuFamily() override;
 
   void BuildAiMenu();
@@ -27,5 +27,5 @@ class AiMenuFamily : public QObject {
   void SwitchAssistantControl(bool on);
 
  private:
-  MenusContext& window;
+  AiMenuContext& window;
 };

@@ -3,7 +3,7 @@
 // materials commands; the result tools of the tool row and the study report.
 #include "window/AnalysisMenuFamily.h"
 #include "window/MenuBook.h"
-#include "window/MenusContext.h"
+#include "window/AnalysisMenuContext.h"
 #include "window/StudyFamily.h"
 
 #include "common/HandId.h"
@@ -71,7 +71,7 @@ QPushButton* StudySolveButton(const QWidget* panel, bool thermal) {
 
 }  // namespace
 
-AnalysisMenuFamily::AnalysisMenuFamily(MenusContext& window) : window(window) {}
+AnalysisMenuFamily::AnalysisMenuFamily(AnalysisMenuContext& window) : window(window) {}
 
 AnalysisMenuFamily::~AnalysisMenuFamily() = default;
 

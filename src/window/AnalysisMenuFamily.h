@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class AnalysisMenuContext;
 class QAction;
 class QWidget;
 
@@ -15,7 +15,7 @@ class AnalysisMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit AnalysisMenuFamily(MenusContext& window);
+  explicit AnalysisMenuFamily(AnalysisMenuContext& window);
   ~AnalysisMenuFamily() override;
 
   // Both menus, Analysis then Results.
@@ -37,5 +37,5 @@ class AnalysisMenuFamily : public QObject {
   QAction* sensitivityAction = nullptr;
 
  private:
-  MenusContext& window;
+  AnalysisMenuContext& window;
 };

@@ -2,7 +2,7 @@
 // without the rig, stopping a running assembly, and the engine settings of the bill of
 // materials and the wire route.
 #include "window/AssemblyMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/AssemblyMenuContext.h"
 #include "window/MenuBook.h"
 
 #include <QKeySequence>
@@ -10,7 +10,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-AssemblyMenuFamily::AssemblyMenuFamily(MenusContext& window) : window(window) {}
+AssemblyMenuFamily::AssemblyMenuFamily(AssemblyMenuContext& window) : window(window) {}
 
 AssemblyMenuFamily::~AssemblyMenuFamily() = default;
 

@@ -7,17 +7,17 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class AssemblyMenuContext;
 
 class AssemblyMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit AssemblyMenuFamily(MenusContext& window);
+  explicit AssemblyMenuFamily(AssemblyMenuContext& window);
   ~AssemblyMenuFamily() override;
 
   void BuildAssemblyMenu();
 
  private:
-  MenusContext& window;
+  AssemblyMenuContext& window;
 };

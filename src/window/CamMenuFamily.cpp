@@ -1,7 +1,7 @@
 // The CAM menu: the CAM job, its pages and operations, the profile toolpath and the
 // G-code, and what milling does not offer; the Profile Toolpath dialog.
 #include "window/CamMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/CamMenuContext.h"
 #include "window/MenuBook.h"
 
 #include "cam/CamJob.h"
@@ -18,7 +18,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-CamMenuFamily::CamMenuFamily(MenusContext& window) : window(window) {}
+CamMenuFamily::CamMenuFamily(CamMenuContext& window) : window(window) {}
 
 CamMenuFamily::~CamMenuFamily() = default;
 

@@ -6,18 +6,18 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class CamMenuContext;
 
 class CamMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit CamMenuFamily(MenusContext& window);
+  explicit CamMenuFamily(CamMenuContext& window);
   ~CamMenuFamily() override;
 
   void BuildCamMenu();
   void ProfileToolpathDialog();
 
  private:
-  MenusContext& window;
+  CamMenuContext& window;
 };

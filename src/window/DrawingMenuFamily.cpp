@@ -1,7 +1,7 @@
 // The Drawing menu: the drawing sheet of the part in hand under its own name and the
 // names of the views it draws, the drawing verb's settings and a new draft layout.
 #include "window/DrawingMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/DrawingMenuContext.h"
 #include "window/MenuBook.h"
 
 #include "common/HandId.h"
@@ -12,7 +12,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-DrawingMenuFamily::DrawingMenuFamily(MenusContext& window) : window(window) {}
+DrawingMenuFamily::DrawingMenuFamily(DrawingMenuContext& window) : window(window) {}
 
 DrawingMenuFamily::~DrawingMenuFamily() = default;
 

@@ -6,17 +6,17 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class DrawingMenuContext;
 
 class DrawingMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit DrawingMenuFamily(MenusContext& window);
+  explicit DrawingMenuFamily(DrawingMenuContext& window);
   ~DrawingMenuFamily() override;
 
   void BuildDrawingMenu();
 
  private:
-  MenusContext& window;
+  DrawingMenuContext& window;
 };

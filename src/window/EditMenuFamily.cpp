@@ -3,7 +3,7 @@
 // the viewport, and the two settings windows.
 #include "window/EditMenuFamily.h"
 #include "window/MenuBook.h"
-#include "window/MenusContext.h"
+#include "window/EditMenuContext.h"
 
 #include "common/HandId.h"
 
@@ -86,7 +86,7 @@ QString EditNodeCarried(QString address, const QList<EditNodeShift>& shifts) {
 
 }  // namespace
 
-EditMenuFamily::EditMenuFamily(MenusContext& window) : window(window) {}
+EditMenuFamily::EditMenuFamily(EditMenuContext& window) : window(window) {}
 
 EditMenuFamily::~EditMenuFamily() = default;
 

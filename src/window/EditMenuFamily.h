@@ -7,13 +7,13 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class EditMenuContext;
 
 class EditMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit EditMenuFamily(MenusContext& window);
+  explicit EditMenuFamily(EditMenuContext& window);
   ~EditMenuFamily() override;
 
   void BuildEditMenu();
@@ -30,5 +30,5 @@ class EditMenuFamily : public QObject {
   void SelectNone();
 
  private:
-  MenusContext& window;
+  EditMenuContext& window;
 };

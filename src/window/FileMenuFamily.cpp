@@ -1,7 +1,7 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/FileMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/FileMenuContext.h"
 #include "window/DocumentsFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/MenuBook.h"
@@ -61,15 +61,15 @@ bool FileExportArgs(const QString& source, const QString& format, const QString&
 
 namespace {
 
-QString AskOpen(MenusContext& window, const QString& title, const QString& start, const QString& filter) {
+QString AskOpen(FileMenuContext& window, const QString& title, const QString& start, const QString& filter) {
   return window.AskOpenFileName(title, start, filter);
 }
 
-QString AskSave(MenusContext& window, const QString& title, const QString& start, const QString& filter) {
+QString AskSave(FileMenuContext& window, const QString& title, const QString& start, const QString& filter) {
   return window.AskSaveFile(title, start, filter);
 }
 
-bool AskItem(MenusContext& window, const QString& title, const QString& label, const QStringList& items,
+bool AskItem(FileMenuContext& window, const QString& title, const QString& label, const QStringList& items,
              QString& chosen) {
   if (const auto ask = window.AskItem()) return ask(title, label, items, chosen);
   bool ok = false;
@@ -79,7 +79,7 @@ bool AskItem(MenusContext& window, const QString& title, const QString& label, c
 
 }  // namespace
 
-FileMenuFamily::FileMenuFamily(MenusContext& window) : window(window) {}
+FileMenuFamily::FileMenuFamily(FileMenuContext& window) : window(window) {}
 
 FileMenuFamily::~FileMenuFamily() = default;
 
@@ -121,26 +121,26 @@ void FileMenuFamily::BuildFileMenu() {
   const struct {
     const char* label;
     const char* id;
-    void (MenusContext::*slot)();
+    void (FileMenuContext::*slot)();
   } kByType[] = {
-      {"Open Stress Results...", "file.open-stress-record", &MenusContext::StudyRecordDialog},
-      {"Open Thermal Results...", "file.open-thermal-record", &MenusContext::ThermalDialog},
-      {"Open Sensitivity Record...", "file.open-sensitivity-record", &MenusContext::SensitivityDialog},
-      {"Open Physics Record...", "file.open-physics-record", &MenusContext::PhysicsDialog},
-      {"Open Sweep Record...", "file.open-sweep-record", &MenusContext::SweepDialog},
-      {"Open Assembly Record...", "file.open-assembly-record", &MenusContext::AssemblyDialog},
-      {"Open Route Record...", "file.open-route-record", &MenusContext::RouteDialog},
-      {"Open Build Record...", "file.open-build-record", &MenusContext::CadBuildDialog},
-      {"Open Part Record...", "file.open-part-record", &MenusContext::PartBuildDialog},
-      {"Open Section Record...", "file.open-section-record", &MenusContext::CadSectionDialog},
-      {"Open Measurement Record...", "file.open-measurement-record", &MenusContext::MeasureDialog},
-      {"Open Drawing Sheet Record...", "file.open-drawing-sheet-record", &MenusContext::DrawingSheetDialog},
-      {"Open Layout Record...", "file.open-layout-record", &MenusContext::CadDraftDialog},
-      {"Open Surface Record...", "file.open-surface-record", &MenusContext::CadSurfaceDialog},
-      {"Open Sheet Metal Record...", "file.open-sheet-metal-record", &MenusContext::SheetMetalDialog},
-      {"Open Milling Record...", "file.open-milling-record", &MenusContext::CadCamDialog},
-      {"Open Still Record...", "file.open-still-record", &MenusContext::VideoStillDialog},
-      {"Open Cut Record...", "file.open-cut-record", &MenusContext::VideoCutDialog},
+      {"Open Stress Results...", "file.open-stress-record", &FileMenuContext::StudyRecordDialog},
+      {"Open Thermal Results...", "file.open-thermal-record", &FileMenuContext::ThermalDialog},
+      {"Open Sensitivity Record...", "file.open-sensitivity-record", &FileMenuContext::SensitivityDialog},
+      {"Open Physics Record...", "file.open-physics-record", &FileMenuContext::PhysicsDialog},
+      {"Open Sweep Record...", "file.open-sweep-record", &FileMenuContext::SweepDialog},
+      {"Open Assembly Record...", "file.open-assembly-record", &FileMenuContext::AssemblyDialog},
+      {"Open Route Record...", "file.open-route-record", &FileMenuContext::RouteDialog},
+      {"Open Build Record...", "file.open-build-record", &FileMenuContext::CadBuildDialog},
+      {"Open Part Record...", "file.open-part-record", &FileMenuContext::PartBuildDialog},
+      {"Open Section Record...", "file.open-section-record", &FileMenuContext::CadSectionDialog},
+      {"Open Measurement Record...", "file.open-measurement-record", &FileMenuContext::MeasureDialog},
+      {"Open Drawing Sheet Record...", "file.open-drawing-sheet-record", &FileMenuContext::DrawingSheetDialog},
+      {"Open Layout Record...", "file.open-layout-record", &FileMenuContext::CadDraftDialog},
+      {"Open Surface Record...", "file.open-surface-record", &FileMenuContext::CadSurfaceDialog},
+      {"Open Sheet Metal Record...", "file.open-sheet-metal-record", &FileMenuContext::SheetMetalDialog},
+      {"Open Milling Record...", "file.open-milling-record", &FileMenuContext::CadCamDialog},
+      {"Open Still Record...", "file.open-still-record", &FileMenuContext::VideoStillDialog},
+      {"Open Cut Record...", "file.open-cut-record", &FileMenuContext::VideoCutDialog},
   };
   for (const auto& row : kByType) {
     const auto slot = row.slot;

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class MenusContext;
+class FileMenuContext;
 class QAction;
 class QFileInfo;
 class QMenu;
@@ -21,7 +21,7 @@ class FileMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit FileMenuFamily(MenusContext& window);
+  explicit FileMenuFamily(FileMenuContext& window);
   ~FileMenuFamily() override;
 
   void BuildFileMenu();
@@ -56,5 +56,5 @@ class FileMenuFamily : public QObject {
   std::unique_ptr<QTemporaryDir> importQuestionFolder;
 
  private:
-  MenusContext& window;
+  FileMenuContext& window;
 };

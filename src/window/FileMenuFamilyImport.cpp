@@ -1,7 +1,7 @@
 // Importing a file through the engine, the import's answer, and the question, asked
 // once per window, of which file suffixes the engine imports.
 #include "window/FileMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/FileMenuContext.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -70,7 +70,7 @@ namespace {
 
 // A refused import leaves no tab of its own behind, as a file Open Part cannot read
 // leaves none: the tab before it comes back to the front, and then the refusal is said.
-void ImportCloseItsTab(MenusContext& window, const QString& path) {
+void ImportCloseItsTab(FileMenuContext& window, const QString& path) {
   for (int i = 0; i < window.docs().documents.size(); ++i) {
     const OpenDocument& document = window.docs().documents.at(i);
     if (document.kind != QLatin1String("import") || document.path != path) continue;

@@ -1,7 +1,7 @@
 // The Help menu: the manual and its chapters, the mouse controls in force, where the
 // engines come from, notices and versions, the About window and the uninstall window.
 #include "window/HelpMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/HelpMenuContext.h"
 #include "window/SamplesFamily.h"
 #include "window/MenuBook.h"
 
@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-HelpMenuFamily::HelpMenuFamily(MenusContext& window) : window(window) {}
+HelpMenuFamily::HelpMenuFamily(HelpMenuContext& window) : window(window) {}
 
 HelpMenuFamily::~HelpMenuFamily() = default;
 

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-class MenusContext;
+class HelpMenuContext;
 struct NavPreset;
 class QDialog;
 
@@ -17,7 +17,7 @@ class HelpMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit HelpMenuFamily(MenusContext& window);
+  explicit HelpMenuFamily(HelpMenuContext& window);
   ~HelpMenuFamily() override;
 
   void BuildHelpMenu();
@@ -40,5 +40,5 @@ class HelpMenuFamily : public QObject {
   int aboutVersionWaitMs = 30000;  // how long the version run may take; a test shortens it
 
  private:
-  MenusContext& window;
+  HelpMenuContext& window;
 };

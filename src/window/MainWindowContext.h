@@ -18,7 +18,24 @@
 // ---- includes: voice ----
 // ---- end includes: voice ----
 // ---- includes: menus ----
-#include "window/MenusContext.h"
+#include "window/AiMenuContext.h"
+#include "window/AnalysisMenuContext.h"
+#include "window/AssemblyMenuContext.h"
+#include "window/CamMenuContext.h"
+#include "window/DrawingMenuContext.h"
+#include "window/EditMenuContext.h"
+#include "window/FileMenuContext.h"
+#include "window/HelpMenuContext.h"
+#include "window/MediaMenuContext.h"
+#include "window/MeshMenuContext.h"
+#include "window/MotionMenuContext.h"
+#include "window/PartMenuContext.h"
+#include "window/RenderMenuContext.h"
+#include "window/SketchMenuContext.h"
+#include "window/SurfaceMenuContext.h"
+#include "window/ToolsMenuContext.h"
+#include "window/ViewMenuContext.h"
+#include "window/WindowMenuContext.h"
 // ---- end includes: menus ----
 
 class MainWindow;
@@ -39,7 +56,24 @@ class MainWindowContext final : public WindowContext
     // ---- bases: voice ----
     // ---- end bases: voice ----
     // ---- bases: menus ----
-    , public MenusContext
+    , public AiMenuContext
+    , public AnalysisMenuContext
+    , public AssemblyMenuContext
+    , public CamMenuContext
+    , public DrawingMenuContext
+    , public EditMenuContext
+    , public FileMenuContext
+    , public HelpMenuContext
+    , public MediaMenuContext
+    , public MeshMenuContext
+    , public MotionMenuContext
+    , public PartMenuContext
+    , public RenderMenuContext
+    , public SketchMenuContext
+    , public SurfaceMenuContext
+    , public ToolsMenuContext
+    , public ViewMenuContext
+    , public WindowMenuContext
     // ---- end bases: menus ----
 {
  public:

@@ -1,7 +1,7 @@
 // The Media menu: the Media workspace, the engine settings of the media verbs,
 // loudness, a directory of frames into a film, and stopping what the media panel runs.
 #include "window/MediaMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/MediaMenuContext.h"
 #include "window/MenuBook.h"
 
 #include "media/MediaPanel.h"
@@ -13,7 +13,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-MediaMenuFamily::MediaMenuFamily(MenusContext& window) : window(window) {}
+MediaMenuFamily::MediaMenuFamily(MediaMenuContext& window) : window(window) {}
 
 MediaMenuFamily::~MediaMenuFamily() = default;
 

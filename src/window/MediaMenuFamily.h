@@ -8,13 +8,13 @@
 
 #include <functional>
 
-class MenusContext;
+class MediaMenuContext;
 
 class MediaMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit MediaMenuFamily(MenusContext& window);
+  explicit MediaMenuFamily(MediaMenuContext& window);
   ~MediaMenuFamily() override;
 
   void BuildMediaMenu();
@@ -24,5 +24,5 @@ class MediaMenuFamily : public QObject {
   std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
 
  private:
-  MenusContext& window;
+  MediaMenuContext& window;
 };

@@ -1,7 +1,7 @@
 // The Mesh menu: the study panels' mesh rows and the stress verb's meshing settings,
 // the mesh-edit panel and its operations, and what meshes cannot do yet.
 #include "window/MeshMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/MeshMenuContext.h"
 #include "window/MenuBook.h"
 
 #include "window/AnalysisMenuFamily.h"
@@ -13,7 +13,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-MeshMenuFamily::MeshMenuFamily(MenusContext& window) : window(window) {}
+MeshMenuFamily::MeshMenuFamily(MeshMenuContext& window) : window(window) {}
 
 MeshMenuFamily::~MeshMenuFamily() = default;
 

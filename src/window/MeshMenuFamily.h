@@ -6,17 +6,17 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class MeshMenuContext;
 
 class MeshMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit MeshMenuFamily(MenusContext& window);
+  explicit MeshMenuFamily(MeshMenuContext& window);
   ~MeshMenuFamily() override;
 
   void BuildMeshMenu();
 
  private:
-  MenusContext& window;
+  MeshMenuContext& window;
 };

@@ -1,7 +1,7 @@
 // The Motion menu: running and editing rigs, the engine settings of the simulation,
 // sweep and film verbs, and the playback of the pose track beside the open record.
 #include "window/MotionMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/MotionMenuContext.h"
 #include "window/MenuBook.h"
 #include "window/StudyFamily.h"
 
@@ -10,7 +10,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-MotionMenuFamily::MotionMenuFamily(MenusContext& window) : window(window) {}
+MotionMenuFamily::MotionMenuFamily(MotionMenuContext& window) : window(window) {}
 
 MotionMenuFamily::~MotionMenuFamily() = default;
 

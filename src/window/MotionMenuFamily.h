@@ -6,13 +6,13 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class MotionMenuContext;
 
 class MotionMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit MotionMenuFamily(MenusContext& window);
+  explicit MotionMenuFamily(MotionMenuContext& window);
   ~MotionMenuFamily() override;
 
   void BuildMotionMenu();
@@ -20,5 +20,5 @@ class MotionMenuFamily : public QObject {
   QString WhyNoPosesOpen() const;
 
  private:
-  MenusContext& window;
+  MotionMenuContext& window;
 };

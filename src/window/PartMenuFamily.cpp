@@ -1,6 +1,6 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/PartMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/PartMenuContext.h"
 #include "window/FileMenuFamily.h"
 #include "window/MenuBook.h"
 #include "window/TasksFamily.h"
@@ -38,7 +38,7 @@ QAction* PartEntry(QMenu* menu, QObject* receiver, const QString& label, const Q
 
 }  // namespace
 
-PartMenuFamily::PartMenuFamily(MenusContext& window) : window(window) {}
+PartMenuFamily::PartMenuFamily(PartMenuContext& window) : window(window) {}
 
 PartMenuFamily::~PartMenuFamily() = default;
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class PartMenuContext;
 class QAction;
 class QMenu;
 
@@ -13,7 +13,7 @@ class PartMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit PartMenuFamily(MenusContext& window);
+  explicit PartMenuFamily(PartMenuContext& window);
   ~PartMenuFamily() override;
 
   void BuildPartMenu();
@@ -27,5 +27,5 @@ class PartMenuFamily : public QObject {
   QAction* standardPartAction = nullptr;
 
  private:
-  MenusContext& window;
+  PartMenuContext& window;
 };

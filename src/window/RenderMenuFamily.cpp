@@ -2,7 +2,7 @@
 // camera, lighting and look chosen from the menu, the render server settings and
 // looking for Blender again.
 #include "window/RenderMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/RenderMenuContext.h"
 #include "window/MenuBook.h"
 
 #include "window/RenderFamily.h"
@@ -36,7 +36,7 @@ const QList<RenderMenuChoiceRow>& RenderMenuChoices() {
 
 }  // namespace
 
-RenderMenuFamily::RenderMenuFamily(MenusContext& window) : window(window) {}
+RenderMenuFamily::RenderMenuFamily(RenderMenuContext& window) : window(window) {}
 
 RenderMenuFamily::~RenderMenuFamily() = default;
 

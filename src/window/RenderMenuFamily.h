@@ -7,14 +7,14 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class RenderMenuContext;
 class QWidget;
 
 class RenderMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit RenderMenuFamily(MenusContext& window);
+  explicit RenderMenuFamily(RenderMenuContext& window);
   ~RenderMenuFamily() override;
 
   void BuildRenderMenuItems();
@@ -22,5 +22,5 @@ class RenderMenuFamily : public QObject {
   QWidget* RenderPanelNow();
 
  private:
-  MenusContext& window;
+  RenderMenuContext& window;
 };

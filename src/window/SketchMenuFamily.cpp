@@ -3,7 +3,7 @@
 // sketch to another main plane and looking at it.
 #include "window/SketchMenuFamily.h"
 #include "window/MenuBook.h"
-#include "window/MenusContext.h"
+#include "window/SketchMenuContext.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/MainWindowMenusKit.h"
@@ -57,7 +57,7 @@ QString SketchMenuLabelWithoutDots(QString label) {
 
 }  // namespace
 
-SketchMenuFamily::SketchMenuFamily(MenusContext& window) : window(window) {}
+SketchMenuFamily::SketchMenuFamily(SketchMenuContext& window) : window(window) {}
 
 SketchMenuFamily::~SketchMenuFamily() = default;
 

@@ -7,14 +7,14 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class SketchMenuContext;
 class QAction;
 
 class SketchMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit SketchMenuFamily(MenusContext& window);
+  explicit SketchMenuFamily(SketchMenuContext& window);
   ~SketchMenuFamily() override;
 
   void BuildSketchMenu();
@@ -25,5 +25,5 @@ class SketchMenuFamily : public QObject {
   QAction* closeSketchAction = nullptr;
 
  private:
-  MenusContext& window;
+  SketchMenuContext& window;
 };

@@ -2,7 +2,7 @@
 // scan workbench's commands by name, and what surfaces cannot do; with the check that
 // keeps a typed surface name inside its folder.
 #include "window/SurfaceMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/SurfaceMenuContext.h"
 #include "window/MenuBook.h"
 
 #include "scan/ScanPanel.h"
@@ -41,7 +41,7 @@ void SurfaceMenuChooseMake(SurfaceForm* form, const QString& make) {
 
 }  // namespace
 
-SurfaceMenuFamily::SurfaceMenuFamily(MenusContext& window) : window(window) {}
+SurfaceMenuFamily::SurfaceMenuFamily(SurfaceMenuContext& window) : window(window) {}
 
 SurfaceMenuFamily::~SurfaceMenuFamily() = default;
 

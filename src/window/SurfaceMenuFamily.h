@@ -8,14 +8,14 @@
 
 #include <functional>
 
-class MenusContext;
+class SurfaceMenuContext;
 class QDialog;
 
 class SurfaceMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit SurfaceMenuFamily(MenusContext& window);
+  explicit SurfaceMenuFamily(SurfaceMenuContext& window);
   ~SurfaceMenuFamily() override;
 
   void BuildSurfaceMenu();
@@ -26,5 +26,5 @@ class SurfaceMenuFamily : public QObject {
   std::function<bool(QDialog* form)> runSurfaceForm;
 
  private:
-  MenusContext& window;
+  SurfaceMenuContext& window;
 };

@@ -1,7 +1,7 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
 #include "window/ToolsMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/ToolsMenuContext.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "window/MacrosFamily.h"
@@ -27,7 +27,7 @@ QAction* ToolsMenuPlain(QMenu* menu, const QString& label, const QString& id) {
 
 }  // namespace
 
-ToolsMenuFamily::ToolsMenuFamily(MenusContext& window) : window(window) {}
+ToolsMenuFamily::ToolsMenuFamily(ToolsMenuContext& window) : window(window) {}
 
 ToolsMenuFamily::~ToolsMenuFamily() = default;
 

@@ -6,17 +6,17 @@
 #include <QObject>
 #include <QString>
 
-class MenusContext;
+class ToolsMenuContext;
 
 class ToolsMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit ToolsMenuFamily(MenusContext& window);
+  explicit ToolsMenuFamily(ToolsMenuContext& window);
   ~ToolsMenuFamily() override;
 
   void BuildToolsMenu();
 
  private:
-  MenusContext& window;
+  ToolsMenuContext& window;
 };

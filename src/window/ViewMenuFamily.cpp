@@ -2,7 +2,7 @@
 // viewport shows, the pick filter, hiding parts, grid snap, the hand overlay, the tool
 // hub and full screen.
 #include "window/ViewMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/ViewMenuContext.h"
 #include "window/MoveFamily.h"
 #include "window/MenuBook.h"
 
@@ -62,7 +62,7 @@ QAction* Checkable(QMenu* menu, const QString& label, const QString& id, bool ch
 
 }  // namespace
 
-ViewMenuFamily::ViewMenuFamily(MenusContext& window) : window(window) {}
+ViewMenuFamily::ViewMenuFamily(ViewMenuContext& window) : window(window) {}
 
 ViewMenuFamily::~ViewMenuFamily() = default;
 

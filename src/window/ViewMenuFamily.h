@@ -7,14 +7,14 @@
 #include <QList>
 #include <QObject>
 
-class MenusContext;
+class ViewMenuContext;
 class QAction;
 
 class ViewMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit ViewMenuFamily(MenusContext& window);
+  explicit ViewMenuFamily(ViewMenuContext& window);
   ~ViewMenuFamily() override;
 
   void BuildViewMenu();
@@ -25,5 +25,5 @@ class ViewMenuFamily : public QObject {
   QList<QAction*> displayRows;  // null stands for a separator
 
  private:
-  MenusContext& window;
+  ViewMenuContext& window;
 };

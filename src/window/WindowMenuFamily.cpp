@@ -1,7 +1,7 @@
 // The Window menu, made again each time it opens: the panels, the workspaces, the
 // documents, the Messages window and the layout commands.
 #include "window/WindowMenuFamily.h"
-#include "window/MenusContext.h"
+#include "window/WindowMenuContext.h"
 #include "window/DocumentsFamily.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -64,7 +64,7 @@ void WarnKesk(QWidget* parent, const QString& reason) {
 
 }  // namespace
 
-WindowMenuFamily::WindowMenuFamily(MenusContext& window) : window(window) {}
+WindowMenuFamily::WindowMenuFamily(WindowMenuContext& window) : window(window) {}
 
 WindowMenuFamily::~WindowMenuFamily() = default;
 

@@ -5,19 +5,19 @@
 
 #include <QObject>
 
-class MenusContext;
+class WindowMenuContext;
 class QMenu;
 
 class WindowMenuFamily : public QObject {
   Q_OBJECT
 
  public:
-  explicit WindowMenuFamily(MenusContext& window);
+  explicit WindowMenuFamily(WindowMenuContext& window);
   ~WindowMenuFamily() override;
 
   // The menu emptied and filled again from the window as it is now.
   void BuildWindowMenu(QMenu* menu);
 
  private:
-  MenusContext& window;
+  WindowMenuContext& window;
 };

@@ -7,6 +7,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/EditMenuContext.h"
 #include "window/EditMenuFamily.h"
 #include "window/PartOnSession.h"
 
@@ -302,19 +303,36 @@ namespace {
 
 // The Edit menu's context with no window behind it: a part in hand, a model tree, and
 // the requests and sayings the family makes kept for the test to read.
-class EditMenuFakeWindow final : public MenusTestKit::FakeMenusWindow {
+class EditMenuFakeWindow final : public EditMenuContext {
  public:
+  QMainWindow host;
   OutlinerPanel* tree = new OutlinerPanel(&host);
   PartOnSession part;
+  QString held;
   QString stepTitle;
   QString infoLine;
   QList<QJsonObject> loaded;
 
+  QMainWindow& Host() override { return host; }
+  MenuBook& menus() override { qFatal("the node commands add no menu entries"); }
+  SketchPanel* MenusSketchPanel() override { return nullptr; }
+  void SayEngine(const QString&, bool) override {}
   void ShowOnInfoLine(const QString& text) override { infoLine = text; }
+  ViewportWidget* Viewport() const override { return nullptr; }
   QTreeWidget* ModelTree() const override { return tree; }
+  EngineSession* Session() const override { return nullptr; }
   PartOnSession& PartInHand() override { return part; }
+  QString& HeldNode() override { return held; }
   QString& HandStepTitle() override { return stepTitle; }
   void AskPartLoad(const QJsonObject& spec) override { loaded << spec; }
+  void AskPartAdd(const QJsonObject&) override {}
+  bool UndoOne(QString&) override { return false; }
+  bool RedoOne(QString&) override { return false; }
+  void KeepUndoRedo(QAction*, QAction*) override {}
+  void RefreshEditMenu() override {}
+  void ShowHistoryWindow() override {}
+  void OpenPreferencesWindow() override {}
+  void OpenSettingsWindow(const QString&, const QString&) override {}
 };
 
 }  // namespace

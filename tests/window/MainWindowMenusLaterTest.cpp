@@ -15,10 +15,12 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/AiMenuContext.h"
 #include "window/AiMenuFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/RenderMenuFamily.h"
 #include "window/HelpMenuFamily.h"
+#include "window/AiMenuContext.h"
 #include "window/AiMenuFamily.h"
 #include "window/RenderFamily.h"
 #include "window/StudyFamily.h"
@@ -32,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -559,8 +562,9 @@ namespace {
 
 // The AI menu's context with no window behind it: the Assist page is made only when
 // the family asks for it, holding one Attach button as the test sets it.
-class AiMenuFakeWindow final : public MenusTestKit::FakeMenusWindow {
+class AiMenuFakeWindow final : public AiMenuContext {
  public:
+  QMainWindow host;
   bool pageHasButton = true;
   bool buttonEnabled = true;
   QString buttonTip;
@@ -578,6 +582,20 @@ class AiMenuFakeWindow final : public MenusTestKit::FakeMenusWindow {
     QObject::connect(attach, &QPushButton::clicked, page, [this] { ++presses; });
   }
   QWidget* AssistPageHolder() const override { return page; }
+  QMainWindow& Host() override { return host; }
+  MenuBook& menus() override { qFatal("Attach File adds no menu entries"); }
+  void SayRefused(const QString&, const QString&) override {}
+  void ShowOnInfoLine(const QString&) override {}
+  Workspaces* TheWorkspaces() const override { return nullptr; }
+  QString ProjectRoot() const override { return QString(); }
+  void OpenSettingsWindow(const QString&, const QString&) override {}
+  std::function<bool(const QString&, const QString&, QString&)> AskText() const override { return {}; }
+  QString CurrentWorkspace() const override { return QString(); }
+  AssistPage* TheAssistPage() const override { return nullptr; }
+  ModelHand* Hand() const override { return nullptr; }
+  SlmState* Slm() const override { return nullptr; }
+  PlanFamily& plans() override { qFatal("Attach File speaks to no plans"); }
+  SlmHubFamily& slmHub() override { qFatal("Attach File speaks to no SLM hub"); }
 };
 
 }  // namespace
