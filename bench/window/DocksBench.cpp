@@ -3,6 +3,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ReadoutsFamily.h"
 
 #include <QApplication>
@@ -96,7 +97,7 @@ void AsDrawnWholeWindow(benchmark::State& state) {
   MainWindow window;
   window.NobodyIsHere();
   window.resize(1600, 950);
-  window.ShowViewportPage();
+  window.pages().ShowViewportPage();
   window.show();
   QApplication::processEvents();
   for (auto _ : state) benchmark::DoNotOptimize(window.readouts().AsDrawn());
@@ -108,7 +109,7 @@ void GrabAlone(benchmark::State& state) {
   MainWindow window;
   window.NobodyIsHere();
   window.resize(1600, 950);
-  window.ShowViewportPage();
+  window.pages().ShowViewportPage();
   window.show();
   QApplication::processEvents();
   for (auto _ : state) benchmark::DoNotOptimize(window.grab());

@@ -21,6 +21,7 @@
 // ---- includes: answers ----
 // ---- end includes: answers ----
 // ---- includes: pages ----
+#include "window/PagesFamily.h"
 // ---- end includes: pages ----
 // ---- includes: voice ----
 #include "window/ReadoutsFamily.h"
@@ -168,6 +169,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- answers ----
   // ---- end answers ----
   // ---- pages ----
+  pagesFamily = std::make_unique<PagesFamily>(*context);
   // ---- end pages ----
   // ---- voice ----
   readoutsFamily = std::make_unique<ReadoutsFamily>(*context);

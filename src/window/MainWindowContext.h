@@ -21,6 +21,7 @@
 // ---- includes: answers ----
 // ---- end includes: answers ----
 // ---- includes: pages ----
+#include "window/PagesContext.h"
 // ---- end includes: pages ----
 // ---- includes: voice ----
 #include "window/ReadoutsContext.h"
@@ -55,6 +56,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: answers ----
     // ---- end bases: answers ----
     // ---- bases: pages ----
+    , public PagesContext
     // ---- end bases: pages ----
     // ---- bases: voice ----
     , public ReadoutsContext
@@ -410,6 +412,11 @@ class MainWindowContext final : public WindowContext
   // ---- answers ----
   // ---- end answers ----
   // ---- pages ----
+  LazyPanel<SectionView>& SectionViewPanel() override;
+  LazyPanel<RelationsSheet>& RelationsSheetPanel() override;
+  LazyPanel<MediaSheet>& MediaSheetPanel() override;
+  RecordOpenersFamily& openers() override;
+  RecordDoorsFamily& recordDoors() override;
   // ---- end pages ----
   // ---- voice ----
   QStringList PropertiesSaid() const override;

@@ -3,6 +3,7 @@
 // head pass arranges the Properties after each of them.
 
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
@@ -111,9 +112,9 @@ void MainWindow::ShowBuildInPanels(const QJsonObject& record, const QString& mes
 
 void MainWindow::ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) {
   const QFileInfo file(path);
-  ShowStartPage(false);
-  if (importSheet) importSheet->Show(record, file.absolutePath(), state);
-  ShowImportSheet(true);
+  pages().ShowStartPage(false);
+  if (pages().importSheet) pages().importSheet->Show(record, file.absolutePath(), state);
+  pages().ShowImportSheet(true);
   const int cautions = int(record.cautions.size());
   const QString cautionsSaid = record.cautions.join(QLatin1Char('\n'));
   if (QTreeWidget* model = ModelTree()) {
@@ -186,7 +187,7 @@ void MainWindow::ShowSectionInPanels(const QJsonObject& record, const QString& f
   QString why;
   const bool drawn = sectionView && sectionView->Show(record, folder, why);
   if (!sectionView) why = QStringLiteral("this window has no section view to draw it in");
-  ShowSectionSheet(true);
+  pages().ShowSectionSheet(true);
   const QJsonArray loops = record.value(QLatin1String("loops")).toArray();
   if (QTreeWidget* model = ModelTree()) {
     EmptyModelTreePlain();
@@ -282,8 +283,8 @@ void MainWindow::ShowSectionInPanels(const QJsonObject& record, const QString& f
 void MainWindow::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
   QString sentence;
   const bool drawn = viewport && viewport->ShowPattern(record, folder, sentence);
-  ShowSectionSheet(false);
-  ShowStartPage(false);
+  pages().ShowSectionSheet(false);
+  pages().ShowStartPage(false);
   const QJsonArray copies = record.value(QLatin1String("copies")).toArray();
   if (QTreeWidget* model = ModelTree()) {
     EmptyModelTreePlain();

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
@@ -237,7 +238,7 @@ void MainWindow::BuildDocks() {
     // ended, or a start that was refused, brings the page forward.
     connect(panel, &MediaPanel::Changed, this, &MainWindow::ShowMediaShown);
     connect(panel, &MediaPanel::Settled, this, [this] {
-      if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
+      if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) pages().ShowMediaSheet(true);
     });
   };
   mediaDock->installEventFilter(new ReachOnShow(mediaDock, [this] { mediaPanel.Get(); }));

@@ -2,6 +2,7 @@
 // attachments, the plan panel, the SLM hub and its estimate, the model settings) and
 // the switch that lets the assistant drive the window.
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 
@@ -40,8 +41,8 @@ void MainWindow::ShowAssistWorkspace() {
 }
 
 QWidget* MainWindow::AssistPageNow() const {
-  if (!centreStack || assistPage.index < 0) return nullptr;
-  return centreStack->widget(assistPage.index);
+  if (!centreStack || pages().assistPage.index < 0) return nullptr;
+  return centreStack->widget(pages().assistPage.index);
 }
 
 bool MainWindow::AskAssistant(const QString& title, const QString& label, QString& typed) {

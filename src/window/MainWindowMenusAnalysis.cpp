@@ -2,6 +2,7 @@
 // of the two study panels, their Solve buttons, the sensitivity, tolerance stack and
 // materials commands; the result tools of the tool row and the study report.
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
 #include "window/StudyFamily.h"
@@ -179,7 +180,7 @@ void MainWindow::BuildAnalysisMenu() {
           [this] { OpenSettingsWindow(QStringLiteral("phys.stack"), QString()); }, {});
   QAction* materials = menu->addAction(QStringLiteral("Materials"));
   HandId(materials, QStringLiteral("file.materials"));
-  connect(materials, &QAction::triggered, this, [this] { ShowMaterialsSheet(true); });
+  connect(materials, &QAction::triggered, this, [this] { pages().ShowMaterialsSheet(true); });
 
   QMenu* results = menuBar()->addMenu(QStringLiteral("&Results"));
   MenuStrip(results, QStringLiteral("Probe"), QStringLiteral("analysis.results.probe"),
@@ -193,7 +194,7 @@ void MainWindow::BuildAnalysisMenu() {
               QStringLiteral("analysis.results.deformation.%1").arg(ModelHand::Slug(scale)),
               QStringLiteral("Deformation/%1").arg(scale));
   menus().MenuAct(results, QStringLiteral("Result Panel"), QStringLiteral("analysis.results.result-panel"),
-          [this] { ShowResultPanel(); }, {});
+          [this] { pages().ShowResultPanel(); }, {});
   MenuStrip(results, QStringLiteral("Clear Results"), QStringLiteral("analysis.results.put-down"),
             QStringLiteral("Result/None"));
   results->addSeparator();

@@ -1,6 +1,7 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
 #include "window/OpenNowFamily.h"
@@ -54,11 +55,11 @@ void MainWindow::BuildToolsMenu() {
   });
   menu->addSeparator();
   connect(ToolsMenuPlain(menu, QStringLiteral("Assemble Document..."), QStringLiteral("file.assemble-document")),
-          &QAction::triggered, this, [this] { DocumentDialog(); });
+          &QAction::triggered, this, [this] { pages().DocumentDialog(); });
   connect(ToolsMenuPlain(menu, QStringLiteral("Verify"), QStringLiteral("file.verify")), &QAction::triggered, this,
-          [this] { ShowVerifyPage(true); });
+          [this] { pages().ShowVerifyPage(true); });
   connect(ToolsMenuPlain(menu, QStringLiteral("Review Results..."), QStringLiteral("file.review-records")),
-          &QAction::triggered, this, [this] { ReviewDialog(); });
+          &QAction::triggered, this, [this] { pages().ReviewDialog(); });
   menu->addSeparator();
   QAction* editPart = ToolsMenuPlain(menu, QStringLiteral("Edit Part"), QStringLiteral("part.edit-spec"));
   editPart->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));

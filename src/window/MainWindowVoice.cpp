@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -168,9 +169,9 @@ void MainWindow::DropRefusedRow() {
 
 void MainWindow::SayImportRefused(const QString& what, const QString& reason) {
   // A refused import has no viewport picture to show: its sheet states the refusal.
-  ShowStartPage(false);
-  if (importSheet) importSheet->SayRefused(what, reason);
-  ShowImportSheet(true);
+  pages().ShowStartPage(false);
+  if (pages().importSheet) pages().importSheet->SayRefused(what, reason);
+  pages().ShowImportSheet(true);
   QTreeWidget* properties = PropertiesTree();
   if (properties) {
     properties->clear();

@@ -14,6 +14,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -1092,7 +1093,7 @@ class MainWindowCamTest : public QObject {
       if (run.value(1) == QLatin1String("mill")) mills << run;
     QCOMPARE(mills, (QList<QStringList>{{"cad", "mill", "boxprofile.mill.json", "--json"}}));
     QVERIFY(QFileInfo(QDir(p.folder).filePath("boxprofile.nc")).isFile());
-    QVERIFY(w.CadCamSheetShowing());
+    QVERIFY(w.pages().CadCamSheetShowing());
 
     // Cancelled, nothing runs.
     w.cam().askToolpath = [](const QString&, QJsonObject&) { return false; };

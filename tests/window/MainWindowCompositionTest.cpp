@@ -9,6 +9,7 @@
 #include "studies/PosePlayer.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/SlmHubFamily.h"
@@ -105,10 +106,10 @@ class MainWindowCompositionTest : public QObject {
     window.workspaces->SwitchTo(QStringLiteral("Model"));
     emit page->PageWanted();
     QCOMPARE(window.CurrentWorkspace(), QStringLiteral("Assist"));
-    QVERIFY(window.AssistShowing());
+    QVERIFY(window.pages().AssistShowing());
     QCOMPARE(page->parentWidget(), window.AssistPageNow());
     window.workspaces->SwitchTo(QStringLiteral("Strength"));
-    QVERIFY(!window.AssistShowing());
+    QVERIFY(!window.pages().AssistShowing());
     QVERIFY(window.assistSide().assistDock->isHidden());
 
     // Entered from the workspaces, the page shows in its dock beside the viewport, and

@@ -11,6 +11,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -114,7 +115,7 @@ class MainWindowDocksTest : public QObject {
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     const QList<QDockWidget*> docks = w.readouts().Panels();
     QCOMPARE(docks.size(), 18);
     for (int i = 0; i < 18; ++i) {

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/MoveFamily.h"
@@ -122,7 +123,7 @@ class MainWindowEscapeTest : public QObject {
     QFETCH(int, modes);
     QFETCH(QStringList, words);
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     EscapeTurnOn(w, modes);
     const QStringList said = EscapeAllTheWay(w);
     QCOMPARE(said, words);
@@ -158,7 +159,7 @@ class MainWindowEscapeTest : public QObject {
     QFETCH(QString, done);
     QFETCH(QString, after);
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     EscapeTurnOn(w, modes);
     QCOMPARE(w.ModeOn(), mode);
     const QStringList entries = EscapeDoneEntries(w);
@@ -174,7 +175,7 @@ class MainWindowEscapeTest : public QObject {
 
   void MeasureOffClearsThePickFilter() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.measure().ArmMeasure(true);
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Measure"));
@@ -195,7 +196,7 @@ class MainWindowEscapeKeyTest : public QObject {
   // viewport reaches it once: the key is not taken back by the window's own shortcut.
   void OneEscapeReachesTheViewport() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
@@ -221,7 +222,7 @@ class MainWindowEscapeKeyTest : public QObject {
   // stay for the next presses.
   void ADragThenAPanelMode() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.resize(1200, 800);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -254,7 +255,7 @@ class MainWindowEscapeKeyTest : public QObject {
   // leave the panel mode, does not take it.
   void FieldsKeepTheirOwnEscape() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
@@ -301,7 +302,7 @@ class MainWindowEscapeKeyTest : public QObject {
   // next Escape reaches the sketch.
   void SketchFieldThenSketch() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();

@@ -5,6 +5,7 @@
 #include "media/MediaPanel.h"
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 
 #include <QCheckBox>
@@ -38,11 +39,11 @@ class MainWindowMediaPageTest : public QObject {
     w.NobodyIsHere();
     QVERIFY(w.mediaSheet);
     QCOMPARE(w.mediaSheet->WhatItSays(), QString());
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
 
     const QString path = QDir(dir.path()).filePath("field_take.wav");
     w.openers().OpenMediaFile(path);
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
     QCOMPARE(w.infoLineSaid, QString("Opened Field take.wav"));
     for (const QPointer<RecordDoors>& door : std::as_const(w.doors)) {
       if (door) QCOMPARE(door->path, path);
@@ -78,7 +79,7 @@ class MainWindowMediaPageTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.openers().OpenMediaFile(dir.filePath("notes.xyz"));
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
     QTRY_VERIFY(!w.mediaPanel->shown.factsRefusal.isEmpty());
     QCOMPARE(w.mediaSheet->WhatItSays(),
              QString("Media\nfile  notes.xyz\nfolder  %1\nFormat not read\nrefused  the media reader does not read "
@@ -90,10 +91,10 @@ class MainWindowMediaPageTest : public QObject {
     QTemporaryDir dir;
     MainWindow w;
     w.NobodyIsHere();
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.openers().OpenMediaFile(dir.filePath("gone.wav"));
     QCOMPARE(w.infoLineSaid, QString("gone.wav is not a file on this machine, so nothing was handed to the media reader"));
-    QVERIFY(!w.MediaSheetShowing());
+    QVERIFY(!w.pages().MediaSheetShowing());
     QCOMPARE(w.mediaSheet->WhatItSays(), QString());
   }
 
@@ -105,16 +106,16 @@ class MainWindowMediaPageTest : public QObject {
     w.openers().OpenMediaFile(dir.filePath("take.wav"));
     QTRY_VERIFY(w.mediaPanel->shown.facts.read);
     w.mediaPanel->keepRecord->setChecked(false);
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QSignalSpy settled(w.mediaPanel, &MediaPanel::Settled);
     QString why;
     QVERIFY2(w.mediaPanel->StartLoudness(why), qPrintable(why));
     // A run that starts settles as running and leaves the viewport in front.
     QCOMPARE(settled.size(), 1);
-    QVERIFY(!w.MediaSheetShowing());
+    QVERIFY(!w.pages().MediaSheetShowing());
     QTRY_COMPARE(settled.size(), 2);
     QCOMPARE(w.mediaPanel->lastOutcome, MediaPanel::Done);
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
     const QString said = w.mediaSheet->WhatItSays();
     QVERIFY2(said.contains("\nLoudness\nmeasured by  stand-in loudness\nintegrated  -23 LUFS\ntrue peak  -1.5 dBFS\n"),
              qPrintable(said));
@@ -135,7 +136,7 @@ class MainWindowMediaPageTest : public QObject {
     QVERIFY2(w.mediaPanel->StartFilm(why), qPrintable(why));
     QTRY_VERIFY(w.mediaPanel->lastOutcome > MediaPanel::Running);
     QCOMPARE(w.mediaPanel->lastOutcome, MediaPanel::Done);
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
     const QString said = w.mediaSheet->WhatItSays();
     QVERIFY2(said.contains(QString("\nFilm\nframes from  %1/bench\nframes  2 used   2 read   1 not images\n"
                                    "rate  12 per second\n")

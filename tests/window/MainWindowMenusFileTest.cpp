@@ -4,6 +4,7 @@
 
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -314,7 +315,7 @@ class MainWindowMenusFileTest : public QObject {
     w.ImportFile(QStringLiteral("/nowhere/at/all.step"));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(w.lastMessage, QStringLiteral("File not found. Check the location."));
-    QVERIFY(w.ImportSheetShowing());
+    QVERIFY(w.pages().ImportSheetShowing());
 
     QTemporaryDir here;
     const QString obj = QDir(here.path()).filePath(QStringLiteral("tri.obj"));
@@ -329,7 +330,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(w.lastWarning);
     QCOMPARE(w.openPath, QString());
     QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj opened, and that seam places STEP solids only"));
-    QVERIFY(w.ImportSheetShowing());
+    QVERIFY(w.pages().ImportSheetShowing());
     // A STEP file is a solid the solid commands can work on.
     const QString step = QDir(here.path()).filePath(QStringLiteral("part.step"));
     QFile stepFile(step);

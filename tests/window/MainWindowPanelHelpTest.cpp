@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "help/PanelHelp.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -195,7 +196,7 @@ class MainWindowPanelHelpTest : public QObject {
   // panels, and leaving shows again only what it hid.
   void maximiseKeepsTheFocusedPanelAndLeavingRestores() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCursor::setPos(QPoint(-500, -500));
@@ -244,7 +245,7 @@ class MainWindowPanelHelpTest : public QObject {
 
   void focusModeLeavesWhatWasHiddenBeforeHidden() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStatusBar* bar = w.statusBar();

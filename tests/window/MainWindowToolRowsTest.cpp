@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/ToolHubFamily.h"
@@ -353,7 +354,7 @@ class MainWindowToolRowsTest : public QObject {
     {
       MainWindow w;
       QVERIFY(!w.toolRows().toolRow.Made() && !w.findChild<ToolRow*>() && !w.findChild<QWidget*>("ViewButtons"));
-      w.ShowStartPage(false);
+      w.pages().ShowStartPage(false);
       ToolRow* row = w.toolRows().toolRow.Made();
       QVERIFY(row && !row->isHidden());
       QCOMPARE(w.centreLayout->indexOf(row), 0);
