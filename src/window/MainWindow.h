@@ -79,21 +79,13 @@ class BodyNumbers;
 struct Placement;
 struct SheetEdge;  // sheet family
 struct NavPreset;
-class CadCamSheet;
-class CadDraftSheet;
-class SheetMetalPage;
 // drawing: the record pages the openers fill
 // video
 class ViewportVideo;  // resultvideo family
 class MediaStrip;
 struct SpecPartBounds;
-class DocumentSheet;
-class ImportSheet;
 class RelationsSheet;  // nodes family
 class RenderFamily;
-class MaterialsSheet;
-class SourceView;
-class ReviewPage;  // review family
 class SpecEditor;
 class QAbstractButton;
 class QAction;
@@ -126,7 +118,6 @@ class QFrame;
 class SketchPanel;
 struct EngineReply;
 struct MaterialEntry;
-class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QKeySequence;
@@ -142,7 +133,6 @@ class QPlainTextEdit;
 class QPushButton;
 class RecordDock;
 struct StudyRecord;
-class RecordDoors;
 class ResultPanel;
 class SlmState;
 class SlmHubFamily;
