@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/PagesFamily.h"
 #include "window/ReadoutsFamily.h"
 
 #include <QApplication>
@@ -97,7 +98,7 @@ void AsDrawnWholeWindow(benchmark::State& state) {
   MainWindow window;
   window.NobodyIsHere();
   window.resize(1600, 950);
-  window.ShowViewportPage();
+  window.pages().ShowViewportPage();
   window.show();
   QApplication::processEvents();
   for (auto _ : state) benchmark::DoNotOptimize(window.readouts().AsDrawn());
@@ -109,7 +110,7 @@ void GrabAlone(benchmark::State& state) {
   MainWindow window;
   window.NobodyIsHere();
   window.resize(1600, 950);
-  window.ShowViewportPage();
+  window.pages().ShowViewportPage();
   window.show();
   QApplication::processEvents();
   for (auto _ : state) benchmark::DoNotOptimize(window.grab());

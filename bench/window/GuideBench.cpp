@@ -5,6 +5,7 @@
 
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -35,7 +36,7 @@ void GuideNoteGuideTick(benchmark::State& state) {
   MainWindow window;
   window.resize(1600, 950);
   window.show();
-  window.ShowViewportPage();
+  window.pages().ShowViewportPage();
   window.guide().guideWanted = true;
   window.guide().NoteGuide();
   for (auto _ : state) window.guide().NoteGuide();

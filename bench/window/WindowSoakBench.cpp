@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/PagesFamily.h"
 #include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PartSessionFamily.h"
@@ -160,14 +161,14 @@ bool SoakRound(MainWindow& w, QString& why) {
   }
   dialog->ok->click();
   SoakSettle(200);
-  w.ShowMeasureSheet(true);
+  w.pages().ShowMeasureSheet(true);
   SoakSettle(100);
   for (const QString& name : w.workspaces->Names()) {
     w.workspaces->SwitchTo(name);
     SoakSettle(30);
   }
   w.workspaces->SwitchTo(QStringLiteral("Model"));
-  if (w.MeasureSheetShowing()) w.ShowMeasureSheet(false);
+  if (w.pages().MeasureSheetShowing()) w.pages().ShowMeasureSheet(false);
   for (int undo = 0; undo < 20; ++undo) {
     QString refused;
     if (!w.steps().UndoOne(refused)) break;

@@ -3,6 +3,7 @@
 // the switch that lets the assistant drive the window.
 #include "window/AiMenuFamily.h"
 #include "window/AiMenuContext.h"
+#include "window/PagesFamily.h"
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 

@@ -2,6 +2,7 @@
 // of the two study panels, their Solve buttons, the sensitivity, tolerance stack and
 // materials commands; the result tools of the tool row and the study report.
 #include "window/AnswersFamily.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/MenuBook.h"

@@ -5,6 +5,7 @@
 #include "window/AnswersFamily.h"
 #include "window/AnswersContext.h"
 #include "window/PartOnSession.h"
+#include "window/PagesFamily.h"
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"

@@ -25,6 +25,7 @@
 #include "window/BodiesFamily.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
+#include "window/PagesFamily.h"
 // ---- end includes: pages ----
 // ---- includes: voice ----
 #include "window/ReadoutsFamily.h"
@@ -194,6 +195,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   answersFamily = std::make_unique<AnswersFamily>(*context);
   // ---- end answers ----
   // ---- pages ----
+  pagesFamily = std::make_unique<PagesFamily>(*context);
   // ---- end pages ----
   // ---- voice ----
   readoutsFamily = std::make_unique<ReadoutsFamily>(*context);

@@ -6,9 +6,9 @@
 //   MainWindow.cpp          composition, lifetime, putting the result down
 //   MainWindowEvents.cpp    events, the screen fit, the first paint, the context menu
 //   MainWindowVoice.cpp     the one voice, the status readouts, the engine row, the title
-//   MainWindowBuild.cpp     docks, tool row, status bar
-//   MainWindowPages.cpp     the centre stack and its record pages, showing and leaving
-//                           them, workspaces by name
+//   MainWindowBuild.cpp     docks, tool row, status bar, the centre column and its stack
+//   PagesFamily*.cpp        the centre stack's record pages, showing and leaving them
+//                           (pages(), window/PagesFamily.h)
 //   MainWindowHome.cpp      the Home page and its recent list
 //   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
 //   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
@@ -75,20 +75,12 @@ class TimelineStrip;
 class QLineEdit;
 struct SheetEdge;  // sheet family
 struct NavPreset;
-class CadCamSheet;
-class CadDraftSheet;
-class SheetMetalPage;
 // drawing: the record pages the openers fill
 // video
 class ViewportVideo;  // resultvideo family
 class MediaStrip;
-class DocumentSheet;
-class ImportSheet;
 class RelationsSheet;  // nodes family
 class RenderFamily;
-class MaterialsSheet;
-class SourceView;
-class ReviewPage;  // review family
 class SpecEditor;
 class QAbstractButton;
 class QAction;
@@ -119,7 +111,6 @@ class QFrame;
 class SketchPanel;
 struct EngineReply;
 struct MaterialEntry;
-class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QKeySequence;
@@ -135,7 +126,6 @@ class QPlainTextEdit;
 class QPushButton;
 class RecordDock;
 struct StudyRecord;
-class RecordDoors;
 class ResultPanel;
 class SlmState;
 class SlmHubFamily;
@@ -180,6 +170,7 @@ class AnswersFamily;
 class BodiesFamily;
 // ---- end forward: answers ----
 // ---- forward: pages ----
+class PagesFamily;
 // ---- end forward: pages ----
 // ---- forward: voice ----
 class ReadoutsFamily;
@@ -276,83 +267,15 @@ class MainWindow : public QMainWindow {
   // A sample's subtitle as its Home tile shows it: first letter upper-cased, whole runs
   // of five or more digits grouped by threes with commas.
   static QString HomeSubtitle(const QString& subtitle);
-  RecordDoors* AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget* sheet);
 
-  // ---- Centre pages and workspaces by name (MainWindowPages.cpp) ----
-  void ShowStartPage(bool show);
-  void ShowViewportPage();
-  void ShowSectionSheet(bool show);
-  void ShowFirstRunPage(bool show);
-  bool FirstRunShowing() const;
-  void ShowSpecEditor(bool show);
-  bool SpecEditorShowing() const;
-  bool AssistShowing() const;
+  // ---- Workspaces by name (MainWindowWorkspaces.cpp); the centre pages are PagesFamily's
+  //      (pages()) ----
   // The Assist page's holder in the centre stack; null before it is added.
   QWidget* AssistPageNow() const;
-  void ShowVerifyPage(bool show);
-  bool VerifyPageShowing() const;
-  void ShowSourcePage(bool show);
-  bool SourcePageShowing() const;
-  // The file as read-only text on the source page, at the field when one is named.
-  void ShowSourceOf(const QString& path, const QString& fieldPath);
-  void ShowReviewPage(bool show);
-  bool ReviewPageShowing() const;
-  void ReviewDirectory(const QString& folder);
-  void ReviewDialog();
-  void ShowDocumentSheet();
-  void DocumentDialog();
-  bool OnHomePage() const;
-  bool OnAMediaPage() const;
-  QString CentreSaid() const;
-  void ShowMediaSheet(bool show);
-  bool MediaSheetShowing() const;
-  void ShowRelationsSheet(bool show);
-  bool RelationsSheetShowing() const;
-  void ShowRouteSheet(bool show);
-  bool RouteSheetShowing() const;
-  void ShowPhysicsSheet(bool show);
-  bool PhysicsSheetShowing() const;
-  void ShowAssemblySheet(bool show);
-  bool AssemblySheetShowing() const;
-  void ShowMeasureSheet(bool show);
-  bool MeasureSheetShowing() const;
-  void ShowVideoStillSheet(bool show);
-  bool VideoStillSheetShowing() const;
-  void ShowVideoCutSheet(bool show);
-  bool VideoCutSheetShowing() const;
-  void ShowPartBuildSheet(bool show);
-  bool PartBuildSheetShowing() const;
-  void ShowCadCamSheet(bool show);
-  bool CadCamSheetShowing() const;
-  void ShowCadSurfaceSheet(bool show);
-  bool CadSurfaceSheetShowing() const;
-  void ShowDrawingSheetPage(bool show);
-  bool DrawingSheetPageShowing() const;
-  void ShowSheetMetalPage(bool show);
-  bool SheetMetalPageShowing() const;
-  void ShowCadBuildPage(bool show);
-  bool CadBuildPageShowing() const;
-  void ShowSensitivityPage(bool show);
-  bool SensitivityPageShowing() const;
-  void ShowCadSectionPage(bool show);
-  bool CadSectionPageShowing() const;
-  void ShowCadDraftSheet(bool show);
-  bool CadDraftSheetShowing() const;
-  void ShowSweepSheet(bool show);
-  bool SweepSheetShowing() const;
-  void ShowImportSheet(bool show);
-  bool ImportSheetShowing() const;
-  void ShowMaterialsSheet(bool show);
-  bool MaterialsSheetShowing() const;
-  bool StudySheetShowing() const;
-  bool ThermalSheetShowing() const;
-  bool RecordDockShowing() const;
-  void ShowResultPanel();
   void SetWorkspace(const QString& name);
   void VisitWorkspace(const QString& name);
   QString CurrentWorkspace() const;
   bool KeepWorkspace(const QString& name, QString& reason);
-  QSize ViewportRoom() const;
 
   // ---- Chrome upkeep (MainWindowChrome.cpp) ----
   void NoteNavigation();
@@ -613,6 +536,9 @@ class MainWindow : public QMainWindow {
   const AnswersFamily& answers() const { return *answersFamily; }
   // ---- end answers ----
   // ---- pages ----
+  std::unique_ptr<PagesFamily> pagesFamily;
+  PagesFamily& pages() { return *pagesFamily; }
+  const PagesFamily& pages() const { return *pagesFamily; }
   // ---- end pages ----
   // ---- voice ----
   std::unique_ptr<ReadoutsFamily> readoutsFamily;
@@ -690,45 +616,8 @@ class MainWindow : public QMainWindow {
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
-  using CentrePage = ::CentrePage;
-  void ShowPage(CentrePage& page, bool show, bool leaveHub);
-  bool PageShowing(const CentrePage& page) const;
-  // A record page: the sheet over a Back row, with the doors when asked; the Back
-  // button calls leave. Returns the page's index in the stack.
-  int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
-                    const std::function<void()>& leave);
-  // A page whose sheet comes later, made in holder: its title and that no record is
-  // open, over the Back row.
-  QWidget* PendingSheet(QWidget* holder, const QString& title, const QString& infoName);
-  // "CadSectionBackButton" gives "cad-section": the word the page's hand ids start with.
-  static QString RecordPageWord(const QString& backName);
-
-  CentrePage sectionPage, importPage, mediaPage, materialsPage, relationsPage, routePage, physicsPage,
-      assemblyPage, measurePage, videoStillPage, videoCutPage, partBuildPage, cadCamPage, cadSurfacePage,
-      cadDraftPage, drawingSheetPage, sheetMetalPage, cadBuildPage, sensitivityPage, cadSectionPage,
-      sweepPage, slmHubPage, assistPage, firstRunPage, specPage, verifyPage, sourcePage, reviewPage;
-  LazyPanel<ImportSheet> importSheet;
-  // Part result sheets: the real sheets that take their places in the page table.
-  LazyPanel<CadCamSheet> cadCamSheet;
-  LazyPanel<CadDraftSheet> cadDraftSheet;
-  LazyPanel<SheetMetalPage> sheetMetalSheet;
-  // The page's own sheet, made in holder; null while it is pending.
-  QWidget* OwnRecordSheet(CentrePage MainWindow::*page, QWidget* holder);
-  // The materials sheet is made the first time its page comes to the front (it asks the
-  // engine for the library as it is made), into the holder that keeps its place.
-  MaterialsSheet* materialsSheet = nullptr;
-  QWidget* materialsHolder = nullptr;
-  MaterialsSheet* MadeMaterialsSheet();
-  QPointer<DocumentSheet> documentSheet;
   LazyPanel<QLabel> homeTitle;
   LazyPanel<QWidget> startRecent;  // "StartRecent"
-  SourceView* sourceView = nullptr;  // made with the source page, on first use
-  // review family: the review page, made on first use, and the directory it reviews,
-  // against which the records of its findings are resolved.
-  ReviewPage* reviewSheet = nullptr;
-  QString reviewedDirectory;
-  // The folder chooser of Review Results...; tests answer in its place.
-  std::function<QString(const QString& caption, const QString& start)> askReviewFolder;
   SpecEditor* specEditor = nullptr;  // "SpecEditor", the spec page
   QString pendingWorkspace;  // asked for before the workspaces were started
 

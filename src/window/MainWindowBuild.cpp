@@ -1,4 +1,21 @@
 #include "window/MainWindow.h"
+#include "window/AssistFamily.h"
+#include "window/DocumentsFamily.h"
+#include "window/FirstRunFamily.h"
+#include "window/GuideFamily.h"
+#include "window/PagesFamily.h"
+#include "window/DocksFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/PointFinder.h"
+#include "window/ProjectLifeFamily.h"
+#include "window/ReadoutsFamily.h"
+#include "window/SlmHubFamily.h"
+#include "window/TimelineFamily.h"
+#include "window/TryStripFamily.h"
+#include "common/AfterFirstPaint.h"
+#include "common/Figures.h"
+#include "hand/ModelHand.h"
+#include "help/FirstRunPage.h"
 #include "window/SketchFamily.h"
 #include "window/DirectFamily.h"
 #include "assist/MacroRecorder.h"
@@ -25,10 +42,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -458,4 +477,90 @@ QString MainWindow::DimensionBoxSaid() const {
   if (!box || box->isHidden()) return QStringLiteral("dimension box  not open");
   return QStringLiteral("dimension box  %1  holding %2  at %3, %4 in the viewport")
       .arg(dimensionKind, box->text(), QString::number(box->x()), QString::number(box->y()));
+}
+
+void MainWindow::BuildViewport() {
+  // 1. The column and the viewport.
+  centreColumn = new QWidget(this);
+  centreColumn->setMinimumSize(480, 320);
+  centreLayout = new QVBoxLayout(centreColumn);
+  centreLayout->setContentsMargins(0, 0, 0, 0);
+  centreLayout->setSpacing(0);
+  viewport = new ViewportWidget(centreColumn);
+  HandId(viewport, QStringLiteral("viewport"));
+  // 2. The hand may point into the view by what is drawn there, and reads what it shows.
+  HandPointerOn(viewport, HandPointer{[view = QPointer<ViewportWidget>(viewport)](const QString& name,
+                                                                               const QJsonArray& value, QPointF& point,
+                                                                               QString& reason) {
+                                        return FindViewportPoint(ViewportWidgetPoints(view), name, value, point, reason);
+                                      },
+                                      ViewportPointKinds(), [this] { return readouts().ViewportHandState(); }});
+
+  // 3. The stack: Home, then the viewport.
+  centreStack = new CentreStack(centreColumn);
+  BuildStartPage();
+  centreStack->addWidget(viewport);
+
+  // 4. The pages below are made inside the stack, where they stay. The SLM hub is made
+  // there too, but only when first reached: a stand-in keeps its place in the stack.
+  slmHub().WaitInCentreStack();
+  // The Assist page waits the same way, in a holder of its own that stays in the stack.
+  assistSide().assistLater.page.make = [this] { projectLife().EnsureAssistPage(); };
+  connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
+    if (index == pages().assistPage.index && !assistSide().assistLater.page.Reached())
+      projectLife().EnsureAssistPage();
+  });
+  AfterFirstPaint(this, [this] { projectLife().EnsureAssistPage(); });
+
+  // The record pages, the SLM hub's place and the assist page's holder.
+  pages().BuildRecordPages();
+  pages().firstRunPage.index = centreStack->addWidget(firstRun().BuildFirstRunPage(centreStack));
+  // The first-run page's rows ask the window and its families for what they start.
+  FirstRunPage* firstRunRows = firstRun().firstRun;
+  connect(firstRunRows, &FirstRunPage::NewPartWanted, this, &MainWindow::NewEmptyPart);
+  connect(firstRunRows, &FirstRunPage::NewSketchWanted, this, [this] {
+    if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
+    QString why;
+    if (!sketch().NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+  });
+  connect(firstRunRows, &FirstRunPage::DescribeWanted, &projectLife(), &ProjectLifeFamily::DescribeAPart);
+  connect(firstRunRows, &FirstRunPage::FirstPartWanted, &guide(), &GuideFamily::FirstPartGuided);
+  connect(firstRunRows, &FirstRunPage::OpenProjectWanted, &projectLife(),
+          &ProjectLifeFamily::OpenProjectDialog);
+  connect(firstRunRows, &FirstRunPage::OpenPartWanted, &projectLife(), &ProjectLifeFamily::OpenPartDialog);
+  connect(firstRunRows, &FirstRunPage::SampleWanted, &projectLife(), &ProjectLifeFamily::TakeSampleDialog);
+
+  // 11. The spec page, then the stack into the column.
+  BuildSpecPage(centreStack);
+  // trystrip family: the Try strip above the guide strip.
+  tryStrip().BuildTryStrip(centreLayout);
+  // guide family: the guide strip above the centre pages.
+  guide().BuildGuideStrip(centreLayout);
+  centreLayout->addWidget(centreStack, 1);
+  timeline().BuildTimeline(centreLayout);
+  // documents family: the tab strip below the pages and the timeline.
+  docs().BuildDocumentTabs(centreLayout);
+  // The pose player joins the column later, once the info line exists.
+
+  // 13. The column becomes the window's middle; the viewport's signals.
+  setCentralWidget(centreColumn);
+  connect(viewport, &ViewportWidget::FrameDrawn, this, &MainWindow::RefreshStatus);
+  connect(viewport, &ViewportWidget::GroundPointMoved, this, [this](bool on, Vec3 at) {
+    cursorText = on ? QStringLiteral("Cursor  X %1  Y %2")
+                          .arg(FigureAt(at.x, QStringLiteral("mm"), 2, Figures::Zeros::Keep),
+                               FigureAt(at.y, QStringLiteral("mm"), 2, Figures::Zeros::Keep))
+                    : QStringLiteral("Cursor  X -  Y -");
+    SayCursorSlot();
+  });
+  connect(viewport, &ViewportWidget::SketchDrewNothing, this,
+          [this](const QString& text) { SayEngine(text, true); });
+  connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
+          [this](const QString& text) { SayEngine(text, false); });
+  docks().WireViewport();
+  bodies().WireModelling();
+}
+
+QWidget* MainWindow::AssistPageNow() const {
+  if (!centreStack || pages().assistPage.index < 0) return nullptr;
+  return centreStack->widget(pages().assistPage.index);
 }

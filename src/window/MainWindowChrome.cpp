@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/StepsFamily.h"
 #include "window/WindowMenuFamily.h"
 #include "window/DocumentsFamily.h"
@@ -83,7 +84,7 @@ void MainWindow::NoteNavigation() {
 }
 
 void MainWindow::NoteHomeChrome() {
-  const bool home = OnHomePage();
+  const bool home = pages().OnHomePage();
   if (workspaceBar) workspaceBar->setVisible(!home);
   if (gridLabel) gridLabel->setVisible(!home);
   if (home) {

@@ -39,6 +39,7 @@
 #include "window/MeasureWords.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
+#include "window/PagesFamily.h"
 // ---- end includes: pages ----
 // ---- includes: voice ----
 #include "window/ReadoutsFamily.h"
@@ -137,7 +138,7 @@ int MainWindowContext::PickedEdge() const {
 
 // ---- cam scan slm ----
 QDockWidget* MainWindowContext::PlanDockWidget() const { return window.plans().planDock; }
-CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.cadCamSheet.Get(); }
+CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.pages().cadCamSheet.Get(); }
 int MainWindowContext::DocumentInFrontId() const {
   const OpenDocument* front = window.docs().DocumentInFront();
   return front ? front->id : 0;
@@ -158,7 +159,7 @@ QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
 bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
   return window.docs().BeginDocument(kind, name, path, why);
 }
-void MainWindowContext::ShowStartPage(bool show) { window.ShowStartPage(show); }
+void MainWindowContext::ShowStartPage(bool show) { window.pages().ShowStartPage(show); }
 void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
 void MainWindowContext::NoteToolRow() { window.toolRows().NoteToolRow(); }
 QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
@@ -167,9 +168,9 @@ QString MainWindowContext::AskOpenFileName(const QString& title, const QString& 
 }
 SlmState* MainWindowContext::Slm() const { return window.slm; }
 QDockWidget* MainWindowContext::SlmDock() const { return window.slmDock; }
-int MainWindowContext::SlmHubPageIndex() const { return window.slmHubPage.index; }
-void MainWindowContext::ShowSlmHubPage(bool show) { window.ShowPage(window.slmHubPage, show, false); }
-bool MainWindowContext::SlmHubPageShowing() const { return window.PageShowing(window.slmHubPage); }
+int MainWindowContext::SlmHubPageIndex() const { return window.pages().slmHubPage.index; }
+void MainWindowContext::ShowSlmHubPage(bool show) { window.pages().ShowPage(window.pages().slmHubPage, show, false); }
+bool MainWindowContext::SlmHubPageShowing() const { return window.pages().PageShowing(window.pages().slmHubPage); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
 QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
@@ -199,7 +200,7 @@ bool MainWindowContext::ExtrudeSketch(QString& reason, bool cut, const QString& 
 }
 TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
 SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
-void MainWindowContext::ShowSectionSheet(bool show) { window.ShowSectionSheet(show); }
+void MainWindowContext::ShowSectionSheet(bool show) { window.pages().ShowSectionSheet(show); }
 QDockWidget* MainWindowContext::DetailsDock() const { return window.detailsDock; }
 QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.toolRows().extrudeCutAction : window.toolRows().extrudeAction; }
 QAction* MainWindowContext::MenuItem(const QString& text) const { return window.MenuItem(text); }
@@ -254,7 +255,7 @@ void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
   });
 }
 RecordDoorList& MainWindowContext::PageDoors() { return window.doors; }
-ReviewPage* MainWindowContext::ReviewSheet() const { return window.reviewSheet; }
+ReviewPage* MainWindowContext::ReviewSheet() const { return window.pages().reviewSheet; }
 // ---- end documents ----
 // ---- toolbar ----
 ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
@@ -321,7 +322,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
 }
 
 QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
-bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
+bool MainWindowContext::OnHome() const { return window.pages().OnHomePage(); }
 bool MainWindowContext::ToolRowReached() const { return window.toolRows().toolRow.Reached(); }
 void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRows().toolRow.Wire(std::move(wire)); }
 bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
@@ -354,7 +355,7 @@ void MainWindowContext::KeepOnInfoLine(const QString& text) {
   window.lastMessage = text;
   window.ShowOnInfoLine(window.lastMessage);
 }
-void MainWindowContext::ShowViewportPage() { window.ShowViewportPage(); }
+void MainWindowContext::ShowViewportPage() { window.pages().ShowViewportPage(); }
 bool MainWindowContext::ExportBusy() const { return window.exportBusy; }
 void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPath)> then) {
   window.ExportHandPart(std::move(then));
@@ -373,13 +374,13 @@ QString MainWindowContext::RevisionSaid(const QString& stepSha256) const { retur
 void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 RecordDock* MainWindowContext::ResultsDock() const { return window.resultsDock; }
 ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanel.Get(); }
-void MainWindowContext::ShowResultPanel() { window.ShowResultPanel(); }
+void MainWindowContext::ShowResultPanel() { window.pages().ShowResultPanel(); }
 QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
   return thermal ? window.thermalDock : window.studyDock;
 }
 QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.analysisMenu().StudyPanelOf(thermal); }
 QList<QDockWidget*> MainWindowContext::Panels() const { return window.readouts().Panels(); }
-void MainWindowContext::ShowMaterialsSheet(bool show) { window.ShowMaterialsSheet(show); }
+void MainWindowContext::ShowMaterialsSheet(bool show) { window.pages().ShowMaterialsSheet(show); }
 QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
 bool MainWindowContext::NobodyHere() const { return window.nobodyHere; }
 bool MainWindowContext::ViewFile(const QString& path) {
@@ -436,8 +437,8 @@ void MainWindowContext::OpenSettingsWindow(const QString& section, const QString
 }
 AssistPage* MainWindowContext::TheAssistPage() const { return window.projectLife().TheAssistPage(); }
 void MainWindowContext::PinAssist(bool pinned) { window.assistSide().PinAssist(pinned); }
-bool MainWindowContext::FirstRunShowing() const { return window.FirstRunShowing(); }
-bool MainWindowContext::OnHomePage() const { return window.OnHomePage(); }
+bool MainWindowContext::FirstRunShowing() const { return window.pages().FirstRunShowing(); }
+bool MainWindowContext::OnHomePage() const { return window.pages().OnHomePage(); }
 QStringList MainWindowContext::StudyStepsSaid() const {
   return window.study().studyPanel ? window.study().studyPanel->StepsSaid() : QStringList();
 }
@@ -524,7 +525,7 @@ QString MainWindowContext::ShownItemKey() const { return window.project().shownI
 // ---- render mesh ----
 int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
                                      const std::function<void()>& leave) {
-  return window.AddRecordPage(sheet, backName, backId, withDoors, leave);
+  return window.pages().AddRecordPage(sheet, backName, backId, withDoors, leave);
 }
 void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
@@ -532,8 +533,8 @@ QString MainWindowContext::FrontDocumentPath() const { return window.docs().Fron
 void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.docks().TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
 bool MainWindowContext::EngineIdle() const { return window.partSession().EngineIdle(); }
-void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
-bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.PageShowing(page); }
+void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.pages().ShowPage(page, show, leaveHub); }
+bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.pages().PageShowing(page); }
 void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
 bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
   return window.openNow().EditSpecFile(path, why, reason);
@@ -550,23 +551,23 @@ void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.
 void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
 void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(); }
 SheetPlanView* MainWindowContext::DrawingInFront() const {
-  return window.PageShowing(window.drawingSheetPage) && window.openers().drawingSheet ? window.openers().drawingSheet->DrawingView() : nullptr;
+  return window.pages().PageShowing(window.pages().drawingSheetPage) && window.openers().drawingSheet ? window.openers().drawingSheet->DrawingView() : nullptr;
 }
 QImage MainWindowContext::AsDrawn() { return window.readouts().AsDrawn(); }
 bool MainWindowContext::SketchPanelReached() const { return window.sketch().sketchPanel.Reached(); }
 QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
 QWidget* MainWindowContext::PosePlayerWidget() const { return window.study().posePlayer; }
-bool MainWindowContext::OnAMediaPage() const { return window.OnAMediaPage(); }
+bool MainWindowContext::OnAMediaPage() const { return window.pages().OnAMediaPage(); }
 // ---- end render mesh ----
 // ---- assist ----
-CentrePage& MainWindowContext::AssistCentrePage() { return window.assistPage; }
+CentrePage& MainWindowContext::AssistCentrePage() { return window.pages().assistPage; }
 QWidget* MainWindowContext::AssistPageHolder() const { return window.AssistPageNow(); }
 AssistChatDock* MainWindowContext::InstallAssistChat() {
   return AssistChatDock::Install(std::make_unique<AssistChatWindowAnswer>(window));
 }
 AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
 SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
-void MainWindowContext::ShowSpecEditor(bool show) { window.ShowSpecEditor(show); }
+void MainWindowContext::ShowSpecEditor(bool show) { window.pages().ShowSpecEditor(show); }
 void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
   window.answers().ShowBuildInPanels(record, mesh, spec);
 }
@@ -634,9 +635,9 @@ void MainWindowContext::ShowPatternInPanels(const QJsonObject& record, const QSt
 bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
   return ::ShowCamJob(window, record, why);
 }
-void MainWindowContext::ShowFirstRunPage(bool show) { window.ShowFirstRunPage(show); }
-bool MainWindowContext::StudySheetShowing() const { return window.StudySheetShowing(); }
-bool MainWindowContext::ThermalSheetShowing() const { return window.ThermalSheetShowing(); }
+void MainWindowContext::ShowFirstRunPage(bool show) { window.pages().ShowFirstRunPage(show); }
+bool MainWindowContext::StudySheetShowing() const { return window.pages().StudySheetShowing(); }
+bool MainWindowContext::ThermalSheetShowing() const { return window.pages().ThermalSheetShowing(); }
 QDockWidget* MainWindowContext::ResultDock() const { return window.resultDock; }
 LayersFamily& MainWindowContext::layers() { return window.layers(); }
 GuideFamily& MainWindowContext::guide() { return window.guide(); }
@@ -740,25 +741,25 @@ void MainWindowContext::TookRigRun(const EngineReply& reply, const QFileInfo& sp
 }
 MediaPanel* MainWindowContext::TheMediaPanel() { return window.docks().mediaPanel.Get(); }
 QDockWidget* MainWindowContext::MediaDock() const { return window.mediaDock; }
-CadDraftSheet* MainWindowContext::TheCadDraftSheet() { return window.cadDraftSheet.Get(); }
-SheetMetalPage* MainWindowContext::TheSheetMetalSheet() { return window.sheetMetalSheet.Get(); }
-void MainWindowContext::ShowMeasureSheet(bool show) { window.ShowMeasureSheet(show); }
-void MainWindowContext::ShowPartBuildSheet(bool show) { window.ShowPartBuildSheet(show); }
-void MainWindowContext::ShowCadCamSheet(bool show) { window.ShowCadCamSheet(show); }
-void MainWindowContext::ShowCadSurfaceSheet(bool show) { window.ShowCadSurfaceSheet(show); }
-void MainWindowContext::ShowCadDraftSheet(bool show) { window.ShowCadDraftSheet(show); }
-void MainWindowContext::ShowDrawingSheetPage(bool show) { window.ShowDrawingSheetPage(show); }
-void MainWindowContext::ShowSheetMetalPage(bool show) { window.ShowSheetMetalPage(show); }
-void MainWindowContext::ShowCadBuildPage(bool show) { window.ShowCadBuildPage(show); }
-void MainWindowContext::ShowSensitivityPage(bool show) { window.ShowSensitivityPage(show); }
-void MainWindowContext::ShowCadSectionPage(bool show) { window.ShowCadSectionPage(show); }
-void MainWindowContext::ShowPhysicsSheet(bool show) { window.ShowPhysicsSheet(show); }
-void MainWindowContext::ShowVideoStillSheet(bool show) { window.ShowVideoStillSheet(show); }
-void MainWindowContext::ShowVideoCutSheet(bool show) { window.ShowVideoCutSheet(show); }
-void MainWindowContext::ShowSweepSheet(bool show) { window.ShowSweepSheet(show); }
-void MainWindowContext::ShowRouteSheet(bool show) { window.ShowRouteSheet(show); }
-void MainWindowContext::ShowAssemblySheet(bool show) { window.ShowAssemblySheet(show); }
-void MainWindowContext::ShowMediaSheet(bool show) { window.ShowMediaSheet(show); }
+CadDraftSheet* MainWindowContext::TheCadDraftSheet() { return window.pages().cadDraftSheet.Get(); }
+SheetMetalPage* MainWindowContext::TheSheetMetalSheet() { return window.pages().sheetMetalSheet.Get(); }
+void MainWindowContext::ShowMeasureSheet(bool show) { window.pages().ShowMeasureSheet(show); }
+void MainWindowContext::ShowPartBuildSheet(bool show) { window.pages().ShowPartBuildSheet(show); }
+void MainWindowContext::ShowCadCamSheet(bool show) { window.pages().ShowCadCamSheet(show); }
+void MainWindowContext::ShowCadSurfaceSheet(bool show) { window.pages().ShowCadSurfaceSheet(show); }
+void MainWindowContext::ShowCadDraftSheet(bool show) { window.pages().ShowCadDraftSheet(show); }
+void MainWindowContext::ShowDrawingSheetPage(bool show) { window.pages().ShowDrawingSheetPage(show); }
+void MainWindowContext::ShowSheetMetalPage(bool show) { window.pages().ShowSheetMetalPage(show); }
+void MainWindowContext::ShowCadBuildPage(bool show) { window.pages().ShowCadBuildPage(show); }
+void MainWindowContext::ShowSensitivityPage(bool show) { window.pages().ShowSensitivityPage(show); }
+void MainWindowContext::ShowCadSectionPage(bool show) { window.pages().ShowCadSectionPage(show); }
+void MainWindowContext::ShowPhysicsSheet(bool show) { window.pages().ShowPhysicsSheet(show); }
+void MainWindowContext::ShowVideoStillSheet(bool show) { window.pages().ShowVideoStillSheet(show); }
+void MainWindowContext::ShowVideoCutSheet(bool show) { window.pages().ShowVideoCutSheet(show); }
+void MainWindowContext::ShowSweepSheet(bool show) { window.pages().ShowSweepSheet(show); }
+void MainWindowContext::ShowRouteSheet(bool show) { window.pages().ShowRouteSheet(show); }
+void MainWindowContext::ShowAssemblySheet(bool show) { window.pages().ShowAssemblySheet(show); }
+void MainWindowContext::ShowMediaSheet(bool show) { window.pages().ShowMediaSheet(show); }
 void MainWindowContext::NoteRecordOpen(const QString& path) { window.recordDoors().NoteRecordOpen(path); }
 void MainWindowContext::OpenMeshRecordFile(const QString& path) { window.render().OpenMeshRecordFile(path); }
 MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
@@ -800,8 +801,8 @@ QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
 QString MainWindowContext::SelectionNamed() const { return window.selection().SelectionNamed(); }
 void MainWindowContext::PlaceBodyControls() { window.PlaceBodyControls(); }
 bool MainWindowContext::TechnicalOpen() const { return window.technicalOpen; }
-void MainWindowContext::ShowImportSheet(bool show) { window.ShowImportSheet(show); }
-ImportSheet* MainWindowContext::TheImportSheet() { return window.importSheet; }
+void MainWindowContext::ShowImportSheet(bool show) { window.pages().ShowImportSheet(show); }
+ImportSheet* MainWindowContext::TheImportSheet() { return window.pages().importSheet; }
 SectionView* MainWindowContext::TheSectionView() { return window.sectionView; }
 QAction* MainWindowContext::ImportAction() const { return window.fileMenus().importAction; }
 void MainWindowContext::NewSurfaceOfMake(const QString& make) { window.surfaceMenu().NewSurfaceOfMake(make); }
@@ -813,6 +814,11 @@ void MainWindowContext::OpenCadDraftRecordFile(const QString& path) { window.ope
 void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
 // ---- end answers ----
 // ---- pages ----
+LazyPanel<SectionView>& MainWindowContext::SectionViewPanel() { return window.sectionView; }
+LazyPanel<RelationsSheet>& MainWindowContext::RelationsSheetPanel() { return window.relationsSheet; }
+LazyPanel<MediaSheet>& MainWindowContext::MediaSheetPanel() { return window.docks().mediaSheet; }
+RecordOpenersFamily& MainWindowContext::openers() { return window.openers(); }
+RecordDoorsFamily& MainWindowContext::recordDoors() { return window.recordDoors(); }
 // ---- end pages ----
 // ---- voice ----
 QStringList MainWindowContext::PropertiesSaid() const { return window.PropertiesSaid(); }
@@ -885,9 +891,9 @@ QString MainWindowContext::WhyNoDrawingSheet() const { return window.openNow().W
 void MainWindowContext::OpenDrawingSheet() { window.OpenDrawingSheet(); }
 void MainWindowContext::NewDraftLayoutDialog() { window.answers().NewDraftLayoutDialog(); }
 bool MainWindowContext::ShowConnectionsOfWhatIsOpen(QString& why) { return window.ShowConnectionsOfWhatIsOpen(why); }
-void MainWindowContext::DocumentDialog() { window.DocumentDialog(); }
-void MainWindowContext::ShowVerifyPage(bool show) { window.ShowVerifyPage(show); }
-void MainWindowContext::ReviewDialog() { window.ReviewDialog(); }
+void MainWindowContext::DocumentDialog() { window.pages().DocumentDialog(); }
+void MainWindowContext::ShowVerifyPage(bool show) { window.pages().ShowVerifyPage(show); }
+void MainWindowContext::ReviewDialog() { window.pages().ReviewDialog(); }
 MediaPanel* MainWindowContext::MediaPanelMade() const { return window.docks().mediaPanel.Made(); }
 void MainWindowContext::EnsureAssistPage() { window.projectLife().EnsureAssistPage(); }
 AnalysisMenuFamily& MainWindowContext::analysisMenu() { return window.analysisMenu(); }

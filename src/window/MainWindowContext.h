@@ -25,6 +25,7 @@
 #include "window/BodiesContext.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
+#include "window/PagesContext.h"
 // ---- end includes: pages ----
 // ---- includes: voice ----
 #include "window/ReadoutsContext.h"
@@ -82,6 +83,7 @@ class MainWindowContext final : public WindowContext
     , public BodiesContext
     // ---- end bases: answers ----
     // ---- bases: pages ----
+    , public PagesContext
     // ---- end bases: pages ----
     // ---- bases: voice ----
     , public ReadoutsContext
@@ -513,6 +515,11 @@ class MainWindowContext final : public WindowContext
   void OpenCadCamRecordFile(const QString& path) override;
   // ---- end answers ----
   // ---- pages ----
+  LazyPanel<SectionView>& SectionViewPanel() override;
+  LazyPanel<RelationsSheet>& RelationsSheetPanel() override;
+  LazyPanel<MediaSheet>& MediaSheetPanel() override;
+  RecordOpenersFamily& openers() override;
+  RecordDoorsFamily& recordDoors() override;
   // ---- end pages ----
   // ---- voice ----
   QStringList PropertiesSaid() const override;

@@ -2,6 +2,7 @@
 #include "window/DocksFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/AnswersFamily.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
@@ -241,7 +242,7 @@ void MainWindow::BuildDocks() {
     // ended, or a start that was refused, brings the page forward.
     connect(panel, &MediaPanel::Changed, family, &DocksFamily::ShowMediaShown);
     connect(panel, &MediaPanel::Settled, family, [this, family] {
-      if (family->mediaPanel && family->mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
+      if (family->mediaPanel && family->mediaPanel->lastOutcome > MediaPanel::Running) pages().ShowMediaSheet(true);
     });
   };
   mediaDock->installEventFilter(new ReachOnShow(mediaDock, [family] { family->mediaPanel.Get(); }));

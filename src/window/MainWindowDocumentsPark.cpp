@@ -5,6 +5,7 @@
 // that no sketch needs. The documents family says when; the window moves its own state.
 
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
@@ -155,10 +156,10 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
 
   // 6 - 7. Home, the viewport page and the first-run page are never brought back so.
   openNow().NoteWhatIsOpen(record.whatIsOpen, QString());
-  ShowStartPage(false);
-  ShowSectionSheet(false);
+  pages().ShowStartPage(false);
+  pages().ShowSectionSheet(false);
   PutAwayIdleSketchTab();
-  if (centreStack && record.page > 1 && record.page != firstRunPage.index && record.page < centreStack->count())
+  if (centreStack && record.page > 1 && record.page != pages().firstRunPage.index && record.page < centreStack->count())
     centreStack->setCurrentIndex(record.page);
 
   // 8 - 9. The result comes back only with its field on the part.
@@ -202,10 +203,10 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
 void MainWindow::ShowHomePage() {
   // The first-run page stands for Home only while a first run opens in this window and
   // no project is open.
-  if (!projectRoot.isEmpty() || firstRunPage.index < 0 || !FirstRun::OpensHere())
-    ShowStartPage(true);
+  if (!projectRoot.isEmpty() || pages().firstRunPage.index < 0 || !FirstRun::OpensHere())
+    pages().ShowStartPage(true);
   else
-    ShowFirstRunPage(true);
+    pages().ShowFirstRunPage(true);
   openNow().NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
   NoteKernelRow();
   toolRows().NoteToolRow();
@@ -216,7 +217,7 @@ void MainWindow::ShowHomePage() {
 
 void MainWindow::PutDownResultOfAnotherDocument() {
   if (viewport && viewport->FieldShown()) return;
-  if (!study().shownStudyKind.isEmpty() || StudySheetShowing() || ThermalSheetShowing())
+  if (!study().shownStudyKind.isEmpty() || pages().StudySheetShowing() || pages().ThermalSheetShowing())
     study().ForgetTheResult(
         QStringLiteral("No result open. The part in front has not been solved; solve a study on it to see one."));
 }

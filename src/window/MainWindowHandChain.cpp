@@ -4,6 +4,7 @@
 // answer or a refusal of an edit; and the live preview of the spec editor's text.
 
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -191,9 +192,9 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                      return;
                    }
                  }
-                 if (!w->SpecEditorShowing()) {
-                   w->ShowStartPage(false);
-                   w->ShowSectionSheet(false);
+                 if (!w->pages().SpecEditorShowing()) {
+                   w->pages().ShowStartPage(false);
+                   w->pages().ShowSectionSheet(false);
                  }
                  if (w->frameOnPreview && w->viewport) {
                    w->frameOnPreview = false;

@@ -2,6 +2,7 @@
 // that grey, explain and hide entries, the assembly of the twenty menus, the label
 // index, the row walk and the lookups by id, and which task menus a workspace shows.
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/SketchFamily.h"
@@ -153,10 +154,10 @@ QAction* MainWindow::Command(const QString& id) const { return menus().Command(i
 void MainWindow::NoteMenusForWorkspace() {
   const QStringList taskMenus = Workspaces::TaskMenus();
   QStringList wanted;
-  if (!OnHomePage()) wanted = Workspaces::TaskMenusOf(workspaces ? CurrentWorkspace() : QString());
+  if (!pages().OnHomePage()) wanted = Workspaces::TaskMenusOf(workspaces ? CurrentWorkspace() : QString());
   if (centreStack) {
     const int at = centreStack->currentIndex();
-    if (at >= 0 && (at == drawingSheetPage.index || at == cadDraftPage.index)) wanted << QStringLiteral("Drawing");
+    if (at >= 0 && (at == pages().drawingSheetPage.index || at == pages().cadDraftPage.index)) wanted << QStringLiteral("Drawing");
   }
   if (cam().camJobDock && cam().camJobDock->isVisibleTo(this)) wanted << QStringLiteral("CAM");
   for (QAction* top : menuBar()->actions()) {

@@ -3,6 +3,7 @@
 // its spec file; and the joints of what is open.
 
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 
@@ -90,7 +91,7 @@ bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
   // The record knows a file by its name alone, never by the folder it sits in here.
   const QString file = QFileInfo(openPath).fileName();
   relationsSheet->AskAbout(file);
-  ShowRelationsSheet(true);
+  pages().ShowRelationsSheet(true);
   SayEngine(QStringLiteral("Reading joints of %1").arg(file), false);
   why.clear();
   return true;

@@ -6,7 +6,7 @@
 
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
-#include "window/AnswersFamily.h"
+#include "window/PagesFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
@@ -64,8 +64,8 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
   QFile specFile(spec.absoluteFilePath());
   if (specFile.open(QIODevice::ReadOnly)) specObject = QJsonDocument::fromJson(specFile.readAll()).object();
   answers().ShowBuildInPanels(record, mesh, specObject);
-  ShowStartPage(false);
-  ShowSectionSheet(false);
+  pages().ShowStartPage(false);
+  pages().ShowSectionSheet(false);
   // An empty STEP path names no solid, and neither does a path with no file behind it.
   const QString step =
       FileNamedInReply(folder, RecordFields::Text(record.value(QLatin1String("step")).toObject(), "path"));
@@ -121,8 +121,8 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
     return;
   }
   answers().ShowBuildInPanels(build, mesh, QJsonObject());
-  ShowStartPage(false);
-  ShowSectionSheet(false);
+  pages().ShowStartPage(false);
+  pages().ShowSectionSheet(false);
   openNow().NoteWhatIsOpen(step, QString());
   const QString engine = RecordFields::Text(build, "engine");
   SayEngine(engine, false);
@@ -278,8 +278,8 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
   }
   const QString folder = spec.absolutePath();
   if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree())) panel->Show(record, folder, QJsonObject());
-  ShowStartPage(false);
-  ShowSectionSheet(false);
+  pages().ShowStartPage(false);
+  pages().ShowSectionSheet(false);
   // A missing STEP path names no solid rather than the spec's folder.
   const QString step =
       FileNamedInReply(folder, RecordFields::Text(record.value(QLatin1String("step")).toObject(), "path"));

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RunsFamily.h"
 
 #include "project/History.h"
@@ -44,7 +45,7 @@ bool PutBack(const QString& path, const QString& expected, const QString& text, 
 void MainWindow::BuildSpecPage(QWidget* parent) {
   specEditor = new SpecEditor(parent);
   specEditor->setObjectName(QStringLiteral("SpecEditor"));
-  specPage.index = centreStack->addWidget(specEditor);
+  pages().specPage.index = centreStack->addWidget(specEditor);
   connect(specEditor, &SpecEditor::Saved, this, &MainWindow::SpecSaved);
   connect(specEditor, &SpecEditor::BuildAsked, this, &MainWindow::SpecRunAsked);
   // Every settled text is previewed live on the part session.
@@ -85,7 +86,7 @@ void MainWindow::SpecSaved(const QString& path, const QString& before) {
 
 void MainWindow::SpecRunAsked(const QString& path, const QString& verb) {
   // The page is left first, whatever the run then does.
-  ShowSpecEditor(false);
+  pages().ShowSpecEditor(false);
   const QString name = QFileInfo(path).fileName();
   QString what;
   QString run;

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ProjectFamily.h"
@@ -36,10 +37,10 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
   facts.strengthRunning = study().studyPanel.Made() && study().studyPanel.Made()->SolveRunning();
   facts.thermalRunning = study().thermalPanel.Made() && study().thermalPanel.Made()->SolveRunning();
   // A results page counts only while it holds a result, not a refusal or the empty page.
-  if (StudySheetShowing() && study().studySheet && study().studySheet->HoldsResult()) {
+  if (pages().StudySheetShowing() && study().studySheet && study().studySheet->HoldsResult()) {
     facts.resultShown = true;
     facts.resultStudy = QStringLiteral("Strength");
-  } else if (ThermalSheetShowing() && study().thermalSheet && study().thermalSheet->recordShown) {
+  } else if (pages().ThermalSheetShowing() && study().thermalSheet && study().thermalSheet->recordShown) {
     facts.resultShown = true;
     facts.resultStudy = QStringLiteral("Thermal");
   } else if (const FieldColumn* shown = viewport ? viewport->FieldShown() : nullptr) {
@@ -76,7 +77,7 @@ void MainWindow::NoteSubjectNow() {
   const Subject next = ResolveSubject(*this);
   // Behind a page in the middle the row stands hidden: one not made yet waits, and
   // follows the subject as it is made.
-  const bool middle = AssistShowing() || OnHomePage();
+  const bool middle = pages().AssistShowing() || pages().OnHomePage();
   if (ToolRow* row = middle ? toolRows().toolRow.Made() : toolRows().toolRow.Get()) {
     const QString space = CurrentWorkspace();
     row->Follow(middle, space == QLatin1String("Assist") ? QStringLiteral("Model") : space, next);

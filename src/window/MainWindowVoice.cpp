@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/PagesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -169,9 +170,9 @@ void MainWindow::DropRefusedRow() {
 
 void MainWindow::SayImportRefused(const QString& what, const QString& reason) {
   // A refused import has no viewport picture to show: its sheet states the refusal.
-  ShowStartPage(false);
-  if (importSheet) importSheet->SayRefused(what, reason);
-  ShowImportSheet(true);
+  pages().ShowStartPage(false);
+  if (pages().importSheet) pages().importSheet->SayRefused(what, reason);
+  pages().ShowImportSheet(true);
   QTreeWidget* properties = PropertiesTree();
   if (properties) {
     properties->clear();

@@ -3,6 +3,7 @@
 #include "hand/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
@@ -77,7 +78,7 @@ class ModelHandOpsWindowTest : public QObject {
     QCOMPARE(reply.value("already"), QJsonValue(!was));
     QCOMPARE(shows->isChecked(), !was);
 
-    w->ShowViewportPage();
+    w->pages().ShowViewportPage();
     QVERIFY(w->viewport->isVisible());
     // A workspace's number switches to it through its Window menu row.
     const int strength = int(w->workspaces->Names().indexOf(QStringLiteral("Strength")));
@@ -103,7 +104,7 @@ class ModelHandOpsWindowTest : public QObject {
   // The Strength panel's element size takes a typed number only as the box shows it,
   // and its element order is chosen by the item's text.
   void TypesAndChoosesInAPanel() {
-    w->ShowViewportPage();
+    w->pages().ShowViewportPage();
     w->workspaces->SwitchTo(QStringLiteral("Strength"));
     auto* size = HandWindowOpsControl<QDoubleSpinBox>(w, QStringLiteral("study.element-size"));
     auto* order = HandWindowOpsControl<QComboBox>(w, QStringLiteral("study.element-order"));
@@ -137,7 +138,7 @@ class ModelHandOpsWindowTest : public QObject {
   // The 3D view zooms a notch for each 120 wheel units, orbits under a left drag, and
   // names its own points when a click gives none.
   void WheelsAndDragsTheView() {
-    w->ShowViewportPage();
+    w->pages().ShowViewportPage();
     ViewportWidget* view = w->viewport;
     QTRY_VERIFY2(view->verdict.canDraw, qPrintable(view->drawingSaid));
     const QPoint centre(view->width() / 2, view->height() / 2);

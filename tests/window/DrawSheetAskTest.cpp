@@ -5,6 +5,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RunsFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/PartSessionFamily.h"
@@ -203,7 +204,7 @@ class DrawSheetAskTest : public QObject {
     QFile written(root.filePath("b1.sheet.json"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(written.readAll()).object().value("sheet").toString(), QString("A4"));
-    QTRY_VERIFY(w.DrawingSheetPageShowing());
+    QTRY_VERIFY(w.pages().DrawingSheetPageShowing());
     QVERIFY(QFile::exists(root.filePath("b1.caddrawsheet.json")));
     const QList<QStringList> runs = RunsOf("cad");
     QCOMPARE(runs.size(), 2);
@@ -333,7 +334,7 @@ class DrawSheetAskTest : public QObject {
       return true;
     };
     w.Command(QStringLiteral("part.drawing-sheet"))->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(w.DrawingSheetPageShowing(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 30000);
     SheetPlanView* plan = w.openers().drawingSheet->DrawingView();
     QVERIFY(plan && plan->DrawingLoaded());
     const DrawingSheetRecord& record = plan->Record();

@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QCoreApplication>
@@ -153,7 +154,7 @@ class HomePageTest : public QObject {
     w.resize(1000, 900);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowFirstRunPage(false);
+    w.pages().ShowFirstRunPage(false);
     w.centreStack->setCurrentIndex(0);
     auto* home = qobject_cast<QScrollArea*>(w.centreStack->widget(0));
     QVERIFY(home);

@@ -6,6 +6,7 @@
 #include "assist/AssistPage.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
@@ -130,8 +131,8 @@ class MainWindowAssistTest : public QObject {
     AssistPage* page = window.projectLife().TheAssistPage();
     QWidget* holder = window.AssistPageNow();
     const int before = window.centreStack->currentIndex();
-    window.ShowPage(window.assistPage, true, true);
-    QVERIFY(window.AssistShowing());
+    window.pages().ShowPage(window.pages().assistPage, true, true);
+    QVERIFY(window.pages().AssistShowing());
 
     window.assistSide().PinAssist(true);
     QCOMPARE(page->parentWidget(), window.assistSide().assistDock->widget());
@@ -167,10 +168,10 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(window.assistSide().assistWantedInCentre);
     QCOMPARE(window.workspaces->current, QString("Assist"));
     emit page->PageWanted();
-    QVERIFY(window.AssistShowing());
+    QVERIFY(window.pages().AssistShowing());
     QCOMPARE(page->parentWidget(), window.AssistPageNow());
     window.assistSide().ShowAssistPage(false);
-    QVERIFY(!window.AssistShowing());
+    QVERIFY(!window.pages().AssistShowing());
     QVERIFY(!window.assistSide().assistWantedInCentre);
 
     window.assistSide().assistDock->toggleViewAction()->trigger();

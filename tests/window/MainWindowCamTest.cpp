@@ -15,6 +15,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/PagesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -1093,7 +1094,7 @@ class MainWindowCamTest : public QObject {
       if (run.value(1) == QLatin1String("mill")) mills << run;
     QCOMPARE(mills, (QList<QStringList>{{"cad", "mill", "boxprofile.mill.json", "--json"}}));
     QVERIFY(QFileInfo(QDir(p.folder).filePath("boxprofile.nc")).isFile());
-    QVERIFY(w.CadCamSheetShowing());
+    QVERIFY(w.pages().CadCamSheetShowing());
 
     // Cancelled, nothing runs.
     w.cam().askToolpath = [](const QString&, QJsonObject&) { return false; };

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/PagesFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -61,7 +62,7 @@ class MainWindowChromeTest : public QObject {
     w.NobodyIsHere();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     // The workspace applied at the first show decides what comes back from Home: not
     // every dock the window built before it.
     QCOMPARE(ShownDocks(w), (QStringList{"OutlinerDock", "DetailsDock"}));
@@ -81,16 +82,16 @@ class MainWindowChromeTest : public QObject {
     const QStringList working = ShownDocks(w);
     QCOMPARE(working, (QStringList{"OutlinerDock", "DetailsDock", "ContentDock", "MediaDock"}));
 
-    w.ShowStartPage(true);
+    w.pages().ShowStartPage(true);
     QCOMPARE(ShownDocks(w), onHome);
     QVERIFY(w.gridLabel->isHidden());
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QCOMPARE(ShownDocks(w), working);
     QVERIFY(!w.gridLabel->isHidden());
     // Going Home twice hides nothing twice and brings back what it hid once.
-    w.ShowStartPage(true);
+    w.pages().ShowStartPage(true);
     w.NoteHomeChrome();
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QCOMPARE(ShownDocks(w), working);
   }
 
@@ -214,7 +215,7 @@ class MainWindowChromeTest : public QObject {
     QSignalSpy checked(w.viewport.data(), &ViewportWidget::DrawingChecked);
     w.NobodyIsHere();
     w.show();
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QVERIFY(checked.count() > 0 || checked.wait(10000));
     ViewportWidget::FailOnPurpose(ViewportWidget::GlFault::None);
     QSurfaceFormat::setDefaultFormat(before);

@@ -10,6 +10,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/PagesFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/FileMenuFamily.h"
@@ -107,10 +108,10 @@ class MainWindowCompositionTest : public QObject {
     window.workspaces->SwitchTo(QStringLiteral("Model"));
     emit page->PageWanted();
     QCOMPARE(window.CurrentWorkspace(), QStringLiteral("Assist"));
-    QVERIFY(window.AssistShowing());
+    QVERIFY(window.pages().AssistShowing());
     QCOMPARE(page->parentWidget(), window.AssistPageNow());
     window.workspaces->SwitchTo(QStringLiteral("Strength"));
-    QVERIFY(!window.AssistShowing());
+    QVERIFY(!window.pages().AssistShowing());
     QVERIFY(window.assistSide().assistDock->isHidden());
 
     // Entered from the workspaces, the page shows in its dock beside the viewport, and

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/PagesFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/PartMenuFamily.h"
 #include "window/MoveFamily.h"
@@ -108,7 +109,7 @@ class MainWindowContextMenusTest : public QObject {
     QFETCH(QString, scene);
     QFETCH(QStringList, lines);
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     if (scene == "picked hidden" || scene == "two of three") {
       ContextMenusParts(*w.viewport, {"bolt", "nut", "washer"});
       w.viewport->SelectPart(scene == "picked hidden" ? 1 : 0);
@@ -139,7 +140,7 @@ class MainWindowContextMenusTest : public QObject {
   // each says what it did on the info line.
   void ChoosingThePartEntries() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     ViewportWidget& view = *w.viewport;
     ContextMenusParts(view, {"bolt", "nut", "washer", "pin"});
     view.SelectPart(1);
@@ -258,7 +259,7 @@ class MainWindowContextMenusTest : public QObject {
   // inside a submenu closes the whole menu.
   void TheViewportMenu() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QMenu* menu = w.bodies().BuildContextMenu("viewport", w.viewport);
     QStringList titles;
     for (QAction* action : menu->actions())
@@ -312,7 +313,7 @@ class MainWindowContextMenusTest : public QObject {
     QFETCH(QString, line);
     QTemporaryDir folder;
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
     QVERIFY(BodiesKit::OpenPart(w, folder, QJsonObject{{"name", "block"}, {"solid", box}}));
     w.workspaces->SwitchTo(workspace);
@@ -331,7 +332,7 @@ class MainWindowContextMenusTest : public QObject {
   // only while it is off, and not at all when the window lacks it.
   void ActionEntries() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     const auto lineOf = [&w](const QString& label) {
       for (const QString& line : w.bodies().ContextMenuSaid("viewport"))
         if (line.section('\t', 1, 1) == label) return line;

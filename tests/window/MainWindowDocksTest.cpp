@@ -13,6 +13,7 @@
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
 #include "window/AnswersFamily.h"
+#include "window/PagesFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -116,7 +117,7 @@ class MainWindowDocksTest : public QObject {
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     const QList<QDockWidget*> docks = w.readouts().Panels();
     QCOMPARE(docks.size(), 18);
     for (int i = 0; i < 18; ++i) {

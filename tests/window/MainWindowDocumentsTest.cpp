@@ -18,6 +18,7 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/FileMenuFamily.h"
+#include "window/PagesFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
@@ -359,7 +360,7 @@ class MainWindowDocumentsTest : public QObject {
     QVERIFY(window.session.isNull());
     QVERIFY(window.partInHand.name.isEmpty());
     QCOMPARE(window.openPathWhy, QStringLiteral("Home is in front: pick a document tab or open one"));
-    QVERIFY(window.OnHomePage());
+    QVERIFY(window.pages().OnHomePage());
 
     QVERIFY2(window.docs().SwitchToDocument(3, why), qPrintable(why));
     QCOMPARE(window.session.data(), own);
@@ -640,9 +641,9 @@ class MainWindowDocumentsTest : public QObject {
     QFETCH(bool, back);
     MainWindow window;
     QVERIFY(window.docs().BeginDocument("part", "a", "/p/a"));
-    const int index = page == "section"  ? window.sectionPage.index
+    const int index = page == "section"  ? window.pages().sectionPage.index
                       : page == "start" ? 0
-                                        : window.firstRunPage.index;
+                                        : window.pages().firstRunPage.index;
     window.centreStack->setCurrentIndex(index);
     QVERIFY(window.docs().BeginDocument("part", "b", "/p/b"));
     QCOMPARE(window.docs().documents[0].page, index);

@@ -8,6 +8,7 @@
 #include "window/MainWindow.h"
 #include "window/PanelHelpFamily.h"
 #include "window/BodiesFamily.h"
+#include "window/PagesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/MoveFamily.h"
@@ -124,7 +125,7 @@ class MainWindowEscapeTest : public QObject {
     QFETCH(int, modes);
     QFETCH(QStringList, words);
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     EscapeTurnOn(w, modes);
     const QStringList said = EscapeAllTheWay(w);
     QCOMPARE(said, words);
@@ -160,7 +161,7 @@ class MainWindowEscapeTest : public QObject {
     QFETCH(QString, done);
     QFETCH(QString, after);
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     EscapeTurnOn(w, modes);
     QCOMPARE(w.panelHelp().ModeOn(), mode);
     const QStringList entries = EscapeDoneEntries(w);
@@ -176,7 +177,7 @@ class MainWindowEscapeTest : public QObject {
 
   void MeasureOffClearsThePickFilter() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.measure().ArmMeasure(true);
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);
     QCOMPARE(w.panelHelp().EscapeNearest(), QStringLiteral("Measure"));
@@ -197,7 +198,7 @@ class MainWindowEscapeKeyTest : public QObject {
   // viewport reaches it once: the key is not taken back by the window's own shortcut.
   void OneEscapeReachesTheViewport() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
@@ -223,7 +224,7 @@ class MainWindowEscapeKeyTest : public QObject {
   // stay for the next presses.
   void ADragThenAPanelMode() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.resize(1200, 800);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -256,7 +257,7 @@ class MainWindowEscapeKeyTest : public QObject {
   // leave the panel mode, does not take it.
   void FieldsKeepTheirOwnEscape() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
@@ -303,7 +304,7 @@ class MainWindowEscapeKeyTest : public QObject {
   // next Escape reaches the sketch.
   void SketchFieldThenSketch() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();

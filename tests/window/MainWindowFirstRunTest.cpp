@@ -6,6 +6,7 @@
 #include "window/FirstRunFamily.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/Workspaces.h"
 
 #include <QSettings>
@@ -31,10 +32,10 @@ class MainWindowFirstRunTest : public QObject {
     auto* page = window.findChild<FirstRunPage*>(QStringLiteral("FirstRunPage"));
     QVERIFY(page);
     // The window is built on the page; shown, it stays there.
-    QVERIFY(window.FirstRunShowing());
+    QVERIFY(window.pages().FirstRunShowing());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.FirstRunShowing());
+    QVERIFY(window.pages().FirstRunShowing());
     auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
     QVERIFY(stack);
     QCOMPARE(stack->currentWidget(), page);
@@ -60,7 +61,7 @@ class MainWindowFirstRunTest : public QObject {
     QVERIFY(window.guide().guideWanted);
     QVERIFY(!window.partInHand.name.isEmpty());
     QCOMPARE(window.CurrentWorkspace(), QStringLiteral("Model"));
-    window.ShowViewportPage();
+    window.pages().ShowViewportPage();
     window.guide().NoteGuide();
     QVERIFY(!window.guide().guideStrip->isHidden());
   }

@@ -7,6 +7,7 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
@@ -88,7 +89,7 @@ class MainWindowGoalTest : public QObject {
     page->ShowRead(read);
     page->Select(QStringLiteral("r1"));
     page->editStepDoor->click();
-    QVERIFY(w.SpecEditorShowing());
+    QVERIFY(w.pages().SpecEditorShowing());
     const QString path = w.specEditor->path;
     QVERIFY(GoalPage::IsDraft(path));
 

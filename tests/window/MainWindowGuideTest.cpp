@@ -9,6 +9,7 @@
 #include "window/GuideContext.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/PartOnSession.h"
@@ -127,7 +128,7 @@ class MainWindowGuideTest : public QObject {
     w.guide().FirstPartGuided();
     QVERIFY(!w.study().reportWritten);
     QVERIFY(!w.partInHand.name.isEmpty());
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.guide().NoteGuide();
     QVERIFY(!w.guide().guideStrip->isHidden());
     QCOMPARE(w.guide().GuideStripSaid(),
@@ -151,7 +152,7 @@ class MainWindowGuideTest : public QObject {
     QVERIFY(!w.nextStepHint->isHidden());
 
     // The start page hides the strip and silences the hint, whatever the viewport waits for.
-    w.ShowStartPage(true);
+    w.pages().ShowStartPage(true);
     w.guide().NoteGuide();
     QVERIFY(w.guide().guideStrip->isHidden());
     QVERIFY(w.nextStepHint->isHidden());
@@ -169,7 +170,7 @@ class MainWindowGuideTest : public QObject {
     file.close();
     MainWindow w;
     w.workspaces->SwitchTo(QStringLiteral("Strength"));
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
     QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Simulation: no solid in the part"));
     w.study().studyPanel->SetSubject(part, QString());
@@ -203,7 +204,7 @@ class MainWindowGuideTest : public QObject {
       MainWindow w;
       w.projectRoot = dir.path();
       w.guide().FirstPartGuided();
-      w.ShowViewportPage();
+      w.pages().ShowViewportPage();
       w.guide().NoteGuide();
       QVERIFY(!w.guide().guideStrip->isHidden());
       GuideButtonWithId(w, QStringLiteral("guide.close"))->click();
@@ -221,12 +222,12 @@ class MainWindowGuideTest : public QObject {
     MainWindow later;
     QVERIFY(later.guide().guideHiddenForGood);
     later.projectRoot = dir.path();
-    later.ShowViewportPage();
+    later.pages().ShowViewportPage();
     later.guide().guideWanted = true;
     later.guide().NoteGuide();
     QVERIFY(later.guide().guideStrip->isHidden());
     later.guide().FirstPartGuided();
-    later.ShowViewportPage();
+    later.pages().ShowViewportPage();
     later.guide().NoteGuide();
     QVERIFY(!later.guide().guideStrip->isHidden());
     QVERIFY(!LayoutStore().contains(QStringLiteral("Guide/hidden")));

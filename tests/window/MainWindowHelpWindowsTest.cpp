@@ -5,6 +5,7 @@
 #include "help/Kernel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 
 #include <QAction>
 #include <QLabel>
@@ -45,7 +46,7 @@ class MainWindowHelpWindowsTest : public QObject {
     QSignalSpy checked(w.viewport.data(), &ViewportWidget::DrawingChecked);
     w.NobodyIsHere();
     w.show();
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QVERIFY(checked.count() > 0 || checked.wait(10000));
     QVERIFY(checked.first().first().toBool());
     EntryById(&w, "help.what-this-window-is-talking-to")->trigger();
@@ -76,7 +77,7 @@ class MainWindowHelpWindowsTest : public QObject {
     QSignalSpy checked(w.viewport.data(), &ViewportWidget::DrawingChecked);
     w.NobodyIsHere();
     w.show();
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     const bool arrived = checked.count() > 0 || checked.wait(10000);
     ViewportWidget::FailOnPurpose(ViewportWidget::GlFault::None);
     QSurfaceFormat::setDefaultFormat(before);

@@ -6,6 +6,7 @@
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 
 #include <QCheckBox>
@@ -39,11 +40,11 @@ class MainWindowMediaPageTest : public QObject {
     w.NobodyIsHere();
     QVERIFY(w.docks().mediaSheet);
     QCOMPARE(w.docks().mediaSheet->WhatItSays(), QString());
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
 
     const QString path = QDir(dir.path()).filePath("field_take.wav");
     w.openers().OpenMediaFile(path);
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
     QCOMPARE(w.infoLineSaid, QString("Opened Field take.wav"));
     for (const QPointer<RecordDoors>& door : std::as_const(w.doors)) {
       if (door) QCOMPARE(door->path, path);
@@ -79,7 +80,7 @@ class MainWindowMediaPageTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.openers().OpenMediaFile(dir.filePath("notes.xyz"));
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
     QTRY_VERIFY(!w.docks().mediaPanel->shown.factsRefusal.isEmpty());
     QCOMPARE(w.docks().mediaSheet->WhatItSays(),
              QString("Media\nfile  notes.xyz\nfolder  %1\nFormat not read\nrefused  the media reader does not read "
@@ -91,10 +92,10 @@ class MainWindowMediaPageTest : public QObject {
     QTemporaryDir dir;
     MainWindow w;
     w.NobodyIsHere();
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.openers().OpenMediaFile(dir.filePath("gone.wav"));
     QCOMPARE(w.infoLineSaid, QString("gone.wav is not a file on this machine, so nothing was handed to the media reader"));
-    QVERIFY(!w.MediaSheetShowing());
+    QVERIFY(!w.pages().MediaSheetShowing());
     QCOMPARE(w.docks().mediaSheet->WhatItSays(), QString());
   }
 
@@ -106,16 +107,16 @@ class MainWindowMediaPageTest : public QObject {
     w.openers().OpenMediaFile(dir.filePath("take.wav"));
     QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);
     w.docks().mediaPanel->keepRecord->setChecked(false);
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QSignalSpy settled(w.docks().mediaPanel, &MediaPanel::Settled);
     QString why;
     QVERIFY2(w.docks().mediaPanel->StartLoudness(why), qPrintable(why));
     // A run that starts settles as running and leaves the viewport in front.
     QCOMPARE(settled.size(), 1);
-    QVERIFY(!w.MediaSheetShowing());
+    QVERIFY(!w.pages().MediaSheetShowing());
     QTRY_COMPARE(settled.size(), 2);
     QCOMPARE(w.docks().mediaPanel->lastOutcome, MediaPanel::Done);
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
     const QString said = w.docks().mediaSheet->WhatItSays();
     QVERIFY2(said.contains("\nLoudness\nmeasured by  stand-in loudness\nintegrated  -23 LUFS\ntrue peak  -1.5 dBFS\n"),
              qPrintable(said));
@@ -136,7 +137,7 @@ class MainWindowMediaPageTest : public QObject {
     QVERIFY2(w.docks().mediaPanel->StartFilm(why), qPrintable(why));
     QTRY_VERIFY(w.docks().mediaPanel->lastOutcome > MediaPanel::Running);
     QCOMPARE(w.docks().mediaPanel->lastOutcome, MediaPanel::Done);
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
     const QString said = w.docks().mediaSheet->WhatItSays();
     QVERIFY2(said.contains(QString("\nFilm\nframes from  %1/bench\nframes  2 used   2 read   1 not images\n"
                                    "rate  12 per second\n")

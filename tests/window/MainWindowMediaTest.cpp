@@ -4,6 +4,7 @@
 #include "media/MediaPanel.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 
 #include <QDockWidget>
@@ -36,12 +37,12 @@ class MainWindowMediaTest : public QObject {
 
     w.openers().OpenMediaFile(dir.filePath("none.wav"));
     QCOMPARE(w.infoLineSaid, QString("none.wav is not a file on this machine, so nothing was handed to the media reader"));
-    QVERIFY(!w.MediaSheetShowing());
+    QVERIFY(!w.pages().MediaSheetShowing());
 
     w.openers().OpenMediaFile(dir.filePath("song.wav"));
     QCOMPARE(w.infoLineSaid, QString("Opened Song.wav"));
     QVERIFY(!w.mediaDock->isHidden());
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
     QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);
   }
 
@@ -62,12 +63,12 @@ class MainWindowMediaTest : public QObject {
   void AnEndedRunBringsTheMediaPageForward() {
     MainWindow w;
     w.NobodyIsHere();
-    w.ShowViewportPage();
-    QVERIFY(!w.MediaSheetShowing());
+    w.pages().ShowViewportPage();
+    QVERIFY(!w.pages().MediaSheetShowing());
     w.docks().mediaPanel->Settle(MediaPanel::Running, QStringLiteral("measuring loudness (a.wav)"));
-    QVERIFY(!w.MediaSheetShowing());
+    QVERIFY(!w.pages().MediaSheetShowing());
     w.docks().mediaPanel->Settle(MediaPanel::Refused, QStringLiteral("No file chosen"));
-    QVERIFY(w.MediaSheetShowing());
+    QVERIFY(w.pages().MediaSheetShowing());
   }
 };
 

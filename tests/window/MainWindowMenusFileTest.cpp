@@ -6,6 +6,7 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/FileMenuFamily.h"
+#include "window/PagesFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -316,7 +317,7 @@ class MainWindowMenusFileTest : public QObject {
     w.answers().ImportFile(QStringLiteral("/nowhere/at/all.step"));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(w.lastMessage, QStringLiteral("File not found. Check the location."));
-    QVERIFY(w.ImportSheetShowing());
+    QVERIFY(w.pages().ImportSheetShowing());
 
     QTemporaryDir here;
     const QString obj = QDir(here.path()).filePath(QStringLiteral("tri.obj"));
@@ -331,7 +332,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(w.lastWarning);
     QCOMPARE(w.openPath, QString());
     QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj opened, and that seam places STEP solids only"));
-    QVERIFY(w.ImportSheetShowing());
+    QVERIFY(w.pages().ImportSheetShowing());
     // A STEP file is a solid the solid commands can work on.
     const QString step = QDir(here.path()).filePath(QStringLiteral("part.step"));
     QFile stepFile(step);

@@ -6,6 +6,7 @@
 #include "engine/EngineInternal.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/FileMenuFamily.h"
@@ -255,8 +256,8 @@ class MainWindowMenusTest : public QObject {
     w.NoteMenusForWorkspace();
     QCOMPARE(w.menus().MenuBarShown(), always);
 
-    w.ShowViewportPage();
-    QVERIFY(!w.OnHomePage());
+    w.pages().ShowViewportPage();
+    QVERIFY(!w.pages().OnHomePage());
     w.NoteMenusForWorkspace();
     QStringList expected;
     const QStringList tasks = Workspaces::TaskMenusOf(w.CurrentWorkspace());
@@ -269,12 +270,12 @@ class MainWindowMenusTest : public QObject {
     auto* dock = new QDockWidget(QStringLiteral("CAM Job"), &w);
     w.addDockWidget(Qt::RightDockWidgetArea, dock);
     w.cam().camJobDock = dock;
-    w.ShowStartPage(true);
+    w.pages().ShowStartPage(true);
     dock->show();
     w.NoteMenusForWorkspace();
     QCOMPARE(w.menus().MenuBarShown(), (QStringList{"File", "Edit", "View", "CAM", "Tools", "Window", "Help"}));
     dock->hide();
-    w.ShowDrawingSheetPage(true);
+    w.pages().ShowDrawingSheetPage(true);
     w.NoteMenusForWorkspace();
     QVERIFY(w.menus().MenuBarShown().contains(QStringLiteral("Drawing")));
   }

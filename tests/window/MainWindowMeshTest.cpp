@@ -4,6 +4,7 @@
 #include "render/MeshPanel.h"
 #include "render/MeshSheet.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/RenderFamily.h"
 
@@ -64,7 +65,7 @@ class MainWindowMeshTest : public QObject {
 
   void ForwardAndBack() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     const int viewport = w.centreStack->currentIndex();
     QVERIFY(!w.render().MeshSheetShowing());
     w.render().ShowMeshSheet(true);
@@ -75,7 +76,7 @@ class MainWindowMeshTest : public QObject {
     w.render().meshBackButton->click();
     QCOMPARE(w.centreStack->currentIndex(), viewport);
     // Back while the page is not in front changes nothing.
-    w.ShowMediaSheet(true);
+    w.pages().ShowMediaSheet(true);
     const int media = w.centreStack->currentIndex();
     w.render().meshBackButton->click();
     QCOMPARE(w.centreStack->currentIndex(), media);
@@ -87,7 +88,7 @@ class MainWindowMeshTest : public QObject {
 
   void ThePanelDrawsThePageAndASettleBringsItForward() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.render().MadeMeshPanel()->Settle(BlenderDoor::Refused, "bracket.stl not found.");
     QVERIFY(w.render().MeshSheetShowing());
     QCOMPARE(w.render().meshSheet->said,
@@ -145,7 +146,7 @@ class MainWindowMeshTest : public QObject {
     const QString path = dir.filePath(file);
     if (!bytes.isEmpty()) MeshWindowWrite(path, bytes);
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.render().OpenMeshRecordFile(path);
     QVERIFY(w.render().MeshSheetShowing());
     QCOMPARE(w.render().meshSheet->said.mid(0, said.size()), said);

@@ -5,6 +5,7 @@
 #include "project/SpecNames.h"
 #include "sheets/RelationsSheet.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SelectionModel.h"
 
 #include "engine/Engine.h"
@@ -136,7 +137,7 @@ class MainWindowNodesTest : public QObject {
     QString said = "unchanged";
     QCOMPARE(window.ShowConnectionsOfWhatIsOpen(said), why.isEmpty());
     QCOMPARE(said, why);
-    QCOMPARE(window.RelationsSheetShowing(), why.isEmpty());
+    QCOMPARE(window.pages().RelationsSheetShowing(), why.isEmpty());
     QCOMPARE(window.lastMessage, why.isEmpty() ? QString("Reading joints of plate.step") : QString("before"));
     if (page) QCOMPARE(window.relationsSheet->Asked(), why.isEmpty() ? QString("plate.step") : QString());
 

@@ -6,6 +6,7 @@
 #include "engine/EngineSession.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/OffersFamily.h"
 #include "window/Workspaces.h"
 
@@ -142,8 +143,8 @@ class MainWindowOffersTest : public QObject {
   void TheFirstRunPageOffersTheSetupInsteadOfCoveringIt() {
     Preferences::The()->SetAiSetupDone(false);
     MainWindow w;
-    w.ShowFirstRunPage(true);
-    QVERIFY(w.FirstRunShowing());
+    w.pages().ShowFirstRunPage(true);
+    QVERIFY(w.pages().FirstRunShowing());
     w.offers().OfferAiSetupOnFirstRun();
     QVERIFY(!w.findChild<AiSetupWizard*>());
     QAbstractButton* row = nullptr;

@@ -4,6 +4,7 @@
 #include "project/SpecEditor.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
 
@@ -165,7 +166,7 @@ class MainWindowOpenNowTest : public QObject {
     MainWindow window;
     QString why;
     QVERIFY2(window.openNow().EditSpecFile(spec.fileName(), "the test", why), qPrintable(why));
-    QVERIFY(window.SpecEditorShowing());
+    QVERIFY(window.pages().SpecEditorShowing());
     QCOMPARE(window.specEditor->path, spec.fileName());
     QCOMPARE(window.lastMessage, QString("Editing plate.cadspec.json"));
     QVERIFY(!window.openNow().EditSpecFile(folder.filePath("profile.sketch.json"), "the test", why));

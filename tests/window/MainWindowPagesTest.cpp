@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
@@ -59,20 +60,20 @@ struct ViewResizes : QObject {
 // The show operations by a short name, for the tables of steps.
 std::map<QString, std::function<void(bool)>> Switches(MainWindow& w) {
   return {
-      {"home", [&w](bool on) { w.ShowStartPage(on); }},
-      {"viewport", [&w](bool) { w.ShowViewportPage(); }},
-      {"section", [&w](bool on) { w.ShowSectionSheet(on); }},
-      {"import", [&w](bool on) { w.ShowImportSheet(on); }},
-      {"media", [&w](bool on) { w.ShowMediaSheet(on); }},
-      {"materials", [&w](bool on) { w.ShowMaterialsSheet(on); }},
-      {"assembly", [&w](bool on) { w.ShowAssemblySheet(on); }},
-      {"measure", [&w](bool on) { w.ShowMeasureSheet(on); }},
-      {"still", [&w](bool on) { w.ShowVideoStillSheet(on); }},
-      {"cut", [&w](bool on) { w.ShowVideoCutSheet(on); }},
-      {"sweep", [&w](bool on) { w.ShowSweepSheet(on); }},
-      {"first", [&w](bool on) { w.ShowFirstRunPage(on); }},
+      {"home", [&w](bool on) { w.pages().ShowStartPage(on); }},
+      {"viewport", [&w](bool) { w.pages().ShowViewportPage(); }},
+      {"section", [&w](bool on) { w.pages().ShowSectionSheet(on); }},
+      {"import", [&w](bool on) { w.pages().ShowImportSheet(on); }},
+      {"media", [&w](bool on) { w.pages().ShowMediaSheet(on); }},
+      {"materials", [&w](bool on) { w.pages().ShowMaterialsSheet(on); }},
+      {"assembly", [&w](bool on) { w.pages().ShowAssemblySheet(on); }},
+      {"measure", [&w](bool on) { w.pages().ShowMeasureSheet(on); }},
+      {"still", [&w](bool on) { w.pages().ShowVideoStillSheet(on); }},
+      {"cut", [&w](bool on) { w.pages().ShowVideoCutSheet(on); }},
+      {"sweep", [&w](bool on) { w.pages().ShowSweepSheet(on); }},
+      {"first", [&w](bool on) { w.pages().ShowFirstRunPage(on); }},
       {"hub", [&w](bool on) { w.slmHub().ShowSlmHub(on); }},
-      {"spec", [&w](bool on) { w.ShowSpecEditor(on); }},
+      {"spec", [&w](bool on) { w.pages().ShowSpecEditor(on); }},
   };
 }
 
@@ -98,18 +99,18 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(w.macros().macrosCentre.index, 29);
     QCOMPARE(w.centreStack->currentIndex(), 0);
     QCOMPARE(w.centreStack->indexOf(w.viewport.data()), 1);
-    const std::pair<const MainWindow::CentrePage*, int> pages[] = {
-        {&w.sectionPage, 2},       {&w.importPage, 3},        {&w.mediaPage, 4},         {&w.materialsPage, 5},
-        {&w.relationsPage, 6},     {&w.routePage, 7},         {&w.physicsPage, 8},       {&w.assemblyPage, 9},
-        {&w.measurePage, 10},      {&w.videoStillPage, 11},   {&w.videoCutPage, 12},     {&w.partBuildPage, 13},
-        {&w.cadCamPage, 14},       {&w.cadSurfacePage, 15},   {&w.cadDraftPage, 16},     {&w.drawingSheetPage, 17},
-        {&w.sheetMetalPage, 18},   {&w.cadBuildPage, 19},     {&w.sensitivityPage, 20},  {&w.cadSectionPage, 21},
-        {&w.sweepPage, 22},        {&w.slmHubPage, 23},       {&w.assistPage, 24},       {&w.firstRunPage, 25},
-        {&w.specPage, 26},
+    const std::pair<const CentrePage*, int> pages[] = {
+        {&w.pages().sectionPage, 2},       {&w.pages().importPage, 3},        {&w.pages().mediaPage, 4},         {&w.pages().materialsPage, 5},
+        {&w.pages().relationsPage, 6},     {&w.pages().routePage, 7},         {&w.pages().physicsPage, 8},       {&w.pages().assemblyPage, 9},
+        {&w.pages().measurePage, 10},      {&w.pages().videoStillPage, 11},   {&w.pages().videoCutPage, 12},     {&w.pages().partBuildPage, 13},
+        {&w.pages().cadCamPage, 14},       {&w.pages().cadSurfacePage, 15},   {&w.pages().cadDraftPage, 16},     {&w.pages().drawingSheetPage, 17},
+        {&w.pages().sheetMetalPage, 18},   {&w.pages().cadBuildPage, 19},     {&w.pages().sensitivityPage, 20},  {&w.pages().cadSectionPage, 21},
+        {&w.pages().sweepPage, 22},        {&w.pages().slmHubPage, 23},       {&w.pages().assistPage, 24},       {&w.pages().firstRunPage, 25},
+        {&w.pages().specPage, 26},
     };
     for (const auto& [page, index] : pages) QCOMPARE(page->index, index);
     QCOMPARE(w.centreStack->widget(26)->objectName(), QStringLiteral("SpecEditor"));
-    QCOMPARE(w.verifyPage.index, -1);
+    QCOMPARE(w.pages().verifyPage.index, -1);
     // Every page with doors put them in the window's list: 22 record pages less the
     // materials and relations pages.
     QCOMPARE(w.doors.size(), 19);
@@ -144,7 +145,7 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(back->objectName(), backName);
     QCOMPARE(back->text(), QStringLiteral("Back"));
     QCOMPARE(HandIdOf(SheetOf(w.centreStack, index)), sheetId);
-    if (!backName.isEmpty()) QCOMPARE(MainWindow::RecordPageWord(backName) + ".back-to-the-viewport", backId);
+    if (!backName.isEmpty()) QCOMPARE(PagesFamily::RecordPageWord(backName) + ".back-to-the-viewport", backId);
   }
 
   void ShowAndLeave_data() {
@@ -182,13 +183,13 @@ class MainWindowPagesTest : public QObject {
     w.resize(1600, 1000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowStartPage(false);
+    w.pages().ShowStartPage(false);
     QCoreApplication::sendPostedEvents();
-    w.ShowStartPage(true);
+    w.pages().ShowStartPage(true);
     QCoreApplication::sendPostedEvents();
     ViewResizes resizes(w.viewport);
     const QSize before = w.viewport->size();
-    w.ShowStartPage(false);
+    w.pages().ShowStartPage(false);
     QCoreApplication::sendPostedEvents();
     QVERIFY(w.viewport->isVisible());
     QVERIFY2(resizes.count <= 1, qPrintable(QString::number(resizes.count)));
@@ -214,7 +215,7 @@ class MainWindowPagesTest : public QObject {
     w.resize(1600, 1000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowStartPage(false);
+    w.pages().ShowStartPage(false);
     w.workspaces->SwitchTo(from);
     // The sizes a recipe asks for again on the next turn have come.
     QCoreApplication::processEvents();
@@ -233,11 +234,11 @@ class MainWindowPagesTest : public QObject {
 
   void BackButtonLeavesThePage() {
     MainWindow w;
-    w.ShowViewportPage();
-    w.ShowCadBuildPage(true);
-    QVERIFY(w.CadBuildPageShowing());
+    w.pages().ShowViewportPage();
+    w.pages().ShowCadBuildPage(true);
+    QVERIFY(w.pages().CadBuildPageShowing());
     ButtonWithId(w.centreStack->widget(19), QStringLiteral("cad-build.back-to-the-viewport"))->click();
-    QVERIFY(!w.CadBuildPageShowing());
+    QVERIFY(!w.pages().CadBuildPageShowing());
     QCOMPARE(w.centreStack->currentIndex(), 1);
   }
 
@@ -245,14 +246,14 @@ class MainWindowPagesTest : public QObject {
   // coming to the front, where what it holds shows with it, or through its sheet.
   void RecordPagesAreFilledWhenReached() {
     MainWindow w;
-    const int sweep = w.sweepPage.index;
-    const int measure = w.measurePage.index;
+    const int sweep = w.pages().sweepPage.index;
+    const int measure = w.pages().measurePage.index;
     QVERIFY(!w.centreStack->Filled(sweep));
     QVERIFY(!w.centreStack->Filled(measure));
     w.resize(1600, 1000);
     w.show();
-    w.ShowViewportPage();
-    w.ShowSweepSheet(true);
+    w.pages().ShowViewportPage();
+    w.pages().ShowSweepSheet(true);
     QVERIFY(w.centreStack->Filled(sweep));
     QPushButton* back = ButtonWithId(w.centreStack->Page(sweep), QStringLiteral("sweep.back-to-the-viewport"));
     QVERIFY(back);
@@ -265,7 +266,7 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(w.centreStack->Filled(measure));
     QVERIFY(!w.openers().measureSheet->isVisible());
     // The rest are filled once the window has drawn.
-    QTRY_VERIFY(w.centreStack->Filled(0) && w.centreStack->Filled(w.cadCamPage.index));
+    QTRY_VERIFY(w.centreStack->Filled(0) && w.centreStack->Filled(w.pages().cadCamPage.index));
   }
 
   void HubToggleLeftQuietly() {
@@ -276,10 +277,10 @@ class MainWindowPagesTest : public QObject {
     w.slmHub().slmToggle = &toggle;
     QSignalSpy toggled(&toggle, &QPushButton::toggled);
     // Leaving another page that is not in front leaves the hub toggle alone...
-    w.ShowMediaSheet(false);
+    w.pages().ShowMediaSheet(false);
     QVERIFY(toggle.isChecked());
     // ...but the import sheet unchecks it on either call, without its signal.
-    w.ShowImportSheet(false);
+    w.pages().ShowImportSheet(false);
     QVERIFY(!toggle.isChecked());
     QCOMPARE(w.centreStack->currentIndex(), 0);
     w.slmHub().ShowSlmHub(true);
@@ -305,12 +306,12 @@ class MainWindowPagesTest : public QObject {
     QFETCH(QString, said);
     QFETCH(bool, home);
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     auto switches = Switches(w);
     switches[step.endsWith(QLatin1Char('+')) ? step.chopped(1) : step](true);
-    QCOMPARE(w.CentreSaid(), said);
-    QCOMPARE(w.OnHomePage(), home);
-    QCOMPARE(w.OnAMediaPage(), step == QLatin1String("media+"));
+    QCOMPARE(w.pages().CentreSaid(), said);
+    QCOMPARE(w.pages().OnHomePage(), home);
+    QCOMPARE(w.pages().OnAMediaPage(), step == QLatin1String("media+"));
   }
 
   void DoorsWaitForDetails() {
@@ -356,15 +357,15 @@ class MainWindowPagesTest : public QObject {
     file.write("{\"kind\": \"cam\"}\n");
     file.close();
     MainWindow w;
-    w.ShowCadCamSheet(true);
+    w.pages().ShowCadCamSheet(true);
     RecordDoors* doors = w.centreStack->widget(14)->findChild<RecordDoors*>();
     doors->For(record);
     doors->sourceButton->click();
-    QVERIFY(w.SourcePageShowing());
-    QCOMPARE(w.sourceView->Text(), QStringLiteral("{\"kind\": \"cam\"}\n"));
+    QVERIFY(w.pages().SourcePageShowing());
+    QCOMPARE(w.pages().sourceView->Text(), QStringLiteral("{\"kind\": \"cam\"}\n"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opening y.cadcam.json as text"));
-    ButtonWithId(w.centreStack->widget(w.sourcePage.index), QStringLiteral("source.back"))->click();
-    QVERIFY(w.CadCamSheetShowing());
+    ButtonWithId(w.centreStack->widget(w.pages().sourcePage.index), QStringLiteral("source.back"))->click();
+    QVERIFY(w.pages().CadCamSheetShowing());
   }
 
   void RefusalGreysEveryEditorDoor() {
@@ -404,21 +405,21 @@ class MainWindowPagesTest : public QObject {
     std::function<void(bool)> show;
     std::function<bool()> showing;
     if (which == QLatin1String("verify")) {
-      show = [&w](bool on) { w.ShowVerifyPage(on); };
-      showing = [&w] { return w.VerifyPageShowing(); };
+      show = [&w](bool on) { w.pages().ShowVerifyPage(on); };
+      showing = [&w] { return w.pages().VerifyPageShowing(); };
     } else if (which == QLatin1String("source")) {
-      show = [&w](bool on) { w.ShowSourcePage(on); };
-      showing = [&w] { return w.SourcePageShowing(); };
+      show = [&w](bool on) { w.pages().ShowSourcePage(on); };
+      showing = [&w] { return w.pages().SourcePageShowing(); };
     } else {
-      show = [&w](bool on) { w.ShowReviewPage(on); };
-      showing = [&w] { return w.ReviewPageShowing(); };
+      show = [&w](bool on) { w.pages().ShowReviewPage(on); };
+      showing = [&w] { return w.pages().ReviewPageShowing(); };
     }
     // On demand pages come after the 27 of the column, the render and mesh pages and the
     // macros page.
     show(false);
     QCOMPARE(w.centreStack->count(), 30);
     QVERIFY(!showing());
-    w.ShowMeasureSheet(true);
+    w.pages().ShowMeasureSheet(true);
     show(true);
     QCOMPARE(w.centreStack->count(), 31);
     QCOMPARE(w.centreStack->currentIndex(), 30);
@@ -452,48 +453,48 @@ class MainWindowPagesTest : public QObject {
     MainWindow w;
     // The sheet is made when its page first comes to the front, by whatever way, once,
     // into the page's holder.
-    QVERIFY(!w.materialsSheet);
-    w.centreStack->setCurrentIndex(w.materialsPage.index);
-    MaterialsSheet* made = w.materialsSheet;
+    QVERIFY(!w.pages().materialsSheet);
+    w.centreStack->setCurrentIndex(w.pages().materialsPage.index);
+    MaterialsSheet* made = w.pages().materialsSheet;
     QVERIFY(made);
-    QCOMPARE(made->parentWidget(), SheetOf(w.centreStack, w.materialsPage.index));
-    w.ShowViewportPage();
+    QCOMPARE(made->parentWidget(), SheetOf(w.centreStack, w.pages().materialsPage.index));
+    w.pages().ShowViewportPage();
     w.study().studyPanel->AskTheMaterialLibrary();
     w.study().thermalPanel->AskTheMaterialLibrary();
     QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->LibraryAnswered() && w.study().thermalPanel->LibraryAnswered(), 20000);
 
-    w.ShowMaterialsSheet(true);
-    QCOMPARE(w.materialsSheet, made);
-    emit w.materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
+    w.pages().ShowMaterialsSheet(true);
+    QCOMPARE(w.pages().materialsSheet, made);
+    emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
     QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Strength study"));
     QVERIFY(!w.lastWarning);
-    QVERIFY(!w.MaterialsSheetShowing());
+    QVERIFY(!w.pages().MaterialsSheetShowing());
     QCOMPARE(w.study().studyPanel->MaterialChosenName(), QStringLiteral("Steel-S235"));
     QVERIFY(w.study().studyPanel->MaterialChosen());
 
     w.workspaces->SwitchTo(QStringLiteral("Thermal"));
-    w.ShowMaterialsSheet(true);
-    emit w.materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
+    w.pages().ShowMaterialsSheet(true);
+    emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
     QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Thermal study"));
     QCOMPARE(w.study().thermalPanel->findChild<QWidget*>(QStringLiteral("ThermalMaterialChoice"))
                  ->findChild<QComboBox*>()
                  ->currentText(),
              QStringLiteral("Steel-S235"));
-    w.ShowMaterialsSheet(true);
-    emit w.materialsSheet->AssignWanted(QStringLiteral("Unobtainium"));
+    w.pages().ShowMaterialsSheet(true);
+    emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Unobtainium"));
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("ThermalMaterialChoice has no choice starting \"Unobtainium\"")),
              qPrintable(w.lastMessage));
     QVERIFY(w.lastWarning);
-    QVERIFY(w.MaterialsSheetShowing());
+    QVERIFY(w.pages().MaterialsSheetShowing());
 
     // With no study panel in the window the card has nowhere to go.
     delete w.study().thermalPanel;
     w.study().thermalPanel = nullptr;
     delete w.study().studyPanel;
     w.study().studyPanel = nullptr;
-    emit w.materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
+    emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
     QCOMPARE(w.lastMessage, QStringLiteral("No study panel takes it."));
-    QVERIFY(w.MaterialsSheetShowing());
+    QVERIFY(w.pages().MaterialsSheetShowing());
   }
 
   void GroundPointInTheCursorSlot() {
@@ -509,13 +510,13 @@ class MainWindowPagesTest : public QObject {
     QTemporaryDir b;
     MainWindow w;
     w.projectRoot = a.path();
-    w.ShowDocumentSheet();
-    QPointer<DocumentSheet> first = w.documentSheet;
+    w.pages().ShowDocumentSheet();
+    QPointer<DocumentSheet> first = w.pages().documentSheet;
     w.projectRoot = b.path();
-    w.ShowDocumentSheet();
-    QCOMPARE(w.documentSheet, first);
-    QCOMPARE(w.documentSheet->WhereItWouldRun(), a.path());
-    QVERIFY(w.documentSheet->isVisible());
+    w.pages().ShowDocumentSheet();
+    QCOMPARE(w.pages().documentSheet, first);
+    QCOMPARE(w.pages().documentSheet->WhereItWouldRun(), a.path());
+    QVERIFY(w.pages().documentSheet->isVisible());
   }
 };
 

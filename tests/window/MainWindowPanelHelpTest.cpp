@@ -5,6 +5,7 @@
 #include "help/PanelHelp.h"
 #include "window/MainWindow.h"
 #include "window/PanelHelpFamily.h"
+#include "window/PagesFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -196,7 +197,7 @@ class MainWindowPanelHelpTest : public QObject {
   // panels, and leaving shows again only what it hid.
   void maximiseKeepsTheFocusedPanelAndLeavingRestores() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCursor::setPos(QPoint(-500, -500));
@@ -245,7 +246,7 @@ class MainWindowPanelHelpTest : public QObject {
 
   void focusModeLeavesWhatWasHiddenBeforeHidden() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStatusBar* bar = w.statusBar();

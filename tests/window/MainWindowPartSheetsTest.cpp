@@ -8,6 +8,7 @@
 #include "sheets/CadDraftSheet.h"
 #include "sheets/SheetMetalPage.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 
 #include <QLayout>
 #include <QStackedWidget>
@@ -23,18 +24,18 @@ class MainWindowPartSheetsTest : public QObject {
     MainWindow w;
     struct Place {
       QWidget* sheet;
-      const MainWindow::CentrePage& page;
+      const CentrePage& page;
       std::function<void(bool)> show;
       std::function<bool()> showing;
       QString handId;
     };
     const Place places[] = {
-        {w.cadCamSheet, w.cadCamPage, [&w](bool on) { w.ShowCadCamSheet(on); },
-         [&w] { return w.CadCamSheetShowing(); }, "cad-cam-sheet"},
-        {w.cadDraftSheet, w.cadDraftPage, [&w](bool on) { w.ShowCadDraftSheet(on); },
-         [&w] { return w.CadDraftSheetShowing(); }, "cad-draft-sheet"},
-        {w.sheetMetalSheet, w.sheetMetalPage, [&w](bool on) { w.ShowSheetMetalPage(on); },
-         [&w] { return w.SheetMetalPageShowing(); }, "sheet-metal-sheet"},
+        {w.pages().cadCamSheet, w.pages().cadCamPage, [&w](bool on) { w.pages().ShowCadCamSheet(on); },
+         [&w] { return w.pages().CadCamSheetShowing(); }, "cad-cam-sheet"},
+        {w.pages().cadDraftSheet, w.pages().cadDraftPage, [&w](bool on) { w.pages().ShowCadDraftSheet(on); },
+         [&w] { return w.pages().CadDraftSheetShowing(); }, "cad-draft-sheet"},
+        {w.pages().sheetMetalSheet, w.pages().sheetMetalPage, [&w](bool on) { w.pages().ShowSheetMetalPage(on); },
+         [&w] { return w.pages().SheetMetalPageShowing(); }, "sheet-metal-sheet"},
     };
     for (const Place& place : places) {
       QVERIFY(place.sheet);
@@ -48,16 +49,16 @@ class MainWindowPartSheetsTest : public QObject {
     CadCamRecord cam;
     QString why;
     QVERIFY(ReadCadCamRecord(RecordTestKit::Fixture("plate.cadcam.json"), cam, why));
-    w.cadCamSheet->Show(cam);
-    QVERIFY(w.cadCamSheet->WhatItSays().startsWith("Job\nname  plate-profile\n"));
+    w.pages().cadCamSheet->Show(cam);
+    QVERIFY(w.pages().cadCamSheet->WhatItSays().startsWith("Job\nname  plate-profile\n"));
     CadDraftRecord draft;
     QVERIFY(ReadCadDraftRecord(RecordTestKit::Fixture("plate.caddraft.json"), draft, why));
-    w.cadDraftSheet->Show(draft);
-    QVERIFY(w.cadDraftSheet->WhatItSays().startsWith("Layout\nname  plate\n"));
+    w.pages().cadDraftSheet->Show(draft);
+    QVERIFY(w.pages().cadDraftSheet->WhatItSays().startsWith("Layout\nname  plate\n"));
     SheetMetalRecord metal;
     QVERIFY(ReadSheetMetalRecord(RecordTestKit::Fixture("bracket.cadsheetmetal.json"), metal, why));
-    w.sheetMetalSheet->Show(metal, QString());
-    QVERIFY(w.sheetMetalSheet->WhatItSays().startsWith("The strip\nname  angle\n"));
+    w.pages().sheetMetalSheet->Show(metal, QString());
+    QVERIFY(w.pages().sheetMetalSheet->WhatItSays().startsWith("The strip\nname  angle\n"));
   }
 };
 

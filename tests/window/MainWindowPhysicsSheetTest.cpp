@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
@@ -52,7 +53,7 @@ class MainWindowPhysicsSheetTest : public QObject {
     QVERIFY(w.openers().physicsSheet);
     QCOMPARE(w.openers().physicsSheet->property("handId").toString(), QStringLiteral("physics-sheet"));
     w.openers().OpenPhysicsRecordFile(path);
-    QVERIFY(w.PhysicsSheetShowing());
+    QVERIFY(w.pages().PhysicsSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
     QVERIFY(!w.lastWarning);
     QCOMPARE(PhysicsRowValue(w, QStringLiteral("PhysicsPoses")),
@@ -62,10 +63,10 @@ class MainWindowPhysicsSheetTest : public QObject {
     QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("rig run"));
     QCOMPARE(w.study().posesBesideFrames, 3);
     // Opened by its kind, the record reaches the same page.
-    w.ShowPhysicsSheet(false);
+    w.pages().ShowPhysicsSheet(false);
     QString reason;
     QVERIFY(w.openers().OpenRecordFileByKind(path, reason));
-    QVERIFY(w.PhysicsSheetShowing());
+    QVERIFY(w.pages().PhysicsSheetShowing());
 
     // Picking the track's row plays it in the viewport, which comes forward.
     w.show();
@@ -90,7 +91,7 @@ class MainWindowPhysicsSheetTest : public QObject {
                                 dir.filePath(QStringLiteral("gantry.poses.json"))));
     MainWindow w;
     w.openers().OpenPhysicsRecordFile(path);
-    QVERIFY(w.PhysicsSheetShowing());
+    QVERIFY(w.pages().PhysicsSheetShowing());
     QVERIFY(!w.study().posesRecord.read);
     QVERIFY(!w.study().posesReason.isEmpty());
     // The red row carries the reader's sentence, and picking nothing plays nothing.
@@ -122,7 +123,7 @@ class MainWindowPhysicsSheetTest : public QObject {
     MainWindow w;
     w.lastMessage.clear();
     w.openers().OpenPhysicsRecordFile(path);
-    QVERIFY(w.PhysicsSheetShowing());
+    QVERIFY(w.pages().PhysicsSheetShowing());
     const QString said = w.openers().physicsSheet->WhatItSays();
     QVERIFY2(said.startsWith(QStringLiteral("Opening physics results\nrefused  ") + refusal),
              qPrintable(said));

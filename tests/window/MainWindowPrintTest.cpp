@@ -5,6 +5,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/FileMenuFamily.h"
 #include "window/PartCommandsFamily.h"
@@ -87,9 +88,9 @@ class MainWindowPrintTest : public QObject {
     QCOMPARE(why, QString("Nothing to print: open a part or a drawing sheet."));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowStartPage(false);
+    w.pages().ShowStartPage(false);
     QVERIFY(w.viewport && w.viewport->isVisible());
-    w.ShowDrawingSheetPage(true);
+    w.pages().ShowDrawingSheetPage(true);
     QVERIFY(!w.viewport->isVisible());
     why.clear();
     QVERIFY(!w.partCommands().PrintTo(printer, why));
@@ -103,7 +104,7 @@ class MainWindowPrintTest : public QObject {
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowStartPage(false);
+    w.pages().ShowStartPage(false);
     QVERIFY(w.viewport && w.viewport->isVisible());
     const QString pdf = folder.filePath("view.pdf");
     w.partCommands().askPrinter = [&pdf](QPrinter& printer) {
@@ -132,7 +133,7 @@ class MainWindowPrintTest : public QObject {
     };
     w.partCommands().PrintDialog();
     QCOMPARE(w.lastMessage, QString("Sent to the printer"));
-    w.ShowDrawingSheetPage(true);
+    w.pages().ShowDrawingSheetPage(true);
     w.partCommands().PrintDialog();
     QCOMPARE(w.lastMessage, QString("Nothing to print: open a part or a drawing sheet."));
   }
@@ -154,7 +155,7 @@ class MainWindowPrintTest : public QObject {
     w.resize(1800, 1040);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowStartPage(false);
+    w.pages().ShowStartPage(false);
     QVERIFY(w.viewport);
     w.viewport->setFixedSize(viewport);
     QTRY_COMPARE(w.viewport->size(), viewport);
@@ -176,7 +177,7 @@ class MainWindowPrintTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QString why;
     QVERIFY2(w.openers().OpenRecordFileByKind(record, why), qPrintable(why));
-    QVERIFY(w.DrawingSheetPageShowing());
+    QVERIFY(w.pages().DrawingSheetPageShowing());
     QVERIFY(w.openers().drawingSheet->DrawingView() && w.openers().drawingSheet->DrawingView()->DrawingLoaded());
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

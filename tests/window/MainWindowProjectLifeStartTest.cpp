@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
@@ -96,7 +97,7 @@ class MainWindowProjectLifeStartTest : public QObject {
       if (!key.isEmpty()) layout.setValue(key, key.startsWith("FirstRun") ? QVariant(true) : QVariant("Model"));
     }
     MainWindow window;
-    QCOMPARE(window.FirstRunShowing(), shown);
+    QCOMPARE(window.pages().FirstRunShowing(), shown);
   }
 
   void openingAFolderLeavesTheFirstRunPageForGood() {
@@ -106,10 +107,10 @@ class MainWindowProjectLifeStartTest : public QObject {
       layout.clear();
     }
     MainWindow window;
-    QVERIFY(window.FirstRunShowing());
+    QVERIFY(window.pages().FirstRunShowing());
     QString reason;
     QVERIFY(window.projectLife().OpenPath(dir.path(), reason));
-    QVERIFY(!window.FirstRunShowing());
+    QVERIFY(!window.pages().FirstRunShowing());
     QVERIFY(!FirstRun::OpensHere());
   }
 
@@ -332,7 +333,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     } else if (by == "dock") {
       window.assistSide().assistDock->show();
     } else if (by == "front") {
-      window.centreStack->setCurrentIndex(window.assistPage.index);
+      window.centreStack->setCurrentIndex(window.pages().assistPage.index);
     } else {
       window.show();
       QTRY_VERIFY(window.findChild<AssistPage*>());
@@ -397,7 +398,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     QVERIFY(assist);
     QCOMPARE(assist->Draft(), QStringLiteral("Build a new part: an L-shaped bracket with legs 60 mm and 40 mm long, "
                                              "20 mm wide, 8 mm thick, and an M6 hole in each leg"));
-    QVERIFY(window.AssistShowing());
+    QVERIFY(window.pages().AssistShowing());
     QVERIFY(!window.partInHand.name.isEmpty());
     QCOMPARE(window.workspaces && window.workspaces->started ? window.workspaces->current : window.pendingWorkspace,
              QStringLiteral("Model"));

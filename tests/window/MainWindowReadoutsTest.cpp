@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/FileMenuFamily.h"
 
@@ -131,7 +132,7 @@ class MainWindowReadoutsTest : public QObject {
     w.resize(1000, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QMenu menu(&w);
     menu.addAction(QStringLiteral("Hide"));
     menu.addAction(QStringLiteral("Show Only"));

@@ -8,6 +8,7 @@
 #include "studies/RecordDock.h"
 #include "studies/StudySheet.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
@@ -257,14 +258,14 @@ class MainWindowRecordOpenersTest : public QObject {
     QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), answer));
     w.openers().DrawingSheetDialog();
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
-    QVERIFY(w.DrawingSheetPageShowing());
+    QVERIFY(w.pages().DrawingSheetPageShowing());
 
     // Opened by its kind, the record reaches the same page.
-    w.ShowDrawingSheetPage(false);
+    w.pages().ShowDrawingSheetPage(false);
     w.lastMessage.clear();
     QString reason;
     QVERIFY(w.openers().OpenRecordFileByKind(answer, reason));
-    QVERIFY(w.DrawingSheetPageShowing());
+    QVERIFY(w.pages().DrawingSheetPageShowing());
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
     QVERIFY(w.openers().drawingSheet->DrawingView());
   }

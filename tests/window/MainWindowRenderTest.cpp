@@ -10,6 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RenderMenuFamily.h"
 #include "window/DocumentsFamily.h"
@@ -81,7 +82,7 @@ class MainWindowRenderTest : public QObject {
 
   void ThePageRemembersWhereItWasBroughtForwardFrom() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QCOMPARE(w.centreStack->currentIndex(), 1);
     w.render().ShowRenderSheet(true);
     QVERIFY(w.render().RenderSheetShowing());
@@ -147,7 +148,7 @@ class MainWindowRenderTest : public QObject {
     const QString path = dir.filePath("bracket.render.json");
     MainWindowRenderWrite(path, bytes);
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.render().OpenRenderRecordFile(path);
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.render().renderReturnIndex, 1);
@@ -217,7 +218,7 @@ class MainWindowRenderTest : public QObject {
     QTemporaryDir dir;
     MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.render().ShowRenderPanel();
     BlenderState fresh(nullptr);
     w.render().renderPanel->Follow(&fresh);
@@ -245,7 +246,7 @@ class MainWindowRenderTest : public QObject {
     QTemporaryDir dir;
     MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.render().ShowRenderPanel();
     // Showing the dock asks the engine about Blender; the stand-in names itself. From
     // then on the panel reads the window's one view of Blender.

@@ -8,6 +8,7 @@
 #include "studies/StudySheet.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
 
@@ -125,7 +126,7 @@ class MainWindowResultPanelTest : public QObject {
     window.show();
     auto* outliner = window.findChild<QDockWidget*>("OutlinerDock");
     QVERIFY(outliner && outliner->isVisible());
-    window.ShowResultPanel();
+    window.pages().ShowResultPanel();
     QVERIFY(window.resultDock->isVisible());
     QVERIFY(window.tabifiedDockWidgets(outliner).contains(window.resultDock));
   }

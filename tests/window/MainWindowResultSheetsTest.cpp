@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 
@@ -100,7 +101,7 @@ class MainWindowResultSheetsTest : public QObject {
     w.openers().OpenChosenRecord(path);
 
     const bool route = file.endsWith(QLatin1String(".cadroute.json"));
-    QCOMPARE(w.centreStack->currentIndex(), route ? w.routePage.index : w.assemblyPage.index);
+    QCOMPARE(w.centreStack->currentIndex(), route ? w.pages().routePage.index : w.pages().assemblyPage.index);
     // The window is not on screen, so the assembly is drawn once its text is asked for.
     const QString said = route ? w.openers().routeSheet->WhatItSays() : w.openers().assemblySheet->WhatItSays();
     QVERIFY2(said.startsWith(first + '\n'), qPrintable(said));
@@ -128,7 +129,7 @@ class MainWindowResultSheetsTest : public QObject {
     WriteSheetFile(dir.filePath("arm.stl"), kSheetsTriangle);
     MainWindow w;
     w.nobodyHere = true;
-    w.ShowAssemblySheet(true);
+    w.pages().ShowAssemblySheet(true);
     w.openers().OpenAssemblyRecordFile(path);
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.viewport.data()));
     QCOMPARE(w.docs().documents.size(), 1);
@@ -178,7 +179,7 @@ class MainWindowResultSheetsTest : public QObject {
     w.openers().OpenChosenRecord(path);
 
     const bool route = file.endsWith(QLatin1String(".cadroute.json"));
-    QCOMPARE(w.centreStack->currentIndex(), route ? w.routePage.index : w.assemblyPage.index);
+    QCOMPARE(w.centreStack->currentIndex(), route ? w.pages().routePage.index : w.pages().assemblyPage.index);
     const QStringList lines =
         (route ? w.openers().routeSheet->WhatItSays() : w.openers().assemblySheet->WhatItSays()).split('\n');
     QCOMPARE(lines.size(), 2);

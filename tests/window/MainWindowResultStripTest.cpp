@@ -4,6 +4,7 @@
 #include "common/FieldRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 
@@ -185,7 +186,7 @@ class MainWindowResultStripShownTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.study().ShowStudySheet(true);
-    QVERIFY(w.StudySheetShowing());
+    QVERIFY(w.pages().StudySheetShowing());
     w.toolRows().NoteResultStrip();
     QCOMPARE(ResultStripSaid(w, "Result/None"), QString("ready"));
     QVERIFY(w.toolRows().toolRow->Find("Result/None")->item->toolTip().startsWith("puts this answer down"));

@@ -5,6 +5,7 @@
 #include "sheets/CadBuildPage.h"
 #include "sheets/ReviewPage.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ void ReviewWindowRecord(const QTemporaryDir& dir) {
 bool ReviewWindowSettled(MainWindow& w) {
   return QTest::qWaitFor(
       [&w] {
-        return w.reviewSheet && w.reviewSheet->State() != SheetRows::ReadState::Asking && Engine::VerbsRunning() == 0;
+        return w.pages().reviewSheet && w.pages().reviewSheet->State() != SheetRows::ReadState::Asking && Engine::VerbsRunning() == 0;
       },
       20000);
 }
@@ -50,7 +51,7 @@ class MainWindowReviewTest : public QObject {
   void ChoosingNoFolderReviewsNothing() {
     MainWindow w;
     QString caption;
-    w.askReviewFolder = [&caption](const QString& asked, const QString&) {
+    w.pages().askReviewFolder = [&caption](const QString& asked, const QString&) {
       caption = asked;
       return QString();
     };
@@ -58,8 +59,8 @@ class MainWindowReviewTest : public QObject {
     QVERIFY(review);
     review->trigger();
     QCOMPARE(caption, QString("Review the records in a directory"));
-    QCOMPARE(w.reviewPage.index, -1);
-    QVERIFY(!w.reviewSheet);
+    QCOMPARE(w.pages().reviewPage.index, -1);
+    QVERIFY(!w.pages().reviewSheet);
   }
 
   // Review Results... reviews the chosen folder on the page; the doors open the record,
@@ -69,39 +70,39 @@ class MainWindowReviewTest : public QObject {
     QTemporaryDir dir;
     ReviewWindowRecord(dir);
     MainWindow w;
-    w.askReviewFolder = [&dir](const QString&, const QString&) { return dir.path(); };
-    w.ShowMeasureSheet(true);
+    w.pages().askReviewFolder = [&dir](const QString&, const QString&) { return dir.path(); };
+    w.pages().ShowMeasureSheet(true);
     ReviewActionWithId(w, "file.review-records")->trigger();
-    QVERIFY(w.ReviewPageShowing());
-    QCOMPARE(w.reviewedDirectory, dir.path());
-    QCOMPARE(KeskTest::HandIdOf(w.reviewSheet), QString("review-page"));
+    QVERIFY(w.pages().ReviewPageShowing());
+    QCOMPARE(w.pages().reviewedDirectory, dir.path());
+    QCOMPARE(KeskTest::HandIdOf(w.pages().reviewSheet), QString("review-page"));
     QVERIFY(ReviewWindowSettled(w));
-    QCOMPARE(w.reviewSheet->Folder(), dir.path());
-    QCOMPARE(w.reviewSheet->Record().findings.size(), 1);
+    QCOMPARE(w.pages().reviewSheet->Folder(), dir.path());
+    QCOMPARE(w.pages().reviewSheet->Record().findings.size(), 1);
 
-    auto* edit = w.reviewSheet->findChild<QPushButton*>("ReviewEdit1");
+    auto* edit = w.pages().reviewSheet->findChild<QPushButton*>("ReviewEdit1");
     edit->click();
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QString("Opened in stand-in at line 2"), 20000);
 
-    auto* open = w.reviewSheet->findChild<QPushButton*>("ReviewRecord1");
+    auto* open = w.pages().reviewSheet->findChild<QPushButton*>("ReviewRecord1");
     QVERIFY(open->isEnabled());
     open->click();
-    QCOMPARE(w.centreStack->currentIndex(), w.cadBuildPage.index);
+    QCOMPARE(w.centreStack->currentIndex(), w.pages().cadBuildPage.index);
     // The record was found in the reviewed folder: its reader, not the file system, refused it.
     QVERIFY2(w.openers().cadBuildSheet->WhatItSays().contains("the build record is missing"),
              qPrintable(w.openers().cadBuildSheet->WhatItSays()));
 
-    w.ReviewDirectory(dir.path());
-    QVERIFY(w.ReviewPageShowing());
+    w.pages().ReviewDirectory(dir.path());
+    QVERIFY(w.pages().ReviewPageShowing());
     QVERIFY(ReviewWindowSettled(w));
     qputenv("KESK_STANDIN_OPEN_REFUSE", "the editor would not start");
-    w.reviewSheet->findChild<QPushButton*>("ReviewEdit1")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.reviewSheet->findChild<QPushButton*>("ReviewEdit1")->isEnabled(), 20000);
-    QCOMPARE(w.reviewSheet->findChild<QWidget*>("ReviewEditBox1")->toolTip(), QString("the editor would not start"));
+    w.pages().reviewSheet->findChild<QPushButton*>("ReviewEdit1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pages().reviewSheet->findChild<QPushButton*>("ReviewEdit1")->isEnabled(), 20000);
+    QCOMPARE(w.pages().reviewSheet->findChild<QWidget*>("ReviewEditBox1")->toolTip(), QString("the editor would not start"));
 
     // Back returns to the page shown before the review page.
-    w.reviewSheet->parentWidget()->findChild<QPushButton*>("ReviewBackButton")->click();
-    QCOMPARE(w.centreStack->currentIndex(), w.cadBuildPage.index);
+    w.pages().reviewSheet->parentWidget()->findChild<QPushButton*>("ReviewBackButton")->click();
+    QCOMPARE(w.centreStack->currentIndex(), w.pages().cadBuildPage.index);
   }
 };
 

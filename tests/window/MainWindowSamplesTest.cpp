@@ -7,6 +7,7 @@
 #include "help/Samples.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
@@ -252,7 +253,7 @@ class MainWindowSamplesTest : public QObject {
 
   void aStudySampleFollowsTheStudyWorkspaces() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.workspaces->Start(QString());
     w.SetWorkspace(QStringLiteral("Thermal"));
     w.samples().currentSampleId = "heatsink";
@@ -363,7 +364,7 @@ class MainWindowReadingPanelsTest : public QObject {
     w.resize(1600, 1000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.projectRoot = copy;
     w.samples().NoteSampleDockAfterLayout();
     QTRY_VERIFY(w.samples().sampleDock->isVisible());
@@ -380,7 +381,7 @@ class MainWindowReadingPanelsTest : public QObject {
     w.resize(1600, 1000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.samples().manualDock->toggleViewAction()->trigger();
     QVERIFY(!w.samples().manualDock->isHidden());
     QCOMPARE(w.samples().manualDock->shownChapter, QStringLiteral("README.md"));

@@ -7,6 +7,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
@@ -127,7 +128,7 @@ bool ScreenFitShown(MainWindow& window) {
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return false;
   window.FitToScreen();
-  window.ShowViewportPage();
+  window.pages().ShowViewportPage();
   QCoreApplication::processEvents();
   return true;
 }

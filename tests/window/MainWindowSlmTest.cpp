@@ -7,6 +7,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SlmHubFamily.h"
 
 #include <QAbstractButton>
@@ -30,10 +31,10 @@ class MainWindowSlmTest : public QObject {
     w.NobodyIsHere();
     QVERIFY(w.slmHub().slmHub);
     QCOMPARE(w.centreStack->widget(23), static_cast<QWidget*>(w.slmHub().slmHub));
-    QCOMPARE(w.slmHubPage.index, 23);
+    QCOMPARE(w.pages().slmHubPage.index, 23);
     auto* toggle = w.findChild<QAbstractButton*>(QStringLiteral("SlmTab"));
     QVERIFY(toggle);
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     toggle->setChecked(true);
     QVERIFY(w.slmHub().SlmHubShowing());
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.slmHub().slmHub));
@@ -70,14 +71,14 @@ class MainWindowSlmTest : public QObject {
     limits.timeOn = true;
     limits.minutes = 45;
     w.slm->SetLimits(limits);
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     if (reach == QLatin1String("hub")) w.slmHub().ShowSlmHub(true);
-    if (reach == QLatin1String("index")) w.centreStack->setCurrentIndex(w.slmHubPage.index);
+    if (reach == QLatin1String("index")) w.centreStack->setCurrentIndex(w.pages().slmHubPage.index);
     if (reach == QLatin1String("dock")) w.slmDock->show();
     if (reach == QLatin1String("later")) QTRY_VERIFY(w.slmHub().slmHub.Made());
     QVERIFY(w.slmHub().slmHub.Made() && w.slmHub().slmPlanSheet.Made());
     QCOMPARE(w.centreStack->count(), pages);
-    QCOMPARE(w.centreStack->widget(w.slmHubPage.index), static_cast<QWidget*>(w.slmHub().slmHub.Made()));
+    QCOMPARE(w.centreStack->widget(w.pages().slmHubPage.index), static_cast<QWidget*>(w.slmHub().slmHub.Made()));
     QCOMPARE(w.slmHub().slmHub.Made()->parentWidget(), static_cast<QWidget*>(w.centreStack));
     QCOMPARE(w.slmDock->widget(), static_cast<QWidget*>(w.slmHub().slmPlanSheet.Made()));
     const bool inFront = reach == QLatin1String("hub") || reach == QLatin1String("index");
@@ -91,7 +92,7 @@ class MainWindowSlmTest : public QObject {
   void theEstimateEntryAsksAndShowsTheAnswer() {
     MainWindow w;
     w.NobodyIsHere();
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QAction* estimate = MenusTestKit::EntryById(&w, QStringLiteral("ai.estimate"));
     QVERIFY(estimate && estimate->isEnabled());
     estimate->trigger();

@@ -5,6 +5,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -69,7 +70,7 @@ class MainWindowStatusBarTest : public QObject {
                           window.selectionLabel, window.machineItem};
     for (QWidget* item : right) QCOMPARE(item->parentWidget(), static_cast<QWidget*>(bar));
     // The grid readout stands in the bar away from the Home page.
-    window.ShowViewportPage();
+    window.pages().ShowViewportPage();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.messagesButton->show();
@@ -88,7 +89,7 @@ class MainWindowStatusBarTest : public QObject {
   // A window with its viewport in front: each drawn frame refreshes the readouts.
   void ReadoutsFollowTheDrawnFrames() {
     MainWindow window;
-    window.ShowViewportPage();
+    window.pages().ShowViewportPage();
     QSignalSpy checked(window.viewport, &ViewportWidget::DrawingChecked);
     QSignalSpy frames(window.viewport, &ViewportWidget::FrameDrawn);
     window.show();
@@ -141,7 +142,7 @@ class MainWindowStatusBarTest : public QObject {
     MainWindow window;
     window.show();
     window.FitToScreen();
-    window.ShowViewportPage();
+    window.pages().ShowViewportPage();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy frames(window.viewport, &ViewportWidget::FrameDrawn);
     QTRY_VERIFY((window.viewport->update(), frames.size() >= 6));

@@ -3,6 +3,7 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
 
@@ -54,7 +55,7 @@ class MainWindowStudyMeshGlTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.viewport && window.study().studyPanel);
-    window.ShowViewportPage();
+    window.pages().ShowViewportPage();
     QTRY_VERIFY(window.viewport->isVisible() && window.viewport->width() > 300);
     window.viewport->CameraNow().target = Vec3{10, 5, 2.5f};
     window.viewport->CameraNow().distance = 40;

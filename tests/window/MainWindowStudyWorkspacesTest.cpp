@@ -8,6 +8,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
@@ -41,10 +42,10 @@ bool StudyWorkspacesShowResult(MainWindow& window, const QTemporaryDir& folder, 
   window.study().fieldSpecStamp = spec;
   if (study == QLatin1String("Strength")) {
     window.study().ShowStudySheet(true);
-    return window.StudySheetShowing();
+    return window.pages().StudySheetShowing();
   }
   window.study().ShowThermalSheet(true);
-  return window.ThermalSheetShowing();
+  return window.pages().ThermalSheetShowing();
 }
 
 // The plate's thermal record put on the result panel, so that the panel has a thermal
@@ -61,7 +62,7 @@ bool StudyWorkspacesPanelShowsHeat(MainWindow& window) {
 }
 
 bool StudyWorkspacesSheetShowing(const MainWindow& window, const QString& study) {
-  return study == QLatin1String("Strength") ? window.StudySheetShowing() : window.ThermalSheetShowing();
+  return study == QLatin1String("Strength") ? window.pages().StudySheetShowing() : window.pages().ThermalSheetShowing();
 }
 
 }  // namespace
@@ -149,7 +150,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
     QCOMPARE(window.study().shownStudyKind, QString("Strength"));
     QVERIFY(window.fieldRecord.read);
-    QVERIFY(window.StudySheetShowing());
+    QVERIFY(window.pages().StudySheetShowing());
     QCOMPARE(window.resultPanel->WhatItSays(), said);
     QVERIFY(window.study().parkedStrength.parked);
     QCOMPARE(window.study().parkedStrength.column, 0);
@@ -177,7 +178,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(window.lastWarning);
     QCOMPARE(window.lastMessage, QString("column  5  fields  2"));
     QVERIFY(!window.viewport->FieldShown());
-    QVERIFY(window.ThermalSheetShowing());
+    QVERIFY(window.pages().ThermalSheetShowing());
     QCOMPARE(window.resultPanel->WhatItSays(), said);
     QVERIFY(!window.study().parkedThermal.parked);
   }
@@ -198,12 +199,12 @@ class MainWindowStudyWorkspacesTest : public QObject {
     const StudyFamily::ParkedStudy& kept = window.study().parkedThermal;
     QVERIFY(kept.parked && kept.sheetShown && !kept.fieldShown);
     QCOMPARE(kept.column, -1);
-    QVERIFY(!window.ThermalSheetShowing());
+    QVERIFY(!window.pages().ThermalSheetShowing());
     QCOMPARE(window.resultPanel->WhatItSays().value(1),
              QString("no stress result open here: the heat answer is kept on the Thermal workspace"));
 
     StudyWorkspacesArriveAt(window, "Thermal");
-    QVERIFY(window.ThermalSheetShowing());
+    QVERIFY(window.pages().ThermalSheetShowing());
     QCOMPARE(window.resultPanel->WhatItSays(), said);
     QVERIFY(!kept.parked);
   }
@@ -274,7 +275,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.parkedFieldColumn, 1);
     QVERIFY(window.fieldRecord.read);
     QCOMPARE(window.study().shownStudyKind, QString("Strength"));
-    QVERIFY(window.StudySheetShowing());
+    QVERIFY(window.pages().StudySheetShowing());
     QCOMPARE(window.resultPanel->WhatItSays(), said);
     QVERIFY(window.study().parkedThermal.parked);
 

@@ -5,6 +5,7 @@
 #include "project/SpecNames.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QJsonArray>
@@ -209,15 +210,15 @@ class MainWindowSubjectRowsTest : public QObject {
   void materialsPageTwice() {
     MainWindow window;
     QVERIFY(window.centreStack);
-    QVERIFY(window.materialsPage.index >= 0);
-    window.ShowStartPage(true);
+    QVERIFY(window.pages().materialsPage.index >= 0);
+    window.pages().ShowStartPage(true);
     const int start = window.centreStack->currentIndex();
-    window.ShowMaterialsSheet(true);
-    window.ShowMaterialsSheet(true);
-    QCOMPARE(window.centreStack->currentIndex(), window.materialsPage.index);
-    window.ShowMaterialsSheet(false);
+    window.pages().ShowMaterialsSheet(true);
+    window.pages().ShowMaterialsSheet(true);
+    QCOMPARE(window.centreStack->currentIndex(), window.pages().materialsPage.index);
+    window.pages().ShowMaterialsSheet(false);
     QCOMPARE(window.centreStack->currentIndex(), start);
-    window.ShowMaterialsSheet(false);
+    window.pages().ShowMaterialsSheet(false);
     QCOMPARE(window.centreStack->currentIndex(), start);
   }
 };

@@ -11,6 +11,7 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
@@ -194,7 +195,7 @@ class MainWindowSubjectTest : public QObject {
   void theSimulationWorkspaceSetsAStudyUp() {
     MainWindow window;
     window.workspaces->SwitchTo("Strength");
-    window.ShowViewportPage();
+    window.pages().ShowViewportPage();
     window.NoteSubjectNow();
     QCOMPARE(window.subjectNow.kind, SubjectKind::StudySetup);
     QCOMPARE(window.subjectNow.space, QString("Strength"));

@@ -5,6 +5,7 @@
 #include "sheets/SweepSheet.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ QJsonObject SweepHopper() {
 
 // The record doors on the sweep page's own Back row.
 RecordDoors* SweepDoors(MainWindow& w) {
-  QWidget* page = w.centreStack->widget(w.sweepPage.index);
+  QWidget* page = w.centreStack->widget(w.pages().sweepPage.index);
   return page ? page->findChild<RecordDoors*>() : nullptr;
 }
 
@@ -44,11 +45,11 @@ class MainWindowSweepSheetTest : public QObject {
     MainWindow w;
     QVERIFY(w.openers().sweepSheet);
     QCOMPARE(w.openers().sweepSheet->property("handId").toString(), QString("sweep-sheet"));
-    QVERIFY(!w.SweepSheetShowing());
+    QVERIFY(!w.pages().SweepSheetShowing());
     const int before = w.centreStack->currentIndex();
 
     w.openers().OpenSweepRecordFile(path);
-    QVERIFY(w.SweepSheetShowing());
+    QVERIFY(w.pages().SweepSheetShowing());
     QCOMPARE(w.centreStack->currentWidget(), w.openers().sweepSheet->parentWidget());
     QVERIFY(w.openers().sweepSheet->WhatItSays().startsWith("Sweep\nname  hopper-slope\n"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
@@ -56,7 +57,7 @@ class MainWindowSweepSheetTest : public QObject {
     QCOMPARE(SweepDoors(w)->path, path);
 
     // Back returns to the page the record was opened from.
-    w.ShowSweepSheet(false);
+    w.pages().ShowSweepSheet(false);
     QCOMPARE(w.centreStack->currentIndex(), before);
   }
 
@@ -74,13 +75,13 @@ class MainWindowSweepSheetTest : public QObject {
     w.openers().SweepDialog();
     QCOMPARE(asked,
              (QStringList{"Open a sweep record", dir.path(), "Sweep records (*.sweep.json);;All Files (*)"}));
-    QVERIFY(w.SweepSheetShowing());
+    QVERIFY(w.pages().SweepSheetShowing());
 
-    w.ShowSweepSheet(false);
+    w.pages().ShowSweepSheet(false);
     w.openers().sweepSheet->Clear();
     QString reason;
     QVERIFY2(w.openers().OpenRecordFileByKind(path, reason), qPrintable(reason));
-    QVERIFY(w.SweepSheetShowing());
+    QVERIFY(w.pages().SweepSheetShowing());
     QVERIFY(w.openers().sweepSheet->WhatItSays().startsWith("Sweep\n"));
   }
 
@@ -113,10 +114,10 @@ class MainWindowSweepSheetTest : public QObject {
     MainWindow w;
     w.openers().OpenSweepRecordFile(good);
     const QString said = w.lastMessage;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
 
     w.openers().OpenSweepRecordFile(path);
-    QVERIFY(w.SweepSheetShowing());
+    QVERIFY(w.pages().SweepSheetShowing());
     // The refusal replaces the record shown before; nothing is said and the doors stay.
     const QStringList lines = w.openers().sweepSheet->WhatItSays().split(u'\n');
     QCOMPARE(lines.size(), 2);

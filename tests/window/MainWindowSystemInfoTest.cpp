@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SystemInfoContext.h"
 #include "window/SystemInfoFamily.h"
 
@@ -371,7 +372,7 @@ class MainWindowSystemInfoGpuTest : public QObject {
  private slots:
   void GpuLineNamesTheRenderer() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(w.viewport->isValid());

@@ -6,6 +6,7 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ViewMenuFamily.h"
 #include "window/ToolHubFamily.h"
@@ -63,7 +64,7 @@ class MainWindowToolHubTest : public QObject {
     QVERIFY(ToolHubIn(w, QStringLiteral("Assemble")));
     QVERIFY(!w.toolHub().toolHub->isHidden());
     // Over the 3D view once it is in front and laid out.
-    w.ShowStartPage(false);
+    w.pages().ShowStartPage(false);
     QTRY_VERIFY(w.toolHub().toolHub->isVisible());
     QTRY_COMPARE(w.toolHub().toolHub->pos(), QPoint(12, 52));
     QVERIFY(ToolHubIn(w, QStringLiteral("Strength")));

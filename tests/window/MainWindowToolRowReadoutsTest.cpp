@@ -3,6 +3,7 @@
 #include "commands/ToolRow.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/FileMenuFamily.h"
@@ -168,7 +169,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
   // drawn as it was: none of the newly made faces shows on it.
   void readingMakesNothingShow() {
     MainWindow window;
-    window.ShowViewportPage();
+    window.pages().ShowViewportPage();
     window.resize(1900, 1000);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -191,7 +192,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
   // A window too narrow for the row's panels shows the row's extension button.
   void overflowing() {
     MainWindow window;
-    window.ShowViewportPage();
+    window.pages().ShowViewportPage();
     window.resize(700, 600);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -10,6 +10,7 @@
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
+#include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/PartCommandsFamily.h"
@@ -355,7 +356,7 @@ class MainWindowToolRowsTest : public QObject {
     {
       MainWindow w;
       QVERIFY(!w.toolRows().toolRow.Made() && !w.findChild<ToolRow*>() && !w.findChild<QWidget*>("ViewButtons"));
-      w.ShowStartPage(false);
+      w.pages().ShowStartPage(false);
       ToolRow* row = w.toolRows().toolRow.Made();
       QVERIFY(row && !row->isHidden());
       QCOMPARE(w.centreLayout->indexOf(row), 0);

@@ -9,6 +9,7 @@
 #include "window/AssistFamily.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TryStripFamily.h"
@@ -47,7 +48,7 @@ void ArmTry(MainWindow& w, const QString& folder) {
   w.tryStrip().tryArmed = true;
   w.tryStrip().tryStartedMs = QDateTime::currentMSecsSinceEpoch();
   w.tryStrip().tryTimer->start();
-  w.ShowViewportPage();
+  w.pages().ShowViewportPage();
   w.tryStrip().NoteTryStrip();
 }
 
@@ -151,8 +152,8 @@ class MainWindowTryStripTest : public QObject {
     QVERIFY(!w.tryStrip().TryStripShowing());
     QVERIFY(w.tryStrip().tryTimer->isActive());
     w.workspaces->SwitchTo(QStringLiteral("Assist"));
-    w.ShowStartPage(true);
-    w.ShowViewportPage();
+    w.pages().ShowStartPage(true);
+    w.pages().ShowViewportPage();
     QVERIFY(!w.tryStrip().TryStripShowing());
     QVERIFY(w.tryStrip().tryArmed);
 
@@ -160,9 +161,9 @@ class MainWindowTryStripTest : public QObject {
     w.tryStrip().tryDismissed = false;
     w.workspaces->SwitchTo(QStringLiteral("Strength"));
     QVERIFY(w.tryStrip().TryStripShowing());
-    w.ShowStartPage(true);
+    w.pages().ShowStartPage(true);
     QVERIFY(!w.tryStrip().TryStripShowing());
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QVERIFY(w.tryStrip().TryStripShowing());
   }
 

@@ -5,6 +5,7 @@
 #include "engine/EngineInternal.h"
 #include "sheets/VerifyPage.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -25,15 +26,15 @@ class MainWindowVerifyTest : public QObject {
     QAction* verify = MenusTestKit::EntryById(&w, QStringLiteral("file.verify"));
     QVERIFY(verify);
     verify->trigger();
-    QVERIFY(w.VerifyPageShowing());
+    QVERIFY(w.pages().VerifyPageShowing());
     auto* page = w.centreStack->currentWidget()->findChild<VerifyPage*>();
     QVERIFY(page);
     QCOMPARE(page->property("handId").toString(), QStringLiteral("verify-page"));
     QVERIFY(QTest::qWaitFor([page] { return page->Settled() && Engine::VerbsRunning() == 0; }, 60000));
     w.centreStack->currentWidget()->findChild<QPushButton*>(QStringLiteral("VerifyBackButton"))->click();
-    QVERIFY(!w.VerifyPageShowing());
+    QVERIFY(!w.pages().VerifyPageShowing());
     verify->trigger();
-    QVERIFY(w.VerifyPageShowing());
+    QVERIFY(w.pages().VerifyPageShowing());
     QCOMPARE(w.centreStack->currentWidget()->findChild<VerifyPage*>(), page);
     QVERIFY(page->Settled());
     QCOMPARE(Engine::VerbsRunning(), 0);

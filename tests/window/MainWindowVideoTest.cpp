@@ -10,6 +10,7 @@
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/StudyFamily.h"
 
@@ -86,9 +87,9 @@ class MainWindowVideoTest : public QObject {
 
     MainWindow w;
     w.nobodyHere = true;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.openers().OpenVideoStillRecordFile(still);
-    QVERIFY(w.VideoStillSheetShowing());
+    QVERIFY(w.pages().VideoStillSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
     QVERIFY(w.openers().videoStillSheet->WhatItSays().contains("\nmoment  2.5 s\n"));
     QVERIFY(w.strip().stripRecord.read);
@@ -97,11 +98,11 @@ class MainWindowVideoTest : public QObject {
     QCOMPARE(w.strip().mediaStrip->WhatItSays().split('\n').mid(0, 2),
              (QStringList{"strip  1 of 1 pictures  10.000 s", "at  2.500 s"}));
 
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     QVERIFY(w.strip().mediaStrip->isHidden());
-    w.ShowVideoStillSheet(true);
+    w.pages().ShowVideoStillSheet(true);
     QVERIFY(!w.strip().mediaStrip->isHidden());
-    w.ShowMediaSheet(true);
+    w.pages().ShowMediaSheet(true);
     QVERIFY(!w.strip().mediaStrip->isHidden());
   }
 
@@ -114,7 +115,7 @@ class MainWindowVideoTest : public QObject {
     w.nobodyHere = true;
     QString reason;
     QVERIFY(w.openers().OpenRecordFileByKind(cut, reason));
-    QVERIFY(w.VideoCutSheetShowing());
+    QVERIFY(w.pages().VideoCutSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(cut)));
     QVERIFY(w.openers().videoCutSheet->WhatItSays().contains("\nmeasured length  3.2 s\n"));
     QVERIFY(!w.strip().mediaStrip->isHidden());
@@ -140,7 +141,7 @@ class MainWindowVideoTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.openers().OpenVideoStillRecordFile(still);
-    QVERIFY(w.VideoStillSheetShowing());
+    QVERIFY(w.pages().VideoStillSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
     QVERIFY(!w.strip().stripRecord.read);
     QCOMPARE(w.strip().stripReason, reason);
@@ -160,9 +161,9 @@ class MainWindowVideoTest : public QObject {
     w.lastMessage = QStringLiteral("before");
 
     // A file that does not open: the refusal on the still page, the strip as it was.
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.openers().OpenVideoStillRecordFile(dir.filePath("absent.videostill.json"));
-    QVERIFY(w.VideoStillSheetShowing());
+    QVERIFY(w.pages().VideoStillSheetShowing());
     QCOMPARE(VideoRefusalOn(w, "VideoStill"),
              QStringLiteral("absent.videostill.json  unopened  because  No such file or directory"));
     QCOMPARE(w.openers().videoStillSheet->WhatItSays().section('\n', 0, 0), QStringLiteral("Opening still"));
@@ -183,7 +184,7 @@ class MainWindowVideoTest : public QObject {
 
     // The cut opener refuses a still under its own heading.
     w.openers().OpenVideoCutRecordFile(good);
-    QVERIFY(w.VideoCutSheetShowing());
+    QVERIFY(w.pages().VideoCutSheetShowing());
     QCOMPARE(w.openers().videoCutSheet->WhatItSays().section('\n', 0, 0), QStringLiteral("Opening cut"));
   }
 
@@ -193,7 +194,7 @@ class MainWindowVideoTest : public QObject {
     const QString loudness = dir.filePath("pump.loudness.json");
     VideoWrite(loudness, QJsonObject{{"of", QJsonObject{{"strip", "pump.strip.json"}}}});
     MainWindow w;
-    w.ShowMediaSheet(true);
+    w.pages().ShowMediaSheet(true);
     StripMarks marks;
     marks.lines = {"silence  -"};
     w.strip().ArmStripBesideRecord(loudness, marks);
@@ -216,7 +217,7 @@ class MainWindowVideoTest : public QObject {
     VideoWrite(loudness, QJsonObject{{"of", QJsonObject{{"strip", "pump.strip.json"}}}});
     MainWindow w;
     QVERIFY(w.docks().mediaPanel);
-    w.ShowMediaSheet(true);
+    w.pages().ShowMediaSheet(true);
     w.docks().mediaPanel->shown.loudness.read = true;
     w.docks().mediaPanel->shown.loudness.record = loudness;
     emit w.docks().mediaPanel->Changed();

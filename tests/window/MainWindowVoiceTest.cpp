@@ -7,6 +7,7 @@
 #include "sheets/ImportSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ReadoutsFamily.h"
 
@@ -167,15 +168,15 @@ class MainWindowVoiceTest : public QObject {
     // The window's own model tree.
     QTreeWidget* outliner = window.outliner;
     outliner->addTopLevelItem(new QTreeWidgetItem(QStringList{"bracket"}));
-    window.ShowStartPage(true);
+    window.pages().ShowStartPage(true);
     window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));
     QCOMPARE(window.PropertiesSaid(), QStringList{"Not done\tThe file <b>x</b> is empty"});
     QVERIFY(details->topLevelItem(0)->toolTip(1).contains(QStringLiteral("&lt;b&gt;")));
     QCOMPARE(outliner->topLevelItemCount(), 0);
     // The import sheet comes to the front with the refusal, the Home page left behind.
-    QVERIFY(window.ImportSheetShowing());
-    QVERIFY(!window.OnHomePage());
-    QCOMPARE(window.importSheet->WhatItSays(),
+    QVERIFY(window.pages().ImportSheetShowing());
+    QVERIFY(!window.pages().OnHomePage());
+    QCOMPARE(window.pages().importSheet->WhatItSays(),
              QStringLiteral("Importing\nImport Failed  The file <b>x</b> is empty\nImported  None\nProject  Unchanged"));
   }
 

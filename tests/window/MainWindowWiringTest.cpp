@@ -10,6 +10,7 @@
 #include "window/FieldProbe.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
+#include "window/PagesFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/PointFinder.h"
@@ -210,7 +211,7 @@ class MainWindowWiringTest : public QObject {
 
   void CubeAndViewButtonsOverTheViewport() {
     MainWindow w;
-    w.ShowViewportPage();
+    w.pages().ShowViewportPage();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.navCube && w.toolRows().toolRow);

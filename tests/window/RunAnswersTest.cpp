@@ -5,6 +5,7 @@
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/PagesFamily.h"
 #include "window/RunsFamily.h"
 #include "window/FileMenuFamily.h"
 #include "window/ProjectFamily.h"
@@ -135,7 +136,7 @@ class RunAnswersTest : public QObject {
     QCOMPARE(w.openPath, QString());
     QCOMPARE(w.project().workingSet.items.size(), 1);
     QCOMPARE(w.project().workingSet.items.at(0).record, QString());
-    QVERIFY(!w.PartBuildSheetShowing());
+    QVERIFY(!w.pages().PartBuildSheetShowing());
     // The panels show the build object; the mismatches beside it open the record's sheet.
     QCOMPARE(RowLabelled(w.details, "Mesh")->text(1), QStringLiteral("m.stl"));
     QVERIFY(!RowLabelled(w.details, "mismatch"));
@@ -145,7 +146,7 @@ class RunAnswersTest : public QObject {
     withRecord.insert("record", QJsonObject{{"path", "m.partbuild.json"}});
     w.TookStandardPart(ReplyOf(0, withRecord), "M6x20", "m", root.path(), 0);
     QCOMPARE(w.runs().buildsAnswered, 3);
-    QVERIFY(w.PartBuildSheetShowing());
+    QVERIFY(w.pages().PartBuildSheetShowing());
     QCOMPARE(QFileInfo(w.project().workingSet.items.at(0).record).fileName(), QStringLiteral("m.partbuild.json"));
   }
 

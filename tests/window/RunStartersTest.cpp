@@ -14,6 +14,7 @@
 #include "records/PartBuildRecord.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 #include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
 
@@ -363,9 +364,9 @@ class RunStartersTest : public QObject {
     w.nobodyHere = true;
     // The materials page asks for the library of its own when it is made, the first time
     // it comes to the front; shown again, it does not ask again.
-    w.ShowMaterialsSheet(true);
-    w.ShowViewportPage();
-    w.ShowMaterialsSheet(true);
+    w.pages().ShowMaterialsSheet(true);
+    w.pages().ShowViewportPage();
+    w.pages().ShowMaterialsSheet(true);
     QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("materials").size(), 1, 30000);
     // A failed answer leaves the names as they were and lets the next call ask again.
     qputenv("KESK_STANDIN_RUN_EXIT", "1");

@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/PagesFamily.h"
 #include "window/RunsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/AnalysisMenuFamily.h"
@@ -91,7 +92,7 @@ class SpecDialogsTest : public QObject {
     QCOMPARE(spec.value("legsMm").toArray(), (QJsonArray{20, 50, 20}));
     QCOMPARE(spec.value("bends").toArray().size(), 2);
     QVERIFY(QFileInfo::exists(root.filePath("tray.cadsheetmetal.json")));
-    QVERIFY(w.SheetMetalPageShowing());
+    QVERIFY(w.pages().SheetMetalPageShowing());
   }
 
   // Analysis > Sensitivity... hands the dialog the viewport's box, whose ends along X
@@ -126,7 +127,7 @@ class SpecDialogsTest : public QObject {
     QCOMPARE(spec.value("of").toString(), QString("bracket.step"));
     QCOMPARE(spec.value("restraint").toObject().value("atMm").toArray(), (QJsonArray{-10, -5, 0}));
     QCOMPARE(spec.value("load").toObject().value("atMm").toArray(), (QJsonArray{90, -5, 0}));
-    QVERIFY(w.SensitivityPageShowing());
+    QVERIFY(w.pages().SensitivityPageShowing());
   }
 
   // Each dialog offers the first name under which no spec or record of its verb lies in

@@ -4,6 +4,7 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
+#include "window/PagesFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,12 +152,12 @@ class SpecPageTest : public QObject {
     QFETCH(QString, verb);
     QFETCH(QString, said);
     MainWindow w;
-    w.ShowMaterialsSheet(true);
-    w.ShowSpecEditor(true);
-    QVERIFY(w.SpecEditorShowing());
+    w.pages().ShowMaterialsSheet(true);
+    w.pages().ShowSpecEditor(true);
+    QVERIFY(w.pages().SpecEditorShowing());
     w.SpecRunAsked(QStringLiteral("/p/a.json"), verb);
-    QVERIFY(!w.SpecEditorShowing());
-    QVERIFY(w.MaterialsSheetShowing());
+    QVERIFY(!w.pages().SpecEditorShowing());
+    QVERIFY(w.pages().MaterialsSheetShowing());
     QCOMPARE(w.lastMessage, said);
   }
 };

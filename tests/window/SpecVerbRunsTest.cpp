@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/SurfaceMenuFamily.h"
+#include "window/PagesFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QSignalSpy>
@@ -38,12 +39,12 @@ const QByteArray kSpecVerbBox =
     "ENDSEC;\nEND-ISO-10303-21;\n";
 
 bool SpecVerbPageShowing(const MainWindow& w, const QString& verb) {
-  if (verb == "sheet") return w.DrawingSheetPageShowing();
-  if (verb == "sheetmetal") return w.SheetMetalPageShowing();
-  if (verb == "surface") return w.CadSurfaceSheetShowing();
-  if (verb == "mill") return w.CadCamSheetShowing();
-  if (verb == "sensitivity") return w.SensitivityPageShowing();
-  return w.CadDraftSheetShowing();
+  if (verb == "sheet") return w.pages().DrawingSheetPageShowing();
+  if (verb == "sheetmetal") return w.pages().SheetMetalPageShowing();
+  if (verb == "surface") return w.pages().CadSurfaceSheetShowing();
+  if (verb == "mill") return w.pages().CadCamSheetShowing();
+  if (verb == "sensitivity") return w.pages().SensitivityPageShowing();
+  return w.pages().CadDraftSheetShowing();
 }
 
 }  // namespace
@@ -180,7 +181,7 @@ class SpecVerbRunsTest : public QObject {
     // Refused under the part's file name, not the spec's name.
     QCOMPARE(w.sectionView->Title(), QStringLiteral("Drawing sheet of bracket.step"));
     QCOMPARE(RunsOf("cad").size(), runs);
-    QVERIFY(!w.DrawingSheetPageShowing());
+    QVERIFY(!w.pages().DrawingSheetPageShowing());
     // Nobody is here: no box waits for an answer.
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(w.project().workingSet.items.isEmpty());
@@ -224,7 +225,7 @@ class SpecVerbRunsTest : public QObject {
     const int actsBefore = int(w.history->acts.size());
     w.answers().DraftLayout(root.path(), QJsonObject{{"name", "plate"}});
     QVERIFY(loaded.wait(30000));
-    QVERIFY(w.CadDraftSheetShowing());
+    QVERIFY(w.pages().CadDraftSheetShowing());
     QVERIFY(!w.lastWarning);
     QVERIFY(w.project().workingSet.items.isEmpty());
     QCOMPARE(int(w.history->acts.size()), actsBefore);
