@@ -31,6 +31,7 @@
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
 // ---- includes: panels ----
+#include "window/PanelsFamily.h"
 // ---- end includes: panels ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
@@ -178,6 +179,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- handchain ----
   // ---- end handchain ----
   // ---- panels ----
+  panelsFamily = std::make_unique<PanelsFamily>(*context);
   // ---- end panels ----
 
   // 3. Title and size.

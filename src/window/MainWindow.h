@@ -194,6 +194,7 @@ class ToolRowsFamily;
 // ---- forward: handchain ----
 // ---- end forward: handchain ----
 // ---- forward: panels ----
+class PanelsFamily;
 // ---- end forward: panels ----
 
 class MainWindow : public QMainWindow {
@@ -606,6 +607,9 @@ class MainWindow : public QMainWindow {
   // ---- handchain ----
   // ---- end handchain ----
   // ---- panels ----
+  std::unique_ptr<PanelsFamily> panelsFamily;
+  PanelsFamily& panels() { return *panelsFamily; }
+  const PanelsFamily& panels() const { return *panelsFamily; }
   // ---- end panels ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -869,15 +873,13 @@ class MainWindow : public QMainWindow {
   void TookHandRefusal(const QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
-  void ShowHandInPanels();
   // A placement drawn in the viewport, placed clear of the other parts as a body.
   void TookPlaceFinished(const Placement& placed);
   // The Properties follow a selection that turns them to or from a feature.
   void DetailsFollowSelection();
   bool PlaceBody(const QJsonObject& node, QString& reason);
   void SayWherePlaced(const QJsonObject& node);
-  void ShowHandDetails();
-  // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
+  // Whether the Properties last spoke of a feature, as panels().ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
   QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
@@ -1246,14 +1248,6 @@ class MainWindow : public QMainWindow {
   void RefreshSubject();
   // The faces the selected spec node leaves, lit and said.
   void SayFacesOfNode();
-  // The Properties row makers the fillers share, and the body rows' handlers.
-  QTreeWidgetItem* HandDetailRow(const QString& label, const QString& value);
-  static QString ThreeMmTrimmed(const QJsonArray& three);
-  void HandTimingRow(const QString& label, double roundTripMs, const QJsonObject& answer);
-  QTreeWidgetItem* ProjectRow(const QString& label, const QString& value);
-  void OnBodyMaterialChosen(const QString& data);
-  void OnBodyAppearanceChosen(const QString& data);
-  void OnBodyVisibleToggled(bool checked);
   // The faces-by-node run's answer or refusal for the selected node.
   QString heldNode;
   FacesByNode facesByNode;
@@ -1263,29 +1257,10 @@ class MainWindow : public QMainWindow {
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();
   // ---- end results ----
-  // ---- panels family: the part in hand in the panels and the project rows
-  //      (MainWindowHandPanels*.cpp) ----
-  void ShowPropertiesOfHand();
-  void ShowBodyProperties();
-  // The body's controls put in their rows wherever a row has none (after the head pass).
-  void PlaceBodyControls();
-  void PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row);
-  void PlaceAppearanceCombo(QTreeWidget* tree, QTreeWidgetItem* row);
-  void PlaceVisibleBox(QTreeWidget* tree, QTreeWidgetItem* row);
-  // The stored colour (#rrggbb) of the body the selection names; empty when none.
-  QString BodyColourStored() const;
-  void ShowPickedEdgeInPanels();
-  void ShowMeasuredInPanels();
-  // A left click at (x, y) of the viewport, false with why when no part is previewed.
-  bool PickFaceAt(double x, double y, QString& why);
-  bool PickEdgeAt(double x, double y, QString& why);
-  bool PickForMeasureAt(double x, double y, bool alt, QString& why);
-  // The project's rows in the Properties, after those there when append is true.
-  void ShowProjectInPanels(const QList<StaleNote>& notes, bool append);
-  // The last answer to the preview request; empty before the first.
-  QJsonObject handPreviewAnswer;
-  // The body colour table's reading by body key, set by the body colours family.
-  std::function<QString(const QString&)> bodyColourOf;
+  // ---- panels family: the part in hand in the panels, its rows and the project rows
+  //      are PanelsFamily's (window/PanelsFamily.h, reached as panels()); what stays
+  //      here are the faces of a node (MainWindowHandPanelsNodeFaces.cpp) and the spec
+  //      behind the selection (MainWindowSpecOfSelection.cpp) ----
   // The faces the node at address left, lit now or once the engine has said them.
   void LightFacesOfNode(const QString& address);
   // The answer of the faces-by-node run asked for the spec askedFor (compact JSON).
@@ -1304,9 +1279,6 @@ class MainWindow : public QMainWindow {
   void NoteWhatCanBeEdited();
   // The tool row's services and the menu hooks of this family.
   void WirePanels();
-  // The names a body may take from the engine's materials list: those with a strength or
-  // elastic model or none, once each, sorted without regard to case.
-  static QStringList MaterialNamesOf(const QList<MaterialEntry>& entries);
   // ---- end panels ----
 
   // ---- sketch family: what of sketch mode the window keeps (the family itself is

@@ -44,6 +44,7 @@
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
 // ---- includes: panels ----
+#include "window/PanelsFamily.h"
 // ---- end includes: panels ----
 
 #include "assist/AssistChatDock.h"
@@ -197,7 +198,7 @@ void MainWindowContext::OpenPaddedSketchOnKernel(const QString& sketch, double h
 }
 QString MainWindowContext::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 int MainWindowContext::PickedVertex() const { return window.pickedVertex; }
-void MainWindowContext::ShowHandInPanels() { window.ShowHandInPanels(); }
+void MainWindowContext::ShowHandInPanels() { window.panels().ShowHandInPanels(); }
 void MainWindowContext::CloseDoor(QPointer<EngineSession>& door, bool now) {
   window.partSession().CloseDoor(
       door, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);
@@ -606,7 +607,7 @@ void MainWindowContext::HandmakePart(const QString& path) { window.partSession()
 void MainWindowContext::NoteHandStatus() { window.NoteHandStatus(); }
 QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
 void MainWindowContext::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
-  window.ShowProjectInPanels(notes, append);
+  window.panels().ShowProjectInPanels(notes, append);
 }
 void MainWindowContext::ShowPartInPanels(const QString& name) { window.openNow().ShowPartInPanels(name); }
 void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
@@ -644,7 +645,7 @@ void MainWindowContext::SetPickedVertex(int vertex) {
   window.pickedVertex = vertex;
 }
 void MainWindowContext::ShowHandDetails() {
-  window.ShowHandDetails();
+  window.panels().ShowHandDetails();
 }
 SelectionFamily& MainWindowContext::selection() {
   return window.selection();
@@ -663,7 +664,7 @@ QString MainWindowContext::PartName() const {
 void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
 bool MainWindowContext::PropertiesShowFeature() const { return window.readouts().PropertiesShowFeature(); }
 QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
-  return MainWindow::MaterialNamesOf(entries);
+  return PanelsFamily::MaterialNamesOf(entries);
 }
 bool MainWindowContext::AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
                                              const QString& edgesRefused) {
@@ -757,4 +758,8 @@ void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
 // ---- handchain ----
 // ---- end handchain ----
 // ---- panels ----
+void MainWindowContext::RefreshEyesNow() { window.RefreshEyesNow(); }
+bool& MainWindowContext::DetailsShowFeature() { return window.detailsShowFeature; }
+bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
+RunsFamily& MainWindowContext::runs() { return window.runs(); }
 // ---- end panels ----

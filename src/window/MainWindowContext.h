@@ -31,6 +31,7 @@
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
 // ---- includes: panels ----
+#include "window/PanelsContext.h"
 // ---- end includes: panels ----
 
 class ColoursFamily;
@@ -65,6 +66,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: handchain ----
     // ---- end bases: handchain ----
     // ---- bases: panels ----
+    , public PanelsContext
     // ---- end bases: panels ----
 {
  public:
@@ -319,7 +321,7 @@ class MainWindowContext final : public WindowContext
   // ---- end project ----
   // ---- bodies answers ----
   TasksFamily& tasks();
-  ColoursFamily& colours();
+  ColoursFamily& colours() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
@@ -445,6 +447,10 @@ class MainWindowContext final : public WindowContext
   // ---- handchain ----
   // ---- end handchain ----
   // ---- panels ----
+  void RefreshEyesNow() override;
+  bool& DetailsShowFeature() override;
+  bool& FillingDetails() override;
+  RunsFamily& runs() override;
   // ---- end panels ----
   // The window's own signals, passed on.
   WindowEvents& Events() override;

@@ -4,6 +4,7 @@
 // that follow a heading under it.
 
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/SelectionFamily.h"
 
 #include "project/OutlinerPanel.h"
@@ -157,7 +158,7 @@ void MainWindow::NoteDetailsHead() {
   detailsHeadRunning = false;
   // A row taken out of the tree loses the control drawn in it; the body's controls are
   // placed again where the pass moved their rows.
-  PlaceBodyControls();
+  panels().PlaceBodyControls();
 }
 
 void MainWindow::NoteDetailsTechnical() {

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
@@ -450,7 +451,7 @@ bool MainWindow::ShowPlacementDetails() {
 void MainWindow::DetailsFollowSelection() {
   // Only a change between a feature and the part is worth refilling the Properties for.
   if (!session || !session->alive) return;
-  if (readouts().PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
+  if (readouts().PropertiesShowFeature() != detailsShowFeature) panels().ShowHandDetails();
 }
 
 void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {

@@ -4,6 +4,7 @@
 // answer or a refusal of an edit; and the live preview of the spec editor's text.
 
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -175,7 +176,7 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                  }
                  hand.previewMs = answer.ms;
                  w->FieldStillFits();
-                 w->handPreviewAnswer = answer.answer;
+                 w->panels().handPreviewAnswer = answer.answer;
                  QString reason;
                  if (!ReadPartFaceRuns(answer.answer.value(QStringLiteral("byFace")).toArray(),
                                        answer.answer.value(QStringLiteral("triangles")).toInt(), hand.faceRuns,
@@ -239,7 +240,7 @@ void MainWindow::AskPartSubshapes(const std::function<void()>& then) {
                  // The docks' picks and readouts read the part's faces and name here.
                  w->subshapes = hand.subshapes;
                  w->partName = hand.name;
-                 w->ShowHandInPanels();
+                 w->panels().ShowHandInPanels();
                  if (!w->lastMessage.isEmpty()) w->lastMessage.clear();
                  w->RefreshStatus();
                  w->NoteKernelRow();
@@ -280,7 +281,7 @@ void MainWindow::TookHandRefusal(const QString& reason) {
   QPointer<MainWindow> window(this);
   AskPartSpec([window] {
     if (!window) return;
-    window->ShowHandInPanels();
+    window->panels().ShowHandInPanels();
     // The spec is back, and with it the first body the booleans drop into.
     window->toolRows().NoteToolRow();
   });

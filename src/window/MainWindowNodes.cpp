@@ -3,6 +3,7 @@
 // its spec file; and the joints of what is open.
 
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 
@@ -33,7 +34,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
     // The part in hand holds the node: its fields are edited in the Properties.
     partInHand.nodeAddress = address;
     SelectNodeAlone(this, address);
-    ShowHandDetails();
+    panels().ShowHandDetails();
     toolRows().NoteToolRow();
     if (detailsDock) {
       detailsDock->show();
@@ -74,7 +75,7 @@ void MainWindow::ShowNodeAt(const QString& address) {
     partInHand.nodeAddress = address;
     LightFacesOfNode(address);
   }
-  ShowHandDetails();
+  panels().ShowHandDetails();
   toolRows().NoteToolRow();
 }
 

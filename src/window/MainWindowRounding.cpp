@@ -3,6 +3,7 @@
 // task dialog that previews the rounding while its size changes.
 
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/StepsFamily.h"
@@ -196,6 +197,6 @@ bool MainWindow::PressRounding(const QString& id, QString& why) {
 bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   Q_UNUSED(reason);
   measure().roundingRadiusText = text.trimmed();
-  ShowHandInPanels();
+  panels().ShowHandInPanels();
   return true;
 }

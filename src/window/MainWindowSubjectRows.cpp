@@ -20,8 +20,8 @@
 
 #include <cmath>
 
-// The faces a spec node leaves, lit and said; the Properties rows the fillers share and
-// the body rows' handlers; the materials page filtered for the study in front.
+// The faces a spec node leaves, lit and said; the materials page filtered for the study
+// in front.
 
 namespace {
 
@@ -86,61 +86,6 @@ void MainWindow::SayFacesOfNode() {
   nodeSaid = said;
   HoldNodeSaid();
   nodeSaidQuiet = false;
-}
-
-QTreeWidgetItem* MainWindow::HandDetailRow(const QString& label, const QString& value) {
-  QTreeWidget* tree = PropertiesTree();
-  if (!tree) return nullptr;
-  auto* row = new QTreeWidgetItem(tree, {MeasuredLabel(label), value});
-  row->setToolTip(1, value);
-  return row;
-}
-
-QString MainWindow::ThreeMmTrimmed(const QJsonArray& three) {
-  return FigureJoined3(three.at(0).toDouble(), three.at(1).toDouble(), three.at(2).toDouble(), QStringLiteral(", "),
-                       QStringLiteral("mm"), 2, Figures::Zeros::Trim);
-}
-
-void MainWindow::HandTimingRow(const QString& label, double roundTripMs, const QJsonObject& answer) {
-  QString value;
-  if (roundTripMs < 0) {
-    value = QStringLiteral("N/A");
-  } else if (answer.value(QLatin1String("ms")).isDouble()) {
-    value = QStringLiteral("%1 ms round trip (kernel %2 ms)")
-                .arg(Figures::Places(roundTripMs, 1, Figures::Zeros::Keep),
-                     Figures::Places(answer.value(QLatin1String("ms")).toDouble(), 3, Figures::Zeros::Keep));
-  } else {
-    value = QStringLiteral("%1 ms round trip").arg(Figures::Places(roundTripMs, 1, Figures::Zeros::Keep));
-  }
-  HandDetailRow(label, value);
-}
-
-QTreeWidgetItem* MainWindow::ProjectRow(const QString& label, const QString& value) {
-  QTreeWidget* tree = PropertiesTree();
-  if (!tree) return nullptr;
-  QString shown = label;
-  if (!shown.isEmpty()) shown[0] = shown.at(0).toUpper();
-  auto* row = new QTreeWidgetItem(tree, {shown, value});
-  row->setToolTip(1, value);
-  return row;
-}
-
-void MainWindow::OnBodyMaterialChosen(const QString& data) {
-  if (data.isEmpty() || data == partSpec.value(QLatin1String("material")).toString()) return;
-  QString why;
-  if (!SetPartField(QStringLiteral("material"), data, why)) SayEngine(why, true);
-}
-
-void MainWindow::OnBodyAppearanceChosen(const QString& data) {
-  QString why;
-  if (!colours().ColourSelection(data, why)) SayEngine(why, true);
-}
-
-void MainWindow::OnBodyVisibleToggled(bool checked) {
-  if (viewport) {
-    for (int i = 0; i < int(viewport->Parts().size()); ++i) viewport->SetPartHidden(i, !checked);
-  }
-  RefreshEyesNow();
 }
 
 void MainWindow::ShowMaterialsSheet(bool show) {

@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -89,7 +90,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
   if (face < 1) {
     lastMessage = QStringLiteral("triangle  %1  face  N/A").arg(triangle);
     ShowOnInfoLine(lastMessage);
-    ShowHandInPanels();
+    panels().ShowHandInPanels();
     // A click beside the part takes the face and the vertex picked before away, and
     // with them what the tool row could do on them.
     toolRows().NoteToolRow();
@@ -123,7 +124,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
                              .arg(QString::number(triangle), QString::number(face),
                                   token.isEmpty() ? QStringLiteral("N/A") : token));
   }
-  ShowHandInPanels();
+  panels().ShowHandInPanels();
   toolRows().NoteToolRow();
   RefreshStatus();
   if (!token.isEmpty()) {
@@ -163,7 +164,7 @@ void MainWindow::TookVertexPick(int vertex) {
     ShowOnInfoLine(lastMessage);
     if (viewport && viewport->measureArmed) measure().TookMeasurePick(each, false);
   }
-  ShowHandInPanels();
+  panels().ShowHandInPanels();
   toolRows().NoteToolRow();
 }
 

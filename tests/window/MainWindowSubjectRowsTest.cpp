@@ -5,6 +5,7 @@
 #include "project/SpecNames.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QJsonArray>
@@ -162,21 +163,21 @@ class MainWindowSubjectRowsTest : public QObject {
     QTreeWidget* tree = window.details;
     QVERIFY(tree);
     tree->clear();
-    QTreeWidgetItem* row = window.HandDetailRow("volumeMm3", "12 mm3");
+    QTreeWidgetItem* row = window.panels().HandDetailRow("volumeMm3", "12 mm3");
     QVERIFY(row);
     QCOMPARE(row->text(1), QString("12 mm3"));
     QCOMPARE(row->toolTip(1), QString("12 mm3"));
-    window.HandTimingRow("load", -1, {});
-    window.HandTimingRow("tessellate", 12.25, QJsonObject{{"ms", 3.5}});
-    window.HandTimingRow("name subshapes", 8, QJsonObject{{"ms", "3"}});
+    window.panels().HandTimingRow("load", -1, {});
+    window.panels().HandTimingRow("tessellate", 12.25, QJsonObject{{"ms", 3.5}});
+    window.panels().HandTimingRow("name subshapes", 8, QJsonObject{{"ms", "3"}});
     QCOMPARE(tree->topLevelItem(1)->text(1), QString("N/A"));
     QCOMPARE(tree->topLevelItem(2)->text(1), QString("12.3 ms round trip (kernel 3.500 ms)"));
     QCOMPARE(tree->topLevelItem(3)->text(1), QString("8.0 ms round trip"));
-    row = window.ProjectRow("engine", "kesk 2");
+    row = window.panels().ProjectRow("engine", "kesk 2");
     QCOMPARE(row->text(0), QString("Engine"));
-    QCOMPARE(window.ProjectRow("", "x")->text(0), QString());
-    QCOMPARE(MainWindow::ThreeMmTrimmed(QJsonArray{20, 10.125, 5.5}), QString("20, 10.13, 5.5 mm"));
-    QCOMPARE(MainWindow::ThreeMmTrimmed(QJsonArray{1}), QString("1, 0, 0 mm"));
+    QCOMPARE(window.panels().ProjectRow("", "x")->text(0), QString());
+    QCOMPARE(PanelsFamily::ThreeMmTrimmed(QJsonArray{20, 10.125, 5.5}), QString("20, 10.13, 5.5 mm"));
+    QCOMPARE(PanelsFamily::ThreeMmTrimmed(QJsonArray{1}), QString("1, 0, 0 mm"));
   }
 
   // The material row sends only a new, named card; a refusal is said as a warning.
@@ -184,10 +185,10 @@ class MainWindowSubjectRowsTest : public QObject {
     MainWindow window;
     window.partSpec = QJsonObject{{"material", "Steel"}};
     window.lastMessage.clear();
-    window.OnBodyMaterialChosen("");
-    window.OnBodyMaterialChosen("Steel");
+    window.panels().OnBodyMaterialChosen("");
+    window.panels().OnBodyMaterialChosen("Steel");
     QCOMPARE(window.lastMessage, QString());
-    window.OnBodyMaterialChosen("Aluminium 6061");
+    window.panels().OnBodyMaterialChosen("Aluminium 6061");
     QVERIFY(!window.lastMessage.isEmpty());
     QVERIFY(window.lastWarning);
   }
@@ -199,9 +200,9 @@ class MainWindowSubjectRowsTest : public QObject {
     MainWindow window;
     QString reason;
     QVERIFY2(window.viewport->OpenPart(folder.filePath("bracket.stl"), reason), qPrintable(reason));
-    window.OnBodyVisibleToggled(false);
+    window.panels().OnBodyVisibleToggled(false);
     QVERIFY(window.viewport->PartHidden(0));
-    window.OnBodyVisibleToggled(true);
+    window.panels().OnBodyVisibleToggled(true);
     QVERIFY(!window.viewport->PartHidden(0));
   }
 

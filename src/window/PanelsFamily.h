@@ -1,0 +1,74 @@
+#pragma once
+
+// The part in hand in the two side panels: the Model Tree, and the Properties with the
+// picked vertex and edge, the measurement, the feature or the body, the kernel's facts
+// and timings, and the open project's rows. It sees the window only through its context.
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class PanelsContext;
+class QJsonArray;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct MaterialEntry;
+struct StaleNote;
+template <typename T>
+class QList;
+
+class PanelsFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PanelsFamily(PanelsContext& window);
+
+  // ---- The part in hand in the panels (PanelsFamily.cpp) ----
+  void ShowHandInPanels();
+  void ShowHandDetails();
+  void ShowPropertiesOfHand();
+  void ShowBodyProperties();
+  // The body's controls put in their rows wherever a row has none (after the head pass).
+  void PlaceBodyControls();
+  // The stored colour (#rrggbb) of the body the selection names; empty when none.
+  QString BodyColourStored() const;
+  void ShowPickedEdgeInPanels();
+  void ShowMeasuredInPanels();
+  // The names a body may take from the engine's materials list: those with a strength or
+  // elastic model or none, once each, sorted without regard to case.
+  static QStringList MaterialNamesOf(const QList<MaterialEntry>& entries);
+
+  // ---- Clicks into the viewport by coordinates (PanelsFamilyPick.cpp) ----
+  // A left click at (x, y) of the viewport, false with why when no part is previewed.
+  bool PickFaceAt(double x, double y, QString& why);
+  bool PickEdgeAt(double x, double y, QString& why);
+  bool PickForMeasureAt(double x, double y, bool alt, QString& why);
+
+  // ---- The project's rows (PanelsFamilyProject.cpp) ----
+  // The project's rows in the Properties, after those there when append is true.
+  void ShowProjectInPanels(const QList<StaleNote>& notes, bool append);
+
+  // ---- The row makers the fillers share, and the body rows' handlers (PanelsFamilyRows.cpp) ----
+  QTreeWidgetItem* HandDetailRow(const QString& label, const QString& value);
+  static QString ThreeMmTrimmed(const QJsonArray& three);
+  void HandTimingRow(const QString& label, double roundTripMs, const QJsonObject& answer);
+  QTreeWidgetItem* ProjectRow(const QString& label, const QString& value);
+  void OnBodyMaterialChosen(const QString& data);
+  void OnBodyAppearanceChosen(const QString& data);
+  void OnBodyVisibleToggled(bool checked);
+
+  // The last answer to the preview request; empty before the first.
+  QJsonObject handPreviewAnswer;
+  // The body colour table's reading by body key, set by the body colours family.
+  std::function<QString(const QString&)> bodyColourOf;
+
+ private:
+  void PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row);
+  void PlaceAppearanceCombo(QTreeWidget* tree, QTreeWidgetItem* row);
+  void PlaceVisibleBox(QTreeWidget* tree, QTreeWidgetItem* row);
+
+  PanelsContext& window;
+};
