@@ -1239,39 +1239,21 @@ class MainWindow : public QMainWindow {
   LazyPanel<SectionView> sectionView;
   // ---- end answers ----
   // ---- results family: the study results live in StudyFamily (window/StudyFamily.h,
-  //      reached as study()); what stays here are the subject facts, the faces of nodes
-  //      and the Properties row makers (MainWindowSubject*.cpp) and the Result panel;
-  //      the result's video is ResultVideoFamily's (window/ResultVideoFamily.h) ----
+  //      reached as study()); what stays here are the subject facts (MainWindowSubject*.cpp)
+  //      and the Result panel; the result's video is ResultVideoFamily's ----
   // The facts of what the window shows now, for the subject and the tool row.
   SubjectFacts SubjectFactsNow() const;
   // The assistant's subject follows the model tree's current row.
   void RefreshSubject();
-  // The faces the selected spec node leaves, lit and said.
-  void SayFacesOfNode();
-  // The faces-by-node run's answer or refusal for the selected node.
-  QString heldNode;
-  FacesByNode facesByNode;
-  QString nodeFacesWhy;
   bool subjectNoted = false;  // subjectNow holds a subject that was announced
   // The result panel in its "Result" dock, and the window's answers to its buttons
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();
   // ---- end results ----
-  // ---- panels family: the part in hand in the panels, its rows and the project rows
-  //      are PanelsFamily's (window/PanelsFamily.h, reached as panels()); what stays
-  //      here are the faces of a node (MainWindowHandPanelsNodeFaces.cpp) and the spec
-  //      behind the selection (MainWindowSpecOfSelection.cpp) ----
-  // The faces the node at address left, lit now or once the engine has said them.
-  void LightFacesOfNode(const QString& address);
-  // The answer of the faces-by-node run asked for the spec askedFor (compact JSON).
-  void TookNodeFaces(const EngineReply& reply, const QByteArray& askedFor);
-  // After an edit: the held node's faces lit again, or said to be gone.
-  void RefreshNodeSaid();
-  bool nodeFacesAsking = false;
-  QByteArray nodeFacesAskedFor;
-  QByteArray nodeFacesAnsweredFor;
-  int nodeFacesRuns = 0;  // runs started, for the window's own readback
-  std::unique_ptr<QTemporaryDir> nodeFacesFolder;
+  // ---- panels family: the part in hand in the panels, their rows, the project rows and
+  //      the faces of a node are PanelsFamily's (window/PanelsFamily.h, reached as
+  //      panels()); what stays here is the spec behind the selection
+  //      (MainWindowSpecOfSelection.cpp) ----
   // The spec file behind the selection; empty with why, else named says where it was found.
   QString SpecPathForSelection(QString& why, QString& named) const;
   bool EditSpecOfSelection(QString& why);

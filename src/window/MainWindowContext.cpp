@@ -585,9 +585,10 @@ void MainWindowContext::PushUserStep(const QString& title, bool absorbsActs, std
   window.steps().PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));
 }
 const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& specText) const {
-  if (window.nodeFacesAnsweredFor.isEmpty() || specText != window.nodeFacesAnsweredFor || !window.nodeFacesWhy.isEmpty())
+  const PanelsFamily& panels = window.panels();
+  if (panels.nodeFacesAnsweredFor.isEmpty() || specText != panels.nodeFacesAnsweredFor || !panels.nodeFacesWhy.isEmpty())
     return nullptr;
-  return &window.facesByNode;
+  return &panels.facesByNode;
 }
 // ---- end bodies answers ----
 
@@ -762,4 +763,7 @@ void MainWindowContext::RefreshEyesNow() { window.RefreshEyesNow(); }
 bool& MainWindowContext::DetailsShowFeature() { return window.detailsShowFeature; }
 bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
 RunsFamily& MainWindowContext::runs() { return window.runs(); }
+QString& MainWindowContext::NodeSaid() { return window.nodeSaid; }
+bool& MainWindowContext::NodeSaidQuiet() { return window.nodeSaidQuiet; }
+void MainWindowContext::HoldNodeSaid() { window.HoldNodeSaid(); }
 // ---- end panels ----

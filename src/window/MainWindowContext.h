@@ -451,6 +451,9 @@ class MainWindowContext final : public WindowContext
   bool& DetailsShowFeature() override;
   bool& FillingDetails() override;
   RunsFamily& runs() override;
+  QString& NodeSaid() override;
+  bool& NodeSaidQuiet() override;
+  void HoldNodeSaid() override;
   // ---- end panels ----
   // The window's own signals, passed on.
   WindowEvents& Events() override;

@@ -2,6 +2,7 @@
 // node of the part held on the part session, the selection commands over the faces in
 // the viewport, and the two settings windows.
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/StepsFamily.h"
 #include "window/MenuBook.h"
 
@@ -213,8 +214,8 @@ void MainWindow::SelectNone() {
   if (viewport) viewport->SelectPart(-1);
   // The model tree's node whose faces are lit is forgotten with its lights, so that
   // neither the next edit nor an answer still on its way lights it again.
-  if (!heldNode.isEmpty() || (viewport && !viewport->NodeFaces().isEmpty())) {
-    heldNode.clear();
+  if (!panels().heldNode.isEmpty() || (viewport && !viewport->NodeFaces().isEmpty())) {
+    panels().heldNode.clear();
     if (viewport) viewport->LightNodeFaces({});
     if (QTreeWidget* tree = ModelTree()) tree->clearSelection();
   }

@@ -65,7 +65,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
 void MainWindow::ShowNodeAt(const QString& address) {
   if (partInHand.spec.isEmpty() || NodeAt(partInHand.spec, address).isEmpty()) return;
   if (readouts().PropertiesShowFeature()) {
-    LightFacesOfNode(address);
+    panels().LightFacesOfNode(address);
     // The node already in hand only has its faces lit again.
     if (partInHand.nodeAddress == address) return;
     partInHand.nodeAddress = address;
@@ -73,7 +73,7 @@ void MainWindow::ShowNodeAt(const QString& address) {
   } else {
     SelectNodeAlone(this, address);
     partInHand.nodeAddress = address;
-    LightFacesOfNode(address);
+    panels().LightFacesOfNode(address);
   }
   panels().ShowHandDetails();
   toolRows().NoteToolRow();

@@ -232,7 +232,7 @@ QString MainWindow::RevisionSaid(const QString& stepSha256) const {
 
 void MainWindow::FieldStillFits() {
   study().ForgetKeptStudiesOffTheSpec();
-  RefreshNodeSaid();
+  panels().RefreshNodeSaid();
   study().NoteStudyOutOfDate();
   if (!viewport || partInHand.spec.isEmpty() || study().fieldSpecStamp.isEmpty()) return;
   const FieldColumn* shown = viewport->FieldShown();

@@ -1,92 +1,15 @@
+// The materials page filtered for the study in front.
+
 #include "window/MainWindow.h"
 #include "window/MeasureFamily.h"
-#include "window/StudyFamily.h"
-#include "window/ColoursFamily.h"
-
 #include "window/SlmHubFamily.h"
+#include "window/StudyFamily.h"
 
-#include "common/FieldRecord.h"
-#include "common/Figures.h"
-#include "project/SpecNames.h"
 #include "sheets/MaterialsSheet.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
-#include "viewport/ViewportWidget.h"
-#include "window/PropertyLabels.h"
 
-#include <QJsonArray>
 #include <QStackedWidget>
-#include <QTreeWidget>
-
-#include <cmath>
-
-// The faces a spec node leaves, lit and said; the materials page filtered for the study
-// in front.
-
-namespace {
-
-// The largest overall size of the part in hand as its session measured it; 0 unknown.
-double SubjectRowsLargestSize(const QJsonObject& lastAnswer) {
-  double largest = 0;
-  const QJsonObject measured = lastAnswer.value(QLatin1String("measured")).toObject();
-  const QJsonArray size = measured.value(QLatin1String("sizeMm")).toArray();
-  for (const QJsonValue& each : size) largest = std::max(largest, each.toDouble());
-  return largest;
-}
-
-// A hole's depth: "through all" past the part's largest size, else a figure whose places
-// follow the depth's size in the unit shown.
-QString SubjectRowsHoleDepth(double depthMm, double largest) {
-  if (largest > 0 && depthMm > largest) return QStringLiteral("through all");
-  const double shown = std::fabs(Figures::InSystem(depthMm, QStringLiteral("mm"), Figures::Now().system).value);
-  const int places = shown >= 1000 ? 0 : shown >= 100 ? 1 : shown >= 10 ? 2 : 3;
-  return FigureAt(depthMm, QStringLiteral("mm"), places, Figures::Zeros::Keep);
-}
-
-}  // namespace
-
-void MainWindow::SayFacesOfNode() {
-  const QString address = heldNode;
-  const QJsonObject node = NodeAt(partSpec, address);
-  const QString rowName = SolidRowName(node);
-  if (!nodeFacesWhy.isEmpty()) {
-    nodeSaid = QStringLiteral("%1  %2").arg(rowName, nodeFacesWhy);
-    if (!nodeSaidQuiet) SayEngine(nodeSaid, true);
-    nodeSaidQuiet = false;
-    return;
-  }
-  int missing = 0;
-  const QList<int> faces = FacesOfNodeOn(facesByNode, address, subshapes, missing);
-  if (viewport) viewport->LightNodeFaces(faces);
-  QString said = NodeFacesSaid(facesByNode, address, rowName);
-  if (node.value(QLatin1String("kind")).toString() == QLatin1String("hole")) {
-    // The window holds no timeline strip of its own yet, so the hole is named by its row.
-    said = QStringLiteral("%1: %2 %3, %4")
-               .arg(rowName, node.value(QLatin1String("thread")).toString(),
-                    node.value(QLatin1String("fit")).toString() == QLatin1String("tap") ? QStringLiteral("tapped")
-                                                                                       : QStringLiteral("clearance"),
-                    SubjectRowsHoleDepth(node.value(QLatin1String("depthMm")).toDouble(),
-                                         SubjectRowsLargestSize(partInHand.lastAnswer)));
-  }
-  if (missing > 0) {
-    if (!subshapes.isEmpty()) {
-      said += QStringLiteral("; %1 of them name no face of the part the session holds, so %2 not lit")
-                  .arg(QString::number(missing), missing == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
-    } else {
-      said += QStringLiteral("; the session has not named the part's faces yet, so none is lit");
-    }
-  }
-  if (viewport && !faces.isEmpty()) {
-    if (const FieldColumn* shown = viewport->FieldShown()) {
-      said += QStringLiteral("; the %1 is on the part and takes its surface, so they are not tinted: Close Result "
-                             "shows them")
-                  .arg(FieldDisplayTitle(*shown).toLower() + QStringLiteral(" field"));
-    }
-  }
-  nodeSaid = said;
-  HoldNodeSaid();
-  nodeSaidQuiet = false;
-}
 
 void MainWindow::ShowMaterialsSheet(bool show) {
   if (!centreStack || materialsPage.index < 0) return;

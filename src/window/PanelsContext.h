@@ -10,6 +10,7 @@ class ColoursFamily;
 class EngineSession;
 class MeasureFamily;
 class ProjectFamily;
+class QByteArray;
 class QJsonObject;
 class QTreeWidget;
 class RunsFamily;
@@ -31,10 +32,17 @@ class PanelsContext {
   // The eye column of the Model Tree read again after a body was shown or hidden.
   virtual void RefreshEyesNow() = 0;
 
+  // The sentence about the held node's faces, shown on the info line, and whether the
+  // next one replaces it without taking the info line.
+  virtual QString& NodeSaid() = 0;
+  virtual bool& NodeSaidQuiet() = 0;
+  virtual void HoldNodeSaid() = 0;
+
   // ---- The part in hand ----
   virtual EngineSession* Session() const = 0;
   virtual PartOnSession& PartInHand() = 0;
   virtual const QJsonObject& PartSpec() const = 0;
+  virtual QByteArray SpecBytes(const QJsonObject& spec) const = 0;
   virtual const QList<PartSubshape>& Subshapes() const = 0;
   virtual int PickedVertex() const = 0;
   virtual QString HandRefusal() const = 0;

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -106,6 +107,8 @@ const QHash<QString, QString>& HandPanelsMeasureWords() {
 }  // namespace
 
 PanelsFamily::PanelsFamily(PanelsContext& window) : window(window) {}
+
+PanelsFamily::~PanelsFamily() = default;
 
 void PanelsFamily::ShowHandInPanels() {
   if (auto* panel = qobject_cast<OutlinerPanel*>(window.ModelTree())) {

@@ -2,19 +2,26 @@
 
 // The part in hand in the two side panels: the Model Tree, and the Properties with the
 // picked vertex and edge, the measurement, the feature or the body, the kernel's facts
-// and timings, and the open project's rows. It sees the window only through its context.
+// and timings, and the open project's rows; and the faces a chosen spec node left, lit
+// and said. It sees the window only through its context.
 
+#include "window/PartSession.h"
+
+#include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class PanelsContext;
 class QJsonArray;
+class QTemporaryDir;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct EngineReply;
 struct MaterialEntry;
 struct StaleNote;
 template <typename T>
@@ -25,6 +32,7 @@ class PanelsFamily : public QObject {
 
  public:
   explicit PanelsFamily(PanelsContext& window);
+  ~PanelsFamily() override;
 
   // ---- The part in hand in the panels (PanelsFamily.cpp) ----
   void ShowHandInPanels();
@@ -60,6 +68,24 @@ class PanelsFamily : public QObject {
   void OnBodyAppearanceChosen(const QString& data);
   void OnBodyVisibleToggled(bool checked);
 
+  // ---- The faces a spec node left, lit and said (PanelsFamilyNodeFaces.cpp) ----
+  // The faces the node at address left, lit now or once the engine has said them.
+  void LightFacesOfNode(const QString& address);
+  // The answer of the faces-by-node run asked for the spec askedFor (compact JSON).
+  void TookNodeFaces(const EngineReply& reply, const QByteArray& askedFor);
+  // After an edit: the held node's faces lit again, or said to be gone.
+  void RefreshNodeSaid();
+  // The faces the selected spec node leaves, lit and said.
+  void SayFacesOfNode();
+  // The faces-by-node run's answer or refusal for the held node.
+  QString heldNode;
+  FacesByNode facesByNode;
+  QString nodeFacesWhy;
+  bool nodeFacesAsking = false;
+  QByteArray nodeFacesAskedFor;
+  QByteArray nodeFacesAnsweredFor;
+  int nodeFacesRuns = 0;  // runs started, for the window's own readback
+
   // The last answer to the preview request; empty before the first.
   QJsonObject handPreviewAnswer;
   // The body colour table's reading by body key, set by the body colours family.
@@ -71,4 +97,5 @@ class PanelsFamily : public QObject {
   void PlaceVisibleBox(QTreeWidget* tree, QTreeWidgetItem* row);
 
   PanelsContext& window;
+  std::unique_ptr<QTemporaryDir> nodeFacesFolder;
 };

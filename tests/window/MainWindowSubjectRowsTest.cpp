@@ -42,15 +42,15 @@ PartSubshape RowsFace(int index, double area) {
 // face 2 of the part and `unnamed` faces the part does not have.
 void RowsPart(MainWindow& window, const QJsonObject& cut, int unnamed, bool subshapesKnown) {
   window.partSpec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}, {"cut", cut}}}};
-  window.heldNode = "solid.cut";
+  window.panels().heldNode = "solid.cut";
   NodeFaceList node;
   node.address = "solid.cut";
   node.kind = cut.value("kind").toString();
   node.faces = {RowsFace(2, 30)};
   for (int i = 0; i < unnamed; ++i) node.faces.append(RowsFace(10 + i, 7));
   node.areaMm2 = 30;
-  window.facesByNode = FacesByNode();
-  window.facesByNode.nodes = {node};
+  window.panels().facesByNode = FacesByNode();
+  window.panels().facesByNode.nodes = {node};
   window.subshapes = subshapesKnown ? QList<PartSubshape>{RowsFace(1, 5), RowsFace(2, 30)} : QList<PartSubshape>();
 }
 
@@ -95,7 +95,7 @@ class MainWindowSubjectRowsTest : public QObject {
       window.partInHand.lastAnswer =
           QJsonObject{{"measured", QJsonObject{{"sizeMm", QJsonArray{largest / 2, largest, 1}}}}};
     }
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     const QString row = SolidRowName(RowsHole(depth));
     QCOMPARE(window.nodeSaid, QStringLiteral("%1: M6 tapped, %2").arg(row, shown));
     QCOMPARE(window.lastMessage, window.nodeSaid);
@@ -116,7 +116,7 @@ class MainWindowSubjectRowsTest : public QObject {
     MainWindow window;
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, unnamed, known);
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     QCOMPARE(window.nodeSaid, QStringLiteral("%1: M6 tapped, 4.000 mm%2").arg(SolidRowName(hole), tail));
   }
 
@@ -126,14 +126,14 @@ class MainWindowSubjectRowsTest : public QObject {
     MainWindow window;
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, 0, true);
-    window.nodeFacesWhy = "the faces run timed out";
+    window.panels().nodeFacesWhy = "the faces run timed out";
     window.nodeSaidQuiet = true;
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     const QString said = QStringLiteral("%1  the faces run timed out").arg(SolidRowName(hole));
     QCOMPARE(window.nodeSaid, said);
     QVERIFY(window.lastMessage != said);
     QVERIFY(!window.nodeSaidQuiet);
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     QCOMPARE(window.lastMessage, said);
     QVERIFY(window.lastWarning);
   }
@@ -151,7 +151,7 @@ class MainWindowSubjectRowsTest : public QObject {
     QVERIFY(window.study().PickFieldNamed("vonMisesMPa", reason));
     const QJsonObject pad{{"kind", "pad"}};
     RowsPart(window, pad, 0, true);
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     QCOMPARE(window.viewport->NodeFaces(), QList<int>{2});
     QVERIFY2(window.nodeSaid.endsWith("; the von mises stress (nodal) field is on the part and takes its surface, "
                                           "so they are not tinted: Close Result shows them"),

@@ -4,6 +4,7 @@
 #include "window/PanelsFamily.h"
 #include "window/PartOnSession.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTreeWidget>
 #include <QtTest>
@@ -26,15 +27,22 @@ class PanelsOnABareTree final : public PanelsContext {
   QStringList fieldsSet;     // "field=value" for each edit asked
   QString fieldRefusal;      // the edit's refusal; empty takes it
   int eyesRefreshed = 0;
+  QString nodeSaid;
+  bool nodeSaidQuiet = false;
+  int nodeSaidHeld = 0;
 
   void SayEngine(const QString& text, bool warning) override {
     said << (warning ? QStringLiteral("!") : QString()) + text;
   }
   ViewportWidget* Viewport() const override { return nullptr; }
   void RefreshEyesNow() override { ++eyesRefreshed; }
+  QString& NodeSaid() override { return nodeSaid; }
+  bool& NodeSaidQuiet() override { return nodeSaidQuiet; }
+  void HoldNodeSaid() override { ++nodeSaidHeld; }
   EngineSession* Session() const override { return nullptr; }
   PartOnSession& PartInHand() override { return part; }
   const QJsonObject& PartSpec() const override { return spec; }
+  QByteArray SpecBytes(const QJsonObject& of) const override { return QJsonDocument(of).toJson(QJsonDocument::Compact); }
   const QList<PartSubshape>& Subshapes() const override { return subshapes; }
   int PickedVertex() const override { return -1; }
   QString HandRefusal() const override { return QString(); }
@@ -155,6 +163,36 @@ class PanelsFamilyTest : public QObject {
       QCOMPARE(window.properties->topLevelItemCount(), 0);
       QVERIFY(!window.filling);
     }
+  }
+
+  // Nothing held, nothing said; a held node gone from the spec after an edit is said to
+  // be gone, stays held, and no faces run is asked for it.
+  void heldNodeGoneAfterAnEdit() {
+    PanelsOnABareTree window;
+    PanelsFamily panels(window);
+    panels.RefreshNodeSaid();
+    QCOMPARE(window.nodeSaid, QString());
+    panels.heldNode = QStringLiteral("solid.c");
+    panels.RefreshNodeSaid();
+    QCOMPARE(window.nodeSaid, QStringLiteral("solid.c  is no longer in the tree after the edit"));
+    QCOMPARE(panels.nodeFacesRuns, 0);
+    QCOMPARE(panels.heldNode, QStringLiteral("solid.c"));
+  }
+
+  // A refused faces run replaces the node's sentence; it is said as a warning only when
+  // the sentence is not to be quiet, and the quiet wish is used up either way.
+  void refusedFacesSaidUnlessQuiet() {
+    PanelsOnABareTree window;
+    PanelsFamily panels(window);
+    panels.heldNode = QStringLiteral("solid.a");
+    panels.nodeFacesWhy = QStringLiteral("the faces run timed out");
+    window.nodeSaidQuiet = true;
+    panels.SayFacesOfNode();
+    QVERIFY2(window.nodeSaid.endsWith(QStringLiteral("  the faces run timed out")), qPrintable(window.nodeSaid));
+    QCOMPARE(window.said, QStringList());
+    QVERIFY(!window.nodeSaidQuiet);
+    panels.SayFacesOfNode();
+    QCOMPARE(window.said, QStringList({QLatin1Char('!') + window.nodeSaid}));
   }
 };
 
