@@ -249,7 +249,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   study().WireStudyMeshService();
   study().WireResults();
   projectLife().WireProjectLife();
-  WirePanels();
+  panels().WirePanels();
   // 23. The main toolbar.
   toolbar().BuildMainToolbar();
   if (toolbar().mainToolbar)

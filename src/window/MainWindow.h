@@ -1250,18 +1250,7 @@ class MainWindow : public QMainWindow {
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();
   // ---- end results ----
-  // ---- panels family: the part in hand in the panels, their rows, the project rows and
-  //      the faces of a node are PanelsFamily's (window/PanelsFamily.h, reached as
-  //      panels()); what stays here is the spec behind the selection
-  //      (MainWindowSpecOfSelection.cpp) ----
-  // The spec file behind the selection; empty with why, else named says where it was found.
-  QString SpecPathForSelection(QString& why, QString& named) const;
-  bool EditSpecOfSelection(QString& why);
-  // "Edit Part" enabled, with its tips, exactly when the selection has a spec.
-  void NoteWhatCanBeEdited();
-  // The tool row's services and the menu hooks of this family.
-  void WirePanels();
-  // ---- end panels ----
+  // ---- panels family: PanelsFamily (window/PanelsFamily.h, reached as panels()) ----
 
   // ---- sketch family: what of sketch mode the window keeps (the family itself is
   //      SketchFamily, reached by sketch()) ----

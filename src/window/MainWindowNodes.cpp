@@ -55,7 +55,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
   }
   // The node lives in a spec file: the editor opens it with the cursor on its kind.
   QString field;
-  const QString file = SpecPathForSelection(reason, field);
+  const QString file = panels().SpecPathForSelection(reason, field);
   if (file.isEmpty()) return false;
   const bool opened = openNow().EditSpecFile(file, field, reason);
   if (opened && specEditor) specEditor->Find(QStringLiteral("\"kind\": \"%1\"").arg(kind.toLower()));

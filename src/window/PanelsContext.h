@@ -1,8 +1,10 @@
 #pragma once
 
 // What the side panels see of the window: the voice, the viewport, the part in hand
-// and its session, the Model Tree and the Properties with the window's flags about
-// them, and the families whose state the rows show.
+// and its session, the tool row and the commands, the Model Tree and the Properties
+// with the window's flags about them, and the families whose state the rows show.
+
+#include "window/ToolRowService.h"
 
 #include <QString>
 
@@ -10,6 +12,7 @@ class ColoursFamily;
 class EngineSession;
 class MeasureFamily;
 class ProjectFamily;
+class QAction;
 class QByteArray;
 class QJsonObject;
 class QTreeWidget;
@@ -48,6 +51,11 @@ class PanelsContext {
   virtual QString HandRefusal() const = 0;
   virtual QString PartName() const = 0;
   virtual bool SetPartField(const QString& field, const QString& value, QString& reason) = 0;
+
+  // ---- The tool row, the commands and the spec editor ----
+  virtual void AddToolRowService(const QString& name, ToolRowService service) = 0;
+  virtual QAction* Command(const QString& id) const = 0;
+  virtual bool EditSpecFile(const QString& path, const QString& why, QString& reason) = 0;
 
   // ---- The two panels ----
   virtual QTreeWidget* ModelTree() const = 0;

@@ -2,8 +2,9 @@
 
 // The part in hand in the two side panels: the Model Tree, and the Properties with the
 // picked vertex and edge, the measurement, the feature or the body, the kernel's facts
-// and timings, and the open project's rows; and the faces a chosen spec node left, lit
-// and said. It sees the window only through its context.
+// and timings, and the open project's rows; the faces a chosen spec node left, lit and
+// said; and the spec file behind the selection. It sees the window only through its
+// context.
 
 #include "window/PartSession.h"
 
@@ -85,6 +86,15 @@ class PanelsFamily : public QObject {
   QByteArray nodeFacesAskedFor;
   QByteArray nodeFacesAnsweredFor;
   int nodeFacesRuns = 0;  // runs started, for the window's own readback
+
+  // ---- The spec behind the selection (PanelsFamilySpecOfSelection.cpp) ----
+  // The spec file behind the selection; empty with why, else named says where it was found.
+  QString SpecPathForSelection(QString& why, QString& named) const;
+  bool EditSpecOfSelection(QString& why);
+  // "Edit Part" enabled, with its tips, exactly when the selection has a spec.
+  void NoteWhatCanBeEdited();
+  // The tool row's service and the menu hooks of the panels.
+  void WirePanels();
 
   // The last answer to the preview request; empty before the first.
   QJsonObject handPreviewAnswer;

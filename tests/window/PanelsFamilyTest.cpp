@@ -4,6 +4,7 @@
 #include "window/PanelsFamily.h"
 #include "window/PartOnSession.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTreeWidget>
@@ -27,6 +28,8 @@ class PanelsOnABareTree final : public PanelsContext {
   QStringList fieldsSet;     // "field=value" for each edit asked
   QString fieldRefusal;      // the edit's refusal; empty takes it
   int eyesRefreshed = 0;
+  QHash<QString, ToolRowService> services;
+  QStringList edited;  // each spec file the editor was asked to open
   QString nodeSaid;
   bool nodeSaidQuiet = false;
   int nodeSaidHeld = 0;
@@ -51,6 +54,12 @@ class PanelsOnABareTree final : public PanelsContext {
     fieldsSet << field + QLatin1Char('=') + value;
     reason = fieldRefusal;
     return fieldRefusal.isEmpty();
+  }
+  void AddToolRowService(const QString& name, ToolRowService service) override { services.insert(name, service); }
+  QAction* Command(const QString&) const override { return nullptr; }
+  bool EditSpecFile(const QString& path, const QString&, QString&) override {
+    edited << path;
+    return true;
   }
   QTreeWidget* ModelTree() const override { return nullptr; }
   QTreeWidget* PropertiesTree() const override { return properties.get(); }
@@ -193,6 +202,19 @@ class PanelsFamilyTest : public QObject {
     QVERIFY(!window.nodeSaidQuiet);
     panels.SayFacesOfNode();
     QCOMPARE(window.said, QStringList({QLatin1Char('!') + window.nodeSaid}));
+  }
+
+  // With nothing selected the tool row's service refuses with the person's next step,
+  // and the editor is not asked to open anything.
+  void editSpecNeedsASelection() {
+    PanelsOnABareTree window;
+    PanelsFamily panels(window);
+    panels.WirePanels();
+    QVERIFY(window.services.contains(QStringLiteral("EditSpecOfSelection")));
+    QString why;
+    QVERIFY(!window.services.value(QStringLiteral("EditSpecOfSelection"))({}, why));
+    QCOMPARE(why, QStringLiteral("No part selected. Select a part in the viewport or the Model Tree."));
+    QCOMPARE(window.edited, QStringList());
   }
 };
 
