@@ -8,6 +8,8 @@
 #include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksFamily.h"
+#include "window/PanelHelpFamily.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
 #include "window/MeasureFamily.h"
@@ -19,6 +21,8 @@
 #include "window/RunsFamily.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersFamily.h"
+#include "window/BodiesFamily.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -156,6 +160,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   openNowFamily = std::make_unique<OpenNowFamily>(*context);
   // ---- end projectlife ----
   // ---- docks ----
+  docksFamily = std::make_unique<DocksFamily>(*context);
+  panelHelpFamily = std::make_unique<PanelHelpFamily>(*context);
   // ---- end docks ----
   // ---- measure ----
   selectionFamily = std::make_unique<SelectionFamily>(*context);
@@ -167,6 +173,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   openersFamily = std::make_unique<RecordOpenersFamily>(*context);
   // ---- end runs ----
   // ---- answers ----
+  bodiesFamily = std::make_unique<BodiesFamily>(*context);
+  answersFamily = std::make_unique<AnswersFamily>(*context);
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -242,9 +250,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   toolRows().BuildToolRow();
   selection().WireSelection();
   placing().WireMoveTools();
-  WireBodyServices();
-  WireFeatureServices();
-  WireExtrude();
+  toolRows().contextMenuFor = [this](const QString& place, QWidget* parent) { return bodies().BuildContextMenu(place, parent); };
+  bodies().WireBodyServices();
+  bodies().WireFeatureServices();
+  bodies().WireExtrude();
   WireHandExportServices(*this);
   study().WireStudyMeshService();
   study().WireResults();
@@ -300,7 +309,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // opened next takes the window off it again.
   projectLife().ShowFirstRunWhenDue();
   // 37. The question of which formats the engine opens.
-  AskEngineWhatItOpens();
+  answers().AskEngineWhatItOpens();
   // 38. The preferences.
   WirePreferences();
   Mark("WirePreferences");
@@ -333,7 +342,7 @@ MainWindow::~MainWindow() {
          {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateRequest, QEvent::UpdateLater})
       QCoreApplication::removePostedEvents(nullptr, refresh);
   // The format question's folder goes now, even while its run is still on its way.
-  importQuestionFolder.reset();
+  answers().importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
   partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);

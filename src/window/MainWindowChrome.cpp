@@ -183,14 +183,3 @@ void MainWindow::NoteWhatCanBeDrawn() {
 void MainWindow::ShowMenuBarInWindow() {
   menuBar()->setNativeMenuBar(false);
 }
-
-QString MainWindow::ConnectionLine(int sessions) {
-  if (sessions <= 0) return {};
-  return QStringLiteral("Connected model: %1 %2")
-      .arg(QString::number(sessions), sessions == 1 ? QStringLiteral("session") : QStringLiteral("sessions"));
-}
-
-QString MainWindow::ActorWhile(bool acting, const QString& handActor) {
-  if (!acting) return QStringLiteral("person");
-  return handActor == QLatin1String("plan") ? QStringLiteral("plan") : QStringLiteral("model");
-}

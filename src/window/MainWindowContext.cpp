@@ -11,6 +11,13 @@
 #include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksFamily.h"
+#include "window/GuideFamily.h"
+#include "window/MediaStripFamily.h"
+#include "window/PanelHelpFamily.h"
+#include "window/SamplesFamily.h"
+
+#include <QShortcut>
 // ---- end includes: docks ----
 // ---- includes: measure ----
 #include "window/MeasureFamily.h"
@@ -27,6 +34,9 @@
 #include "forms/SpecActions.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/MeasureWords.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -138,7 +148,7 @@ void MainWindowContext::RememberProduced(const QString& name, const QString& kin
   window.project().RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
 }
 void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
-QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
+QString MainWindowContext::WhereNewThingsGo() const { return window.answers().WhereNewThingsGo(); }
 QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
 bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
   return window.docs().BeginDocument(kind, name, path, why);
@@ -178,9 +188,9 @@ void MainWindowContext::OpenTaskForm(FeatureForm* form, const std::function<void
                                      const QString& how) {
   window.tasks().OpenTaskForm(form, action, how);
 }
-bool MainWindowContext::KeptProfileInHand() const { return window.KeptProfileInHand(); }
+bool MainWindowContext::KeptProfileInHand() const { return window.bodies().KeptProfileInHand(); }
 bool MainWindowContext::ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) {
-  return window.ExtrudeSketch(reason, cut, first, second);
+  return window.bodies().ExtrudeSketch(reason, cut, first, second);
 }
 TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
 SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
@@ -318,14 +328,14 @@ bool MainWindowContext::RenderPictureKnown() const { return window.render().Pict
 ToolHubActs MainWindowContext::ActsForToolHub() {
   MainWindow& w = window;
   ToolHubActs acts;
-  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
+  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.bodies().ArmBodyPlacement(kind, why); };
   acts.pushPullPickedFace = [&w](QString& why) { return w.direct().PushPullPickedFace(why); };
   acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.direct().OpenDirectTool(kind, why); };
-  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
+  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.bodies().OpenPrecisionTool(id, why); };
   acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.colours().ColourSelection(swatch, why); };
   acts.newSketch = [&w](const QString& plane, QString& why) { return w.sketch().NewSketch(plane, why); };
   acts.sketchOnPickedFace = [&w](QString& why) { return w.sketch().SketchOnPickedFace(why); };
-  acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
+  acts.canPlaceBodyHere = [&w](QString& why) { return w.bodies().CanPlaceBodyHere(why); };
   acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
   acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
   acts.canColour = [&w](QString& why) { return w.colours().CanColour(why); };
@@ -355,7 +365,7 @@ FieldRecord& MainWindowContext::ShownField() { return window.fieldRecord; }
 int& MainWindowContext::ShownFieldColumn() { return window.fieldColumnShown; }
 void MainWindowContext::SetProbeYield(double mpa) { window.probeYieldMPa = mpa; }
 QString MainWindowContext::RevisionSaid(const QString& stepSha256) const { return window.RevisionSaid(stepSha256); }
-void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.NoteMeshStep(mesh); }
+void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 RecordDock* MainWindowContext::ResultsDock() const { return window.resultsDock; }
 ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanel.Get(); }
 void MainWindowContext::ShowResultPanel() { window.ShowResultPanel(); }
@@ -386,7 +396,7 @@ StudyFamily& MainWindowContext::study() { return window.study(); }
 
 FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
 void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
-bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
+bool MainWindowContext::HelpForHoveredCommand() { return window.panelHelp().HelpForHoveredCommand(); }
 bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
 void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
 bool MainWindowContext::SaveProject(QString& why) { return window.projectLife().SaveProject(why); }
@@ -442,7 +452,7 @@ void MainWindowContext::OpenEmptySession(const QString& folder, const QString& n
   window.partSession().OpenEmptySession(folder, name);
 }
 QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.readouts().MenuNamed(title); }
-QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
+QString MainWindowContext::EscapeNearest() { return window.panelHelp().EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
 SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); }
@@ -494,7 +504,7 @@ void MainWindowContext::AskHandEdit(const QJsonObject& request,
     if (then) then(answer);
   });
 }
-void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
+void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.bodies().AskPartAdd(node); }
 void MainWindowContext::ForgetEdgePick() {
   window.measure().ForgetEdgePick();
 }
@@ -514,7 +524,7 @@ int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, co
 void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
 QString MainWindowContext::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
-void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
+void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.docks().TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
 bool MainWindowContext::EngineIdle() const { return window.partSession().EngineIdle(); }
 void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
@@ -553,7 +563,7 @@ AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
 SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
 void MainWindowContext::ShowSpecEditor(bool show) { window.ShowSpecEditor(show); }
 void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
-  window.ShowBuildInPanels(record, mesh, spec);
+  window.answers().ShowBuildInPanels(record, mesh, spec);
 }
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   window.openNow().NoteWhatIsOpen(path, whyNone);
@@ -612,10 +622,10 @@ void MainWindowContext::ShowProjectInPanels(const QList<StaleNote>& notes, bool 
 }
 void MainWindowContext::ShowPartInPanels(const QString& name) { window.openNow().ShowPartInPanels(name); }
 void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
-  window.ShowSectionInPanels(record, folder);
+  window.answers().ShowSectionInPanels(record, folder);
 }
 void MainWindowContext::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
-  window.ShowPatternInPanels(record, folder);
+  window.answers().ShowPatternInPanels(record, folder);
 }
 bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
   return ::ShowCamJob(window, record, why);
@@ -640,6 +650,38 @@ QAction* MainWindowContext::Command(const QString& id) const { return window.Com
 CamFamily& MainWindowContext::cam() { return window.cam(); }
 // ---- end projectlife ----
 // ---- docks ----
+void MainWindowContext::SetModelTree(QTreeWidget* tree) { window.outliner = tree; }
+bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
+bool MainWindowContext::DetailsHeadRunning() const { return window.answers().detailsHeadRunning; }
+void MainWindowContext::NoteDetailsHead() { window.answers().NoteDetailsHead(); }
+bool MainWindowContext::DetailsShowFeature() const { return window.detailsShowFeature; }
+void MainWindowContext::NoteSubject(const QString& text, const QString& source) { window.NoteSubject(text, source); }
+bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
+  return window.SetRoundingRadius(text, reason);
+}
+void MainWindowContext::FitWindowOnce() { window.FitOnce(); }
+QString MainWindowContext::HandPartName() const { return window.partName; }
+QString& MainWindowContext::ProbeText() { return window.probeText; }
+void MainWindowContext::SayCursorSlot() { window.SayCursorSlot(); }
+double MainWindowContext::ProbeYield() const { return window.probeYieldMPa; }
+void MainWindowContext::ViewportVerdictArrived(bool canDraw) { window.ViewportVerdictArrived(canDraw); }
+void MainWindowContext::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
+  window.measure().TookEdgePick(edge, nearEdge, kind);
+}
+void MainWindowContext::TookRegionPick(const QRect& rect, const QList<int>& faces) {
+  window.selection().TookRegionPick(rect, faces);
+}
+bool MainWindowContext::TookMeasurePick(const PartSubshape& subshape, bool alt) {
+  return window.measure().TookMeasurePick(subshape, alt);
+}
+bool MainWindowContext::PlaceBody(const QJsonObject& node, QString& reason) { return window.bodies().PlaceBody(node, reason); }
+void MainWindowContext::SayWherePlaced(const QJsonObject& node) { window.bodies().SayWherePlaced(node); }
+bool MainWindowContext::SketchOpen() const { return window.sketch().SketchOpen(); }
+bool MainWindowContext::ShowManualAt(const QString& chapter, const QString& heading, QString& why) {
+  return window.samples().ShowManualAt(chapter, heading, why);
+}
+bool MainWindowContext::ArmPlacingTool(const QString& tool, QString& why) { return window.placing().ArmTool(tool, why); }
+QShortcut* MainWindowContext::EscapeKey() const { return window.guide().escapeShortcut; }
 // ---- end docks ----
 // ---- measure ----
 void MainWindowContext::SetPickedVertex(int vertex) {
@@ -674,7 +716,7 @@ bool MainWindowContext::AskForDrawingSheetOf(const QString& part, QJsonObject& s
              : AskForDrawingSheet(&window, part, spec, edges, edgesRefused, SheetEdgeLight(&window));
 }
 void MainWindowContext::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
-  window.DrawSheetOfPart(part, spec);
+  window.answers().DrawSheetOfPart(part, spec);
 }
 void MainWindowContext::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
   window.TookPartBuild(reply, spec, document);
@@ -692,7 +734,7 @@ void MainWindowContext::TookAssembly(const EngineReply& reply, const QFileInfo& 
 void MainWindowContext::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) {
   window.TookRigRun(reply, spec, document);
 }
-MediaPanel* MainWindowContext::TheMediaPanel() { return window.mediaPanel.Get(); }
+MediaPanel* MainWindowContext::TheMediaPanel() { return window.docks().mediaPanel.Get(); }
 QDockWidget* MainWindowContext::MediaDock() const { return window.mediaDock; }
 CadDraftSheet* MainWindowContext::TheCadDraftSheet() { return window.cadDraftSheet.Get(); }
 SheetMetalPage* MainWindowContext::TheSheetMetalSheet() { return window.sheetMetalSheet.Get(); }
@@ -718,6 +760,53 @@ void MainWindowContext::OpenMeshRecordFile(const QString& path) { window.render(
 MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
 // ---- end runs ----
 // ---- answers ----
+void MainWindowContext::SetLastWord(const QString& text, bool warning) {
+  window.lastMessage = text;
+  window.lastWarning = warning;
+}
+bool MainWindowContext::SessionForNewBody(QString& why) { return window.partSession().SessionForNewBody(why); }
+void MainWindowContext::SayAfterPreview(const QString& sentence) { window.sayAfterPreview = sentence; }
+void MainWindowContext::SetRevisionNote(const QString& note) { window.revisionNote = note; }
+const QList<int>& MainWindowContext::PickedEdges() const { return window.selection().pickedEdges; }
+QString MainWindowContext::UnnamedEdgeSaid() const {
+  return window.measure().unnamedEdgeKind.isEmpty() ? QString() : window.measure().EdgeNotNamedSaid();
+}
+QString MainWindowContext::RoundingRadiusText() const { return window.measure().roundingRadiusText; }
+QPointF MainWindowContext::LastContextPoint() const { return window.toolRows().lastContextPoint; }
+QAction* MainWindowContext::FrameSelectionAction() const { return window.frameSelectionAction; }
+QString MainWindowContext::ModeOn() const { return window.panelHelp().ModeOn(); }
+QListWidget* MainWindowContext::ContentList() const { return window.contentList; }
+DirectFamily& MainWindowContext::direct() { return window.direct(); }
+MoveFamily& MainWindowContext::placing() { return window.placing(); }
+void MainWindowContext::LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) {
+  window.AskPartLoad(spec, tentative, std::move(taken));
+}
+void MainWindowContext::SetFrameOnPreview(bool frame) { window.frameOnPreview = frame; }
+void MainWindowContext::RunRig(const QString& specPath, bool local) { window.runs().RunRig(specPath, local); }
+bool MainWindowContext::IsFeatureName(const QString& name) const { return ToolRowsFamily::IsFeatureName(name); }
+void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
+  window.SayImportRefused(what, reason);
+}
+QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
+  return MainWindow::Ellipsised(text, limit);
+}
+QString MainWindowContext::ThreeMmTrimmed(const QJsonArray& three) const { return PanelsFamily::ThreeMmTrimmed(three); }
+MeasuredBounds MainWindowContext::MeasuredBoundsOfWhatIsOpen() const { return window.measure().MeasuredBoundsOfWhatIsOpen(); }
+QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
+QString MainWindowContext::SelectionNamed() const { return window.selection().SelectionNamed(); }
+void MainWindowContext::PlaceBodyControls() { window.panels().PlaceBodyControls(); }
+bool MainWindowContext::TechnicalOpen() const { return window.technicalOpen; }
+void MainWindowContext::ShowImportSheet(bool show) { window.ShowImportSheet(show); }
+ImportSheet* MainWindowContext::TheImportSheet() { return window.importSheet; }
+SectionView* MainWindowContext::TheSectionView() { return window.sectionView; }
+QAction* MainWindowContext::ImportAction() const { return window.importAction; }
+void MainWindowContext::NewSurfaceOfMake(const QString& make) { window.NewSurfaceOfMake(make); }
+void MainWindowContext::OpenDrawingSheetRecordFile(const QString& path) { window.openers().OpenDrawingSheetRecordFile(path); }
+void MainWindowContext::OpenSensitivityRecordFile(const QString& path) { window.openers().OpenSensitivityRecordFile(path); }
+void MainWindowContext::OpenSheetMetalRecordFile(const QString& path) { window.openers().OpenSheetMetalRecordFile(path); }
+void MainWindowContext::OpenCadSurfaceRecordFile(const QString& path) { window.openers().OpenCadSurfaceRecordFile(path); }
+void MainWindowContext::OpenCadDraftRecordFile(const QString& path) { window.openers().OpenCadDraftRecordFile(path); }
+void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
 // ---- end answers ----
 // ---- pages ----
 // ---- end pages ----
@@ -744,9 +833,9 @@ void MainWindowContext::BuildScanPanel() { window.scan().BuildScanPanel(); }
 void MainWindowContext::BuildScanToolRow() { window.scan().BuildScanToolRow(); }
 QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.WhyNoSolve(thermal); }
 QWidget* MainWindowContext::MediaPanelForRow() {
-  return window.PanelNamed(QStringLiteral("MediaPanel"), window.mediaPanel);
+  return window.PanelNamed(QStringLiteral("MediaPanel"), window.docks().mediaPanel);
 }
-QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.WhySketchCannotMake(kind); }
+QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.bodies().WhySketchCannotMake(kind); }
 QString MainWindowContext::UnnamedEdgeKind() const { return window.measure().unnamedEdgeKind; }
 QString MainWindowContext::EdgeNotNamedSaid() const { return window.measure().EdgeNotNamedSaid(); }
 bool MainWindowContext::RegionArmed() const { return window.selection().regionArmed; }
@@ -759,9 +848,8 @@ void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
 // ---- handchain ----
 // ---- end handchain ----
 // ---- panels ----
-void MainWindowContext::RefreshEyesNow() { window.RefreshEyesNow(); }
-bool& MainWindowContext::DetailsShowFeature() { return window.detailsShowFeature; }
-bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
+void MainWindowContext::RefreshEyesNow() { window.docks().RefreshEyesNow(); }
+bool& MainWindowContext::PropertiesSpokeOfFeature() { return window.detailsShowFeature; }
 RunsFamily& MainWindowContext::runs() { return window.runs(); }
 QString& MainWindowContext::NodeSaid() { return window.nodeSaid; }
 bool& MainWindowContext::NodeSaidQuiet() { return window.nodeSaidQuiet; }

@@ -9,6 +9,8 @@
 #include "window/ProjectLifeContext.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksContext.h"
+#include "window/PanelHelpContext.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
 #include "window/MeasureContext.h"
@@ -19,6 +21,8 @@
 #include "window/RunsContext.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersContext.h"
+#include "window/BodiesContext.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -46,6 +50,8 @@ class MainWindowContext final : public WindowContext
     , public OpenNowContext
     // ---- end bases: projectlife ----
     // ---- bases: docks ----
+    , public DocksContext
+    , public PanelHelpContext
     // ---- end bases: docks ----
     // ---- bases: measure ----
     , public MeasureContext, public StepsContext
@@ -54,6 +60,8 @@ class MainWindowContext final : public WindowContext
     , public RunsContext, public RecordOpenersContext
     // ---- end bases: runs ----
     // ---- bases: answers ----
+    , public AnswersContext
+    , public BodiesContext
     // ---- end bases: answers ----
     // ---- bases: pages ----
     // ---- end bases: pages ----
@@ -320,7 +328,7 @@ class MainWindowContext final : public WindowContext
   void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
-  TasksFamily& tasks();
+  TasksFamily& tasks() override;
   ColoursFamily& colours() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
@@ -359,6 +367,28 @@ class MainWindowContext final : public WindowContext
   CamFamily& cam() override;
   // ---- end projectlife ----
   // ---- docks ----
+  void SetModelTree(QTreeWidget* tree) override;
+  bool& FillingDetails() override;
+  bool DetailsHeadRunning() const override;
+  void NoteDetailsHead() override;
+  bool DetailsShowFeature() const override;
+  void NoteSubject(const QString& text, const QString& source) override;
+  bool SetRoundingRadius(const QString& text, QString& reason) override;
+  void FitWindowOnce() override;
+  QString HandPartName() const override;
+  QString& ProbeText() override;
+  void SayCursorSlot() override;
+  double ProbeYield() const override;
+  void ViewportVerdictArrived(bool canDraw) override;
+  void TookEdgePick(int edge, bool nearEdge, const QString& kind) override;
+  void TookRegionPick(const QRect& rect, const QList<int>& faces) override;
+  bool TookMeasurePick(const PartSubshape& subshape, bool alt) override;
+  bool PlaceBody(const QJsonObject& node, QString& reason) override;
+  void SayWherePlaced(const QJsonObject& node) override;
+  bool SketchOpen() const override;
+  bool ShowManualAt(const QString& chapter, const QString& heading, QString& why) override;
+  bool ArmPlacingTool(const QString& tool, QString& why) override;
+  QShortcut* EscapeKey() const override;
   // ---- end docks ----
   // ---- measure ----
   void SetPickedVertex(int vertex) override;
@@ -410,6 +440,42 @@ class MainWindowContext final : public WindowContext
   MediaStripFamily& strip() override;
   // ---- end runs ----
   // ---- answers ----
+  void SetLastWord(const QString& text, bool warning) override;
+  bool SessionForNewBody(QString& why) override;
+  void SayAfterPreview(const QString& sentence) override;
+  void SetRevisionNote(const QString& note) override;
+  const QList<int>& PickedEdges() const override;
+  QString UnnamedEdgeSaid() const override;
+  QString RoundingRadiusText() const override;
+  QPointF LastContextPoint() const override;
+  QAction* FrameSelectionAction() const override;
+  QString ModeOn() const override;
+  QListWidget* ContentList() const override;
+  DirectFamily& direct() override;
+  MoveFamily& placing() override;
+  void LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) override;
+  void SetFrameOnPreview(bool frame) override;
+  void RunRig(const QString& specPath, bool local) override;
+  bool IsFeatureName(const QString& name) const override;
+  void SayImportRefused(const QString& what, const QString& reason) override;
+  QString Ellipsised(const QString& text, int limit) const override;
+  QString ThreeMmTrimmed(const QJsonArray& three) const override;
+  MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
+  QTreeWidget* DetailsTree() const override;
+  QString SelectionNamed() const override;
+  void PlaceBodyControls() override;
+  bool TechnicalOpen() const override;
+  void ShowImportSheet(bool show) override;
+  ImportSheet* TheImportSheet() override;
+  SectionView* TheSectionView() override;
+  QAction* ImportAction() const override;
+  void NewSurfaceOfMake(const QString& make) override;
+  void OpenDrawingSheetRecordFile(const QString& path) override;
+  void OpenSensitivityRecordFile(const QString& path) override;
+  void OpenSheetMetalRecordFile(const QString& path) override;
+  void OpenCadSurfaceRecordFile(const QString& path) override;
+  void OpenCadDraftRecordFile(const QString& path) override;
+  void OpenCadCamRecordFile(const QString& path) override;
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -448,8 +514,7 @@ class MainWindowContext final : public WindowContext
   // ---- end handchain ----
   // ---- panels ----
   void RefreshEyesNow() override;
-  bool& DetailsShowFeature() override;
-  bool& FillingDetails() override;
+  bool& PropertiesSpokeOfFeature() override;
   RunsFamily& runs() override;
   QString& NodeSaid() override;
   bool& NodeSaidQuiet() override;

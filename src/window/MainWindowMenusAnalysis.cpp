@@ -2,6 +2,7 @@
 // of the two study panels, their Solve buttons, the sensitivity, tolerance stack and
 // materials commands; the result tools of the tool row and the study report.
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
 #include "window/StudyFamily.h"
@@ -174,7 +175,7 @@ void MainWindow::BuildAnalysisMenu() {
 
   sensitivityAction = menu->addAction(QStringLiteral("Sensitivity..."));
   HandId(sensitivityAction, QStringLiteral("part.sensitivity"));
-  connect(sensitivityAction, &QAction::triggered, this, [this] { SensitivityOfPartDialog(); });
+  connect(sensitivityAction, &QAction::triggered, this, [this] { answers().SensitivityOfPartDialog(); });
   menus().MenuAct(menu, QStringLiteral("Tolerance Stack..."), QStringLiteral("analysis.tolerance-stack"),
           [this] { OpenSettingsWindow(QStringLiteral("phys.stack"), QString()); }, {});
   QAction* materials = menu->addAction(QStringLiteral("Materials"));

@@ -2,6 +2,7 @@
 // without the rig, stopping a running assembly, and the engine settings of the bill of
 // materials and the wire route.
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/RunsFamily.h"
 #include "window/MenuBook.h"
 
@@ -11,7 +12,7 @@
 
 void MainWindow::BuildAssemblyMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("Assem&bly"));
-  menus().MenuAct(menu, QStringLiteral("New Joint..."), QStringLiteral("file.new-joint"), [this] { NewJointDialog(); }, {});
+  menus().MenuAct(menu, QStringLiteral("New Joint..."), QStringLiteral("file.new-joint"), [this] { bodies().NewJointDialog(); }, {});
   QMenu* joints = menu->addMenu(QStringLiteral("Joints"));
   // The command id takes the kind word the joint form knows, not a slug of the label.
   static const QList<QPair<QString, QString>> kJoints{
@@ -31,7 +32,7 @@ void MainWindow::BuildAssemblyMenu() {
   for (const auto& [label, kind] : kJoints) {
     const QString word = kind;
     menus().MenuAct(joints, label + QStringLiteral("..."), QStringLiteral("assembly.joint.%1").arg(kind),
-            [this, word] { NewJointOfKind(word); }, {});
+            [this, word] { bodies().NewJointOfKind(word); }, {});
   }
   menu->addSeparator();
   menus().MenuAct(menu, QStringLiteral("Assemble..."), QStringLiteral("file.assemble"), [this] { runs().AssembleDialog(); }, {})

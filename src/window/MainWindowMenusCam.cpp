@@ -1,6 +1,7 @@
 // The CAM menu: the CAM job, its pages and operations, the profile toolpath and the
 // G-code, and what milling does not offer; the Profile Toolpath dialog.
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/MenuBook.h"
 
 #include "cam/CamJob.h"
@@ -108,5 +109,5 @@ void MainWindow::ProfileToolpathDialog() {
   QJsonObject spec;
   const auto& askToolpath = cam().askToolpath;
   if (!(askToolpath ? askToolpath(part, spec) : AskForToolpath(this, part, spec))) return;
-  MillProfile(part, spec);
+  answers().MillProfile(part, spec);
 }

@@ -1,6 +1,7 @@
 // The Drawing menu: the drawing sheet of the part in hand under its own name and the
 // names of the views it draws, the drawing verb's settings and a new draft layout.
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/MenuBook.h"
 #include "window/OpenNowFamily.h"
 
@@ -23,7 +24,7 @@ void MainWindow::BuildDrawingMenu() {
   menus().MenuAct(menu, QStringLiteral("Projected Views..."), QStringLiteral("drawing.projected-views"),
           [this] { OpenSettingsWindow(QStringLiteral("cad.draw"), QString()); }, {});
   menus().MenuAct(menu, QStringLiteral("New Draft Layout..."), QStringLiteral("file.new-draft-layout"),
-          [this] { NewDraftLayoutDialog(); }, {});
+          [this] { answers().NewDraftLayoutDialog(); }, {});
   for (const QString& label : {QStringLiteral("Section View"), QStringLiteral("Detail View"),
                               QStringLiteral("Hidden Lines"), QStringLiteral("Center Marks")})
     menus().MenuAct(menu, label, QStringLiteral("drawing.") + ModelHand::Slug(label), [this] { OpenDrawingSheet(); },

@@ -2,6 +2,7 @@
 // node of the part held on the part session, the selection commands over the faces in
 // the viewport, and the two settings windows.
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/PanelsFamily.h"
 #include "window/StepsFamily.h"
 #include "window/MenuBook.h"
@@ -260,7 +261,7 @@ bool MainWindow::PasteNode(QString& why) {
     why = ToolRow::WhyNoSessionYet();
     return false;
   }
-  AskPartAdd(node);
+  bodies().AskPartAdd(node);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
@@ -182,17 +183,17 @@ void MainWindow::BuildFileMenu() {
         QStringLiteral("Importing %1").arg(label), [this, label](QString& why) { return ImportOneFormat(label, why); },
         [this, suffixes]() -> QString {
           if (const QString none = MenusKit::NoEngine(); !none.isEmpty()) return none;
-          if (!importFormatsSettled) return QStringLiteral("Listing the formats the engine opens...");
+          if (!answers().importFormatsSettled) return QStringLiteral("Listing the formats the engine opens...");
           for (const QString& suffix : suffixes)
-            if (importFormats.contains(suffix, Qt::CaseInsensitive)) return QString();
-          return QStringLiteral("Not available: import opens %1.").arg(importFormats.join(QLatin1Char(' ')));
+            if (answers().importFormats.contains(suffix, Qt::CaseInsensitive)) return QString();
+          return QStringLiteral("Not available: import opens %1.").arg(answers().importFormats.join(QLatin1Char(' ')));
         });
   }
   importAction = PlainEntry(menu, this, QStringLiteral("Import..."), QStringLiteral("file.import"),
-                            [this] { ImportDialog(); });
+                            [this] { answers().ImportDialog(); });
   importAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
   importAction->setEnabled(false);
-  NoteWhatCanBeImported();
+  answers().NoteWhatCanBeImported();
 
   exportMenu = menu->addMenu(QStringLiteral("Export"));
   exportStepAction = PlainEntry(exportMenu, this, QStringLiteral("Export STEP"), QStringLiteral("part.export-step"),
@@ -233,7 +234,7 @@ bool MainWindow::ImportOneFormat(const QString& label, QString& reason) {
   for (const QString& suffix : row->suffixes) patterns << QStringLiteral("*%1").arg(suffix);
   const QString filter = QStringLiteral("%1 files (%2)").arg(label, patterns.join(QLatin1Char(' ')));
   const QString path = AskOpen(this, QStringLiteral("Import %1").arg(label), projectRoot, filter);
-  if (!path.isEmpty()) ImportFile(path);
+  if (!path.isEmpty()) answers().ImportFile(path);
   // A cancelled dialog is no refusal.
   return true;
 }

@@ -1,6 +1,7 @@
 // The Media menu: the Media workspace, the engine settings of the media verbs,
 // loudness, a directory of frames into a film, and stopping what the media panel runs.
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 #include "window/MenuBook.h"
 
 #include "media/MediaPanel.h"
@@ -28,7 +29,7 @@ void MainWindow::BuildMediaMenu() {
           QStringLiteral("Measuring loudness"),
           [this](QString& why) {
             why.clear();
-            return mediaPanel && mediaPanel->StartLoudness(why);
+            return docks().mediaPanel && docks().mediaPanel->StartLoudness(why);
           },
           &MenusKit::NoEngine);
   menu->addSeparator();
@@ -42,14 +43,14 @@ void MainWindow::BuildMediaMenu() {
         why.clear();
         if (folder.isEmpty()) return true;
         if (workspaces) workspaces->SwitchTo(QStringLiteral("Media"));
-        return mediaPanel && mediaPanel->OpenFrames(folder, why);
+        return docks().mediaPanel && docks().mediaPanel->OpenFrames(folder, why);
       },
       {});
   menus().MenuTry(menu, QStringLiteral("Frames into Video"), QStringLiteral("media.frames-into-video"),
           QStringLiteral("Assembling the frames"),
           [this](QString& why) {
             why.clear();
-            return mediaPanel && mediaPanel->StartFilm(why);
+            return docks().mediaPanel && docks().mediaPanel->StartFilm(why);
           },
           &MenusKit::NoEngine);
   menu->addSeparator();
@@ -62,11 +63,11 @@ void MainWindow::BuildMediaMenu() {
   menus().MenuAct(
       menu, QStringLiteral("Stop"), QStringLiteral("media.stop"),
       [this] {
-        if (mediaPanel.Made()) mediaPanel->Stop();
+        if (docks().mediaPanel.Made()) docks().mediaPanel->Stop();
       },
       [this] {
         // A panel not made yet has run nothing.
-        return mediaPanel.Made() && mediaPanel->running.Alive() ? QString() : QStringLiteral("nothing is running");
+        return docks().mediaPanel.Made() && docks().mediaPanel->running.Alive() ? QString() : QStringLiteral("nothing is running");
       });
   menu->addSeparator();
   menus().MenuGap(menu, QStringLiteral("Filters and Effects"), QStringLiteral("media.filters-and-effects"),

@@ -1,6 +1,7 @@
 // The Motion menu: running and editing rigs, the engine settings of the simulation,
 // sweep and film verbs, and the playback of the pose track beside the open record.
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/RunsFamily.h"
 #include "window/MenuBook.h"
 #include "window/StudyFamily.h"
@@ -19,7 +20,7 @@ void MainWindow::BuildMotionMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("M&otion"));
   menus().MenuAct(menu, QStringLiteral("Run Rig..."), QStringLiteral("file.run-rig"), [this] { runs().RunRigDialog(); }, {})
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-  menus().MenuAct(menu, QStringLiteral("Drives and Limits..."), QStringLiteral("file.edit-rig"), [this] { EditRigDialog(); },
+  menus().MenuAct(menu, QStringLiteral("Drives and Limits..."), QStringLiteral("file.edit-rig"), [this] { bodies().EditRigDialog(); },
           {});
   menus().MenuAct(menu, QStringLiteral("Simulation Settings..."), QStringLiteral("motion.simulation-settings"),
           [this] { OpenSettingsWindow(QStringLiteral("phys.simulate"), QString()); }, {});

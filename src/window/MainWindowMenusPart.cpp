@@ -1,5 +1,7 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/RunsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
@@ -50,7 +52,7 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
   QAction* revolve = menus().MenuTry(
       menu, QStringLiteral("Revolve"), QStringLiteral("part-design.revolution"),
       QStringLiteral("Building a revolve from the sketch"),
-      [this](QString& why) { return PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
+      [this](QString& why) { return bodies().PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
       [this]() -> QString {
         const QAction* item = toolRows().toolRow ? toolRows().toolRow->BodyPlaceItem(QStringLiteral("Revolve")) : nullptr;
         if (!item) return QStringLiteral("the tool strip is not built yet");
@@ -136,7 +138,7 @@ void MainWindow::BuildPartMenu() {
   }
   primitives->addSeparator();
   menus().MenuTry(primitives, QStringLiteral("All Kinds..."), QStringLiteral("part.all-kinds"), QStringLiteral("Adding a body"),
-          [this](QString& why) { return AddAnyBody(why); }, engine);
+          [this](QString& why) { return bodies().AddAnyBody(why); }, engine);
 
   QMenu* booleans = menu->addMenu(QStringLiteral("Booleans"));
   for (const QString& label : {QStringLiteral("Fuse"), QStringLiteral("Cut"), QStringLiteral("Common"),
@@ -178,7 +180,7 @@ void MainWindow::BuildPartMenu() {
   menu->addSeparator();
   sectionAction = PartEntry(menu, this, QStringLiteral("Section..."), QStringLiteral("part.section"),
                             [this] { runs().SectionDialog(); });
-  menus().MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { ImportFile(openPath); },
+  menus().MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { answers().ImportFile(openPath); },
           [this]() -> QString {
             if (const QString none = MenusKit::NoEngine(); !none.isEmpty()) return none;
             return openPath.isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
@@ -186,7 +188,7 @@ void MainWindow::BuildPartMenu() {
   standardPartAction = PartEntry(menu, this, QStringLiteral("Standard Part..."), QStringLiteral("part.standard-part"),
                                  [this] { runs().StandardPartDialog(); });
   PartEntry(menu, this, QStringLiteral("New Sheet Metal Part..."), QStringLiteral("file.new-sheet-metal-part"),
-            [this] { SheetMetalNewDialog(); });
+            [this] { answers().SheetMetalNewDialog(); });
   menu->addSeparator();
   QMenu* editing = menu->addMenu(QStringLiteral("Editing"));
   openForEditingAction =
@@ -246,7 +248,7 @@ bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
           window->SayRefused(QStringLiteral("Adding a %1").arg(kind), reason);
           return;
         }
-        window->AskPartAdd(node);
+        window->bodies().AskPartAdd(node);
       },
       QStringLiteral("add"));
   why.clear();

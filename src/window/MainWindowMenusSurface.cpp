@@ -2,6 +2,7 @@
 // scan workbench's commands by name, and what surfaces cannot do; with the check that
 // keeps a typed surface name inside its folder.
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/MenuBook.h"
 
 #include "scan/ScanPanel.h"
@@ -76,5 +77,5 @@ void MainWindow::NewSurfaceOfMake(const QString& make) {
   SurfaceMenuChooseMake(&form, make);
   const bool accepted = runSurfaceForm ? runSurfaceForm(&form) : form.exec() == QDialog::Accepted;
   if (!accepted) return;
-  MakeSurface(WhereNewThingsGo(), SurfaceSpecJson(form.wanted));
+  answers().MakeSurface(answers().WhereNewThingsGo(), SurfaceSpecJson(form.wanted));
 }

@@ -1,6 +1,7 @@
 // The Window menu, made again each time it opens: the panels, the workspaces, the
 // documents, the Messages window and the layout commands.
 #include "window/MainWindow.h"
+#include "window/PanelHelpFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/MainWindowMenusKit.h"
@@ -185,16 +186,16 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
 
   QAction* maximise = WindowEntry(menu, QStringLiteral("Maximise Panel"), QStringLiteral("window.maximise-panel"));
   maximise->setCheckable(true);
-  maximise->setChecked(panelMaximised);
+  maximise->setChecked(panelHelp().panelMaximised);
   maximise->setToolTip(QStringLiteral("The panel under the pointer fills the window. Again or Esc restores"));
   maximise->setShortcut(QKeySequence(QStringLiteral("Ctrl+Space")));
-  connect(maximise, &QAction::triggered, this, [this] { ToggleMaximisePanel(); });
+  connect(maximise, &QAction::triggered, this, [this] { panelHelp().ToggleMaximisePanel(); });
   QAction* focus = WindowEntry(menu, QStringLiteral("Focus Mode"), QStringLiteral("window.focus-mode"));
   focus->setCheckable(true);
-  focus->setChecked(focusMode);
+  focus->setChecked(panelHelp().focusMode);
   focus->setToolTip(QStringLiteral("Only the viewport. Again or Esc restores"));
   focus->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Space")));
-  connect(focus, &QAction::triggered, this, [this] { ToggleFocusMode(); });
+  connect(focus, &QAction::triggered, this, [this] { panelHelp().ToggleFocusMode(); });
 
   // 14.
   MenusKit::TipsEverywhere(menu);

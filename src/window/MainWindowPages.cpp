@@ -1,5 +1,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -282,7 +284,7 @@ void MainWindow::BuildViewport() {
              QStringLiteral("import.back-to-the-viewport"), [this] { ShowImportSheet(false); });
 
   // 7. The media sheet (mediapage family): blank until the media panel first changes.
-  sheetLater(mediaPage, mediaSheet, QStringLiteral("media-sheet"), QStringLiteral("MediaBackButton"),
+  sheetLater(mediaPage, docks().mediaSheet, QStringLiteral("media-sheet"), QStringLiteral("MediaBackButton"),
              QStringLiteral("media.back-to-the-viewport"), [this] { ShowMediaSheet(false); });
 
   // 8. Materials and relations: a Back button, no doors.
@@ -408,8 +410,8 @@ void MainWindow::BuildViewport() {
           [this](const QString& text) { SayEngine(text, true); });
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
           [this](const QString& text) { SayEngine(text, false); });
-  WireViewport();
-  WireModelling();
+  docks().WireViewport();
+  bodies().WireModelling();
 }
 
 MaterialsSheet* MainWindow::MadeMaterialsSheet() {

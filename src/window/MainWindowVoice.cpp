@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -163,7 +164,7 @@ void MainWindow::DropRefusedRow() {
     dropped = true;
   }
   // A panel that held nothing but the refusal says why it is empty again.
-  if (dropped && tree == details && tree->topLevelItemCount() == 0) NoteDetailsHead();
+  if (dropped && tree == details && tree->topLevelItemCount() == 0) answers().NoteDetailsHead();
 }
 
 void MainWindow::SayImportRefused(const QString& what, const QString& reason) {

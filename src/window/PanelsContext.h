@@ -62,7 +62,7 @@ class PanelsContext {
   virtual QTreeWidget* PropertiesTree() const = 0;
   virtual bool PropertiesShowFeature() const = 0;
   // Whether the Properties last spoke of a feature; the window follows it on selection.
-  virtual bool& DetailsShowFeature() = 0;
+  virtual bool& PropertiesSpokeOfFeature() = 0;
   // Raised while rows are written, so that the tree's edit handler takes none for an edit.
   virtual bool& FillingDetails() = 0;
 

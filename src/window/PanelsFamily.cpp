@@ -121,7 +121,7 @@ void PanelsFamily::ShowHandInPanels() {
 void PanelsFamily::ShowHandDetails() {
   QTreeWidget* tree = window.PropertiesTree();
   if (!tree) {
-    window.DetailsShowFeature() = window.PropertiesShowFeature();
+    window.PropertiesSpokeOfFeature() = window.PropertiesShowFeature();
     return;
   }
   HandPanelsFilling filling(window.FillingDetails());
@@ -145,8 +145,8 @@ void PanelsFamily::ShowHandDetails() {
   ShowPickedEdgeInPanels();
   ShowMeasuredInPanels();
 
-  window.DetailsShowFeature() = window.PropertiesShowFeature();
-  if (window.DetailsShowFeature())
+  window.PropertiesSpokeOfFeature() = window.PropertiesShowFeature();
+  if (window.PropertiesSpokeOfFeature())
     ShowPropertiesOfHand();
   else
     ShowBodyProperties();

@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/PanelsFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
@@ -183,7 +184,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.partInHand.spec = {{"name", "Bracket"}, {"material", "Brass"},
                               {"solid", QJsonObject{{"kind", "box"}}}};
     window.panels().ShowHandDetails();
-    window.NoteDetailsHead();
+    window.answers().NoteDetailsHead();
     QTreeWidget* tree = window.details;
     QTreeWidgetItem* general = HandPanelsRow(tree, "General");
     QVERIFY(general);

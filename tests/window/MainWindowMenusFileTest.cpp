@@ -4,6 +4,7 @@
 
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -247,8 +248,8 @@ class MainWindowMenusFileTest : public QObject {
     if (!engine) Engine::Internal::SetProgramFolder(empty.path());
     MainWindow w;
     w.NobodyIsHere();
-    w.importFormats = formats;
-    w.importFormatsSettled = settled;
+    w.answers().importFormats = formats;
+    w.answers().importFormatsSettled = settled;
     QMenu* file = w.fileMenu;
     emit file->aboutToShow();
     QAction* step = EntryById(&w, QStringLiteral("file.import-format.step"));
@@ -282,15 +283,15 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QVERIFY(!w.importAction->isEnabled());
-    QTRY_VERIFY(w.importFormatsSettled);
-    QCOMPARE(w.importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
+    QTRY_VERIFY(w.answers().importFormatsSettled);
+    QCOMPARE(w.answers().importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
                                            ".3mf", ".off"}));
-    QCOMPARE(w.importFormatsSaid,
+    QCOMPARE(w.answers().importFormatsSaid,
              QStringLiteral("11 formats, named by the engine itself: .step, .stp, .iges, .igs, .brep, .brp, .stl, "
                             ".obj, .ply, .3mf, .off"));
     QVERIFY(w.importAction->isEnabled());
-    QCOMPARE(w.importAction->toolTip(), w.importFormatsSaid);
-    QVERIFY(!w.importQuestionFolder);
+    QCOMPARE(w.importAction->toolTip(), w.answers().importFormatsSaid);
+    QVERIFY(!w.answers().importQuestionFolder);
   }
 
   void WithoutAnEngineImportIsDisabledAndNothingRuns() {
@@ -298,7 +299,7 @@ class MainWindowMenusFileTest : public QObject {
     Engine::Internal::SetProgramFolder(empty.path());
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.importFormatsSettled);
+    QVERIFY(w.answers().importFormatsSettled);
     QVERIFY(!w.importAction->isEnabled());
     QCOMPARE(w.importAction->statusTip(), QStringLiteral("Kesk command line not found. Reinstall Kesk."));
     QCOMPARE(w.importAction->toolTip(),
@@ -311,7 +312,7 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.ImportFile(QStringLiteral("/nowhere/at/all.step"));
+    w.answers().ImportFile(QStringLiteral("/nowhere/at/all.step"));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(w.lastMessage, QStringLiteral("File not found. Check the location."));
     QVERIFY(w.ImportSheetShowing());
@@ -322,7 +323,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     file.close();
-    w.ImportFile(obj);
+    w.answers().ImportFile(obj);
     QCOMPARE(w.lastMessage, QStringLiteral("Opening tri.obj"));
     QTRY_COMPARE(loaded.count(), 2);
     QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions"));
@@ -336,7 +337,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(stepFile.open(QIODevice::WriteOnly));
     stepFile.write("ISO-10303-21;\nEND-ISO-10303-21;\n");
     stepFile.close();
-    w.ImportFile(step);
+    w.answers().ImportFile(step);
     QTRY_COMPARE(loaded.count(), 3);
     QCOMPARE(w.openPath, QFileInfo(step).absoluteFilePath());
     QCOMPARE(w.openPathWhy, QString());
@@ -354,15 +355,15 @@ class MainWindowMenusFileTest : public QObject {
     QFETCH(QString, filter);
     MainWindow w;
     w.NobodyIsHere();
-    w.importFormats = formats;
-    w.importFormatsSaid = QStringLiteral("two formats");
+    w.answers().importFormats = formats;
+    w.answers().importFormatsSaid = QStringLiteral("two formats");
     QString asked;
     w.menuAsk.open = [&](const QString& title, const QString&, const QString& f) {
       asked = title + QLatin1Char('|') + f;
       return QString();
     };
     w.SayEngine(QStringLiteral("untouched"), false);
-    w.ImportDialog();
+    w.answers().ImportDialog();
     QCOMPARE(asked, QStringLiteral("Import  -  two formats|") + filter);
     QCOMPARE(w.lastMessage, QStringLiteral("untouched"));
   }

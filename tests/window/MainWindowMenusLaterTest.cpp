@@ -14,6 +14,7 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/RenderFamily.h"
@@ -250,7 +251,7 @@ class MainWindowMenusLaterTest : public QObject {
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
     w.NobodyIsHere();
-    w.MakeSurface(folder, QJsonObject{{"name", name}, {"make", "fill"}});
+    w.answers().MakeSurface(folder, QJsonObject{{"name", name}, {"make", "fill"}});
     QString expected;
     QVERIFY(!FileNameIsSafe(name, expected));
     QCOMPARE(w.lastMessage, expected);

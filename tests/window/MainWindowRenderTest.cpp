@@ -9,6 +9,7 @@
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
@@ -292,7 +293,7 @@ class MainWindowRenderDockTest : public QObject {
     QVERIFY(!w.tabifiedDockWidgets(w.outlinerDock).contains(w.render().renderDock));
     w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
     w.outlinerDock->show();
-    w.TabIntoTreeColumn(w.render().renderDock);
+    w.docks().TabIntoTreeColumn(w.render().renderDock);
     QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.render().renderDock));
   }
 

@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "forms/RigEditForm.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QApplication>
@@ -169,7 +170,7 @@ class MainWindowRigEditTest : public QObject {
     RigFormHand hand;
     hand.accept = false;
     hand.Arm();
-    w.EditRigDialog();
+    w.bodies().EditRigDialog();
     QCOMPARE(hand.rig, formOn);
     QCOMPARE(hand.shown, formOn.isEmpty() ? 0 : 1);
     QCOMPARE(dialogs, asked ? QStringList{"Edit Rig|" + root.path() + "|Rigs (*.rig.json);;Rig specs (*.json)"}
@@ -235,7 +236,7 @@ class MainWindowRigEditTest : public QObject {
       RigFormControl<QDoubleSpinBox>(form, "rig-edit.target")->setValue(45);
     };
     hand.Arm();
-    QVERIFY2(w.EditRig(rigPath), qPrintable(hand.trouble));
+    QVERIFY2(w.bodies().EditRig(rigPath), qPrintable(hand.trouble));
     QCOMPARE(w.lastMessage, QString("Updating the rig..."));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, said);
@@ -282,7 +283,7 @@ class MainWindowRigEditTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     RigFormHand hand;
     hand.Arm();
-    w.EditRigDialog();
+    w.bodies().EditRigDialog();
     QCOMPARE(hand.shown, 1);
     QTRY_COMPARE_WITH_TIMEOUT(RigEditRuns("simulate").size(), 1, 30000);
     const QJsonObject run = RigEditRuns("simulate").first();
@@ -308,7 +309,7 @@ class MainWindowRigEditTest : public QObject {
     RigFormHand hand;
     hand.fill = RunAfterOff;
     hand.Arm();
-    QVERIFY(w.EditRig(root.filePath("arm.rig.json")));
+    QVERIFY(w.bodies().EditRig(root.filePath("arm.rig.json")));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, QString("wrote %1, 1 changed").arg(elsewhere));
     QCOMPARE(w.project().workingSet.Resolve(w.project().workingSet.items.last().path), elsewhere);
@@ -349,7 +350,7 @@ class MainWindowRigEditTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     RigFormHand hand;
     hand.Arm();
-    QVERIFY(w.EditRig(root.filePath("arm.rig.json")));
+    QVERIFY(w.bodies().EditRig(root.filePath("arm.rig.json")));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.lastWarning, true);
@@ -366,7 +367,7 @@ class MainWindowRigEditTest : public QObject {
     w.nobodyHere = true;
     RigFormHand hand;
     hand.Arm();
-    QVERIFY(!w.EditRig(missing));
+    QVERIFY(!w.bodies().EditRig(missing));
     QCOMPARE(hand.shown, 0);
     QCOMPARE(w.lastMessage, QString("this window could not open %1: No such file or directory").arg(missing));
     QCOMPARE(w.lastWarning, true);
@@ -381,7 +382,7 @@ class MainWindowRigEditTest : public QObject {
     RigFormHand hand;
     hand.accept = false;
     hand.Arm();
-    QVERIFY(!w.EditRig(root.filePath("arm.rig.json")));
+    QVERIFY(!w.bodies().EditRig(root.filePath("arm.rig.json")));
     QCOMPARE(hand.shown, 1);
     QVERIFY(RigEditRuns("rig").isEmpty());
   }

@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/ToolHubFamily.h"

@@ -64,7 +64,7 @@ class PanelsOnABareTree final : public PanelsContext {
   QTreeWidget* ModelTree() const override { return nullptr; }
   QTreeWidget* PropertiesTree() const override { return properties.get(); }
   bool PropertiesShowFeature() const override { return showFeature; }
-  bool& DetailsShowFeature() override { return showFeature; }
+  bool& PropertiesSpokeOfFeature() override { return showFeature; }
   bool& FillingDetails() override { return filling; }
   ProjectFamily& project() override { Reached("the project"); }
   SketchFamily& sketch() override { Reached("the sketch"); }

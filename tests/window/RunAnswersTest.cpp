@@ -4,6 +4,7 @@
 #include "project/History.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -329,11 +330,11 @@ class RunAnswersTest : public QObject {
     QFETCH(QString, quoted);
     MainWindow w;
     w.nobodyHere = true;
-    QTRY_VERIFY(w.importFormatsSettled);
-    w.TookImportFormats(ReplyOf(2, QJsonObject(), sentence));
-    QCOMPARE(w.importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
+    QTRY_VERIFY(w.answers().importFormatsSettled);
+    w.answers().TookImportFormats(ReplyOf(2, QJsonObject(), sentence));
+    QCOMPARE(w.answers().importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
                                            ".3mf", ".off"}));
-    QCOMPARE(w.importFormatsSaid, QStringLiteral("the window's built-in list, because the engine was asked which "
+    QCOMPARE(w.answers().importFormatsSaid, QStringLiteral("the window's built-in list, because the engine was asked which "
                                                  "formats it opens and answered: %1")
                                       .arg(quoted));
     QVERIFY(w.importAction->isEnabled());

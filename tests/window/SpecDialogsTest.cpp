@@ -3,6 +3,7 @@
 #include "forms/SpecActions.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/OpenNowFamily.h"
 
@@ -162,8 +163,8 @@ class SpecDialogsTest : public QObject {
       SpecDialogsHand<QPushButton>(dialog, kind + ".ok")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    if (kind == "sheet-metal") w.SheetMetalNewDialog();
-    if (kind == "sensitivity") w.SensitivityOfPartDialog();
+    if (kind == "sheet-metal") w.answers().SheetMetalNewDialog();
+    if (kind == "sensitivity") w.answers().SensitivityOfPartDialog();
     if (kind == "drawing-sheet") w.runs().DrawSheetDialog();
     QVERIFY(loaded.wait(30000));
     QCOMPARE(shown, offered);
@@ -188,7 +189,7 @@ class SpecDialogsTest : public QObject {
       SpecDialogsHand<QPushButton>(dialog, "sheet-metal.ok")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.SheetMetalNewDialog();
+    w.answers().SheetMetalNewDialog();
     QVERIFY(loaded.wait(30000));
     QCOMPARE(shown, QString("strip"));
     QVERIFY(QFileInfo::exists(opened.filePath("strip 2.sheetmetal.json")));
@@ -205,17 +206,17 @@ class SpecDialogsTest : public QObject {
     w.nobodyHere = true;
     int asked = 0;
     bool known = true;
-    w.askForSensitivity = [&asked, &known](QWidget*, const QString&, const SpecPartBounds& bounds, QJsonObject&) {
+    w.answers().askForSensitivity = [&asked, &known](QWidget*, const QString&, const SpecPartBounds& bounds, QJsonObject&) {
       ++asked;
       known = bounds.known;
       return false;
     };
     w.lastMessage.clear();
-    w.SensitivityOfPartDialog();
+    w.answers().SensitivityOfPartDialog();
     QCOMPARE(asked, 0);
     QCOMPARE(w.lastMessage, QString());
     w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
-    w.SensitivityOfPartDialog();
+    w.answers().SensitivityOfPartDialog();
     QCOMPARE(asked, 1);
     QVERIFY(!known);
     QCoreApplication::processEvents();

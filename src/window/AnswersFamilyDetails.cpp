@@ -3,9 +3,8 @@
 // moves the technical rows into one Technical group at the end and gathers the rows
 // that follow a heading under it.
 
-#include "window/MainWindow.h"
-#include "window/PanelsFamily.h"
-#include "window/SelectionFamily.h"
+#include "window/AnswersFamily.h"
+#include "window/AnswersContext.h"
 
 #include "project/OutlinerPanel.h"
 #include "window/DetailRows.h"
@@ -76,8 +75,8 @@ void PutDetailsTopRows(QTreeWidget* tree, const QList<DetailsTopRow>& rows) {
 
 }  // namespace
 
-void MainWindow::NoteDetailsHead() {
-  QTreeWidget* tree = details;
+void AnswersFamily::NoteDetailsHead() {
+  QTreeWidget* tree = window.DetailsTree();
   if (!tree || detailsHeadRunning) return;
   detailsHeadRunning = true;
   ++detailsHeadRuns;
@@ -87,7 +86,7 @@ void MainWindow::NoteDetailsHead() {
   for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
     if (DetailsRowTagged(tree->topLevelItem(i))) delete tree->takeTopLevelItem(i);
 
-  auto* panel = qobject_cast<OutlinerPanel*>(outliner);
+  auto* panel = qobject_cast<OutlinerPanel*>(window.Outliner());
   if (tree->topLevelItemCount() > 0) {
     if (panel && panel->sawMismatch) {
       const QStringList& mismatches = panel->mismatches;
@@ -106,7 +105,7 @@ void MainWindow::NoteDetailsHead() {
       tree->insertTopLevelItem(0, check);
     }
   } else {
-    const QString named = selection().SelectionNamed();
+    const QString named = window.SelectionNamed();
     const QString label =
         named.isEmpty() ? QStringLiteral("No selection.") : QStringLiteral("%1: no properties to show").arg(named);
     auto* empty = new QTreeWidgetItem(QStringList{label});
@@ -158,11 +157,11 @@ void MainWindow::NoteDetailsHead() {
   detailsHeadRunning = false;
   // A row taken out of the tree loses the control drawn in it; the body's controls are
   // placed again where the pass moved their rows.
-  panels().PlaceBodyControls();
+  window.PlaceBodyControls();
 }
 
-void MainWindow::NoteDetailsTechnical() {
-  QTreeWidget* tree = details;
+void AnswersFamily::NoteDetailsTechnical() {
+  QTreeWidget* tree = window.DetailsTree();
   if (!tree) return;
   QTreeWidgetItem* group = nullptr;
   QList<QTreeWidgetItem*> noted;
@@ -179,7 +178,7 @@ void MainWindow::NoteDetailsTechnical() {
   const bool groupLast = group && tree->topLevelItem(tree->topLevelItemCount() - 1) == group;
   if (noted.isEmpty() && groupLast) {
     if (group->childCount() == 0) delete tree->takeTopLevelItem(tree->topLevelItemCount() - 1);
-    else group->setExpanded(technicalOpen);
+    else group->setExpanded(window.TechnicalOpen());
     return;
   }
   if (!group) {
@@ -205,5 +204,5 @@ void MainWindow::NoteDetailsTechnical() {
   }
   rows.append({group, false, true});
   PutDetailsTopRows(tree, rows);
-  group->setExpanded(technicalOpen);
+  group->setExpanded(window.TechnicalOpen());
 }

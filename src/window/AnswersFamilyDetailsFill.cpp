@@ -2,7 +2,9 @@
 // and patterned: every row of the Model Tree and the Properties, in their order. The
 // head pass arranges the Properties after each of them.
 
-#include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
+#include "window/AnswersContext.h"
+#include "window/PartOnSession.h"
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
@@ -62,8 +64,8 @@ void OpenFilledModelTree(QTreeWidget* tree) {
 
 }  // namespace
 
-void MainWindow::EmptyModelTreePlain() {
-  QTreeWidget* tree = ModelTree();
+void AnswersFamily::EmptyModelTreePlain() {
+  QTreeWidget* tree = window.ModelTree();
   if (!tree) return;
   if (auto* panel = qobject_cast<OutlinerPanel*>(tree)) {
     // The geometry check of what the tree drew goes with it: a section, pattern or
@@ -77,29 +79,31 @@ void MainWindow::EmptyModelTreePlain() {
   tree->clear();
 }
 
-void MainWindow::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
+void AnswersFamily::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
   const QJsonObject measured = record.value(QLatin1String("measured")).toObject();
   const QString name = RecordFields::Text(record, "name");
   QJsonObject treeSpec;
-  if (name == RecordFields::Text(partInHand.spec, "name"))
-    treeSpec = partInHand.spec;
+  const QJsonObject& handSpec = window.PartInHand().spec;
+  if (name == RecordFields::Text(handSpec, "name"))
+    treeSpec = handSpec;
   else if (name == RecordFields::Text(spec, "name"))
     treeSpec = spec;
-  if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree())) panel->Show(record, QString(), treeSpec);
-  QTreeWidget* tree = PropertiesTree();
+  if (auto* panel = qobject_cast<OutlinerPanel*>(window.ModelTree())) panel->Show(record, QString(), treeSpec);
+  QTreeWidget* tree = window.PropertiesTree();
   if (!tree) return;
   tree->clear();
   const double volume = measured.value(QLatin1String("volumeMm3")).toDouble();
   const double area = measured.value(QLatin1String("areaMm2")).toDouble();
   DetailRow(tree, QStringLiteral("Name"), name);
   DetailRow(tree, QStringLiteral("Solids"), QString::number(measured.value(QLatin1String("solids")).toInt()));
-  DetailRow(tree, QStringLiteral("Overall size"), ThreeMmTrimmed(measured.value(QLatin1String("sizeMm")).toArray()));
+  DetailRow(tree, QStringLiteral("Overall size"), window.ThreeMmTrimmed(measured.value(QLatin1String("sizeMm")).toArray()));
   FillerRow(tree, QStringLiteral("Volume"), Figure(volume, QStringLiteral("mm3"), 4),
             FigureAt(volume, QStringLiteral("mm3"), 6, Figures::Zeros::Keep));
   FillerRow(tree, QStringLiteral("Surface area"), Figure(area, QStringLiteral("mm2"), 4),
             FigureAt(area, QStringLiteral("mm2"), 6, Figures::Zeros::Keep));
   DetailRow(tree, QStringLiteral("Centre of mass"),
-            ThreeMmTrimmed(measured.value(QLatin1String("centreOfMassMm")).toArray()));
+            window.ThreeMmTrimmed(measured.value(QLatin1String("centreOfMassMm")).toArray()));
+  const ViewportWidget* viewport = window.Viewport();
   DetailRow(tree, QStringLiteral("Triangles"), QString::number(viewport ? viewport->TriangleCount() : 0));
   DetailRow(tree, QStringLiteral("Engine"), RecordFields::Text(record, "engine"));
   DetailRow(tree, QStringLiteral("Spec SHA-256"), ShortDigest(RecordFields::Text(record, "specSha256")));
@@ -109,14 +113,14 @@ void MainWindow::ShowBuildInPanels(const QJsonObject& record, const QString& mes
     FillerRow(tree, QStringLiteral("mismatch"), mismatch.toString(), QString(), DetailInk::Red());
 }
 
-void MainWindow::ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) {
+void AnswersFamily::ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) {
   const QFileInfo file(path);
-  ShowStartPage(false);
-  if (importSheet) importSheet->Show(record, file.absolutePath(), state);
-  ShowImportSheet(true);
+  window.ShowStartPage(false);
+  if (ImportSheet* importSheet = window.TheImportSheet()) importSheet->Show(record, file.absolutePath(), state);
+  window.ShowImportSheet(true);
   const int cautions = int(record.cautions.size());
   const QString cautionsSaid = record.cautions.join(QLatin1Char('\n'));
-  if (QTreeWidget* model = ModelTree()) {
+  if (QTreeWidget* model = window.ModelTree()) {
     EmptyModelTreePlain();
     auto* top = new QTreeWidgetItem(
         QStringList{file.completeBaseName(), QStringLiteral("import, %1").arg(record.format)});
@@ -131,7 +135,7 @@ void MainWindow::ShowImportInPanels(const ImportRecord& record, const QString& p
     OpenFilledModelTree(model);
     model->setCurrentItem(top);
   }
-  if (QTreeWidget* tree = PropertiesTree()) {
+  if (QTreeWidget* tree = window.PropertiesTree()) {
     tree->clear();
     const QColor none;
     ImportRow(tree, QStringLiteral("file"), file.fileName(), path);
@@ -179,16 +183,17 @@ void MainWindow::ShowImportInPanels(const ImportRecord& record, const QString& p
     ImportRow(tree, QStringLiteral("unknown"), QString::number(record.notTold.size()),
               record.notTold.join(QLatin1Char('\n')));
   }
-  RefreshStatus();
+  window.RefreshStatus();
 }
 
-void MainWindow::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
+void AnswersFamily::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
   QString why;
+  SectionView* sectionView = window.TheSectionView();
   const bool drawn = sectionView && sectionView->Show(record, folder, why);
   if (!sectionView) why = QStringLiteral("this window has no section view to draw it in");
-  ShowSectionSheet(true);
+  window.ShowSectionSheet(true);
   const QJsonArray loops = record.value(QLatin1String("loops")).toArray();
-  if (QTreeWidget* model = ModelTree()) {
+  if (QTreeWidget* model = window.ModelTree()) {
     EmptyModelTreePlain();
     auto* top = new QTreeWidgetItem(QStringList{RecordFields::Text(record, "name"), QStringLiteral("section")});
     model->addTopLevelItem(top);
@@ -208,7 +213,7 @@ void MainWindow::ShowSectionInPanels(const QJsonObject& record, const QString& f
     }
     OpenFilledModelTree(model);
   }
-  QTreeWidget* tree = PropertiesTree();
+  QTreeWidget* tree = window.PropertiesTree();
   if (tree) {
     tree->clear();
     for (const QString& mismatch : FillerTexts(record, "mismatches"))
@@ -276,16 +281,17 @@ void MainWindow::ShowSectionInPanels(const QJsonObject& record, const QString& f
                     : why,
               QString(), drawn ? QColor() : DetailInk::Muted());
   }
-  SayEngine(RecordFields::Text(record, "engine"), false);
+  window.SayEngine(RecordFields::Text(record, "engine"), false);
 }
 
-void MainWindow::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
+void AnswersFamily::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
   QString sentence;
+  ViewportWidget* viewport = window.Viewport();
   const bool drawn = viewport && viewport->ShowPattern(record, folder, sentence);
-  ShowSectionSheet(false);
-  ShowStartPage(false);
+  window.ShowSectionSheet(false);
+  window.ShowStartPage(false);
   const QJsonArray copies = record.value(QLatin1String("copies")).toArray();
-  if (QTreeWidget* model = ModelTree()) {
+  if (QTreeWidget* model = window.ModelTree()) {
     EmptyModelTreePlain();
     auto* top = new QTreeWidgetItem(QStringList{
         RecordFields::Text(record, "name"),
@@ -318,7 +324,7 @@ void MainWindow::ShowPatternInPanels(const QJsonObject& record, const QString& f
     }
     OpenFilledModelTree(model);
   }
-  if (QTreeWidget* tree = PropertiesTree()) {
+  if (QTreeWidget* tree = window.PropertiesTree()) {
     tree->clear();
     for (const QString& overlap : FillerTexts(record, "overlaps"))
       FillerRow(tree, QStringLiteral("overlap"), overlap, overlap, DetailInk::Red());
@@ -365,5 +371,5 @@ void MainWindow::ShowPatternInPanels(const QJsonObject& record, const QString& f
     }
     if (!sentence.isEmpty()) DetailRow(tree, QStringLiteral("viewport"), sentence);
   }
-  SayEngine(RecordFields::Text(record, "engine"), false);
+  window.SayEngine(RecordFields::Text(record, "engine"), false);
 }

@@ -1,7 +1,7 @@
 // Importing a file through the engine, the import's answer, and the question, asked
 // once per window, of which file suffixes the engine imports.
-#include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
+#include "window/AnswersFamily.h"
+#include "window/AnswersContext.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -26,42 +29,41 @@ constexpr int kFormatsQuestionTimeoutMs = 30000;
 
 }  // namespace
 
-void MainWindow::ImportFile(const QString& path) {
+void AnswersFamily::ImportFile(const QString& path) {
   const QFileInfo file(path);
   if (!file.exists()) {
-    SayImportRefused(QStringLiteral("Import"), QStringLiteral("File not found. Check the location."));
-    emit ProjectLoaded();
+    window.SayImportRefused(QStringLiteral("Import"), QStringLiteral("File not found. Check the location."));
+    window.NoteProjectLoaded();
     return;
   }
-  const QPointer<MainWindow> self(this);
+  const QPointer<AnswersFamily> self(this);
   QString operand;
   QString why;
   // The import is a document of its own, begun now so that the part of the tab in front
   // stays in its tab and what is said of the import is said in the import's tab.
   if (!Engine::Operand(file.fileName(), operand, why) ||
-      !docs().BeginDocument(QStringLiteral("import"), file.completeBaseName(), file.absoluteFilePath(), why)) {
-    SayImportRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
-    emit ProjectLoaded();
+      !window.docs().BeginDocument(QStringLiteral("import"), file.completeBaseName(), file.absoluteFilePath(), why)) {
+    window.SayImportRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
+    window.NoteProjectLoaded();
     return;
   }
-  const int document = docs().beganDocument;
-  docs().DocumentBusy(document, true, QStringLiteral("importing"));
-  SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
+  const int document = window.docs().beganDocument;
+  window.docs().DocumentBusy(document, true, QStringLiteral("importing"));
+  window.SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
   Engine::RunJsonAsyncIn(
       this, file.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), operand},
       [self, file, document](const EngineReply& reply) {
         if (!self) return;
-        self->docs().DocumentBusy(document, false, QString());
+        self->window.docs().DocumentBusy(document, false, QString());
         self->TookImport(reply, file);
       },
       kImportTimeoutMs);
 }
 
-void MainWindow::ImportDialog() {
+void AnswersFamily::ImportDialog() {
   const QString caption = QStringLiteral("Import  -  %1").arg(importFormatsSaid);
   const QString filter = ImportFileFilter(importFormats);
-  const QString path = menuAsk.open ? menuAsk.open(caption, projectRoot, filter)
-                                    : QFileDialog::getOpenFileName(this, caption, projectRoot, filter);
+  const QString path = window.AskOpenFileName(caption, window.ProjectRoot(), filter);
   if (!path.isEmpty()) ImportFile(path);
 }
 
@@ -69,7 +71,7 @@ namespace {
 
 // A refused import leaves no tab of its own behind, as a file Open Part cannot read
 // leaves none: the tab before it comes back to the front, and then the refusal is said.
-void ImportCloseItsTab(MainWindow& window, const QString& path) {
+void ImportCloseItsTab(AnswersContext& window, const QString& path) {
   for (int i = 0; i < window.docs().documents.size(); ++i) {
     const OpenDocument& document = window.docs().documents.at(i);
     if (document.kind != QLatin1String("import") || document.path != path) continue;
@@ -81,33 +83,34 @@ void ImportCloseItsTab(MainWindow& window, const QString& path) {
 
 }  // namespace
 
-void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
+void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) {
   const QString title = QStringLiteral("Import of %1").arg(file.fileName());
   if (!reply.ran || reply.exitCode != 0) {
-    ImportCloseItsTab(*this, file.absoluteFilePath());
-    SayImportRefused(title, reply.sentence());
-    emit ProjectLoaded();
+    ImportCloseItsTab(window, file.absoluteFilePath());
+    window.SayImportRefused(title, reply.sentence());
+    window.NoteProjectLoaded();
     return;
   }
   ImportRecord record;
   QString reason;
   if (!ReadImportRecord(reply.json.object(), record, reason)) {
-    ImportCloseItsTab(*this, file.absoluteFilePath());
-    SayImportRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
-    emit ProjectLoaded();
+    ImportCloseItsTab(window, file.absoluteFilePath());
+    window.SayImportRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
+    window.NoteProjectLoaded();
     return;
   }
   const QString path = file.absoluteFilePath();
   QString state;
   QString why;
+  ViewportWidget* viewport = window.Viewport();
   if (ImportCanBeDrawn(path, state, why)) {
     if (viewport && !viewport->OpenPart(path, why)) {
       // A mesh file of a size the window reads, whose triangles do not read, is no mesh
       // to keep, whatever the engine made of it.
       if (file.isFile() && file.size() <= Sidecar::kMaxBytes) {
-        ImportCloseItsTab(*this, path);
-        SayImportRefused(title, why);
-        emit ProjectLoaded();
+        ImportCloseItsTab(window, path);
+        window.SayImportRefused(title, why);
+        window.NoteProjectLoaded();
         return;
       }
       state = QStringLiteral("not drawn, %1").arg(why);
@@ -116,29 +119,30 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
     viewport->ClearParts();
   }
   const QString solid = SolidOfImport(path);
-  if (!reopeningItems)
-    project().RememberProduced(file.completeBaseName(), QStringLiteral("import"), path, QString(), QString(), solid,
+  if (!window.ReopeningItems())
+    window.project().RememberProduced(file.completeBaseName(), QStringLiteral("import"), path, QString(), QString(), solid,
                      QStringLiteral("cad import"), record.engine, QString(), QString());
   if (!solid.isEmpty()) {
-    openNow().NoteWhatIsOpen(solid, QString());
+    window.NoteWhatIsOpen(solid, QString());
   } else {
-    openNow().NoteWhatIsOpen(QString(),
+    window.NoteWhatIsOpen(QString(),
                    QStringLiteral("%1 opened, and that seam places STEP solids only").arg(file.fileName()));
   }
   ShowImportInPanels(record, path, state);
   const int n = static_cast<int>(record.cautions.size());
   if (n > 0) {
-    SayEngine(QStringLiteral("%1 opened by %2, %3 caution%4")
+    window.SayEngine(QStringLiteral("%1 opened by %2, %3 caution%4")
                   .arg(file.fileName(), record.engine, QString::number(n),
                        n == 1 ? QString() : QStringLiteral("s")),
               true);
   } else {
-    SayEngine(QStringLiteral("%1 opened by %2, nothing wrong reported").arg(file.fileName(), record.engine), false);
+    window.SayEngine(QStringLiteral("%1 opened by %2, nothing wrong reported").arg(file.fileName(), record.engine),
+                     false);
   }
-  emit ProjectLoaded();
+  window.NoteProjectLoaded();
 }
 
-void MainWindow::AskEngineWhatItOpens() {
+void AnswersFamily::AskEngineWhatItOpens() {
   importFormats = ImportFormatsThisWindowKnows();
   importFormatsSaid = QStringLiteral("asking the engine which formats it opens");
   importFormatsSettled = false;
@@ -176,19 +180,21 @@ void MainWindow::AskEngineWhatItOpens() {
   // Asked once the window is on screen, so that the child does not share the processor
   // with its first frame; a question asked again meanwhile has a folder of its own.
   const QString folder = importQuestionFolder->path();
-  AfterFirstPaint(this, [this, folder] {
-    if (!importQuestionFolder || importQuestionFolder->path() != folder) return;
-    const QPointer<MainWindow> self(this);
+  const QPointer<AnswersFamily> family(this);
+  AfterFirstPaint(&window.Host(), [family, folder] {
+    if (!family) return;
+    AnswersFamily* const self = family;
+    if (!self->importQuestionFolder || self->importQuestionFolder->path() != folder) return;
     Engine::RunJsonAsyncIn(
-        this, folder, {QStringLiteral("cad"), QStringLiteral("import"), QStringLiteral("ask.keskformats")},
-        [self](const EngineReply& reply) {
-          if (self) self->TookImportFormats(reply);
+        self, folder, {QStringLiteral("cad"), QStringLiteral("import"), QStringLiteral("ask.keskformats")},
+        [family](const EngineReply& reply) {
+          if (family) family->TookImportFormats(reply);
         },
         kFormatsQuestionTimeoutMs);
   });
 }
 
-void MainWindow::TookImportFormats(const EngineReply& reply) {
+void AnswersFamily::TookImportFormats(const EngineReply& reply) {
   // The engine refuses the question file; its refusal is the answer, whatever the code.
   const QString sentence = reply.sentence();
   const QStringList formats = ParseImportFormats(sentence);
@@ -200,14 +206,15 @@ void MainWindow::TookImportFormats(const EngineReply& reply) {
     importFormats = ImportFormatsThisWindowKnows();
     importFormatsSaid = QStringLiteral("the window's built-in list, because the engine was asked which formats it "
                                        "opens and answered: %1")
-                            .arg(Ellipsised(sentence.section(QLatin1Char('\n'), 0, 0), 160));
+                            .arg(window.Ellipsised(sentence.section(QLatin1Char('\n'), 0, 0), 160));
   }
   importFormatsSettled = true;
   importQuestionFolder.reset();
   NoteWhatCanBeImported();
 }
 
-void MainWindow::NoteWhatCanBeImported() {
+void AnswersFamily::NoteWhatCanBeImported() {
+  QAction* importAction = window.ImportAction();
   if (!importAction) return;
   importAction->setText(QStringLiteral("Import..."));
   importAction->setToolTip(importFormatsSaid);
@@ -222,6 +229,6 @@ void MainWindow::NoteWhatCanBeImported() {
     importAction->setStatusTip(QString());
   }
   // The tool row's Import button mirrors the entry.
-  toolRows().NoteToolRow();
+  window.NoteToolRow();
 }
 

@@ -3,16 +3,19 @@
 // the form's node on the part session. A hole's form also follows face picks in the
 // viewport, so that a click on a flat face places the hole there.
 
-#include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/BodiesContext.h"
 #include "window/MoveFamily.h"
+#include "window/PartOnSession.h"
 #include "window/TasksFamily.h"
 
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
 #include "forms/KindTable.h"
+#include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QMainWindow>
 #include <QPointer>
 
 #include <cmath>
@@ -29,18 +32,18 @@ const QString& AllFeaturesName() {
 
 }  // namespace
 
-void MainWindow::WireFeatureServices() {
-  toolRows().toolRowServices.insert(QStringLiteral("IsFeatureName"), [](const QStringList& args, QString& why) {
-    if (ToolRowsFamily::IsFeatureName(args.value(0))) return true;
+void BodiesFamily::WireFeatureServices() {
+  window.AddToolRowService(QStringLiteral("IsFeatureName"), [this](const QStringList& args, QString& why) {
+    if (window.IsFeatureName(args.value(0))) return true;
     why.clear();
     return false;
   });
-  toolRows().toolRowServices.insert(QStringLiteral("AddFeature"), [this](const QStringList& args, QString& why) {
+  window.AddToolRowService(QStringLiteral("AddFeature"), [this](const QStringList& args, QString& why) {
     return AddFeature(args.value(0), why);
   });
 }
 
-int MainWindow::HoleFaceNear(const QList<PartSubshape>& faces, const std::array<double, 3>& pointMm) {
+int BodiesFamily::HoleFaceNear(const QList<PartSubshape>& faces, const std::array<double, 3>& pointMm) {
   int chosen = -1;
   double nearest = 0;
   for (int i = 0; i < faces.size(); ++i) {
@@ -60,54 +63,58 @@ int MainWindow::HoleFaceNear(const QList<PartSubshape>& faces, const std::array<
   return chosen;
 }
 
-void MainWindow::TookHoleFacePick(FeatureForm* form) {
+void BodiesFamily::TookHoleFacePick(FeatureForm* form) {
+  ViewportWidget* viewport = window.Viewport();
   if (!form || !viewport) return;
   Vec3 point;
   if (!viewport->SurfacePointOfPick(point) || viewport->LitFace() < 1) return;
   TakeHolePick(form, {double(point.x), double(point.y), double(point.z)});
 }
 
-bool MainWindow::TakeHolePick(FeatureForm* form, const std::array<double, 3>& pointMm) {
+bool BodiesFamily::TakeHolePick(FeatureForm* form, const std::array<double, 3>& pointMm) {
   KindForm* kindForm = form ? form->Form() : nullptr;
   if (!kindForm || kindForm->Kind() != QLatin1String("hole")) return false;
-  const int chosen = HoleFaceNear(partInHand.subshapes, pointMm);
+  const QList<PartSubshape>& subshapes = window.PartInHand().subshapes;
+  const int chosen = HoleFaceNear(subshapes, pointMm);
   if (chosen < 0) return false;
-  kindForm->TakePick(partInHand.subshapes[chosen].token, pointMm);
+  kindForm->TakePick(subshapes[chosen].token, pointMm);
   return true;
 }
 
-bool MainWindow::AddFeature(const QString& name, QString& why) {
-  if (!session || !session->alive || partInHand.lastAnswer.isEmpty()) {
+bool BodiesFamily::AddFeature(const QString& name, QString& why) {
+  const EngineSession* session = window.Session();
+  ViewportWidget* viewport = window.Viewport();
+  if (!session || !session->alive || window.PartInHand().lastAnswer.isEmpty()) {
     why = session && !session->alive && !session->reason.isEmpty()
               ? session->reason
               : QStringLiteral("Part is not editable. Use Part > Editing > Open.");
     return false;
   }
-  QPointer<MainWindow> window(this);
-  if (!tasks().KindsReadFor(why, [window, name] {
-        if (!window) return;
+  QPointer<BodiesFamily> self(this);
+  if (!window.tasks().KindsReadFor(why, [self, name] {
+        if (!self) return;
         QString again;
-        if (!window->AddFeature(name, again) && !again.isEmpty()) window->SayRefused(name, again);
+        if (!self->AddFeature(name, again) && !again.isEmpty()) self->window.SayRefused(name, again);
       }))
     // Without a reason the form opens once the kinds have been read.
     return why.isEmpty();
   const QStringList kinds =
       name == AllFeaturesName() ? KindsFor(KindFormPlace::Feature) : QStringList{FeatureSeamKind(name)};
-  auto* form = new FeatureForm(this, name, kinds, tasks().SessionPlace(KindFormPlace::Feature), name);
+  auto* form = new FeatureForm(&window.Host(), name, kinds, window.tasks().SessionPlace(KindFormPlace::Feature), name);
   if (viewport && kinds == QStringList{QStringLiteral("hole")}) {
     QPointer<FeatureForm> held(form);
-    connect(viewport, &ViewportWidget::FacePicked, form, [window, held] {
-      if (window && held) window->TookHoleFacePick(held);
+    connect(viewport, &ViewportWidget::FacePicked, form, [self, held] {
+      if (self && held) self->TookHoleFacePick(held);
     });
   }
-  tasks().OpenTaskForm(
+  window.tasks().OpenTaskForm(
       form,
-      [window, name](FeatureForm* accepted) {
-        if (!window) return;
+      [self, name](FeatureForm* accepted) {
+        if (!self) return;
         QString refused;
         const QJsonObject node = accepted->Node(refused);
-        if (!node.isEmpty() && window->placing().WrapFeature(node, accepted->Said(), refused)) return;
-        if (!refused.isEmpty()) window->SayRefused(name, refused);
+        if (!node.isEmpty() && self->window.placing().WrapFeature(node, accepted->Said(), refused)) return;
+        if (!refused.isEmpty()) self->window.SayRefused(name, refused);
       },
       QStringLiteral("wrap"));
   return true;

@@ -1,21 +1,23 @@
-// The media page's side of the main window: the page shows the media panel's state
-// each time the panel announces a change.
+// The media page's side of the window: the page shows the media panel's state each time
+// the panel announces a change.
 
-#include "window/MainWindow.h"
+#include "window/DocksFamily.h"
+
+#include "window/DocksContext.h"
 #include "window/MediaStripFamily.h"
 
-#include "media/MediaSheet.h"
 #include "media/MediaPanel.h"
+#include "media/MediaSheet.h"
 #include "media/MediaStripMarks.h"
 
-void MainWindow::ShowMediaShown() {
+void DocksFamily::ShowMediaShown() {
   if (!mediaPanel) return;
   if (mediaSheet) mediaSheet->Show(mediaPanel->shown);
   // The strip follows the loudness reading the panel holds: its silences and loudest
   // moment are marked on the film the record names.
   const MediaLoudness& loudness = mediaPanel->shown.loudness;
   if (loudness.read)
-    strip().ArmStripBesideRecord(loudness.record, StripMarksOfLoudness(loudness));
+    window.strip().ArmStripBesideRecord(loudness.record, StripMarksOfLoudness(loudness));
   else
-    strip().ForgetStrip();
+    window.strip().ForgetStrip();
 }

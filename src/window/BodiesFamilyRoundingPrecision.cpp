@@ -2,9 +2,9 @@
 // of the part (with a tolerance that a retry raises), and for a fillet or chamfer of the
 // picked edges with the finer choices the rounding dialog leaves out.
 
-#include "window/MainWindow.h"
-#include "window/SelectionFamily.h"
-#include "window/MeasureFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/BodiesContext.h"
+#include "window/PartOnSession.h"
 #include "window/PreviewTool.h"
 
 #include "common/HandId.h"
@@ -47,15 +47,17 @@ void PrecisionRowShown(QFormLayout* form, QWidget* field, bool shown) {
 
 }  // namespace
 
-QString MainWindow::KindWord(const QString& kind) {
+QString BodiesFamily::KindWord(const QString& kind) {
   QString word = kind.toLower();
   if (!word.isEmpty()) word[0] = word[0].toUpper();
   return word;
 }
 
-bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
+bool BodiesFamily::OpenPrecisionTool(const QString& id, QString& why) {
   const bool boolean = id == QLatin1String("boolean");
   const bool fillet = id == QLatin1String("fillet");
+  const EngineSession* session = window.Session();
+  PartOnSession& partInHand = window.PartInHand();
   if (!session || !session->alive || partInHand.spec.isEmpty()) {
     why = QStringLiteral("Open an editable part before using this tool.");
     return false;
@@ -66,7 +68,7 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
     const PartSubshape* edge = RoundableEdge(why);
     if (!edge) return false;
     // An edge without a name cannot be told to the engine by token: it is left out.
-    for (int index : selection().pickedEdges) {
+    for (int index : window.PickedEdges()) {
       const PartSubshape* picked = EdgeByIndex(partInHand.subshapes, index);
       if (picked && !picked->token.isEmpty()) edges.append(picked->token);
     }
@@ -85,7 +87,7 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
   }
 
   const std::shared_ptr<PreviewTool> tool =
-      measure().OpenPreviewTool(boolean ? QStringLiteral("Boolean") : KindWord(id), 360);
+      window.OpenPreviewTool(boolean ? QStringLiteral("Boolean") : KindWord(id), 360);
   QDialog* dialog = tool->dialog;
   QFormLayout* form = tool->form;
 
@@ -139,13 +141,13 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
                  dialog);
   note->setWordWrap(true);
   tool->column->addWidget(note);
-  measure().AddPreviewReport(tool, QStringLiteral("precision"));
+  window.AddPreviewReport(tool, QStringLiteral("precision"));
   auto* retry = new QPushButton(QStringLiteral("Retry Fuzzy Boolean"), dialog);
   HandId(retry, QStringLiteral("precision.retry"));
   retry->setEnabled(false);
   retry->setVisible(boolean);
   tool->column->addWidget(retry);
-  measure().AddPreviewButtons(tool, QStringLiteral("precision"));
+  window.AddPreviewButtons(tool, QStringLiteral("precision"));
 
   // The change step: a new sequence, no candidate, the rows that fit the method.
   const auto changed = [this, tool, boolean, id, mode, first, endRadius, angle, tolerance, chain, retry,
@@ -159,7 +161,7 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
     PrecisionRowShown(form, endRadius, id == QLatin1String("fillet") && second);
     PrecisionRowShown(form, angle, id == QLatin1String("chamfer") && second);
     PrecisionRowShown(form, tolerance, boolean);
-    measure().PreviewToolChanged(tool);
+    window.PreviewToolChanged(tool);
   };
   for (QDoubleSpinBox* box : {first, endRadius, angle, tolerance})
     connect(box, &QDoubleSpinBox::valueChanged, dialog, changed);
@@ -169,13 +171,13 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
   connect(retry, &QPushButton::clicked, dialog,
           [tolerance] { tolerance->setValue(HandModelling::RetryTolerance(tolerance->value())); });
 
-  QPointer<MainWindow> window(this);
+  QPointer<BodiesFamily> self(this);
   connect(
       tool->timer, &QTimer::timeout, dialog,
-      [window, tool, boolean, id, edges, mode, bodyA, bodyB, first, endRadius, angle, tolerance, chain,
+      [self, tool, boolean, id, edges, mode, bodyA, bodyB, first, endRadius, angle, tolerance, chain,
        retry] {
-        if (!window || tool->closed || tool->waiting) return;
-        if (!window->measure().PreviewToolCurrent(tool)) {
+        if (!self || tool->closed || tool->waiting) return;
+        if (!self->window.PreviewToolCurrent(tool)) {
           tool->report->setPlainText(QStringLiteral("Active part changed - close and reopen this tool"));
           return;
         }
@@ -198,9 +200,9 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
         tool->session->Ask(
             QJsonObject{{QStringLiteral("op"), QStringLiteral("part.preview")},
                         {QStringLiteral("edit"), edit}},
-            [window, tool, sent, boolean, tolerance, retry](const EngineSession::Answer& answer) {
-              if (!window) return;
-              const int taken = window->measure().TakePreviewAnswer(tool, sent, answer);
+            [self, tool, sent, boolean, tolerance, retry](const EngineSession::Answer& answer) {
+              if (!self) return;
+              const int taken = self->window.TakePreviewAnswer(tool, sent, answer);
               if (taken == 2 || !tool->dialog) return;
               if (taken == 1) {
                 const bool can = boolean && tolerance->value() < 1;
@@ -227,6 +229,6 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
 
   changed();
   dialog->show();
-  if (viewport) viewport->PlaceToolPanel(dialog);
+  if (ViewportWidget* viewport = window.Viewport()) viewport->PlaceToolPanel(dialog);
   return true;
 }

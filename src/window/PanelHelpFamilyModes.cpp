@@ -4,21 +4,18 @@
 // mode hid is shown again, and nothing else. Escape leaves the nearest mode of all,
 // from a handle drag under way out to the panel modes, and only then reaches the
 // viewport's own selection.
+#include "window/PanelHelpFamily.h"
+
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
-#include "window/SelectionFamily.h"
-#include "window/MeasureFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/SketchFamily.h"
-#include "window/GuideFamily.h"
-#include "window/MoveFamily.h"
+#include "window/PanelHelpContext.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -44,7 +41,9 @@ void PanelModeEscapeToViewport(ViewportWidget* viewport, QShortcut* shortcut) {
 
 }  // namespace
 
-void MainWindow::ToggleMaximisePanel() {
+PanelHelpFamily::PanelHelpFamily(PanelHelpContext& window) : window(window) {}
+
+void PanelHelpFamily::ToggleMaximisePanel() {
   if (panelMaximised || focusMode) {
     LeavePanelModes();
     return;
@@ -54,16 +53,16 @@ void MainWindow::ToggleMaximisePanel() {
   if (!meant) meant = PanelModeDockAbove(QApplication::widgetAt(QCursor::pos()));
   panelModeHidden.clear();
   NotePanelModeDockSizes();
-  for (QDockWidget* dock : findChildren<QDockWidget*>())
+  for (QDockWidget* dock : window.Host().findChildren<QDockWidget*>())
     if (dock != meant && dock->isVisible() && !dock->isFloating()) panelModeHidden.append(dock);
-  if (meant && centralWidget()) panelModeHidden.append(centralWidget());
+  if (meant && window.Host().centralWidget()) panelModeHidden.append(window.Host().centralWidget());
   for (const QPointer<QWidget>& widget : panelModeHidden) widget->hide();
   panelMaximised = true;
-  ShowOnInfoLine(QStringLiteral("%1 maximised. Esc or the same key restores the layout")
-                     .arg(meant ? meant->windowTitle() : QStringLiteral("Viewport")));
+  window.ShowOnInfoLine(QStringLiteral("%1 maximised. Esc or the same key restores the layout")
+                            .arg(meant ? meant->windowTitle() : QStringLiteral("Viewport")));
 }
 
-void MainWindow::ToggleFocusMode() {
+void PanelHelpFamily::ToggleFocusMode() {
   if (panelMaximised || focusMode) {
     LeavePanelModes();
     return;
@@ -73,22 +72,22 @@ void MainWindow::ToggleFocusMode() {
   auto note = [this](QWidget* widget) {
     if (widget && widget->isVisible() && !panelModeHidden.contains(widget)) panelModeHidden.append(widget);
   };
-  for (QDockWidget* dock : findChildren<QDockWidget*>())
+  for (QDockWidget* dock : window.Host().findChildren<QDockWidget*>())
     if (!dock->isFloating()) note(dock);
-  for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) note(bar);
-  note(toolRows().toolRow);
-  note(findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly));
+  for (QToolBar* bar : window.Host().findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) note(bar);
+  note(window.TheToolRow());
+  note(window.Host().findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly));
   for (const QPointer<QWidget>& widget : panelModeHidden) widget->hide();
   focusMode = true;
 }
 
-void MainWindow::NotePanelModeDockSizes() {
+void PanelHelpFamily::NotePanelModeDockSizes() {
   panelModeDockSizes.clear();
-  for (QDockWidget* dock : findChildren<QDockWidget*>())
+  for (QDockWidget* dock : window.Host().findChildren<QDockWidget*>())
     if (dock->isVisible() && !dock->isFloating()) panelModeDockSizes.append({dock, dock->size()});
 }
 
-void MainWindow::LeavePanelModes() {
+void PanelHelpFamily::LeavePanelModes() {
   for (const QPointer<QWidget>& widget : panelModeHidden)
     if (widget) widget->show();
   panelModeHidden.clear();
@@ -103,28 +102,29 @@ void MainWindow::LeavePanelModes() {
   }
   panelModeDockSizes.clear();
   if (!docks.isEmpty()) {
-    resizeDocks(docks, widths, Qt::Horizontal);
-    resizeDocks(docks, heights, Qt::Vertical);
+    window.Host().resizeDocks(docks, widths, Qt::Horizontal);
+    window.Host().resizeDocks(docks, heights, Qt::Vertical);
   }
   panelMaximised = false;
   focusMode = false;
-  ShowOnInfoLine(QStringLiteral("Layout restored"));
+  window.ShowOnInfoLine(QStringLiteral("Layout restored"));
 }
 
-QString MainWindow::EscapeNearest() {
+QString PanelHelpFamily::EscapeNearest() {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) return QString();
   if (viewport->CancelHandleDrag()) return QStringLiteral("Drag");
-  if (auto* form = qobject_cast<QDialog*>(placing().moveForm.data())) {
+  if (auto* form = qobject_cast<QDialog*>(window.MoveForm())) {
     // A rejected move form puts the parts back.
     form->reject();
     return QStringLiteral("Move");
   }
-  if (sketch().SketchOpen()) {
+  if (window.SketchOpen()) {
     // A field of the window keeps the sketch open: the first Escape gives the viewport
     // the keys back, the next one reaches the sketch.
     QWidget* focused = QApplication::focusWidget();
-    const bool inViewport = focused && (focused == viewport.data() || viewport->isAncestorOf(focused));
-    if (focused && !inViewport && focused->window() == this) {
+    const bool inViewport = focused && (focused == viewport || viewport->isAncestorOf(focused));
+    if (focused && !inViewport && focused->window() == &window.Host()) {
       viewport->setFocus(Qt::OtherFocusReason);
       return QStringLiteral("Sketch field");
     }
@@ -132,17 +132,17 @@ QString MainWindow::EscapeNearest() {
     return QStringLiteral("Sketch");
   }
   if (viewport->StrokeDragging() || viewport->PlacementArmed()) {
-    PanelModeEscapeToViewport(viewport, guide().escapeShortcut);
+    PanelModeEscapeToViewport(viewport, window.EscapeKey());
     return QStringLiteral("Place");
   }
-  if (measure().measureOn) {
-    measure().ArmMeasure(false);
+  if (window.MeasureOn()) {
+    window.ArmMeasure(false);
     viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
-    ShowOnInfoLine(QStringLiteral("Measure  off"));
+    window.ShowOnInfoLine(QStringLiteral("Measure  off"));
     return QStringLiteral("Measure");
   }
-  if (selection().regionArmed) {
-    selection().ArmRegion(false);
+  if (window.RegionArmed()) {
+    window.ArmRegion(false);
     return QStringLiteral("Region");
   }
   const QString tool = viewport->MoveArmed()     ? QStringLiteral("Move")
@@ -151,25 +151,26 @@ QString MainWindow::EscapeNearest() {
                                                  : QString();
   if (!tool.isEmpty()) {
     QString why;
-    placing().ArmTool(QStringLiteral("Select"), why);
+    window.ArmPlacingTool(QStringLiteral("Select"), why);
     return tool;
   }
   if (panelMaximised || focusMode) {
     LeavePanelModes();
     return QStringLiteral("Layout");
   }
-  PanelModeEscapeToViewport(viewport, guide().escapeShortcut);
+  PanelModeEscapeToViewport(viewport, window.EscapeKey());
   return QStringLiteral("Selection");
 }
 
-QString MainWindow::ModeOn() const {
+QString PanelHelpFamily::ModeOn() const {
+  const ViewportWidget* viewport = window.Viewport();
   if (viewport) {
     if (viewport->Sketching()) return QStringLiteral("Sketch");
     if (viewport->PlacementArmed()) return QStringLiteral("Place");
   }
-  if (measure().measureOn) return QStringLiteral("Measure");
-  if (selection().regionArmed) return QStringLiteral("Region");
-  if (placing().moveForm) return QStringLiteral("Move");
+  if (window.MeasureOn()) return QStringLiteral("Measure");
+  if (window.RegionArmed()) return QStringLiteral("Region");
+  if (window.MoveForm()) return QStringLiteral("Move");
   if (viewport) {
     if (viewport->MoveArmed()) return QStringLiteral("Move");
     if (viewport->RotateArmed()) return QStringLiteral("Rotate");

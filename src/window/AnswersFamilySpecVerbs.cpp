@@ -3,9 +3,8 @@
 // opened on its sheet and remembered as a file the project produced. Six verbs pass
 // through the one run routine.
 
-#include "window/MainWindow.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/MeasureFamily.h"
+#include "window/AnswersFamily.h"
+#include "window/AnswersContext.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"
@@ -21,8 +20,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -50,13 +51,16 @@ QStringList SpecVerbFiles(const QString& specWord, const QString& recordSuffix) 
 
 }  // namespace
 
-void MainWindow::RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName,
+AnswersFamily::AnswersFamily(AnswersContext& window) : window(window) {}
+AnswersFamily::~AnswersFamily() = default;
+
+void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName,
                              const QJsonObject& spec, const QString& title, RecordOpener opener,
                              const QString& recordSuffix, int timeoutMs) {
   const QString name = SpecVerbName(spec);
   auto refuse = [this, &title](const QString& why) {
-    SayRefused(title, why);
-    if (!nobodyHere) WarnInKeskBox(this, why);
+    window.SayRefused(title, why);
+    if (!window.NobodyHere()) WarnInKeskBox(&window.Host(), why);
   };
   // The name becomes the record's file name and the spec's: it must stay one file in
   // the folder, and so must the spec's own file name.
@@ -79,42 +83,43 @@ void MainWindow::RunSpecVerb(const QStringList& verb, const QString& folder, con
   // earlier run is not this run's answer.
   const QDateTime specWritten = QFileInfo(specPath).lastModified();
   const QString words = verb.join(QLatin1Char(' '));
-  SayEngine(QStringLiteral("Running %1 %2").arg(words, fileName), false);
+  window.SayEngine(QStringLiteral("Running %1 %2").arg(words, fileName), false);
   QString operand;
   if (!Engine::Operand(fileName, operand, why)) {
     refuse(why);
     return;
   }
-  QPointer<MainWindow> self(this);
+  QPointer<AnswersFamily> self(this);
   Engine::RunJsonAsyncIn(
       this, folder, verb + QStringList{operand, QStringLiteral("--json")},
       [self, name, title, opener, recordSuffix, words, specPath, recordPath, specWritten](const EngineReply& reply) {
         if (!self) return;
-        MainWindow* window = self;
+        AnswersContext& window = self->window;
         const QFileInfo record(recordPath);
         const bool written = record.isFile() && record.lastModified() >= specWritten;
         if (!reply.ran || reply.exitCode != 0 || !written) {
           const QString sentence = reply.sentence();
-          window->SayRefused(title, sentence);
-          emit window->ProjectLoaded();
-          if (!window->nobodyHere) WarnInKeskBox(window, sentence);
+          window.SayRefused(title, sentence);
+          window.NoteProjectLoaded();
+          if (!window.NobodyHere()) WarnInKeskBox(&window.Host(), sentence);
           return;
         }
-        (window->openers().*opener)(recordPath);
-        if (!window->reopeningItems) {
-          window->project().RememberProduced(
+        (window.*opener)(recordPath);
+        if (!window.ReopeningItems()) {
+          window.project().RememberProduced(
               name, recordSuffix, recordPath, specPath, recordPath, QString(), words,
               reply.json.object().value(QLatin1String("engine")).toString(),
               QStringLiteral("wrote %1").arg(record.fileName()),
               QStringLiteral("it ran the CAD kernel and wrote a record; this window will not delete files the kernel "
                              "wrote"));
         }
-        emit window->ProjectLoaded();
+        window.NoteProjectLoaded();
       },
       timeoutMs);
 }
 
-QString MainWindow::WhereNewThingsGo() const {
+QString AnswersFamily::WhereNewThingsGo() const {
+  const QString projectRoot = window.ProjectRoot();
   if (!projectRoot.isEmpty()) return projectRoot;
   const QString built =
       QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Built")));
@@ -124,69 +129,69 @@ QString MainWindow::WhereNewThingsGo() const {
 
 // ---- The six verbs ----
 
-void MainWindow::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
+void AnswersFamily::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sheet")}, SpecVerbPartFolder(part),
               QStringLiteral("%1.sheet.json").arg(name),
               spec, QStringLiteral("Drawing sheet of %1").arg(QFileInfo(part).fileName()),
-              &RecordOpenersFamily::OpenDrawingSheetRecordFile, QStringLiteral("caddrawsheet"), kSheetVerbTimeoutMs);
+              &AnswersContext::OpenDrawingSheetRecordFile, QStringLiteral("caddrawsheet"), kSheetVerbTimeoutMs);
 }
 
-void MainWindow::SensitivityOfPart(const QString& part, const QJsonObject& spec) {
+void AnswersFamily::SensitivityOfPart(const QString& part, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sensitivity")}, SpecVerbPartFolder(part),
               QStringLiteral("%1.sensitivity.json").arg(name), spec,
               QStringLiteral("Sensitivity of %1").arg(QFileInfo(part).fileName()),
-              &RecordOpenersFamily::OpenSensitivityRecordFile, QStringLiteral("cadsensitivity"), kSensitivityVerbTimeoutMs);
+              &AnswersContext::OpenSensitivityRecordFile, QStringLiteral("cadsensitivity"), kSensitivityVerbTimeoutMs);
 }
 
-void MainWindow::FoldSheetMetal(const QString& folder, const QJsonObject& spec) {
+void AnswersFamily::FoldSheetMetal(const QString& folder, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sheetmetal")}, folder,
               QStringLiteral("%1.sheetmetal.json").arg(name), spec, QStringLiteral("Sheet metal %1").arg(name),
-              &RecordOpenersFamily::OpenSheetMetalRecordFile, QStringLiteral("cadsheetmetal"), kSheetMetalVerbTimeoutMs);
+              &AnswersContext::OpenSheetMetalRecordFile, QStringLiteral("cadsheetmetal"), kSheetMetalVerbTimeoutMs);
 }
 
-void MainWindow::MakeSurface(const QString& folder, const QJsonObject& spec) {
+void AnswersFamily::MakeSurface(const QString& folder, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("surface")}, folder, QStringLiteral("%1.surface.json").arg(name),
-              spec, QStringLiteral("Surface %1").arg(name), &RecordOpenersFamily::OpenCadSurfaceRecordFile,
+              spec, QStringLiteral("Surface %1").arg(name), &AnswersContext::OpenCadSurfaceRecordFile,
               QStringLiteral("cadsurface"), kSurfaceVerbTimeoutMs);
 }
 
-void MainWindow::DraftLayout(const QString& folder, const QJsonObject& spec) {
+void AnswersFamily::DraftLayout(const QString& folder, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("draft")}, folder, QStringLiteral("%1.draft.json").arg(name),
-              spec, QStringLiteral("Draft layout %1").arg(name), &RecordOpenersFamily::OpenCadDraftRecordFile,
+              spec, QStringLiteral("Draft layout %1").arg(name), &AnswersContext::OpenCadDraftRecordFile,
               QStringLiteral("caddraft"), kDraftVerbTimeoutMs);
 }
 
-void MainWindow::MillProfile(const QString& part, const QJsonObject& spec) {
+void AnswersFamily::MillProfile(const QString& part, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("mill")}, SpecVerbPartFolder(part),
               QStringLiteral("%1.mill.json").arg(name), spec,
               QStringLiteral("Profile toolpath of %1").arg(QFileInfo(part).fileName()),
-              &RecordOpenersFamily::OpenCadCamRecordFile, QStringLiteral("cadcam"), kMillVerbTimeoutMs);
+              &AnswersContext::OpenCadCamRecordFile, QStringLiteral("cadcam"), kMillVerbTimeoutMs);
 }
 
 // ---- Their dialogs ----
 
-void MainWindow::NewSurfaceDialog() {
-  NewSurfaceOfMake(QString());
+void AnswersFamily::NewSurfaceDialog() {
+  window.NewSurfaceOfMake(QString());
 }
 
-void MainWindow::NewDraftLayoutDialog() {
-  DraftLayoutForm form(this);
+void AnswersFamily::NewDraftLayoutDialog() {
+  DraftLayoutForm form(&window.Host());
   const bool accepted = runDraftLayoutForm ? runDraftLayoutForm(&form) : form.exec() == QDialog::Accepted;
   if (!accepted) return;
   DraftLayout(WhereNewThingsGo(), DraftLayoutJson(form.wanted));
 }
 
-void MainWindow::SensitivityOfPartDialog() {
-  if (openPath.isEmpty()) return;
-  const QString part = openPath;
+void AnswersFamily::SensitivityOfPartDialog() {
+  if (window.OpenPath().isEmpty()) return;
+  const QString part = window.OpenPath();
   // The measure already leaves a box without extent, or no viewport, unknown.
-  const MeasuredBounds measured = measure().MeasuredBoundsOfWhatIsOpen();
+  const MeasuredBounds measured = window.MeasuredBoundsOfWhatIsOpen();
   SpecPartBounds bounds;
   bounds.known = measured.found;
   bounds.minimum = measured.lowMm;
@@ -196,18 +201,19 @@ void MainWindow::SensitivityOfPartDialog() {
       {QStringLiteral("name"),
        FirstFreeName(SpecVerbPartFolder(part), SpecDialogName(QStringLiteral("sensitivity"), part),
                      SpecVerbFiles(QStringLiteral("sensitivity"), QStringLiteral("cadsensitivity")))}};
-  const bool accepted = askForSensitivity ? askForSensitivity(this, part, bounds, spec)
-                                          : AskForSensitivity(this, part, bounds, spec);
+  const bool accepted = askForSensitivity ? askForSensitivity(&window.Host(), part, bounds, spec)
+                                          : AskForSensitivity(&window.Host(), part, bounds, spec);
   if (accepted) SensitivityOfPart(part, spec);
 }
 
-void MainWindow::SheetMetalNewDialog() {
+void AnswersFamily::SheetMetalNewDialog() {
   // The dialog offers a name under which no earlier strip lies where new things go.
   const QString named = SpecDialogName(QStringLiteral("sheetmetal"), QString());
   const QStringList files = SpecVerbFiles(QStringLiteral("sheetmetal"), QStringLiteral("cadsheetmetal"));
   const QString offered = FirstFreeName(WhereNewThingsGo(), named, files);
   QJsonObject spec{{QStringLiteral("name"), offered}};
-  const bool accepted = askForSheetMetal ? askForSheetMetal(this, spec) : AskForSheetMetal(this, spec);
+  const bool accepted = askForSheetMetal ? askForSheetMetal(&window.Host(), spec)
+                                         : AskForSheetMetal(&window.Host(), spec);
   if (!accepted) return;
   // The folder is chosen once the dialog has closed: a project opened meanwhile counts,
   // and the offered name, taken there, gives way to the first free one.

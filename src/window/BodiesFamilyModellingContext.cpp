@@ -2,11 +2,13 @@
 // grouping into the top level and named submenus, the menu built from it, and the two
 // text operations that read and choose the same entries without a menu.
 
-#include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
-#include "window/MoveFamily.h"
-#include "window/DirectFamily.h"
+#include "window/PanelHelpFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/BodiesContext.h"
 #include "window/ColoursFamily.h"
+#include "window/DirectFamily.h"
+#include "window/MoveFamily.h"
+#include "window/PartOnSession.h"
 
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
@@ -21,6 +23,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -51,8 +54,8 @@ void ContextActionEntry(QList<ContextEntry>& entries, const QString& label, QAct
 
 // The action of that object name, found once and kept while it lives: the list is made
 // on every right click, and a search of the window's objects costs more than the rest.
-QAction* ContextNamedAction(const MainWindow* window, QPointer<QAction>& kept, const QString& name) {
-  if (!kept || kept->objectName() != name) kept = window->findChild<QAction*>(name);
+QAction* ContextNamedAction(const QObject& window, QPointer<QAction>& kept, const QString& name) {
+  if (!kept || kept->objectName() != name) kept = window.findChild<QAction*>(name);
   return kept;
 }
 
@@ -70,35 +73,39 @@ void ContextPlainEntry(QList<ContextEntry>& entries, const QString& label, const
 
 // The tool row's entry of that id, pressed from the menu: able exactly when pressing
 // it would act, which a button that does not apply in this workspace does not.
-void ContextToolEntry(MainWindow* window, ToolRow* row, QList<ContextEntry>& entries, const QString& id) {
+void ContextToolEntry(BodiesFamily* family, BodiesContext& window, ToolRow* row, QList<ContextEntry>& entries,
+                      const QString& id) {
   ContextEntry entry;
   entry.label = id;
   QString why;
   entry.enabled = row->CanPress(id, why);
   if (!entry.enabled) entry.whyNot = why;
-  QPointer<MainWindow> held(window);
+  QPointer<BodiesFamily> held(family);
   QPointer<ToolRow> tools(row);
-  entry.run = [held, tools, id] {
+  BodiesContext* voice = &window;
+  entry.run = [held, voice, tools, id] {
     if (!held || !tools) return;
     QString refused;
     if (!tools->Press(id, refused))
-      held->SayRefused(QStringLiteral("%1 from the viewport menu").arg(id), refused);
+      voice->SayRefused(QStringLiteral("%1 from the viewport menu").arg(id), refused);
   };
   entries.append(std::move(entry));
 }
 
 // An entry whose run calls op and says its refusal under title.
-ContextEntry ContextRunEntry(MainWindow* window, const QString& label, bool enabled, const QString& whyNot,
-                             const QString& title, const std::function<bool(MainWindow*, QString&)>& op) {
+ContextEntry ContextRunEntry(BodiesFamily* family, BodiesContext& window, const QString& label, bool enabled,
+                             const QString& whyNot, const QString& title,
+                             const std::function<bool(BodiesFamily*, BodiesContext&, QString&)>& op) {
   ContextEntry entry;
   entry.label = label;
   entry.enabled = enabled;
   if (!enabled) entry.whyNot = whyNot;
-  QPointer<MainWindow> held(window);
-  entry.run = [held, title, op] {
+  QPointer<BodiesFamily> held(family);
+  BodiesContext* voice = &window;
+  entry.run = [held, voice, title, op] {
     if (!held) return;
     QString why;
-    if (!op(held, why)) held->SayRefused(title, why);
+    if (!op(held, *voice, why)) voice->SayRefused(title, why);
   };
   return entry;
 }
@@ -115,39 +122,46 @@ QIcon ContextSwatchIcon(const QColor& colour) {
 
 }  // namespace
 
-void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
+void BodiesFamily::ModelContextEntries(QList<ContextEntry>& entries) {
   ContextSeparator(entries);
   QString why;
   bool on = CanPlaceBodyHere(why);
   for (const QString& kind : HandModelling::OneClickKinds()) {
-    const QPointF point = toolRows().lastContextPoint;
+    const QPointF point = window.LastContextPoint();
     entries.append(ContextRunEntry(
-        this, KindWord(kind), on, why, QStringLiteral("Cannot place %1").arg(kind),
-        [kind, point](MainWindow* w, QString& refused) { return w->PlaceBodyAt(kind, point, refused); }));
+        this, window, KindWord(kind), on, why, QStringLiteral("Cannot place %1").arg(kind),
+        [kind, point](BodiesFamily* f, BodiesContext&, QString& refused) {
+          return f->PlaceBodyAt(kind, point, refused);
+        }));
   }
   why.clear();
-  on = direct().CanPushPull(why);
+  on = window.direct().CanPushPull(why);
   entries.append(ContextRunEntry(
-      this, QStringLiteral("Push/Pull Face"), on, why, QStringLiteral("Pushing or pulling the picked face"),
-      [](MainWindow* w, QString& refused) { return w->direct().PushPullPickedFace(refused); }));
+      this, window, QStringLiteral("Push/Pull Face"), on, why, QStringLiteral("Pushing or pulling the picked face"),
+      [](BodiesFamily*, BodiesContext& w, QString& refused) { return w.direct().PushPullPickedFace(refused); }));
   why.clear();
-  on = direct().CanDirectEdit(why);
+  on = window.direct().CanDirectEdit(why);
   for (const QString& kind : HandModelling::DirectKinds())
     entries.append(ContextRunEntry(
-        this, HandModelling::DirectTitle(kind), on, why, QStringLiteral("Editing the picked face"),
-        [kind](MainWindow* w, QString& refused) { return w->direct().OpenDirectTool(kind, refused); }));
-  const bool twoBodies = HandModelling::BodiesOf(partInHand.spec).size() > 1;
+        this, window, HandModelling::DirectTitle(kind), on, why, QStringLiteral("Editing the picked face"),
+        [kind](BodiesFamily*, BodiesContext& w, QString& refused) {
+          return w.direct().OpenDirectTool(kind, refused);
+        }));
+  const bool twoBodies = HandModelling::BodiesOf(window.PartInHand().spec).size() > 1;
   entries.append(ContextRunEntry(
-      this, KindWord(QStringLiteral("boolean")), twoBodies, QStringLiteral("Add two bodies to combine them."),
-      QStringLiteral("Opening modelling options"), [](MainWindow* w, QString& refused) {
-        return w->OpenPrecisionTool(QStringLiteral("boolean"), refused);
+      this, window, KindWord(QStringLiteral("boolean")), twoBodies,
+      QStringLiteral("Add two bodies to combine them."), QStringLiteral("Opening modelling options"),
+      [](BodiesFamily* f, BodiesContext&, QString& refused) {
+        return f->OpenPrecisionTool(QStringLiteral("boolean"), refused);
       }));
   why.clear();
-  on = colours().CanColour(why);
+  on = window.colours().CanColour(why);
   const auto colourEntry = [this, on, why](const QString& label, const QString& name, const QColor& colour) {
     ContextEntry entry = ContextRunEntry(
-        this, label, on, why, QStringLiteral("Colouring the selection"),
-        [name](MainWindow* w, QString& refused) { return w->colours().ColourSelection(name, refused); });
+        this, window, label, on, why, QStringLiteral("Colouring the selection"),
+        [name](BodiesFamily*, BodiesContext& w, QString& refused) {
+          return w.colours().ColourSelection(name, refused);
+        });
     entry.swatch = true;
     entry.colour = colour;
     return entry;
@@ -157,13 +171,13 @@ void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
   entries.append(colourEntry(QStringLiteral("No Colour"), QStringLiteral("None"), QColor()));
 }
 
-QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
+QList<ContextEntry> BodiesFamily::ContextEntriesFor(const QString& place) {
   QList<ContextEntry> entries;
   if (place == QLatin1String("tree")) {
-    auto* panel = qobject_cast<OutlinerPanel*>(ModelTree());
+    auto* panel = qobject_cast<OutlinerPanel*>(window.ModelTree());
     if (!panel) return entries;
-    ContextActionEntry(entries, QStringLiteral("Frame Selection"), frameSelectionAction);
-    ContextActionEntry(entries, QStringLiteral("Edit Part"), Command(QStringLiteral("part.edit-spec")));
+    ContextActionEntry(entries, QStringLiteral("Frame Selection"), window.FrameSelectionAction());
+    ContextActionEntry(entries, QStringLiteral("Edit Part"), window.Command(QStringLiteral("part.edit-spec")));
     QPointer<OutlinerPanel> tree(panel);
     ContextEntry record;
     record.label = QStringLiteral("Open Record");
@@ -173,8 +187,8 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
       if (tree) tree->OpenChosen();
     };
     entries.append(std::move(record));
-    ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
-    ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
+    ContextActionEntry(entries, QStringLiteral("Standard Part..."), window.StandardPartAction());
+    ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(window.Host(), contextConnections, QStringLiteral("ConnectionsAction")));
     ContextEntry copy;
     copy.label = QStringLiteral("Copy Address");
     copy.enabled = !panel->ChosenAddress().isEmpty();
@@ -189,29 +203,33 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
     entries.append(std::move(copy));
     return entries;
   }
-  if (place != QLatin1String("viewport") || !viewport || !toolRows().toolRow) return entries;
+  ViewportWidget* viewport = window.Viewport();
+  if (place != QLatin1String("viewport") || !viewport) return entries;
+  ToolRow* toolRow = window.TheToolRow();
+  if (!toolRow) return entries;
   entries.reserve(64);
-  QPointer<MainWindow> held(this);
-  QPointer<ToolRow> tools(toolRows().toolRow);
+  QPointer<BodiesFamily> held(this);
+  QPointer<ToolRow> tools(toolRow);
 
   // Leaving the act that is on: an open move form is finished or given up from here;
   // another modal tool is ended, while a sketch and the panel modes have their own
   // ways out.
-  if (placing().moveForm) {
+  if (window.MoveForm()) {
     ContextPlainEntry(entries, QStringLiteral("OK (Move)"), [held] {
       QString why;
-      if (held && !held->placing().FinishMove(true, why)) held->SayRefused(QStringLiteral("Moving"), why);
+      if (held && !held->window.placing().FinishMove(true, why))
+        held->window.SayRefused(QStringLiteral("Moving"), why);
     });
     ContextPlainEntry(entries, QStringLiteral("Cancel (Move)"), [held] {
       QString why;
-      if (held) held->placing().FinishMove(false, why);
+      if (held) held->window.placing().FinishMove(false, why);
     });
     ContextSeparator(entries);
   } else {
-    const QString mode = ModeOn();
+    const QString mode = window.ModeOn();
     if (!mode.isEmpty() && mode != QLatin1String("Layout") && mode != QLatin1String("Sketch")) {
       ContextPlainEntry(entries, QStringLiteral("Done (%1)").arg(mode), [held] {
-        if (held) held->EscapeNearest();
+        if (held) held->window.EscapeNearest();
       });
       ContextSeparator(entries);
     }
@@ -222,7 +240,7 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
     ContextPlainEntry(entries, name, [tools, name] {
       if (tools) tools->PressView(name);
     });
-  ContextActionEntry(entries, QStringLiteral("Frame Selection"), frameSelectionAction);
+  ContextActionEntry(entries, QStringLiteral("Frame Selection"), window.FrameSelectionAction());
   ContextSeparator(entries);
   ContextPlainEntry(
       entries, QStringLiteral("Perspective"),
@@ -230,46 +248,46 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
         if (tools) tools->PressView(QStringLiteral("Persp"));
       },
       true, !viewport->CameraNow().orthographic);
-  ContextActionEntry(entries, QStringLiteral("Grid"), ContextNamedAction(this, contextGrid, QStringLiteral("ShowGrid")));
-  ContextActionEntry(entries, QStringLiteral("Snap to Grid"), MenuItem(QStringLiteral("Snap to Grid")));
+  ContextActionEntry(entries, QStringLiteral("Grid"), ContextNamedAction(window.Host(), contextGrid, QStringLiteral("ShowGrid")));
+  ContextActionEntry(entries, QStringLiteral("Snap to Grid"), window.MenuItem(QStringLiteral("Snap to Grid")));
   ContextSeparator(entries);
 
   ContextEntry sketch;
   sketch.label = QStringLiteral("Sketch on Face");
   QString why;
-  sketch.enabled = toolRows().toolRow->CanSketchFace(why);
+  sketch.enabled = toolRow->CanSketchFace(why);
   if (!sketch.enabled) sketch.whyNot = why;
   sketch.run = [held, tools] {
     if (!held || !tools) return;
     QString refused;
-    if (!tools->PressSketchFace(refused)) held->SayRefused(QStringLiteral("Opening a sketch on the picked face"), refused);
+    if (!tools->PressSketchFace(refused)) held->window.SayRefused(QStringLiteral("Opening a sketch on the picked face"), refused);
   };
   entries.append(std::move(sketch));
   for (const QString& id :
        {QStringLiteral("Force"), QStringLiteral("Pressure"), QStringLiteral("Fixed Support")})
-    ContextToolEntry(this, toolRows().toolRow, entries, id);
+    ContextToolEntry(this, window, toolRow, entries, id);
   ContextSeparator(entries);
-  ContextToolEntry(this, toolRows().toolRow, entries, QStringLiteral("Measure"));
+  ContextToolEntry(this, window, toolRow, entries, QStringLiteral("Measure"));
   ViewportPartEntries(entries);
   ContextSeparator(entries);
-  ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
-  ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
-  ContextToolEntry(this, toolRows().toolRow, entries, QStringLiteral("Chamfer"));
-  ContextToolEntry(this, toolRows().toolRow, entries, QStringLiteral("Fillet"));
+  ContextActionEntry(entries, QStringLiteral("Standard Part..."), window.StandardPartAction());
+  ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(window.Host(), contextConnections, QStringLiteral("ConnectionsAction")));
+  ContextToolEntry(this, window, toolRow, entries, QStringLiteral("Chamfer"));
+  ContextToolEntry(this, window, toolRow, entries, QStringLiteral("Fillet"));
   ModelContextEntries(entries);
   return GroupViewportEntries(std::move(entries));
 }
 
-void MainWindow::SayFromContextMenu(const QString& sentence) {
+void BodiesFamily::SayFromContextMenu(const QString& sentence) {
   // Kept as the window's last word, or the next status refresh would put the part's
   // readout back over it before anyone could read it.
-  lastMessage = sentence;
-  lastWarning = false;
-  ShowOnInfoLine(sentence);
+  window.SetLastWord(sentence, false);
+  window.ShowOnInfoLine(sentence);
 }
 
-void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
+void BodiesFamily::ViewportPartEntries(QList<ContextEntry>& entries) {
   const QString nothing = QStringLiteral("nothing is selected in the viewport");
+  ViewportWidget* viewport = window.Viewport();
   const int picked = viewport->SelectedPart();
   const bool hasPick = picked >= 0;
   const QString group = viewport->SelectedGroupName();
@@ -277,8 +295,8 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
   // Isolate, Hide and Show act on the parts selected when the menu was made, not on
   // whatever is selected by the time one of them is chosen.
   const QList<int> selection = viewport->SelectedParts();
-  const QString node = partInHand.nodeAddress;
-  QPointer<MainWindow> held(this);
+  const QString node = window.PartInHand().nodeAddress;
+  QPointer<BodiesFamily> held(this);
   QPointer<ViewportWidget> view(viewport);
 
   ContextEntry properties;
@@ -286,9 +304,10 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
   properties.enabled = hasPick || !node.isEmpty();
   if (!properties.enabled) properties.whyNot = nothing;
   properties.run = [held] {
-    if (!held || !held->detailsDock) return;
-    held->detailsDock->show();
-    held->detailsDock->raise();
+    QDockWidget* details = held ? held->window.DetailsDock() : nullptr;
+    if (!details) return;
+    details->show();
+    details->raise();
   };
   entries.append(std::move(properties));
 
@@ -337,7 +356,7 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
   entries.append(std::move(copy));
 }
 
-QList<ContextEntry> MainWindow::GroupViewportEntries(QList<ContextEntry> entries) {
+QList<ContextEntry> BodiesFamily::GroupViewportEntries(QList<ContextEntry> entries) {
   // Each entry is placed at most once (the names of the tables below are all different
   // and the swatches are named in none), so it can be moved rather than copied.
   QList<ContextEntry> grouped;
@@ -393,7 +412,7 @@ QList<ContextEntry> MainWindow::GroupViewportEntries(QList<ContextEntry> entries
   return grouped;
 }
 
-QMenu* MainWindow::BuildContextMenu(const QString& place, QWidget* parent) {
+QMenu* BodiesFamily::BuildContextMenu(const QString& place, QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setToolTipsVisible(true);
   const QList<ContextEntry> entries = ContextEntriesFor(place);
@@ -442,7 +461,7 @@ QMenu* MainWindow::BuildContextMenu(const QString& place, QWidget* parent) {
   return menu;
 }
 
-bool MainWindow::ChooseContextRow(const QString& place, const QString& label) {
+bool BodiesFamily::ChooseContextRow(const QString& place, const QString& label) {
   for (const ContextEntry& entry : ContextEntriesFor(place)) {
     if (entry.label != label) continue;
     if (!entry.enabled || !entry.run) return false;
@@ -452,7 +471,7 @@ bool MainWindow::ChooseContextRow(const QString& place, const QString& label) {
   return false;
 }
 
-QStringList MainWindow::ContextMenuSaid(const QString& place) {
+QStringList BodiesFamily::ContextMenuSaid(const QString& place) {
   QStringList lines;
   for (const ContextEntry& entry : ContextEntriesFor(place)) {
     if (entry.label.isEmpty()) continue;

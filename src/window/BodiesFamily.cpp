@@ -2,8 +2,8 @@
 // that end in it (placing by a click, at a pixel, by numbers, from the open sketch),
 // with the sentence said once a placed body is shown; and dropping one body onto another.
 
-#include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/BodiesContext.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -14,40 +14,44 @@
 #include "sketch/Sketch.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSessionFamily.h"
+#include "window/PartOnSession.h"
 #include "window/PropertyLabels.h"
 #include "window/SelectionModel.h"
 #include "window/TasksFamily.h"
 
 #include <QJsonArray>
+#include <QMainWindow>
 #include <QPointer>
 
 #include <algorithm>
 
-void MainWindow::AskPartAdd(const QJsonObject& node) {
-  if (!session) return;
+BodiesFamily::BodiesFamily(BodiesContext& window) : window(window) {}
+
+void BodiesFamily::AskPartAdd(const QJsonObject& node) {
+  if (!window.Session()) return;
   // The window holds no spec until the answer brings one.
-  handRefusal.clear();
-  partInHand.spec = QJsonObject();
-  QPointer<MainWindow> window(this);
-  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                           {QStringLiteral("how"), QStringLiteral("add")},
-                           {QStringLiteral("node"), node}},
-              [window, node](MainWindow* w, const QJsonObject&) {
-                 w->AskPartSpec([window, node] {
-                   if (!window) return;
-                   MainWindow* again = window;
-                   PartOnSession& hand = again->partInHand;
-                   // The new body is found again by its value: an engine that kept it in another
-                   // form leaves the first body in hand and the selection as it was.
-                   const QString address = AddressOfNode(hand.spec, node);
-                   hand.nodeAddress = address.isEmpty() ? FirstBodyAddress(hand.spec) : address;
-                   if (!address.isEmpty())
-                     SelectionModel::For(again)->Apply(SelectionRef::TreeItem(address),
-                                                       SelectionModel::Pick::Replace);
-                   again->AskPartPreview();
-                 });
-               });
+  window.ClearHandRefusal();
+  window.PartInHand().spec = QJsonObject();
+  QPointer<BodiesFamily> self(this);
+  window.AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                                  {QStringLiteral("how"), QStringLiteral("add")},
+                                  {QStringLiteral("node"), node}},
+                     [self, node](const QJsonObject&) {
+                       if (!self) return;
+                       self->window.AskPartSpec([self, node] {
+                         if (!self) return;
+                         BodiesContext& again = self->window;
+                         PartOnSession& hand = again.PartInHand();
+                         // The new body is found again by its value: an engine that kept it in another
+                         // form leaves the first body in hand and the selection as it was.
+                         const QString address = AddressOfNode(hand.spec, node);
+                         hand.nodeAddress = address.isEmpty() ? FirstBodyAddress(hand.spec) : address;
+                         if (!address.isEmpty())
+                           SelectionModel::For(&again.Host())
+                               ->Apply(SelectionRef::TreeItem(address), SelectionModel::Pick::Replace);
+                         again.AskPartPreview();
+                       });
+                     });
 }
 
 namespace {
@@ -68,33 +72,32 @@ QString BodiesThree(const QJsonArray& three, const QString& separator, Figures::
 
 }  // namespace
 
-void MainWindow::WireBodyServices() {
-  toolRows().contextMenuFor = [this](const QString& place, QWidget* parent) { return BuildContextMenu(place, parent); };
-  toolRows().toolRowServices.insert(QStringLiteral("ArmBodyPlacement"), [this](const QStringList& args, QString& why) {
+void BodiesFamily::WireBodyServices() {
+  window.AddToolRowService(QStringLiteral("ArmBodyPlacement"), [this](const QStringList& args, QString& why) {
     return ArmBodyPlacement(args.value(0), why);
   });
-  toolRows().toolRowServices.insert(
+  window.AddToolRowService(
       QStringLiteral("PlaceBodyFromSketch"),
       [this](const QStringList& args, QString& why) { return PlaceBodyFromSketch(args.value(0), why); });
-  toolRows().toolRowServices.insert(QStringLiteral("PlaceBodyDialog"), [this](const QStringList& args, QString&) {
+  window.AddToolRowService(QStringLiteral("PlaceBodyDialog"), [this](const QStringList& args, QString&) {
     PlaceBodyDialog(args.value(0));
     return true;
   });
-  toolRows().toolRowServices.insert(QStringLiteral("AddAnyBody"),
+  window.AddToolRowService(QStringLiteral("AddAnyBody"),
                          [this](const QStringList&, QString& why) { return AddAnyBody(why); });
-  toolRows().toolRowServices.insert(QStringLiteral("AskRoundingRadius"), [this](const QStringList& args, QString& why) {
+  window.AddToolRowService(QStringLiteral("AskRoundingRadius"), [this](const QStringList& args, QString& why) {
     return AskRoundingRadius(args.value(0), why);
   });
-  toolRows().toolRowServices.insert(QStringLiteral("OpenPrecisionTool"), [this](const QStringList& args, QString& why) {
+  window.AddToolRowService(QStringLiteral("OpenPrecisionTool"), [this](const QStringList& args, QString& why) {
     return OpenPrecisionTool(args.value(0), why);
   });
-  toolRows().toolRowServices.insert(QStringLiteral("DropBodyOn"), [this](const QStringList& args, QString& why) {
+  window.AddToolRowService(QStringLiteral("DropBodyOn"), [this](const QStringList& args, QString& why) {
     return DropBodyOn(args.value(0), why);
   });
 }
 
-bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
-  if (!partSession().SessionForNewBody(reason)) return false;
+bool BodiesFamily::PlaceBody(const QJsonObject& node, QString& reason) {
+  if (!window.SessionForNewBody(reason)) return false;
   const QString kind = node.value(QLatin1String("kind")).toString();
   // Kinds are matched as written here: the routes that make nodes write them in lower case.
   if (NumbersKinds().contains(kind) || SketchKinds().contains(kind)) {
@@ -115,7 +118,8 @@ bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
   return false;
 }
 
-bool MainWindow::ArmBodyPlacement(const QString& kind, QString& reason) {
+bool BodiesFamily::ArmBodyPlacement(const QString& kind, QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) {
     reason = QString::fromLatin1(kBodiesNoGraphics);
     return false;
@@ -130,9 +134,9 @@ bool MainWindow::ArmBodyPlacement(const QString& kind, QString& reason) {
     if (reason.isEmpty()) reason = WhyNoSuchKind(kind);
     return false;
   }
-  if (!partSession().SessionForNewBody(reason)) return false;
+  if (!window.SessionForNewBody(reason)) return false;
   viewport->ArmPlacement(kind, viewport->GridStepMm());
-  SayEngine(
+  window.SayEngine(
       QStringLiteral("placing a %1: click for %2 where the pointer is, on the ground or on a face, or drag "
                      "its footprint")
           .arg(lower, HandModelling::DefaultSizeSaid(kind, viewport->GridStepMm())),
@@ -140,7 +144,9 @@ bool MainWindow::ArmBodyPlacement(const QString& kind, QString& reason) {
   return true;
 }
 
-bool MainWindow::CanPlaceBodyHere(QString& reason) {
+bool BodiesFamily::CanPlaceBodyHere(QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
+  EngineSession* session = window.Session();
   if (!viewport) {
     reason = QString::fromLatin1(kBodiesNoGraphics);
     return false;
@@ -154,13 +160,14 @@ bool MainWindow::CanPlaceBodyHere(QString& reason) {
     reason = session->reason;
     return false;
   }
-  if (!projectRoot.isEmpty()) return true;
+  if (!window.ProjectRoot().isEmpty()) return true;
   reason = QString::fromLatin1(kBodiesNoProject);
   return false;
 }
 
-bool MainWindow::PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason) {
+bool BodiesFamily::PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason) {
   if (!CanPlaceBodyHere(reason)) return false;
+  ViewportWidget* viewport = window.Viewport();
   bool found = false;
   const Placement placement = viewport->ClickPlacementAt(kind, float(pixel.x()), float(pixel.y()), found);
   if (!found) {
@@ -174,7 +181,7 @@ bool MainWindow::PlaceBodyAt(const QString& kind, const QPointF& pixel, QString&
   return true;
 }
 
-bool MainWindow::PlaceBodyByNumbers(const QString& kind, const Vec3& position, const QJsonObject& members,
+bool BodiesFamily::PlaceBodyByNumbers(const QString& kind, const Vec3& position, const QJsonObject& members,
                                     QString& reason) {
   QJsonObject node = members;
   node.insert(QStringLiteral("kind"), kind.toLower());
@@ -182,13 +189,14 @@ bool MainWindow::PlaceBodyByNumbers(const QString& kind, const Vec3& position, c
   return PlaceBody(node, reason);
 }
 
-bool MainWindow::PlaceBodyFromSketch(const QString& kind, QString& reason) {
+bool BodiesFamily::PlaceBodyFromSketch(const QString& kind, QString& reason) {
   const QJsonObject node = NodeFromSketch(kind, reason);
   if (node.isEmpty()) return false;
   return PlaceBody(node, reason);
 }
 
-QJsonObject MainWindow::BodyDialogOpensOn(const QString& kind, QString& reason) {
+QJsonObject BodiesFamily::BodyDialogOpensOn(const QString& kind, QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
   if (!viewport) {
     reason = QString::fromLatin1(kBodiesNoGraphics);
     return QJsonObject();
@@ -198,7 +206,7 @@ QJsonObject MainWindow::BodyDialogOpensOn(const QString& kind, QString& reason) 
     return QJsonObject();
   }
   // The session comes before the kind: a project without a part starts an empty one.
-  if (!partSession().SessionForNewBody(reason)) return QJsonObject();
+  if (!window.SessionForNewBody(reason)) return QJsonObject();
   const QString lower = kind.toLower();
   if (NumbersKinds().contains(lower)) return NodeForNumbers(lower, viewport->GridStepMm());
   reason = WhyNumbersCannot(kind);
@@ -206,14 +214,14 @@ QJsonObject MainWindow::BodyDialogOpensOn(const QString& kind, QString& reason) 
   return QJsonObject();
 }
 
-void MainWindow::PlaceBodyDialog(const QString& kind) {
+void BodiesFamily::PlaceBodyDialog(const QString& kind) {
   QString reason;
   const QJsonObject node = BodyDialogOpensOn(kind, reason);
   if (node.isEmpty()) {
-    SayRefused(QStringLiteral("Placing a %1 by numbers").arg(kind.toLower()), reason);
+    window.SayRefused(QStringLiteral("Placing a %1 by numbers").arg(kind.toLower()), reason);
     return;
   }
-  BodyNumbers form(kind, node, this);
+  BodyNumbers form(kind, node, &window.Host());
   for (;;) {
     const bool placed = runBodyNumbers ? runBodyNumbers(&form) : form.exec() == QDialog::Accepted;
     if (!placed) return;
@@ -224,15 +232,15 @@ void MainWindow::PlaceBodyDialog(const QString& kind) {
   }
 }
 
-QStringList MainWindow::BodyDialogSaid(const QString& kind) {
+QStringList BodiesFamily::BodyDialogSaid(const QString& kind) {
   QString reason;
   const QJsonObject node = BodyDialogOpensOn(kind, reason);
   if (node.isEmpty()) return {QStringLiteral("refused\t%1").arg(reason)};
-  BodyNumbers form(kind, node, this);
+  BodyNumbers form(kind, node, &window.Host());
   return form.Said();
 }
 
-void MainWindow::SayWherePlaced(const QJsonObject& node) {
+void BodiesFamily::SayWherePlaced(const QJsonObject& node) {
   const QString kind = node.value(QLatin1String("kind")).toString();
   QStringList parts;
   QStringList keys = node.keys();
@@ -250,13 +258,15 @@ void MainWindow::SayWherePlaced(const QJsonObject& node) {
                              Figures::Zeros::Trim));
   const QString place =
       BodiesThree(node.value(QLatin1String("atMm")).toArray(), QStringLiteral(", "), Figures::Zeros::Keep);
-  sayAfterPreview = QStringLiteral("%1 %2 placed at %3; its sizes are in Properties")
-                        .arg(kind, parts.join(QStringLiteral(", ")), place);
+  window.SayAfterPreview(QStringLiteral("%1 %2 placed at %3; its sizes are in Properties")
+                             .arg(kind, parts.join(QStringLiteral(", ")), place));
 }
 
-QString MainWindow::WhySketchCannotMake(const QString& kind) const {
+QString BodiesFamily::WhySketchCannotMake(const QString& kind) const {
   const QString lower = kind.toLower();
   if (!SketchKinds().contains(lower)) return WhyNoSuchKind(kind);
+  const EngineSession* session = window.Session();
+  const ViewportWidget* viewport = window.Viewport();
   if (!session) return QString::fromLatin1(kBodiesNoKernel);
   if (!session->alive)
     return session->reason.isEmpty() ? QString::fromLatin1(kBodiesNoKernel) : session->reason;
@@ -296,10 +306,11 @@ QString MainWindow::WhySketchCannotMake(const QString& kind) const {
   return QString();
 }
 
-QJsonObject MainWindow::NodeFromSketch(const QString& kind, QString& reason) {
+QJsonObject BodiesFamily::NodeFromSketch(const QString& kind, QString& reason) {
   reason = WhySketchCannotMake(kind);
   if (!reason.isEmpty()) return QJsonObject();
   const QString lower = kind.toLower();
+  ViewportWidget* viewport = window.Viewport();
   const SketchDoc& sketch = viewport->SketchNow();
   const SketchChain chain = SketchChainOf(sketch);
   QJsonObject node{{QStringLiteral("kind"), lower}};
@@ -326,7 +337,8 @@ QJsonObject MainWindow::NodeFromSketch(const QString& kind, QString& reason) {
   return node;
 }
 
-bool MainWindow::DropBodyOn(const QString& name, QString& reason) {
+bool BodiesFamily::DropBodyOn(const QString& name, QString& reason) {
+  const EngineSession* session = window.Session();
   if (!session) {
     reason = QString::fromLatin1(kBodiesNoPart);
     return false;
@@ -335,52 +347,54 @@ bool MainWindow::DropBodyOn(const QString& name, QString& reason) {
     reason = session->reason.isEmpty() ? QString::fromLatin1(kBodiesNoPart) : session->reason;
     return false;
   }
+  PartOnSession& partInHand = window.PartInHand();
   const QString a = FirstBodyAddress(partInHand.spec);
   const QString b = partInHand.nodeAddress;
   if (a.isEmpty() || b.isEmpty() || a == b) {
     reason = ToolRow::WhyNoDrop();
     return false;
   }
-  handRefusal.clear();
+  window.ClearHandRefusal();
   partInHand.spec = QJsonObject();
-  QPointer<MainWindow> window(this);
-  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                           {QStringLiteral("how"), QStringLiteral("drop")},
-                           {QStringLiteral("a"), a},
-                           {QStringLiteral("b"), b},
-                           {QStringLiteral("kind"), name.toLower()}},
-              [window](MainWindow* w, const QJsonObject&) {
-                 w->partInHand.nodeAddress.clear();
-                 w->AskPartSpec([window] {
-                   if (window) window->AskPartPreview();
-                 });
-               });
+  QPointer<BodiesFamily> self(this);
+  window.AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                                  {QStringLiteral("how"), QStringLiteral("drop")},
+                                  {QStringLiteral("a"), a},
+                                  {QStringLiteral("b"), b},
+                                  {QStringLiteral("kind"), name.toLower()}},
+                     [self](const QJsonObject&) {
+                       if (!self) return;
+                       self->window.PartInHand().nodeAddress.clear();
+                       self->window.AskPartSpec([self] {
+                         if (self) self->window.AskPartPreview();
+                       });
+                     });
   return true;
 }
 
-bool MainWindow::AddAnyBody(QString& reason) {
-  if (!partSession().SessionForNewBody(reason)) return false;
-  QPointer<MainWindow> window(this);
-  if (!tasks().KindsReadFor(reason, [window] {
-        if (!window) return;
+bool BodiesFamily::AddAnyBody(QString& reason) {
+  if (!window.SessionForNewBody(reason)) return false;
+  QPointer<BodiesFamily> self(this);
+  if (!window.tasks().KindsReadFor(reason, [self] {
+        if (!self) return;
         QString again;
-        if (!window->AddAnyBody(again) && !again.isEmpty())
-          window->SayRefused(QStringLiteral("Adding a body"), again);
+        if (!self->AddAnyBody(again) && !again.isEmpty())
+          self->window.SayRefused(QStringLiteral("Adding a body"), again);
       }))
     return reason.isEmpty();
-  auto* form = new FeatureForm(this, QStringLiteral("All Kinds"), KindsFor(KindFormPlace::NewBody),
-                               tasks().SessionPlace(KindFormPlace::NewBody), QString());
-  tasks().OpenTaskForm(
+  auto* form = new FeatureForm(&window.Host(), QStringLiteral("All Kinds"), KindsFor(KindFormPlace::NewBody),
+                               window.tasks().SessionPlace(KindFormPlace::NewBody), QString());
+  window.tasks().OpenTaskForm(
       form,
-      [window](FeatureForm* accepted) {
-        if (!window) return;
+      [self](FeatureForm* accepted) {
+        if (!self) return;
         QString why;
         const QJsonObject node = accepted->Node(why);
         if (node.isEmpty()) {
-          window->SayRefused(QStringLiteral("Adding a body"), why);
+          self->window.SayRefused(QStringLiteral("Adding a body"), why);
           return;
         }
-        window->AskPartAdd(node);
+        self->AskPartAdd(node);
       },
       QStringLiteral("add"));
   return true;

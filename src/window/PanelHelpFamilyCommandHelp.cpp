@@ -1,8 +1,9 @@
 // Command tooltips and help for the hovered command.
-#include "help/Manual.h"
+#include "window/PanelHelpFamily.h"
+
 #include "common/Preferences.h"
-#include "window/MainWindow.h"
-#include "window/SamplesFamily.h"
+#include "help/Manual.h"
+#include "window/PanelHelpContext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +63,6 @@ void InstallTooltipLines() {
   qApp->installEventFilter(new TooltipLines(qApp));
 }
 
-
 QString CommandTooltip(QWidget* widget, const QPoint& pos) {
   if (!widget) return QString();
   QAction* action = nullptr;
@@ -105,17 +105,17 @@ QString HoveredHandId(QWidget* widget) {
   return id;
 }
 
-bool MainWindow::HelpForHoveredCommand() {
+bool PanelHelpFamily::HelpForHoveredCommand() {
   const QString id = HoveredHandId(QApplication::widgetAt(QCursor::pos()));
   if (id.isEmpty()) return false;
   const Manual::CommandHelp* row = Manual::HelpForCommand(id);
   if (!row) return false;
   const QString heading = QString::fromLatin1(row->heading);
   QString why;
-  if (samples().ShowManualAt(QString::fromLatin1(row->chapter), heading, why)) {
-    ShowOnInfoLine(QStringLiteral("Manual: %1").arg(Manual::Plain(heading)));
+  if (window.ShowManualAt(QString::fromLatin1(row->chapter), heading, why)) {
+    window.ShowOnInfoLine(QStringLiteral("Manual: %1").arg(Manual::Plain(heading)));
   } else {
-    SayRefused(QStringLiteral("Opening the manual"), why);
+    window.SayRefused(QStringLiteral("Opening the manual"), why);
   }
   return true;
 }

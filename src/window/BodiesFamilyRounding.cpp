@@ -2,12 +2,9 @@
 // chamfer node that wraps the solid, the request and the sentence after it, and the
 // task dialog that previews the rounding while its size changes.
 
-#include "window/MainWindow.h"
-#include "window/PanelsFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/MeasureFamily.h"
-#include "window/StepsFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/BodiesContext.h"
+#include "window/PartOnSession.h"
 #include "window/TasksFamily.h"
 
 #include "commands/ToolRow.h"
@@ -22,6 +19,7 @@
 #include <QFormLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,7 +35,8 @@ QString RoundingSizeText(double value) {
 
 }  // namespace
 
-const PartSubshape* MainWindow::RoundableEdge(QString& why) const {
+const PartSubshape* BodiesFamily::RoundableEdge(QString& why) const {
+  const EngineSession* session = window.Session();
   if (!session) {
     why = QStringLiteral("No part open.");
     return nullptr;
@@ -46,20 +45,22 @@ const PartSubshape* MainWindow::RoundableEdge(QString& why) const {
     why = session->reason.isEmpty() ? QStringLiteral("No part open.") : session->reason;
     return nullptr;
   }
-  if (selection().pickedEdge > 0) {
-    if (const PartSubshape* edge = EdgeByIndex(partInHand.subshapes, selection().pickedEdge)) return edge;
+  const int pickedEdge = window.PickedEdge();
+  if (pickedEdge > 0) {
+    if (const PartSubshape* edge = EdgeByIndex(window.PartInHand().subshapes, pickedEdge)) return edge;
   }
-  why = measure().unnamedEdgeKind.isEmpty() ? ToolRow::WhyNoFillet() : measure().EdgeNotNamedSaid();
+  const QString unnamed = window.UnnamedEdgeSaid();
+  why = unnamed.isEmpty() ? ToolRow::WhyNoFillet() : unnamed;
   return nullptr;
 }
 
-QJsonObject MainWindow::RoundingNode(const PartSubshape& edge, bool isFillet, const QString& size) const {
+QJsonObject BodiesFamily::RoundingNode(const PartSubshape& edge, bool isFillet, const QString& size) const {
   QJsonObject node{{QStringLiteral("kind"), isFillet ? QStringLiteral("fillet") : QStringLiteral("chamfer")},
                    {QStringLiteral("of"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("$here")}}}};
   if (!edge.token.isEmpty()) {
     QJsonArray edges;
-    for (int index : selection().pickedEdges) {
-      const PartSubshape* picked = EdgeByIndex(partInHand.subshapes, index);
+    for (int index : window.PickedEdges()) {
+      const PartSubshape* picked = EdgeByIndex(window.PartInHand().subshapes, index);
       if (picked && !picked->token.isEmpty()) edges.append(picked->token);
     }
     if (edges.isEmpty()) edges.append(edge.token);
@@ -75,7 +76,7 @@ QJsonObject MainWindow::RoundingNode(const PartSubshape& edge, bool isFillet, co
   return node;
 }
 
-QString MainWindow::RoundingSaid(bool isFillet, const QString& size, int edgeCount,
+QString BodiesFamily::RoundingSaid(bool isFillet, const QString& size, int edgeCount,
                                  const QJsonObject& answer) {
   const double volume =
       answer.value(QLatin1String("measured")).toObject().value(QLatin1String("volumeMm3")).toDouble(0);
@@ -85,42 +86,43 @@ QString MainWindow::RoundingSaid(bool isFillet, const QString& size, int edgeCou
            Figure(volume, QStringLiteral("mm3"), 4));
 }
 
-bool MainWindow::RoundPickedEdge(const QString& which, QString& why) {
+bool BodiesFamily::RoundPickedEdge(const QString& which, QString& why) {
   const PartSubshape* edge = RoundableEdge(why);
   if (!edge) return false;
   const bool isFillet = which.compare(QLatin1String("Fillet"), Qt::CaseInsensitive) == 0;
-  const QString size = measure().roundingRadiusText.trimmed();
+  const QString size = window.RoundingRadiusText().trimmed();
   const QJsonObject node = RoundingNode(*edge, isFillet, size);
-  const int edgeCount = int(selection().pickedEdges.size());
-  steps().handStepTitle = QStringLiteral("%1 %2%3%4")
-                              .arg(isFillet ? QStringLiteral("Fillet") : QStringLiteral("Chamfer"),
-                                   isFillet ? QStringLiteral("r") : QStringLiteral("d"), size,
-                                   edgeCount > 1 ? QStringLiteral(" on %1 edges").arg(edgeCount) : QString());
-  handRefusal.clear();
-  partInHand.spec = QJsonObject();
-  QPointer<MainWindow> window(this);
-  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                           {QStringLiteral("how"), QStringLiteral("wrap")},
-                           {QStringLiteral("address"), QStringLiteral("solid")},
-                           {QStringLiteral("node"), node}},
-              [window, isFillet, edgeCount, size](MainWindow* w, const QJsonObject& answered) {
-                 QString sentence = RoundingSaid(isFillet, size, edgeCount, answered);
-                 const QString moved = PartRevisionRules::RolesMovedSaid(
-                     answered.value(QLatin1String("rolesMoved")).toArray());
-                 if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
-                 w->revisionNote = sentence;
-                 w->measure().ForgetEdgePick();
-                 w->AskPartSpec([window, sentence] {
-                   if (!window) return;
-                   window->AskPartPreview([window, sentence] {
-                     if (window) window->SayEngine(sentence, false);
-                   });
-                 });
-               });
+  const int edgeCount = int(window.PickedEdges().size());
+  window.HandStepTitle() = QStringLiteral("%1 %2%3%4")
+                      .arg(isFillet ? QStringLiteral("Fillet") : QStringLiteral("Chamfer"),
+                           isFillet ? QStringLiteral("r") : QStringLiteral("d"), size,
+                           edgeCount > 1 ? QStringLiteral(" on %1 edges").arg(edgeCount) : QString());
+  window.ClearHandRefusal();
+  window.PartInHand().spec = QJsonObject();
+  QPointer<BodiesFamily> self(this);
+  window.AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                                  {QStringLiteral("how"), QStringLiteral("wrap")},
+                                  {QStringLiteral("address"), QStringLiteral("solid")},
+                                  {QStringLiteral("node"), node}},
+                     [self, isFillet, edgeCount, size](const QJsonObject& answered) {
+                       if (!self) return;
+                       QString sentence = RoundingSaid(isFillet, size, edgeCount, answered);
+                       const QString moved = PartRevisionRules::RolesMovedSaid(
+                           answered.value(QLatin1String("rolesMoved")).toArray());
+                       if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
+                       self->window.SetRevisionNote(sentence);
+                       self->window.ForgetEdgePick();
+                       self->window.AskPartSpec([self, sentence] {
+                         if (!self) return;
+                         self->window.AskPartPreview([self, sentence] {
+                           if (self) self->window.SayEngine(sentence, false);
+                         });
+                       });
+                     });
   return true;
 }
 
-bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
+bool BodiesFamily::AskRoundingRadius(const QString& which, QString& why) {
   const PartSubshape* found = RoundableEdge(why);
   if (!found) return false;
   // The edge is kept by value: the subshapes may be read again while the dialog is open.
@@ -128,13 +130,13 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
   const bool isFillet = which.compare(QLatin1String("Fillet"), Qt::CaseInsensitive) == 0;
   const QString word = isFillet ? QStringLiteral("fillet") : QStringLiteral("chamfer");
 
-  auto* dialog = new QDialog(this);
+  auto* dialog = new QDialog(&window.Host());
   dialog->setWindowTitle(isFillet ? QStringLiteral("Fillet") : QStringLiteral("Chamfer"));
   HandId(dialog, word);
   auto* layout = new QVBoxLayout(dialog);
   auto* form = new QFormLayout;
   layout->addLayout(form);
-  const int edgeCount = int(selection().pickedEdges.size());
+  const int edgeCount = int(window.PickedEdges().size());
   auto* edges = new QLabel(
       edgeCount > 1 ? QStringLiteral("%1 edges").arg(edgeCount) : QStringLiteral("1 edge"), dialog);
   HandId(edges, word + QStringLiteral(".edges"));
@@ -144,7 +146,7 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
   size->setDecimals(2);
   size->setSuffix(QStringLiteral(" mm"));
   bool reads = false;
-  const double kept = measure().roundingRadiusText.toDouble(&reads);
+  const double kept = window.RoundingRadiusText().toDouble(&reads);
   size->setValue(reads && kept > 0 ? kept : 1);
   HandId(size, word + QStringLiteral(".radius"));
   form->addRow(isFillet ? QStringLiteral("Radius") : QStringLiteral("Distance"), size);
@@ -159,44 +161,38 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
   timer->setSingleShot(true);
   timer->setInterval(roundingPreviewMs);
   connect(size, &QDoubleSpinBox::valueChanged, timer, qOverload<>(&QTimer::start));
-  QPointer<MainWindow> window(this);
-  connect(timer, &QTimer::timeout, dialog, [window, edge, isFillet, size] {
-    if (!window) return;
-    const QJsonObject node = window->RoundingNode(edge, isFillet, RoundingSizeText(size->value()));
-    const QJsonObject candidate = window->tasks().CandidateSpec(node, QStringLiteral("wrap"));
-    if (!candidate.isEmpty()) window->tasks().PreviewCandidate(candidate, 0);
+  QPointer<BodiesFamily> self(this);
+  connect(timer, &QTimer::timeout, dialog, [self, edge, isFillet, size] {
+    if (!self) return;
+    const QJsonObject node = self->RoundingNode(edge, isFillet, RoundingSizeText(size->value()));
+    const QJsonObject candidate = self->window.tasks().CandidateSpec(node, QStringLiteral("wrap"));
+    if (!candidate.isEmpty()) self->window.tasks().PreviewCandidate(candidate, 0);
   });
   timer->start();
 
   QPointer<QDoubleSpinBox> box(size);
-  tasks().OpenTaskDialog(
+  window.tasks().OpenTaskDialog(
       dialog,
-      [window, box, which] {
-        if (!window || !box) return;
+      [self, box, which] {
+        if (!self || !box) return;
         QString unused;
-        window->SetRoundingRadius(RoundingSizeText(box->value()), unused);
+        self->window.SetRoundingRadius(RoundingSizeText(box->value()), unused);
         QString refused;
-        if (!window->RoundPickedEdge(which, refused))
-          window->SayRefused(QStringLiteral("Rounding the picked edge with %1").arg(which.toLower()),
-                             refused);
+        if (!self->RoundPickedEdge(which, refused))
+          self->window.SayRefused(QStringLiteral("Rounding the picked edge with %1").arg(which.toLower()),
+                                  refused);
       },
-      [window] {
-        if (window) window->tasks().PutPreviewDown();
+      [self] {
+        if (self) self->window.tasks().PutPreviewDown();
       });
   return true;
 }
 
-bool MainWindow::PressRounding(const QString& id, QString& why) {
-  if (!toolRows().toolRow) {
+bool BodiesFamily::PressRounding(const QString& id, QString& why) {
+  ToolRow* toolRow = window.TheToolRow();
+  if (!toolRow) {
     why = QStringLiteral("this window has no tool row in it");
     return false;
   }
-  return toolRows().toolRow->Press(id, why);
-}
-
-bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
-  Q_UNUSED(reason);
-  measure().roundingRadiusText = text.trimmed();
-  panels().ShowHandInPanels();
-  return true;
+  return toolRow->Press(id, why);
 }

@@ -3,8 +3,8 @@
 // rig in the old one's folder and leaves the old one alone. The window remembers the
 // new rig as a produced item and, when asked, runs it at once.
 
-#include "window/MainWindow.h"
-#include "window/RunsFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/BodiesContext.h"
 #include "window/ProjectFamily.h"
 
 #include "engine/Engine.h"
@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -30,13 +31,13 @@ const QString& RigEditTitle() {
 
 }  // namespace
 
-void MainWindow::EditRigDialog() {
-  const QString folder = WhereNewThingsGo();
+void BodiesFamily::EditRigDialog() {
+  const QString folder = window.WhereNewThingsGo();
   // In the folder's own order: the person sees the rigs as their file manager lists them.
   const QStringList rigs =
       QDir(folder).entryList({QStringLiteral("*.rig.json")}, QDir::Files, QDir::Unsorted);
   if (rigs.isEmpty()) {
-    SayEngine(QStringLiteral("Drives and Limits: no rig in this project. Run Rig on an assembly writes one."), true);
+    window.SayEngine(QStringLiteral("Drives and Limits: no rig in this project. Run Rig on an assembly writes one."), true);
     return;
   }
   if (rigs.size() == 1) {
@@ -44,38 +45,37 @@ void MainWindow::EditRigDialog() {
     return;
   }
   const QString filter = QStringLiteral("Rigs (*.rig.json);;Rig specs (*.json)");
-  const QString chosen = menuAsk.open ? menuAsk.open(RigEditTitle(), folder, filter)
-                                      : QFileDialog::getOpenFileName(this, RigEditTitle(), folder, filter);
+  const QString chosen = window.AskOpenFileName(RigEditTitle(), folder, filter);
   if (!chosen.isEmpty()) EditRig(chosen);
 }
 
-bool MainWindow::EditRig(const QString& rigPath) {
+bool BodiesFamily::EditRig(const QString& rigPath) {
   QFile file(rigPath);
   if (!file.open(QIODevice::ReadOnly)) {
-    SayRefused(RigEditTitle(), QStringLiteral("this window could not open %1: %2").arg(rigPath, file.errorString()));
+    window.SayRefused(RigEditTitle(), QStringLiteral("this window could not open %1: %2").arg(rigPath, file.errorString()));
     return false;
   }
   // A file that is not a JSON object opens the form on an empty rig, which says so.
   const QJsonObject spec = QJsonDocument::fromJson(file.readAll()).object();
   file.close();
   const QFileInfo rig(rigPath);
-  RigEditForm form(this, rig.fileName(), spec);
+  RigEditForm form(&window.Host(), rig.fileName(), spec);
   if (form.exec() != QDialog::Accepted) return false;
   RunRigEdit(rig.absolutePath(), form.wanted, form.RunAfter());
   return true;
 }
 
-void MainWindow::RunRigEdit(const QString& folder, const RigEditWanted& wanted, bool runAfter) {
+void BodiesFamily::RunRigEdit(const QString& folder, const RigEditWanted& wanted, bool runAfter) {
   const QStringList args = RigEditArgs(wanted);
   if (args.isEmpty()) {
     // The rig's file name cannot be handed to the engine as one operand.
-    SayRefused(RigEditTitle(), RigEditTrouble(wanted));
-    emit ProjectLoaded();
+    window.SayRefused(RigEditTitle(), RigEditTrouble(wanted));
+    window.NoteProjectLoaded();
     return;
   }
-  SayEngine(QStringLiteral("Updating the rig..."), false);
+  window.SayEngine(QStringLiteral("Updating the rig..."), false);
   // The verb runs in the rig's folder; the project root stays the project's.
-  QPointer<MainWindow> self(this);
+  QPointer<BodiesFamily> self(this);
   Engine::RunJsonAsyncIn(
       this, folder, args,
       [self, folder, runAfter](const EngineReply& reply) {
@@ -84,15 +84,15 @@ void MainWindow::RunRigEdit(const QString& folder, const RigEditWanted& wanted, 
       kRigEditTimeoutMs);
 }
 
-void MainWindow::TookRigEdit(const EngineReply& reply, const QString& folder, bool runAfter) {
+void BodiesFamily::TookRigEdit(const EngineReply& reply, const QString& folder, bool runAfter) {
   const QJsonObject answer = reply.json.object();
   const QString written = answer.value(QLatin1String("written")).toString();
   if (!reply.ran || reply.exitCode != 0 || written.isEmpty()) {
     const QString sentence = reply.sentence();
-    SayRefused(RigEditTitle(), sentence);
-    emit ProjectLoaded();
-    if (!nobodyHere) {
-      QMessageBox box(QMessageBox::Warning, QStringLiteral("Kesk"), sentence, QMessageBox::Ok, this);
+    window.SayRefused(RigEditTitle(), sentence);
+    window.NoteProjectLoaded();
+    if (!window.NobodyHere()) {
+      QMessageBox box(QMessageBox::Warning, QStringLiteral("Kesk"), sentence, QMessageBox::Ok, &window.Host());
       box.setTextFormat(Qt::PlainText);
       box.exec();
     }
@@ -102,16 +102,16 @@ void MainWindow::TookRigEdit(const EngineReply& reply, const QString& folder, bo
       answer.value(QLatin1String("editedFrom")).toObject().value(QLatin1String("changes")).toArray();
   // Named relative to the rig's folder; an absolute name is taken as it is.
   const QString path = QDir(folder).filePath(written);
-  SayEngine(QStringLiteral("wrote %1, %2 changed").arg(written, QString::number(changes.size())), false);
-  if (!reopeningItems) {
-    project().RememberProduced(QFileInfo(path).completeBaseName(), QStringLiteral("rig"), path, path, QString(), QString(),
+  window.SayEngine(QStringLiteral("wrote %1, %2 changed").arg(written, QString::number(changes.size())), false);
+  if (!window.ReopeningItems()) {
+    window.project().RememberProduced(QFileInfo(path).completeBaseName(), QStringLiteral("rig"), path, path, QString(), QString(),
                      QStringLiteral("rig edit"), QString(), QStringLiteral("wrote %1").arg(written),
                      QStringLiteral("it wrote a new rig file beside the one it was given and changed nothing else; "
                                     "this window will not delete a file the engine wrote"));
   }
   if (runAfter) {
-    runs().RunRig(path, false);
+    window.RunRig(path, false);
   } else {
-    emit ProjectLoaded();
+    window.NoteProjectLoaded();
   }
 }
