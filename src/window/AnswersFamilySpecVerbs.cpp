@@ -5,6 +5,7 @@
 
 #include "window/AnswersFamily.h"
 #include "window/AnswersContext.h"
+#include "window/SurfaceMenuFamily.h"
 #include "window/ProjectFamily.h"
 
 #include "common/FileNames.h"

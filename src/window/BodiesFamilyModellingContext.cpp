@@ -5,6 +5,7 @@
 #include "window/PanelHelpFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
+#include "window/PartMenuFamily.h"
 #include "window/ColoursFamily.h"
 #include "window/DirectFamily.h"
 #include "window/MoveFamily.h"

@@ -31,6 +31,24 @@
 #include "window/ToolRowsFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "window/AiMenuFamily.h"
+#include "window/AnalysisMenuFamily.h"
+#include "window/AssemblyMenuFamily.h"
+#include "window/CamMenuFamily.h"
+#include "window/DrawingMenuFamily.h"
+#include "window/EditMenuFamily.h"
+#include "window/FileMenuFamily.h"
+#include "window/HelpMenuFamily.h"
+#include "window/MediaMenuFamily.h"
+#include "window/MeshMenuFamily.h"
+#include "window/MotionMenuFamily.h"
+#include "window/PartMenuFamily.h"
+#include "window/RenderMenuFamily.h"
+#include "window/SketchMenuFamily.h"
+#include "window/SurfaceMenuFamily.h"
+#include "window/ToolsMenuFamily.h"
+#include "window/ViewMenuFamily.h"
+#include "window/WindowMenuFamily.h"
 // ---- end includes: menus ----
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
@@ -183,6 +201,24 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   toolRowsFamily = std::make_unique<ToolRowsFamily>(*context);
   // ---- end voice ----
   // ---- menus ----
+  fileMenuFamily = std::make_unique<FileMenuFamily>(*context);
+  viewMenuFamily = std::make_unique<ViewMenuFamily>(*context);
+  windowMenuFamily = std::make_unique<WindowMenuFamily>(*context);
+  partMenuFamily = std::make_unique<PartMenuFamily>(*context);
+  editMenuFamily = std::make_unique<EditMenuFamily>(*context);
+  sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context);
+  analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context);
+  surfaceMenuFamily = std::make_unique<SurfaceMenuFamily>(*context);
+  meshMenuFamily = std::make_unique<MeshMenuFamily>(*context);
+  assemblyMenuFamily = std::make_unique<AssemblyMenuFamily>(*context);
+  motionMenuFamily = std::make_unique<MotionMenuFamily>(*context);
+  drawingMenuFamily = std::make_unique<DrawingMenuFamily>(*context);
+  camMenuFamily = std::make_unique<CamMenuFamily>(*context);
+  renderMenuFamily = std::make_unique<RenderMenuFamily>(*context);
+  mediaMenuFamily = std::make_unique<MediaMenuFamily>(*context);
+  toolsMenuFamily = std::make_unique<ToolsMenuFamily>(*context);
+  aiMenuFamily = std::make_unique<AiMenuFamily>(*context);
+  helpMenuFamily = std::make_unique<HelpMenuFamily>(*context);
   // ---- end menus ----
   // ---- handchain ----
   // ---- end handchain ----

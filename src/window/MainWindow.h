@@ -186,6 +186,24 @@ class ReadoutsFamily;
 class ToolRowsFamily;
 // ---- end forward: voice ----
 // ---- forward: menus ----
+class AiMenuFamily;
+class AnalysisMenuFamily;
+class AssemblyMenuFamily;
+class CamMenuFamily;
+class DrawingMenuFamily;
+class EditMenuFamily;
+class FileMenuFamily;
+class HelpMenuFamily;
+class MediaMenuFamily;
+class MeshMenuFamily;
+class MotionMenuFamily;
+class PartMenuFamily;
+class RenderMenuFamily;
+class SketchMenuFamily;
+class SurfaceMenuFamily;
+class ToolsMenuFamily;
+class ViewMenuFamily;
+class WindowMenuFamily;
 // ---- end forward: menus ----
 // ---- forward: handchain ----
 // ---- end forward: handchain ----
@@ -270,6 +288,8 @@ class MainWindow : public QMainWindow {
   void ShowSpecEditor(bool show);
   bool SpecEditorShowing() const;
   bool AssistShowing() const;
+  // The Assist page's holder in the centre stack; null before it is added.
+  QWidget* AssistPageNow() const;
   void ShowVerifyPage(bool show);
   bool VerifyPageShowing() const;
   void ShowSourcePage(bool show);
@@ -604,6 +624,43 @@ class MainWindow : public QMainWindow {
   const ToolRowsFamily& toolRows() const { return *toolRowsFamily; }
   // ---- end voice ----
   // ---- menus ----
+  // The menus, each built and answered by its own family.
+  std::unique_ptr<FileMenuFamily> fileMenuFamily;
+  FileMenuFamily& fileMenus() { return *fileMenuFamily; }
+  std::unique_ptr<ViewMenuFamily> viewMenuFamily;
+  ViewMenuFamily& viewMenus() { return *viewMenuFamily; }
+  std::unique_ptr<WindowMenuFamily> windowMenuFamily;
+  WindowMenuFamily& windowMenus() { return *windowMenuFamily; }
+  std::unique_ptr<PartMenuFamily> partMenuFamily;
+  PartMenuFamily& partMenu() { return *partMenuFamily; }
+  std::unique_ptr<EditMenuFamily> editMenuFamily;
+  EditMenuFamily& editMenu() { return *editMenuFamily; }
+  std::unique_ptr<SketchMenuFamily> sketchMenuFamily;
+  SketchMenuFamily& sketchMenu() { return *sketchMenuFamily; }
+  std::unique_ptr<AnalysisMenuFamily> analysisMenuFamily;
+  AnalysisMenuFamily& analysisMenu() { return *analysisMenuFamily; }
+  std::unique_ptr<SurfaceMenuFamily> surfaceMenuFamily;
+  SurfaceMenuFamily& surfaceMenu() { return *surfaceMenuFamily; }
+  std::unique_ptr<MeshMenuFamily> meshMenuFamily;
+  MeshMenuFamily& meshMenu() { return *meshMenuFamily; }
+  std::unique_ptr<AssemblyMenuFamily> assemblyMenuFamily;
+  AssemblyMenuFamily& assemblyMenu() { return *assemblyMenuFamily; }
+  std::unique_ptr<MotionMenuFamily> motionMenuFamily;
+  MotionMenuFamily& motionMenu() { return *motionMenuFamily; }
+  std::unique_ptr<DrawingMenuFamily> drawingMenuFamily;
+  DrawingMenuFamily& drawingMenu() { return *drawingMenuFamily; }
+  std::unique_ptr<CamMenuFamily> camMenuFamily;
+  CamMenuFamily& camMenu() { return *camMenuFamily; }
+  std::unique_ptr<RenderMenuFamily> renderMenuFamily;
+  RenderMenuFamily& renderMenu() { return *renderMenuFamily; }
+  std::unique_ptr<MediaMenuFamily> mediaMenuFamily;
+  MediaMenuFamily& mediaMenu() { return *mediaMenuFamily; }
+  std::unique_ptr<ToolsMenuFamily> toolsMenuFamily;
+  ToolsMenuFamily& toolsMenu() { return *toolsMenuFamily; }
+  std::unique_ptr<AiMenuFamily> aiMenuFamily;
+  AiMenuFamily& aiMenu() { return *aiMenuFamily; }
+  std::unique_ptr<HelpMenuFamily> helpMenuFamily;
+  HelpMenuFamily& helpMenu() { return *helpMenuFamily; }
   // ---- end menus ----
   // ---- handchain ----
   // ---- end handchain ----
@@ -881,8 +938,7 @@ class MainWindow : public QMainWindow {
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
 
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
-  //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the
-  //      question of which formats the engine opens (MainWindowImport.cpp) ----
+  //      Window, Part and Part Design menus (MainWindowMenus*.cpp) ----
   // The two ways a menu adds a command of the tool row or the sketch panel (the others
   // are the menu book's); each returns the entry it made.
   QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId);
@@ -906,40 +962,12 @@ class MainWindow : public QMainWindow {
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
-  void BuildFileMenu();
-  void BuildEditMenu();
-  void BuildViewMenu();
-  void BuildSketchMenu();
-  void BuildPartMenu();
-  void BuildPartDesignMenu(QMenu* menu);
-  void BuildSurfaceMenu();
-  void BuildMeshMenu();
   void BuildMeasureMenu();
-  void BuildAssemblyMenu();
-  void BuildMotionMenu();
-  void BuildAnalysisMenu();
-  void BuildDrawingMenu();
-  void BuildCamMenu();
-  void BuildRenderMenuItems();
-  void BuildMediaMenu();
-  void BuildToolsMenu();
-  void BuildAiMenu();
-  void BuildWindowMenu(QMenu* menu);
-  void BuildHelpMenu();
   // The Motion menu's Film... shown last in Media too; the Drawing and CAM entries
   // shown in the File menu above the separator over Open Project....
   void LendFilmToMedia();
   void BorrowIntoFileMenu();
 
-  // Import by format, 3MF and CAD file export, the drawing as PDF.
-  bool ImportOneFormat(const QString& label, QString& reason);
-  QString PartSourceFor3mf() const;
-  bool Export3mf(const QString& source, const QString& out, QString& reason);
-  bool Ask3mfExport(QString& reason);
-  bool AskCadFileExport(QString& reason);
-  void ExportDrawingPdf();
-  // A new body of a kind on the part in hand, through its feature form.
-  bool AddBodyOfKind(const QString& kind, QString& why);
 
   // The dialogs the menus ask through, and the desktop's viewer of a file they open; a
   // test puts its own answers here. An empty text (or false) is a cancelled dialog.
@@ -954,95 +982,19 @@ class MainWindow : public QMainWindow {
 
   void NewPartDialog();
   // Targets of the later menus whose own parts of the window have not landed.
-  bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
-  void ProfileToolpathDialog();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
-  QMenu* fileMenu = nullptr;
-  QAction* importAction = nullptr;
-  QAction* saveAction = nullptr;
-  QAction* saveAsAction = nullptr;
-  QMenu* resultsByTypeMenu = nullptr;
-  QMenu* exportMenu = nullptr;
-  QAction* assistActionsAction = nullptr;
-  QAction* toolHubAction = nullptr;
-  QList<QAction*> displayRows;  // null stands for a separator
-  QAction* patternAction = nullptr;
-  QAction* sectionAction = nullptr;
-  QAction* standardPartAction = nullptr;
   // What is open in the window (a solid's file), and why nothing is when empty.
   bool reopeningItems = false;
   // ---- end menus ----
 
-  // ---- later menus family: Surface, Mesh, Assembly, Motion, Render, Media, Drawing,
-  //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----
-  // The New Surface form with one make word chosen; what was typed made into a surface.
-  void NewSurfaceOfMake(const QString& make);
-  // Runs the New Surface form; true when accepted. A test puts its own answer here.
-  std::function<bool(QDialog* form)> runSurfaceForm;
-  QString WhyNoPosesOpen() const;
-  // The Assist workspace brought forward, unless it is in front or there are none.
-  void ShowAssistWorkspace();
-  // The Assist page's widget in the centre stack; null before it is added.
-  QWidget* AssistPageNow() const;
-  // One line asked of the person (title, label); false when cancelled.
-  bool AskAssistant(const QString& title, const QString& label, QString& typed);
-  bool PressAssistAttach(QString& why);
-  // Allow Assistant Control toggled: the preference, then the hand's listening.
-  void SwitchAssistantControl(bool on);
-  // The manual's chapters: label (two blanks after the number) and file name.
-  static const QList<QPair<QString, QString>>& HelpChapters();
-  // What Mouse Controls says about a preset.
-  static QString MouseControlsText(const NavPreset& preset);
-  // The About window: one at a time; it names this window's own version and asks the
-  // engine for the engine's.
-  void ShowAbout();
-  // The version of this build of the window, the one the Versions window calls current
-  // (MainWindowVersion.cpp, which the build gives the number).
-  static QString OwnVersion();
-  QPointer<QDialog> aboutWindow;
-  int aboutVersionWaitMs = 30000;  // how long the version run may take; a test shortens it
-  // The uninstall window; returns it when modeless, else null once it has closed.
-  QDialog* OpenUninstall(bool modeless);
-  // What the uninstall stops before removing the program: the hand, then every run.
-  void StopEverythingForUninstall();
-  // The render panel, made when first asked for; null in a window without its dock.
-  QWidget* RenderPanelNow();
-  // Asks for a directory of frames (caption, start); empty when cancelled. A test puts
-  // its own answer here.
-  std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
-  // ---- end later menus ----
-  // ---- menus3 family: the Edit, Analysis, Results and Sketch menus
-  //      (MainWindowMenusEdit.cpp, MainWindowMenusAnalysis.cpp, MainWindowMenusSketch.cpp) ----
-  // The node of the part spec at the chosen address, as compact JSON on the clipboard.
-  bool CopyNode(QString& why);
-  // The clipboard's node added to the part on its session.
-  bool PasteNode(QString& why);
-  // The chosen node, or the model tree's chosen rows, taken out of the spec as one step.
-  bool DeleteNode(QString& why);
-  // The part session is up and has answered; the node commands need it.
-  bool EditSessionReady() const;
-  // Why Copy (and Cut and Delete outside a sketch) cannot run; empty when they can.
-  QString WhyNoEditNode() const;
-  void SelectNone();
-  // The strength or thermal study panel; null while it does not exist.
-  QWidget* StudyPanelOf(bool thermal) const;
-  // The panel of that object name as a search of the window would find it (one straight
-  // on the window first, then the window's own, held), without walking the whole window
-  // when the one held is it.
-  QWidget* PanelNamed(const QString& name, QWidget* held) const;
-  // Why a panel's Solve entry is greyed; empty when its Solve button is enabled.
-  QString WhyNoSolve(bool thermal) const;
-  void PressSolve(bool thermal);
-  QAction* sensitivityAction = nullptr;
-  QAction* closeSketchAction = nullptr;
-  // Windows, sheets and actions the menus open.
+  // Windows and actions the Edit and Results menus open (MainWindowPartHistory.cpp,
+  // MainWindowPreferences.cpp, MainWindowStudyReportMenu.cpp).
   void ShowHistoryWindow();
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
-  // ---- end menus3 ----
 
 
 
@@ -1093,8 +1045,6 @@ class MainWindow : public QMainWindow {
   QString dimensionKind;     // the kind the box was last opened for
   int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
   quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
-  // Sketching on a datum; a refusal comes back in reason.
-  bool SketchOnDatum(const QString& name, QString& reason);
   // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
   //      the dimension box and the Properties tree offer it their acts ----

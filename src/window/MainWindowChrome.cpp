@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
+#include "window/WindowMenuFamily.h"
 #include "window/DocumentsFamily.h"
 
 #include "common/Explain.h"
@@ -148,7 +149,7 @@ void MainWindow::RefreshEditMenu() {
 }
 
 void MainWindow::RefreshWindowMenu() {
-  if (windowMenu) BuildWindowMenu(windowMenu);
+  if (windowMenu) windowMenus().BuildWindowMenu(windowMenu);
 }
 
 void MainWindow::ViewportVerdictArrived(bool canDraw) {

@@ -50,6 +50,12 @@
 #include "assist/SlmPlanSheet.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "assist/HandOverlay.h"
+#include "media/MediaPanel.h"
+#include "window/PartMenuFamily.h"
+#include "window/ViewMenuFamily.h"
+#include "window/AnalysisMenuFamily.h"
+#include "window/EditMenuFamily.h"
 // ---- end includes: menus ----
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
@@ -177,7 +183,7 @@ void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries
                                            std::function<void(bool, const QString&)> rolled) {
   window.AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
 }
-bool MainWindowContext::DeleteNode(QString& why) { return window.DeleteNode(why); }
+bool MainWindowContext::DeleteNode(QString& why) { return window.editMenu().DeleteNode(why); }
 KindFormPlace MainWindowContext::SessionPlace(bool feature) const {
   return window.tasks().SessionPlace(feature ? KindFormPlace::Feature : KindFormPlace::NewBody);
 }
@@ -298,7 +304,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.renderPanel = [&w]() -> RenderPanel* { return w.render().renderPanel; };
 
   acts.borrowed = [&w] {
-    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.patternAction, w.sectionAction};
+    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.partMenu().patternAction, w.partMenu().sectionAction};
   };
   acts.menuNamed = [&w](const QString& title) { return w.readouts().MenuNamed(title); };
   acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
@@ -339,7 +345,7 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
   acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
   acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
   acts.canColour = [&w](QString& why) { return w.colours().CanColour(why); };
-  acts.menuEntry = [&w] { return w.toolHubAction; };
+  acts.menuEntry = [&w] { return w.viewMenus().toolHubAction; };
   return acts;
 }
 // ---- end toolbar ----
@@ -372,7 +378,7 @@ void MainWindowContext::ShowResultPanel() { window.ShowResultPanel(); }
 QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
   return thermal ? window.thermalDock : window.studyDock;
 }
-QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.StudyPanelOf(thermal); }
+QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.analysisMenu().StudyPanelOf(thermal); }
 QList<QDockWidget*> MainWindowContext::Panels() const { return window.readouts().Panels(); }
 void MainWindowContext::ShowMaterialsSheet(bool show) { window.ShowMaterialsSheet(show); }
 QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
@@ -799,8 +805,8 @@ bool MainWindowContext::TechnicalOpen() const { return window.technicalOpen; }
 void MainWindowContext::ShowImportSheet(bool show) { window.ShowImportSheet(show); }
 ImportSheet* MainWindowContext::TheImportSheet() { return window.importSheet; }
 SectionView* MainWindowContext::TheSectionView() { return window.sectionView; }
-QAction* MainWindowContext::ImportAction() const { return window.importAction; }
-void MainWindowContext::NewSurfaceOfMake(const QString& make) { window.NewSurfaceOfMake(make); }
+QAction* MainWindowContext::ImportAction() const { return window.fileMenus().importAction; }
+void MainWindowContext::NewSurfaceOfMake(const QString& make) { window.surfaceMenu().NewSurfaceOfMake(make); }
 void MainWindowContext::OpenDrawingSheetRecordFile(const QString& path) { window.openers().OpenDrawingSheetRecordFile(path); }
 void MainWindowContext::OpenSensitivityRecordFile(const QString& path) { window.openers().OpenSensitivityRecordFile(path); }
 void MainWindowContext::OpenSheetMetalRecordFile(const QString& path) { window.openers().OpenSheetMetalRecordFile(path); }
@@ -823,17 +829,17 @@ QList<QLabel*> MainWindowContext::StatusBarItems() const {
 }
 void MainWindowContext::PlaceViewButtons() { window.PlaceViewButtons(); }
 void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
-QList<QAction*> MainWindowContext::DisplayRows() const { return window.displayRows; }
-QAction* MainWindowContext::StandardPartAction() const { return window.standardPartAction; }
-QAction* MainWindowContext::SensitivityAction() const { return window.sensitivityAction; }
+QList<QAction*> MainWindowContext::DisplayRows() const { return window.viewMenus().displayRows; }
+QAction* MainWindowContext::StandardPartAction() const { return window.partMenu().standardPartAction; }
+QAction* MainWindowContext::SensitivityAction() const { return window.analysisMenu().sensitivityAction; }
 SketchPanel* MainWindowContext::MenusSketchPanel() { return window.MenusSketchPanel(); }
 void MainWindowContext::NoteToolHub() { window.toolHub().NoteToolHub(); }
 void MainWindowContext::NoteToolRowReaders() { window.menus().NoteToolRowReaders(); }
 void MainWindowContext::BuildScanPanel() { window.scan().BuildScanPanel(); }
 void MainWindowContext::BuildScanToolRow() { window.scan().BuildScanToolRow(); }
-QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.WhyNoSolve(thermal); }
+QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.analysisMenu().WhyNoSolve(thermal); }
 QWidget* MainWindowContext::MediaPanelForRow() {
-  return window.PanelNamed(QStringLiteral("MediaPanel"), window.docks().mediaPanel);
+  return window.analysisMenu().PanelNamed(QStringLiteral("MediaPanel"), window.docks().mediaPanel);
 }
 QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.bodies().WhySketchCannotMake(kind); }
 QString MainWindowContext::UnnamedEdgeKind() const { return window.measure().unnamedEdgeKind; }
@@ -844,6 +850,115 @@ bool MainWindowContext::MeasureOn() const { return window.measure().measureOn; }
 void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
 // ---- end voice ----
 // ---- menus ----
+AnswersFamily& MainWindowContext::answers() { return window.answers(); }
+MenuBook& MainWindowContext::menus() { return window.menus(); }
+QAction* MainWindowContext::MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) {
+  return window.MenuStrip(menu, label, id, buttonId);
+}
+QAction* MainWindowContext::MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) {
+  return window.MenuPanel(menu, label, id, control);
+}
+QString& MainWindowContext::HeldNode() { return window.panels().heldNode; }
+bool MainWindowContext::UndoOne(QString& reason) { return window.steps().UndoOne(reason); }
+bool MainWindowContext::RedoOne(QString& reason) { return window.steps().RedoOne(reason); }
+void MainWindowContext::KeepUndoRedo(QAction* undo, QAction* redo) {
+  window.undoAction = undo;
+  window.redoAction = redo;
+}
+void MainWindowContext::ShowHistoryWindow() { window.ShowHistoryWindow(); }
+void MainWindowContext::OpenPreferencesWindow() { window.OpenPreferencesWindow(); }
+void MainWindowContext::SensitivityOfPartDialog() { window.answers().SensitivityOfPartDialog(); }
+void MainWindowContext::BuildStudyReportActions(QMenu* menu) { window.BuildStudyReportActions(menu); }
+bool MainWindowContext::CallService(const QString& name, const QStringList& args, QString& why) {
+  return window.toolRows().CallService(name, args, why);
+}
+PartCommandsFamily& MainWindowContext::partCommands() { return window.partCommands(); }
+QString MainWindowContext::OpenPathWhy() const { return window.openPathWhy; }
+void MainWindowContext::MakeSurface(const QString& folder, const QJsonObject& spec) { window.answers().MakeSurface(folder, spec); }
+void MainWindowContext::MillProfile(const QString& part, const QJsonObject& spec) { window.answers().MillProfile(part, spec); }
+void MainWindowContext::NewJointDialog() { window.bodies().NewJointDialog(); }
+void MainWindowContext::NewJointOfKind(const QString& kind) { window.bodies().NewJointOfKind(kind); }
+void MainWindowContext::AssembleDialog() { window.runs().AssembleDialog(); }
+void MainWindowContext::AssembleWithRigDialog() { window.runs().AssembleWithRigDialog(); }
+void MainWindowContext::StopAssembling() { window.runs().assemblyRun.Stop(); }
+void MainWindowContext::RunRigDialog() { window.runs().RunRigDialog(); }
+void MainWindowContext::EditRigDialog() { window.bodies().EditRigDialog(); }
+QString MainWindowContext::WhyNoDrawingSheet() const { return window.openNow().WhyNoDrawingSheet(); }
+void MainWindowContext::OpenDrawingSheet() { window.OpenDrawingSheet(); }
+void MainWindowContext::NewDraftLayoutDialog() { window.answers().NewDraftLayoutDialog(); }
+bool MainWindowContext::ShowConnectionsOfWhatIsOpen(QString& why) { return window.ShowConnectionsOfWhatIsOpen(why); }
+void MainWindowContext::DocumentDialog() { window.DocumentDialog(); }
+void MainWindowContext::ShowVerifyPage(bool show) { window.ShowVerifyPage(show); }
+void MainWindowContext::ReviewDialog() { window.ReviewDialog(); }
+MediaPanel* MainWindowContext::MediaPanelMade() const { return window.docks().mediaPanel.Made(); }
+void MainWindowContext::EnsureAssistPage() { window.projectLife().EnsureAssistPage(); }
+AnalysisMenuFamily& MainWindowContext::analysisMenu() { return window.analysisMenu(); }
+ScanFamily& MainWindowContext::scan() { return window.scan(); }
+RenderFamily& MainWindowContext::render() { return window.render(); }
+PlanFamily& MainWindowContext::plans() { return window.plans(); }
+SlmHubFamily& MainWindowContext::slmHub() { return window.slmHub(); }
+void MainWindowContext::NewEmptyPart() { window.NewEmptyPart(); }
+void MainWindowContext::NewPartDialog() { window.NewPartDialog(); }
+void MainWindowContext::BuildPartDialog() { window.runs().BuildPartDialog(); }
+void MainWindowContext::OpenProjectDialog() { window.projectLife().OpenProjectDialog(); }
+void MainWindowContext::OpenPartDialog() { window.projectLife().OpenPartDialog(); }
+void MainWindowContext::MediaDialog() { window.openers().MediaDialog(); }
+void MainWindowContext::OpenAnyRecordDialog() { window.openers().OpenAnyRecordDialog(); }
+void MainWindowContext::SaveProjectDialog() { window.projectLife().SaveProjectDialog(); }
+void MainWindowContext::SaveProjectAsDialog() { window.projectLife().SaveProjectAsDialog(); }
+void MainWindowContext::ExportHandPartByHand() { window.ExportHandPartByHand(); }
+void MainWindowContext::StudyRecordDialog() { window.openers().StudyRecordDialog(); }
+void MainWindowContext::ThermalDialog() { window.openers().ThermalDialog(); }
+void MainWindowContext::SensitivityDialog() { window.openers().SensitivityDialog(); }
+void MainWindowContext::PhysicsDialog() { window.openers().PhysicsDialog(); }
+void MainWindowContext::SweepDialog() { window.openers().SweepDialog(); }
+void MainWindowContext::AssemblyDialog() { window.openers().AssemblyDialog(); }
+void MainWindowContext::RouteDialog() { window.openers().RouteDialog(); }
+void MainWindowContext::CadBuildDialog() { window.openers().CadBuildDialog(); }
+void MainWindowContext::PartBuildDialog() { window.openers().PartBuildDialog(); }
+void MainWindowContext::CadSectionDialog() { window.openers().CadSectionDialog(); }
+void MainWindowContext::MeasureDialog() { window.openers().MeasureDialog(); }
+void MainWindowContext::DrawingSheetDialog() { window.openers().DrawingSheetDialog(); }
+void MainWindowContext::CadDraftDialog() { window.openers().CadDraftDialog(); }
+void MainWindowContext::CadSurfaceDialog() { window.openers().CadSurfaceDialog(); }
+void MainWindowContext::SheetMetalDialog() { window.openers().SheetMetalDialog(); }
+void MainWindowContext::CadCamDialog() { window.openers().CadCamDialog(); }
+void MainWindowContext::VideoStillDialog() { window.openers().VideoStillDialog(); }
+void MainWindowContext::VideoCutDialog() { window.openers().VideoCutDialog(); }
+void MainWindowContext::KeepExportStep(QAction* entry) { window.exportStepAction = entry; }
+DrawingSheetPage* MainWindowContext::DrawingSheetMade() const { return window.openers().drawingSheet.Made(); }
+void MainWindowContext::KeepViewMenu(QMenu* menu) { window.viewMenu = menu; }
+void MainWindowContext::PatternDialog() { window.runs().PatternDialog(); }
+void MainWindowContext::SectionDialog() { window.runs().SectionDialog(); }
+void MainWindowContext::StandardPartDialog() { window.runs().StandardPartDialog(); }
+void MainWindowContext::SheetMetalNewDialog() { window.answers().SheetMetalNewDialog(); }
+void MainWindowContext::PreviewAgain() { window.PreviewAgain(); }
+void MainWindowContext::RestartKernel() { window.partSession().RestartKernel(); }
+bool MainWindowContext::PlaceBodyFromSketch(const QString& kind, QString& why) {
+  return window.bodies().PlaceBodyFromSketch(kind, why);
+}
+bool MainWindowContext::AddAnyBody(QString& why) { return window.bodies().AddAnyBody(why); }
+void MainWindowContext::KeepEditingEntries(QAction* openForEditing, QAction* preview, QAction* restart) {
+  window.openForEditingAction = openForEditing;
+  window.previewAction = preview;
+  window.restartAction = restart;
+}
+FileMenuFamily& MainWindowContext::fileMenus() { return window.fileMenus(); }
+void MainWindowContext::ResetAllLayouts() { window.ResetAllLayouts(); }
+bool MainWindowContext::PanelMaximised() const { return window.panelHelp().panelMaximised; }
+bool MainWindowContext::FocusMode() const { return window.panelHelp().focusMode; }
+void MainWindowContext::ToggleMaximisePanel() { window.panelHelp().ToggleMaximisePanel(); }
+void MainWindowContext::ToggleFocusMode() { window.panelHelp().ToggleFocusMode(); }
+void MainWindowContext::KeepFrameSelection(QAction* entry) { window.frameSelectionAction = entry; }
+void MainWindowContext::NoteNavigation() { window.NoteNavigation(); }
+void MainWindowContext::NoteWhatCanBeDrawn() { window.NoteWhatCanBeDrawn(); }
+bool MainWindowContext::UsePickFilter(const QString& name, QString& reason) { return window.selection().UsePickFilter(name, reason); }
+void MainWindowContext::HoldOnInfoLine(const QString& text) { window.HoldOnInfoLine(text); }
+HandOverlay* MainWindowContext::TheHandOverlay() const { return window.handOverlay; }
+ToolHubFamily& MainWindowContext::toolHub() { return window.toolHub(); }
+void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) {
+  window.answers().ShowImportInPanels(record, path, state);
+}
 // ---- end menus ----
 // ---- handchain ----
 // ---- end handchain ----

@@ -31,6 +31,24 @@
 #include "window/ToolRowsContext.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "window/AiMenuContext.h"
+#include "window/AnalysisMenuContext.h"
+#include "window/AssemblyMenuContext.h"
+#include "window/CamMenuContext.h"
+#include "window/DrawingMenuContext.h"
+#include "window/EditMenuContext.h"
+#include "window/FileMenuContext.h"
+#include "window/HelpMenuContext.h"
+#include "window/MediaMenuContext.h"
+#include "window/MeshMenuContext.h"
+#include "window/MotionMenuContext.h"
+#include "window/PartMenuContext.h"
+#include "window/RenderMenuContext.h"
+#include "window/SketchMenuContext.h"
+#include "window/SurfaceMenuContext.h"
+#include "window/ToolsMenuContext.h"
+#include "window/ViewMenuContext.h"
+#include "window/WindowMenuContext.h"
 // ---- end includes: menus ----
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
@@ -38,6 +56,7 @@
 #include "window/PanelsContext.h"
 // ---- end includes: panels ----
 
+class AnswersFamily;
 class ColoursFamily;
 class DocumentsFamily;
 class MainWindow;
@@ -70,6 +89,24 @@ class MainWindowContext final : public WindowContext
     , public ToolRowsContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
+    , public AiMenuContext
+    , public AnalysisMenuContext
+    , public AssemblyMenuContext
+    , public CamMenuContext
+    , public DrawingMenuContext
+    , public EditMenuContext
+    , public FileMenuContext
+    , public HelpMenuContext
+    , public MediaMenuContext
+    , public MeshMenuContext
+    , public MotionMenuContext
+    , public PartMenuContext
+    , public RenderMenuContext
+    , public SketchMenuContext
+    , public SurfaceMenuContext
+    , public ToolsMenuContext
+    , public ViewMenuContext
+    , public WindowMenuContext
     // ---- end bases: menus ----
     // ---- bases: handchain ----
     // ---- end bases: handchain ----
@@ -509,6 +546,98 @@ class MainWindowContext final : public WindowContext
   void ArmMeasure(bool on) override;
   // ---- end voice ----
   // ---- menus ----
+  AnswersFamily& answers() override;
+  MenuBook& menus() override;
+  QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) override;
+  QAction* MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) override;
+  QString& HeldNode() override;
+  bool UndoOne(QString& reason) override;
+  bool RedoOne(QString& reason) override;
+  void KeepUndoRedo(QAction* undo, QAction* redo) override;
+  void ShowHistoryWindow() override;
+  void OpenPreferencesWindow() override;
+  void SensitivityOfPartDialog() override;
+  void BuildStudyReportActions(QMenu* menu) override;
+  bool CallService(const QString& name, const QStringList& args, QString& why) override;
+  PartCommandsFamily& partCommands() override;
+  QString OpenPathWhy() const override;
+  void MakeSurface(const QString& folder, const QJsonObject& spec) override;
+  void MillProfile(const QString& part, const QJsonObject& spec) override;
+  void NewJointDialog() override;
+  void NewJointOfKind(const QString& kind) override;
+  void AssembleDialog() override;
+  void AssembleWithRigDialog() override;
+  void StopAssembling() override;
+  void RunRigDialog() override;
+  void EditRigDialog() override;
+  QString WhyNoDrawingSheet() const override;
+  void OpenDrawingSheet() override;
+  void NewDraftLayoutDialog() override;
+  bool ShowConnectionsOfWhatIsOpen(QString& why) override;
+  void DocumentDialog() override;
+  void ShowVerifyPage(bool show) override;
+  void ReviewDialog() override;
+  MediaPanel* MediaPanelMade() const override;
+  void EnsureAssistPage() override;
+  AnalysisMenuFamily& analysisMenu() override;
+  ScanFamily& scan() override;
+  RenderFamily& render() override;
+  PlanFamily& plans() override;
+  SlmHubFamily& slmHub() override;
+  void NewEmptyPart() override;
+  void NewPartDialog() override;
+  void BuildPartDialog() override;
+  void OpenProjectDialog() override;
+  void OpenPartDialog() override;
+  void MediaDialog() override;
+  void OpenAnyRecordDialog() override;
+  void SaveProjectDialog() override;
+  void SaveProjectAsDialog() override;
+  void ExportHandPartByHand() override;
+  void StudyRecordDialog() override;
+  void ThermalDialog() override;
+  void SensitivityDialog() override;
+  void PhysicsDialog() override;
+  void SweepDialog() override;
+  void AssemblyDialog() override;
+  void RouteDialog() override;
+  void CadBuildDialog() override;
+  void PartBuildDialog() override;
+  void CadSectionDialog() override;
+  void MeasureDialog() override;
+  void DrawingSheetDialog() override;
+  void CadDraftDialog() override;
+  void CadSurfaceDialog() override;
+  void SheetMetalDialog() override;
+  void CadCamDialog() override;
+  void VideoStillDialog() override;
+  void VideoCutDialog() override;
+  void KeepExportStep(QAction* entry) override;
+  DrawingSheetPage* DrawingSheetMade() const override;
+  void KeepViewMenu(QMenu* menu) override;
+  void PatternDialog() override;
+  void SectionDialog() override;
+  void StandardPartDialog() override;
+  void SheetMetalNewDialog() override;
+  void PreviewAgain() override;
+  void RestartKernel() override;
+  bool PlaceBodyFromSketch(const QString& kind, QString& why) override;
+  bool AddAnyBody(QString& why) override;
+  void KeepEditingEntries(QAction* openForEditing, QAction* preview, QAction* restart) override;
+  FileMenuFamily& fileMenus() override;
+  void ResetAllLayouts() override;
+  bool PanelMaximised() const override;
+  bool FocusMode() const override;
+  void ToggleMaximisePanel() override;
+  void ToggleFocusMode() override;
+  void KeepFrameSelection(QAction* entry) override;
+  void NoteNavigation() override;
+  void NoteWhatCanBeDrawn() override;
+  bool UsePickFilter(const QString& name, QString& reason) override;
+  void HoldOnInfoLine(const QString& text) override;
+  HandOverlay* TheHandOverlay() const override;
+  ToolHubFamily& toolHub() override;
+  void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) override;
   // ---- end menus ----
   // ---- handchain ----
   // ---- end handchain ----

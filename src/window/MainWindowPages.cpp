@@ -673,3 +673,8 @@ void MainWindow::ShowResultPanel() {
   dock->show();
   dock->raise();
 }
+
+QWidget* MainWindow::AssistPageNow() const {
+  if (!centreStack || assistPage.index < 0) return nullptr;
+  return centreStack->widget(assistPage.index);
+}

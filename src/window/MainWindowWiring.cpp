@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/ViewMenuFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
@@ -47,7 +48,7 @@ void MainWindow::BuildHandOverlay() {
   if (!hand || !viewport || handOverlay) return;
   handOverlay = new HandOverlay(this, viewport);
   // Off until the person asks for it in the View menu.
-  handOverlay->SetEnabled(assistActionsAction && assistActionsAction->isChecked());
+  handOverlay->SetEnabled(viewMenus().assistActionsAction && viewMenus().assistActionsAction->isChecked());
   connect(hand, &ModelHand::Acted, this, [this](const HandAct& act) {
     if (handOverlay) handOverlay->Show(act);
     NoteHandStatus();

@@ -12,6 +12,7 @@
 #include "window/AnswersFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectLifeFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"

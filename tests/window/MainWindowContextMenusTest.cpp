@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/PartMenuFamily.h"
 #include "window/MoveFamily.h"
 #include "window/Workspaces.h"
 
@@ -336,11 +337,11 @@ class MainWindowContextMenusTest : public QObject {
         if (line.section('\t', 1, 1) == label) return line;
       return QString();
     };
-    QVERIFY(w.standardPartAction);
-    w.standardPartAction->setStatusTip("Open a project first.");
-    w.standardPartAction->setEnabled(false);
+    QVERIFY(w.partMenu().standardPartAction);
+    w.partMenu().standardPartAction->setStatusTip("Open a project first.");
+    w.partMenu().standardPartAction->setEnabled(false);
     QCOMPARE(lineOf("Standard Part..."), QString("greyed\tStandard Part...\tOpen a project first.\tAssembly"));
-    w.standardPartAction->setEnabled(true);
+    w.partMenu().standardPartAction->setEnabled(true);
     QCOMPARE(lineOf("Standard Part..."), QString("able to act\tStandard Part...\t\tAssembly"));
     QVERIFY(lineOf("Connections").startsWith("able to act\tConnections\t") ||
             lineOf("Connections").startsWith("greyed\tConnections\t"));

@@ -17,6 +17,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"

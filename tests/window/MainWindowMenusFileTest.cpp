@@ -5,6 +5,7 @@
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/FileMenuFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -92,7 +93,7 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString reason;
-    QVERIFY(w.Export3mf(from, out, reason));
+    QVERIFY(w.fileMenus().Export3mf(from, out, reason));
     QCOMPARE(w.lastMessage, QStringLiteral("Exporting 3MF..."));
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Exported %1").arg(QFileInfo(out).fileName()));
     QVERIFY(!w.lastWarning);
@@ -110,7 +111,7 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.partInHand.specFile = spec;
-    QCOMPARE(w.PartSourceFor3mf(), spec);
+    QCOMPARE(w.fileMenus().PartSourceFor3mf(), spec);
     QString suggested;
     QString asked;
     w.menuAsk.save = [&](const QString& title, const QString& start, const QString& filter) {
@@ -128,9 +129,9 @@ class MainWindowMenusFileTest : public QObject {
     const QString sketch = QDir(here.path()).filePath(QStringLiteral("plate.sketch.json"));
     TouchMenusFile(sketch);
     w.partInHand.specFile = sketch;
-    QCOMPARE(w.PartSourceFor3mf(), QString());
+    QCOMPARE(w.fileMenus().PartSourceFor3mf(), QString());
     w.openPath = QDir(here.path()).filePath(QStringLiteral("plate.STP"));
-    QCOMPARE(w.PartSourceFor3mf(), w.openPath);
+    QCOMPARE(w.fileMenus().PartSourceFor3mf(), w.openPath);
   }
 
   void CadFileExportAsksAndRuns_data() {
@@ -212,11 +213,11 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString reason;
-    QVERIFY(w.Export3mf(from, from + ".3mf", reason));
+    QVERIFY(w.fileMenus().Export3mf(from, from + ".3mf", reason));
     QTRY_VERIFY(w.lastMessage != QLatin1String("Exporting 3MF..."));
     QVERIFY(w.lastWarning);
     QVERIFY2(w.lastMessage.contains(QStringLiteral("cad export cannot write here")), qPrintable(w.lastMessage));
-    QVERIFY(!w.Export3mf(QDir(here.path()).filePath("gone.json"), from + ".3mf", reason));
+    QVERIFY(!w.fileMenus().Export3mf(QDir(here.path()).filePath("gone.json"), from + ".3mf", reason));
     QCOMPARE(reason, QStringLiteral("No part open."));
   }
 
@@ -250,7 +251,7 @@ class MainWindowMenusFileTest : public QObject {
     w.NobodyIsHere();
     w.answers().importFormats = formats;
     w.answers().importFormatsSettled = settled;
-    QMenu* file = w.fileMenu;
+    QMenu* file = w.fileMenus().fileMenu;
     emit file->aboutToShow();
     QAction* step = EntryById(&w, QStringLiteral("file.import-format.step"));
     QAction* iges = EntryById(&w, QStringLiteral("file.import-format.iges"));
@@ -272,25 +273,25 @@ class MainWindowMenusFileTest : public QObject {
       return QString();
     };
     QString reason;
-    QVERIFY(w.ImportOneFormat(QStringLiteral("STEP"), reason));
+    QVERIFY(w.fileMenus().ImportOneFormat(QStringLiteral("STEP"), reason));
     QCOMPARE(asked, QStringLiteral("Import STEP"));
     QCOMPARE(filter, QStringLiteral("STEP files (*.step *.stp)"));
-    QVERIFY(!w.ImportOneFormat(QStringLiteral("step"), reason));
+    QVERIFY(!w.fileMenus().ImportOneFormat(QStringLiteral("step"), reason));
     QCOMPARE(reason, QStringLiteral("Format step not found."));
   }
 
   void TheEngineNamesWhatItOpens() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(!w.importAction->isEnabled());
+    QVERIFY(!w.fileMenus().importAction->isEnabled());
     QTRY_VERIFY(w.answers().importFormatsSettled);
     QCOMPARE(w.answers().importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
                                            ".3mf", ".off"}));
     QCOMPARE(w.answers().importFormatsSaid,
              QStringLiteral("11 formats, named by the engine itself: .step, .stp, .iges, .igs, .brep, .brp, .stl, "
                             ".obj, .ply, .3mf, .off"));
-    QVERIFY(w.importAction->isEnabled());
-    QCOMPARE(w.importAction->toolTip(), w.answers().importFormatsSaid);
+    QVERIFY(w.fileMenus().importAction->isEnabled());
+    QCOMPARE(w.fileMenus().importAction->toolTip(), w.answers().importFormatsSaid);
     QVERIFY(!w.answers().importQuestionFolder);
   }
 
@@ -300,9 +301,9 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QVERIFY(w.answers().importFormatsSettled);
-    QVERIFY(!w.importAction->isEnabled());
-    QCOMPARE(w.importAction->statusTip(), QStringLiteral("Kesk command line not found. Reinstall Kesk."));
-    QCOMPARE(w.importAction->toolTip(),
+    QVERIFY(!w.fileMenus().importAction->isEnabled());
+    QCOMPARE(w.fileMenus().importAction->statusTip(), QStringLiteral("Kesk command line not found. Reinstall Kesk."));
+    QCOMPARE(w.fileMenus().importAction->toolTip(),
              QStringLiteral("the Kesk command line is not beside this window or in a source tree above it. No file "
                             "can be opened here"));
     QCOMPARE(Runs(), QList<QJsonObject>());

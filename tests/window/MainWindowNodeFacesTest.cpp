@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/EditMenuFamily.h"
 #include "window/PanelsFamily.h"
 #include "window/PartSession.h"
 
@@ -138,7 +139,7 @@ class MainWindowNodeFacesTest : public QObject {
       window.panels().TookNodeFaces(NodeFacesTestAnswer(), asked);
       QCOMPARE(window.viewport->NodeFaces(), QList<int>{1});
     }
-    window.SelectNone();
+    window.editMenu().SelectNone();
     QVERIFY(window.panels().heldNode.isEmpty());
     QVERIFY(window.viewport->NodeFaces().isEmpty());
     QCOMPARE(window.infoLineSaid, QStringLiteral("nothing selected"));

@@ -15,6 +15,7 @@
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/AnswersFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"

@@ -14,6 +14,7 @@
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/PartSessionFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QAction>
@@ -88,7 +89,7 @@ class MainWindowToolRowNoteTest : public QObject {
       QVERIFY(window.toolRows().toolRow);
     }
     QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
-    QVERIFY(window.importAction->isEnabled());
+    QVERIFY(window.fileMenus().importAction->isEnabled());
     window.toolRows().NoteToolRow();
     window.NoteKernelRow();
     window.docks().TookVertexPick(3);

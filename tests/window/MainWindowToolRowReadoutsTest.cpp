@@ -5,6 +5,7 @@
 #include "window/AnswersFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/FileMenuFamily.h"
 
 #include <QPointer>
 #include <QtTest>

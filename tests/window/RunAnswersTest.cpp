@@ -6,6 +6,7 @@
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDataStream>
@@ -337,7 +338,7 @@ class RunAnswersTest : public QObject {
     QCOMPARE(w.answers().importFormatsSaid, QStringLiteral("the window's built-in list, because the engine was asked which "
                                                  "formats it opens and answered: %1")
                                       .arg(quoted));
-    QVERIFY(w.importAction->isEnabled());
+    QVERIFY(w.fileMenus().importAction->isEnabled());
   }
 };
 

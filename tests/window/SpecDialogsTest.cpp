@@ -6,6 +6,7 @@
 #include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/OpenNowFamily.h"
+#include "window/AnalysisMenuFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,7 +110,7 @@ class SpecDialogsTest : public QObject {
     std::vector<ViewportPart> parts;
     parts.push_back(part);
     w.viewport->TakeParts(std::move(parts));
-    QVERIFY(w.sensitivityAction && w.sensitivityAction->isEnabled());
+    QVERIFY(w.analysisMenu().sensitivityAction && w.analysisMenu().sensitivityAction->isEnabled());
     QStringList planes;
     SpecDialogsWhenModal([&planes](QDialog* dialog) {
       planes << SpecDialogsHand<QLineEdit>(dialog, "sensitivity.held-plane")->text()
@@ -117,7 +118,7 @@ class SpecDialogsTest : public QObject {
       SpecDialogsHand<QPushButton>(dialog, "sensitivity.ok")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.sensitivityAction->trigger();
+    w.analysisMenu().sensitivityAction->trigger();
     QCOMPARE(planes, (QStringList{"-10,-5,0", "90,-5,0"}));
     QVERIFY(loaded.wait(30000));
     QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "sensitivity", "bracketsens.sensitivity.json", "--json"}}));

@@ -8,6 +8,7 @@
 #include "StandinBoxes.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/SurfaceMenuFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QSignalSpy>
@@ -259,7 +260,7 @@ class SpecVerbRunsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.projectRoot = root.path();
-    w.runSurfaceForm = [accepted](QDialog* dialog) {
+    w.surfaceMenu().runSurfaceForm = [accepted](QDialog* dialog) {
       auto* surface = qobject_cast<SurfaceForm*>(dialog);
       surface->wanted.name = QStringLiteral("s1");
       surface->wanted.make = QStringLiteral("fill");

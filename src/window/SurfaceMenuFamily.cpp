@@ -1,8 +1,9 @@
 // The Surface menu: the New Surface form in its three ways of making a surface, the
 // scan workbench's commands by name, and what surfaces cannot do; with the check that
 // keeps a typed surface name inside its folder.
-#include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/SurfaceMenuFamily.h"
+#include "window/SurfaceMenuContext.h"
 #include "window/MenuBook.h"
 
 #include "scan/ScanPanel.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 
 namespace {
@@ -40,8 +42,12 @@ void SurfaceMenuChooseMake(SurfaceForm* form, const QString& make) {
 
 }  // namespace
 
-void MainWindow::BuildSurfaceMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("Sur&face"));
+SurfaceMenuFamily::SurfaceMenuFamily(SurfaceMenuContext& window) : window(window) {}
+
+SurfaceMenuFamily::~SurfaceMenuFamily() = default;
+
+void SurfaceMenuFamily::BuildSurfaceMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("Sur&face"));
   static const QList<QPair<QString, QString>> kMakes{
       {QStringLiteral("Filling..."), QStringLiteral("fill")},
       {QStringLiteral("Fill Boundary Curves..."), QStringLiteral("gap")},
@@ -50,32 +56,32 @@ void MainWindow::BuildSurfaceMenu() {
                                     QStringLiteral("surface.loft-through-sections")};
   for (int i = 0; i < kMakes.size(); ++i) {
     const QString make = kMakes[i].second;
-    menus().MenuAct(menu, kMakes[i].first, kMakeIds[i], [this, make] { NewSurfaceOfMake(make); }, {});
+    window.menus().MenuAct(menu, kMakes[i].first, kMakeIds[i], [this, make] { NewSurfaceOfMake(make); }, {});
   }
   menu->addSeparator();
   for (const QString& name : SurfaceMenuScanNames()) {
     const QString label = name == QLatin1String("Import Scan") ? QStringLiteral("Import Scan...") : name;
-    menus().MenuTry(
+    window.menus().MenuTry(
         menu, label, QStringLiteral("surface.") + ModelHand::Slug(name), name,
-        [this, name](QString& why) { return scan().PressScan(name, why); },
+        [this, name](QString& why) { return window.scan().PressScan(name, why); },
         // The panel's own reason for the command, as its cell carries it.
         [this, name] {
           // A panel not made yet would say what the window says for it.
-          if (const ScanPanel* panel = scan().scanPanel.Made())
+          if (const ScanPanel* panel = window.scan().scanPanel.Made())
             return panel->CanAct(name) ? QString() : panel->ReasonOf(name);
-          return scan().ScanCommandReason(name);
+          return window.scan().ScanCommandReason(name);
         });
   }
   menu->addSeparator();
   const QString surfacesOnly = QStringLiteral("Not available: surfaces fill a ring of curves, close a gap or loft only.");
   for (const QString& label : {QStringLiteral("Blend Curve"), QStringLiteral("Extend Face"), QStringLiteral("Surface Cut")})
-    menus().MenuGap(menu, label, QStringLiteral("surface.") + ModelHand::Slug(label), surfacesOnly);
+    window.menus().MenuGap(menu, label, QStringLiteral("surface.") + ModelHand::Slug(label), surfacesOnly);
 }
 
-void MainWindow::NewSurfaceOfMake(const QString& make) {
-  SurfaceForm form(this);
+void SurfaceMenuFamily::NewSurfaceOfMake(const QString& make) {
+  SurfaceForm form(&window.Host());
   SurfaceMenuChooseMake(&form, make);
   const bool accepted = runSurfaceForm ? runSurfaceForm(&form) : form.exec() == QDialog::Accepted;
   if (!accepted) return;
-  answers().MakeSurface(answers().WhereNewThingsGo(), SurfaceSpecJson(form.wanted));
+  window.MakeSurface(window.WhereNewThingsGo(), SurfaceSpecJson(form.wanted));
 }

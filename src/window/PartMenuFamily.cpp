@@ -1,9 +1,11 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
-#include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/RunsFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/PartMenuFamily.h"
+#include "window/PartMenuContext.h"
+#include "window/FileMenuFamily.h"
 #include "window/MenuBook.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
@@ -22,53 +24,60 @@
 #include "window/CommandRegistry.h"
 
 #include <QAction>
-#include <QFileDialog>
+#include <QJsonObject>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <memory>
 
 namespace {
 
-QAction* PartEntry(QMenu* menu, MainWindow* window, const QString& label, const QString& id,
+QAction* PartEntry(QMenu* menu, QObject* receiver, const QString& label, const QString& id,
                    const std::function<void()>& run) {
   QAction* action = menu->addAction(label);
   HandId(action, id);
-  QObject::connect(action, &QAction::triggered, window, [run] { run(); });
+  QObject::connect(action, &QAction::triggered, receiver, [run] { run(); });
   return action;
 }
 
 }  // namespace
 
-void MainWindow::BuildPartDesignMenu(QMenu* menu) {
+PartMenuFamily::PartMenuFamily(PartMenuContext& window) : window(window) {}
+
+PartMenuFamily::~PartMenuFamily() = default;
+
+void PartMenuFamily::BuildPartDesignMenu(QMenu* menu) {
   for (const bool cut : {false, true}) {
     const QString label = cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude");
-    menus().MenuTry(menu, label, cut ? QStringLiteral("part-design.pocket") : QStringLiteral("part-design.pad"), label,
-            [this, cut](QString& why) { return sketch().ExtrudeFromSketch(cut, why); },
-            [this, cut] { return sketch().WhyNoExtrudeFromSketch(cut); });
+    window.menus().MenuTry(menu, label, cut ? QStringLiteral("part-design.pocket") : QStringLiteral("part-design.pad"), label,
+            [this, cut](QString& why) { return window.sketch().ExtrudeFromSketch(cut, why); },
+            [this, cut] { return window.sketch().WhyNoExtrudeFromSketch(cut); });
   }
-  menus().MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
+  window.menus().MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
           QStringLiteral("Not available: use Part > Extrude with a taper, then Part > Booleans > Cut."));
-  QAction* revolve = menus().MenuTry(
+  QAction* revolve = window.menus().MenuTry(
       menu, QStringLiteral("Revolve"), QStringLiteral("part-design.revolution"),
       QStringLiteral("Building a revolve from the sketch"),
-      [this](QString& why) { return bodies().PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
+      [this](QString& why) { return window.PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
       [this]() -> QString {
-        const QAction* item = toolRows().toolRow ? toolRows().toolRow->BodyPlaceItem(QStringLiteral("Revolve")) : nullptr;
+        ToolRow* toolRow = window.TheToolRow();
+        const QAction* item = toolRow ? toolRow->BodyPlaceItem(QStringLiteral("Revolve")) : nullptr;
         if (!item) return QStringLiteral("the tool strip is not built yet");
         return item->isEnabled() ? QString() : item->toolTip();
       });
   revolve->setProperty(MenusKit::kReadsToolRow, true);
-  MenuStrip(menu, QStringLiteral("Groove"), QStringLiteral("part-design.groove"), QStringLiteral("Groove"));
+  window.MenuStrip(menu, QStringLiteral("Groove"), QStringLiteral("part-design.groove"), QStringLiteral("Groove"));
   menu->addSeparator();
   for (const QString& label : {QStringLiteral("Hole"), QStringLiteral("Boss"), QStringLiteral("Dome"),
                                QStringLiteral("Rib")})
-    MenuStrip(menu, label, QStringLiteral("part-design.%1").arg(ModelHand::Slug(label)), label);
-  menus().MenuTry(menu, QStringLiteral("Thread..."), QStringLiteral("part-design.thread"), QStringLiteral("Adding a thread"),
+    window.MenuStrip(menu, label, QStringLiteral("part-design.%1").arg(ModelHand::Slug(label)), label);
+  window.menus().MenuTry(menu, QStringLiteral("Thread..."), QStringLiteral("part-design.thread"), QStringLiteral("Adding a thread"),
           [this](QString& why) { return AddBodyOfKind(QStringLiteral("thread"), why); }, &MenusKit::NoEngine);
   menu->addSeparator();
 
-  CommandRegistry* registry = CommandRegistry::For(this);
+  CommandRegistry* registry = CommandRegistry::For(&window.Host());
   if (!registry->Find(QStringLiteral("part-design.fillet"))) {
     UserCommand fillet;
     fillet.id = QStringLiteral("part-design.fillet");
@@ -76,14 +85,16 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
     fillet.tip = QStringLiteral("Round the selected edges");
     fillet.tool = QStringLiteral("Fillet");
     fillet.run = [this] {
-      if (!toolRows().toolRow) return;
+      ToolRow* toolRow = window.TheToolRow();
+      if (!toolRow) return;
       QString why;
-      if (!toolRows().toolRow->Press(QStringLiteral("Fillet"), why)) SayRefused(QStringLiteral("Fillet"), why);
+      if (!toolRow->Press(QStringLiteral("Fillet"), why)) window.SayRefused(QStringLiteral("Fillet"), why);
     };
     fillet.whyNot = [this]() -> QString {
-      if (!toolRows().toolRow) return QStringLiteral("the tool strip is not built yet");
+      const ToolRow* toolRow = window.TheToolRow();
+      if (!toolRow) return QStringLiteral("the tool strip is not built yet");
       QString why;
-      return toolRows().toolRow->CanAct(QStringLiteral("Fillet"), why) ? QString() : why;
+      return toolRow->CanAct(QStringLiteral("Fillet"), why) ? QString() : why;
     };
     registry->Register(fillet);
   }
@@ -91,36 +102,37 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
     HandId(fillet, QStringLiteral("part-design.fillet"));
     menu->addAction(fillet);
   }
-  MenuStrip(menu, QStringLiteral("Variable Fillet..."), QStringLiteral("part-design.variable-fillet"),
+  window.MenuStrip(menu, QStringLiteral("Variable Fillet..."), QStringLiteral("part-design.variable-fillet"),
             QStringLiteral("Variable Fillet"));
   for (const QString& label : {QStringLiteral("Chamfer"), QStringLiteral("Draft"), QStringLiteral("Thicken"),
                                QStringLiteral("Split Face")})
-    MenuStrip(menu, label, QStringLiteral("part-design.%1").arg(ModelHand::Slug(label)), label);
+    window.MenuStrip(menu, label, QStringLiteral("part-design.%1").arg(ModelHand::Slug(label)), label);
   menu->addSeparator();
-  MenuStrip(menu, QStringLiteral("Linear Pattern"), QStringLiteral("part-design.linear-pattern"),
+  window.MenuStrip(menu, QStringLiteral("Linear Pattern"), QStringLiteral("part-design.linear-pattern"),
             QStringLiteral("Linear Pattern"));
-  MenuStrip(menu, QStringLiteral("Circular Pattern"), QStringLiteral("part-design.polar-pattern"),
+  window.MenuStrip(menu, QStringLiteral("Circular Pattern"), QStringLiteral("part-design.polar-pattern"),
             QStringLiteral("Circular Pattern"));
-  menus().MenuGap(menu, QStringLiteral("MultiTransform"), QStringLiteral("part-design.multitransform"),
+  window.menus().MenuGap(menu, QStringLiteral("MultiTransform"), QStringLiteral("part-design.multitransform"),
           QStringLiteral("Not available: a pattern repeats one shape by one rule."));
   menu->addSeparator();
-  MenuStrip(menu, QStringLiteral("All Features..."), QStringLiteral("part-design.all-features"),
+  window.MenuStrip(menu, QStringLiteral("All Features..."), QStringLiteral("part-design.all-features"),
             QStringLiteral("All Features"));
   menu->addSeparator();
-  menus().MenuGap(menu, QStringLiteral("Involute Gear"), QStringLiteral("part-design.involute-gear"),
+  window.menus().MenuGap(menu, QStringLiteral("Involute Gear"), QStringLiteral("part-design.involute-gear"),
           QStringLiteral("Not available: no gear feature yet."));
-  menus().MenuGap(menu, QStringLiteral("Sprocket"), QStringLiteral("part-design.sprocket"),
+  window.menus().MenuGap(menu, QStringLiteral("Sprocket"), QStringLiteral("part-design.sprocket"),
           QStringLiteral("Not available: no sprocket feature yet."));
 }
 
-void MainWindow::BuildPartMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Part"));
+void PartMenuFamily::BuildPartMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("&Part"));
   BuildPartDesignMenu(menu);
   menu->addSeparator();
 
   const auto engine = &MenusKit::NoEngine;
   const auto editable = [this]() -> QString {
-    if (!session || !session->alive || partSpec.isEmpty())
+    const EngineSession* session = window.Session();
+    if (!session || !session->alive || window.PartSpec().isEmpty())
       return QStringLiteral("No editable part. Open a part or create a body.");
     return QString();
   };
@@ -133,21 +145,21 @@ void MainWindow::BuildPartMenu() {
                               QStringLiteral("sphere"), QStringLiteral("ellipsoid"), QStringLiteral("tube"),
                               QStringLiteral("wedge"), QStringLiteral("torus"), QStringLiteral("prism")}) {
     const QString label = kind.left(1).toUpper() + kind.mid(1) + QStringLiteral("...");
-    menus().MenuTry(primitives, label, QStringLiteral("part.primitive.%1").arg(kind), QStringLiteral("Adding a %1").arg(kind),
+    window.menus().MenuTry(primitives, label, QStringLiteral("part.primitive.%1").arg(kind), QStringLiteral("Adding a %1").arg(kind),
             adding(kind), engine);
   }
   primitives->addSeparator();
-  menus().MenuTry(primitives, QStringLiteral("All Kinds..."), QStringLiteral("part.all-kinds"), QStringLiteral("Adding a body"),
-          [this](QString& why) { return bodies().AddAnyBody(why); }, engine);
+  window.menus().MenuTry(primitives, QStringLiteral("All Kinds..."), QStringLiteral("part.all-kinds"), QStringLiteral("Adding a body"),
+          [this](QString& why) { return window.AddAnyBody(why); }, engine);
 
   QMenu* booleans = menu->addMenu(QStringLiteral("Booleans"));
   for (const QString& label : {QStringLiteral("Fuse"), QStringLiteral("Cut"), QStringLiteral("Common"),
                                QStringLiteral("Compound"), QStringLiteral("XOR"), QStringLiteral("Slice")})
-    MenuStrip(booleans, label, QStringLiteral("part.boolean.%1").arg(ModelHand::Slug(label)), label);
+    window.MenuStrip(booleans, label, QStringLiteral("part.boolean.%1").arg(ModelHand::Slug(label)), label);
   booleans->addSeparator();
   for (const QString& label : {QStringLiteral("Boolean Fragments"), QStringLiteral("Slice Apart"),
                                QStringLiteral("Connect"), QStringLiteral("Embed"), QStringLiteral("Cutout")})
-    menus().MenuGap(booleans, label, QStringLiteral("part.boolean.%1").arg(ModelHand::Slug(label)),
+    window.menus().MenuGap(booleans, label, QStringLiteral("part.boolean.%1").arg(ModelHand::Slug(label)),
             QStringLiteral("Not available: use one of the six Booleans above this item."));
 
   QMenu* profiles = menu->addMenu(QStringLiteral("Body from Profile"));
@@ -157,52 +169,51 @@ void MainWindow::BuildPartMenu() {
                                                         {QStringLiteral("Sweep..."), QStringLiteral("sweep")},
                                                         {QStringLiteral("Helix..."), QStringLiteral("coil")}};
   for (const auto& [label, kind] : kProfiles)
-    menus().MenuTry(profiles, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)),
+    window.menus().MenuTry(profiles, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)),
             QStringLiteral("Adding a %1").arg(kind), adding(kind), engine);
   menu->addSeparator();
 
-  MenuStrip(menu, QStringLiteral("Offset"), QStringLiteral("part.offset"), QStringLiteral("3D Offset"));
-  MenuStrip(menu, QStringLiteral("Shell"), QStringLiteral("part.thickness"), QStringLiteral("Thickness"));
-  MenuStrip(menu, QStringLiteral("Mirror"), QStringLiteral("part.mirror"), QStringLiteral("Mirrored"));
-  MenuStrip(menu, QStringLiteral("Scale"), QStringLiteral("part.scale"), QStringLiteral("Scaled"));
-  menus().MenuAct(menu, QStringLiteral("Change Parameters..."), QStringLiteral("part.change-parameters"),
-          [this] { partCommands().ShowParameters(); }, editable);
+  window.MenuStrip(menu, QStringLiteral("Offset"), QStringLiteral("part.offset"), QStringLiteral("3D Offset"));
+  window.MenuStrip(menu, QStringLiteral("Shell"), QStringLiteral("part.thickness"), QStringLiteral("Thickness"));
+  window.MenuStrip(menu, QStringLiteral("Mirror"), QStringLiteral("part.mirror"), QStringLiteral("Mirrored"));
+  window.MenuStrip(menu, QStringLiteral("Scale"), QStringLiteral("part.scale"), QStringLiteral("Scaled"));
+  window.menus().MenuAct(menu, QStringLiteral("Change Parameters..."), QStringLiteral("part.change-parameters"),
+          [this] { window.partCommands().ShowParameters(); }, editable);
   QMenu* construct = menu->addMenu(QStringLiteral("Construct"));
   for (const QString& kind :
        {QStringLiteral("Offset Plane"), QStringLiteral("3-Point Plane"), QStringLiteral("Face Plane"),
         QStringLiteral("Midplane"), QStringLiteral("Angled Plane"), QStringLiteral("Axis"),
         QStringLiteral("Cylinder Axis"), QStringLiteral("Point"), QStringLiteral("Centre Point"),
         QStringLiteral("Coordinate System")})
-    menus().MenuAct(construct, kind + QStringLiteral("..."), QStringLiteral("part.construct.%1").arg(ModelHand::Slug(kind)),
-            [this, kind] { partCommands().ConstructDialog(kind); }, editable);
+    window.menus().MenuAct(construct, kind + QStringLiteral("..."), QStringLiteral("part.construct.%1").arg(ModelHand::Slug(kind)),
+            [this, kind] { window.partCommands().ConstructDialog(kind); }, editable);
   patternAction = PartEntry(menu, this, QStringLiteral("Pattern..."), QStringLiteral("part.pattern"),
-                            [this] { runs().PatternDialog(); });
+                            [this] { window.PatternDialog(); });
   menu->addSeparator();
   sectionAction = PartEntry(menu, this, QStringLiteral("Section..."), QStringLiteral("part.section"),
-                            [this] { runs().SectionDialog(); });
-  menus().MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { answers().ImportFile(openPath); },
+                            [this] { window.SectionDialog(); });
+  window.menus().MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { window.answers().ImportFile(window.OpenPath()); },
           [this]() -> QString {
             if (const QString none = MenusKit::NoEngine(); !none.isEmpty()) return none;
-            return openPath.isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
+            return window.OpenPath().isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
           });
   standardPartAction = PartEntry(menu, this, QStringLiteral("Standard Part..."), QStringLiteral("part.standard-part"),
-                                 [this] { runs().StandardPartDialog(); });
+                                 [this] { window.StandardPartDialog(); });
   PartEntry(menu, this, QStringLiteral("New Sheet Metal Part..."), QStringLiteral("file.new-sheet-metal-part"),
-            [this] { answers().SheetMetalNewDialog(); });
+            [this] { window.SheetMetalNewDialog(); });
   menu->addSeparator();
   QMenu* editing = menu->addMenu(QStringLiteral("Editing"));
-  openForEditingAction =
+  QAction* openForEditing =
       PartEntry(editing, this, QStringLiteral("Open for Editing..."), QStringLiteral("part.open-on-kernel"), [this] {
         const QString filter = QStringLiteral("Parts (*.cadspec.json);;Parts and STEP files (*.json *.step *.stp)");
-        const QString path = menuAsk.open ? menuAsk.open(QStringLiteral("Open for Editing"), projectRoot, filter)
-                                          : QFileDialog::getOpenFileName(this, QStringLiteral("Open for Editing"),
-                                                                         projectRoot, filter);
-        if (!path.isEmpty()) partSession().HandmakePart(path);
+        const QString path = window.AskOpenFileName(QStringLiteral("Open for Editing"), window.ProjectRoot(), filter);
+        if (!path.isEmpty()) window.HandmakePart(path);
       });
-  previewAction = PartEntry(editing, this, QStringLiteral("Preview"), QStringLiteral("part.preview"),
-                            [this] { PreviewAgain(); });
-  restartAction = PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
-                            QStringLiteral("part.restart-kernel"), [this] { partSession().RestartKernel(); });
+  QAction* preview = PartEntry(editing, this, QStringLiteral("Preview"), QStringLiteral("part.preview"),
+                               [this] { window.PreviewAgain(); });
+  QAction* restart = PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
+                               QStringLiteral("part.restart-kernel"), [this] { window.RestartKernel(); });
+  window.KeepEditingEntries(openForEditing, preview, restart);
   menu->addSeparator();
   static const QList<QPair<QString, QString>> kGaps{
       {QStringLiteral("Datum Plane"), QStringLiteral("Not available: sketch on XY, XZ, YZ or a picked flat face instead.")},
@@ -214,20 +225,20 @@ void MainWindow::BuildPartMenu() {
       {QStringLiteral("Defeaturing"), QStringLiteral("Not available: no feature removes faces from a solid yet.")},
       {QStringLiteral("Shape from Mesh"), QStringLiteral("Not available: a mesh cannot be turned into a solid yet.")}};
   for (const auto& [label, reason] : kGaps)
-    menus().MenuGap(menu, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)), reason);
+    window.menus().MenuGap(menu, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)), reason);
 
   // Before the refresh that BuildMenus connects: what is open first, then the why-nots.
-  connect(menu, &QMenu::aboutToShow, this, [this] { openNow().NoteWhatIsOpen(openPath, openPathWhy); });
+  connect(menu, &QMenu::aboutToShow, this, [this] { window.NoteWhatIsOpen(window.OpenPath(), window.OpenPathWhy()); });
 }
 
-bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
-  if (!partSession().SessionForNewBody(why)) return false;
-  const QPointer<MainWindow> window(this);
-  if (!tasks().KindsReadFor(why, [window, kind] {
-        if (!window) return;
+bool PartMenuFamily::AddBodyOfKind(const QString& kind, QString& why) {
+  if (!window.SessionForNewBody(why)) return false;
+  const QPointer<PartMenuFamily> self(this);
+  if (!window.tasks().KindsReadFor(why, [self, kind] {
+        if (!self) return;
         QString again;
-        if (!window->AddBodyOfKind(kind, again) && !again.isEmpty())
-          window->SayRefused(QStringLiteral("Adding a %1").arg(kind), again);
+        if (!self->AddBodyOfKind(kind, again) && !again.isEmpty())
+          self->window.SayRefused(QStringLiteral("Adding a %1").arg(kind), again);
       }))
     return why.isEmpty();
   const QStringList allowed = KindsFor(KindFormPlace::NewBody);
@@ -235,20 +246,20 @@ bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
     why = QStringLiteral("%2 is not a valid type. Use %1.").arg(allowed.join(QStringLiteral(", ")), kind);
     return false;
   }
-  auto* form = new FeatureForm(this, QStringLiteral("All Kinds"), allowed, tasks().SessionPlace(KindFormPlace::NewBody),
-                               QString());
+  auto* form = new FeatureForm(&window.Host(), QStringLiteral("All Kinds"), allowed,
+                               window.tasks().SessionPlace(KindFormPlace::NewBody), QString());
   form->ChooseKind(kind);
-  tasks().OpenTaskForm(
+  window.tasks().OpenTaskForm(
       form,
-      [window, kind](FeatureForm* accepted) {
-        if (!window) return;
+      [self, kind](FeatureForm* accepted) {
+        if (!self) return;
         QString reason;
         const QJsonObject node = accepted->Node(reason);
         if (node.isEmpty()) {
-          window->SayRefused(QStringLiteral("Adding a %1").arg(kind), reason);
+          self->window.SayRefused(QStringLiteral("Adding a %1").arg(kind), reason);
           return;
         }
-        window->bodies().AskPartAdd(node);
+        self->window.AskPartAdd(node);
       },
       QStringLiteral("add"));
   why.clear();

@@ -1,9 +1,10 @@
 // The View menu: standard views, projection, framing and zoom, draw style, what the
 // viewport shows, the pick filter, hiding parts, grid snap, the hand overlay, the tool
 // hub and full screen.
-#include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/ViewMenuFamily.h"
+#include "window/ViewMenuContext.h"
 #include "window/MoveFamily.h"
 #include "window/MenuBook.h"
 
@@ -20,6 +21,7 @@
 #include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QSettings>
 
@@ -62,13 +64,17 @@ QAction* Checkable(QMenu* menu, const QString& label, const QString& id, bool ch
 
 }  // namespace
 
-void MainWindow::BuildViewMenu() {
-  viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-  QMenu* menu = viewMenu;
-  const auto drawable = [this] { return WhyNotDrawable(viewport); };
-  const auto fit = [this] { return WhyNotFit(viewport); };
+ViewMenuFamily::ViewMenuFamily(ViewMenuContext& window) : window(window) {}
+
+ViewMenuFamily::~ViewMenuFamily() = default;
+
+void ViewMenuFamily::BuildViewMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("&View"));
+  window.KeepViewMenu(menu);
+  const auto drawable = [this] { return WhyNotDrawable(window.Viewport()); };
+  const auto fit = [this] { return WhyNotFit(window.Viewport()); };
   const auto request = [this](const QString& name) {
-    if (toolRows().toolRow) emit toolRows().toolRow->ViewWanted(name);
+    if (ToolRow* toolRow = window.TheToolRow()) emit toolRow->ViewWanted(name);
   };
 
   // Standard views: the digit keys are those the viewport answers itself, in this order.
@@ -82,7 +88,7 @@ void MainWindow::BuildViewMenu() {
       {QStringLiteral("Right"), QStringLiteral("Right")},   {QStringLiteral("Left"), QStringLiteral("Left")}};
   QMenu* standard = menu->addMenu(QStringLiteral("Standard Views"));
   for (const auto& [label, view] : kViews) {
-    QAction* action = menus().MenuAct(standard, label, QStringLiteral("view.standard.%1").arg(ModelHand::Slug(label)),
+    QAction* action = window.menus().MenuAct(standard, label, QStringLiteral("view.standard.%1").arg(ModelHand::Slug(label)),
                               [request, view = view] { request(view); }, drawable);
     if (const qsizetype key = kRowKeys.indexOf(view); key >= 0) {
       action->setShortcut(QKeySequence(QString::number(key)));
@@ -95,12 +101,14 @@ void MainWindow::BuildViewMenu() {
   projections->setExclusive(true);
   for (const bool ortho : {true, false}) {
     const QString label = ortho ? QStringLiteral("Orthographic") : QStringLiteral("Perspective");
-    QAction* action = menus().MenuAct(
+    QAction* action = window.menus().MenuAct(
         projection, label, QStringLiteral("view.projection.%1").arg(ModelHand::Slug(label)),
         [this, ortho] {
           // The view request flips the projection, so only a real change sends it.
-          if (viewport && toolRows().toolRow && viewport->CameraNow().orthographic != ortho)
-            emit toolRows().toolRow->ViewWanted(QStringLiteral("Persp"));
+          const ViewportWidget* viewport = window.Viewport();
+          if (!viewport) return;
+          ToolRow* toolRow = window.TheToolRow();
+          if (toolRow && viewport->CameraNow().orthographic != ortho) emit toolRow->ViewWanted(QStringLiteral("Persp"));
         },
         drawable);
     action->setCheckable(true);
@@ -108,33 +116,36 @@ void MainWindow::BuildViewMenu() {
   }
   connect(projection, &QMenu::aboutToShow, this, [this, projection] {
     const QList<QAction*> entries = projection->actions();
+    const ViewportWidget* viewport = window.Viewport();
     if (!viewport || entries.size() != 2) return;
     const bool ortho = viewport->CameraNow().orthographic;
     entries[0]->setChecked(ortho);
     entries[1]->setChecked(!ortho);
   });
 
-  QAction* fitAll = menus().MenuAct(menu, QStringLiteral("Fit All"), QStringLiteral("view.fit-all"),
+  QAction* fitAll = window.menus().MenuAct(menu, QStringLiteral("Fit All"), QStringLiteral("view.fit-all"),
                             [request] { request(QStringLiteral("Fit")); }, fit);
   fitAll->setShortcut(QKeySequence(QStringLiteral("V, F")));
-  if (viewport) {
+  if (ViewportWidget* viewport = window.Viewport()) {
     // The two-key sequence also works while the viewport has the focus.
     viewport->addAction(fitAll);
   }
 
-  CommandRegistry* registry = CommandRegistry::For(this);
+  CommandRegistry* registry = CommandRegistry::For(&window.Host());
   if (!registry->Find(QStringLiteral("view.normal-to"))) {
     UserCommand normal;
     normal.id = QStringLiteral("view.normal-to");
     normal.label = QStringLiteral("Normal To");
     normal.tip = QStringLiteral("Look straight at the selected face");
     normal.whyNot = [this]() -> QString {
+      const ViewportWidget* viewport = window.Viewport();
       if (const QString why = WhyNotFit(viewport); !why.isEmpty()) return why;
       return viewport->LitFace() >= 0 ? QString() : QStringLiteral("Requires a selected face");
     };
     normal.run = [this] {
       QString why;
-      if (viewport && !viewport->NormalToSelection(&why)) SayEngine(why, true);
+      if (ViewportWidget* viewport = window.Viewport(); viewport && !viewport->NormalToSelection(&why))
+        window.SayEngine(why, true);
     };
     registry->Register(normal);
   }
@@ -143,28 +154,30 @@ void MainWindow::BuildViewMenu() {
     menu->addAction(normalTo);
   }
 
-  frameSelectionAction = menu->addAction(QStringLiteral("Frame Selection"));
+  QAction* frameSelectionAction = menu->addAction(QStringLiteral("Frame Selection"));
+  window.KeepFrameSelection(frameSelectionAction);
   HandId(frameSelectionAction, QStringLiteral("view.frame-selection"));
   frameSelectionAction->setProperty("plainLabel", QStringLiteral("Frame Selection"));
   connect(frameSelectionAction, &QAction::triggered, this, [this] {
-    if (viewport) viewport->FrameSelection();
+    if (ViewportWidget* viewport = window.Viewport()) viewport->FrameSelection();
   });
-  menus().whyNots.insert(frameSelectionAction, fit);
-  NoteNavigation();
+  window.menus().whyNots.insert(frameSelectionAction, fit);
+  window.NoteNavigation();
 
   const auto zoom = [this](float steps) {
+    ViewportWidget* viewport = window.Viewport();
     if (!viewport) return;
     viewport->DollyToward(steps, QPointF(viewport->width() / 2.0, viewport->height() / 2.0), false);
     viewport->update();
   };
-  menus().MenuAct(menu, QStringLiteral("Zoom In"), QStringLiteral("view.zoom-in"), [zoom] { zoom(1); }, drawable)
+  window.menus().MenuAct(menu, QStringLiteral("Zoom In"), QStringLiteral("view.zoom-in"), [zoom] { zoom(1); }, drawable)
       ->setShortcut(QKeySequence::ZoomIn);
-  menus().MenuAct(menu, QStringLiteral("Zoom Out"), QStringLiteral("view.zoom-out"), [zoom] { zoom(-1); }, drawable)
+  window.menus().MenuAct(menu, QStringLiteral("Zoom Out"), QStringLiteral("view.zoom-out"), [zoom] { zoom(-1); }, drawable)
       ->setShortcut(QKeySequence::ZoomOut);
   menu->addSeparator();
 
   QMenu* styles = menu->addMenu(QStringLiteral("Draw Style"));
-  auto* styleGroup = new QActionGroup(this);
+  auto* styleGroup = new QActionGroup(&window.Host());
   styleGroup->setExclusive(true);
   static const QList<QPair<QString, int>> kStyles{
       {QStringLiteral("Points"), 0},     {QStringLiteral("Wireframe"), 1}, {QStringLiteral("Hidden Line"), 2},
@@ -172,11 +185,12 @@ void MainWindow::BuildViewMenu() {
   displayRows.clear();
   for (const auto& [label, mode] : kStyles) {
     QAction* action = Checkable(styles, label, QStringLiteral("view.view-mode.%1").arg(ModelHand::Slug(label)),
-                                viewport && viewport->drawStyle == mode);
+                                window.Viewport() && window.Viewport()->drawStyle == mode);
     action->setProperty("plainLabel", label);
     styleGroup->addAction(action);
     const int value = mode;
     connect(action, &QAction::triggered, this, [this, value] {
+      ViewportWidget* viewport = window.Viewport();
       if (!viewport) return;
       viewport->drawStyle = value;
       viewport->update();
@@ -195,6 +209,7 @@ void MainWindow::BuildViewMenu() {
                 {"Handle", "ShowHandle", 4},
                 {"Selection Outline", "ShowSelectionOutline", 3}};
   const auto flagOf = [this](int flag) -> bool* {
+    ViewportWidget* viewport = window.Viewport();
     if (!viewport) return nullptr;
     bool* flags[] = {&viewport->showGrid, &viewport->showMeshEdges, &viewport->showBounds,
                      &viewport->showSelectionOutline, &viewport->showHandle};
@@ -212,7 +227,7 @@ void MainWindow::BuildViewMenu() {
     connect(action, &QAction::toggled, this, [this, flagOf, index](bool on) {
       if (bool* target = flagOf(index)) {
         *target = on;
-        viewport->update();
+        window.Viewport()->update();
       }
     });
     if (row.flag == 1) meshEdges = action;
@@ -220,86 +235,89 @@ void MainWindow::BuildViewMenu() {
   displayRows << nullptr << meshEdges;
 
   QMenu* section = menu->addMenu(QStringLiteral("Section View"));
-  menus().MenuGap(section, QStringLiteral("Clipping Plane"), QStringLiteral("view.clipping-plane"),
+  window.menus().MenuGap(section, QStringLiteral("Clipping Plane"), QStringLiteral("view.clipping-plane"),
           ToolRow::WhyNoLiveSection());
 
   QMenu* pick = menu->addMenu(QStringLiteral("Pick Filter"));
   for (const QString& name : {QStringLiteral("Any"), QStringLiteral("Vertex"), QStringLiteral("Edge"),
                               QStringLiteral("Face"), QStringLiteral("Body")})
-    menus().MenuTry(
-        pick, name, QStringLiteral("view.pick-filter.%1").arg(ModelHand::Slug(name)),
-        QStringLiteral("Picking"),
-        [this, name](QString& why) { return selection().UsePickFilter(name, why); }, drawable);
+    window.menus().MenuTry(pick, name, QStringLiteral("view.pick-filter.%1").arg(ModelHand::Slug(name)), QStringLiteral("Picking"),
+            [this, name](QString& why) { return window.UsePickFilter(name, why); }, drawable);
   menu->addSeparator();
 
-  menus().MenuAct(
+  window.menus().MenuAct(
       menu, QStringLiteral("Hide Selected"), QStringLiteral("view.hide-selected"),
       [this] {
+        ViewportWidget* viewport = window.Viewport();
         if (!viewport) return;
         const QString name = SelectionName(viewport);
         for (int index : viewport->SelectedParts()) viewport->SetPartHidden(index, true);
-        HoldOnInfoLine(QStringLiteral("%1 hidden; %2 hidden in all").arg(name, QString::number(viewport->HiddenParts())));
+        window.HoldOnInfoLine(QStringLiteral("%1 hidden; %2 hidden in all").arg(name, QString::number(viewport->HiddenParts())));
       },
-      [this] { return WhyNotSelected(viewport); });
-  menus().MenuAct(
+      [this] { return WhyNotSelected(window.Viewport()); });
+  window.menus().MenuAct(
       menu, QStringLiteral("Isolate Selected"), QStringLiteral("view.isolate-selected"),
       [this] {
+        ViewportWidget* viewport = window.Viewport();
         if (!viewport) return;
         const QString name = SelectionName(viewport);
         const QList<int> selected = viewport->SelectedParts();
         viewport->IsolateParts(selected);
         const int n = static_cast<int>(selected.size());
-        HoldOnInfoLine(QStringLiteral("%1 alone (%2 part%3); %4 hidden")
+        window.HoldOnInfoLine(QStringLiteral("%1 alone (%2 part%3); %4 hidden")
                            .arg(name, QString::number(n), n == 1 ? QString() : QStringLiteral("s"),
                                 QString::number(viewport->HiddenParts())));
       },
       [this]() -> QString {
+        const ViewportWidget* viewport = window.Viewport();
         if (const QString why = WhyNotSelected(viewport); !why.isEmpty()) return why;
         return viewport->SelectedParts().size() < PartsDrawn(viewport) ? QString()
                                                                        : QStringLiteral("Nothing else to hide.");
       });
-  menus().MenuAct(
+  window.menus().MenuAct(
       menu, QStringLiteral("Show All"), QStringLiteral("view.show-all"),
       [this] {
+        ViewportWidget* viewport = window.Viewport();
         if (!viewport) return;
         viewport->ShowAllParts();
-        HoldOnInfoLine(QStringLiteral("every part shown"));
+        window.HoldOnInfoLine(QStringLiteral("every part shown"));
       },
-      [this] { return viewport && viewport->HiddenParts() > 0 ? QString() : QStringLiteral("no part is hidden"); });
+      [this] { return window.Viewport() && window.Viewport()->HiddenParts() > 0 ? QString() : QStringLiteral("no part is hidden"); });
   menu->addSeparator();
 
   QAction* snap = Checkable(menu, QStringLiteral("Snap to Grid"), QStringLiteral("view.snap-to-grid"),
-                            viewport && viewport->snapsOn);
+                            window.Viewport() && window.Viewport()->snapsOn);
   snap->setProperty("plainLabel", QStringLiteral("Snap to Grid"));
   // The grid snap is the toolbar's snap kind: one flag, whichever place turns it.
   connect(snap, &QAction::toggled, this, [this](bool on) {
     QString why;
-    placing().SetSnapKind(QStringLiteral("Grid"), on, why);
+    window.placing().SetSnapKind(QStringLiteral("Grid"), on, why);
   });
   assistActionsAction =
       Checkable(menu, QStringLiteral("Show Assistant Actions"), QStringLiteral("view.show-the-model-s-hand"), false);
   assistActionsAction->setProperty("plainLabel", QStringLiteral("Show Assistant Actions"));
   connect(assistActionsAction, &QAction::toggled, this, [this](bool on) {
-    if (handOverlay) handOverlay->SetEnabled(on);
+    if (HandOverlay* overlay = window.TheHandOverlay()) overlay->SetEnabled(on);
   });
   // The person's kept wish for the tool hub, shown before the hub itself is built.
   const QSettings shell(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("DazoVived"));
   toolHubAction = Checkable(menu, QStringLiteral("Tool Hub"), QStringLiteral("view.tool-hub"),
                             shell.value(QStringLiteral("toolHub/shown"), true).toBool());
   toolHubAction->setProperty("plainLabel", QStringLiteral("Tool Hub"));
-  connect(toolHubAction, &QAction::toggled, this, [this](bool on) { toolHub().SetToolHubWanted(on); });
+  connect(toolHubAction, &QAction::toggled, this, [this](bool on) { window.toolHub().SetToolHubWanted(on); });
   menu->addSeparator();
 
-  menus().MenuAct(
+  window.menus().MenuAct(
       menu, QStringLiteral("Full Screen"), QStringLiteral("view.full-screen"),
       [this] {
-        if (isFullScreen())
-          showNormal();
+        QMainWindow& host = window.Host();
+        if (host.isFullScreen())
+          host.showNormal();
         else
-          showFullScreen();
+          host.showFullScreen();
       },
       {})
       ->setShortcut(QKeySequence::FullScreen);
 
-  connect(menu, &QMenu::aboutToShow, this, &MainWindow::NoteWhatCanBeDrawn);
+  connect(menu, &QMenu::aboutToShow, this, [this] { window.NoteWhatCanBeDrawn(); });
 }

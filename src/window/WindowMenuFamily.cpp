@@ -1,8 +1,9 @@
 // The Window menu, made again each time it opens: the panels, the workspaces, the
 // documents, the Messages window and the layout commands.
-#include "window/MainWindow.h"
 #include "window/PanelHelpFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/WindowMenuFamily.h"
+#include "window/WindowMenuContext.h"
 #include "window/DocumentsFamily.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -19,6 +20,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -64,7 +66,11 @@ void WarnKesk(QWidget* parent, const QString& reason) {
 
 }  // namespace
 
-void MainWindow::BuildWindowMenu(QMenu* menu) {
+WindowMenuFamily::WindowMenuFamily(WindowMenuContext& window) : window(window) {}
+
+WindowMenuFamily::~WindowMenuFamily() = default;
+
+void WindowMenuFamily::BuildWindowMenu(QMenu* menu) {
   // 1. Empty it; the submenus of the last build go with their entries.
   menu->clear();
   for (QMenu* old : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) delete old;
@@ -72,11 +78,11 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
   // 2.
   QAction* minimize = WindowEntry(menu, QStringLiteral("Minimize"), QStringLiteral("window.minimize"));
   minimize->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
-  connect(minimize, &QAction::triggered, this, &QWidget::showMinimized);
+  connect(minimize, &QAction::triggered, &window.Host(), &QWidget::showMinimized);
   menu->addSeparator();
 
   // 3. Each dock's own toggle, which stays the dock's.
-  for (QDockWidget* dock : readouts().Panels()) {
+  for (QDockWidget* dock : window.Panels()) {
     if (!dock) continue;
     QAction* toggle = dock->toggleViewAction();
     toggle->setText(dock->windowTitle());
@@ -91,8 +97,9 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
   QMenu* chosen = menu->addMenu(QStringLiteral("Workspace"));
   auto* group = new QActionGroup(chosen);
   group->setExclusive(true);
+  Workspaces* const workspaces = window.TheWorkspaces();
   const QStringList names = workspaces ? workspaces->Names() : QStringList();
-  const QString current = CurrentWorkspace();
+  const QString current = window.CurrentWorkspace();
   for (int i = 0; i < names.size(); ++i) {
     const QString name = names[i];
     QAction* action = WindowEntry(chosen, name, QStringLiteral("window.workspace.%1").arg(ModelHand::Slug(name)));
@@ -101,14 +108,14 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
     if (i < 9) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)));
     group->addAction(action);
     connect(action, &QAction::triggered, this, [this, name] {
-      if (workspaces) workspaces->SwitchTo(name);
+      if (Workspaces* workspaces = window.TheWorkspaces()) workspaces->SwitchTo(name);
     });
   }
 
   // 5.
   QMenu* documentsMenu = menu->addMenu(QStringLiteral("Documents"));
-  const QStringList lines = docs().DocumentsSaid();
-  const int front = docs().CurrentDocument();
+  const QStringList lines = window.docs().DocumentsSaid();
+  const int front = window.docs().CurrentDocument();
   for (int i = 0; i < lines.size(); ++i) {
     QAction* action = WindowEntry(documentsMenu, lines[i].section(QLatin1Char('\t'), 0, 0),
                                   QStringLiteral("window.documents.%1").arg(i));
@@ -116,7 +123,7 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
     action->setChecked(i == front);
     connect(action, &QAction::triggered, this, [this, i] {
       QString why;
-      if (!docs().SwitchToDocument(i, why)) SayRefused(QStringLiteral("Switching document"), why);
+      if (!window.docs().SwitchToDocument(i, why)) window.SayRefused(QStringLiteral("Switching document"), why);
     });
   }
   menu->addSeparator();
@@ -126,25 +133,26 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
   connect(saveAs, &QAction::triggered, this, [this] {
     QString typed;
     bool ok = false;
-    if (menuAsk.text) {
-      ok = menuAsk.text(QStringLiteral("Kesk"), QStringLiteral("Name for this arrangement"), typed);
+    if (const auto ask = window.AskText()) {
+      ok = ask(QStringLiteral("Kesk"), QStringLiteral("Name for this arrangement"), typed);
     } else {
-      typed = QInputDialog::getText(this, QStringLiteral("Kesk"), QStringLiteral("Name for this arrangement"),
+      typed = QInputDialog::getText(&window.Host(), QStringLiteral("Kesk"), QStringLiteral("Name for this arrangement"),
                                     QLineEdit::Normal, QString(), &ok);
     }
+    Workspaces* workspaces = window.TheWorkspaces();
     if (!ok || !workspaces) return;
     QString why;
-    if (!workspaces->SaveAs(typed, why)) WarnKesk(this, why);
+    if (!workspaces->SaveAs(typed, why)) WarnKesk(&window.Host(), why);
   });
 
   // 7. The registry's command, registered once however often the menu is made.
-  CommandRegistry* registry = CommandRegistry::For(this);
+  CommandRegistry* registry = CommandRegistry::For(&window.Host());
   if (!registry->Find(QStringLiteral("window.messages"))) {
     UserCommand messages;
     messages.id = QStringLiteral("window.messages");
     messages.label = QStringLiteral("Messages...");
     messages.tip = QStringLiteral("Warnings and finished jobs");
-    messages.run = [this] { Feedback::For(this)->ShowList(this); };
+    messages.run = [this] { Feedback::For(&window.Host())->ShowList(&window.Host()); };
     registry->Register(messages);
   }
   if (QAction* messages = registry->Action(QStringLiteral("window.messages"))) {
@@ -161,12 +169,13 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
     reset->setToolTip(QStringLiteral("Layout created here. No default to reset to."));
   }
   connect(reset, &QAction::triggered, this, [this, now] {
+    Workspaces* workspaces = window.TheWorkspaces();
     if (!workspaces) return;
     QString why;
     if (workspaces->ResetToBuiltIn(now, why))
-      ShowOnInfoLine(QStringLiteral("%1 layout reset").arg(now));
+      window.ShowOnInfoLine(QStringLiteral("%1 layout reset").arg(now));
     else
-      WarnKesk(this, why);
+      WarnKesk(&window.Host(), why);
   });
   QAction* remove = WindowEntry(menu, QStringLiteral("Delete Workspace Layout"), QStringLiteral("window.delete-workspace"));
   if (names.size() < 2) {
@@ -175,27 +184,28 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
     remove->setToolTip(QStringLiteral("The last layout cannot be deleted."));
   }
   connect(remove, &QAction::triggered, this, [this, now] {
+    Workspaces* workspaces = window.TheWorkspaces();
     if (!workspaces) return;
     QString why;
-    if (!workspaces->Remove(now, why)) WarnKesk(this, why);
+    if (!workspaces->Remove(now, why)) WarnKesk(&window.Host(), why);
   });
   QAction* resetAll = WindowEntry(menu, QStringLiteral("Reset All Layouts"), QStringLiteral("window.reset-all-layouts"));
   resetAll->setToolTip(QStringLiteral("Every built-in workspace back to its shipped layout"));
-  connect(resetAll, &QAction::triggered, this, [this] { ResetAllLayouts(); });
+  connect(resetAll, &QAction::triggered, this, [this] { window.ResetAllLayouts(); });
   menu->addSeparator();
 
   QAction* maximise = WindowEntry(menu, QStringLiteral("Maximise Panel"), QStringLiteral("window.maximise-panel"));
   maximise->setCheckable(true);
-  maximise->setChecked(panelHelp().panelMaximised);
+  maximise->setChecked(window.PanelMaximised());
   maximise->setToolTip(QStringLiteral("The panel under the pointer fills the window. Again or Esc restores"));
   maximise->setShortcut(QKeySequence(QStringLiteral("Ctrl+Space")));
-  connect(maximise, &QAction::triggered, this, [this] { panelHelp().ToggleMaximisePanel(); });
+  connect(maximise, &QAction::triggered, this, [this] { window.ToggleMaximisePanel(); });
   QAction* focus = WindowEntry(menu, QStringLiteral("Focus Mode"), QStringLiteral("window.focus-mode"));
   focus->setCheckable(true);
-  focus->setChecked(panelHelp().focusMode);
+  focus->setChecked(window.FocusMode());
   focus->setToolTip(QStringLiteral("Only the viewport. Again or Esc restores"));
   focus->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Space")));
-  connect(focus, &QAction::triggered, this, [this] { panelHelp().ToggleFocusMode(); });
+  connect(focus, &QAction::triggered, this, [this] { window.ToggleFocusMode(); });
 
   // 14.
   MenusKit::TipsEverywhere(menu);

@@ -1,6 +1,7 @@
 // The Help menu: the manual and its chapters, the mouse controls in force, where the
 // engines come from, notices and versions, the About window and the uninstall window.
-#include "window/MainWindow.h"
+#include "window/HelpMenuFamily.h"
+#include "window/HelpMenuContext.h"
 #include "window/SamplesFamily.h"
 #include "window/MenuBook.h"
 
@@ -17,11 +18,16 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const QList<QPair<QString, QString>>& MainWindow::HelpChapters() {
+HelpMenuFamily::HelpMenuFamily(HelpMenuContext& window) : window(window) {}
+
+HelpMenuFamily::~HelpMenuFamily() = default;
+
+const QList<QPair<QString, QString>>& HelpMenuFamily::HelpChapters() {
   static const QList<QPair<QString, QString>> kChapters{
       {QStringLiteral("1  A Part"), QStringLiteral("01-a-part.md")},
       {QStringLiteral("2  Strength and Heat"), QStringLiteral("02-strength-and-heat.md")},
@@ -39,26 +45,26 @@ const QList<QPair<QString, QString>>& MainWindow::HelpChapters() {
   return kChapters;
 }
 
-QString MainWindow::MouseControlsText(const NavPreset& preset) {
+QString HelpMenuFamily::MouseControlsText(const NavPreset& preset) {
   // The preset's note names the convention it follows: its style.
   return QStringLiteral("%1\n\nStyle: %2").arg(Describe(preset, QString()), preset.note);
 }
 
-void MainWindow::BuildHelpMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Help"));
+void HelpMenuFamily::BuildHelpMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("&Help"));
   const QString manualAct = QStringLiteral("Opening the manual");
   QAction* manual = menu->addAction(QStringLiteral("Manual"));
   HandId(manual, QStringLiteral("help.manual"));
   connect(manual, &QAction::triggered, this, [this, manualAct] {
     QString why;
-    if (!samples().ShowManualAt(QStringLiteral("README.md"), QString(), why)) SayRefused(manualAct, why);
+    if (!window.samples().ShowManualAt(QStringLiteral("README.md"), QString(), why)) window.SayRefused(manualAct, why);
   });
   QMenu* chapters = menu->addMenu(QStringLiteral("Chapters"));
   for (const auto& [label, file] : HelpChapters()) {
     const QString page = file;
-    menus().MenuTry(
+    window.menus().MenuTry(
         chapters, label, QStringLiteral("help.chapter.%1").arg(file.left(2)), manualAct,
-        [this, page](QString& why) { return samples().ShowManualAt(page, QString(), why); }, {});
+        [this, page](QString& why) { return window.samples().ShowManualAt(page, QString(), why); }, {});
   }
   QAction* mouse = menu->addAction(QStringLiteral("Mouse Controls"));
   HandId(mouse, QStringLiteral("help.mouse-controls"));
@@ -66,29 +72,29 @@ void MainWindow::BuildHelpMenu() {
     const NavPreset& preset = Navigation::The()->Now();
     // Said through the refusal voice on purpose: the section view, the Properties
     // tree's refused row and the info line all show it.
-    SayRefused(QStringLiteral("Navigation: %1").arg(preset.label), MouseControlsText(preset));
+    window.SayRefused(QStringLiteral("Navigation: %1").arg(preset.label), MouseControlsText(preset));
   });
   menu->addSeparator();
   // Each press makes a new window; the ones already open stay as they were.
-  menus().MenuAct(menu, QStringLiteral("Engines..."), QStringLiteral("help.what-this-window-is-talking-to"),
-          [this] { ShowSeamsWindow(this, false); }, {});
-  menus().MenuAct(menu, QStringLiteral("Third-Party Notices..."), QStringLiteral("help.third-party-notices"),
-          [this] { ShowNoticesWindow(this); }, {});
-  menus().MenuAct(menu, QStringLiteral("Versions..."), QStringLiteral("help.versions"), [this] { ShowVersionsWindow(this); }, {});
-  menus().MenuAct(menu, QStringLiteral("About Kesk"), QStringLiteral("help.about"), [this] { ShowAbout(); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("Engines..."), QStringLiteral("help.what-this-window-is-talking-to"),
+          [this] { ShowSeamsWindow(&window.Host(), false); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("Third-Party Notices..."), QStringLiteral("help.third-party-notices"),
+          [this] { ShowNoticesWindow(&window.Host()); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("Versions..."), QStringLiteral("help.versions"), [this] { ShowVersionsWindow(&window.Host()); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("About Kesk"), QStringLiteral("help.about"), [this] { ShowAbout(); }, {});
   menu->addSeparator();
   QAction* uninstall = menu->addAction(QStringLiteral("Uninstall Kesk..."));
   HandId(uninstall, QStringLiteral("help.uninstall-kesk"));
   connect(uninstall, &QAction::triggered, this, [this] { OpenUninstall(false); });
 }
 
-void MainWindow::ShowAbout() {
+void HelpMenuFamily::ShowAbout() {
   if (aboutWindow) {
     aboutWindow->raise();
     aboutWindow->activateWindow();
     return;
   }
-  auto* dialog = new QDialog(this);
+  auto* dialog = new QDialog(&window.Host());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   aboutWindow = dialog;
   dialog->setWindowTitle(QStringLiteral("About Kesk"));
@@ -132,14 +138,14 @@ void MainWindow::ShowAbout() {
       aboutVersionWaitMs);
 }
 
-void MainWindow::StopEverythingForUninstall() {
+void HelpMenuFamily::StopEverythingForUninstall() {
   // The control socket goes first, so nothing can drive the window while it empties.
-  if (hand) hand->StopListening();
+  if (window.Hand()) window.Hand()->StopListening();
   Engine::StopAll();
 }
 
-QDialog* MainWindow::OpenUninstall(bool modeless) {
-  auto* dialog = new UninstallDialog(this, [this] { StopEverythingForUninstall(); });
+QDialog* HelpMenuFamily::OpenUninstall(bool modeless) {
+  auto* dialog = new UninstallDialog(&window.Host(), [this] { StopEverythingForUninstall(); });
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   if (modeless) {
     dialog->show();

@@ -1,14 +1,16 @@
 // The Sketch menu: starting, opening, saving and closing sketches, the sketch panel's
 // tools, constraints and dimensions, the sketch edits, the snaps, solving, moving the
 // sketch to another main plane and looking at it.
-#include "window/MainWindow.h"
 #include "window/ToolRowsFamily.h"
+#include "window/SketchMenuFamily.h"
 #include "window/MenuBook.h"
+#include "window/SketchMenuContext.h"
 #include "window/PartCommandsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "commands/ToolRow.h"
+#include "engine/EngineSession.h"
 #include "common/HandId.h"
 #include "hand/ModelHand.h"
 #include "sketch/Sketch.h"
@@ -19,8 +21,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QMenu>
+#include <QJsonObject>
+#include <QMainWindow>
 #include <QMenuBar>
 
 namespace {
@@ -55,20 +58,27 @@ QString SketchMenuLabelWithoutDots(QString label) {
 
 }  // namespace
 
-void MainWindow::BuildSketchMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Sketch"));
-  const auto open = [this] { return viewport && viewport->Sketching(); };
+SketchMenuFamily::SketchMenuFamily(SketchMenuContext& window) : window(window) {}
+
+SketchMenuFamily::~SketchMenuFamily() = default;
+
+void SketchMenuFamily::BuildSketchMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("&Sketch"));
+  const auto open = [this] {
+    const ViewportWidget* viewport = window.Viewport();
+    return viewport && viewport->Sketching();
+  };
   const auto sketchOpenWhy = [open]() -> QString {
     return open() ? QString() : QStringLiteral("No sketch is open");
   };
-  const auto panel = [this]() -> SketchPanel* { return MenusSketchPanel(); };
+  const auto panel = [this]() -> SketchPanel* { return window.MenusSketchPanel(); };
 
   // 1. New Sketch on Datum Plane, refilled at each opening.
   QMenu* datums = menu->addMenu(QStringLiteral("New Sketch on Datum Plane"));
   connect(datums, &QMenu::aboutToShow, this, [this, datums] {
     // The menu owns its entries, so clearing deletes them.
     datums->clear();
-    const QStringList names = partCommands().DatumNames(QStringLiteral("plane"));
+    const QStringList names = window.partCommands().DatumNames(QStringLiteral("plane"));
     if (names.isEmpty()) {
       QAction* none = datums->addAction(QStringLiteral("No datum planes"));
       HandId(none, QStringLiteral("sketch.on-datum.none"));
@@ -82,7 +92,7 @@ void MainWindow::BuildSketchMenu() {
       HandId(entry, QStringLiteral("sketch.on-datum.%1").arg(ModelHand::Slug(name)));
       connect(entry, &QAction::triggered, this, [this, name] {
         QString why;
-        if (!SketchOnDatum(name, why)) SayRefused(QStringLiteral("Sketching on a datum plane"), why);
+        if (!SketchOnDatum(name, why)) window.SayRefused(QStringLiteral("Sketching on a datum plane"), why);
       });
     }
   });
@@ -93,40 +103,42 @@ void MainWindow::BuildSketchMenu() {
     HandId(entry, QStringLiteral("sketch.new-sketch-on-%1").arg(ModelHand::Slug(plane)));
     connect(entry, &QAction::triggered, this, [this, plane] {
       QString why;
-      if (!sketch().NewSketch(plane, why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+      if (!window.sketch().NewSketch(plane, why)) window.SayRefused(QStringLiteral("Starting a sketch"), why);
     });
   }
   // 5-8.
-  QAction* onFace = menus().MenuTry(
+  QAction* onFace = window.menus().MenuTry(
       menu, QStringLiteral("New Sketch on Face"), QStringLiteral("sketch.new-sketch-on-face"),
       QStringLiteral("Opening a sketch on the picked face"),
-      [this](QString& why) { return toolRows().toolRow && toolRows().toolRow->Press(QStringLiteral("Sketch on Face"), why); },
+      [this](QString& why) {
+        ToolRow* toolRow = window.TheToolRow();
+        return toolRow && toolRow->Press(QStringLiteral("Sketch on Face"), why);
+      },
       [this]() -> QString {
         QString why;
-        if (!toolRows().toolRow || toolRows().toolRow->CanAct(QStringLiteral("Sketch on Face"), why)) return QString();
+        const ToolRow* toolRow = window.TheToolRow();
+        if (!toolRow || toolRow->CanAct(QStringLiteral("Sketch on Face"), why)) return QString();
         return why;
       });
   onFace->setProperty(MenusKit::kReadsToolRow, true);
-  menus().MenuTry(
+  window.menus().MenuTry(
       menu, QStringLiteral("New Sketch at Vertex"), QStringLiteral("sketch.new-sketch-at-vertex"),
       QStringLiteral("Starting a sketch at a vertex"),
-      [this](QString& why) { return sketch().SketchOnPickedFace(why); },
-      [this]() -> QString { return pickedVertex > 0 ? QString() : QStringLiteral("Pick a vertex first."); });
-  menus().MenuTry(menu, QStringLiteral("Open Sketch..."), QStringLiteral("sketch.open-sketch"),
+      [this](QString& why) { return window.sketch().SketchOnPickedFace(why); },
+      [this]() -> QString { return window.PickedVertex() > 0 ? QString() : QStringLiteral("Pick a vertex first."); });
+  window.menus().MenuTry(menu, QStringLiteral("Open Sketch..."), QStringLiteral("sketch.open-sketch"),
           QStringLiteral("Opening a sketch"),
           [this](QString& why) {
             const QString title = QStringLiteral("Open a sketch");
             const QString filter = QStringLiteral("Sketches (*.sketch.json)");
-            const QString path = menuAsk.open
-                                     ? menuAsk.open(title, projectRoot, filter)
-                                     : QFileDialog::getOpenFileName(this, title, projectRoot, filter);
+            const QString path = window.AskOpenFileName(title, window.ProjectRoot(), filter);
             if (path.isEmpty()) return true;
-            return sketch().OpenSketchFile(path, why);
+            return window.sketch().OpenSketchFile(path, why);
           },
           {});
-  QAction* save = menus().MenuTry(
+  QAction* save = window.menus().MenuTry(
       menu, QStringLiteral("Save Sketch"), QStringLiteral("sketch.save-sketch"),
-      QStringLiteral("Saving the sketch"), [this](QString& why) { return sketch().SaveSketch(why); }, sketchOpenWhy);
+      QStringLiteral("Saving the sketch"), [this](QString& why) { return window.sketch().SaveSketch(why); }, sketchOpenWhy);
   // The sketch panel's own Save Sketch is the same command to the model's hand.
   save->setProperty("handAlias", QStringList{QStringLiteral("sketch-panel.save-sketch")});
   closeSketchAction = menu->addAction(QStringLiteral("Close Sketch"));
@@ -134,7 +146,7 @@ void MainWindow::BuildSketchMenu() {
   closeSketchAction->setEnabled(false);
   closeSketchAction->setStatusTip(QStringLiteral("No sketch is open"));
   closeSketchAction->setToolTip(QStringLiteral("No sketch is open"));
-  connect(closeSketchAction, &QAction::triggered, this, [this] { sketch().FinishSketch(true); });
+  connect(closeSketchAction, &QAction::triggered, this, [this] { window.sketch().FinishSketch(true); });
   menu->addSeparator();
 
   // 10. Geometry.
@@ -143,7 +155,7 @@ void MainWindow::BuildSketchMenu() {
        {QStringLiteral("Select"), QStringLiteral("Line"), QStringLiteral("Circle"),
         QStringLiteral("Rectangle"), QStringLiteral("Arc 3 Points"), QStringLiteral("Arc Centre"),
         QStringLiteral("Tangent Arc"), QStringLiteral("Polygon"), QStringLiteral("Slot")})
-    MenuPanel(geometry, tool, QStringLiteral("sketch.geometry.%1").arg(ModelHand::Slug(tool)), tool);
+    window.MenuPanel(geometry, tool, QStringLiteral("sketch.geometry.%1").arg(ModelHand::Slug(tool)), tool);
   QMenu* polygonMode = geometry->addMenu(QStringLiteral("Polygon Mode"));
   auto* modes = new QActionGroup(polygonMode);
   modes->setExclusive(true);
@@ -152,7 +164,7 @@ void MainWindow::BuildSketchMenu() {
     return sketchPanel ? sketchPanel->findChild<QComboBox*>(QStringLiteral("SketchPolygonMode")) : nullptr;
   };
   for (const QString& mode : {QStringLiteral("Inscribed"), QStringLiteral("Circumscribed")}) {
-    QAction* entry = menus().MenuAct(
+    QAction* entry = window.menus().MenuAct(
         polygonMode, mode, QStringLiteral("sketch.geometry.polygon-mode.%1").arg(ModelHand::Slug(mode)),
         [polygonBox, mode] {
           if (QComboBox* box = polygonBox()) box->setCurrentText(mode);
@@ -171,13 +183,13 @@ void MainWindow::BuildSketchMenu() {
        {QStringLiteral("Ellipse"), QStringLiteral("Arc of Ellipse"), QStringLiteral("Parabola"),
         QStringLiteral("Hyperbola"), QStringLiteral("B-Spline"), QStringLiteral("Point"),
         QStringLiteral("Polyline"), QStringLiteral("External Geometry"), QStringLiteral("Carbon Copy")})
-    menus().MenuGap(geometry, missing, QStringLiteral("sketch.geometry.%1").arg(ModelHand::Slug(missing)),
+    window.menus().MenuGap(geometry, missing, QStringLiteral("sketch.geometry.%1").arg(ModelHand::Slug(missing)),
             QStringLiteral("Not available: the sketcher draws lines, circles and arcs only."));
 
   // 11.
-  menus().MenuTry(
+  window.menus().MenuTry(
       menu, QStringLiteral("Import DXF..."), QStringLiteral("sketch.import-dxf"),
-      QStringLiteral("Import DXF"), [this](QString& why) { return sketch().ImportDxfIntoSketch(why); },
+      QStringLiteral("Import DXF"), [this](QString& why) { return window.sketch().ImportDxfIntoSketch(why); },
       [open]() -> QString {
         return open() ? QString() : QStringLiteral("No sketch is active. Start a sketch first.");
       });
@@ -197,10 +209,11 @@ void MainWindow::BuildSketchMenu() {
     const QString label = QLatin1String(edit.label);
     const auto run = edit.run;
     const SketchMenuPicks picks = edit.picks;
-    menus().MenuTry(
+    window.menus().MenuTry(
         modify, label, QLatin1String(edit.id), SketchMenuLabelWithoutDots(label),
-        [this, run](QString& why) { return (sketch().*run)(why); },
+        [this, run](QString& why) { return (window.sketch().*run)(why); },
         [this, picks]() -> QString {
+          const ViewportWidget* viewport = window.Viewport();
           if (!viewport || !viewport->Sketching()) return QStringLiteral("No sketch is active.");
           const qsizetype picked = viewport->SketchPicksNow().size();
           switch (picks) {
@@ -218,12 +231,12 @@ void MainWindow::BuildSketchMenu() {
         });
   }
   for (const QString& missing : {QStringLiteral("Split"), QStringLiteral("Rotate"), QStringLiteral("Scale")})
-    menus().MenuGap(modify, missing, QStringLiteral("sketch.modify.%1").arg(ModelHand::Slug(missing)),
+    window.menus().MenuGap(modify, missing, QStringLiteral("sketch.modify.%1").arg(ModelHand::Slug(missing)),
             QStringLiteral("Not available: the sketcher has no such edit yet."));
 
   // 13. Constrain.
   QMenu* constrain = menu->addMenu(QStringLiteral("Constrain"));
-  menus().MenuGap(constrain, QStringLiteral("Coincident"), QStringLiteral("sketch.constrain.coincident"),
+  window.menus().MenuGap(constrain, QStringLiteral("Coincident"), QStringLiteral("sketch.constrain.coincident"),
           ToolRow::WhyNoCoincident());
   static const char* const kConstraints[][2] = {
       {"Horizontal", "Horizontal"},
@@ -238,22 +251,22 @@ void MainWindow::BuildSketchMenu() {
   };
   for (const auto& constraint : kConstraints) {
     const QString label = QLatin1String(constraint[0]);
-    MenuPanel(constrain, label, QStringLiteral("sketch.constrain.%1").arg(ModelHand::Slug(label)),
+    window.MenuPanel(constrain, label, QStringLiteral("sketch.constrain.%1").arg(ModelHand::Slug(label)),
               QLatin1String(constraint[1]));
   }
   constrain->addSeparator();
-  MenuPanel(constrain, QStringLiteral("Delete Constraint"),
+  window.MenuPanel(constrain, QStringLiteral("Delete Constraint"),
             QStringLiteral("sketch.constrain.delete-constraint"), QStringLiteral("Delete Constraint"));
-  menus().MenuGap(constrain, QStringLiteral("Snell's Law"), QStringLiteral("sketch.constrain.snell-s-law"),
+  window.menus().MenuGap(constrain, QStringLiteral("Snell's Law"), QStringLiteral("sketch.constrain.snell-s-law"),
           QStringLiteral("Not available: the sketcher has no Snell's law constraint."));
 
   // 14. Dimension.
   QMenu* dimension = menu->addMenu(QStringLiteral("Dimension"));
   for (const auto& [kind, control] : SketchMenuDimensions()) {
-    menus().MenuTry(
+    window.menus().MenuTry(
         dimension, kind, QStringLiteral("sketch.dimension.%1").arg(ModelHand::Slug(kind)),
         QStringLiteral("Adding a %1").arg(kind.toLower()),
-        [this, kind = kind](QString& why) { return OpenDimensionBox(kind, why); },
+        [this, kind = kind](QString& why) { return window.OpenDimensionBox(kind, why); },
         [open, panel, control = control]() -> QString {
           if (!open()) return QStringLiteral("No sketch is open");
           const SketchPanel* sketchPanel = panel();
@@ -271,23 +284,25 @@ void MainWindow::BuildSketchMenu() {
   for (const QString& name :
        {QStringLiteral("Endpoint"), QStringLiteral("Midpoint"), QStringLiteral("Center"),
         QStringLiteral("Perpendicular"), QStringLiteral("Intersection")}) {
-    QAction* entry = menus().MenuTry(
+    QAction* entry = window.menus().MenuTry(
         snap, name, QStringLiteral("sketch.snap.%1").arg(ModelHand::Slug(name)),
         QStringLiteral("Setting a snap"),
         [this, name](QString& why) {
+          ViewportWidget* viewport = window.Viewport();
           if (!viewport) return false;
           return viewport->SetSketchSnap(name, !viewport->SketchSnapOn(name), why);
         },
         sketchOpenWhy);
     entry->setCheckable(true);
   }
-  QAction* tangent = MenuPanel(snap, QStringLiteral("Tangent"), QStringLiteral("sketch.snap.tangent"),
+  QAction* tangent = window.MenuPanel(snap, QStringLiteral("Tangent"), QStringLiteral("sketch.snap.tangent"),
                                QStringLiteral("Snap Tangent"));
   tangent->setCheckable(true);
   connect(snap, &QMenu::aboutToShow, this, [this, snap, tangent, panel] {
     // The entries are checked to match, not toggled: no run may fire here.
     for (QAction* entry : snap->actions()) {
       if (entry == tangent || entry->isSeparator()) continue;
+      const ViewportWidget* viewport = window.Viewport();
       if (!viewport) break;
       const QSignalBlocker quiet(entry);
       entry->setChecked(viewport->SketchSnapOn(entry->text()));
@@ -301,21 +316,25 @@ void MainWindow::BuildSketchMenu() {
   menu->addSeparator();
 
   // 16-18.
-  MenuPanel(menu, QStringLiteral("Solve"), QStringLiteral("sketch.solve"), QStringLiteral("Solve"));
+  window.MenuPanel(menu, QStringLiteral("Solve"), QStringLiteral("sketch.solve"), QStringLiteral("Solve"));
   QMenu* reorient = menu->addMenu(QStringLiteral("Reorient"));
   for (const auto& [plane, number] :
        {std::pair{QStringLiteral("XY"), SketchPlane::XY}, std::pair{QStringLiteral("XZ"), SketchPlane::XZ},
         std::pair{QStringLiteral("YZ"), SketchPlane::YZ}}) {
     const SketchPlane to = number;
-    menus().MenuTry(
+    window.menus().MenuTry(
         reorient, QStringLiteral("Onto %1").arg(plane),
         QStringLiteral("sketch.reorient.%1").arg(ModelHand::Slug(plane)), QStringLiteral("Moving the sketch"),
-        [this, to](QString& why) { return viewport && viewport->SetSketchPlane(to, why); }, sketchOpenWhy);
+        [this, to](QString& why) {
+          ViewportWidget* viewport = window.Viewport();
+          return viewport && viewport->SetSketchPlane(to, why);
+        },
+        sketchOpenWhy);
   }
-  menus().MenuAct(
+  window.menus().MenuAct(
       menu, QStringLiteral("View Sketch"), QStringLiteral("sketch.view-sketch"),
       [this] {
-        if (viewport) viewport->LookAtSketchPlane();
+        if (ViewportWidget* viewport = window.Viewport()) viewport->LookAtSketchPlane();
       },
       sketchOpenWhy);
 
@@ -330,13 +349,14 @@ void MainWindow::BuildSketchMenu() {
   });
 }
 
-bool MainWindow::SketchOnDatum(const QString& name, QString& reason) {
-  if (!session || !session->alive || !partCommands().DatumNames(QStringLiteral("plane")).contains(name)) {
+bool SketchMenuFamily::SketchOnDatum(const QString& name, QString& reason) {
+  const EngineSession* session = window.Session();
+  if (!session || !session->alive || !window.partCommands().DatumNames(QStringLiteral("plane")).contains(name)) {
     reason = QStringLiteral("No datum plane of that name on the part.");
     return false;
   }
   const QString sketch = QStringLiteral("sketch%1").arg(name);
-  this->sketch().AskSketchOpen(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
+  window.sketch().AskSketchOpen(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
                                            {QStringLiteral("how"), QStringLiteral("open")},
                                            {QStringLiteral("plane"), QJsonObject{{QStringLiteral("datum"), name}}},
                                            {QStringLiteral("sketch"), sketch}},

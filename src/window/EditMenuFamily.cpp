@@ -1,20 +1,23 @@
 // The Edit menu: undo and redo, the history of acts, cut, copy, paste and delete of a
 // node of the part held on the part session, the selection commands over the faces in
 // the viewport, and the two settings windows.
-#include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/PanelsFamily.h"
 #include "window/StepsFamily.h"
+#include "window/EditMenuFamily.h"
 #include "window/MenuBook.h"
+#include "window/EditMenuContext.h"
 
 #include "common/HandId.h"
 
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
+#include "project/SpecAddress.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindowPartHistory.h"
+#include "window/PartOnSession.h"
 #include "window/PartSession.h"
 
 #include <QAbstractButton>
@@ -24,6 +27,7 @@
 #include <QJsonDocument>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTreeWidget>
 
@@ -85,20 +89,24 @@ QString EditNodeCarried(QString address, const QList<EditNodeShift>& shifts) {
 
 }  // namespace
 
+EditMenuFamily::EditMenuFamily(EditMenuContext& window) : window(window) {}
+
+EditMenuFamily::~EditMenuFamily() = default;
+
 // ---- Building the menu ----
 
-void MainWindow::BuildEditMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Edit"));
+void EditMenuFamily::BuildEditMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("&Edit"));
 
-  undoAction = menu->addAction(QStringLiteral("Undo"));
+  QAction* undoAction = menu->addAction(QStringLiteral("Undo"));
   HandId(undoAction, QStringLiteral("edit.undo"));
   undoAction->setShortcuts(QKeySequence::Undo);
   connect(undoAction, &QAction::triggered, this, [this] {
     QString reason;
-    if (!steps().UndoOne(reason)) SayEngine(reason, true);
+    if (!window.UndoOne(reason)) window.SayEngine(reason, true);
   });
 
-  redoAction = menu->addAction(QStringLiteral("Redo"));
+  QAction* redoAction = menu->addAction(QStringLiteral("Redo"));
   HandId(redoAction, QStringLiteral("edit.redo"));
   QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
   for (const QKeySequence& extra :
@@ -107,26 +115,30 @@ void MainWindow::BuildEditMenu() {
   redoAction->setShortcuts(redoKeys);
   connect(redoAction, &QAction::triggered, this, [this] {
     QString reason;
-    if (!steps().RedoOne(reason)) SayEngine(reason, true);
+    if (!window.RedoOne(reason)) window.SayEngine(reason, true);
   });
+  window.KeepUndoRedo(undoAction, redoAction);
 
   QAction* history = menu->addAction(QStringLiteral("History..."));
   HandId(history, QStringLiteral("edit.what-this-window-did"));
-  connect(history, &QAction::triggered, this, [this] { ShowHistoryWindow(); });
+  connect(history, &QAction::triggered, this, [this] { window.ShowHistoryWindow(); });
   menu->addSeparator();
 
-  const auto sketching = [this] { return viewport && viewport->Sketching(); };
+  const auto sketching = [this] {
+    const ViewportWidget* viewport = window.Viewport();
+    return viewport && viewport->Sketching();
+  };
   const auto cutWhy = [this, sketching]() -> QString {
     if (sketching()) return QStringLiteral("a sketch is open, and Delete takes its picked geometry");
     return WhyNoEditNode();
   };
-  menus().MenuTry(
+  window.menus().MenuTry(
       menu, QStringLiteral("Cut"), QStringLiteral("edit.cut"), QStringLiteral("Cutting the body"),
       [this](QString& why) { return CopyNode(why) && DeleteNode(why); }, cutWhy);
-  menus().MenuTry(
+  window.menus().MenuTry(
       menu, QStringLiteral("Copy"), QStringLiteral("edit.copy"), QStringLiteral("Copying the body"),
       [this](QString& why) { return CopyNode(why); }, [this] { return WhyNoEditNode(); });
-  menus().MenuTry(
+  window.menus().MenuTry(
       menu, QStringLiteral("Paste"), QStringLiteral("edit.paste"), QStringLiteral("Pasting a body"),
       [this](QString& why) { return PasteNode(why); },
       [this]() -> QString {
@@ -135,14 +147,14 @@ void MainWindow::BuildEditMenu() {
           return QStringLiteral("the clipboard holds no body copied from a part");
         return QString();
       });
-  menus().MenuGap(menu, QStringLiteral("Duplicate"), QStringLiteral("edit.duplicate"),
+  window.menus().MenuGap(menu, QStringLiteral("Duplicate"), QStringLiteral("edit.duplicate"),
           QStringLiteral("Not available: a part holds one solid, so use Copy and Paste or Linear Pattern."));
 
   const auto sketchDelete = [this](QWidget** box) -> QWidget* {
-    const SketchPanel* panel = MenusSketchPanel();
+    const SketchPanel* panel = window.MenusSketchPanel();
     return panel ? panel->Control(QStringLiteral("Delete"), box) : nullptr;
   };
-  QAction* remove = menus().MenuTry(
+  QAction* remove = window.menus().MenuTry(
       menu, QStringLiteral("Delete"), QStringLiteral("edit.delete"), QStringLiteral("Deleting"),
       [this, sketching, sketchDelete](QString& why) {
         if (!sketching()) return DeleteNode(why);
@@ -166,28 +178,31 @@ void MainWindow::BuildEditMenu() {
   remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
   menu->addSeparator();
 
-  menus().MenuAct(
+  window.menus().MenuAct(
       menu, QStringLiteral("Select None"), QStringLiteral("edit.select-none"),
       [this] { SelectNone(); },
       [this, sketching]() -> QString {
+        const ViewportWidget* viewport = window.Viewport();
         if (viewport && (viewport->SelectedPart() >= 0 || sketching())) return QString();
         return QStringLiteral("nothing is selected in the viewport");
       });
   const auto facesWhy = [this]() -> QString {
+    const ViewportWidget* viewport = window.Viewport();
     if (!viewport || viewport->AllFaces().isEmpty())
       return QStringLiteral("No part with named faces is open.");
     return QString();
   };
-  QAction* all = menus().MenuAct(
+  QAction* all = window.menus().MenuAct(
       menu, QStringLiteral("Select All"), QStringLiteral("edit.select-all"),
       [this] {
-        if (viewport) viewport->SelectFaces(viewport->AllFaces());
+        if (ViewportWidget* viewport = window.Viewport()) viewport->SelectFaces(viewport->AllFaces());
       },
       facesWhy);
   all->setShortcuts(QKeySequence::SelectAll);
-  menus().MenuAct(
+  window.menus().MenuAct(
       menu, QStringLiteral("Invert Selection"), QStringLiteral("edit.invert-selection"),
       [this] {
+        ViewportWidget* viewport = window.Viewport();
         if (!viewport) return;
         QList<int> faces = viewport->AllFaces();
         const QList<int> picked = viewport->PickedFaces();
@@ -200,91 +215,94 @@ void MainWindow::BuildEditMenu() {
   QAction* preferences = menu->addAction(QStringLiteral("Preferences..."));
   HandId(preferences, QStringLiteral("edit.settings"));
   preferences->setShortcuts(QKeySequence::Preferences);
-  connect(preferences, &QAction::triggered, this, [this] { OpenPreferencesWindow(); });
+  connect(preferences, &QAction::triggered, this, [this] { window.OpenPreferencesWindow(); });
   QAction* settings = menu->addAction(QStringLiteral("Command Settings..."));
   HandId(settings, QStringLiteral("edit.command-settings"));
-  connect(settings, &QAction::triggered, this, [this] { OpenSettingsWindow(QString(), QString()); });
+  connect(settings, &QAction::triggered, this, [this] { window.OpenSettingsWindow(QString(), QString()); });
 
   // Connected before the menu bar's own refresh, so Undo and Redo are labelled first.
-  connect(menu, &QMenu::aboutToShow, this, &MainWindow::RefreshEditMenu);
-  RefreshEditMenu();
+  connect(menu, &QMenu::aboutToShow, this, [this] { window.RefreshEditMenu(); });
+  window.RefreshEditMenu();
 }
 
-void MainWindow::SelectNone() {
+void EditMenuFamily::SelectNone() {
+  ViewportWidget* viewport = window.Viewport();
   if (viewport && viewport->Sketching()) viewport->ClearSketchSelection();
   if (viewport) viewport->SelectPart(-1);
   // The model tree's node whose faces are lit is forgotten with its lights, so that
   // neither the next edit nor an answer still on its way lights it again.
-  if (!panels().heldNode.isEmpty() || (viewport && !viewport->NodeFaces().isEmpty())) {
-    panels().heldNode.clear();
+  QString& heldNode = window.HeldNode();
+  if (!heldNode.isEmpty() || (viewport && !viewport->NodeFaces().isEmpty())) {
+    heldNode.clear();
     if (viewport) viewport->LightNodeFaces({});
-    if (QTreeWidget* tree = ModelTree()) tree->clearSelection();
+    if (QTreeWidget* tree = window.ModelTree()) tree->clearSelection();
   }
-  ShowOnInfoLine(QStringLiteral("nothing selected"));
+  window.ShowOnInfoLine(QStringLiteral("nothing selected"));
 }
 
 // ---- The node commands ----
 
-bool MainWindow::EditSessionReady() const {
-  return session && session->alive && !partInHand.lastAnswer.isEmpty();
+bool EditMenuFamily::EditSessionReady() const {
+  const EngineSession* session = window.Session();
+  return session && session->alive && !window.PartInHand().lastAnswer.isEmpty();
 }
 
-QString MainWindow::WhyNoEditNode() const {
+QString EditMenuFamily::WhyNoEditNode() const {
   if (!EditSessionReady()) return ToolRow::WhyNoSessionYet();
-  if (partInHand.nodeAddress.isEmpty())
+  if (window.PartInHand().nodeAddress.isEmpty())
     return QStringLiteral("no body is selected in the tree or the viewport");
-  if (partInHand.spec.isEmpty()) return QStringLiteral("the part session is answering the last request");
+  if (window.PartInHand().spec.isEmpty()) return QStringLiteral("the part session is answering the last request");
   return QString();
 }
 
-bool MainWindow::CopyNode(QString& why) {
-  const QString& address = partInHand.nodeAddress;
-  const QJsonObject node = NodeAt(partInHand.spec, address);
+bool EditMenuFamily::CopyNode(QString& why) {
+  const QString& address = window.PartInHand().nodeAddress;
+  const QJsonObject node = NodeAt(window.PartInHand().spec, address);
   if (node.isEmpty()) {
     why = QStringLiteral("Feature %1 not found.").arg(address);
     return false;
   }
   QGuiApplication::clipboard()->setText(
       QString::fromUtf8(QJsonDocument(node).toJson(QJsonDocument::Compact)));
-  ShowOnInfoLine(
+  window.ShowOnInfoLine(
       QStringLiteral("copied  %1 at %2").arg(node.value(QStringLiteral("kind")).toString(), address));
   return true;
 }
 
-bool MainWindow::PasteNode(QString& why) {
+bool EditMenuFamily::PasteNode(QString& why) {
   const QJsonObject node = EditNodeOnClipboard();
   if (node.isEmpty()) {
     why = QStringLiteral("Clipboard has no body.");
     return false;
   }
-  if (!session || !session->alive) {
+  if (const EngineSession* session = window.Session(); !session || !session->alive) {
     why = ToolRow::WhyNoSessionYet();
     return false;
   }
-  bodies().AskPartAdd(node);
+  window.AskPartAdd(node);
   return true;
 }
 
-bool MainWindow::DeleteNode(QString& why) {
+bool EditMenuFamily::DeleteNode(QString& why) {
   // 1. The addresses: the tree's chosen rows when it has two or more, else the one
   // chosen node.
   QStringList addresses;
-  if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree()); tree && tree->ChosenAddresses().size() >= 2)
+  if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree()); tree && tree->ChosenAddresses().size() >= 2)
     addresses = tree->ChosenAddresses();
   else
-    addresses << partInHand.nodeAddress;
+    addresses << window.PartInHand().nodeAddress;
   // 2. Shallower first; equal depths keep the order they were chosen in.
   std::stable_sort(addresses.begin(), addresses.end(),
                    [](const QString& a, const QString& b) { return EditNodeDepth(a) < EditNodeDepth(b); });
   // 3. The nodes as they stand before anything changes.
   QList<QJsonObject> nodes;
-  for (const QString& address : addresses) nodes << NodeAt(partInHand.spec, address);
+  for (const QString& address : addresses) nodes << NodeAt(window.PartInHand().spec, address);
 
   // 4. Each node is found from where it was chosen, its address carried through the
   // earlier deletions of the run, not from the root: an equal twin elsewhere in the
   // tree is never taken for it.
   const bool single = addresses.size() == 1;
-  QJsonObject working = partInHand.spec;
+  QJsonObject working = window.PartInHand().spec;
   QList<EditNodeShift> shifts;
   int deleted = 0;
   qsizetype deletedIndex = -1;
@@ -338,13 +356,13 @@ bool MainWindow::DeleteNode(QString& why) {
   // 6. One step, under one title, however many nodes went.
   if (deleted == 1) {
     const QString kind = nodes.at(deletedIndex).value(QStringLiteral("kind")).toString();
-    steps().handStepTitle = QStringLiteral("Delete %1").arg(kind);
-    ShowOnInfoLine(QStringLiteral("deleting  %1 at %2").arg(kind, addresses.at(deletedIndex)));
+    window.HandStepTitle() = QStringLiteral("Delete %1").arg(kind);
+    window.ShowOnInfoLine(QStringLiteral("deleting  %1 at %2").arg(kind, addresses.at(deletedIndex)));
   } else {
-    steps().handStepTitle = QStringLiteral("Delete %1 items").arg(deleted);
-    ShowOnInfoLine(QStringLiteral("deleting  %1 items").arg(deleted));
+    window.HandStepTitle() = QStringLiteral("Delete %1 items").arg(deleted);
+    window.ShowOnInfoLine(QStringLiteral("deleting  %1 items").arg(deleted));
   }
   // 7.
-  AskPartLoad(working);
+  window.AskPartLoad(working);
   return true;
 }

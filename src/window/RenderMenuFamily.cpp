@@ -1,7 +1,8 @@
 // The Render menu: the render panel, starting and stopping a render, the panel's
 // camera, lighting and look chosen from the menu, the render server settings and
 // looking for Blender again.
-#include "window/MainWindow.h"
+#include "window/RenderMenuFamily.h"
+#include "window/RenderMenuContext.h"
 #include "window/MenuBook.h"
 
 #include "window/RenderFamily.h"
@@ -14,6 +15,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 
 namespace {
@@ -34,21 +36,25 @@ const QList<RenderMenuChoiceRow>& RenderMenuChoices() {
 
 }  // namespace
 
-QWidget* MainWindow::RenderPanelNow() { return render().MadeRenderPanel(); }
+RenderMenuFamily::RenderMenuFamily(RenderMenuContext& window) : window(window) {}
 
-void MainWindow::BuildRenderMenuItems() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Render"));
-  menus().MenuAct(menu, QStringLiteral("Render Picture"), QStringLiteral("render.open-panel"), [this] { render().ShowRenderPanel(); },
+RenderMenuFamily::~RenderMenuFamily() = default;
+
+QWidget* RenderMenuFamily::RenderPanelNow() { return window.render().MadeRenderPanel(); }
+
+void RenderMenuFamily::BuildRenderMenuItems() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("&Render"));
+  window.menus().MenuAct(menu, QStringLiteral("Render Picture"), QStringLiteral("render.open-panel"), [this] { window.render().ShowRenderPanel(); },
           {});
-  menus().MenuTry(
+  window.menus().MenuTry(
       menu, QStringLiteral("Render Now"), QStringLiteral("render.render-now"), QStringLiteral("Rendering"),
-      [this](QString& why) { return toolbar().StartRenderNow(why); }, &MenusKit::NoEngine);
-  menus().MenuAct(
+      [this](QString& why) { return window.toolbar().StartRenderNow(why); }, &MenusKit::NoEngine);
+  window.menus().MenuAct(
       menu, QStringLiteral("Stop Rendering"), QStringLiteral("render.stop"),
       [this] {
-        if (render().renderPanel) render().renderPanel->Stop();
+        if (window.render().renderPanel) window.render().renderPanel->Stop();
       },
-      [this] { return render().renderPanel && render().renderPanel->running.Alive() ? QString() : QStringLiteral("nothing is rendering"); });
+      [this] { return window.render().renderPanel && window.render().renderPanel->running.Alive() ? QString() : QStringLiteral("nothing is rendering"); });
   menu->addSeparator();
   for (const RenderMenuChoiceRow& row : RenderMenuChoices()) {
     const QString label = QString::fromLatin1(row.label);
@@ -57,13 +63,13 @@ void MainWindow::BuildRenderMenuItems() {
     auto* group = new QActionGroup(submenu);
     group->setExclusive(true);
     for (const QString& choice : row.choices) {
-      QAction* action = menus().MenuTry(
+      QAction* action = window.menus().MenuTry(
           submenu, choice, QStringLiteral("render.%1.%2").arg(ModelHand::Slug(label), ModelHand::Slug(choice)),
           QStringLiteral("Setting the %1").arg(label.toLower()),
           [this, box, choice](QString& why) {
-            render().ShowRenderPanel();
+            window.render().ShowRenderPanel();
             why.clear();
-            return render().renderPanel && render().renderPanel->SetControl(box, choice, why);
+            return window.render().renderPanel && window.render().renderPanel->SetControl(box, choice, why);
           },
           {});
       action->setCheckable(true);
@@ -83,13 +89,13 @@ void MainWindow::BuildRenderMenuItems() {
     });
   }
   menu->addSeparator();
-  menus().MenuAct(menu, QStringLiteral("Render Server..."), QStringLiteral("render.open-server-settings"),
-          [this] { OpenSettingsWindow(QStringLiteral("render.server"), QString()); }, {});
-  menus().MenuAct(menu, QStringLiteral("Check Blender Again"), QStringLiteral("render.check-again"),
+  window.menus().MenuAct(menu, QStringLiteral("Render Server..."), QStringLiteral("render.open-server-settings"),
+          [this] { window.OpenSettingsWindow(QStringLiteral("render.server"), QString()); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("Check Blender Again"), QStringLiteral("render.check-again"),
           [this] {
-            if (render().renderPanel) render().renderPanel->CheckAgain();
-            render().ShowRenderPanel();
-            ShowOnInfoLine(QStringLiteral("Looking for Blender..."));
+            if (window.render().renderPanel) window.render().renderPanel->CheckAgain();
+            window.render().ShowRenderPanel();
+            window.ShowOnInfoLine(QStringLiteral("Looking for Blender..."));
           },
           {});
 }

@@ -1,17 +1,24 @@
 // The Mesh menu: the study panels' mesh rows and the stress verb's meshing settings,
 // the mesh-edit panel and its operations, and what meshes cannot do yet.
-#include "window/MainWindow.h"
+#include "window/MeshMenuFamily.h"
+#include "window/MeshMenuContext.h"
 #include "window/MenuBook.h"
 
+#include "window/AnalysisMenuFamily.h"
 #include "window/RenderFamily.h"
 
 #include "hand/ModelHand.h"
 
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 
-void MainWindow::BuildMeshMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Mesh"));
+MeshMenuFamily::MeshMenuFamily(MeshMenuContext& window) : window(window) {}
+
+MeshMenuFamily::~MeshMenuFamily() = default;
+
+void MeshMenuFamily::BuildMeshMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("&Mesh"));
 
   QMenu* study = menu->addMenu(QStringLiteral("Study Mesh"));
   static const struct {
@@ -33,31 +40,31 @@ void MainWindow::BuildMeshMenu() {
     const bool tick = row.tick;
     const QString name = QString::fromLatin1(row.row);
     // No why-not: a missing panel or row is told only when the entry is chosen.
-    menus().MenuTry(
+    window.menus().MenuTry(
         study, label, QString::fromLatin1(row.id), QStringLiteral("Showing %1").arg(label),
-        [this, thermal, name, tick](QString& why) { return OpenStudyRow(thermal, name, tick, why); }, {});
+        [this, thermal, name, tick](QString& why) { return window.analysisMenu().OpenStudyRow(thermal, name, tick, why); }, {});
   }
-  menus().MenuAct(study, QStringLiteral("Algorithm and Curvature..."), QStringLiteral("mesh.algorithm"),
-          [this] { OpenSettingsWindow(QStringLiteral("cad.stress"), QStringLiteral("algorithm")); }, {});
+  window.menus().MenuAct(study, QStringLiteral("Algorithm and Curvature..."), QStringLiteral("mesh.algorithm"),
+          [this] { window.OpenSettingsWindow(QStringLiteral("cad.stress"), QStringLiteral("algorithm")); }, {});
   study->addSeparator();
-  menus().MenuGap(study, QStringLiteral("Refine Region"), QStringLiteral("mesh.refine-region"),
+  window.menus().MenuGap(study, QStringLiteral("Refine Region"), QStringLiteral("mesh.refine-region"),
           QStringLiteral("Not available: a study mesh uses one element size for the whole part."));
-  menus().MenuGap(study, QStringLiteral("Boundary Layer"), QStringLiteral("mesh.boundary-layer"),
+  window.menus().MenuGap(study, QStringLiteral("Boundary Layer"), QStringLiteral("mesh.boundary-layer"),
           QStringLiteral("Not available: study meshes have no boundary layers."));
-  menus().MenuGap(study, QStringLiteral("Quality Report"), QStringLiteral("mesh.quality-report"),
+  window.menus().MenuGap(study, QStringLiteral("Quality Report"), QStringLiteral("mesh.quality-report"),
           QStringLiteral("Not available: a study reports node and element counts only."));
 
   QMenu* edit = menu->addMenu(QStringLiteral("Edit Mesh"));
-  menus().MenuAct(edit, QStringLiteral("Mesh Panel"), QStringLiteral("render.open-mesh-panel"), [this] { render().ShowMeshPanel(); },
+  window.menus().MenuAct(edit, QStringLiteral("Mesh Panel"), QStringLiteral("render.open-mesh-panel"), [this] { window.render().ShowMeshPanel(); },
           {});
   for (const QString& name : {QStringLiteral("Decimate"), QStringLiteral("Remesh"), QStringLiteral("Smooth"),
                              QStringLiteral("Subdivide"), QStringLiteral("Boolean")}) {
-    menus().MenuTry(
+    window.menus().MenuTry(
         edit, name, QStringLiteral("mesh.") + ModelHand::Slug(name), QStringLiteral("Choosing %1").arg(name.toLower()),
         [this, name](QString& why) {
           // The panel is raised first, even when it is open already.
-          render().ShowMeshPanel();
-          return render().ChooseMeshOperation(name, why);
+          window.render().ShowMeshPanel();
+          return window.render().ChooseMeshOperation(name, why);
         },
         {});
   }
@@ -66,5 +73,5 @@ void MainWindow::BuildMeshMenu() {
   for (const QString& label : {QStringLiteral("Fill Holes"), QStringLiteral("Harmonize Normals"),
                               QStringLiteral("Flip Normals"), QStringLiteral("Remove Components"),
                               QStringLiteral("Evaluate and Repair")})
-    menus().MenuGap(edit, label, QStringLiteral("mesh.") + ModelHand::Slug(label), noRepair);
+    window.menus().MenuGap(edit, label, QStringLiteral("mesh.") + ModelHand::Slug(label), noRepair);
 }

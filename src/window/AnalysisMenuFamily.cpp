@@ -1,10 +1,11 @@
 // The Analysis and Results menus: the Strength and Thermal workspaces, the named rows
 // of the two study panels, their Solve buttons, the sensitivity, tolerance stack and
 // materials commands; the result tools of the tool row and the study report.
-#include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/AnalysisMenuFamily.h"
 #include "window/MenuBook.h"
+#include "window/AnalysisMenuContext.h"
 #include "window/StudyFamily.h"
 
 #include "common/HandId.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -71,24 +73,28 @@ QPushButton* StudySolveButton(const QWidget* panel, bool thermal) {
 
 }  // namespace
 
-QWidget* MainWindow::StudyPanelOf(bool thermal) const {
+AnalysisMenuFamily::AnalysisMenuFamily(AnalysisMenuContext& window) : window(window) {}
+
+AnalysisMenuFamily::~AnalysisMenuFamily() = default;
+
+QWidget* AnalysisMenuFamily::StudyPanelOf(bool thermal) const {
   // Every reason asked of a study entry looks for its panel.
-  return thermal ? PanelNamed(QStringLiteral("ThermalPanel"), study().thermalPanel)
-                 : PanelNamed(QStringLiteral("StudyPanel"), study().studyPanel);
+  return thermal ? PanelNamed(QStringLiteral("ThermalPanel"), window.study().thermalPanel)
+                 : PanelNamed(QStringLiteral("StudyPanel"), window.study().studyPanel);
 }
 
-QWidget* MainWindow::PanelNamed(const QString& name, QWidget* held) const {
-  if (QWidget* direct = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) return direct;
+QWidget* AnalysisMenuFamily::PanelNamed(const QString& name, QWidget* held) const {
+  if (QWidget* direct = window.Host().findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) return direct;
   if (held && held->objectName() == name) return held;
-  return findChild<QWidget*>(name);
+  return window.Host().findChild<QWidget*>(name);
 }
 
-QString MainWindow::WhyNoSolve(bool thermal) const {
+QString AnalysisMenuFamily::WhyNoSolve(bool thermal) const {
   // A panel not made yet has been given nothing to study: it says what such a panel says,
   // without being made for the asking.
-  const bool made = thermal ? study().thermalPanel.Reached() : study().studyPanel.Reached();
+  const bool made = thermal ? window.study().thermalPanel.Reached() : window.study().studyPanel.Reached();
   const QString name = thermal ? QStringLiteral("ThermalPanel") : QStringLiteral("StudyPanel");
-  if (!made && !findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+  if (!made && !window.Host().findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
     return thermal ? ThermalPanel::SolveTipUnset() : StudyPanel::SolveTipUnset();
   const QPushButton* button = StudySolveButton(StudyPanelOf(thermal), thermal);
   if (!button) return QStringLiteral("the study panel has no Solve button");
@@ -100,11 +106,11 @@ QString MainWindow::WhyNoSolve(bool thermal) const {
   return tip.isEmpty() ? QStringLiteral("the study panel's Solve button is greyed") : tip;
 }
 
-void MainWindow::PressSolve(bool thermal) {
+void AnalysisMenuFamily::PressSolve(bool thermal) {
   if (QPushButton* button = StudySolveButton(StudyPanelOf(thermal), thermal)) button->click();
 }
 
-bool MainWindow::OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why) {
+bool AnalysisMenuFamily::OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why) {
   QWidget* panel = StudyPanelOf(thermal);
   const QString word = thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength");
   QWidget* found = panel ? panel->findChild<QWidget*>(row) : nullptr;
@@ -115,7 +121,7 @@ bool MainWindow::OpenStudyRow(bool thermal, const QString& row, bool tick, QStri
   // The focus brings the workspace, the panel and the row forward; without it the row
   // is still ticked below.
   QString focusWhy;
-  toolRows().CallService(QStringLiteral("FocusStudyRow"), {QStringLiteral("%1/%2").arg(word, row)}, focusWhy);
+  window.CallService(QStringLiteral("FocusStudyRow"), {QStringLiteral("%1/%2").arg(word, row)}, focusWhy);
   if (tick) {
     auto* box = qobject_cast<QCheckBox*>(found);
     if (!box) box = found->findChild<QCheckBox*>();
@@ -124,84 +130,84 @@ bool MainWindow::OpenStudyRow(bool thermal, const QString& row, bool tick, QStri
   return true;
 }
 
-void MainWindow::BuildAnalysisMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("A&nalysis"));
+void AnalysisMenuFamily::BuildAnalysisMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("A&nalysis"));
   const auto switchTo = [this](const QString& name) {
     return [this, name] {
-      if (workspaces) workspaces->SwitchTo(name);
+      if (Workspaces* workspaces = window.TheWorkspaces()) workspaces->SwitchTo(name);
     };
   };
 
-  menus().MenuAct(menu, QStringLiteral("Strength"), QStringLiteral("analysis.strength"),
+  window.menus().MenuAct(menu, QStringLiteral("Strength"), QStringLiteral("analysis.strength"),
           switchTo(QStringLiteral("Strength")), {});
   QMenu* strength = menu->addMenu(QStringLiteral("Strength Study"));
   for (const StudyMenuRow& entry : kStrengthMenuRows) {
     const QString label = QLatin1String(entry.label);
     const QString row = QLatin1String(entry.row);
     const bool tick = entry.tick;
-    menus().MenuTry(strength, label, QStringLiteral("analysis.strength.%1").arg(KeptSlug(label)),
+    window.menus().MenuTry(strength, label, QStringLiteral("analysis.strength.%1").arg(KeptSlug(label)),
             QStringLiteral("Showing %1").arg(label),
             [this, label, row, tick](QString& why) {
               if (!OpenStudyRow(false, row, tick, why)) return false;
-              SayEngine(QStringLiteral("Strength study: %1").arg(label), false);
+              window.SayEngine(QStringLiteral("Strength study: %1").arg(label), false);
               return true;
             },
             {});
   }
-  menus().MenuGap(
+  window.menus().MenuGap(
       strength, QStringLiteral("Spin"), QStringLiteral("analysis.strength.spin"),
       QStringLiteral(
           "Not available on the Strength panel: write the spin in a stress spec and open it with Build."));
-  menus().MenuAct(
+  window.menus().MenuAct(
       menu, QStringLiteral("Solve Strength Study"), QStringLiteral("analysis.solve-strength"),
       [this] { PressSolve(false); }, [this] { return WhyNoSolve(false); });
   menu->addSeparator();
 
-  menus().MenuAct(menu, QStringLiteral("Thermal"), QStringLiteral("analysis.thermal"),
+  window.menus().MenuAct(menu, QStringLiteral("Thermal"), QStringLiteral("analysis.thermal"),
           switchTo(QStringLiteral("Thermal")), {});
   QMenu* thermal = menu->addMenu(QStringLiteral("Thermal Study"));
   for (const StudyMenuRow& entry : kThermalMenuRows) {
     const QString label = QLatin1String(entry.label);
     const QString row = QLatin1String(entry.row);
     const bool tick = entry.tick;
-    menus().MenuTry(thermal, label, QStringLiteral("analysis.thermal.%1").arg(KeptSlug(label)),
+    window.menus().MenuTry(thermal, label, QStringLiteral("analysis.thermal.%1").arg(KeptSlug(label)),
             QStringLiteral("Showing %1").arg(label),
             [this, row, tick](QString& why) { return OpenStudyRow(true, row, tick, why); }, {});
   }
-  menus().MenuAct(
+  window.menus().MenuAct(
       menu, QStringLiteral("Solve Thermal Study"), QStringLiteral("analysis.solve-thermal"),
       [this] { PressSolve(true); }, [this] { return WhyNoSolve(true); });
   menu->addSeparator();
 
   sensitivityAction = menu->addAction(QStringLiteral("Sensitivity..."));
   HandId(sensitivityAction, QStringLiteral("part.sensitivity"));
-  connect(sensitivityAction, &QAction::triggered, this, [this] { answers().SensitivityOfPartDialog(); });
-  menus().MenuAct(menu, QStringLiteral("Tolerance Stack..."), QStringLiteral("analysis.tolerance-stack"),
-          [this] { OpenSettingsWindow(QStringLiteral("phys.stack"), QString()); }, {});
+  connect(sensitivityAction, &QAction::triggered, this, [this] { window.SensitivityOfPartDialog(); });
+  window.menus().MenuAct(menu, QStringLiteral("Tolerance Stack..."), QStringLiteral("analysis.tolerance-stack"),
+          [this] { window.OpenSettingsWindow(QStringLiteral("phys.stack"), QString()); }, {});
   QAction* materials = menu->addAction(QStringLiteral("Materials"));
   HandId(materials, QStringLiteral("file.materials"));
-  connect(materials, &QAction::triggered, this, [this] { ShowMaterialsSheet(true); });
+  connect(materials, &QAction::triggered, this, [this] { window.ShowMaterialsSheet(true); });
 
-  QMenu* results = menuBar()->addMenu(QStringLiteral("&Results"));
-  MenuStrip(results, QStringLiteral("Probe"), QStringLiteral("analysis.results.probe"),
+  QMenu* results = window.Host().menuBar()->addMenu(QStringLiteral("&Results"));
+  window.MenuStrip(results, QStringLiteral("Probe"), QStringLiteral("analysis.results.probe"),
             QStringLiteral("Probe"));
-  MenuStrip(results, QStringLiteral("Min/Max Labels"), QStringLiteral("analysis.results.minimum-and-maximum"),
+  window.MenuStrip(results, QStringLiteral("Min/Max Labels"), QStringLiteral("analysis.results.minimum-and-maximum"),
             QStringLiteral("Min/Max"));
   QMenu* deformation = results->addMenu(QStringLiteral("Deformation"));
   for (const QString& scale : {QStringLiteral("Auto"), QStringLiteral("Actual"), QStringLiteral("x10"),
                                QStringLiteral("x100"), QStringLiteral("Show Undeformed")})
-    MenuStrip(deformation, scale,
+    window.MenuStrip(deformation, scale,
               QStringLiteral("analysis.results.deformation.%1").arg(ModelHand::Slug(scale)),
               QStringLiteral("Deformation/%1").arg(scale));
-  menus().MenuAct(results, QStringLiteral("Result Panel"), QStringLiteral("analysis.results.result-panel"),
-          [this] { ShowResultPanel(); }, {});
-  MenuStrip(results, QStringLiteral("Clear Results"), QStringLiteral("analysis.results.put-down"),
+  window.menus().MenuAct(results, QStringLiteral("Result Panel"), QStringLiteral("analysis.results.result-panel"),
+          [this] { window.ShowResultPanel(); }, {});
+  window.MenuStrip(results, QStringLiteral("Clear Results"), QStringLiteral("analysis.results.put-down"),
             QStringLiteral("Result/None"));
   results->addSeparator();
-  BuildStudyReportActions(results);
-  menus().MenuGap(results, QStringLiteral("Section of a Field"),
+  window.BuildStudyReportActions(results);
+  window.menus().MenuGap(results, QStringLiteral("Section of a Field"),
           QStringLiteral("analysis.results.section-of-a-field"),
           QStringLiteral("Not available: Section cuts solids, not study results."));
-  menus().MenuGap(results, QStringLiteral("Export Results"), QStringLiteral("analysis.results.export"),
+  window.menus().MenuGap(results, QStringLiteral("Export Results"), QStringLiteral("analysis.results.export"),
           QStringLiteral("Not available: results stay in the study record and field file."));
 }
