@@ -2,6 +2,7 @@
 // node of the part held on the part session, the selection commands over the faces in
 // the viewport, and the two settings windows.
 #include "window/BodiesFamily.h"
+#include "window/PanelsFamily.h"
 #include "window/StepsFamily.h"
 #include "window/EditMenuFamily.h"
 #include "window/MenuBook.h"

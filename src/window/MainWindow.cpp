@@ -54,6 +54,7 @@
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
 // ---- includes: panels ----
+#include "window/PanelsFamily.h"
 // ---- end includes: panels ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
@@ -224,6 +225,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- handchain ----
   // ---- end handchain ----
   // ---- panels ----
+  panelsFamily = std::make_unique<PanelsFamily>(*context);
   // ---- end panels ----
 
   // 3. Title and size.
@@ -294,7 +296,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   study().WireStudyMeshService();
   study().WireResults();
   projectLife().WireProjectLife();
-  WirePanels();
+  panels().WirePanels();
   // 23. The main toolbar.
   toolbar().BuildMainToolbar();
   if (toolbar().mainToolbar)

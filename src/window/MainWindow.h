@@ -199,6 +199,7 @@ class WindowMenuFamily;
 // ---- forward: handchain ----
 // ---- end forward: handchain ----
 // ---- forward: panels ----
+class PanelsFamily;
 // ---- end forward: panels ----
 
 class MainWindow : public QMainWindow {
@@ -590,6 +591,9 @@ class MainWindow : public QMainWindow {
   // ---- handchain ----
   // ---- end handchain ----
   // ---- panels ----
+  std::unique_ptr<PanelsFamily> panelsFamily;
+  PanelsFamily& panels() { return *panelsFamily; }
+  const PanelsFamily& panels() const { return *panelsFamily; }
   // ---- end panels ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -788,9 +792,7 @@ class MainWindow : public QMainWindow {
   void TookHandRefusal(const QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
-  void ShowHandInPanels();
-  void ShowHandDetails();
-  // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
+  // Whether the Properties last spoke of a feature, as panels().ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
   QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
@@ -906,77 +908,18 @@ class MainWindow : public QMainWindow {
   LazyPanel<SectionView> sectionView;
   // ---- end answers ----
   // ---- results family: the study results live in StudyFamily (window/StudyFamily.h,
-  //      reached as study()); what stays here are the subject facts, the faces of nodes
-  //      and the Properties row makers (MainWindowSubject*.cpp) and the Result panel;
-  //      the result's video is ResultVideoFamily's (window/ResultVideoFamily.h) ----
+  //      reached as study()); what stays here are the subject facts (MainWindowSubject*.cpp)
+  //      and the Result panel; the result's video is ResultVideoFamily's ----
   // The facts of what the window shows now, for the subject and the tool row.
   SubjectFacts SubjectFactsNow() const;
   // The assistant's subject follows the model tree's current row.
   void RefreshSubject();
-  // The faces the selected spec node leaves, lit and said.
-  void SayFacesOfNode();
-  // The Properties row makers the fillers share, and the body rows' handlers.
-  QTreeWidgetItem* HandDetailRow(const QString& label, const QString& value);
-  static QString ThreeMmTrimmed(const QJsonArray& three);
-  void HandTimingRow(const QString& label, double roundTripMs, const QJsonObject& answer);
-  QTreeWidgetItem* ProjectRow(const QString& label, const QString& value);
-  void OnBodyMaterialChosen(const QString& data);
-  void OnBodyAppearanceChosen(const QString& data);
-  void OnBodyVisibleToggled(bool checked);
-  // The faces-by-node run's answer or refusal for the selected node.
-  QString heldNode;
-  FacesByNode facesByNode;
-  QString nodeFacesWhy;
   bool subjectNoted = false;  // subjectNow holds a subject that was announced
   // The result panel in its "Result" dock, and the window's answers to its buttons
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();
   // ---- end results ----
-  // ---- panels family: the part in hand in the panels and the project rows
-  //      (MainWindowHandPanels*.cpp) ----
-  void ShowPropertiesOfHand();
-  void ShowBodyProperties();
-  // The body's controls put in their rows wherever a row has none (after the head pass).
-  void PlaceBodyControls();
-  void PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row);
-  void PlaceAppearanceCombo(QTreeWidget* tree, QTreeWidgetItem* row);
-  void PlaceVisibleBox(QTreeWidget* tree, QTreeWidgetItem* row);
-  // The stored colour (#rrggbb) of the body the selection names; empty when none.
-  QString BodyColourStored() const;
-  void ShowPickedEdgeInPanels();
-  void ShowMeasuredInPanels();
-  // A left click at (x, y) of the viewport, false with why when no part is previewed.
-  bool PickFaceAt(double x, double y, QString& why);
-  bool PickEdgeAt(double x, double y, QString& why);
-  bool PickForMeasureAt(double x, double y, bool alt, QString& why);
-  // The project's rows in the Properties, after those there when append is true.
-  void ShowProjectInPanels(const QList<StaleNote>& notes, bool append);
-  // The last answer to the preview request; empty before the first.
-  QJsonObject handPreviewAnswer;
-  // The body colour table's reading by body key, set by the body colours family.
-  std::function<QString(const QString&)> bodyColourOf;
-  // The faces the node at address left, lit now or once the engine has said them.
-  void LightFacesOfNode(const QString& address);
-  // The answer of the faces-by-node run asked for the spec askedFor (compact JSON).
-  void TookNodeFaces(const EngineReply& reply, const QByteArray& askedFor);
-  // After an edit: the held node's faces lit again, or said to be gone.
-  void RefreshNodeSaid();
-  bool nodeFacesAsking = false;
-  QByteArray nodeFacesAskedFor;
-  QByteArray nodeFacesAnsweredFor;
-  int nodeFacesRuns = 0;  // runs started, for the window's own readback
-  std::unique_ptr<QTemporaryDir> nodeFacesFolder;
-  // The spec file behind the selection; empty with why, else named says where it was found.
-  QString SpecPathForSelection(QString& why, QString& named) const;
-  bool EditSpecOfSelection(QString& why);
-  // "Edit Part" enabled, with its tips, exactly when the selection has a spec.
-  void NoteWhatCanBeEdited();
-  // The tool row's services and the menu hooks of this family.
-  void WirePanels();
-  // The names a body may take from the engine's materials list: those with a strength or
-  // elastic model or none, once each, sorted without regard to case.
-  static QStringList MaterialNamesOf(const QList<MaterialEntry>& entries);
-  // ---- end panels ----
+  // ---- panels family: PanelsFamily (window/PanelsFamily.h, reached as panels()) ----
 
   // ---- sketch family: what of sketch mode the window keeps (the family itself is
   //      SketchFamily, reached by sketch()) ----

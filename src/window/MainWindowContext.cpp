@@ -61,6 +61,7 @@
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
 // ---- includes: panels ----
+#include "window/PanelsFamily.h"
 // ---- end includes: panels ----
 
 #include "assist/AssistChatDock.h"
@@ -214,7 +215,7 @@ void MainWindowContext::OpenPaddedSketchOnKernel(const QString& sketch, double h
 }
 QString MainWindowContext::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 int MainWindowContext::PickedVertex() const { return window.pickedVertex; }
-void MainWindowContext::ShowHandInPanels() { window.ShowHandInPanels(); }
+void MainWindowContext::ShowHandInPanels() { window.panels().ShowHandInPanels(); }
 void MainWindowContext::CloseDoor(QPointer<EngineSession>& door, bool now) {
   window.partSession().CloseDoor(
       door, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);
@@ -601,9 +602,10 @@ void MainWindowContext::PushUserStep(const QString& title, bool absorbsActs, std
   window.steps().PushUserStep(title, absorbsActs, std::move(undo), std::move(redo));
 }
 const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& specText) const {
-  if (window.nodeFacesAnsweredFor.isEmpty() || specText != window.nodeFacesAnsweredFor || !window.nodeFacesWhy.isEmpty())
+  const PanelsFamily& panels = window.panels();
+  if (panels.nodeFacesAnsweredFor.isEmpty() || specText != panels.nodeFacesAnsweredFor || !panels.nodeFacesWhy.isEmpty())
     return nullptr;
-  return &window.facesByNode;
+  return &panels.facesByNode;
 }
 // ---- end bodies answers ----
 
@@ -623,7 +625,7 @@ void MainWindowContext::HandmakePart(const QString& path) { window.partSession()
 void MainWindowContext::NoteHandStatus() { window.NoteHandStatus(); }
 QTreeWidget* MainWindowContext::PropertiesTree() const { return window.PropertiesTree(); }
 void MainWindowContext::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
-  window.ShowProjectInPanels(notes, append);
+  window.panels().ShowProjectInPanels(notes, append);
 }
 void MainWindowContext::ShowPartInPanels(const QString& name) { window.openNow().ShowPartInPanels(name); }
 void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
@@ -693,7 +695,7 @@ void MainWindowContext::SetPickedVertex(int vertex) {
   window.pickedVertex = vertex;
 }
 void MainWindowContext::ShowHandDetails() {
-  window.ShowHandDetails();
+  window.panels().ShowHandDetails();
 }
 SelectionFamily& MainWindowContext::selection() {
   return window.selection();
@@ -712,7 +714,7 @@ QString MainWindowContext::PartName() const {
 void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
 bool MainWindowContext::PropertiesShowFeature() const { return window.readouts().PropertiesShowFeature(); }
 QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
-  return MainWindow::MaterialNamesOf(entries);
+  return PanelsFamily::MaterialNamesOf(entries);
 }
 bool MainWindowContext::AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
                                              const QString& edgesRefused) {
@@ -795,11 +797,11 @@ void MainWindowContext::SayImportRefused(const QString& what, const QString& rea
 QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
   return MainWindow::Ellipsised(text, limit);
 }
-QString MainWindowContext::ThreeMmTrimmed(const QJsonArray& three) const { return MainWindow::ThreeMmTrimmed(three); }
+QString MainWindowContext::ThreeMmTrimmed(const QJsonArray& three) const { return PanelsFamily::ThreeMmTrimmed(three); }
 MeasuredBounds MainWindowContext::MeasuredBoundsOfWhatIsOpen() const { return window.measure().MeasuredBoundsOfWhatIsOpen(); }
 QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
 QString MainWindowContext::SelectionNamed() const { return window.selection().SelectionNamed(); }
-void MainWindowContext::PlaceBodyControls() { window.PlaceBodyControls(); }
+void MainWindowContext::PlaceBodyControls() { window.panels().PlaceBodyControls(); }
 bool MainWindowContext::TechnicalOpen() const { return window.technicalOpen; }
 void MainWindowContext::ShowImportSheet(bool show) { window.pages().ShowImportSheet(show); }
 ImportSheet* MainWindowContext::TheImportSheet() { return window.pages().importSheet; }
@@ -862,7 +864,7 @@ QAction* MainWindowContext::MenuStrip(QMenu* menu, const QString& label, const Q
 QAction* MainWindowContext::MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) {
   return window.MenuPanel(menu, label, id, control);
 }
-QString& MainWindowContext::HeldNode() { return window.heldNode; }
+QString& MainWindowContext::HeldNode() { return window.panels().heldNode; }
 bool MainWindowContext::UndoOne(QString& reason) { return window.steps().UndoOne(reason); }
 bool MainWindowContext::RedoOne(QString& reason) { return window.steps().RedoOne(reason); }
 void MainWindowContext::KeepUndoRedo(QAction* undo, QAction* redo) {
@@ -967,4 +969,10 @@ void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QSt
 // ---- handchain ----
 // ---- end handchain ----
 // ---- panels ----
+void MainWindowContext::RefreshEyesNow() { window.docks().RefreshEyesNow(); }
+bool& MainWindowContext::PropertiesSpokeOfFeature() { return window.detailsShowFeature; }
+RunsFamily& MainWindowContext::runs() { return window.runs(); }
+QString& MainWindowContext::NodeSaid() { return window.nodeSaid; }
+bool& MainWindowContext::NodeSaidQuiet() { return window.nodeSaidQuiet; }
+void MainWindowContext::HoldNodeSaid() { window.HoldNodeSaid(); }
 // ---- end panels ----

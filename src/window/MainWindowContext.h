@@ -54,6 +54,7 @@
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
 // ---- includes: panels ----
+#include "window/PanelsContext.h"
 // ---- end includes: panels ----
 
 class AnswersFamily;
@@ -112,6 +113,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: handchain ----
     // ---- end bases: handchain ----
     // ---- bases: panels ----
+    , public PanelsContext
     // ---- end bases: panels ----
 {
  public:
@@ -647,6 +649,12 @@ class MainWindowContext final : public WindowContext
   // ---- handchain ----
   // ---- end handchain ----
   // ---- panels ----
+  void RefreshEyesNow() override;
+  bool& PropertiesSpokeOfFeature() override;
+  RunsFamily& runs() override;
+  QString& NodeSaid() override;
+  bool& NodeSaidQuiet() override;
+  void HoldNodeSaid() override;
   // ---- end panels ----
   // The window's own signals, passed on.
   WindowEvents& Events() override;

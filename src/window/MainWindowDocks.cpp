@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/DocksFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/AnswersFamily.h"
@@ -281,6 +282,6 @@ void MainWindow::BuildDocks() {
 bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   Q_UNUSED(reason);
   measure().roundingRadiusText = text.trimmed();
-  ShowHandInPanels();
+  panels().ShowHandInPanels();
   return true;
 }

@@ -3,6 +3,7 @@
 // project. Every other use of the part as a file goes through ExportHandPart.
 
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/RunsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/OpenNowFamily.h"
@@ -293,7 +294,7 @@ void MainWindow::ExportHandPartNamed(const QString& typed) {
                  w->exportedStep.clear();
                  w->AskPartSpec([window] {
                    if (!window) return;
-                   window->ShowHandInPanels();
+                   window->panels().ShowHandInPanels();
                    window->ExportHandPart({});
                  });
                });

@@ -5,6 +5,7 @@
 
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/PanelsFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -176,7 +177,7 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                  }
                  hand.previewMs = answer.ms;
                  w->FieldStillFits();
-                 w->handPreviewAnswer = answer.answer;
+                 w->panels().handPreviewAnswer = answer.answer;
                  QString reason;
                  if (!ReadPartFaceRuns(answer.answer.value(QStringLiteral("byFace")).toArray(),
                                        answer.answer.value(QStringLiteral("triangles")).toInt(), hand.faceRuns,
@@ -240,7 +241,7 @@ void MainWindow::AskPartSubshapes(const std::function<void()>& then) {
                  // The docks' picks and readouts read the part's faces and name here.
                  w->subshapes = hand.subshapes;
                  w->partName = hand.name;
-                 w->ShowHandInPanels();
+                 w->panels().ShowHandInPanels();
                  if (!w->lastMessage.isEmpty()) w->lastMessage.clear();
                  w->RefreshStatus();
                  w->NoteKernelRow();
@@ -281,7 +282,7 @@ void MainWindow::TookHandRefusal(const QString& reason) {
   QPointer<MainWindow> window(this);
   AskPartSpec([window] {
     if (!window) return;
-    window->ShowHandInPanels();
+    window->panels().ShowHandInPanels();
     // The spec is back, and with it the first body the booleans drop into.
     window->toolRows().NoteToolRow();
   });

@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/PanelsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 
@@ -34,7 +35,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
     // The part in hand holds the node: its fields are edited in the Properties.
     partInHand.nodeAddress = address;
     SelectNodeAlone(this, address);
-    ShowHandDetails();
+    panels().ShowHandDetails();
     toolRows().NoteToolRow();
     if (detailsDock) {
       detailsDock->show();
@@ -55,7 +56,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
   }
   // The node lives in a spec file: the editor opens it with the cursor on its kind.
   QString field;
-  const QString file = SpecPathForSelection(reason, field);
+  const QString file = panels().SpecPathForSelection(reason, field);
   if (file.isEmpty()) return false;
   const bool opened = openNow().EditSpecFile(file, field, reason);
   if (opened && specEditor) specEditor->Find(QStringLiteral("\"kind\": \"%1\"").arg(kind.toLower()));
@@ -65,7 +66,7 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
 void MainWindow::ShowNodeAt(const QString& address) {
   if (partInHand.spec.isEmpty() || NodeAt(partInHand.spec, address).isEmpty()) return;
   if (readouts().PropertiesShowFeature()) {
-    LightFacesOfNode(address);
+    panels().LightFacesOfNode(address);
     // The node already in hand only has its faces lit again.
     if (partInHand.nodeAddress == address) return;
     partInHand.nodeAddress = address;
@@ -73,9 +74,9 @@ void MainWindow::ShowNodeAt(const QString& address) {
   } else {
     SelectNodeAlone(this, address);
     partInHand.nodeAddress = address;
-    LightFacesOfNode(address);
+    panels().LightFacesOfNode(address);
   }
-  ShowHandDetails();
+  panels().ShowHandDetails();
   toolRows().NoteToolRow();
 }
 

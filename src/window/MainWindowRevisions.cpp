@@ -5,6 +5,7 @@
 // beside the spec is taken as the part's export while it still fits.
 
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/RunsFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -170,7 +171,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
 
   w.NoteKernelRow();
   w.toolRows().NoteToolRow();
-  w.ShowHandInPanels();
+  w.panels().ShowHandInPanels();
   if (commit.done) commit.done(step);
 
   const QList<std::function<void(const QString&)>> waiting = std::exchange(w.handWaiting, {});
@@ -231,7 +232,7 @@ QString MainWindow::RevisionSaid(const QString& stepSha256) const {
 
 void MainWindow::FieldStillFits() {
   study().ForgetKeptStudiesOffTheSpec();
-  RefreshNodeSaid();
+  panels().RefreshNodeSaid();
   study().NoteStudyOutOfDate();
   if (!viewport || partInHand.spec.isEmpty() || study().fieldSpecStamp.isEmpty()) return;
   const FieldColumn* shown = viewport->FieldShown();

@@ -6,6 +6,7 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ColoursContext.h"
@@ -155,9 +156,9 @@ class MainWindowColoursTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(
         window, folder, ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}})));
     const QByteArray spec = MainWindow::SpecBytes(window.partInHand.spec);
-    window.LightFacesOfNode("solid.a");
-    QTRY_COMPARE_WITH_TIMEOUT(window.nodeFacesAnsweredFor, spec, 20000);
-    QVERIFY(window.nodeFacesWhy.isEmpty());
+    window.panels().LightFacesOfNode("solid.a");
+    QTRY_COMPARE_WITH_TIMEOUT(window.panels().nodeFacesAnsweredFor, spec, 20000);
+    QVERIFY(window.panels().nodeFacesWhy.isEmpty());
     QCOMPARE(ColourRuns(folder.filePath("faces.log")), 1);
     window.partInHand.nodeAddress = "solid.b";
     QString why;
@@ -168,8 +169,8 @@ class MainWindowColoursTest : public QObject {
     QVERIFY(window.viewport->FaceColours().contains(2));
     QCOMPARE(ColourRuns(folder.filePath("faces.log")), 1);
 
-    window.nodeFacesWhy = "the engine did not answer";
-    window.facesByNode = FacesByNode();
+    window.panels().nodeFacesWhy = "the engine did not answer";
+    window.panels().facesByNode = FacesByNode();
     window.viewport->SetFaceColours({});
     window.colours().PaintBodyColours();
     QVERIFY(window.colours().colourRunBusy);

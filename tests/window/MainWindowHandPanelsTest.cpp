@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
+#include "window/PanelsFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
@@ -89,7 +90,7 @@ class MainWindowHandPanelsTest : public QObject {
   void handRowsWithoutPreview() {
     MainWindow window;
     window.partInHand.lastAnswer = HandPanelsAnswer();
-    window.ShowHandDetails();
+    window.panels().ShowHandDetails();
     QTreeWidget* tree = window.details;
     QVERIFY(tree);
     const QStringList labels = HandPanelsTopLabels(tree);
@@ -114,13 +115,13 @@ class MainWindowHandPanelsTest : public QObject {
     window.partInHand.lastAnswer.insert("faces", 6);
     window.partInHand.lastAnswer.insert("edges", 12);
     window.partInHand.subshapesAnswer = {{"faces", 7}};
-    window.handPreviewAnswer = {{"triangles", 124},
-                                {"deflectionMm", 0.05},
-                                {"angularDeflectionRad", 0.5},
-                                {"file", "out/Bracket.mesh"},
-                                {"bytes", 4096},
-                                {"sha256", "0123456789abcdef0123"}};
-    window.ShowHandDetails();
+    window.panels().handPreviewAnswer = {{"triangles", 124},
+                                         {"deflectionMm", 0.05},
+                                         {"angularDeflectionRad", 0.5},
+                                         {"file", "out/Bracket.mesh"},
+                                         {"bytes", 4096},
+                                         {"sha256", "0123456789abcdef0123"}};
+    window.panels().ShowHandDetails();
     QTreeWidget* tree = window.details;
     QCOMPARE(HandPanelsRow(tree, "triangles")->text(1), QStringLiteral("124"));
     QCOMPARE(HandPanelsRow(tree, "Faces")->text(1), QStringLiteral("7"));
@@ -155,7 +156,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.handRefusal = "the hole leaves the part";
     QTreeWidget* tree = window.details;
     tree->clear();
-    window.ShowPropertiesOfHand();
+    window.panels().ShowPropertiesOfHand();
     QCOMPARE(HandPanelsRow(tree, "Extent")->text(1), extent);
     QCOMPARE(HandPanelsRow(tree, "Extent")->toolTip(1),
              QStringLiteral("Change it in the Hole task: double-click Hole1 in the timeline."));
@@ -182,7 +183,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.partInHand.lastAnswer = HandPanelsAnswer();
     window.partInHand.spec = {{"name", "Bracket"}, {"material", "Brass"},
                               {"solid", QJsonObject{{"kind", "box"}}}};
-    window.ShowHandDetails();
+    window.panels().ShowHandDetails();
     window.answers().NoteDetailsHead();
     QTreeWidget* tree = window.details;
     QTreeWidgetItem* general = HandPanelsRow(tree, "General");
@@ -218,11 +219,11 @@ class MainWindowHandPanelsTest : public QObject {
     window.partInHand.spec = {{"solid", QJsonObject{{"kind", "box"}}}};
     window.partInHand.nodeAddress = "solid";
     QString asked;
-    window.bodyColourOf = [&asked](const QString& key) {
+    window.panels().bodyColourOf = [&asked](const QString& key) {
       asked = key;
       return QStringLiteral("#3A9C95");
     };
-    window.ShowHandDetails();
+    window.panels().ShowHandDetails();
     QTreeWidget* tree = window.details;
     auto* appearance = qobject_cast<QComboBox*>(tree->itemWidget(HandPanelsRow(tree, "Appearance"), 1));
     QVERIFY(appearance);
@@ -261,7 +262,7 @@ class MainWindowHandPanelsTest : public QObject {
     connect(tree->model(), &QAbstractItemModel::rowsInserted, this,
             [&filling, &window] { filling << window.fillingDetails; });
 
-    window.ShowProjectInPanels({}, false);
+    window.panels().ShowProjectInPanels({}, false);
     QCOMPARE(HandPanelsTopLabels(tree), QStringList({"Project", "Location", "Written at", "Written by", "Items",
                                                      "Checked", "Plate", "Arm", "Moved manually"}));
     QCOMPARE(HandPanelsRow(tree, "Checked")->text(1), QStringLiteral("2 of 2 items on disk as this file was written"));
@@ -277,7 +278,7 @@ class MainWindowHandPanelsTest : public QObject {
     gone.item = "Plate";
     gone.sentence = "plate.step is missing";
     gone.gone = true;
-    window.ShowProjectInPanels({gone}, true);
+    window.panels().ShowProjectInPanels({gone}, true);
     const QStringList labels = HandPanelsTopLabels(tree);
     QCOMPARE(labels.count("Project"), 2);
     QCOMPARE(labels.count("Checked"), 1);  // only the first fill's
@@ -287,7 +288,7 @@ class MainWindowHandPanelsTest : public QObject {
 
     window.project().workingSet.items.clear();
     window.project().workingSet.placements.clear();
-    window.ShowProjectInPanels({}, false);
+    window.panels().ShowProjectInPanels({}, false);
     QCOMPARE(HandPanelsRow(tree, "Items")->text(1), QStringLiteral("0"));
     QVERIFY(!HandPanelsRow(tree, "Checked"));
   }
@@ -318,7 +319,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.measure().roundingRadiusText = "2";
     QTreeWidget* tree = window.details;
     tree->clear();
-    window.ShowPickedEdgeInPanels();
+    window.panels().ShowPickedEdgeInPanels();
     QCOMPARE(HandPanelsRow(tree, "Picked edge")->text(1), shown);
     QCOMPARE(HandPanelsRow(tree, "Length")->text(1), QStringLiteral("12.5000 mm"));
     QTreeWidgetItem* radius = HandPanelsRow(tree, "Fillet radius, mm");
@@ -339,7 +340,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.measure().measureFirst.geometry = "Plane";
     QTreeWidget* tree = window.details;
     tree->clear();
-    window.ShowMeasuredInPanels();
+    window.panels().ShowMeasuredInPanels();
     QCOMPARE(HandPanelsTopLabels(tree),
              QStringList({"Measure", "Measuring", "First pick", "Second pick", "Value", "Measured on"}));
     QCOMPARE(HandPanelsRow(tree, "First pick")->text(1), QStringLiteral("face 4 (Plane)"));
@@ -465,11 +466,11 @@ class MainWindowHandPanelsTest : public QObject {
   void picksNeedAPreview() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.PickEdgeAt(10, 10, why));
+    QVERIFY(!window.panels().PickEdgeAt(10, 10, why));
     QCOMPARE(why, QStringLiteral("No part in preview. Open a part to pick an edge."));
-    QVERIFY(!window.PickFaceAt(10, 10, why));
+    QVERIFY(!window.panels().PickFaceAt(10, 10, why));
     QCOMPARE(why, QStringLiteral("No part in preview. Open a part to pick a face."));
-    QVERIFY(!window.PickForMeasureAt(10, 10, true, why));
+    QVERIFY(!window.panels().PickForMeasureAt(10, 10, true, why));
     QCOMPARE(why, QStringLiteral("No part in preview."));
   }
 
@@ -488,7 +489,7 @@ class MainWindowHandPanelsTest : public QObject {
                                        entry("steel", {"strength"}),
                                        entry("Brass", {"thermal", "elastic"}),
                                        entry("Brass", {"elastic"})};
-    QCOMPARE(MainWindow::MaterialNamesOf(entries), QStringList({"Brass", "Steel", "steel", "Unknown"}));
+    QCOMPARE(PanelsFamily::MaterialNamesOf(entries), QStringList({"Brass", "Steel", "steel", "Unknown"}));
   }
 
   // The sixteen names, case counting.

@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/EditMenuFamily.h"
+#include "window/PanelsFamily.h"
 #include "window/PartSession.h"
 
 #include <QJsonArray>
@@ -57,39 +58,39 @@ class MainWindowNodeFacesTest : public QObject {
   void oneRunPerSpecAndAFailureKept() {
     MainWindow window;
     window.partSpec = NodeFacesTestSpec(10);
-    window.LightFacesOfNode("solid.a");
-    QVERIFY(window.nodeFacesAsking);
-    QCOMPARE(window.nodeFacesAskedFor, MainWindow::SpecBytes(window.partSpec));
-    window.LightFacesOfNode("solid.b");
-    QCOMPARE(window.nodeFacesRuns, 1);
-    QCOMPARE(window.heldNode, QStringLiteral("solid.b"));
+    window.panels().LightFacesOfNode("solid.a");
+    QVERIFY(window.panels().nodeFacesAsking);
+    QCOMPARE(window.panels().nodeFacesAskedFor, MainWindow::SpecBytes(window.partSpec));
+    window.panels().LightFacesOfNode("solid.b");
+    QCOMPARE(window.panels().nodeFacesRuns, 1);
+    QCOMPARE(window.panels().heldNode, QStringLiteral("solid.b"));
 
     const EngineReply failed = NodeFacesTestFailed();
-    window.TookNodeFaces(failed, MainWindow::SpecBytes(window.partSpec));
-    QVERIFY(!window.nodeFacesAsking);
-    QCOMPARE(window.nodeFacesWhy, failed.sentence());
+    window.panels().TookNodeFaces(failed, MainWindow::SpecBytes(window.partSpec));
+    QVERIFY(!window.panels().nodeFacesAsking);
+    QCOMPARE(window.panels().nodeFacesWhy, failed.sentence());
     QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
-    window.LightFacesOfNode("solid.a");
-    QCOMPARE(window.nodeFacesRuns, 1);
+    window.panels().LightFacesOfNode("solid.a");
+    QCOMPARE(window.panels().nodeFacesRuns, 1);
     QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
 
     // Another spec asks again.
     window.partSpec = NodeFacesTestSpec(12);
-    window.LightFacesOfNode("solid.a");
-    QCOMPARE(window.nodeFacesRuns, 2);
+    window.panels().LightFacesOfNode("solid.a");
+    QCOMPARE(window.panels().nodeFacesRuns, 2);
   }
 
   // The spec changed while the question was out: the answer asks again for the held node.
   void specChangedMidRun() {
     MainWindow window;
     window.partSpec = NodeFacesTestSpec(10);
-    window.LightFacesOfNode("solid.a");
-    const QByteArray first = window.nodeFacesAskedFor;
+    window.panels().LightFacesOfNode("solid.a");
+    const QByteArray first = window.panels().nodeFacesAskedFor;
     window.partSpec = NodeFacesTestSpec(11);
-    window.TookNodeFaces(NodeFacesTestFailed(), first);
-    QVERIFY(window.nodeFacesAsking);
-    QCOMPARE(window.nodeFacesAskedFor, MainWindow::SpecBytes(window.partSpec));
-    QCOMPARE(window.nodeFacesRuns, 2);
+    window.panels().TookNodeFaces(NodeFacesTestFailed(), first);
+    QVERIFY(window.panels().nodeFacesAsking);
+    QCOMPARE(window.panels().nodeFacesAskedFor, MainWindow::SpecBytes(window.partSpec));
+    QCOMPARE(window.panels().nodeFacesRuns, 2);
   }
 
   // The stand-in's answer states each node's area and the part's own figures, so the
@@ -98,24 +99,24 @@ class MainWindowNodeFacesTest : public QObject {
     MainWindow window;
     window.partSpec = QJsonObject{{"name", "plate"},
                                   {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
-    window.LightFacesOfNode("solid");
-    QTRY_VERIFY_WITH_TIMEOUT(!window.nodeFacesAsking, 20000);
-    QVERIFY2(window.nodeFacesWhy.isEmpty(), qPrintable(window.nodeFacesWhy));
+    window.panels().LightFacesOfNode("solid");
+    QTRY_VERIFY_WITH_TIMEOUT(!window.panels().nodeFacesAsking, 20000);
+    QVERIFY2(window.panels().nodeFacesWhy.isEmpty(), qPrintable(window.panels().nodeFacesWhy));
     QVERIFY2(window.nodeSaid.startsWith("Box 20 x 10 x 5: 6 faces, 700.0 mm2;"), qPrintable(window.nodeSaid));
-    QCOMPARE(window.facesByNode.solids, 1);
-    QCOMPARE(window.facesByNode.faces, 6);
-    QCOMPARE(window.facesByNode.areaMm2, 700.0);
+    QCOMPARE(window.panels().facesByNode.solids, 1);
+    QCOMPARE(window.panels().facesByNode.faces, 6);
+    QCOMPARE(window.panels().facesByNode.areaMm2, 700.0);
   }
 
   // After an edit that took the held node away it is said to be gone, and nothing runs.
   void heldNodeGoneAfterAnEdit() {
     MainWindow window;
     window.partSpec = NodeFacesTestSpec(10);
-    window.heldNode = "solid.c";
-    window.RefreshNodeSaid();
+    window.panels().heldNode = "solid.c";
+    window.panels().RefreshNodeSaid();
     QCOMPARE(window.nodeSaid, QStringLiteral("solid.c  is no longer in the tree after the edit"));
-    QCOMPARE(window.nodeFacesRuns, 0);
-    QCOMPARE(window.heldNode, QStringLiteral("solid.c"));
+    QCOMPARE(window.panels().nodeFacesRuns, 0);
+    QCOMPARE(window.panels().heldNode, QStringLiteral("solid.c"));
   }
 
   // Select None forgets the lit node: neither the answer still on its way nor the next
@@ -132,23 +133,23 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = NodeFacesTestSpec(10);
     window.subshapes = {NodeFacesTestFace()};
     window.viewport->TakeFaceRuns({{1, 0, 2}});
-    window.LightFacesOfNode("solid.a");
-    const QByteArray asked = window.nodeFacesAskedFor;
+    window.panels().LightFacesOfNode("solid.a");
+    const QByteArray asked = window.panels().nodeFacesAskedFor;
     if (answeredFirst) {
-      window.TookNodeFaces(NodeFacesTestAnswer(), asked);
+      window.panels().TookNodeFaces(NodeFacesTestAnswer(), asked);
       QCOMPARE(window.viewport->NodeFaces(), QList<int>{1});
     }
     window.editMenu().SelectNone();
-    QVERIFY(window.heldNode.isEmpty());
+    QVERIFY(window.panels().heldNode.isEmpty());
     QVERIFY(window.viewport->NodeFaces().isEmpty());
     QCOMPARE(window.infoLineSaid, QStringLiteral("nothing selected"));
-    if (!answeredFirst) window.TookNodeFaces(NodeFacesTestAnswer(), asked);
+    if (!answeredFirst) window.panels().TookNodeFaces(NodeFacesTestAnswer(), asked);
     QVERIFY(window.viewport->NodeFaces().isEmpty());
     QCOMPARE(window.infoLineSaid, QStringLiteral("nothing selected"));
 
     window.partSpec = NodeFacesTestSpec(11);
-    window.RefreshNodeSaid();
-    QCOMPARE(window.nodeFacesRuns, 1);
+    window.panels().RefreshNodeSaid();
+    QCOMPARE(window.panels().nodeFacesRuns, 1);
     QVERIFY(window.viewport->NodeFaces().isEmpty());
   }
 };

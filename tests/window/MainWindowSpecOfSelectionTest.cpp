@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QAction>
@@ -80,11 +81,11 @@ class MainWindowSpecOfSelectionTest : public QObject {
     }
     QString why;
     QString named;
-    const QString path = window.SpecPathForSelection(why, named);
+    const QString path = window.panels().SpecPathForSelection(why, named);
     QCOMPARE(path, found.isEmpty() ? QString() : dir.filePath(found));
     QCOMPARE(found.isEmpty() ? why : named, said);
 
-    window.NoteWhatCanBeEdited();
+    window.panels().NoteWhatCanBeEdited();
     QAction* edit = window.Command("part.edit-spec");
     QVERIFY(edit);
     QCOMPARE(edit->isEnabled(), !found.isEmpty());
@@ -105,7 +106,7 @@ class MainWindowSpecOfSelectionTest : public QObject {
     window.outliner->setCurrentItem(new QTreeWidgetItem(window.outliner, {"Pin"}));
     QString why;
     QString named;
-    QVERIFY(window.SpecPathForSelection(why, named).isEmpty());
+    QVERIFY(window.panels().SpecPathForSelection(why, named).isEmpty());
     QCOMPARE(why, QStringLiteral("rig.json contains no part named Pin."));
   }
 };

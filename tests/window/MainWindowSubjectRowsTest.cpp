@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/PanelsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QJsonArray>
@@ -42,15 +43,15 @@ PartSubshape RowsFace(int index, double area) {
 // face 2 of the part and `unnamed` faces the part does not have.
 void RowsPart(MainWindow& window, const QJsonObject& cut, int unnamed, bool subshapesKnown) {
   window.partSpec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}, {"cut", cut}}}};
-  window.heldNode = "solid.cut";
+  window.panels().heldNode = "solid.cut";
   NodeFaceList node;
   node.address = "solid.cut";
   node.kind = cut.value("kind").toString();
   node.faces = {RowsFace(2, 30)};
   for (int i = 0; i < unnamed; ++i) node.faces.append(RowsFace(10 + i, 7));
   node.areaMm2 = 30;
-  window.facesByNode = FacesByNode();
-  window.facesByNode.nodes = {node};
+  window.panels().facesByNode = FacesByNode();
+  window.panels().facesByNode.nodes = {node};
   window.subshapes = subshapesKnown ? QList<PartSubshape>{RowsFace(1, 5), RowsFace(2, 30)} : QList<PartSubshape>();
 }
 
@@ -95,7 +96,7 @@ class MainWindowSubjectRowsTest : public QObject {
       window.partInHand.lastAnswer =
           QJsonObject{{"measured", QJsonObject{{"sizeMm", QJsonArray{largest / 2, largest, 1}}}}};
     }
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     const QString row = SolidRowName(RowsHole(depth));
     QCOMPARE(window.nodeSaid, QStringLiteral("%1: M6 tapped, %2").arg(row, shown));
     QCOMPARE(window.lastMessage, window.nodeSaid);
@@ -116,7 +117,7 @@ class MainWindowSubjectRowsTest : public QObject {
     MainWindow window;
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, unnamed, known);
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     QCOMPARE(window.nodeSaid, QStringLiteral("%1: M6 tapped, 4.000 mm%2").arg(SolidRowName(hole), tail));
   }
 
@@ -126,14 +127,14 @@ class MainWindowSubjectRowsTest : public QObject {
     MainWindow window;
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, 0, true);
-    window.nodeFacesWhy = "the faces run timed out";
+    window.panels().nodeFacesWhy = "the faces run timed out";
     window.nodeSaidQuiet = true;
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     const QString said = QStringLiteral("%1  the faces run timed out").arg(SolidRowName(hole));
     QCOMPARE(window.nodeSaid, said);
     QVERIFY(window.lastMessage != said);
     QVERIFY(!window.nodeSaidQuiet);
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     QCOMPARE(window.lastMessage, said);
     QVERIFY(window.lastWarning);
   }
@@ -151,7 +152,7 @@ class MainWindowSubjectRowsTest : public QObject {
     QVERIFY(window.study().PickFieldNamed("vonMisesMPa", reason));
     const QJsonObject pad{{"kind", "pad"}};
     RowsPart(window, pad, 0, true);
-    window.SayFacesOfNode();
+    window.panels().SayFacesOfNode();
     QCOMPARE(window.viewport->NodeFaces(), QList<int>{2});
     QVERIFY2(window.nodeSaid.endsWith("; the von mises stress (nodal) field is on the part and takes its surface, "
                                           "so they are not tinted: Close Result shows them"),
@@ -163,21 +164,21 @@ class MainWindowSubjectRowsTest : public QObject {
     QTreeWidget* tree = window.details;
     QVERIFY(tree);
     tree->clear();
-    QTreeWidgetItem* row = window.HandDetailRow("volumeMm3", "12 mm3");
+    QTreeWidgetItem* row = window.panels().HandDetailRow("volumeMm3", "12 mm3");
     QVERIFY(row);
     QCOMPARE(row->text(1), QString("12 mm3"));
     QCOMPARE(row->toolTip(1), QString("12 mm3"));
-    window.HandTimingRow("load", -1, {});
-    window.HandTimingRow("tessellate", 12.25, QJsonObject{{"ms", 3.5}});
-    window.HandTimingRow("name subshapes", 8, QJsonObject{{"ms", "3"}});
+    window.panels().HandTimingRow("load", -1, {});
+    window.panels().HandTimingRow("tessellate", 12.25, QJsonObject{{"ms", 3.5}});
+    window.panels().HandTimingRow("name subshapes", 8, QJsonObject{{"ms", "3"}});
     QCOMPARE(tree->topLevelItem(1)->text(1), QString("N/A"));
     QCOMPARE(tree->topLevelItem(2)->text(1), QString("12.3 ms round trip (kernel 3.500 ms)"));
     QCOMPARE(tree->topLevelItem(3)->text(1), QString("8.0 ms round trip"));
-    row = window.ProjectRow("engine", "kesk 2");
+    row = window.panels().ProjectRow("engine", "kesk 2");
     QCOMPARE(row->text(0), QString("Engine"));
-    QCOMPARE(window.ProjectRow("", "x")->text(0), QString());
-    QCOMPARE(MainWindow::ThreeMmTrimmed(QJsonArray{20, 10.125, 5.5}), QString("20, 10.13, 5.5 mm"));
-    QCOMPARE(MainWindow::ThreeMmTrimmed(QJsonArray{1}), QString("1, 0, 0 mm"));
+    QCOMPARE(window.panels().ProjectRow("", "x")->text(0), QString());
+    QCOMPARE(PanelsFamily::ThreeMmTrimmed(QJsonArray{20, 10.125, 5.5}), QString("20, 10.13, 5.5 mm"));
+    QCOMPARE(PanelsFamily::ThreeMmTrimmed(QJsonArray{1}), QString("1, 0, 0 mm"));
   }
 
   // The material row sends only a new, named card; a refusal is said as a warning.
@@ -185,10 +186,10 @@ class MainWindowSubjectRowsTest : public QObject {
     MainWindow window;
     window.partSpec = QJsonObject{{"material", "Steel"}};
     window.lastMessage.clear();
-    window.OnBodyMaterialChosen("");
-    window.OnBodyMaterialChosen("Steel");
+    window.panels().OnBodyMaterialChosen("");
+    window.panels().OnBodyMaterialChosen("Steel");
     QCOMPARE(window.lastMessage, QString());
-    window.OnBodyMaterialChosen("Aluminium 6061");
+    window.panels().OnBodyMaterialChosen("Aluminium 6061");
     QVERIFY(!window.lastMessage.isEmpty());
     QVERIFY(window.lastWarning);
   }
@@ -200,9 +201,9 @@ class MainWindowSubjectRowsTest : public QObject {
     MainWindow window;
     QString reason;
     QVERIFY2(window.viewport->OpenPart(folder.filePath("bracket.stl"), reason), qPrintable(reason));
-    window.OnBodyVisibleToggled(false);
+    window.panels().OnBodyVisibleToggled(false);
     QVERIFY(window.viewport->PartHidden(0));
-    window.OnBodyVisibleToggled(true);
+    window.panels().OnBodyVisibleToggled(true);
     QVERIFY(!window.viewport->PartHidden(0));
   }
 

@@ -2,9 +2,9 @@
 // found through the project's items or the open assembly's own spec; the spec editor
 // opened on it; and the Tools menu's "Edit Part" kept in step with the selection.
 
-#include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
-#include "window/OpenNowFamily.h"
+#include "window/PanelsFamily.h"
+
+#include "window/PanelsContext.h"
 #include "window/ProjectFamily.h"
 
 #include "viewport/ViewportWidget.h"
@@ -17,13 +17,14 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-QString MainWindow::SpecPathForSelection(QString& why, QString& named) const {
+QString PanelsFamily::SpecPathForSelection(QString& why, QString& named) const {
   QString name;
   QString source;
+  ViewportWidget* viewport = window.Viewport();
   if (viewport && !viewport->PartName().isEmpty()) {
     name = viewport->PartName();
     source = QStringLiteral("the part selected in the viewport");
-  } else if (QTreeWidget* tree = ModelTree(); tree && tree->currentItem()) {
+  } else if (QTreeWidget* tree = window.ModelTree(); tree && tree->currentItem()) {
     name = tree->currentItem()->text(0);
     source = QStringLiteral("the row selected in the Outliner");
   }
@@ -31,7 +32,7 @@ QString MainWindow::SpecPathForSelection(QString& why, QString& named) const {
     why = QStringLiteral("No part selected. Select a part in the viewport or the Model Tree.");
     return QString();
   }
-  const Project& project = this->project().workingSet;
+  const Project& project = window.project().workingSet;
   if (name.contains(QLatin1Char('/'))) {
     const QString file = QFileInfo(name).absoluteFilePath();
     for (const ProjectItem& item : project.items) {
@@ -58,7 +59,7 @@ QString MainWindow::SpecPathForSelection(QString& why, QString& named) const {
                 .arg(source, item.producedBy.isEmpty() ? QStringLiteral("this window") : item.producedBy);
     return spec;
   }
-  const ProjectItem* open = project.Find(this->project().shownItemKey);
+  const ProjectItem* open = project.Find(window.project().shownItemKey);
   if (!open || open->spec.isEmpty()) {
     why = QStringLiteral("%1 is not in this project. Open the project that contains it.").arg(name);
     return QString();
@@ -92,15 +93,15 @@ QString MainWindow::SpecPathForSelection(QString& why, QString& named) const {
   return QString();
 }
 
-bool MainWindow::EditSpecOfSelection(QString& why) {
+bool PanelsFamily::EditSpecOfSelection(QString& why) {
   QString named;
   const QString path = SpecPathForSelection(why, named);
   if (path.isEmpty()) return false;
-  return openNow().EditSpecFile(path, named, why);
+  return window.EditSpecFile(path, named, why);
 }
 
-void MainWindow::NoteWhatCanBeEdited() {
-  QAction* action = Command(QStringLiteral("part.edit-spec"));
+void PanelsFamily::NoteWhatCanBeEdited() {
+  QAction* action = window.Command(QStringLiteral("part.edit-spec"));
   if (!action) return;
   QString why;
   QString named;
@@ -111,13 +112,13 @@ void MainWindow::NoteWhatCanBeEdited() {
   action->setToolTip(path.isEmpty() ? why : QStringLiteral("Edit %1 in the editor.").arg(path));
 }
 
-void MainWindow::WirePanels() {
-  toolRows().toolRowServices.insert(QStringLiteral("EditSpecOfSelection"),
-                         [this](const QStringList&, QString& why) { return EditSpecOfSelection(why); });
-  if (QAction* action = Command(QStringLiteral("part.edit-spec"))) {
+void PanelsFamily::WirePanels() {
+  window.AddToolRowService(QStringLiteral("EditSpecOfSelection"),
+                           [this](const QStringList&, QString& why) { return EditSpecOfSelection(why); });
+  if (QAction* action = window.Command(QStringLiteral("part.edit-spec"))) {
     for (QObject* holder : action->associatedObjects())
       if (auto* menu = qobject_cast<QMenu*>(holder))
-        connect(menu, &QMenu::aboutToShow, this, &MainWindow::NoteWhatCanBeEdited, Qt::UniqueConnection);
+        connect(menu, &QMenu::aboutToShow, this, &PanelsFamily::NoteWhatCanBeEdited, Qt::UniqueConnection);
   }
   NoteWhatCanBeEdited();
 }

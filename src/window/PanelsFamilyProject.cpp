@@ -2,10 +2,13 @@
 // project lives and who wrote it, its items with what produced them, and the parts a
 // person moved away from where the solver put them.
 
-#include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
+
+#include "window/PanelsContext.h"
 #include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
+#include "project/Project.h"
 #include "window/DetailRows.h"
 
 #include <QFileInfo>
@@ -13,13 +16,14 @@
 
 #include <cmath>
 
-void MainWindow::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
-  QTreeWidget* tree = PropertiesTree();
+void PanelsFamily::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
+  QTreeWidget* tree = window.PropertiesTree();
   if (!tree) return;
   // Raised while writing, so that the tree's edit handler takes none of these rows for
   // an edit of the person's (nor records one in a macro).
-  const bool was = fillingDetails;
-  fillingDetails = true;
+  bool& filling = window.FillingDetails();
+  const bool was = filling;
+  filling = true;
   if (!append) tree->clear();
   for (const StaleNote& note : notes) {
     QTreeWidgetItem* row =
@@ -27,7 +31,7 @@ void MainWindow::ShowProjectInPanels(const QList<StaleNote>& notes, bool append)
     row->setToolTip(1, note.sentence);
     row->setForeground(1, note.gone ? DetailInk::Red() : DetailInk::Muted());
   }
-  const Project& project = this->project().workingSet;
+  const Project& project = window.project().workingSet;
   const QString items = QString::number(project.items.size());
   ProjectRow(QStringLiteral("project"), QFileInfo(project.path).fileName());
   ProjectRow(QStringLiteral("location"), project.Directory());
@@ -64,5 +68,5 @@ void MainWindow::ShowProjectInPanels(const QList<StaleNote>& notes, bool append)
     row->setToolTip(0, tip);
     row->setToolTip(1, tip);
   }
-  fillingDetails = was;
+  filling = was;
 }

@@ -3,7 +3,11 @@
 // kernel's facts and timings. Every fill starts from an empty tree; the head pass
 // gathers the rows under their headings afterwards.
 
-#include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
+
+#include "window/PanelsContext.h"
+#include "window/ColoursFamily.h"
+#include "window/PartOnSession.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
@@ -30,6 +34,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -101,28 +106,32 @@ const QHash<QString, QString>& HandPanelsMeasureWords() {
 
 }  // namespace
 
-void MainWindow::ShowHandInPanels() {
-  if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree())) {
-    panel->Show(partInHand.lastAnswer, QString(), partInHand.spec);
-    panel->ShowKeptSketch(sketch().KeptSketchListed());
+PanelsFamily::PanelsFamily(PanelsContext& window) : window(window) {}
+
+PanelsFamily::~PanelsFamily() = default;
+
+void PanelsFamily::ShowHandInPanels() {
+  if (auto* panel = qobject_cast<OutlinerPanel*>(window.ModelTree())) {
+    panel->Show(window.PartInHand().lastAnswer, QString(), window.PartInHand().spec);
+    panel->ShowKeptSketch(window.sketch().KeptSketchListed());
   }
   ShowHandDetails();
 }
 
-void MainWindow::ShowHandDetails() {
-  QTreeWidget* tree = PropertiesTree();
+void PanelsFamily::ShowHandDetails() {
+  QTreeWidget* tree = window.PropertiesTree();
   if (!tree) {
-    detailsShowFeature = readouts().PropertiesShowFeature();
+    window.PropertiesSpokeOfFeature() = window.PropertiesShowFeature();
     return;
   }
-  HandPanelsFilling filling(fillingDetails);
+  HandPanelsFilling filling(window.FillingDetails());
   tree->clear();
-  const QJsonObject& answer = partInHand.lastAnswer;
+  const QJsonObject& answer = window.PartInHand().lastAnswer;
   const QString mm = QStringLiteral("mm");
 
-  if (pickedVertex >= 1) {
-    for (const PartSubshape& each : std::as_const(subshapes)) {
-      if (each.kind != QLatin1String("vertex") || each.index != pickedVertex) continue;
+  if (window.PickedVertex() >= 1) {
+    for (const PartSubshape& each : window.Subshapes()) {
+      if (each.kind != QLatin1String("vertex") || each.index != window.PickedVertex()) continue;
       auto* vertex = new QTreeWidgetItem(tree, {QStringLiteral("Vertex")});
       vertex->setFirstColumnSpanned(true);
       const char* axes[] = {"X", "Y", "Z"};
@@ -136,8 +145,8 @@ void MainWindow::ShowHandDetails() {
   ShowPickedEdgeInPanels();
   ShowMeasuredInPanels();
 
-  detailsShowFeature = readouts().PropertiesShowFeature();
-  if (detailsShowFeature)
+  window.PropertiesSpokeOfFeature() = window.PropertiesShowFeature();
+  if (window.PropertiesSpokeOfFeature())
     ShowPropertiesOfHand();
   else
     ShowBodyProperties();
@@ -167,7 +176,7 @@ void MainWindow::ShowHandDetails() {
   HandDetailRow(QStringLiteral("spec sha256"), ShortDigest(RecordFields::Text(answer, "specSha256")));
 
   const QJsonObject& preview = handPreviewAnswer;
-  const QJsonObject& named = partInHand.subshapesAnswer;
+  const QJsonObject& named = window.PartInHand().subshapesAnswer;
   if (preview.isEmpty()) {
     HandDetailRow(QStringLiteral("triangles"), QStringLiteral("N/A"));
   } else {
@@ -187,23 +196,23 @@ void MainWindow::ShowHandDetails() {
     HandDetailRow(QStringLiteral("mesh bytes"), HandPanelsWhole(preview.value(QLatin1String("bytes"))));
     HandDetailRow(QStringLiteral("mesh sha256"), ShortDigest(RecordFields::Text(preview, "sha256")));
   }
-  HandDetailRow(QStringLiteral("named"), subshapes.isEmpty()
+  HandDetailRow(QStringLiteral("named"), window.Subshapes().isEmpty()
                                              ? QStringLiteral("N/A")
-                                             : QStringLiteral("%1 faces and edges").arg(subshapes.size()));
-  HandTimingRow(QStringLiteral("load"), partInHand.loadMs, answer);
-  HandTimingRow(QStringLiteral("tessellate"), partInHand.previewMs, preview);
-  HandTimingRow(QStringLiteral("name subshapes"), partInHand.subshapesMs, named);
-  if (session && !session->ready.isEmpty())
+                                             : QStringLiteral("%1 faces and edges").arg(window.Subshapes().size()));
+  HandTimingRow(QStringLiteral("load"), window.PartInHand().loadMs, answer);
+  HandTimingRow(QStringLiteral("tessellate"), window.PartInHand().previewMs, preview);
+  HandTimingRow(QStringLiteral("name subshapes"), window.PartInHand().subshapesMs, named);
+  if (window.Session() && !window.Session()->ready.isEmpty())
     HandDetailRow(QStringLiteral("session ready"),
-                  QStringLiteral("%1 ms").arg(Figures::Places(session->StartedMs(), 2, Figures::Zeros::Keep)));
+                  QStringLiteral("%1 ms").arg(Figures::Places(window.Session()->StartedMs(), 2, Figures::Zeros::Keep)));
 }
 
-void MainWindow::ShowPropertiesOfHand() {
-  QTreeWidget* tree = PropertiesTree();
-  const QJsonObject& spec = partInHand.spec;
+void PanelsFamily::ShowPropertiesOfHand() {
+  QTreeWidget* tree = window.PropertiesTree();
+  const QJsonObject& spec = window.PartInHand().spec;
   if (!tree || spec.isEmpty()) return;
-  HandPanelsFilling filling(fillingDetails);
-  const QString address = partInHand.nodeAddress;
+  HandPanelsFilling filling(window.FillingDetails());
+  const QString address = window.PartInHand().nodeAddress;
   const QJsonObject node = NodeAt(spec, address);
   const QString tip = QStringLiteral("Edit the selected feature parameters.");
   QTreeWidgetItem* feature =
@@ -223,7 +232,7 @@ void MainWindow::ShowPropertiesOfHand() {
       };
       const QString thread = RecordFields::Text(node, "thread");
       if (!thread.isEmpty()) holeRow(QStringLiteral("Size"), thread);
-      const double largest = HandPanelsLargestSize(partInHand.lastAnswer);
+      const double largest = HandPanelsLargestSize(window.PartInHand().lastAnswer);
       throughAll = largest > 0 && node.value(QLatin1String("depthMm")).toDouble() > largest;
       holeRow(QStringLiteral("Extent"), throughAll ? QStringLiteral("Through All") : QStringLiteral("Distance"));
     }
@@ -237,17 +246,17 @@ void MainWindow::ShowPropertiesOfHand() {
       row->setToolTip(1, QStringLiteral("Double-click the value or press F2 to edit it."));
     }
   }
-  if (!handRefusal.isEmpty()) {
-    QTreeWidgetItem* row = HandPanelsPlainRow(tree, QStringLiteral("Solver Output"), handRefusal);
+  if (!window.HandRefusal().isEmpty()) {
+    QTreeWidgetItem* row = HandPanelsPlainRow(tree, QStringLiteral("Solver Output"), window.HandRefusal());
     row->setForeground(1, DetailInk::Muted());
   }
 }
 
-void MainWindow::ShowBodyProperties() {
-  QTreeWidget* tree = PropertiesTree();
-  if (!tree || partInHand.lastAnswer.isEmpty()) return;
-  runs().AskMaterialNames();
-  HandPanelsFilling filling(fillingDetails);
+void PanelsFamily::ShowBodyProperties() {
+  QTreeWidget* tree = window.PropertiesTree();
+  if (!tree || window.PartInHand().lastAnswer.isEmpty()) return;
+  window.runs().AskMaterialNames();
+  HandPanelsFilling filling(window.FillingDetails());
 
   QTreeWidgetItem* general = DetailRow(tree, QStringLiteral("General"), QString());
   general->setForeground(0, DetailInk::Heading());
@@ -256,8 +265,9 @@ void MainWindow::ShowBodyProperties() {
   general->setData(0, kHeadingRowRole, true);
   general->setExpanded(true);
 
+  const QString name = window.PartName();
   HandPanelsGeneralChild(general, QStringLiteral("Name"),
-                         partName.isEmpty() ? RecordFields::Text(partInHand.lastAnswer, "name") : partName);
+                         name.isEmpty() ? RecordFields::Text(window.PartInHand().lastAnswer, "name") : name);
 
   QTreeWidgetItem* material = HandPanelsGeneralChild(general, QStringLiteral("Material"), QString());
   material->setData(0, kHandPanelsControlRole, QStringLiteral("material"));
@@ -269,10 +279,10 @@ void MainWindow::ShowBodyProperties() {
   general->setExpanded(true);
 }
 
-void MainWindow::PlaceBodyControls() {
-  QTreeWidget* tree = PropertiesTree();
+void PanelsFamily::PlaceBodyControls() {
+  QTreeWidget* tree = window.PropertiesTree();
   if (!tree) return;
-  HandPanelsFilling filling(fillingDetails);
+  HandPanelsFilling filling(window.FillingDetails());
   for (int i = 0; i < tree->topLevelItemCount(); ++i) {
     QTreeWidgetItem* top = tree->topLevelItem(i);
     for (int j = 0; j < top->childCount(); ++j) {
@@ -287,13 +297,13 @@ void MainWindow::PlaceBodyControls() {
 }
 
 // The engine's names, and the spec's own when it is not among them.
-void MainWindow::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
+void PanelsFamily::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
   auto* material = new QComboBox(tree);
   material->setObjectName(QStringLiteral("PropertiesMaterial"));
   HandId(material, QStringLiteral("properties.material"));
   material->addItem(QStringLiteral("Not set"), QString());
-  for (const QString& name : std::as_const(runs().materialNames)) material->addItem(name, name);
-  const QString specMaterial = RecordFields::Text(partInHand.spec, "material");
+  for (const QString& name : std::as_const(window.runs().materialNames)) material->addItem(name, name);
+  const QString specMaterial = RecordFields::Text(window.PartInHand().spec, "material");
   const auto exact = Qt::MatchExactly | Qt::MatchCaseSensitive;
   if (!specMaterial.isEmpty() && material->findData(specMaterial, Qt::UserRole, exact) < 0)
     material->addItem(specMaterial, specMaterial);
@@ -306,7 +316,7 @@ void MainWindow::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
 }
 
 // The swatches; the body's stored colour is current, the last match winning.
-void MainWindow::PlaceAppearanceCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
+void PanelsFamily::PlaceAppearanceCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
   auto* appearance = new QComboBox(tree);
   appearance->setObjectName(QStringLiteral("PropertiesAppearance"));
   HandId(appearance, QStringLiteral("properties.appearance"));
@@ -327,42 +337,42 @@ void MainWindow::PlaceAppearanceCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
           [this, appearance](int index) { OnBodyAppearanceChosen(appearance->itemData(index).toString()); });
 }
 
-void MainWindow::PlaceVisibleBox(QTreeWidget* tree, QTreeWidgetItem* row) {
+void PanelsFamily::PlaceVisibleBox(QTreeWidget* tree, QTreeWidgetItem* row) {
   auto* visible = new QCheckBox(tree);
   HandId(visible, QStringLiteral("properties.visible"));
   bool shown = false;
-  if (viewport)
+  if (ViewportWidget* viewport = window.Viewport())
     for (int i = 0; i < int(viewport->Parts().size()) && !shown; ++i) shown = !viewport->PartHidden(i);
   visible->setChecked(shown);
   HandPanelsTextBehind(row, shown ? QStringLiteral("Yes") : QStringLiteral("No"));
   tree->setItemWidget(row, 1, visible);
-  connect(visible, &QCheckBox::toggled, this, &MainWindow::OnBodyVisibleToggled);
+  connect(visible, &QCheckBox::toggled, this, &PanelsFamily::OnBodyVisibleToggled);
 }
 
-QString MainWindow::BodyColourStored() const {
-  const QJsonObject& spec = partInHand.spec;
+QString PanelsFamily::BodyColourStored() const {
+  const QJsonObject& spec = window.PartInHand().spec;
   if (spec.isEmpty() || !bodyColourOf) return QString();
-  const QJsonObject body = NodeAt(spec, HandModelling::BodyAddressFor(spec, partInHand.nodeAddress));
+  const QJsonObject body = NodeAt(spec, HandModelling::BodyAddressFor(spec, window.PartInHand().nodeAddress));
   return body.isEmpty() ? QString() : bodyColourOf(HandModelling::BodyKey(body));
 }
 
-void MainWindow::ShowPickedEdgeInPanels() {
-  QTreeWidget* tree = PropertiesTree();
-  if (!tree || selection().pickedEdge < 1) return;
-  const PartSubshape* edge = EdgeByIndex(subshapes, selection().pickedEdge);
+void PanelsFamily::ShowPickedEdgeInPanels() {
+  QTreeWidget* tree = window.PropertiesTree();
+  if (!tree || window.selection().pickedEdge < 1) return;
+  const PartSubshape* edge = EdgeByIndex(window.Subshapes(), window.selection().pickedEdge);
   if (!edge) return;
-  HandPanelsFilling filling(fillingDetails);
+  HandPanelsFilling filling(window.FillingDetails());
   DetailRow(tree, QStringLiteral("Edge"), QString());
   const QString field = edge->token.section(QLatin1Char(':'), 1, 1);
   DetailRow(tree, QStringLiteral("Picked edge"), field.isEmpty() ? edge->token : field)->setToolTip(1, edge->token);
   const QString mm = QStringLiteral("mm");
   HandPanelsPlainRow(tree, QStringLiteral("Length"), FigureAt(edge->sizeMm, mm, 4, Figures::Zeros::Keep));
   QTreeWidgetItem* radius =
-      DetailRow(tree, QStringLiteral("Fillet radius, mm"), measure().roundingRadiusText);
+      DetailRow(tree, QStringLiteral("Fillet radius, mm"), window.measure().roundingRadiusText);
   radius->setData(1, PropertyRadiusRole, true);
   radius->setFlags(radius->flags() | Qt::ItemIsEditable);
   radius->setToolTip(1, QStringLiteral("Type the radius Fillet or Chamfer will use."));
-  HandPanelsPlainRow(tree, QStringLiteral("Edges taken"), EdgeCount(int(selection().pickedEdges.size())));
+  HandPanelsPlainRow(tree, QStringLiteral("Edges taken"), EdgeCount(int(window.selection().pickedEdges.size())));
   if (edge->token.isEmpty()) {
     const QString low =
         FigureAt(edge->sizeMm - 0.1, mm, 2, Figures::Zeros::Keep).section(QLatin1Char(' '), 0, 0);
@@ -371,11 +381,11 @@ void MainWindow::ShowPickedEdgeInPanels() {
   }
 }
 
-void MainWindow::ShowMeasuredInPanels() {
-  QTreeWidget* tree = PropertiesTree();
-  const MeasureFamily& measuring = measure();
+void PanelsFamily::ShowMeasuredInPanels() {
+  QTreeWidget* tree = window.PropertiesTree();
+  const MeasureFamily& measuring = window.measure();
   if (!tree || (!measuring.measureOn && !measuring.measuredOk && measuring.measureNote.isEmpty())) return;
-  HandPanelsFilling filling(fillingDetails);
+  HandPanelsFilling filling(window.FillingDetails());
   DetailRow(tree, QStringLiteral("Measure"), QString());
   if (measuring.measuredOk) {
     for (const QString& line : MeasuredRows(measuring.measured)) {
@@ -412,7 +422,7 @@ void MainWindow::ShowMeasuredInPanels() {
     HandPanelsPlainRow(tree, QStringLiteral("Engine said"), measuring.measureNote);
 }
 
-QStringList MainWindow::MaterialNamesOf(const QList<MaterialEntry>& entries) {
+QStringList PanelsFamily::MaterialNamesOf(const QList<MaterialEntry>& entries) {
   QStringList names;
   for (const MaterialEntry& entry : entries) {
     const QStringList& models = entry.models;

@@ -2,7 +2,10 @@
 // runs, for tools that drive the window by coordinates: the viewport decides what the
 // click picks.
 
-#include "window/MainWindow.h"
+#include "window/PanelsFamily.h"
+
+#include "window/PanelsContext.h"
+#include "window/PartOnSession.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -23,8 +26,9 @@ void HandPanelsClick(QWidget* target, double x, double y, Qt::KeyboardModifiers 
 
 }  // namespace
 
-bool MainWindow::PickFaceAt(double x, double y, QString& why) {
-  if (!viewport || partInHand.faceRuns.isEmpty()) {
+bool PanelsFamily::PickFaceAt(double x, double y, QString& why) {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport || window.PartInHand().faceRuns.isEmpty()) {
     why = QStringLiteral("No part in preview. Open a part to pick a face.");
     return false;
   }
@@ -32,8 +36,9 @@ bool MainWindow::PickFaceAt(double x, double y, QString& why) {
   return true;
 }
 
-bool MainWindow::PickEdgeAt(double x, double y, QString& why) {
-  if (!viewport || partInHand.faceRuns.isEmpty()) {
+bool PanelsFamily::PickEdgeAt(double x, double y, QString& why) {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport || window.PartInHand().faceRuns.isEmpty()) {
     why = QStringLiteral("No part in preview. Open a part to pick an edge.");
     return false;
   }
@@ -41,8 +46,9 @@ bool MainWindow::PickEdgeAt(double x, double y, QString& why) {
   return true;
 }
 
-bool MainWindow::PickForMeasureAt(double x, double y, bool alt, QString& why) {
-  if (!viewport || partInHand.faceRuns.isEmpty()) {
+bool PanelsFamily::PickForMeasureAt(double x, double y, bool alt, QString& why) {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport || window.PartInHand().faceRuns.isEmpty()) {
     why = QStringLiteral("No part in preview.");
     return false;
   }
