@@ -29,6 +29,7 @@
 // ---- includes: menus ----
 // ---- end includes: menus ----
 // ---- includes: handchain ----
+#include "window/HandChainFamily.h"
 // ---- end includes: handchain ----
 // ---- includes: panels ----
 // ---- end includes: panels ----
@@ -176,6 +177,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- menus ----
   // ---- end menus ----
   // ---- handchain ----
+  handChainFamily = std::make_unique<HandChainFamily>(*context);
   // ---- end handchain ----
   // ---- panels ----
   // ---- end panels ----

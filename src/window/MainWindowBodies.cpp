@@ -2,6 +2,7 @@
 // that end in it (placing by a click, at a pixel, by numbers, from the open sketch),
 // with the sentence said once a placed body is shown; and dropping one body onto another.
 
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/ToolRowsFamily.h"
 
@@ -27,27 +28,29 @@
 void MainWindow::AskPartAdd(const QJsonObject& node) {
   if (!session) return;
   // The window holds no spec until the answer brings one.
-  handRefusal.clear();
+  handChain().handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
-  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                           {QStringLiteral("how"), QStringLiteral("add")},
-                           {QStringLiteral("node"), node}},
-              [window, node](MainWindow* w, const QJsonObject&) {
-                 w->AskPartSpec([window, node] {
-                   if (!window) return;
-                   MainWindow* again = window;
-                   PartOnSession& hand = again->partInHand;
-                   // The new body is found again by its value: an engine that kept it in another
-                   // form leaves the first body in hand and the selection as it was.
-                   const QString address = AddressOfNode(hand.spec, node);
-                   hand.nodeAddress = address.isEmpty() ? FirstBodyAddress(hand.spec) : address;
-                   if (!address.isEmpty())
-                     SelectionModel::For(again)->Apply(SelectionRef::TreeItem(address),
-                                                       SelectionModel::Pick::Replace);
-                   again->AskPartPreview();
-                 });
-               });
+  handChain().AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                                      {QStringLiteral("how"), QStringLiteral("add")},
+                                      {QStringLiteral("node"), node}},
+                          [window, node](const QJsonObject&) {
+                            MainWindow* w = window;
+                            if (!w) return;
+                            w->handChain().AskPartSpec([window, node] {
+                              if (!window) return;
+                              MainWindow* again = window;
+                              PartOnSession& hand = again->partInHand;
+                              // The new body is found again by its value: an engine that kept it in another
+                              // form leaves the first body in hand and the selection as it was.
+                              const QString address = AddressOfNode(hand.spec, node);
+                              hand.nodeAddress = address.isEmpty() ? FirstBodyAddress(hand.spec) : address;
+                              if (!address.isEmpty())
+                                SelectionModel::For(again)->Apply(SelectionRef::TreeItem(address),
+                                                                  SelectionModel::Pick::Replace);
+                              again->handChain().AskPartPreview();
+                            });
+                          });
 }
 
 namespace {
@@ -250,8 +253,8 @@ void MainWindow::SayWherePlaced(const QJsonObject& node) {
                              Figures::Zeros::Trim));
   const QString place =
       BodiesThree(node.value(QLatin1String("atMm")).toArray(), QStringLiteral(", "), Figures::Zeros::Keep);
-  sayAfterPreview = QStringLiteral("%1 %2 placed at %3; its sizes are in Properties")
-                        .arg(kind, parts.join(QStringLiteral(", ")), place);
+  handChain().sayAfterPreview = QStringLiteral("%1 %2 placed at %3; its sizes are in Properties")
+                                    .arg(kind, parts.join(QStringLiteral(", ")), place);
 }
 
 QString MainWindow::WhySketchCannotMake(const QString& kind) const {
@@ -341,20 +344,22 @@ bool MainWindow::DropBodyOn(const QString& name, QString& reason) {
     reason = ToolRow::WhyNoDrop();
     return false;
   }
-  handRefusal.clear();
+  handChain().handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
-  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                           {QStringLiteral("how"), QStringLiteral("drop")},
-                           {QStringLiteral("a"), a},
-                           {QStringLiteral("b"), b},
-                           {QStringLiteral("kind"), name.toLower()}},
-              [window](MainWindow* w, const QJsonObject&) {
-                 w->partInHand.nodeAddress.clear();
-                 w->AskPartSpec([window] {
-                   if (window) window->AskPartPreview();
-                 });
-               });
+  handChain().AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                                      {QStringLiteral("how"), QStringLiteral("drop")},
+                                      {QStringLiteral("a"), a},
+                                      {QStringLiteral("b"), b},
+                                      {QStringLiteral("kind"), name.toLower()}},
+                          [window](const QJsonObject&) {
+                            MainWindow* w = window;
+                            if (!w) return;
+                            w->partInHand.nodeAddress.clear();
+                            w->handChain().AskPartSpec([window] {
+                              if (window) window->handChain().AskPartPreview();
+                            });
+                          });
   return true;
 }
 

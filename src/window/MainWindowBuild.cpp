@@ -1,8 +1,9 @@
-#include "window/MainWindow.h"
-#include "window/SketchFamily.h"
-#include "window/DirectFamily.h"
 #include "assist/MacroRecorder.h"
 #include "common/Explain.h"
+#include "window/DirectFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -142,7 +143,7 @@ void MainWindow::BuildStatusBar() {
 
   ShowOnInfoLine(QStringLiteral("Ready"));
   SayReady(Engine::Locate().isEmpty() ? QStringLiteral("Solver not found") : QStringLiteral("Ready"));
-  NoteKernelRow();
+  handChain().NoteKernelRow();
 }
 
 void MainWindow::NoteBusy() {

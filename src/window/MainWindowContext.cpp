@@ -42,6 +42,8 @@
 // ---- includes: menus ----
 // ---- end includes: menus ----
 // ---- includes: handchain ----
+#include "window/HandChainFamily.h"
+#include "window/HandExportServices.h"
 // ---- end includes: handchain ----
 // ---- includes: panels ----
 // ---- end includes: panels ----
@@ -160,11 +162,13 @@ QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorks
 QString& MainWindowContext::HandStepTitle() {
   return window.steps().handStepTitle;
 }
-void MainWindowContext::AskPartLoad(const QJsonObject& spec) { window.AskPartLoad(spec); }
+void MainWindowContext::AskPartLoad(const QJsonObject& spec) {
+  window.handChain().AskPartLoad(spec);
+}
 void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative,
                                            std::function<void()> taken,
                                            std::function<void(bool, const QString&)> rolled) {
-  window.AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
+  window.handChain().AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
 }
 bool MainWindowContext::DeleteNode(QString& why) { return window.DeleteNode(why); }
 KindFormPlace MainWindowContext::SessionPlace(bool feature) const {
@@ -233,7 +237,7 @@ void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
     if (!alive) return;
     // Whether the last export kept the whole part in hand, its spec beside its STEP.
     const PartOnSession& hand = alive->partInHand;
-    const QByteArray held = MainWindow::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+    const QByteArray held = HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
     then(!alive->exportedSpec.isEmpty() && alive->exportedSpec == held);
   });
 }
@@ -346,7 +350,9 @@ void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPat
 bool MainWindowContext::SetPartField(const QString& field, const QString& value, QString& reason) {
   return window.SetPartField(field, value, reason);
 }
-QByteArray MainWindowContext::SpecBytes(const QJsonObject& spec) const { return MainWindow::SpecBytes(spec); }
+QByteArray MainWindowContext::SpecBytes(const QJsonObject& spec) const {
+  return HandChainFamily::SpecBytes(spec);
+}
 QString MainWindowContext::PickMarkNow() const {
   return window.selection().PickMarkNow();
 }
@@ -472,11 +478,11 @@ int MainWindowContext::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& too
   return window.measure().TakePreviewAnswer(tool, sent, answer);
 }
 void MainWindowContext::FollowHandEdit(const QString& sentence) {
-  window.sayAfterPreview = sentence;
-  window.revisionNote = sentence;
+  window.handChain().sayAfterPreview = sentence;
+  window.handChain().revisionNote = sentence;
   QPointer<MainWindow> self(&window);
-  window.AskPartSpec([self] {
-    if (self) self->AskPartPreview();
+  window.handChain().AskPartSpec([self] {
+    if (self) self->handChain().AskPartPreview();
   });
 }
 void MainWindowContext::StandDownPicks() {
@@ -489,9 +495,7 @@ void MainWindowContext::OpenTaskDialog(QDialog* dialog, const std::function<void
 }
 void MainWindowContext::AskHandEdit(const QJsonObject& request,
                                     std::function<void(const QJsonObject& answer)> then) {
-  window.AskHandEdit(request, [then = std::move(then)](MainWindow*, const QJsonObject& answer) {
-    if (then) then(answer);
-  });
+  window.handChain().AskHandEdit(request, std::move(then));
 }
 void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
 void MainWindowContext::ForgetEdgePick() {
@@ -526,12 +530,24 @@ QString MainWindowContext::AskSaveFile(const QString& title, const QString& star
   if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
   return QFileDialog::getSaveFileName(&window, title, start, filter);
 }
-void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) { window.TookHandAnswer(answer, stepped); }
-void MainWindowContext::TookHandRefusal(const QString& reason) { window.TookHandRefusal(reason); }
-QString MainWindowContext::HandRefusal() const { return window.handRefusal; }
-void MainWindowContext::ClearHandRefusal() { window.handRefusal.clear(); }
-void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.AskPartSpec(then); }
-void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
+void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) {
+  window.handChain().TookHandAnswer(answer, stepped);
+}
+void MainWindowContext::TookHandRefusal(const QString& reason) {
+  window.handChain().TookHandRefusal(reason);
+}
+QString MainWindowContext::HandRefusal() const {
+  return window.handChain().handRefusal;
+}
+void MainWindowContext::ClearHandRefusal() {
+  window.handChain().handRefusal.clear();
+}
+void MainWindowContext::AskPartSpec(const std::function<void()>& then) {
+  window.handChain().AskPartSpec(then);
+}
+void MainWindowContext::AskPartPreview(const std::function<void()>& then) {
+  window.handChain().AskPartPreview(then);
+}
 void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(); }
 SheetPlanView* MainWindowContext::DrawingInFront() const {
   return window.PageShowing(window.drawingSheetPage) && window.openers().drawingSheet ? window.openers().drawingSheet->DrawingView() : nullptr;
@@ -626,9 +642,15 @@ LayersFamily& MainWindowContext::layers() { return window.layers(); }
 GuideFamily& MainWindowContext::guide() { return window.guide(); }
 QString& MainWindowContext::LastMessage() { return window.lastMessage; }
 QPointer<EngineSession>& MainWindowContext::PartSessionDoor() { return window.session; }
-void MainWindowContext::AskPartLoadStep(const QString& file) { window.AskPartLoadStep(file); }
-void MainWindowContext::FrameOnNextPreview() { window.frameOnPreview = true; }
-void MainWindowContext::NoteKernelRow() { window.NoteKernelRow(); }
+void MainWindowContext::AskPartLoadStep(const QString& file) {
+  window.handChain().AskPartLoadStep(file);
+}
+void MainWindowContext::FrameOnNextPreview() {
+  window.handChain().frameOnPreview = true;
+}
+void MainWindowContext::NoteKernelRow() {
+  window.handChain().NoteKernelRow();
+}
 QTreeWidget* MainWindowContext::Outliner() const { return window.outliner; }
 void MainWindowContext::SetOpenPath(const QString& path, const QString& whyNone) {
   window.openPath = path;
@@ -755,6 +777,47 @@ void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
 // ---- menus ----
 // ---- end menus ----
 // ---- handchain ----
+QString MainWindowContext::HandExportedNow() const {
+  return HandExportCurrent(window);
+}
+void MainWindowContext::KeepPartSpec(const QJsonObject& spec) {
+  window.partSpec = spec;
+}
+void MainWindowContext::KeepPreviewAnswer(const QJsonObject& answer) {
+  window.handPreviewAnswer = answer;
+}
+void MainWindowContext::KeepSubshapes(const QList<PartSubshape>& subshapes, const QString& name) {
+  window.subshapes = subshapes;
+  window.partName = name;
+}
+void MainWindowContext::KeepHandAt(int at, int of) {
+  window.handAt = at;
+  window.handOf = of;
+}
+bool MainWindowContext::SpecEditorShowing() const {
+  return window.SpecEditorShowing();
+}
+void MainWindowContext::NoteMachineItem() {
+  window.NoteMachineItem();
+}
+void MainWindowContext::NoteEngineRow() {
+  window.NoteEngineRow();
+}
+void MainWindowContext::FieldStillFits() {
+  window.FieldStillFits();
+}
+void MainWindowContext::AdoptBuiltStep() {
+  window.AdoptBuiltStep();
+}
+void MainWindowContext::NoteHandRevision() {
+  window.NoteHandRevision();
+}
+StepsFamily& MainWindowContext::steps() {
+  return window.steps();
+}
+PartSessionFamily& MainWindowContext::partSession() {
+  return window.partSession();
+}
 // ---- end handchain ----
 // ---- panels ----
 // ---- end panels ----

@@ -29,6 +29,7 @@
 // ---- includes: menus ----
 // ---- end includes: menus ----
 // ---- includes: handchain ----
+#include "window/HandChainContext.h"
 // ---- end includes: handchain ----
 // ---- includes: panels ----
 // ---- end includes: panels ----
@@ -63,6 +64,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: menus ----
     // ---- end bases: menus ----
     // ---- bases: handchain ----
+    , public HandChainContext
     // ---- end bases: handchain ----
     // ---- bases: panels ----
     // ---- end bases: panels ----
@@ -319,7 +321,7 @@ class MainWindowContext final : public WindowContext
   // ---- end project ----
   // ---- bodies answers ----
   TasksFamily& tasks();
-  ColoursFamily& colours();
+  ColoursFamily& colours() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
@@ -443,6 +445,19 @@ class MainWindowContext final : public WindowContext
   // ---- menus ----
   // ---- end menus ----
   // ---- handchain ----
+  QString HandExportedNow() const override;
+  void KeepPartSpec(const QJsonObject& spec) override;
+  void KeepPreviewAnswer(const QJsonObject& answer) override;
+  void KeepSubshapes(const QList<PartSubshape>& subshapes, const QString& name) override;
+  void KeepHandAt(int at, int of) override;
+  bool SpecEditorShowing() const override;
+  void NoteMachineItem() override;
+  void NoteEngineRow() override;
+  void FieldStillFits() override;
+  void AdoptBuiltStep() override;
+  void NoteHandRevision() override;
+  StepsFamily& steps() override;
+  PartSessionFamily& partSession() override;
   // ---- end handchain ----
   // ---- panels ----
   // ---- end panels ----

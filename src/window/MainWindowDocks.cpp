@@ -1,14 +1,15 @@
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/RunsFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ReadoutsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
-#include "window/StudyFamily.h"
+#include "window/ReadoutsFamily.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SelectionFamily.h"
 #include "window/SketchFamily.h"
+#include "window/StudyFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -387,7 +388,7 @@ void MainWindow::DetailsItemChanged(QTreeWidgetItem* item, int column) {
   }
   const QString field = item->data(1, PropertyFieldRole).toString();
   if (field.isEmpty()) return;
-  if (!SetPartField(field, item->text(1), reason)) TookHandRefusal(reason);
+  if (!SetPartField(field, item->text(1), reason)) handChain().TookHandRefusal(reason);
 }
 
 void MainWindow::WireModelTree(QTreeWidget* tree) {

@@ -2,14 +2,15 @@
 // Tasks panel, the live preview of the extrusion on the part session, and what OK and
 // Cancel leave behind. The pad node and the candidate spec are the dialog's own.
 
-#include "window/MainWindow.h"
-#include "window/StepsFamily.h"
-#include "window/ToolRowsFamily.h"
 #include "window/DirectFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"
+#include "window/StepsFamily.h"
 #include "window/TasksFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
@@ -82,7 +83,7 @@ void ExtrudeSpendKeptProfile(MainWindow& w) {
 // and its redo loads the body again.
 void ExtrudeLoadFirstBody(MainWindow& w, const QJsonObject& body, const QString& folder, const QString& name) {
   const QPointer<MainWindow> window(&w);
-  w.AskPartLoad(body, true, [window, body, folder, name] {
+  w.handChain().AskPartLoad(body, true, [window, body, folder, name] {
     if (!window) return;
     MainWindow* at = window;
     // The session the step belongs to: each undo gives the tab a new one.
@@ -105,8 +106,8 @@ void ExtrudeLoadFirstBody(MainWindow& w, const QJsonObject& body, const QString&
         },
         [at, ours, body](QString& why) {
           if (!ours(why)) return false;
-          at->frameOnPreview = true;
-          at->AskPartLoad(body, true);
+          at->handChain().frameOnPreview = true;
+          at->handChain().AskPartLoad(body, true);
           return true;
         });
   });
@@ -189,8 +190,8 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
     if (!hasSolid) {
       // A first body has no part to preview over: the candidate becomes the part.
       *loadedForPreview = true;
-      window->frameOnPreview = true;
-      window->AskPartLoad(candidate, true);
+      window->handChain().frameOnPreview = true;
+      window->handChain().AskPartLoad(candidate, true);
       return;
     }
     window->tasks().PreviewCandidate(candidate, 0);
@@ -202,10 +203,10 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
     // A preview still waiting would be sent after the load and draw over its result.
     guarded->previewTimer->stop();
     const QJsonObject candidate = ExtrudeCandidate(guarded->Settings(base));
-    window->frameOnPreview = true;
+    window->handChain().frameOnPreview = true;
     if (hasSolid) {
       window->steps().handStepTitle = editing ? QStringLiteral("Edit Extrude") : QStringLiteral("Extrude");
-      window->AskPartLoad(candidate);
+      window->handChain().AskPartLoad(candidate);
     } else {
       ExtrudeLoadFirstBody(*window, candidate, folder, name);
     }

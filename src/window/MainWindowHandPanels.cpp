@@ -3,11 +3,12 @@
 // kernel's facts and timings. Every fill starts from an empty tree; the head pass
 // gathers the rows under their headings afterwards.
 
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/RunsFamily.h"
-#include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SelectionFamily.h"
 #include "window/SketchFamily.h"
 
 #include "common/Figures.h"
@@ -237,8 +238,8 @@ void MainWindow::ShowPropertiesOfHand() {
       row->setToolTip(1, QStringLiteral("Double-click the value or press F2 to edit it."));
     }
   }
-  if (!handRefusal.isEmpty()) {
-    QTreeWidgetItem* row = HandPanelsPlainRow(tree, QStringLiteral("Solver Output"), handRefusal);
+  if (!handChain().handRefusal.isEmpty()) {
+    QTreeWidgetItem* row = HandPanelsPlainRow(tree, QStringLiteral("Solver Output"), handChain().handRefusal);
     row->setForeground(1, DetailInk::Muted());
   }
 }

@@ -2,6 +2,7 @@
 // spec (compared as compact JSON bytes), kept while the spec stays, asked again when it
 // changed while the question was out.
 
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 
 #include "engine/Engine.h"
@@ -22,7 +23,7 @@ constexpr int kNodeFacesTimeoutMs = 180000;
 void MainWindow::LightFacesOfNode(const QString& address) {
   heldNode = address;
   if (viewport) viewport->LightNodeFaces({});
-  const QByteArray spec = SpecBytes(partSpec);
+  const QByteArray spec = HandChainFamily::SpecBytes(partSpec);
   if (spec == nodeFacesAnsweredFor) {
     SayFacesOfNode();
     return;
@@ -74,7 +75,7 @@ void MainWindow::TookNodeFaces(const EngineReply& reply, const QByteArray& asked
   if (!nodeFacesWhy.isEmpty()) facesByNode = FacesByNode();
   // A node forgotten while the question was out is not lit by its answer.
   if (heldNode.isEmpty()) return;
-  if (SpecBytes(partSpec) != askedFor) {
+  if (HandChainFamily::SpecBytes(partSpec) != askedFor) {
     if (!heldNode.isEmpty() && !NodeAt(partSpec, heldNode).isEmpty()) LightFacesOfNode(heldNode);
     return;
   }

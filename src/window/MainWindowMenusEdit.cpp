@@ -1,9 +1,10 @@
 // The Edit menu: undo and redo, the history of acts, cut, copy, paste and delete of a
 // node of the part held on the part session, the selection commands over the faces in
 // the viewport, and the two settings windows.
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/StepsFamily.h"
 #include "window/MenuBook.h"
+#include "window/StepsFamily.h"
 
 #include "common/HandId.h"
 
@@ -343,6 +344,6 @@ bool MainWindow::DeleteNode(QString& why) {
     ShowOnInfoLine(QStringLiteral("deleting  %1 items").arg(deleted));
   }
   // 7.
-  AskPartLoad(working);
+  handChain().AskPartLoad(working);
   return true;
 }

@@ -1,14 +1,15 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
-#include "window/MainWindow.h"
-#include "window/RunsFamily.h"
-#include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/SamplesFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SamplesFamily.h"
 
 #include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"
@@ -195,8 +196,9 @@ void MainWindow::BuildFileMenu() {
   NoteWhatCanBeImported();
 
   exportMenu = menu->addMenu(QStringLiteral("Export"));
-  exportStepAction = PlainEntry(exportMenu, this, QStringLiteral("Export STEP"), QStringLiteral("part.export-step"),
-                                [this] { ExportHandPartByHand(); });
+  handChain().exportStepAction =
+      PlainEntry(exportMenu, this, QStringLiteral("Export STEP"), QStringLiteral("part.export-step"),
+                 [this] { ExportHandPartByHand(); });
   menus().MenuTry(exportMenu, QStringLiteral("3MF..."), QStringLiteral("file.export.3mf"), QStringLiteral("Exporting 3MF"),
           [this](QString& why) { return Ask3mfExport(why); },
           [this] {

@@ -1,15 +1,16 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
+#include "forms/FeatureForm.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/RunsFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/MainWindowMenusKit.h"
 #include "window/MenuBook.h"
 #include "window/OpenNowFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/TasksFamily.h"
 #include "window/PartCommandsFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/RunsFamily.h"
 #include "window/SketchFamily.h"
-#include "forms/FeatureForm.h"
-#include "window/MainWindowMenusKit.h"
+#include "window/TasksFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
@@ -189,18 +190,20 @@ void MainWindow::BuildPartMenu() {
             [this] { SheetMetalNewDialog(); });
   menu->addSeparator();
   QMenu* editing = menu->addMenu(QStringLiteral("Editing"));
-  openForEditingAction =
-      PartEntry(editing, this, QStringLiteral("Open for Editing..."), QStringLiteral("part.open-on-kernel"), [this] {
+  handChain().openForEditingAction = PartEntry(
+      editing, this, QStringLiteral("Open for Editing..."), QStringLiteral("part.open-on-kernel"), [this] {
         const QString filter = QStringLiteral("Parts (*.cadspec.json);;Parts and STEP files (*.json *.step *.stp)");
         const QString path = menuAsk.open ? menuAsk.open(QStringLiteral("Open for Editing"), projectRoot, filter)
                                           : QFileDialog::getOpenFileName(this, QStringLiteral("Open for Editing"),
                                                                          projectRoot, filter);
         if (!path.isEmpty()) partSession().HandmakePart(path);
       });
-  previewAction = PartEntry(editing, this, QStringLiteral("Preview"), QStringLiteral("part.preview"),
-                            [this] { PreviewAgain(); });
-  restartAction = PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
-                            QStringLiteral("part.restart-kernel"), [this] { partSession().RestartKernel(); });
+  handChain().previewAction =
+      PartEntry(editing, this, QStringLiteral("Preview"), QStringLiteral("part.preview"),
+                [this] { handChain().PreviewAgain(); });
+  handChain().restartAction =
+      PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
+                QStringLiteral("part.restart-kernel"), [this] { partSession().RestartKernel(); });
   menu->addSeparator();
   static const QList<QPair<QString, QString>> kGaps{
       {QStringLiteral("Datum Plane"), QStringLiteral("Not available: sketch on XY, XZ, YZ or a picked flat face instead.")},

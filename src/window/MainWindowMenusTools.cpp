@@ -1,12 +1,13 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
+#include "window/HandChainFamily.h"
+#include "window/MacrosFamily.h"
 #include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
 #include "window/MenuBook.h"
+#include "window/OffersFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartCommandsFamily.h"
-#include "window/MacrosFamily.h"
-#include "window/OffersFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "common/HandId.h"
 #include "help/InstallPage.h"
@@ -74,6 +75,6 @@ void MainWindow::BuildToolsMenu() {
   connect(ToolsMenuPlain(menu, QStringLiteral("Installation..."), QStringLiteral("help.this-installation")),
           &QAction::triggered, this, [this] { ShowInstallWindow(this); });
   // The entries that follow what is open start in the state of the window now.
-  NoteKernelRow();
+  handChain().NoteKernelRow();
   openNow().NoteWhatIsOpen(openPath, openPathWhy);
 }

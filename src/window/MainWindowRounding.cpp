@@ -2,12 +2,13 @@
 // chamfer node that wraps the solid, the request and the sentence after it, and the
 // task dialog that previews the rounding while its size changes.
 
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/SelectionFamily.h"
 #include "window/StepsFamily.h"
-#include "window/ToolRowsFamily.h"
 #include "window/TasksFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -95,27 +96,29 @@ bool MainWindow::RoundPickedEdge(const QString& which, QString& why) {
                               .arg(isFillet ? QStringLiteral("Fillet") : QStringLiteral("Chamfer"),
                                    isFillet ? QStringLiteral("r") : QStringLiteral("d"), size,
                                    edgeCount > 1 ? QStringLiteral(" on %1 edges").arg(edgeCount) : QString());
-  handRefusal.clear();
+  handChain().handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
-  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                           {QStringLiteral("how"), QStringLiteral("wrap")},
-                           {QStringLiteral("address"), QStringLiteral("solid")},
-                           {QStringLiteral("node"), node}},
-              [window, isFillet, edgeCount, size](MainWindow* w, const QJsonObject& answered) {
-                 QString sentence = RoundingSaid(isFillet, size, edgeCount, answered);
-                 const QString moved = PartRevisionRules::RolesMovedSaid(
-                     answered.value(QLatin1String("rolesMoved")).toArray());
-                 if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
-                 w->revisionNote = sentence;
-                 w->measure().ForgetEdgePick();
-                 w->AskPartSpec([window, sentence] {
-                   if (!window) return;
-                   window->AskPartPreview([window, sentence] {
-                     if (window) window->SayEngine(sentence, false);
-                   });
-                 });
-               });
+  handChain().AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                                      {QStringLiteral("how"), QStringLiteral("wrap")},
+                                      {QStringLiteral("address"), QStringLiteral("solid")},
+                                      {QStringLiteral("node"), node}},
+                          [window, isFillet, edgeCount, size](const QJsonObject& answered) {
+                            MainWindow* w = window;
+                            if (!w) return;
+                            QString sentence = RoundingSaid(isFillet, size, edgeCount, answered);
+                            const QString moved = PartRevisionRules::RolesMovedSaid(
+                                answered.value(QLatin1String("rolesMoved")).toArray());
+                            if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
+                            w->handChain().revisionNote = sentence;
+                            w->measure().ForgetEdgePick();
+                            w->handChain().AskPartSpec([window, sentence] {
+                              if (!window) return;
+                              window->handChain().AskPartPreview([window, sentence] {
+                                if (window) window->SayEngine(sentence, false);
+                              });
+                            });
+                          });
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "viewport/ViewportWidget.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PartSession.h"
 
@@ -58,13 +59,13 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = NodeFacesTestSpec(10);
     window.LightFacesOfNode("solid.a");
     QVERIFY(window.nodeFacesAsking);
-    QCOMPARE(window.nodeFacesAskedFor, MainWindow::SpecBytes(window.partSpec));
+    QCOMPARE(window.nodeFacesAskedFor, HandChainFamily::SpecBytes(window.partSpec));
     window.LightFacesOfNode("solid.b");
     QCOMPARE(window.nodeFacesRuns, 1);
     QCOMPARE(window.heldNode, QStringLiteral("solid.b"));
 
     const EngineReply failed = NodeFacesTestFailed();
-    window.TookNodeFaces(failed, MainWindow::SpecBytes(window.partSpec));
+    window.TookNodeFaces(failed, HandChainFamily::SpecBytes(window.partSpec));
     QVERIFY(!window.nodeFacesAsking);
     QCOMPARE(window.nodeFacesWhy, failed.sentence());
     QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
@@ -87,7 +88,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = NodeFacesTestSpec(11);
     window.TookNodeFaces(NodeFacesTestFailed(), first);
     QVERIFY(window.nodeFacesAsking);
-    QCOMPARE(window.nodeFacesAskedFor, MainWindow::SpecBytes(window.partSpec));
+    QCOMPARE(window.nodeFacesAskedFor, HandChainFamily::SpecBytes(window.partSpec));
     QCOMPARE(window.nodeFacesRuns, 2);
   }
 
