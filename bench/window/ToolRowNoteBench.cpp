@@ -2,6 +2,7 @@
 // pass with a part of many named subshapes and a live session; and the spec comparison
 // the faces of a chosen node make, on a large spec.
 #include "engine/EngineSession.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -46,9 +47,9 @@ void BM_NodeFacesSpecCompare(benchmark::State& state) {
     members.append(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{10.5, 20.25, i * 0.5}}, {"name", QStringLiteral("Body%1").arg(i)}});
   solid.insert("of", members);
   const QJsonObject spec{{"solid", solid}};
-  const QByteArray kept = MainWindow::SpecBytes(spec);
+  const QByteArray kept = HandChainFamily::SpecBytes(spec);
   state.counters["bytes"] = double(kept.size());
-  for (auto _ : state) benchmark::DoNotOptimize(MainWindow::SpecBytes(spec) == kept);
+  for (auto _ : state) benchmark::DoNotOptimize(HandChainFamily::SpecBytes(spec) == kept);
 }
 BENCHMARK(BM_NodeFacesSpecCompare)->Unit(benchmark::kMillisecond);
 

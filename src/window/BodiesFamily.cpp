@@ -4,6 +4,7 @@
 
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
+#include "window/HandChainFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"

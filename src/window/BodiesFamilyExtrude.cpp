@@ -7,9 +7,13 @@
 #include "window/DirectFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PartOnSession.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/SketchFamily.h"
+#include "window/StepsFamily.h"
 #include "window/TasksFamily.h"
 #include "window/WindowEvents.h"
+#include "window/ToolRowsFamily.h"
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"

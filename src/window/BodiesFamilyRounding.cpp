@@ -5,7 +5,9 @@
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
 #include "window/PartOnSession.h"
+#include "window/HandChainFamily.h"
 #include "window/TasksFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"

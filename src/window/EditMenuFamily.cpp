@@ -3,10 +3,11 @@
 // the viewport, and the two settings windows.
 #include "window/BodiesFamily.h"
 #include "window/PanelsFamily.h"
-#include "window/StepsFamily.h"
 #include "window/EditMenuFamily.h"
+#include "window/HandChainFamily.h"
 #include "window/MenuBook.h"
 #include "window/EditMenuContext.h"
+#include "window/StepsFamily.h"
 
 #include "common/HandId.h"
 

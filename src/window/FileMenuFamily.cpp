@@ -1,16 +1,18 @@
 // The File menu, its import formats, the 3MF and CAD file exports through the engine,
 // and the drawing as PDF.
 #include "window/AnswersFamily.h"
-#include "window/RunsFamily.h"
-#include "window/RecordOpenersFamily.h"
 #include "window/FileMenuFamily.h"
 #include "window/FileMenuContext.h"
 #include "window/DocumentsFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/SamplesFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
+#include "window/RecordOpenersFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SamplesFamily.h"
 
 #include "window/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"

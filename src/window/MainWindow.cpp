@@ -52,6 +52,7 @@
 #include "window/WindowMenuFamily.h"
 // ---- end includes: menus ----
 // ---- includes: handchain ----
+#include "window/HandChainFamily.h"
 // ---- end includes: handchain ----
 // ---- includes: panels ----
 #include "window/PanelsFamily.h"
@@ -223,6 +224,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   helpMenuFamily = std::make_unique<HelpMenuFamily>(*context);
   // ---- end menus ----
   // ---- handchain ----
+  handChainFamily = std::make_unique<HandChainFamily>(*context);
   // ---- end handchain ----
   // ---- panels ----
   panelsFamily = std::make_unique<PanelsFamily>(*context);

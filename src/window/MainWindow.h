@@ -197,6 +197,7 @@ class ViewMenuFamily;
 class WindowMenuFamily;
 // ---- end forward: menus ----
 // ---- forward: handchain ----
+class HandChainFamily;
 // ---- end forward: handchain ----
 // ---- forward: panels ----
 class PanelsFamily;
@@ -589,6 +590,9 @@ class MainWindow : public QMainWindow {
   HelpMenuFamily& helpMenu() { return *helpMenuFamily; }
   // ---- end menus ----
   // ---- handchain ----
+  std::unique_ptr<HandChainFamily> handChainFamily;
+  HandChainFamily& handChain() { return *handChainFamily; }
+  const HandChainFamily& handChain() const { return *handChainFamily; }
   // ---- end handchain ----
   // ---- panels ----
   std::unique_ptr<PanelsFamily> panelsFamily;
@@ -675,45 +679,6 @@ class MainWindow : public QMainWindow {
   };
   QList<KeyRow> KeyboardRows();
 
-  // ---- handchain family: the part session's requests and answers, and the geometry
-  //      row (MainWindowHandChain.cpp, MainWindowSessionRow.cpp) ----
-  // tentative: a preview that stands as the part for now, no undo step; taken: runs once done.
-  void AskPartLoad(const QJsonObject& spec, bool tentative = false, std::function<void()> taken = {});
-  // A STEP file by its name in the session's folder.
-  void AskPartLoadStep(const QString& file);
-  // tries: moved references followed so far; tentative, taken as above; rolled takes a roll's answer.
-  void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative = false,
-                          std::function<void()> taken = {}, std::function<void(bool, const QString&)> rolled = {});
-  // Sends an edit to the part session. A refusal is the hand's refusal; an answer from
-  // the session still in hand is taken, then then runs with the window and the answer.
-  void AskHandEdit(const QJsonObject& request, std::function<void(MainWindow*, const QJsonObject&)> then);
-  void AskPartSpec(const std::function<void()>& then);
-  // then runs after the preview and the subshapes are in; never when the preview fails.
-  void AskPartPreview(const std::function<void()>& then = {});
-  void AskPartSubshapes(const std::function<void()>& then);
-  void PreviewAgain();
-  void TookHandAnswer(const QJsonObject& answer, bool stepped = true);
-  // The live preview of the spec editor's settled text of the file at path.
-  void PreviewEditedSpec(const QString& path, const QString& text);
-  void SendWaitingSpecEdit();
-  // The spec as compact JSON: equal specs give equal bytes.
-  static QByteArray SpecBytes(const QJsonObject& spec);
-  // The geometry row and the four actions that follow the part session's state.
-  void NoteKernelRow();
-  bool editPreviewBusy = false;
-  bool editPreviewWaiting = false;
-  QString waitingSpecEdit;
-  QString handRefusal;      // the last refusal of a hand edit, "Solver Output" in Properties
-  QString sayAfterPreview;  // said once the next preview and its subshapes are in
-  QString revisionNote;     // carried by the next committed hand revision
-  bool frameOnPreview = false;
-  // The menus' actions that follow the session; each is skipped while it is absent.
-  QPointer<QAction> openForEditingAction;
-  QPointer<QAction> previewAction;
-  QPointer<QAction> restartAction;
-  QPointer<QAction> exportStepAction;
-  // ---- end handchain ----
-
   // ---- export family: the part in hand written as files (MainWindowExport.cpp) ----
   // Sets what to the title every refusal of the export is said under; false, said, when
   // the part cannot be exported now.
@@ -789,7 +754,6 @@ class MainWindow : public QMainWindow {
   // Window operations whose families have not landed: each refuses with its sentence.
   bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
-  void TookHandRefusal(const QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   // Whether the Properties last spoke of a feature, as panels().ShowHandDetails noted it.

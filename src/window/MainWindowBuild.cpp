@@ -1,4 +1,3 @@
-#include "window/MainWindow.h"
 #include "window/AssistFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/FirstRunFamily.h"
@@ -16,10 +15,12 @@
 #include "common/Figures.h"
 #include "hand/ModelHand.h"
 #include "help/FirstRunPage.h"
-#include "window/SketchFamily.h"
-#include "window/DirectFamily.h"
 #include "assist/MacroRecorder.h"
 #include "common/Explain.h"
+#include "window/DirectFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
+#include "window/SketchFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -161,7 +162,7 @@ void MainWindow::BuildStatusBar() {
 
   ShowOnInfoLine(QStringLiteral("Ready"));
   SayReady(Engine::Locate().isEmpty() ? QStringLiteral("Solver not found") : QStringLiteral("Ready"));
-  NoteKernelRow();
+  handChain().NoteKernelRow();
 }
 
 void MainWindow::NoteBusy() {

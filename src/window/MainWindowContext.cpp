@@ -59,6 +59,8 @@
 #include "window/EditMenuFamily.h"
 // ---- end includes: menus ----
 // ---- includes: handchain ----
+#include "window/HandChainFamily.h"
+#include "window/HandExportServices.h"
 // ---- end includes: handchain ----
 // ---- includes: panels ----
 #include "window/PanelsFamily.h"
@@ -178,11 +180,13 @@ QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorks
 QString& MainWindowContext::HandStepTitle() {
   return window.steps().handStepTitle;
 }
-void MainWindowContext::AskPartLoad(const QJsonObject& spec) { window.AskPartLoad(spec); }
+void MainWindowContext::AskPartLoad(const QJsonObject& spec) {
+  window.handChain().AskPartLoad(spec);
+}
 void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative,
                                            std::function<void()> taken,
                                            std::function<void(bool, const QString&)> rolled) {
-  window.AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
+  window.handChain().AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
 }
 bool MainWindowContext::DeleteNode(QString& why) { return window.editMenu().DeleteNode(why); }
 KindFormPlace MainWindowContext::SessionPlace(bool feature) const {
@@ -251,7 +255,7 @@ void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
     if (!alive) return;
     // Whether the last export kept the whole part in hand, its spec beside its STEP.
     const PartOnSession& hand = alive->partInHand;
-    const QByteArray held = MainWindow::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+    const QByteArray held = HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
     then(!alive->exportedSpec.isEmpty() && alive->exportedSpec == held);
   });
 }
@@ -364,7 +368,9 @@ void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPat
 bool MainWindowContext::SetPartField(const QString& field, const QString& value, QString& reason) {
   return window.SetPartField(field, value, reason);
 }
-QByteArray MainWindowContext::SpecBytes(const QJsonObject& spec) const { return MainWindow::SpecBytes(spec); }
+QByteArray MainWindowContext::SpecBytes(const QJsonObject& spec) const {
+  return HandChainFamily::SpecBytes(spec);
+}
 QString MainWindowContext::PickMarkNow() const {
   return window.selection().PickMarkNow();
 }
@@ -490,11 +496,11 @@ int MainWindowContext::TakePreviewAnswer(const std::shared_ptr<PreviewTool>& too
   return window.measure().TakePreviewAnswer(tool, sent, answer);
 }
 void MainWindowContext::FollowHandEdit(const QString& sentence) {
-  window.sayAfterPreview = sentence;
-  window.revisionNote = sentence;
+  window.handChain().sayAfterPreview = sentence;
+  window.handChain().revisionNote = sentence;
   QPointer<MainWindow> self(&window);
-  window.AskPartSpec([self] {
-    if (self) self->AskPartPreview();
+  window.handChain().AskPartSpec([self] {
+    if (self) self->handChain().AskPartPreview();
   });
 }
 void MainWindowContext::StandDownPicks() {
@@ -507,9 +513,7 @@ void MainWindowContext::OpenTaskDialog(QDialog* dialog, const std::function<void
 }
 void MainWindowContext::AskHandEdit(const QJsonObject& request,
                                     std::function<void(const QJsonObject& answer)> then) {
-  window.AskHandEdit(request, [then = std::move(then)](MainWindow*, const QJsonObject& answer) {
-    if (then) then(answer);
-  });
+  window.handChain().AskHandEdit(request, std::move(then));
 }
 void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.bodies().AskPartAdd(node); }
 void MainWindowContext::ForgetEdgePick() {
@@ -544,12 +548,24 @@ QString MainWindowContext::AskSaveFile(const QString& title, const QString& star
   if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
   return QFileDialog::getSaveFileName(&window, title, start, filter);
 }
-void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) { window.TookHandAnswer(answer, stepped); }
-void MainWindowContext::TookHandRefusal(const QString& reason) { window.TookHandRefusal(reason); }
-QString MainWindowContext::HandRefusal() const { return window.handRefusal; }
-void MainWindowContext::ClearHandRefusal() { window.handRefusal.clear(); }
-void MainWindowContext::AskPartSpec(const std::function<void()>& then) { window.AskPartSpec(then); }
-void MainWindowContext::AskPartPreview(const std::function<void()>& then) { window.AskPartPreview(then); }
+void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) {
+  window.handChain().TookHandAnswer(answer, stepped);
+}
+void MainWindowContext::TookHandRefusal(const QString& reason) {
+  window.handChain().TookHandRefusal(reason);
+}
+QString MainWindowContext::HandRefusal() const {
+  return window.handChain().handRefusal;
+}
+void MainWindowContext::ClearHandRefusal() {
+  window.handChain().handRefusal.clear();
+}
+void MainWindowContext::AskPartSpec(const std::function<void()>& then) {
+  window.handChain().AskPartSpec(then);
+}
+void MainWindowContext::AskPartPreview(const std::function<void()>& then) {
+  window.handChain().AskPartPreview(then);
+}
 void MainWindowContext::NoteParametersChanged() { emit window.ParametersChanged(); }
 SheetPlanView* MainWindowContext::DrawingInFront() const {
   return window.pages().PageShowing(window.pages().drawingSheetPage) && window.openers().drawingSheet ? window.openers().drawingSheet->DrawingView() : nullptr;
@@ -645,9 +661,15 @@ LayersFamily& MainWindowContext::layers() { return window.layers(); }
 GuideFamily& MainWindowContext::guide() { return window.guide(); }
 QString& MainWindowContext::LastMessage() { return window.lastMessage; }
 QPointer<EngineSession>& MainWindowContext::PartSessionDoor() { return window.session; }
-void MainWindowContext::AskPartLoadStep(const QString& file) { window.AskPartLoadStep(file); }
-void MainWindowContext::FrameOnNextPreview() { window.frameOnPreview = true; }
-void MainWindowContext::NoteKernelRow() { window.NoteKernelRow(); }
+void MainWindowContext::AskPartLoadStep(const QString& file) {
+  window.handChain().AskPartLoadStep(file);
+}
+void MainWindowContext::FrameOnNextPreview() {
+  window.handChain().frameOnPreview = true;
+}
+void MainWindowContext::NoteKernelRow() {
+  window.handChain().NoteKernelRow();
+}
 QTreeWidget* MainWindowContext::Outliner() const { return window.outliner; }
 void MainWindowContext::SetOpenPath(const QString& path, const QString& whyNone) {
   window.openPath = path;
@@ -772,8 +794,8 @@ void MainWindowContext::SetLastWord(const QString& text, bool warning) {
   window.lastWarning = warning;
 }
 bool MainWindowContext::SessionForNewBody(QString& why) { return window.partSession().SessionForNewBody(why); }
-void MainWindowContext::SayAfterPreview(const QString& sentence) { window.sayAfterPreview = sentence; }
-void MainWindowContext::SetRevisionNote(const QString& note) { window.revisionNote = note; }
+void MainWindowContext::SayAfterPreview(const QString& sentence) { window.handChain().sayAfterPreview = sentence; }
+void MainWindowContext::SetRevisionNote(const QString& note) { window.handChain().revisionNote = note; }
 const QList<int>& MainWindowContext::PickedEdges() const { return window.selection().pickedEdges; }
 QString MainWindowContext::UnnamedEdgeSaid() const {
   return window.measure().unnamedEdgeKind.isEmpty() ? QString() : window.measure().EdgeNotNamedSaid();
@@ -786,9 +808,9 @@ QListWidget* MainWindowContext::ContentList() const { return window.contentList;
 DirectFamily& MainWindowContext::direct() { return window.direct(); }
 MoveFamily& MainWindowContext::placing() { return window.placing(); }
 void MainWindowContext::LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) {
-  window.AskPartLoad(spec, tentative, std::move(taken));
+  window.handChain().AskPartLoad(spec, tentative, std::move(taken));
 }
-void MainWindowContext::SetFrameOnPreview(bool frame) { window.frameOnPreview = frame; }
+void MainWindowContext::SetFrameOnPreview(bool frame) { window.handChain().frameOnPreview = frame; }
 void MainWindowContext::RunRig(const QString& specPath, bool local) { window.runs().RunRig(specPath, local); }
 bool MainWindowContext::IsFeatureName(const QString& name) const { return ToolRowsFamily::IsFeatureName(name); }
 void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
@@ -931,23 +953,23 @@ void MainWindowContext::SheetMetalDialog() { window.openers().SheetMetalDialog()
 void MainWindowContext::CadCamDialog() { window.openers().CadCamDialog(); }
 void MainWindowContext::VideoStillDialog() { window.openers().VideoStillDialog(); }
 void MainWindowContext::VideoCutDialog() { window.openers().VideoCutDialog(); }
-void MainWindowContext::KeepExportStep(QAction* entry) { window.exportStepAction = entry; }
+void MainWindowContext::KeepExportStep(QAction* entry) { window.handChain().exportStepAction = entry; }
 DrawingSheetPage* MainWindowContext::DrawingSheetMade() const { return window.openers().drawingSheet.Made(); }
 void MainWindowContext::KeepViewMenu(QMenu* menu) { window.viewMenu = menu; }
 void MainWindowContext::PatternDialog() { window.runs().PatternDialog(); }
 void MainWindowContext::SectionDialog() { window.runs().SectionDialog(); }
 void MainWindowContext::StandardPartDialog() { window.runs().StandardPartDialog(); }
 void MainWindowContext::SheetMetalNewDialog() { window.answers().SheetMetalNewDialog(); }
-void MainWindowContext::PreviewAgain() { window.PreviewAgain(); }
+void MainWindowContext::PreviewAgain() { window.handChain().PreviewAgain(); }
 void MainWindowContext::RestartKernel() { window.partSession().RestartKernel(); }
 bool MainWindowContext::PlaceBodyFromSketch(const QString& kind, QString& why) {
   return window.bodies().PlaceBodyFromSketch(kind, why);
 }
 bool MainWindowContext::AddAnyBody(QString& why) { return window.bodies().AddAnyBody(why); }
 void MainWindowContext::KeepEditingEntries(QAction* openForEditing, QAction* preview, QAction* restart) {
-  window.openForEditingAction = openForEditing;
-  window.previewAction = preview;
-  window.restartAction = restart;
+  window.handChain().openForEditingAction = openForEditing;
+  window.handChain().previewAction = preview;
+  window.handChain().restartAction = restart;
 }
 FileMenuFamily& MainWindowContext::fileMenus() { return window.fileMenus(); }
 void MainWindowContext::ResetAllLayouts() { window.ResetAllLayouts(); }
@@ -967,6 +989,47 @@ void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QSt
 }
 // ---- end menus ----
 // ---- handchain ----
+QString MainWindowContext::HandExportedNow() const {
+  return HandExportCurrent(window);
+}
+void MainWindowContext::KeepPartSpec(const QJsonObject& spec) {
+  window.partSpec = spec;
+}
+void MainWindowContext::KeepPreviewAnswer(const QJsonObject& answer) {
+  window.panels().handPreviewAnswer = answer;
+}
+void MainWindowContext::KeepSubshapes(const QList<PartSubshape>& subshapes, const QString& name) {
+  window.subshapes = subshapes;
+  window.partName = name;
+}
+void MainWindowContext::KeepHandAt(int at, int of) {
+  window.handAt = at;
+  window.handOf = of;
+}
+bool MainWindowContext::SpecEditorShowing() const {
+  return window.pages().SpecEditorShowing();
+}
+void MainWindowContext::NoteMachineItem() {
+  window.NoteMachineItem();
+}
+void MainWindowContext::NoteEngineRow() {
+  window.NoteEngineRow();
+}
+void MainWindowContext::FieldStillFits() {
+  window.FieldStillFits();
+}
+void MainWindowContext::AdoptBuiltStep() {
+  window.AdoptBuiltStep();
+}
+void MainWindowContext::NoteHandRevision() {
+  window.NoteHandRevision();
+}
+StepsFamily& MainWindowContext::steps() {
+  return window.steps();
+}
+PartSessionFamily& MainWindowContext::partSession() {
+  return window.partSession();
+}
 // ---- end handchain ----
 // ---- panels ----
 void MainWindowContext::RefreshEyesNow() { window.docks().RefreshEyesNow(); }

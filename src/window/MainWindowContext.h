@@ -52,6 +52,7 @@
 #include "window/WindowMenuContext.h"
 // ---- end includes: menus ----
 // ---- includes: handchain ----
+#include "window/HandChainContext.h"
 // ---- end includes: handchain ----
 // ---- includes: panels ----
 #include "window/PanelsContext.h"
@@ -111,6 +112,7 @@ class MainWindowContext final : public WindowContext
     , public WindowMenuContext
     // ---- end bases: menus ----
     // ---- bases: handchain ----
+    , public HandChainContext
     // ---- end bases: handchain ----
     // ---- bases: panels ----
     , public PanelsContext
@@ -647,6 +649,19 @@ class MainWindowContext final : public WindowContext
   void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) override;
   // ---- end menus ----
   // ---- handchain ----
+  QString HandExportedNow() const override;
+  void KeepPartSpec(const QJsonObject& spec) override;
+  void KeepPreviewAnswer(const QJsonObject& answer) override;
+  void KeepSubshapes(const QList<PartSubshape>& subshapes, const QString& name) override;
+  void KeepHandAt(int at, int of) override;
+  bool SpecEditorShowing() const override;
+  void NoteMachineItem() override;
+  void NoteEngineRow() override;
+  void FieldStillFits() override;
+  void AdoptBuiltStep() override;
+  void NoteHandRevision() override;
+  StepsFamily& steps() override;
+  PartSessionFamily& partSession() override;
   // ---- end handchain ----
   // ---- panels ----
   void RefreshEyesNow() override;

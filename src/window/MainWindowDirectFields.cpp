@@ -1,10 +1,11 @@
 // Setting one field of the part in hand by its spec address, a length with a unit read
 // by the engine first and a placement or size carried with what is built on it.
 
-#include "window/MainWindow.h"
-#include "window/StepsFamily.h"
-#include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
+#include "window/MoveFamily.h"
+#include "window/StepsFamily.h"
 
 #include "common/FileNames.h"
 #include "engine/EngineSession.h"
@@ -56,7 +57,7 @@ bool MainWindow::SetPartField(const QString& address, const QString& value, QStr
     }
   }
   steps().handStepTitle = QStringLiteral("%1 %2").arg(address.section(QLatin1Char('.'), -1), trimmed);
-  handRefusal.clear();
+  handChain().handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
   QPointer<EngineSession> on(session);
@@ -66,12 +67,12 @@ bool MainWindow::SetPartField(const QString& address, const QString& value, QStr
                [window, on](const EngineSession::Answer& answer) {
                  if (!window || window->session != on) return;
                  if (!answer.done) {
-                   window->TookHandRefusal(answer.reason);
+                   window->handChain().TookHandRefusal(answer.reason);
                    return;
                  }
-                 window->TookHandAnswer(answer.answer);
-                 window->AskPartSpec([window] {
-                   if (window) window->AskPartPreview();
+                 window->handChain().TookHandAnswer(answer.answer);
+                 window->handChain().AskPartSpec([window] {
+                   if (window) window->handChain().AskPartPreview();
                  });
                });
   return true;

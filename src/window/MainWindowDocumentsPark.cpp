@@ -4,17 +4,18 @@
 // sentence, the centre page and the study result on screen. Home and the sketch dock
 // that no sketch needs. The documents family says when; the window moves its own state.
 
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/MeasureFamily.h"
+#include "window/OpenNowFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
-#include "window/MeasureFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/OpenNowFamily.h"
-#include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
+#include "window/StudyFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "window/CamFamily.h"
 #include "window/DocumentsFamily.h"
@@ -119,7 +120,7 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
 
   // 9 - 10.
   lastMessage.clear();
-  handRefusal.clear();
+  handChain().handRefusal.clear();
   openPath.clear();
   PutAwayIdleSketchTab();
   // The scan went with its document, and its panel with it; the CAM job is its part's.
@@ -192,7 +193,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     const QString part = viewport ? viewport->PartName() : QString();
     ShowOnInfoLine(!lastMessage.isEmpty() ? lastMessage : !part.isEmpty() ? part : QStringLiteral("nothing open"));
   }
-  NoteKernelRow();
+  handChain().NoteKernelRow();
   toolRows().NoteToolRow();
   docs().NoteDocumentState();
   NoteSubjectNow();
@@ -208,7 +209,7 @@ void MainWindow::ShowHomePage() {
   else
     pages().ShowFirstRunPage(true);
   openNow().NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
-  NoteKernelRow();
+  handChain().NoteKernelRow();
   toolRows().NoteToolRow();
   NoteSubjectNow();
   RefreshStatus();
@@ -234,6 +235,7 @@ bool MainWindow::HandUnwritten() const {
   if (runs().HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
     return true;
   // Rolled back, the session holds only the steps up to the marker; the file holds them all.
-  if (timeline().roll.rolledBack) return SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;
-  return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
+  if (timeline().roll.rolledBack)
+    return HandChainFamily::SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;
+  return HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
 }

@@ -2,12 +2,13 @@
 // build record), the window writes the spec beside it and records the files in the
 // project. Every other use of the part as a file goes through ExportHandPart.
 
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PanelsFamily.h"
-#include "window/RunsFamily.h"
-#include "window/ToolRowsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/RunsFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "common/FileNames.h"
 #include "common/HandId.h"
@@ -53,7 +54,7 @@ QString ExportSiblingPath(const QString& step, const QString& suffix) {
 
 QString HandExportCurrent(const MainWindow& w) {
   const PartOnSession& hand = w.partInHand;
-  const QByteArray specText = MainWindow::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+  const QByteArray specText = HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
   const bool current = !w.exportedStep.isEmpty() && specText == w.exportedSpec && QFileInfo(w.exportedStep).isFile() &&
                        StepStamp(w.exportedStep) == w.exportedStamp;
   return current ? w.exportedStep : QString();
@@ -96,7 +97,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
   QString what;
   if (!HandCanBeExported(what)) return;
   PartOnSession& hand = partInHand;
-  const QByteArray specText = SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+  const QByteArray specText = HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
 
   // Unchanged since the last export: the same spec text and the same file on disk.
   if (!exportedStep.isEmpty() && specText == exportedSpec && QFileInfo(exportedStep).isFile() &&
@@ -127,7 +128,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
   exportBusy = true;
   lastMessage = QStringLiteral("Exporting %1...").arg(hand.name);
   ShowOnInfoLine(lastMessage);
-  NoteKernelRow();
+  handChain().NoteKernelRow();
 
   QPointer<MainWindow> window(this);
   QPointer<EngineSession> asked(session);
@@ -139,7 +140,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
         w->exportBusy = false;
         if (!answer.done) {
           w->SayRefused(what, answer.reason);
-          w->NoteKernelRow();
+          w->handChain().NoteKernelRow();
           return;
         }
         // An answer for a session no longer in front names a file of another part.
@@ -160,7 +161,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
         }
         if (!failure.isEmpty()) {
           w->SayRefused(what, failure);
-          w->NoteKernelRow();
+          w->handChain().NoteKernelRow();
           return;
         }
 
@@ -203,7 +204,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
         }
         w->lastMessage = outcome;
         w->ShowOnInfoLine(outcome);
-        w->NoteKernelRow();
+        w->handChain().NoteKernelRow();
         if (then) then(step);
       });
 }
@@ -283,21 +284,23 @@ void MainWindow::ExportHandPartNamed(const QString& typed) {
     SayRefused(what, why);
     return;
   }
-  handRefusal.clear();
+  handChain().handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
-  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.set")},
-                           {QStringLiteral("address"), QStringLiteral("name")},
-                           {QStringLiteral("value"), wanted}},
-              [window, wanted](MainWindow* w, const QJsonObject&) {
-                 w->partInHand.name = wanted;
-                 w->exportedStep.clear();
-                 w->AskPartSpec([window] {
-                   if (!window) return;
-                   window->panels().ShowHandInPanels();
-                   window->ExportHandPart({});
-                 });
-               });
+  handChain().AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.set")},
+                                      {QStringLiteral("address"), QStringLiteral("name")},
+                                      {QStringLiteral("value"), wanted}},
+                          [window, wanted](const QJsonObject&) {
+                            MainWindow* w = window;
+                            if (!w) return;
+                            w->partInHand.name = wanted;
+                            w->exportedStep.clear();
+                            w->handChain().AskPartSpec([window] {
+                              if (!window) return;
+                              window->panels().ShowHandInPanels();
+                              window->ExportHandPart({});
+                            });
+                          });
 }
 
 void MainWindow::OpenDrawingSheet() {

@@ -4,18 +4,19 @@
 // part's project item with a sentence on what changed. A STEP an earlier build left
 // beside the spec is taken as the part's export while it still fits.
 
-#include "window/MainWindow.h"
 #include "window/PanelsFamily.h"
-#include "window/RunsFamily.h"
-#include "window/StepsFamily.h"
-#include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
+#include "window/RunsFamily.h"
+#include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include "common/Explain.h"
 #include "common/FieldRecord.h"
@@ -157,19 +158,19 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
           .arg(specName, QString::number(revision.revision), revision.what, QFileInfo(step).fileName(),
                FigureAt(revision.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim));
   QStringList said;
-  if (!w.revisionNote.isEmpty()) {
-    QString note = w.revisionNote;
+  if (!w.handChain().revisionNote.isEmpty()) {
+    QString note = w.handChain().revisionNote;
     if (note.endsWith(u'.')) note.chop(1);
     said << note;
   }
   said << summary;
   if (!commit.holes.isEmpty()) said << commit.holes;
-  w.revisionNote.clear();
+  w.handChain().revisionNote.clear();
   w.lastMessage = said.join(QStringLiteral(". "));
   w.ShowOnInfoLine(w.lastMessage);
   w.TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
 
-  w.NoteKernelRow();
+  w.handChain().NoteKernelRow();
   w.toolRows().NoteToolRow();
   w.panels().ShowHandInPanels();
   if (commit.done) commit.done(step);
@@ -178,7 +179,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   if (hand.commitAgain) {
     hand.commitAgain = false;
     // What the edits said while this revision built leads the next one.
-    w.revisionNote = std::exchange(w.revisionNoteAgain, {});
+    w.handChain().revisionNote = std::exchange(w.revisionNoteAgain, {});
     if (waiting.isEmpty()) {
       w.CommitHandRevision(false, {});
     } else {
@@ -200,7 +201,8 @@ void RevisionWaitingNotDone(MainWindow& w, PartOnSession* held) {
   w.handWaiting.clear();
   if (held) held->commitAgain = false;
   // What the later edits said still leads the revision that will hold them.
-  w.revisionNote = MainWindow::RevisionNoteWith(w.revisionNote, std::exchange(w.revisionNoteAgain, {}));
+  w.handChain().revisionNote =
+      MainWindow::RevisionNoteWith(w.handChain().revisionNote, std::exchange(w.revisionNoteAgain, {}));
 }
 
 }  // namespace
@@ -209,12 +211,14 @@ void MainWindow::NoteHandRevision() {
   if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
   if (runs().HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
   // The file holds every step, rolled back or not: the whole spec is what it is compared with.
-  if (SpecBytes(timeline().WholeSpecInHand()) == partInHand.loadedBytes && !RevisionOwed(*this)) return;
+  if (HandChainFamily::SpecBytes(timeline().WholeSpecInHand()) == partInHand.loadedBytes &&
+      !RevisionOwed(*this))
+    return;
   // The chain cleared the line before the edit said what it did, so whatever it holds now
   // is the edit's own sentence: the summary of the revision that holds the edit begins
   // with it. An edit that arrives while an earlier revision builds goes into the next
   // revision, and so does its sentence.
-  QString& note = partInHand.committing ? revisionNoteAgain : revisionNote;
+  QString& note = partInHand.committing ? revisionNoteAgain : handChain().revisionNote;
   note = RevisionNoteWith(note, lastMessage);
   CommitHandRevision(false, {});
 }
@@ -236,7 +240,7 @@ void MainWindow::FieldStillFits() {
   study().NoteStudyOutOfDate();
   if (!viewport || partInHand.spec.isEmpty() || study().fieldSpecStamp.isEmpty()) return;
   const FieldColumn* shown = viewport->FieldShown();
-  if (!shown || SpecBytes(partInHand.spec) == study().fieldSpecStamp) return;
+  if (!shown || HandChainFamily::SpecBytes(partInHand.spec) == study().fieldSpecStamp) return;
   // A field solved on the part before the edit would colour faces that may have moved.
   const QString field = QStringLiteral("%1 field").arg(FieldDisplayTitle(*shown).toLower());
   viewport->HideField();
@@ -246,7 +250,7 @@ void MainWindow::FieldStillFits() {
   ShowOnInfoLine(lastMessage);
   // The results went out of date with the edit this preview shows: the revision that
   // holds that edit says so.
-  QString& note = partInHand.committing ? revisionNoteAgain : revisionNote;
+  QString& note = partInHand.committing ? revisionNoteAgain : handChain().revisionNote;
   note = RevisionNoteWith(note, lastMessage);
   toolRows().NoteToolRow();
 }
@@ -280,7 +284,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
   // Rolled back, the session holds the steps up to the marker only; the file takes the
   // whole spec, the edit at its step and the steps after it kept.
   const QJsonObject spec = timeline().WholeSpecInHand();
-  const QByteArray bytes = SpecBytes(spec);
+  const QByteArray bytes = HandChainFamily::SpecBytes(spec);
   const bool owed = RevisionOwed(*this);
   if (!force && !owed && bytes == hand.loadedBytes) return;
   const QString specName = QFileInfo(specPath).fileName();
@@ -334,11 +338,11 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
   // What the edit said stays in front while its revision builds.
   const QString rebuilding =
       QStringLiteral("Rebuilding %1...").arg(commit.name.isEmpty() ? hand.name : commit.name);
-  QString editSaid = revisionNote;
+  QString editSaid = handChain().revisionNote;
   if (editSaid.endsWith(u'.')) editSaid.chop(1);
   lastMessage = editSaid.isEmpty() ? rebuilding : QStringLiteral("%1. %2").arg(editSaid, rebuilding);
   ShowOnInfoLine(lastMessage);
-  NoteKernelRow();
+  handChain().NoteKernelRow();
   toolRows().NoteToolRow();
 
   QPointer<MainWindow> window(this);
@@ -360,7 +364,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                    RevisionWaitingNotDone(*w, held);
                    w->SayRefused(commit.what, QStringLiteral("%1 holds the edit; the build was refused: %2")
                                                   .arg(QFileInfo(commit.specPath).fileName(), answer.reason));
-                   w->NoteKernelRow();
+                   w->handChain().NoteKernelRow();
                    w->toolRows().NoteToolRow();
                    return;
                  }
@@ -379,7 +383,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                                      .arg(QFileInfo(commit.specPath).fileName(),
                                           named.isEmpty() ? QStringLiteral("no STEP file was written")
                                                           : QStringLiteral("%1 is not a file beside the spec").arg(named)));
-                   w->NoteKernelRow();
+                   w->handChain().NoteKernelRow();
                    w->toolRows().NoteToolRow();
                    return;
                  }
@@ -403,6 +407,6 @@ void MainWindow::AdoptBuiltStep() {
   if (!hash.addData(&file)) return;
   if (QString::fromLatin1(hash.result().toHex()) != recordStep.value(QStringLiteral("sha256")).toString()) return;
   exportedStep = step;
-  exportedSpec = SpecBytes(partInHand.spec);
+  exportedSpec = HandChainFamily::SpecBytes(partInHand.spec);
   exportedStamp = StepStamp(step);
 }

@@ -1,3 +1,4 @@
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/RunsFamily.h"
@@ -49,7 +50,7 @@ void MainWindow::BuildSpecPage(QWidget* parent) {
   connect(specEditor, &SpecEditor::Saved, this, &MainWindow::SpecSaved);
   connect(specEditor, &SpecEditor::BuildAsked, this, &MainWindow::SpecRunAsked);
   // Every settled text is previewed live on the part session.
-  connect(specEditor, &SpecEditor::TextSettled, this, &MainWindow::PreviewEditedSpec);
+  connect(specEditor, &SpecEditor::TextSettled, &handChain(), &HandChainFamily::PreviewEditedSpec);
 }
 
 void MainWindow::SpecSaved(const QString& path, const QString& before) {

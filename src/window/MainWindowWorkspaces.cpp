@@ -1,13 +1,14 @@
 // The window's workspaces, their bar and the navigation bar; the workspaces by name.
 
 #include "window/AssistFamily.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
-#include "window/StudyFamily.h"
-#include "window/SketchFamily.h"
-#include "window/TimelineFamily.h"
-#include "window/TryStripFamily.h"
 #include "window/SamplesFamily.h"
+#include "window/SketchFamily.h"
+#include "window/StudyFamily.h"
+#include "window/TimelineFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/TryStripFamily.h"
 
 #include "window/SlmHubFamily.h"
 
@@ -133,7 +134,8 @@ void MainWindow::NoteStudyView() {
   } else if (viewport && !name.isEmpty() && name == study().shownStudyKind && parkedFieldColumn >= 0 && fieldRecord.read &&
              !viewport->FieldShown()) {
     // A part changed since the field was read is not painted with the old answer.
-    const QByteArray inHand = partInHand.spec.isEmpty() ? QByteArray() : SpecBytes(partInHand.spec);
+    const QByteArray inHand =
+        partInHand.spec.isEmpty() ? QByteArray() : HandChainFamily::SpecBytes(partInHand.spec);
     const bool moved = !inHand.isEmpty() && !study().fieldSpecStamp.isEmpty() && inHand != study().fieldSpecStamp;
     if (!moved) {
       QString why;

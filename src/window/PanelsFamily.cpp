@@ -8,10 +8,11 @@
 #include "window/PanelsContext.h"
 #include "window/ColoursFamily.h"
 #include "window/PartOnSession.h"
-#include "window/RunsFamily.h"
-#include "window/SelectionFamily.h"
+#include "window/HandChainFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/RunsFamily.h"
+#include "window/SelectionFamily.h"
 #include "window/SketchFamily.h"
 
 #include "common/Figures.h"

@@ -5,6 +5,7 @@
 #include "assist/AssistActs.h"
 #include "assist/AssistPage.h"
 #include "window/AssistFamily.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/PartSessionFamily.h"
@@ -287,7 +288,7 @@ class MainWindowAssistTest : public QObject {
     QCOMPARE(applied.first(), (QVariantList{key, false, refusal}));
     QVERIFY(!window.assistSide().assistApplying);
     QVERIFY(!QFile::exists(AssistScratchOf(window, "acted")));
-    QCOMPARE(window.handRefusal, refusal);
+    QCOMPARE(window.handChain().handRefusal, refusal);
 
     const QList<QJsonObject> kept = AssistActedKept(folder.path());
     QCOMPARE(kept.size(), 1);

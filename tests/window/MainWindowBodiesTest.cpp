@@ -4,6 +4,7 @@
 #include "forms/BodyNumbers.h"
 #include "sketch/Sketch.h"
 #include "viewport/ViewportWidget.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/SelectionModel.h"
@@ -62,12 +63,12 @@ class MainWindowBodiesTest : public QObject {
     MainWindow window;
     QVERIFY(BodiesKit::OpenPart(window, folder, QJsonObject{{"name", "block"}, {"solid", kBodiesBox}}));
     SelectionModel::For(&window)->Apply(SelectionRef::Body("block"), SelectionModel::Pick::Replace);
-    window.handRefusal = "an older refusal";
+    window.handChain().handRefusal = "an older refusal";
 
     window.bodies().AskPartAdd(kBodiesCylinder);
     // Until the answer the window holds no spec and no refusal.
     QCOMPARE(window.partInHand.spec, QJsonObject());
-    QCOMPARE(window.handRefusal, QString());
+    QCOMPARE(window.handChain().handRefusal, QString());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QVERIFY(loaded.wait(20000));
     QCOMPARE(window.partInHand.nodeAddress, inHand);
@@ -326,17 +327,18 @@ class MainWindowBodiesTest : public QObject {
 
   void WherePlacedIsSaidAfterThePreview() {
     MainWindow window;
-    window.sayAfterPreview = "older";
+    window.handChain().sayAfterPreview = "older";
     window.bodies().SayWherePlaced(QJsonObject{{"kind", "cylinder"},
                                       {"radiusMm", 10},
                                       {"heightMm", 20},
                                       {"rotateDeg", QJsonArray{0, 0, 0}},
                                       {"atMm", QJsonArray{0, 0, 0}}});
-    QCOMPARE(window.sayAfterPreview, QString("cylinder height 20 mm, radius 10 mm placed at 0.00, 0.00, 0.00 "
-                                             "mm; its sizes are in Properties"));
+    QCOMPARE(window.handChain().sayAfterPreview,
+             QString("cylinder height 20 mm, radius 10 mm placed at 0.00, 0.00, 0.00 "
+                     "mm; its sizes are in Properties"));
     window.bodies().SayWherePlaced(
         QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 30.5, 20}}, {"atMm", QJsonArray{1.5, 0, 0}}});
-    QCOMPARE(window.sayAfterPreview,
+    QCOMPARE(window.handChain().sayAfterPreview,
              QString("box 40 x 30.5 x 20 mm placed at 1.50, 0.00, 0.00 mm; its sizes are in Properties"));
   }
 };

@@ -2,17 +2,18 @@
 #include "StandinBoxes.h"
 
 #include "BodiesTestKit.h"
+#include "project/Project.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
 #include "window/PanelsFamily.h"
-#include "window/StepsFamily.h"
-#include "window/ProjectFamily.h"
 #include "window/ColoursContext.h"
 #include "window/ColoursFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/PartOnSession.h"
-#include "project/Project.h"
+#include "window/ProjectFamily.h"
+#include "window/StepsFamily.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -142,7 +143,7 @@ class MainWindowColoursTest : public QObject {
     QCOMPARE(ColourRuns(folder.filePath("faces.log")), 1);
     QFile written(QDir(window.colours().colourTemp->path()).filePath("colour-faces.json"));
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), MainWindow::SpecBytes(window.partInHand.spec));
+    QCOMPARE(written.readAll(), HandChainFamily::SpecBytes(window.partInHand.spec));
   }
 
   // The faces the node lighting was told for the same spec paint the colours without a
@@ -155,7 +156,7 @@ class MainWindowColoursTest : public QObject {
     MainWindow window;
     QVERIFY(BodiesKit::OpenPart(
         window, folder, ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}})));
-    const QByteArray spec = MainWindow::SpecBytes(window.partInHand.spec);
+    const QByteArray spec = HandChainFamily::SpecBytes(window.partInHand.spec);
     window.panels().LightFacesOfNode("solid.a");
     QTRY_COMPARE_WITH_TIMEOUT(window.panels().nodeFacesAnsweredFor, spec, 20000);
     QVERIFY(window.panels().nodeFacesWhy.isEmpty());

@@ -1,5 +1,6 @@
 #include "DirectTestKit.h"
 #include "window/SketchMenuFamily.h"
+#include "window/HandChainFamily.h"
 #include "window/PartCommandsFamily.h"
 
 #include "viewport/ViewportWidget.h"
@@ -136,7 +137,7 @@ class MainWindowDatumsTest : public QObject {
     QCOMPARE(w.partCommands().NextDatumName("plane"), QString("Plane2"));
 
     QVERIFY(w.partCommands().AddDatum(QJsonObject{{"kind", "line"}, {"name", "L1"}}, why));
-    QTRY_COMPARE(w.handRefusal, QString("a datum is a plane, axis, cs or point, not line"));
+    QTRY_COMPARE(w.handChain().handRefusal, QString("a datum is a plane, axis, cs or point, not line"));
     QCOMPARE(w.partCommands().DatumNames(""), QStringList{"Plane1"});
   }
 

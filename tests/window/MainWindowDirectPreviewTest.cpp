@@ -2,11 +2,12 @@
 #include "StandinBoxes.h"
 
 #include "engine/EngineSession.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/MeasureFamily.h"
-#include "window/StepsFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/PreviewTool.h"
+#include "window/StepsFamily.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -286,11 +287,12 @@ class MainWindowDirectPreviewTest : public QObject {
     window.measure().previewToolDebounceMs = 10;
     bool edited = false;
     const QJsonObject wrap{{"kind", "fillet"}, {"radiusMm", 1}, {"of", QJsonObject{{"kind", "$here"}}}};
-    window.session->Ask(QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
-                        [&window, &edited](const EngineSession::Answer& answer) {
-                          window.TookHandAnswer(answer.answer);
-                          window.AskPartSpec([&edited] { edited = true; });
-                        });
+    window.session->Ask(
+        QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
+        [&window, &edited](const EngineSession::Answer& answer) {
+          window.handChain().TookHandAnswer(answer.answer);
+          window.handChain().AskPartSpec([&edited] { edited = true; });
+        });
     QTRY_VERIFY(edited);
     PreviewProbe probe = OpenPreviewProbe(window, "solid");
     QTRY_COMPARE(*probe.taken, QList<int>{0});

@@ -2,30 +2,31 @@
 
 #include "DocumentsTestKit.h"
 
-#include "sheets/SectionView.h"
-#include "hand/ModelHand.h"
 #include "cam/CamJob.h"
 #include "cam/CamWorkspace.h"
-#include "scan/ScanPanel.h"
-#include "viewport/ViewportScan.h"
 #include "engine/EngineSession.h"
+#include "hand/ModelHand.h"
+#include "scan/ScanPanel.h"
+#include "sheets/SectionView.h"
 #include "sketch/Sketch.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
+#include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DocumentTabs.h"
 #include "window/CamFamily.h"
-#include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/FileMenuFamily.h"
 #include "window/PagesFamily.h"
+#include "window/DocumentTabs.h"
 #include "window/DocumentsFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/ScanFamily.h"
-#include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
+#include "window/StudyFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -157,7 +158,7 @@ bool EditDocumentsPart(MainWindow& window, const QJsonObject& spec) {
   bool edited = false;
   window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
                       [&window, &edited](const EngineSession::Answer& answer) {
-                        window.TookHandAnswer(answer.answer);
+                        window.handChain().TookHandAnswer(answer.answer);
                         edited = true;
                       });
   if (!QTest::qWaitFor([&edited] { return edited; }, 20000)) return false;
@@ -724,7 +725,7 @@ class MainWindowDocumentsTest : public QObject {
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QVERIFY(window.partSession().StartPartSessionIn(dir.path(), "plate"));
-    window.AskPartLoad(DocumentsBox("plate", 5));
+    window.handChain().AskPartLoad(DocumentsBox("plate", 5));
     QVERIFY(loaded.wait(20000));
     QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
     QVERIFY(EditDocumentsPart(window, DocumentsBox("plate", 8)));

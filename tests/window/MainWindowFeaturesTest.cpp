@@ -7,11 +7,12 @@
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
 #include "forms/KindTable.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
-#include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"
 #include "window/TasksFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -296,7 +297,7 @@ class MainWindowFeaturesTest : public QObject {
     const QJsonObject before = w.partInHand.lastAnswer;
     QString why;
     QVERIFY(w.placing().WrapFeature(QJsonObject{{"kind", "shell"}, {"of", QJsonObject{{"kind", "$here"}}}}, "Shell", why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.handRefusal, QString("the hole misses the part"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.handChain().handRefusal, QString("the hole misses the part"), 20000);
     QVERIFY(BodiesKit::Settled(w));
     QCOMPARE(w.partInHand.lastAnswer, before);
   }

@@ -4,8 +4,9 @@
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
-#include "window/MainWindow.h"
 #include "window/DocumentsFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/PartSessionFamily.h"
 
 #include <QAction>
@@ -127,7 +128,7 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(hand.name, QString("bracket"));
     QCOMPARE(hand.specFile, path);
     QCOMPARE(hand.spec, kChainSpec);
-    QCOMPARE(hand.loadedBytes, MainWindow::SpecBytes(kChainSpec));
+    QCOMPARE(hand.loadedBytes, HandChainFamily::SpecBytes(kChainSpec));
     QCOMPARE(hand.historyAt, 1);
     QCOMPARE(hand.nodeAddress, QString("solid"));
     QCOMPARE(hand.faceRuns.size(), 6);
@@ -246,9 +247,10 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(requests.at(1).value("spec").toObject().value("round").toString(),
              QString("face:Plane:200:10,5,5:0,0,1:-:2"));
     if (opened) {
-      QCOMPARE(window.revisionNote, QString("%1 updated to follow the moved geometry")
-                                        .arg(refusals == 1 ? QString("1 feature reference")
-                                                           : QString("%1 feature references").arg(refusals)));
+      QCOMPARE(window.handChain().revisionNote,
+               QString("%1 updated to follow the moved geometry")
+                   .arg(refusals == 1 ? QString("1 feature reference")
+                                      : QString("%1 feature references").arg(refusals)));
       QCOMPARE(window.partInHand.spec.value("round").toString(),
                QString("face:Plane:200:10,5,5:0,0,1:-:%1").arg(refusals + 1));
     } else {
@@ -258,7 +260,7 @@ class MainWindowHandChainTest : public QObject {
                        "to has moved; the nearest face of that geometry and direction is "
                        "face:Plane:200:10,5,5:0,0,1:-:10"));
       QVERIFY(window.partInHand.spec.isEmpty());
-      QVERIFY(window.revisionNote.isEmpty());
+      QVERIFY(window.handChain().revisionNote.isEmpty());
     }
   }
 
@@ -272,32 +274,32 @@ class MainWindowHandChainTest : public QObject {
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
 
     bool previewed = false;
-    window.AskPartPreview([&] { previewed = true; });
+    window.handChain().AskPartPreview([&] { previewed = true; });
     QTRY_COMPARE(loaded.count(), 1);
     QVERIFY(!previewed);
     QCOMPARE(window.lastMessage, QString("the kernel went away"));
 
     bool named = false;
     window.partInHand.spec = kChainSpec;
-    window.AskPartSubshapes([&] { named = true; });
+    window.handChain().AskPartSubshapes([&] { named = true; });
     QTRY_VERIFY(named);
     QCOMPARE(loaded.count(), 2);
 
     // A refused spec request empties the spec and keeps the reason.
     bool specified = false;
-    window.AskPartSpec([&] { specified = true; });
+    window.handChain().AskPartSpec([&] { specified = true; });
     QTRY_VERIFY(specified);
     QVERIFY(window.partInHand.spec.isEmpty());
-    QCOMPARE(window.handRefusal, QString("the kernel went away"));
+    QCOMPARE(window.handChain().handRefusal, QString("the kernel went away"));
   }
 
   void NothingWithoutASession() {
     MainWindow window;
     bool ran = false;
-    window.AskPartSpec([&] { ran = true; });
-    window.AskPartPreview([&] { ran = true; });
-    window.AskPartSubshapes([&] { ran = true; });
-    window.PreviewAgain();
+    window.handChain().AskPartSpec([&] { ran = true; });
+    window.handChain().AskPartPreview([&] { ran = true; });
+    window.handChain().AskPartSubshapes([&] { ran = true; });
+    window.handChain().PreviewAgain();
     QCoreApplication::processEvents();
     QVERIFY(!ran);
   }
@@ -311,17 +313,17 @@ class MainWindowHandChainTest : public QObject {
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(path);
     QVERIFY(loaded.wait(20000));
-    window.sayAfterPreview = "the fillet is in";
+    window.handChain().sayAfterPreview = "the fillet is in";
     QStringList heard;
     bool done = false;
-    window.AskPartPreview([&] {
+    window.handChain().AskPartPreview([&] {
       heard << window.lastMessage;
       done = true;
     });
-    QVERIFY(window.sayAfterPreview == "the fillet is in");
+    QVERIFY(window.handChain().sayAfterPreview == "the fillet is in");
     QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
     QCOMPARE(heard, QStringList{"the fillet is in"});
-    QVERIFY(window.sayAfterPreview.isEmpty());
+    QVERIFY(window.handChain().sayAfterPreview.isEmpty());
   }
 
   // Texts that settle while a live preview is in flight: only the newest is sent, once
@@ -336,7 +338,7 @@ class MainWindowHandChainTest : public QObject {
     QString why;
     // Opening the file settles its text at once: that preview is answered first.
     QVERIFY2(window.specEditor->Open(path, "test", why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && !window.editPreviewBusy, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && !window.handChain().editPreviewBusy, 20000);
     QFile::remove(folder.filePath("requests.log"));
     QStringList texts;
     for (int size = 1; size <= 3; ++size) {
@@ -344,12 +346,12 @@ class MainWindowHandChainTest : public QObject {
       spec.insert("solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{size, size, size}}});
       texts << QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact));
     }
-    window.PreviewEditedSpec(path, texts[0]);
-    QVERIFY(window.editPreviewBusy);
-    window.PreviewEditedSpec(path, texts[1]);
-    window.PreviewEditedSpec(path, texts[2]);
-    QCOMPARE(window.waitingSpecEdit, texts[2]);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.editPreviewBusy && !window.editPreviewWaiting &&
+    window.handChain().PreviewEditedSpec(path, texts[0]);
+    QVERIFY(window.handChain().editPreviewBusy);
+    window.handChain().PreviewEditedSpec(path, texts[1]);
+    window.handChain().PreviewEditedSpec(path, texts[2]);
+    QCOMPARE(window.handChain().waitingSpecEdit, texts[2]);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.handChain().editPreviewBusy && !window.handChain().editPreviewWaiting &&
                                  window.partInHand.subshapes.size() == 26,
                              20000);
     QList<QJsonObject> loads;
@@ -358,7 +360,7 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(loads.size(), 2);
     QCOMPARE(QJsonDocument(loads[0].value("spec").toObject()).toJson(QJsonDocument::Compact), texts[0].toUtf8());
     QCOMPARE(QJsonDocument(loads[1].value("spec").toObject()).toJson(QJsonDocument::Compact), texts[2].toUtf8());
-    QCOMPARE(window.partInHand.loadedBytes, MainWindow::SpecBytes(kChainSpec));
+    QCOMPARE(window.partInHand.loadedBytes, HandChainFamily::SpecBytes(kChainSpec));
     QCOMPARE(window.partInHand.specFile, path);
   }
 
@@ -375,7 +377,7 @@ class MainWindowHandChainTest : public QObject {
     QString why;
     // Opening the file in the editor settles its text, which previews it at once.
     QVERIFY2(window.specEditor->Open(path, "test", why), qPrintable(why));
-    QVERIFY(window.editPreviewBusy);
+    QVERIFY(window.handChain().editPreviewBusy);
     QVERIFY(alpha && alpha->alive);
     QCOMPARE(window.docs().documents.first().sessionChild.data(), alpha.data());
     QVERIFY(window.session != alpha);
@@ -402,9 +404,9 @@ class MainWindowHandChainTest : public QObject {
     MainWindow window;
     QString why;
     QVERIFY2(window.specEditor->Open(folder.filePath(file), "test", why), qPrintable(why));
-    window.PreviewEditedSpec(folder.filePath(file), text);
+    window.handChain().PreviewEditedSpec(folder.filePath(file), text);
     QVERIFY(!window.session);
-    QVERIFY(!window.editPreviewBusy);
+    QVERIFY(!window.handChain().editPreviewBusy);
     QVERIFY2(window.specEditor->EngineLine().contains(said), qPrintable(window.specEditor->EngineLine()));
   }
 
@@ -500,14 +502,14 @@ class MainWindowHandChainTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!exported.isEmpty(), 20000);
     QCOMPARE(window.openPath, exported);
     loaded.clear();
-    window.PreviewAgain();
+    window.handChain().PreviewAgain();
     QVERIFY(loaded.wait(20000));
     QCOMPARE(window.openPath, exported);
     QCOMPARE(window.openPathWhy, QString());
     // The spec moved on from the file: the next preview has nothing open.
     window.exportedSpec = "{}";
     loaded.clear();
-    window.PreviewAgain();
+    window.handChain().PreviewAgain();
     QVERIFY(loaded.wait(20000));
     QCOMPARE(window.openPath, QString());
     QCOMPARE(window.openPathWhy, QString("export the part first: File > Export > Export STEP"));
@@ -517,43 +519,46 @@ class MainWindowHandChainTest : public QObject {
   void GeometryRowFollowsTheSession() {
     QTemporaryDir folder;
     MainWindow window;
-    window.previewAction = new QAction(&window);
-    window.exportStepAction = new QAction(&window);
-    window.restartAction = new QAction(&window);
-    window.openForEditingAction = new QAction(&window);
+    window.handChain().previewAction = new QAction(&window);
+    window.handChain().exportStepAction = new QAction(&window);
+    window.handChain().restartAction = new QAction(&window);
+    window.handChain().openForEditingAction = new QAction(&window);
     const auto row = [&] {
-      return QStringList{window.kernelRow->text(),
-                         window.previewAction->isEnabled() ? window.previewAction->text() : window.previewAction->toolTip(),
-                         window.exportStepAction->isEnabled() ? window.exportStepAction->text()
-                                                              : window.exportStepAction->toolTip(),
-                         window.restartAction->isEnabled() ? "restart" : window.restartAction->toolTip()};
+      return QStringList{
+          window.kernelRow->text(),
+          window.handChain().previewAction->isEnabled() ? window.handChain().previewAction->text()
+                                                        : window.handChain().previewAction->toolTip(),
+          window.handChain().exportStepAction->isEnabled() ? window.handChain().exportStepAction->text()
+                                                           : window.handChain().exportStepAction->toolTip(),
+          window.handChain().restartAction->isEnabled() ? "restart"
+                                                        : window.handChain().restartAction->toolTip()};
     };
-    window.NoteKernelRow();
+    window.handChain().NoteKernelRow();
     QCOMPARE(row(), (QStringList{"", "No part open.", "no part is open for editing in this window",
                                  "the geometry service has not been started in this window"}));
-    QVERIFY(window.openForEditingAction->isEnabled());
-    QCOMPARE(window.openForEditingAction->text(), QString("Open..."));
+    QVERIFY(window.handChain().openForEditingAction->isEnabled());
+    QCOMPARE(window.handChain().openForEditingAction->text(), QString("Open..."));
 
     {
       HandChainEnv slow("KESK_STANDIN_READY_MS", "3000");
       QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     }
-    window.NoteKernelRow();
+    window.handChain().NoteKernelRow();
     QCOMPARE(row(), (QStringList{"Geometry  starting", "No part open.", "the session has not handed back a spec yet",
                                  "this window's geometry service is still running"}));
     QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 20000);
     window.session->ready.insert("startedMs", 812.5);
     window.partInHand.lastAnswer = QJsonObject{{"parameters", QJsonArray()}};
     window.partInHand.spec = kChainSpec;
-    window.NoteKernelRow();
+    window.handChain().NoteKernelRow();
     QCOMPARE(row(), (QStringList{QString("Geometry  pid %1  ready 812.50 ms").arg(window.session->KernelPid()),
                                  "Preview alpha", "Export STEP of alpha", "this window's geometry service is still running"}));
     QCOMPARE(window.kernelRow->toolTip(),
              QString("Kesk stand-in engine\nKept running: heartbeat every 100 s while idle, 0 sent"));
-    QCOMPARE(window.exportStepAction->toolTip(), QString("Export alpha as STEP and STL."));
+    QCOMPARE(window.handChain().exportStepAction->toolTip(), QString("Export alpha as STEP and STL."));
     window.exportBusy = true;
-    window.NoteKernelRow();
-    QCOMPARE(window.exportStepAction->statusTip(), QString("an export of this part is running"));
+    window.handChain().NoteKernelRow();
+    QCOMPARE(window.handChain().exportStepAction->statusTip(), QString("an export of this part is running"));
     window.exportBusy = false;
 
     // Ended: the sentence whole on the label, on one line as Preview's reason.
@@ -564,9 +569,9 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(row().mid(1), (QStringList{"the kernel went away", "no part is open for editing in this window",
                                         "the part in this window was never saved to a file, so there is no file to reopen"}));
     window.partInHand.specFile = folder.filePath("alpha.cadspec.json");
-    window.NoteKernelRow();
+    window.handChain().NoteKernelRow();
     QCOMPARE(row().at(3), QString("restart"));
-    QCOMPARE(window.restartAction->statusTip(), QString());
+    QCOMPARE(window.handChain().restartAction->statusTip(), QString());
   }
 
   // A parked document comes back to the front with its session, part and last message.

@@ -4,15 +4,16 @@
 #include "common/MaterialsRecord.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/PanelsFamily.h"
+#include "window/MeasureFamily.h"
+#include "window/ProjectFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
-#include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/ProjectFamily.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,7 +154,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.partInHand.lastAnswer = HandPanelsAnswer();
     window.partInHand.spec = HandPanelsHoleSpec(depth, thread);
     window.partInHand.nodeAddress = "solid";
-    window.handRefusal = "the hole leaves the part";
+    window.handChain().handRefusal = "the hole leaves the part";
     QTreeWidget* tree = window.details;
     tree->clear();
     window.panels().ShowPropertiesOfHand();

@@ -4,12 +4,13 @@
 #include "settings/SettingsTree.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
-#include "window/ToolRowsFamily.h"
 #include "window/DirectFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -122,7 +123,7 @@ class MainWindowModellingTest : public QObject {
     window.toolRows().lastContextPoint = QPointF(window.viewport->width() / 2.0, window.viewport->height() / 2.0);
     QVERIFY(window.bodies().ChooseContextRow("viewport", "Torus"));
     QVERIFY(window.session);
-    QVERIFY(window.sayAfterPreview.startsWith("torus "));
+    QVERIFY(window.handChain().sayAfterPreview.startsWith("torus "));
   }
 
   // The Settings picker takes a field only while a part with named faces is open, and a

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "viewport/ViewportWidget.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/EditMenuFamily.h"
 #include "window/PanelsFamily.h"
@@ -60,13 +61,13 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = NodeFacesTestSpec(10);
     window.panels().LightFacesOfNode("solid.a");
     QVERIFY(window.panels().nodeFacesAsking);
-    QCOMPARE(window.panels().nodeFacesAskedFor, MainWindow::SpecBytes(window.partSpec));
+    QCOMPARE(window.panels().nodeFacesAskedFor, HandChainFamily::SpecBytes(window.partSpec));
     window.panels().LightFacesOfNode("solid.b");
     QCOMPARE(window.panels().nodeFacesRuns, 1);
     QCOMPARE(window.panels().heldNode, QStringLiteral("solid.b"));
 
     const EngineReply failed = NodeFacesTestFailed();
-    window.panels().TookNodeFaces(failed, MainWindow::SpecBytes(window.partSpec));
+    window.panels().TookNodeFaces(failed, HandChainFamily::SpecBytes(window.partSpec));
     QVERIFY(!window.panels().nodeFacesAsking);
     QCOMPARE(window.panels().nodeFacesWhy, failed.sentence());
     QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
@@ -89,7 +90,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = NodeFacesTestSpec(11);
     window.panels().TookNodeFaces(NodeFacesTestFailed(), first);
     QVERIFY(window.panels().nodeFacesAsking);
-    QCOMPARE(window.panels().nodeFacesAskedFor, MainWindow::SpecBytes(window.partSpec));
+    QCOMPARE(window.panels().nodeFacesAskedFor, HandChainFamily::SpecBytes(window.partSpec));
     QCOMPARE(window.panels().nodeFacesRuns, 2);
   }
 

@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/HandChainFamily.h"
 #include "window/PartCommandsFamily.h"
 
 #include <QDialog>
@@ -141,10 +142,10 @@ class MainWindowParametersTest : public QObject {
     Env logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
-    w.handRefusal = "an earlier refusal";
+    w.handChain().handRefusal = "an earlier refusal";
     QString why;
     QVERIFY2(w.partCommands().AskParam(how, name, value, why), qPrintable(why));
-    QVERIFY(w.handRefusal.isEmpty());
+    QVERIFY(w.handChain().handRefusal.isEmpty());
     // An edit empties the spec until the engine's own comes back.
     QCOMPARE(w.partInHand.spec.isEmpty(), how != "list");
     QSignalSpy changed(&w, &MainWindow::ParametersChanged);

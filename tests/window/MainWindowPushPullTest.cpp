@@ -1,5 +1,6 @@
 #include "DirectTestKit.h"
 #include "StandinBoxes.h"
+#include "window/HandChainFamily.h"
 
 #include "viewport/ViewportWidget.h"
 #include "window/DirectFamily.h"
@@ -156,7 +157,7 @@ class MainWindowPushPullTest : public QObject {
     const qsizetype before = DirectTestKit::Requests(log).size();
     QVERIFY(w.direct().PushPullBy(3, why));
     QTRY_VERIFY(w.lastWarning);
-    QCOMPARE(w.handRefusal, QString("the stand-in was told to refuse pad"));
+    QCOMPARE(w.handChain().handRefusal, QString("the stand-in was told to refuse pad"));
     QVERIFY(DirectTestKit::Settled(w));
     const QStringList ops = DirectTestKit::Ops(DirectTestKit::Requests(log).mid(before));
     QCOMPARE(ops.mid(0, 3), (QStringList{"part.sketch:open", "part.sketch:pad", "part.sketch:close"}));

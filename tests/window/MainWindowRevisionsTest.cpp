@@ -7,11 +7,12 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
-#include "window/MainWindow.h"
-#include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/HandChainFamily.h"
+#include "window/MainWindow.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/RunsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QCryptographicHash>
@@ -130,12 +131,11 @@ class MainWindowRevisionsTest : public QObject {
     RevisionsPart part;
     MainWindow window;
     QVERIFY(part.Open(window));
-    window.session->Ask(
-        QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
-        [&window](const EngineSession::Answer& answer) {
-          window.TookHandAnswer(answer.answer);
-          window.AskPartSpec([&window] { window.AskPartPreview(); });
-        });
+    window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+                        [&window](const EngineSession::Answer& answer) {
+                          window.handChain().TookHandAnswer(answer.answer);
+                          window.handChain().AskPartSpec([&window] { window.handChain().AskPartPreview(); });
+                        });
     QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 20000);
     QCOMPARE(RevisionsOps(part.log),
              (QStringList{"part.set", "part.spec", "part.preview", "part.subshapes", "part.export"}));
@@ -300,7 +300,7 @@ class MainWindowRevisionsTest : public QObject {
                        "could not be written"));
       QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsTaller());
       // The written spec is the baseline now: the same edit is not committed again.
-      QCOMPARE(window.partInHand.loadedBytes, MainWindow::SpecBytes(RevisionsTaller()));
+      QCOMPARE(window.partInHand.loadedBytes, HandChainFamily::SpecBytes(RevisionsTaller()));
       QCOMPARE(RevisionsOps(part.log), QStringList{"part.export"});
     }
     QVERIFY(window.lastWarning);
@@ -393,7 +393,7 @@ class MainWindowRevisionsTest : public QObject {
     window.partInHand.spec = kRevisionsSpec;
     window.AdoptBuiltStep();
     QCOMPARE(window.exportedStep, adopted ? step : QString());
-    QCOMPARE(window.exportedSpec, adopted ? MainWindow::SpecBytes(kRevisionsSpec) : QByteArray());
+    QCOMPARE(window.exportedSpec, adopted ? HandChainFamily::SpecBytes(kRevisionsSpec) : QByteArray());
     QCOMPARE(window.exportedStamp.isEmpty(), !adopted);
   }
 
@@ -422,7 +422,7 @@ class MainWindowRevisionsTest : public QObject {
     window.NoteHandRevision();
     QVERIFY(window.partInHand.commitAgain);
     // The running build's summary is still the first edit's.
-    QCOMPARE(window.revisionNote, QString("Height set to 8 mm"));
+    QCOMPARE(window.handChain().revisionNote, QString("Height set to 8 mm"));
 
     QTRY_COMPARE_WITH_TIMEOUT(RevisionsOf(window).size(), 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
@@ -432,7 +432,7 @@ class MainWindowRevisionsTest : public QObject {
     QVERIFY2(window.infoLine->toolTip().startsWith("Width set to 30 mm. bracket rebuilt. Volume: 2400 mm³\n"
                                                    "bracket.cadspec.json revision 2, "),
              qPrintable(window.infoLine->toolTip()));
-    QCOMPARE(window.revisionNote, QString());
+    QCOMPARE(window.handChain().revisionNote, QString());
     QCOMPARE(window.revisionNoteAgain, QString());
     QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsWider());
   }
@@ -459,7 +459,7 @@ class MainWindowRevisionsTest : public QObject {
     bool edited = false;
     window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
                         [&window, &edited](const EngineSession::Answer& answer) {
-                          window.TookHandAnswer(answer.answer);
+                          window.handChain().TookHandAnswer(answer.answer);
                           edited = true;
                         });
     QTRY_VERIFY_WITH_TIMEOUT(edited, 20000);
@@ -515,20 +515,19 @@ class MainWindowRevisionsTest : public QObject {
     QVERIFY(ResultsCopyField(part.folder.filePath("b.field.json")));
     window.study().ReadFieldBeside(part.folder.path(), "bracket.step", true, "b.field.json");
     QVERIFY(window.viewport->FieldShown());
-    QCOMPARE(window.study().fieldSpecStamp, MainWindow::SpecBytes(kRevisionsSpec));
-    window.session->Ask(
-        QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
-        [&window](const EngineSession::Answer& answer) {
-          window.TookHandAnswer(answer.answer);
-          window.AskPartSpec([&window] { window.AskPartPreview(); });
-        });
+    QCOMPARE(window.study().fieldSpecStamp, HandChainFamily::SpecBytes(kRevisionsSpec));
+    window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+                        [&window](const EngineSession::Answer& answer) {
+                          window.handChain().TookHandAnswer(answer.answer);
+                          window.handChain().AskPartSpec([&window] { window.handChain().AskPartPreview(); });
+                        });
     QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 20000);
     QVERIFY(!window.viewport->FieldShown());
     QVERIFY(!window.fieldRecord.read);
     QCOMPARE(window.study().fieldSpecStamp, QByteArray());
     QCOMPARE(window.lastMessage,
              QString("Results out of date: the part changed. Solve again. bracket rebuilt. Volume: 1600 mm³"));
-    QCOMPARE(window.revisionNote, QString());
+    QCOMPARE(window.handChain().revisionNote, QString());
   }
 
   // After a preview, a field solved on another spec than the one in hand is taken off
@@ -550,16 +549,16 @@ class MainWindowRevisionsTest : public QObject {
     window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
     QVERIFY(window.viewport->FieldShown());
     window.partInHand.spec = RevisionsTaller();
-    window.study().fieldSpecStamp = solvedOn == "older" ? MainWindow::SpecBytes(kRevisionsSpec)
-                            : solvedOn == "same" ? MainWindow::SpecBytes(RevisionsTaller())
-                                                 : QByteArray();
+    window.study().fieldSpecStamp = solvedOn == "older"  ? HandChainFamily::SpecBytes(kRevisionsSpec)
+                                    : solvedOn == "same" ? HandChainFamily::SpecBytes(RevisionsTaller())
+                                                         : QByteArray();
     window.lastMessage = "before";
     window.FieldStillFits();
     QCOMPARE(window.viewport->FieldShown() == nullptr, dropped);
     QCOMPARE(window.fieldRecord.read, !dropped);
     QCOMPARE(window.lastMessage,
              dropped ? QString("Results out of date: the part changed. Solve again.") : QString("before"));
-    QCOMPARE(window.revisionNote,
+    QCOMPARE(window.handChain().revisionNote,
              dropped ? QString("Results out of date: the part changed. Solve again") : QString());
     QCOMPARE(window.study().fieldSpecStamp.isEmpty(), dropped || solvedOn == "none");
     if (dropped && window.resultPanel)

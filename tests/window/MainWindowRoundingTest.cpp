@@ -3,10 +3,11 @@
 
 #include "BodiesTestKit.h"
 #include "common/Figures.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
-#include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/SelectionFamily.h"
 #include "window/StepsFamily.h"
 #include "window/TasksFamily.h"
 
@@ -135,9 +136,9 @@ class MainWindowRoundingTest : public QObject {
     // The part has a spec file of its own, so the edit builds as a revision that keeps
     // what the rounding said in front, while building and once built.
     QCOMPARE(window.lastMessage, said + ". Rebuilding block...");
-    QCOMPARE(window.revisionNote, said);
+    QCOMPARE(window.handChain().revisionNote, said);
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, said + ". block rebuilt. Volume: " + Figure(1000, "mm3", 4), 20000);
-    QCOMPARE(window.revisionNote, QString());
+    QCOMPARE(window.handChain().revisionNote, QString());
     QCOMPARE(window.steps().UndoTitleNow(), QString("Fillet r2 on 3 edges"));
     QCOMPARE(window.selection().pickedEdge, -1);
     QCOMPARE(window.selection().pickedEdges, QList<int>());

@@ -7,10 +7,11 @@
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
-#include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/Workspaces.h"
 
 #include <QFileInfo>
@@ -250,10 +251,10 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTest::addColumn<QString>("back");
     QTest::addColumn<QByteArray>("readOn");
     QTest::addColumn<bool>("drawn");
-    const QByteArray bracket = MainWindow::SpecBytes(QJsonObject{{"name", "bracket"}});
+    const QByteArray bracket = HandChainFamily::SpecBytes(QJsonObject{{"name", "bracket"}});
     QTest::newRow("own workspace, same part") << "Strength" << bracket << true;
     QTest::newRow("own workspace, part edited")
-        << "Strength" << MainWindow::SpecBytes(QJsonObject{{"name", "older"}}) << false;
+        << "Strength" << HandChainFamily::SpecBytes(QJsonObject{{"name", "older"}}) << false;
     QTest::newRow("another workspace") << "Assemble" << bracket << false;
   }
   void modelPutsTheFieldAwayUntilItsWorkspaceComesBack() {
@@ -322,7 +323,8 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QFETCH(bool, stillKept);
     MainWindow window;
     if (specInHand) window.partInHand.spec = QJsonObject{{"name", "bracket"}};
-    QCOMPARE(MainWindow::SpecBytes(QJsonObject{{"name", "bracket"}}), QByteArray(R"({"name":"bracket"})"));
+    QCOMPARE(HandChainFamily::SpecBytes(QJsonObject{{"name", "bracket"}}),
+             QByteArray(R"({"name":"bracket"})"));
     for (StudyFamily::ParkedStudy* kept : {&window.study().parkedStrength, &window.study().parkedThermal}) {
       kept->parked = true;
       kept->sheetShown = true;

@@ -7,13 +7,14 @@
 #include "forms/KindForm.h"
 #include "forms/TimelineStrip.h"
 #include "hand/ModelHand.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/StepsFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
-#include "window/TimelineFamily.h"
+#include "window/StepsFamily.h"
 #include "window/TasksFamily.h"
+#include "window/TimelineFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -528,9 +529,10 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(window.timeline().RollTimelineTo(3, why));
     QTRY_COMPARE_WITH_TIMEOUT(revisions().size(), 1, 20000);
     const PartRevision revision = revisions().first();
-    QCOMPARE(revision.specSha256,
-             QString::fromLatin1(
-                 QCryptographicHash::hash(MainWindow::SpecBytes(whole), QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(
+        revision.specSha256,
+        QString::fromLatin1(
+            QCryptographicHash::hash(HandChainFamily::SpecBytes(whole), QCryptographicHash::Sha256).toHex()));
     QVERIFY2(revision.what.contains("sizeMm 20, 10, 5 -> 40, 10, 5"), qPrintable(revision.what));
     QCOMPARE(onDisk(), whole);
     QCOMPARE(window.partInHand.spec, whole);

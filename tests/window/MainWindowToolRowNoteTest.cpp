@@ -4,18 +4,19 @@
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSession.h"
 #include "window/CommandRegistry.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
-#include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/PartSession.h"
 #include "window/PartSessionFamily.h"
 #include "window/FileMenuFamily.h"
+#include "window/SelectionFamily.h"
 #include "window/SketchFamily.h"
+#include "window/ToolRowsFamily.h"
 
 #include <QAction>
 #include <QFile>
@@ -91,7 +92,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
     QVERIFY(window.fileMenus().importAction->isEnabled());
     window.toolRows().NoteToolRow();
-    window.NoteKernelRow();
+    window.handChain().NoteKernelRow();
     window.docks().TookVertexPick(3);
     if (!centreReplaced) {
       // The view buttons went with the viewport: they can be neither noted nor pressed.
@@ -154,7 +155,7 @@ class MainWindowToolRowNoteTest : public QObject {
     window.toolRows().NoteToolRow();
     if (state > 0) ToolRowNoteSession(window, state == 1, QStringLiteral("the kernel stopped"));
     window.partInHand.lastAnswer = QJsonObject{{QStringLiteral("done"), true}};
-    window.NoteKernelRow();
+    window.handChain().NoteKernelRow();
     const ToolRowNoteSaid preview = ToolRowNoteOf(window, QStringLiteral("Preview"));
     QCOMPARE(preview.ready, ready);
     QCOMPARE(preview.why, why);
@@ -360,8 +361,9 @@ class MainWindowToolRowNoteTest : public QObject {
 
     // As an edit does before it asks: no spec until the answer brings one.
     window.partInHand.spec = QJsonObject();
-    window.AskHandEdit(QJsonObject{{"op", "part.undo"}}, {});
-    QTRY_COMPARE_WITH_TIMEOUT(window.handRefusal, QStringLiteral("there is no earlier edit to go back to"), 20000);
+    window.handChain().AskHandEdit(QJsonObject{{"op", "part.undo"}}, {});
+    QTRY_COMPARE_WITH_TIMEOUT(window.handChain().handRefusal,
+                              QStringLiteral("there is no earlier edit to go back to"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.isEmpty(), 20000);
     QCOMPARE(window.partInHand.nodeAddress, QStringLiteral("solid.b"));
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fuse")).ready, true);

@@ -2,10 +2,11 @@
 
 #include "engine/EngineSession.h"
 #include "project/History.h"
+#include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/StepsFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/StepsFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -326,7 +327,7 @@ class MainWindowUndoTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(OpenUndoBracket(window, folder));
-    window.TookHandAnswer(QJsonObject{{"history", QJsonObject{{"at", 2}, {"of", 2}}}});
+    window.handChain().TookHandAnswer(QJsonObject{{"history", QJsonObject{{"at", 2}, {"of", 2}}}});
     QCOMPARE(window.steps().UndoTitleNow(), QString("Edit bracket"));
     QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "other"));
     QString why;
@@ -349,20 +350,22 @@ class MainWindowUndoTest : public QObject {
     QPointer<MainWindow> guard(&window);
     bool answered = false;
     const QJsonObject wrap{{"kind", "fillet"}, {"radiusMm", 1}, {"edges", QJsonArray{1}}, {"of", QJsonObject{{"kind", "$here"}}}};
-    window.session->Ask(QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
-                        [guard, &answered](const EngineSession::Answer& answer) {
-                          if (guard && answer.done) guard->TookHandAnswer(answer.answer);
-                          answered = true;
-                        });
+    window.session->Ask(
+        QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
+        [guard, &answered](const EngineSession::Answer& answer) {
+          if (guard && answer.done) guard->handChain().TookHandAnswer(answer.answer);
+          answered = true;
+        });
     QTRY_VERIFY(answered);
     QCOMPARE(window.partInHand.historyAt, 2);
 
     QJsonObject longer = kUndoSpec;
     longer.insert("solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 10, 5}}});
-    window.PreviewEditedSpec(folder.filePath("bracket.cadspec.json"),
-                             QString::fromUtf8(QJsonDocument(longer).toJson(QJsonDocument::Compact)));
+    window.handChain().PreviewEditedSpec(
+        folder.filePath("bracket.cadspec.json"),
+        QString::fromUtf8(QJsonDocument(longer).toJson(QJsonDocument::Compact)));
     QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyAt, 3, 20000);
-    QTRY_VERIFY(!window.editPreviewBusy);
+    QTRY_VERIFY(!window.handChain().editPreviewBusy);
     QCOMPARE(window.steps().userUndo.size(), qsizetype(1));
 
     QString why;
@@ -390,11 +393,12 @@ class MainWindowUndoTest : public QObject {
     bool answered = false;
     const QJsonObject wrap{
         {"kind", "fillet"}, {"radiusMm", 1}, {"edges", QJsonArray{1}}, {"of", QJsonObject{{"kind", "$here"}}}};
-    window.session->Ask(QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
-                        [guard, &answered](const EngineSession::Answer& answer) {
-                          if (guard && answer.done) guard->TookHandAnswer(answer.answer);
-                          answered = true;
-                        });
+    window.session->Ask(
+        QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
+        [guard, &answered](const EngineSession::Answer& answer) {
+          if (guard && answer.done) guard->handChain().TookHandAnswer(answer.answer);
+          answered = true;
+        });
     QTRY_VERIFY(answered);
     QCOMPARE(window.steps().UndoTitleNow(), QString("Round bracket"));
     QVERIFY(window.steps().handStepTitle.isEmpty());

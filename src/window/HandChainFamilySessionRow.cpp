@@ -2,17 +2,19 @@
 // session's state: none, starting, ready, or ended. Any of them may not be built yet;
 // then its step is skipped.
 
-#include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
+#include "window/HandChainFamily.h"
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "window/HandChainContext.h"
+#include "window/PartOnSession.h"
 
 #include <QAction>
 #include <QColor>
 #include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
 #include <QStatusBar>
 
 namespace {
@@ -29,8 +31,9 @@ void KernelRowReason(QAction* action, const QString& reason) {
 
 }  // namespace
 
-void MainWindow::NoteKernelRow() {
-  EngineSession* part = session;
+void HandChainFamily::NoteKernelRow() {
+  EngineSession* part = window.Session();
+  const PartOnSession& partInHand = window.PartInHand();
   KernelRowState state = KernelRowState::None;
   if (part) {
     if (!part->alive)
@@ -40,7 +43,7 @@ void MainWindow::NoteKernelRow() {
   }
   const QString ended = part ? part->reason : QString();
 
-  if (kernelRow) {
+  if (QLabel* kernelRow = window.KernelRow()) {
     QString text, tip, style;
     switch (state) {
       case KernelRowState::None:
@@ -65,10 +68,11 @@ void MainWindow::NoteKernelRow() {
     kernelRow->setText(text);
     kernelRow->setToolTip(tip);
     kernelRow->setStyleSheet(style);
-    if (QStatusBar* bar = statusBar(); bar && bar->layout()) bar->layout()->activate();
+    if (QStatusBar* bar = window.Host().statusBar(); bar && bar->layout()) bar->layout()->activate();
   }
-  NoteMachineItem();
+  window.NoteMachineItem();
 
+  const bool exportBusy = window.ExportBusy();
   const bool live = state == KernelRowState::Starting || state == KernelRowState::Ready;
   if (previewAction) {
     const bool can = live && !partInHand.lastAnswer.isEmpty();
@@ -78,7 +82,8 @@ void MainWindow::NoteKernelRow() {
       if (state == KernelRowState::Ended && !ended.simplified().isEmpty()) reason = ended.simplified();
     }
     previewAction->setEnabled(can);
-    previewAction->setText(can ? QStringLiteral("Preview %1").arg(partInHand.name) : QStringLiteral("Preview"));
+    previewAction->setText(can ? QStringLiteral("Preview %1").arg(partInHand.name)
+                               : QStringLiteral("Preview"));
     KernelRowReason(previewAction, reason);
   }
 
@@ -112,7 +117,8 @@ void MainWindow::NoteKernelRow() {
         break;
       case KernelRowState::Ended:
         if (partInHand.specFile.isEmpty())
-          reason = QStringLiteral("the part in this window was never saved to a file, so there is no file to reopen");
+          reason = QStringLiteral(
+              "the part in this window was never saved to a file, so there is no file to reopen");
         break;
     }
     restartAction->setText(QStringLiteral("Restart Geometry Service"));
@@ -128,7 +134,7 @@ void MainWindow::NoteKernelRow() {
                     found ? QString() : QStringLiteral("Kesk command line not found. Reinstall Kesk."));
   }
 
-  NoteEngineRow();
+  window.NoteEngineRow();
   // The tool row's buttons follow the session's state as well.
-  toolRows().NoteToolRow();
+  window.NoteToolRow();
 }
