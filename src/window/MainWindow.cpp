@@ -25,6 +25,7 @@
 // ---- includes: voice ----
 #include "window/ReadoutsFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/VoiceFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -172,6 +173,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- voice ----
   readoutsFamily = std::make_unique<ReadoutsFamily>(*context);
   toolRowsFamily = std::make_unique<ToolRowsFamily>(*context);
+  voiceFamily = std::make_unique<VoiceFamily>(*context);
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----
@@ -230,11 +232,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   Mark("BuildMenus");
 
   // 20. The status bar.
-  BuildStatusBar();
+  voice().BuildStatusBar();
   // 21. The model's hand over the window (not listening yet), with what the window says
   // now and its picture as drawn. 22. The tool row, and the families' services and
   // wiring that the tool row's commands reach.
-  hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return readouts().AsDrawn(); });
+  hand = new ModelHand(this, [this] { return voice().HandSaid(); }, [this] { return readouts().AsDrawn(); });
   macroRecorder = new MacroRecorder(this, hand, this);
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   toolRows().BuildToolRow();
@@ -340,12 +342,13 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::RefreshWorkspaceLabel() {
-  if (!workspaceLabel) return;
+  QLabel* label = voice().workspaceLabel;
+  if (!label) return;
   // Until the workspaces are built the name is missing.
   const QString name = CurrentWorkspace();
-  workspaceLabel->setText(QStringLiteral("Workspace  %1").arg(name.isEmpty() ? RecordFields::kNone : name));
-  workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name()));
-  workspaceLabel->setToolTip(QString());
+  label->setText(QStringLiteral("Workspace  %1").arg(name.isEmpty() ? RecordFields::kNone : name));
+  label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name()));
+  label->setToolTip(QString());
 }
 
 void MainWindow::NoteWorkspaceApplied() {
@@ -358,13 +361,13 @@ void MainWindow::NoteWorkspaceChanged() {
 }
 
 void MainWindow::NoteWorkspaceRefused(const QString& reason) {
-  if (!workspaceLabel) return;
+  QLabel* label = voice().workspaceLabel;
+  if (!label) return;
   workspaceRefused = true;
   const QString name = CurrentWorkspace();
-  workspaceLabel->setText(
-      QStringLiteral("Workspace  %1  refused").arg(name.isEmpty() ? RecordFields::kNone : name));
-  workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
-  workspaceLabel->setToolTip(PlainTip(reason));
+  label->setText(QStringLiteral("Workspace  %1  refused").arg(name.isEmpty() ? RecordFields::kNone : name));
+  label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
+  label->setToolTip(PlainTip(reason));
   SayEngine(reason, true);
 }
 

@@ -38,6 +38,9 @@
 #include "window/ToolHubFamily.h"
 #include "assist/HandOverlay.h"
 #include "assist/SlmPlanSheet.h"
+#include "sheets/ImportSheet.h"
+#include "sheets/SectionView.h"
+#include "window/VoiceFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -304,7 +307,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   return acts;
 }
 
-QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
+QLabel* MainWindowContext::InfoLine() const { return window.voice().infoLine; }
 bool MainWindowContext::OnHome() const { return window.OnHomePage(); }
 bool MainWindowContext::ToolRowReached() const { return window.toolRows().toolRow.Reached(); }
 void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRows().toolRow.Wire(std::move(wire)); }
@@ -434,7 +437,7 @@ void MainWindowContext::ForgetReportWritten() { window.study().reportWritten = f
 QString MainWindowContext::TaskTitle() const {
   return window.tasks().taskPanel && window.tasks().taskPanel->isVisible() ? window.tasks().taskPanel->windowTitle() : QString();
 }
-QLabel* MainWindowContext::NextStepHint() const { return window.nextStepHint; }
+QLabel* MainWindowContext::NextStepHint() const { return window.voice().nextStepHint; }
 bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
 QString MainWindowContext::NextPartName() const { return window.partSession().NextPartName(); }
 void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
@@ -566,13 +569,13 @@ void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.open
 ProjectFamily& MainWindowContext::project() { return window.project(); }
 MacrosFamily& MainWindowContext::macros() { return window.macros(); }
 void MainWindowContext::NoteProjectChrome() {
-  window.NoteTitle();
+  window.voice().NoteTitle();
   DisplayNames::SetFolder(window.projectRoot);
   window.FillStartRecent();
   window.setWindowModified(window.project().unsaved);
   window.plans().NoteGoalProject();
 }
-QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
+QLabel* MainWindowContext::ProjectLabel() const { return window.voice().projectLabel; }
 void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
 void MainWindowContext::NoteWatched() { window.projectLife().NoteWatched(); }
 // ---- end project ----
@@ -594,7 +597,7 @@ WindowEvents& MainWindowContext::Events() { return *this; }
 
 // ---- projectlife ----
 bool MainWindowContext::RemembersLast() const { return window.remembersLast; }
-QString MainWindowContext::ShellSays() const { return window.ShellSays(); }
+QString MainWindowContext::ShellSays() const { return window.voice().ShellSays(); }
 void MainWindowContext::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
 void MainWindowContext::ForgetUserSteps() { window.steps().ForgetUserSteps(); }
 void MainWindowContext::ReadProjectFolders(const std::function<void()>& then) {
@@ -660,7 +663,7 @@ QString MainWindowContext::PartName() const {
 }
 // ---- end measure ----
 // ---- runs ----
-void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
+void MainWindowContext::SayReady(const QString& sentence) { window.voice().SayReady(sentence); }
 bool MainWindowContext::PropertiesShowFeature() const { return window.readouts().PropertiesShowFeature(); }
 QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
   return MainWindow::MaterialNamesOf(entries);
@@ -726,9 +729,10 @@ QDockWidget* MainWindowContext::ContentDock() const { return window.contentDock;
 QMenu* MainWindowContext::ViewMenu() const { return window.viewMenu; }
 QWidget* MainWindowContext::SlmPlanPanel() const { return window.slmHub().slmPlanSheet.Get(); }
 QWidget* MainWindowContext::HandOverlayWidget() const { return window.handOverlay.data(); }
-QLabel* MainWindowContext::KernelRow() const { return window.kernelRow; }
+QLabel* MainWindowContext::KernelRow() const { return window.voice().kernelRow; }
 QList<QLabel*> MainWindowContext::StatusBarItems() const {
-  return {window.cursorSlot, window.gridLabel, window.selectionLabel, window.machineItem};
+  const VoiceFamily& voice = window.voice();
+  return {voice.cursorSlot, voice.gridLabel, voice.selectionLabel, voice.machineItem};
 }
 void MainWindowContext::PlaceViewButtons() { window.PlaceViewButtons(); }
 void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
@@ -751,6 +755,17 @@ bool MainWindowContext::RegionArmed() const { return window.selection().regionAr
 void MainWindowContext::ArmRegion(bool on) { window.selection().ArmRegion(on); }
 bool MainWindowContext::MeasureOn() const { return window.measure().measureOn; }
 void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
+QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
+void MainWindowContext::NoteDetailsHead() { window.NoteDetailsHead(); }
+void MainWindowContext::SayRefusedOnSection(const QString& what, const QString& reason) {
+  if (window.sectionView) window.sectionView->SayRefused(what, reason);
+}
+void MainWindowContext::ShowImportRefusal(const QString& what, const QString& reason) {
+  window.ShowStartPage(false);
+  if (window.importSheet) window.importSheet->SayRefused(what, reason);
+  window.ShowImportSheet(true);
+}
+void MainWindowContext::RefreshWorkspaceLabel() { window.RefreshWorkspaceLabel(); }
 // ---- end voice ----
 // ---- menus ----
 // ---- end menus ----

@@ -25,6 +25,7 @@
 // ---- includes: voice ----
 #include "window/ReadoutsContext.h"
 #include "window/ToolRowsContext.h"
+#include "window/VoiceContext.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 // ---- end includes: menus ----
@@ -59,6 +60,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: voice ----
     , public ReadoutsContext
     , public ToolRowsContext
+    , public VoiceContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
     // ---- end bases: menus ----
@@ -439,6 +441,11 @@ class MainWindowContext final : public WindowContext
   void ArmRegion(bool on) override;
   bool MeasureOn() const override;
   void ArmMeasure(bool on) override;
+  QTreeWidget* DetailsTree() const override;
+  void NoteDetailsHead() override;
+  void SayRefusedOnSection(const QString& what, const QString& reason) override;
+  void ShowImportRefusal(const QString& what, const QString& reason) override;
+  void RefreshWorkspaceLabel() override;
   // ---- end voice ----
   // ---- menus ----
   // ---- end menus ----

@@ -5,6 +5,7 @@
 // that no sketch needs. The documents family says when; the window moves its own state.
 
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
@@ -186,7 +187,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   }
 
   // 11 - 12.
-  if (infoLine) {
+  if (voice().infoLine) {
     const QString part = viewport ? viewport->PartName() : QString();
     ShowOnInfoLine(!lastMessage.isEmpty() ? lastMessage : !part.isEmpty() ? part : QStringLiteral("nothing open"));
   }

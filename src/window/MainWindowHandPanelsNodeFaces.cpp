@@ -3,6 +3,7 @@
 // changed while the question was out.
 
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 
 #include "engine/Engine.h"
 #include "project/SpecNames.h"
@@ -30,8 +31,8 @@ void MainWindow::LightFacesOfNode(const QString& address) {
   const QString name = SolidRowName(NodeAt(partSpec, address));
   if (nodeFacesAsking && spec == nodeFacesAskedFor) {
     // The answer on its way serves this node too.
-    nodeSaid = name;
-    HoldNodeSaid();
+    voice().nodeSaid = name;
+    voice().HoldNodeSaid();
     return;
   }
   // Made once: a folder that could not be made is not tried again.
@@ -40,15 +41,15 @@ void MainWindow::LightFacesOfNode(const QString& address) {
                                                    : QString();
   QFile file(input);
   if (input.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(spec) != spec.size()) {
-    nodeSaid = QStringLiteral("%1: faces could not be shown").arg(name);
-    HoldNodeSaid();
+    voice().nodeSaid = QStringLiteral("%1: faces could not be shown").arg(name);
+    voice().HoldNodeSaid();
     return;
   }
   file.close();
   nodeFacesAsking = true;
   nodeFacesAskedFor = spec;
-  nodeSaid = name;
-  HoldNodeSaid();
+  voice().nodeSaid = name;
+  voice().HoldNodeSaid();
   ++nodeFacesRuns;
   QPointer<MainWindow> window(this);
   Engine::RunJsonAsyncIn(
@@ -84,10 +85,10 @@ void MainWindow::TookNodeFaces(const EngineReply& reply, const QByteArray& asked
 void MainWindow::RefreshNodeSaid() {
   if (heldNode.isEmpty()) return;
   if (!NodeAt(partSpec, heldNode).isEmpty()) {
-    nodeSaidQuiet = true;
+    voice().nodeSaidQuiet = true;
     LightFacesOfNode(heldNode);
     return;
   }
-  nodeSaid = QStringLiteral("%1  is no longer in the tree after the edit").arg(heldNode);
+  voice().nodeSaid = QStringLiteral("%1  is no longer in the tree after the edit").arg(heldNode);
   if (viewport) viewport->LightNodeFaces({});
 }

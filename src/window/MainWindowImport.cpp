@@ -1,6 +1,7 @@
 // Importing a file through the engine, the import's answer, and the question, asked
 // once per window, of which file suffixes the engine imports.
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
@@ -29,7 +30,7 @@ constexpr int kFormatsQuestionTimeoutMs = 30000;
 void MainWindow::ImportFile(const QString& path) {
   const QFileInfo file(path);
   if (!file.exists()) {
-    SayImportRefused(QStringLiteral("Import"), QStringLiteral("File not found. Check the location."));
+    voice().SayImportRefused(QStringLiteral("Import"), QStringLiteral("File not found. Check the location."));
     emit ProjectLoaded();
     return;
   }
@@ -40,7 +41,7 @@ void MainWindow::ImportFile(const QString& path) {
   // stays in its tab and what is said of the import is said in the import's tab.
   if (!Engine::Operand(file.fileName(), operand, why) ||
       !docs().BeginDocument(QStringLiteral("import"), file.completeBaseName(), file.absoluteFilePath(), why)) {
-    SayImportRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
+    voice().SayImportRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
     emit ProjectLoaded();
     return;
   }
@@ -85,7 +86,7 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
   const QString title = QStringLiteral("Import of %1").arg(file.fileName());
   if (!reply.ran || reply.exitCode != 0) {
     ImportCloseItsTab(*this, file.absoluteFilePath());
-    SayImportRefused(title, reply.sentence());
+    voice().SayImportRefused(title, reply.sentence());
     emit ProjectLoaded();
     return;
   }
@@ -93,7 +94,7 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
   QString reason;
   if (!ReadImportRecord(reply.json.object(), record, reason)) {
     ImportCloseItsTab(*this, file.absoluteFilePath());
-    SayImportRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
+    voice().SayImportRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
     emit ProjectLoaded();
     return;
   }
@@ -106,7 +107,7 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
       // to keep, whatever the engine made of it.
       if (file.isFile() && file.size() <= Sidecar::kMaxBytes) {
         ImportCloseItsTab(*this, path);
-        SayImportRefused(title, why);
+        voice().SayImportRefused(title, why);
         emit ProjectLoaded();
         return;
       }
@@ -200,7 +201,7 @@ void MainWindow::TookImportFormats(const EngineReply& reply) {
     importFormats = ImportFormatsThisWindowKnows();
     importFormatsSaid = QStringLiteral("the window's built-in list, because the engine was asked which formats it "
                                        "opens and answered: %1")
-                            .arg(Ellipsised(sentence.section(QLatin1Char('\n'), 0, 0), 160));
+                            .arg(VoiceFamily::Ellipsised(sentence.section(QLatin1Char('\n'), 0, 0), 160));
   }
   importFormatsSettled = true;
   importQuestionFolder.reset();

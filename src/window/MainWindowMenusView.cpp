@@ -2,6 +2,7 @@
 // viewport shows, the pick filter, hiding parts, grid snap, the hand overlay, the tool
 // hub and full screen.
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"
@@ -238,7 +239,7 @@ void MainWindow::BuildViewMenu() {
         if (!viewport) return;
         const QString name = SelectionName(viewport);
         for (int index : viewport->SelectedParts()) viewport->SetPartHidden(index, true);
-        HoldOnInfoLine(QStringLiteral("%1 hidden; %2 hidden in all").arg(name, QString::number(viewport->HiddenParts())));
+        voice().HoldOnInfoLine(QStringLiteral("%1 hidden; %2 hidden in all").arg(name, QString::number(viewport->HiddenParts())));
       },
       [this] { return WhyNotSelected(viewport); });
   menus().MenuAct(
@@ -249,7 +250,7 @@ void MainWindow::BuildViewMenu() {
         const QList<int> selected = viewport->SelectedParts();
         viewport->IsolateParts(selected);
         const int n = static_cast<int>(selected.size());
-        HoldOnInfoLine(QStringLiteral("%1 alone (%2 part%3); %4 hidden")
+        voice().HoldOnInfoLine(QStringLiteral("%1 alone (%2 part%3); %4 hidden")
                            .arg(name, QString::number(n), n == 1 ? QString() : QStringLiteral("s"),
                                 QString::number(viewport->HiddenParts())));
       },
@@ -263,7 +264,7 @@ void MainWindow::BuildViewMenu() {
       [this] {
         if (!viewport) return;
         viewport->ShowAllParts();
-        HoldOnInfoLine(QStringLiteral("every part shown"));
+        voice().HoldOnInfoLine(QStringLiteral("every part shown"));
       },
       [this] { return viewport && viewport->HiddenParts() > 0 ? QString() : QStringLiteral("no part is hidden"); });
   menu->addSeparator();

@@ -3,6 +3,7 @@
 // text operations that read and choose the same entries without a menu.
 
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"
 #include "window/DirectFamily.h"
@@ -264,7 +265,7 @@ void MainWindow::SayFromContextMenu(const QString& sentence) {
   // Kept as the window's last word, or the next status refresh would put the part's
   // readout back over it before anyone could read it.
   lastMessage = sentence;
-  lastWarning = false;
+  voice().lastWarning = false;
   ShowOnInfoLine(sentence);
 }
 

@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -398,11 +399,11 @@ void MainWindow::BuildViewport() {
   setCentralWidget(centreColumn);
   connect(viewport, &ViewportWidget::FrameDrawn, this, &MainWindow::RefreshStatus);
   connect(viewport, &ViewportWidget::GroundPointMoved, this, [this](bool on, Vec3 at) {
-    cursorText = on ? QStringLiteral("Cursor  X %1  Y %2")
+    voice().cursorText = on ? QStringLiteral("Cursor  X %1  Y %2")
                           .arg(FigureAt(at.x, QStringLiteral("mm"), 2, Figures::Zeros::Keep),
                                FigureAt(at.y, QStringLiteral("mm"), 2, Figures::Zeros::Keep))
                     : QStringLiteral("Cursor  X -  Y -");
-    SayCursorSlot();
+    voice().SayCursorSlot();
   });
   connect(viewport, &ViewportWidget::SketchDrewNothing, this,
           [this](const QString& text) { SayEngine(text, true); });

@@ -5,6 +5,7 @@
 // beside the spec is taken as the part's export while it still fits.
 
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RunsFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -166,7 +167,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.revisionNote.clear();
   w.lastMessage = said.join(QStringLiteral(". "));
   w.ShowOnInfoLine(w.lastMessage);
-  w.TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
+  w.voice().TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
 
   w.NoteKernelRow();
   w.toolRows().NoteToolRow();

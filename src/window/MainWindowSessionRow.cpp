@@ -3,6 +3,7 @@
 // then its step is skipped.
 
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 
 #include "common/Figures.h"
@@ -40,7 +41,7 @@ void MainWindow::NoteKernelRow() {
   }
   const QString ended = part ? part->reason : QString();
 
-  if (kernelRow) {
+  if (voice().kernelRow) {
     QString text, tip, style;
     switch (state) {
       case KernelRowState::None:
@@ -62,12 +63,12 @@ void MainWindow::NoteKernelRow() {
         style = QStringLiteral("color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name());
         break;
     }
-    kernelRow->setText(text);
-    kernelRow->setToolTip(tip);
-    kernelRow->setStyleSheet(style);
+    voice().kernelRow->setText(text);
+    voice().kernelRow->setToolTip(tip);
+    voice().kernelRow->setStyleSheet(style);
     if (QStatusBar* bar = statusBar(); bar && bar->layout()) bar->layout()->activate();
   }
-  NoteMachineItem();
+  voice().NoteMachineItem();
 
   const bool live = state == KernelRowState::Starting || state == KernelRowState::Ready;
   if (previewAction) {
@@ -128,7 +129,7 @@ void MainWindow::NoteKernelRow() {
                     found ? QString() : QStringLiteral("Kesk command line not found. Reinstall Kesk."));
   }
 
-  NoteEngineRow();
+  voice().NoteEngineRow();
   // The tool row's buttons follow the session's state as well.
   toolRows().NoteToolRow();
 }

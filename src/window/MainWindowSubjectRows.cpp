@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ColoursFamily.h"
@@ -50,9 +51,9 @@ void MainWindow::SayFacesOfNode() {
   const QJsonObject node = NodeAt(partSpec, address);
   const QString rowName = SolidRowName(node);
   if (!nodeFacesWhy.isEmpty()) {
-    nodeSaid = QStringLiteral("%1  %2").arg(rowName, nodeFacesWhy);
-    if (!nodeSaidQuiet) SayEngine(nodeSaid, true);
-    nodeSaidQuiet = false;
+    voice().nodeSaid = QStringLiteral("%1  %2").arg(rowName, nodeFacesWhy);
+    if (!voice().nodeSaidQuiet) SayEngine(voice().nodeSaid, true);
+    voice().nodeSaidQuiet = false;
     return;
   }
   int missing = 0;
@@ -83,9 +84,9 @@ void MainWindow::SayFacesOfNode() {
                   .arg(FieldDisplayTitle(*shown).toLower() + QStringLiteral(" field"));
     }
   }
-  nodeSaid = said;
-  HoldNodeSaid();
-  nodeSaidQuiet = false;
+  voice().nodeSaid = said;
+  voice().HoldNodeSaid();
+  voice().nodeSaidQuiet = false;
 }
 
 QTreeWidgetItem* MainWindow::HandDetailRow(const QString& label, const QString& value) {

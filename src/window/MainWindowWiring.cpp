@@ -1,5 +1,6 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -170,8 +171,8 @@ void MainWindow::TookVertexPick(int vertex) {
 void MainWindow::TookFieldProbe(bool over, int vertex) {
   const QString sentence = over && probeSentenceAt ? probeSentenceAt(vertex) : QString();
   const ProbeReading reading = ReadProbe(over, vertex, sentence, fieldRecord, fieldColumnShown, probeYieldMPa);
-  probeText = reading.sentence;
-  SayCursorSlot();
+  voice().probeText = reading.sentence;
+  voice().SayCursorSlot();
   if (resultPanel) resultPanel->SetProbe(reading.node, reading.position, reading.value);
 }
 

@@ -5,6 +5,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RunsFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/PartSessionFamily.h"
@@ -181,7 +182,7 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(askedEdges, qsizetype(edges));
     QCOMPARE(askedRefused, refuse.isEmpty() ? QString() : said);
     QCOMPARE(messageWhenAsked, said);
-    QCOMPARE(w.lastWarning, warning);
+    QCOMPARE(w.voice().lastWarning, warning);
     QCOMPARE(RunsOf("cad").size(), 1);
     QVERIFY(!QFile::exists(root.filePath("asheet.sheet.json")));
   }

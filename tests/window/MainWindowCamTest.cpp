@@ -14,6 +14,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -241,7 +242,7 @@ class MainWindowCamTest : public QObject {
     const QJsonObject spec = CamSpecFor("b1", Cam::OpKind(op), peck);
     emit w.cam().camWorkspace->RunAsked(p.part, spec);
     QCOMPARE(w.lastMessage, QStringLiteral("running kesk cad mill b1.mill.json"));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QCOMPARE(w.cam().camWorkspace->StatusSaid(), QStringLiteral("running kesk cad mill b1.mill.json"));
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.size(), 1);
@@ -322,7 +323,7 @@ class MainWindowCamTest : public QObject {
     const Cam::Program& program = w.cam().camWorkspace->program;
     if (!refusal.isEmpty()) {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
-      QVERIFY(w.lastWarning);
+      QVERIFY(w.voice().lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("plate1.nc")));
       QCOMPARE(w.project().workingSet.items.size(), 0);
       return;
@@ -452,7 +453,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.wait(30000));
     if (!refusal.isEmpty()) {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
-      QVERIFY(w.lastWarning);
+      QVERIFY(w.voice().lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("holes1.nc")));
       QCOMPARE(w.project().workingSet.items.size(), 0);
       return;
@@ -638,7 +639,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(w.cam().camWorkspace->program.read, taken);
     QCOMPARE(w.project().workingSet.items.size(), taken ? 1 : 0);
-    QCOMPARE(w.lastWarning, !taken);
+    QCOMPARE(w.voice().lastWarning, !taken);
     if (!taken) {
       // The sentence of the reply: here the answer the engine printed.
       QVERIFY2(w.lastMessage.startsWith("{\"engine\":\"stand-in cad mill\""), qPrintable(w.lastMessage));
@@ -843,7 +844,7 @@ class MainWindowCamTest : public QObject {
 
     QVERIFY(w.cam().OpenCamProgram(QDir(p.folder).filePath("b1.cadcam.json")));
     QVERIFY(w.cam().camJobDock->isVisible());
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QCOMPARE(w.lastMessage, w.cam().camWorkspace->StatusSaid());
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     // Opened again with a program, the job keeps the page it shows.
@@ -862,7 +863,7 @@ class MainWindowCamTest : public QObject {
 
     // A record that cannot be read is said as a warning.
     QVERIFY(!w.cam().OpenCamProgram(QDir(p.folder).filePath("none.cadcam.json")));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.lastMessage, w.cam().camWorkspace->StatusSaid());
   }
 
@@ -958,7 +959,7 @@ class MainWindowCamTest : public QObject {
     w.Command(QStringLiteral("cam.operation.drilling"))->trigger();
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("operations"));
     QCOMPARE(w.cam().camWorkspace->opKind, Cam::OpKind::Drilling);
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
   }
 
   void AnOperationTheJobDoesNotTakeIsRefused() {
@@ -973,7 +974,7 @@ class MainWindowCamTest : public QObject {
     face->setDisabled(true);
     w.Command(QStringLiteral("cam.operation.face"))->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("the CAM job did not take Face"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.sectionView->Title(), QStringLiteral("Choosing Face"));
     QCOMPARE(w.cam().camWorkspace->opKind, Cam::OpKind::Profile);
   }
@@ -997,7 +998,7 @@ class MainWindowCamTest : public QObject {
     // Before a run: the workspace's refusal.
     chosen = QDir(p.root.path()).filePath("out.nc");
     exportEntry->trigger();
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.sectionView->Title(), QStringLiteral("Exporting the program"));
     QCOMPARE(w.lastMessage, w.cam().camWorkspace->exportSaid->text());
     QVERIFY(!QFileInfo::exists(chosen));

@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
@@ -446,7 +447,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.subshapes.clear();
     window.toolRows().NoteToolRow();
     QVERIFY(!window.selection().regionArmed);
-    QCOMPARE(window.infoLine->text(), QStringLiteral("Region  off"));
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("Region  off"));
   }
 
   // A session that ends disarms Measure.
@@ -512,9 +513,9 @@ class MainWindowHandPanelsTest : public QObject {
   void statusBarSaidSkipsHidden() {
     MainWindow window;
     window.show();
-    for (QLabel* label : {window.cursorSlot, window.selectionLabel, window.machineItem}) label->show();
-    window.gridLabel->hide();
-    window.selectionLabel->setText(QStringLiteral("Selected\u00a0 Face 3"));
+    for (QLabel* label : {window.voice().cursorSlot, window.voice().selectionLabel, window.voice().machineItem}) label->show();
+    window.voice().gridLabel->hide();
+    window.voice().selectionLabel->setText(QStringLiteral("Selected\u00a0 Face 3"));
     const QStringList said = window.readouts().StatusBarSaid();
     QCOMPARE(said.size(), 3);
     QCOMPARE(said.at(1), QStringLiteral("Selected  Face 3"));

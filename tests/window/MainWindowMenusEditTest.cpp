@@ -7,6 +7,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ReadoutsFamily.h"
 
@@ -155,7 +156,7 @@ class MainWindowMenusEditTest : public QObject {
     QCOMPARE(sent, !left.isEmpty());
     if (sent) {
       QCOMPARE(EditLastAsked(w), (QJsonObject{{"op", "part.load"}, {"spec", EditSpec(left)}}));
-      QCOMPARE(w.infoLineSaid, said);
+      QCOMPARE(w.voice().infoLineSaid, said);
       QCOMPARE(why, QString());
     } else {
       QCOMPARE(why, said);
@@ -172,7 +173,7 @@ class MainWindowMenusEditTest : public QObject {
     QString why;
     QVERIFY(w.CopyNode(why));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(R"({"kind":"box","sizeMm":[10,20,30]})"));
-    QCOMPARE(w.infoLineSaid, QString("copied  box at solid.a"));
+    QCOMPARE(w.voice().infoLineSaid, QString("copied  box at solid.a"));
     QVERIFY(w.PasteNode(why));
     QCOMPARE(EditLastAsked(w), (QJsonObject{{"op", "part.node"}, {"how", "add"}, {"node", kEditBox}}));
     // The spec is dropped until the session answers.
@@ -267,7 +268,7 @@ class MainWindowMenusEditTest : public QObject {
     w.lastMessage.clear();
     undo->trigger();
     QCOMPARE(w.lastMessage, expected);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 
   void SelectNoneSaysNothingSelected() {
@@ -277,7 +278,7 @@ class MainWindowMenusEditTest : public QObject {
     QCOMPARE(EntryById(&w, "edit.select-none")->statusTip(), QString("nothing is selected in the viewport"));
     QCOMPARE(EntryById(&w, "edit.select-all")->statusTip(), QString("No part with named faces is open."));
     w.SelectNone();
-    QCOMPARE(w.infoLineSaid, QString("nothing selected"));
+    QCOMPARE(w.voice().infoLineSaid, QString("nothing selected"));
     QCOMPARE(w.viewport->SelectedPart(), -1);
   }
 

@@ -14,6 +14,7 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/RenderFamily.h"
@@ -254,7 +255,7 @@ class MainWindowMenusLaterTest : public QObject {
     QString expected;
     QVERIFY(!FileNameIsSafe(name, expected));
     QCOMPARE(w.lastMessage, expected);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"specs"});
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

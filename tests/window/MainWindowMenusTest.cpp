@@ -6,6 +6,7 @@
 #include "engine/EngineInternal.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ToolbarFamily.h"
@@ -123,7 +124,7 @@ class MainWindowMenusTest : public QObject {
     reason = QStringLiteral("the part is busy");
     entry->trigger();
     QCOMPARE(p.w.lastMessage, reason);
-    QVERIFY(p.w.lastWarning);
+    QVERIFY(p.w.voice().lastWarning);
     p.w.SayEngine(QStringLiteral("after"), false);
     result = true;  // done: the command reports for itself
     entry->trigger();
@@ -210,7 +211,7 @@ class MainWindowMenusTest : public QObject {
     // No drawing sheet is open, so there is nothing to write (MainWindowPrintTest writes one).
     entries.last()->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("Open a drawing sheet before exporting PDF."));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 
   void FilmAndBorrowedEntriesStandInTwoMenus() {

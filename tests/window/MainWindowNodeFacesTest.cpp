@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/PartSession.h"
 
 #include <QJsonArray>
@@ -67,10 +68,10 @@ class MainWindowNodeFacesTest : public QObject {
     window.TookNodeFaces(failed, MainWindow::SpecBytes(window.partSpec));
     QVERIFY(!window.nodeFacesAsking);
     QCOMPARE(window.nodeFacesWhy, failed.sentence());
-    QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
+    QVERIFY(window.voice().nodeSaid.endsWith(failed.sentence()));
     window.LightFacesOfNode("solid.a");
     QCOMPARE(window.nodeFacesRuns, 1);
-    QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
+    QVERIFY(window.voice().nodeSaid.endsWith(failed.sentence()));
 
     // Another spec asks again.
     window.partSpec = NodeFacesTestSpec(12);
@@ -100,7 +101,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.LightFacesOfNode("solid");
     QTRY_VERIFY_WITH_TIMEOUT(!window.nodeFacesAsking, 20000);
     QVERIFY2(window.nodeFacesWhy.isEmpty(), qPrintable(window.nodeFacesWhy));
-    QVERIFY2(window.nodeSaid.startsWith("Box 20 x 10 x 5: 6 faces, 700.0 mm2;"), qPrintable(window.nodeSaid));
+    QVERIFY2(window.voice().nodeSaid.startsWith("Box 20 x 10 x 5: 6 faces, 700.0 mm2;"), qPrintable(window.voice().nodeSaid));
     QCOMPARE(window.facesByNode.solids, 1);
     QCOMPARE(window.facesByNode.faces, 6);
     QCOMPARE(window.facesByNode.areaMm2, 700.0);
@@ -112,7 +113,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = NodeFacesTestSpec(10);
     window.heldNode = "solid.c";
     window.RefreshNodeSaid();
-    QCOMPARE(window.nodeSaid, QStringLiteral("solid.c  is no longer in the tree after the edit"));
+    QCOMPARE(window.voice().nodeSaid, QStringLiteral("solid.c  is no longer in the tree after the edit"));
     QCOMPARE(window.nodeFacesRuns, 0);
     QCOMPARE(window.heldNode, QStringLiteral("solid.c"));
   }
@@ -140,10 +141,10 @@ class MainWindowNodeFacesTest : public QObject {
     window.SelectNone();
     QVERIFY(window.heldNode.isEmpty());
     QVERIFY(window.viewport->NodeFaces().isEmpty());
-    QCOMPARE(window.infoLineSaid, QStringLiteral("nothing selected"));
+    QCOMPARE(window.voice().infoLineSaid, QStringLiteral("nothing selected"));
     if (!answeredFirst) window.TookNodeFaces(NodeFacesTestAnswer(), asked);
     QVERIFY(window.viewport->NodeFaces().isEmpty());
-    QCOMPARE(window.infoLineSaid, QStringLiteral("nothing selected"));
+    QCOMPARE(window.voice().infoLineSaid, QStringLiteral("nothing selected"));
 
     window.partSpec = NodeFacesTestSpec(11);
     window.RefreshNodeSaid();

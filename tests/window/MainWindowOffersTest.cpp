@@ -6,6 +6,7 @@
 #include "engine/EngineSession.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/OffersFamily.h"
 #include "window/Workspaces.h"
 
@@ -164,7 +165,7 @@ class MainWindowOffersTest : public QObject {
     AiSetupWizard* wizard = w.offers().OpenAiSetup();
     emit wizard->Applied({QStringLiteral("kesk autonomy solo: ok"), QStringLiteral("kesk autonomy bold: refused")});
     QCOMPARE(w.lastMessage, QStringLiteral("kesk autonomy solo: ok; kesk autonomy bold: refused"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
@@ -345,7 +346,7 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(opened.wait(20000));
     QCOMPARE(opened.first().first().toString(), QStringLiteral("stand-in"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opened in stand-in"));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
   }
 
   void SourceDoorShowsTheFile() {
@@ -382,7 +383,7 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(!other->editorButton->isEnabled());
     QVERIFY(other->sourceButton->isEnabled());
     QCOMPARE(w.lastMessage, sentence);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 
   void OnDemandPages_data() {
@@ -466,7 +467,7 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(w.materialsSheet, made);
     emit w.materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
     QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Strength study"));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QVERIFY(!w.MaterialsSheetShowing());
     QCOMPARE(w.study().studyPanel->MaterialChosenName(), QStringLiteral("Steel-S235"));
     QVERIFY(w.study().studyPanel->MaterialChosen());
@@ -483,7 +484,7 @@ class MainWindowPagesTest : public QObject {
     emit w.materialsSheet->AssignWanted(QStringLiteral("Unobtainium"));
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("ThermalMaterialChoice has no choice starting \"Unobtainium\"")),
              qPrintable(w.lastMessage));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QVERIFY(w.MaterialsSheetShowing());
 
     // With no study panel in the window the card has nowhere to go.
@@ -499,9 +500,9 @@ class MainWindowPagesTest : public QObject {
   void GroundPointInTheCursorSlot() {
     MainWindow w;
     emit w.viewport->GroundPointMoved(true, Vec3{12.5f, -3.0f, 0.0f});
-    QCOMPARE(w.cursorSlot->text(), QStringLiteral("Cursor  X 12.50 mm  Y -3.00 mm"));
+    QCOMPARE(w.voice().cursorSlot->text(), QStringLiteral("Cursor  X 12.50 mm  Y -3.00 mm"));
     emit w.viewport->GroundPointMoved(false, Vec3{});
-    QCOMPARE(w.cursorSlot->text(), QStringLiteral("Cursor  X -  Y -"));
+    QCOMPARE(w.voice().cursorSlot->text(), QStringLiteral("Cursor  X -  Y -"));
   }
 
   void DocumentSheetKeepsItsFolder() {

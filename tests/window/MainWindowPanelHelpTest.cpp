@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "help/PanelHelp.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -219,7 +220,7 @@ class MainWindowPanelHelpTest : public QObject {
     QVERIFY(!details->isHidden());
     QVERIFY(outliner->isHidden());
     QVERIFY(w.centralWidget()->isHidden());
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Properties maximised. Esc or the same key restores the layout"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Properties maximised. Esc or the same key restores the layout"));
 
     w.ToggleFocusMode();  // leaves the mode rather than switching
     QVERIFY(!w.panelMaximised);
@@ -227,7 +228,7 @@ class MainWindowPanelHelpTest : public QObject {
     QVERIFY(!outliner->isHidden());
     QVERIFY(!w.centralWidget()->isHidden());
     QVERIFY(study->isHidden());
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Layout restored"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Layout restored"));
     // The panel that filled the window gives the room back.
     QTRY_COMPARE(details->width(), detailsWide);
     QCOMPARE(w.centralWidget()->width(), centreWide);
@@ -237,7 +238,7 @@ class MainWindowPanelHelpTest : public QObject {
     w.ToggleMaximisePanel();
     QVERIFY(!w.centralWidget()->isHidden());
     QVERIFY(details->isHidden());
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Viewport maximised. Esc or the same key restores the layout"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Viewport maximised. Esc or the same key restores the layout"));
     w.LeavePanelModes();
     QVERIFY(!details->isHidden());
   }

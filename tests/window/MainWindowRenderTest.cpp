@@ -9,6 +9,7 @@
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
@@ -261,7 +262,7 @@ class MainWindowRenderTest : public QObject {
     w.ShowOnInfoLine("The engine has not answered whether Blender is on this machine yet.");
     w.render().renderPanel->renderButton->click();
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
-    QVERIFY2(w.infoLine->text().startsWith("rendered in "), qPrintable(w.infoLine->text()));
+    QVERIFY2(w.voice().infoLine->text().startsWith("rendered in "), qPrintable(w.voice().infoLine->text()));
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.render().renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
     QVERIFY(w.render().PictureKnown());

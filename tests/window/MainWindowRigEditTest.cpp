@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "forms/RigEditForm.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QApplication>
@@ -175,7 +176,7 @@ class MainWindowRigEditTest : public QObject {
     QCOMPARE(dialogs, asked ? QStringList{"Edit Rig|" + root.path() + "|Rigs (*.rig.json);;Rig specs (*.json)"}
                             : QStringList());
     QCOMPARE(w.lastMessage, said);
-    if (!said.isEmpty()) QCOMPARE(w.lastWarning, true);
+    if (!said.isEmpty()) QCOMPARE(w.voice().lastWarning, true);
     QVERIFY(RigEditRuns("rig").isEmpty());
   }
 
@@ -239,7 +240,7 @@ class MainWindowRigEditTest : public QObject {
     QCOMPARE(w.lastMessage, QString("Updating the rig..."));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.lastWarning, false);
+    QCOMPARE(w.voice().lastWarning, false);
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
 
     const QList<QJsonObject> runs = RigEditRuns("rig");
@@ -352,7 +353,7 @@ class MainWindowRigEditTest : public QObject {
     QVERIFY(w.EditRig(root.filePath("arm.rig.json")));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.lastWarning, true);
+    QCOMPARE(w.voice().lastWarning, true);
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
     QCOMPARE(int(w.project().workingSet.items.size()), itemsBefore);
     QVERIFY(RigEditRuns("simulate").isEmpty());
@@ -369,7 +370,7 @@ class MainWindowRigEditTest : public QObject {
     QVERIFY(!w.EditRig(missing));
     QCOMPARE(hand.shown, 0);
     QCOMPARE(w.lastMessage, QString("this window could not open %1: No such file or directory").arg(missing));
-    QCOMPARE(w.lastWarning, true);
+    QCOMPARE(w.voice().lastWarning, true);
     QVERIFY(RigEditRuns("rig").isEmpty());
   }
 

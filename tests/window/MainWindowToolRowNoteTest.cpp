@@ -7,6 +7,7 @@
 #include "window/PartSession.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -329,7 +330,7 @@ class MainWindowToolRowNoteTest : public QObject {
     window.selection().ArmRegion(true);
     QVERIFY(window.selection().regionArmed);
     QVERIFY(!window.measure().measureOn);
-    QCOMPARE(window.infoLine->text(), QStringLiteral("Region  on  drag a rectangle over the faces to take"));
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("Region  on  drag a rectangle over the faces to take"));
   }
 
   // A refused edit emptied the spec; the spec asked again after the refusal brings the
