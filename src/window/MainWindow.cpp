@@ -341,6 +341,24 @@ MainWindow::~MainWindow() {
   docs().CloseEveryDocument();
 }
 
+// Nearly every part of the window speaks: these four are said on the window itself
+// and go to its voice. What speaks while the window goes, after the voice, is not heard.
+void MainWindow::SayEngine(const QString& text, bool warning) {
+  if (voiceFamily) voiceFamily->SayEngine(text, warning);
+}
+
+void MainWindow::SayRefused(const QString& what, const QString& reason) {
+  if (voiceFamily) voiceFamily->SayRefused(what, reason);
+}
+
+void MainWindow::ShowOnInfoLine(const QString& text) {
+  if (voiceFamily) voiceFamily->ShowOnInfoLine(text);
+}
+
+void MainWindow::RefreshStatus() {
+  if (voiceFamily) voiceFamily->RefreshStatus();
+}
+
 void MainWindow::RefreshWorkspaceLabel() {
   QLabel* label = voice().workspaceLabel;
   if (!label) return;

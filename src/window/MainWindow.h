@@ -3,10 +3,10 @@
 // The program's one top-level window and its composition root. Its methods are split
 // by family over window/MainWindow<Family>.cpp:
 //
-//   MainWindow.cpp          composition, lifetime, putting the result down
+//   MainWindow.cpp          composition, lifetime, putting the result down, the voice said
+//                           on the window
 //   MainWindowEvents.cpp    events, the screen fit, the first paint, the context menu
-//   MainWindowVoice.cpp     the trees the voice speaks on, and the voice said on the window
-//   MainWindowBuild.cpp     docks, tool row
+//   MainWindowBuild.cpp     docks, tool row, the Properties and Model trees as found
 //   MainWindowPages.cpp     the centre stack and its record pages, showing and leaving
 //                           them, workspaces by name
 //   MainWindowHome.cpp      the Home page and its recent list
@@ -225,7 +225,7 @@ class MainWindow : public QMainWindow {
   QMenu* createPopupMenu() override;
 
   // ---- The one voice: the voice family's (voice()); these four, said from nearly
-  //      everywhere, go to it (MainWindowVoice.cpp) ----
+  //      everywhere, go to it (MainWindow.cpp) ----
   void SayEngine(const QString& text, bool warning);
   void ShowOnInfoLine(const QString& text);
   void SayRefused(const QString& what, const QString& reason);

@@ -2,35 +2,40 @@
 #include "window/SketchFamily.h"
 #include "window/DirectFamily.h"
 #include "assist/MacroRecorder.h"
-#include "common/Explain.h"
 
-#include "commands/Feedback.h"
-#include "commands/PlainText.h"
 #include "common/HandId.h"
-#include "common/RecordFields.h"
-#include "engine/Engine.h"
-#include "engine/EngineSession.h"
-#include "engine/KeyStore.h"
 
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QAbstractButton>
-#include <QColor>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
-#include <QStatusBar>
-#include <QTimer>
-#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cmath>
+
+namespace {
+
+QTreeWidget* TreeWithHandId(const QObject* window, const char* id) {
+  for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+    if (tree->property("handId").toString() == QLatin1String(id)) return tree;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QTreeWidget* MainWindow::PropertiesTree() const {
+  return details ? details : TreeWithHandId(this, "properties.rows");
+}
+
+QTreeWidget* MainWindow::ModelTree() const {
+  return outliner ? outliner : TreeWithHandId(this, "outliner.rows");
+}
 
 QStringList MainWindow::PropertiesSaid() const {
   QStringList lines;
