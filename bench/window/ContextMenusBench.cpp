@@ -4,6 +4,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 
 #include <QJsonObject>
@@ -46,7 +47,7 @@ void BM_ViewportContextEntries(benchmark::State& state) {
   BenchApp();
   MainWindow window;
   ContextBenchWindow(window, 20000, 200);
-  for (auto _ : state) benchmark::DoNotOptimize(window.ContextEntriesFor(QStringLiteral("viewport")));
+  for (auto _ : state) benchmark::DoNotOptimize(window.bodies().ContextEntriesFor(QStringLiteral("viewport")));
 }
 BENCHMARK(BM_ViewportContextEntries)->Unit(benchmark::kMicrosecond);
 
@@ -57,7 +58,7 @@ void BM_ModelContextEntriesAlone(benchmark::State& state) {
   ContextBenchWindow(window, 20000, 200);
   for (auto _ : state) {
     QList<ContextEntry> entries;
-    window.ModelContextEntries(entries);
+    window.bodies().ModelContextEntries(entries);
     benchmark::DoNotOptimize(entries);
   }
 }

@@ -3,6 +3,7 @@
 // and technical rows are moved into their group.
 
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 
 #include <QTreeWidget>
 
@@ -35,7 +36,7 @@ void HeadPassOnRows(benchmark::State& state) {
     window.details->clear();
     window.details->addTopLevelItems(DetailsBenchRows(n));
     state.ResumeTiming();
-    window.NoteDetailsHead();
+    window.answers().NoteDetailsHead();
   }
   state.SetComplexityN(n);
 }

@@ -3,6 +3,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 #include "window/ReadoutsFamily.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ void VisibilityOfEveryRow(benchmark::State& state) {
   const QStringList keys = Rows();
   for (auto _ : state) {
     int sum = 0;
-    for (const QString& key : keys) sum += window.VisibilityOf(key);
+    for (const QString& key : keys) sum += window.docks().VisibilityOf(key);
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -56,11 +57,11 @@ void VisibilityInAnEyeRefresh(benchmark::State& state) {
   window.viewport->TakeParts(Parts());
   const QStringList keys = Rows();
   int sum = 0;
-  window.refreshEyes = [&window, &keys, &sum] {
-    for (const QString& key : keys) sum += window.VisibilityOf(key);
+  window.docks().refreshEyes = [&window, &keys, &sum] {
+    for (const QString& key : keys) sum += window.docks().VisibilityOf(key);
   };
   for (auto _ : state) {
-    window.RefreshEyesNow();
+    window.docks().RefreshEyesNow();
     benchmark::DoNotOptimize(sum);
   }
 }

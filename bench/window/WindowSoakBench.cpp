@@ -11,6 +11,7 @@
 #include "forms/ExtrudeDialog.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/StepsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PartSessionFamily.h"
@@ -135,7 +136,7 @@ struct SoakResizes : QObject {
 // One round of the main road; false with the step that failed.
 bool SoakRound(MainWindow& w, QString& why) {
   QTemporaryDir folder;
-  w.extrudePreviewWaitMs = 1;
+  w.bodies().extrudePreviewWaitMs = 1;
   w.partSession().OpenEmptySession(folder.path(), QStringLiteral("Soak"));
   if (!SoakWaitFor([&w] { return w.session && w.session->alive; }, 20000)) {
     why = "the part session did not start";

@@ -8,6 +8,8 @@
 #include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksFamily.h"
+#include "window/PanelHelpFamily.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
 #include "window/MeasureFamily.h"
@@ -19,6 +21,8 @@
 #include "window/RunsFamily.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersFamily.h"
+#include "window/BodiesFamily.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -28,6 +32,24 @@
 #include "window/VoiceFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "window/AiMenuFamily.h"
+#include "window/AnalysisMenuFamily.h"
+#include "window/AssemblyMenuFamily.h"
+#include "window/CamMenuFamily.h"
+#include "window/DrawingMenuFamily.h"
+#include "window/EditMenuFamily.h"
+#include "window/FileMenuFamily.h"
+#include "window/HelpMenuFamily.h"
+#include "window/MediaMenuFamily.h"
+#include "window/MeshMenuFamily.h"
+#include "window/MotionMenuFamily.h"
+#include "window/PartMenuFamily.h"
+#include "window/RenderMenuFamily.h"
+#include "window/SketchMenuFamily.h"
+#include "window/SurfaceMenuFamily.h"
+#include "window/ToolsMenuFamily.h"
+#include "window/ViewMenuFamily.h"
+#include "window/WindowMenuFamily.h"
 // ---- end includes: menus ----
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
@@ -156,6 +178,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   openNowFamily = std::make_unique<OpenNowFamily>(*context);
   // ---- end projectlife ----
   // ---- docks ----
+  docksFamily = std::make_unique<DocksFamily>(*context);
+  panelHelpFamily = std::make_unique<PanelHelpFamily>(*context);
   // ---- end docks ----
   // ---- measure ----
   selectionFamily = std::make_unique<SelectionFamily>(*context);
@@ -167,6 +191,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   openersFamily = std::make_unique<RecordOpenersFamily>(*context);
   // ---- end runs ----
   // ---- answers ----
+  bodiesFamily = std::make_unique<BodiesFamily>(*context);
+  answersFamily = std::make_unique<AnswersFamily>(*context);
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -176,6 +202,24 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   voiceFamily = std::make_unique<VoiceFamily>(*context);
   // ---- end voice ----
   // ---- menus ----
+  fileMenuFamily = std::make_unique<FileMenuFamily>(*context);
+  viewMenuFamily = std::make_unique<ViewMenuFamily>(*context);
+  windowMenuFamily = std::make_unique<WindowMenuFamily>(*context);
+  partMenuFamily = std::make_unique<PartMenuFamily>(*context);
+  editMenuFamily = std::make_unique<EditMenuFamily>(*context);
+  sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context);
+  analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context);
+  surfaceMenuFamily = std::make_unique<SurfaceMenuFamily>(*context);
+  meshMenuFamily = std::make_unique<MeshMenuFamily>(*context);
+  assemblyMenuFamily = std::make_unique<AssemblyMenuFamily>(*context);
+  motionMenuFamily = std::make_unique<MotionMenuFamily>(*context);
+  drawingMenuFamily = std::make_unique<DrawingMenuFamily>(*context);
+  camMenuFamily = std::make_unique<CamMenuFamily>(*context);
+  renderMenuFamily = std::make_unique<RenderMenuFamily>(*context);
+  mediaMenuFamily = std::make_unique<MediaMenuFamily>(*context);
+  toolsMenuFamily = std::make_unique<ToolsMenuFamily>(*context);
+  aiMenuFamily = std::make_unique<AiMenuFamily>(*context);
+  helpMenuFamily = std::make_unique<HelpMenuFamily>(*context);
   // ---- end menus ----
   // ---- handchain ----
   // ---- end handchain ----
@@ -242,9 +286,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   toolRows().BuildToolRow();
   selection().WireSelection();
   placing().WireMoveTools();
-  WireBodyServices();
-  WireFeatureServices();
-  WireExtrude();
+  toolRows().contextMenuFor = [this](const QString& place, QWidget* parent) { return bodies().BuildContextMenu(place, parent); };
+  bodies().WireBodyServices();
+  bodies().WireFeatureServices();
+  bodies().WireExtrude();
   WireHandExportServices(*this);
   study().WireStudyMeshService();
   study().WireResults();
@@ -300,7 +345,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // opened next takes the window off it again.
   projectLife().ShowFirstRunWhenDue();
   // 37. The question of which formats the engine opens.
-  AskEngineWhatItOpens();
+  answers().AskEngineWhatItOpens();
   // 38. The preferences.
   WirePreferences();
   Mark("WirePreferences");
@@ -333,7 +378,7 @@ MainWindow::~MainWindow() {
          {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateRequest, QEvent::UpdateLater})
       QCoreApplication::removePostedEvents(nullptr, refresh);
   // The format question's folder goes now, even while its run is still on its way.
-  importQuestionFolder.reset();
+  answers().importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
   // document in tab order, and the Details rows each parked document owns.
   partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);

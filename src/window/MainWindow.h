@@ -72,11 +72,7 @@ class TimelineFamily;
 class TasksFamily;
 class ColoursFamily;
 class TimelineStrip;
-struct RigEditWanted;  // rig family
-class JointForm;
 class QLineEdit;
-class BodyNumbers;
-struct Placement;
 struct SheetEdge;  // sheet family
 struct NavPreset;
 class CadCamSheet;
@@ -86,7 +82,6 @@ class SheetMetalPage;
 // video
 class ViewportVideo;  // resultvideo family
 class MediaStrip;
-struct SpecPartBounds;
 class DocumentSheet;
 class ImportSheet;
 class RelationsSheet;  // nodes family
@@ -101,8 +96,6 @@ class QComboBox;
 class EngineSession;
 class History;
 class HandOverlay;
-class MediaPanel;
-class MediaSheet;  // mediapage family
 class ModelHand;
 class MacroRecorder;
 class MacrosFamily;
@@ -148,7 +141,6 @@ class SlmState;
 class SlmHubFamily;
 class AssistPage;
 class SectionView;
-struct ImportRecord;
 class ViewportWidget;
 class OutlinerPanel;
 class DocumentsFamily;
@@ -171,6 +163,8 @@ class PartSessionFamily;
 class ProjectLifeFamily;
 // ---- end forward: projectlife ----
 // ---- forward: docks ----
+class DocksFamily;
+class PanelHelpFamily;
 // ---- end forward: docks ----
 // ---- forward: measure ----
 class MeasureFamily;
@@ -182,6 +176,8 @@ class RecordOpenersFamily;
 class RunsFamily;
 // ---- end forward: runs ----
 // ---- forward: answers ----
+class AnswersFamily;
+class BodiesFamily;
 // ---- end forward: answers ----
 // ---- forward: pages ----
 // ---- end forward: pages ----
@@ -191,6 +187,24 @@ class ToolRowsFamily;
 class VoiceFamily;
 // ---- end forward: voice ----
 // ---- forward: menus ----
+class AiMenuFamily;
+class AnalysisMenuFamily;
+class AssemblyMenuFamily;
+class CamMenuFamily;
+class DrawingMenuFamily;
+class EditMenuFamily;
+class FileMenuFamily;
+class HelpMenuFamily;
+class MediaMenuFamily;
+class MeshMenuFamily;
+class MotionMenuFamily;
+class PartMenuFamily;
+class RenderMenuFamily;
+class SketchMenuFamily;
+class SurfaceMenuFamily;
+class ToolsMenuFamily;
+class ViewMenuFamily;
+class WindowMenuFamily;
 // ---- end forward: menus ----
 // ---- forward: handchain ----
 // ---- end forward: handchain ----
@@ -218,9 +232,6 @@ class MainWindow : public QMainWindow {
   void FitToScreen();
   // The layout settings key that says the window was closed maximised.
   static const QString kClosedMaximisedKey;
-  // A dock that would push the window's least height past its screen joins the tabs of
-  // the tallest panel beside it, and the window is fitted again.
-  void KeepDocksOnScreen();
   bool eventFilter(QObject* watched, QEvent* event) override;
   QMenu* createPopupMenu() override;
 
@@ -242,7 +253,6 @@ class MainWindow : public QMainWindow {
   // of five or more digits grouped by threes with commas.
   static QString HomeSubtitle(const QString& subtitle);
   RecordDoors* AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget* sheet);
-  bool ShowPlacementDetails();
 
   // ---- Centre pages and workspaces by name (MainWindowPages.cpp) ----
   void ShowStartPage(bool show);
@@ -253,6 +263,8 @@ class MainWindow : public QMainWindow {
   void ShowSpecEditor(bool show);
   bool SpecEditorShowing() const;
   bool AssistShowing() const;
+  // The Assist page's holder in the centre stack; null before it is added.
+  QWidget* AssistPageNow() const;
   void ShowVerifyPage(bool show);
   bool VerifyPageShowing() const;
   void ShowSourcePage(bool show);
@@ -502,6 +514,10 @@ class MainWindow : public QMainWindow {
   const OpenNowFamily& openNow() const { return *openNowFamily; }
   // ---- end projectlife ----
   // ---- docks ----
+  std::unique_ptr<DocksFamily> docksFamily;
+  DocksFamily& docks() { return *docksFamily; }
+  std::unique_ptr<PanelHelpFamily> panelHelpFamily;
+  PanelHelpFamily& panelHelp() { return *panelHelpFamily; }
   // ---- end docks ----
   // ---- measure ----
   std::unique_ptr<SelectionFamily> selectionFamily;
@@ -525,6 +541,11 @@ class MainWindow : public QMainWindow {
   const RecordOpenersFamily& openers() const { return *openersFamily; }
   // ---- end runs ----
   // ---- answers ----
+  std::unique_ptr<BodiesFamily> bodiesFamily;
+  BodiesFamily& bodies() { return *bodiesFamily; }
+  std::unique_ptr<AnswersFamily> answersFamily;
+  AnswersFamily& answers() { return *answersFamily; }
+  const AnswersFamily& answers() const { return *answersFamily; }
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -540,6 +561,43 @@ class MainWindow : public QMainWindow {
   const VoiceFamily& voice() const { return *voiceFamily; }
   // ---- end voice ----
   // ---- menus ----
+  // The menus, each built and answered by its own family.
+  std::unique_ptr<FileMenuFamily> fileMenuFamily;
+  FileMenuFamily& fileMenus() { return *fileMenuFamily; }
+  std::unique_ptr<ViewMenuFamily> viewMenuFamily;
+  ViewMenuFamily& viewMenus() { return *viewMenuFamily; }
+  std::unique_ptr<WindowMenuFamily> windowMenuFamily;
+  WindowMenuFamily& windowMenus() { return *windowMenuFamily; }
+  std::unique_ptr<PartMenuFamily> partMenuFamily;
+  PartMenuFamily& partMenu() { return *partMenuFamily; }
+  std::unique_ptr<EditMenuFamily> editMenuFamily;
+  EditMenuFamily& editMenu() { return *editMenuFamily; }
+  std::unique_ptr<SketchMenuFamily> sketchMenuFamily;
+  SketchMenuFamily& sketchMenu() { return *sketchMenuFamily; }
+  std::unique_ptr<AnalysisMenuFamily> analysisMenuFamily;
+  AnalysisMenuFamily& analysisMenu() { return *analysisMenuFamily; }
+  std::unique_ptr<SurfaceMenuFamily> surfaceMenuFamily;
+  SurfaceMenuFamily& surfaceMenu() { return *surfaceMenuFamily; }
+  std::unique_ptr<MeshMenuFamily> meshMenuFamily;
+  MeshMenuFamily& meshMenu() { return *meshMenuFamily; }
+  std::unique_ptr<AssemblyMenuFamily> assemblyMenuFamily;
+  AssemblyMenuFamily& assemblyMenu() { return *assemblyMenuFamily; }
+  std::unique_ptr<MotionMenuFamily> motionMenuFamily;
+  MotionMenuFamily& motionMenu() { return *motionMenuFamily; }
+  std::unique_ptr<DrawingMenuFamily> drawingMenuFamily;
+  DrawingMenuFamily& drawingMenu() { return *drawingMenuFamily; }
+  std::unique_ptr<CamMenuFamily> camMenuFamily;
+  CamMenuFamily& camMenu() { return *camMenuFamily; }
+  std::unique_ptr<RenderMenuFamily> renderMenuFamily;
+  RenderMenuFamily& renderMenu() { return *renderMenuFamily; }
+  std::unique_ptr<MediaMenuFamily> mediaMenuFamily;
+  MediaMenuFamily& mediaMenu() { return *mediaMenuFamily; }
+  std::unique_ptr<ToolsMenuFamily> toolsMenuFamily;
+  ToolsMenuFamily& toolsMenu() { return *toolsMenuFamily; }
+  std::unique_ptr<AiMenuFamily> aiMenuFamily;
+  AiMenuFamily& aiMenu() { return *aiMenuFamily; }
+  std::unique_ptr<HelpMenuFamily> helpMenuFamily;
+  HelpMenuFamily& helpMenu() { return *helpMenuFamily; }
   // ---- end menus ----
   // ---- handchain ----
   // ---- end handchain ----
@@ -769,38 +827,10 @@ class MainWindow : public QMainWindow {
   bool nobodyHere = false;
 
 
-  // ---- docks family: docks, their handlers, the viewport's handlers, readouts,
-  // chrome upkeep and the offers (MainWindowDocks.cpp, MainWindowWiring.cpp,
-  // MainWindowReadouts.cpp, MainWindowChrome.cpp, MainWindowOffers.cpp) ----
-  // Whether a viewport part named name is shown by a model tree row with this key.
-  static bool KeyMatchesPart(const QString& key, const QString& name);
-  // 1 all matching parts shown, 0 all hidden, 2 mixed, -1 empty key or none matches.
-  int VisibilityOf(const QString& key) const;
-  // Hides or shows every matching part without the viewport announcing it.
-  void SetHidden(const QString& key, bool hidden);
-  // Space on the viewport or the model tree: the tree's row first, else the part.
-  void ToggleVisibility();
-  // The model tree's eye column refreshed once per burst of inserted rows.
-  void ScheduleEyeRefresh();
-  // Refreshes the eye column now, with the parts' names indexed for its whole pass.
-  void RefreshEyesNow();
-  // The model tree's connections to the window: its eye refresh, Space and its choice
-  // of row; made when the model tree is placed in its dock.
-  void WireModelTree(QTreeWidget* tree);
-  void ScheduleDetailsHead();
-  // Fills the Properties with a placed part's or sub-assembly's lines; false, leaving
-  // them as they were, when the row has none. folder: the model tree's record folder.
-  bool ShowPlacementDetailsFor(const ModelRow& row, const QString& folder);
-  void NoteDetailsHead();
-  void DetailsItemChanged(QTreeWidgetItem* item, int column);
-  // Viewport handlers, connected once the viewport is built.
-  void WireViewport();
-  void TookFacePick(int face, int triangle);
-  void TookVertexPick(int vertex);
-  void TookFieldProbe(bool over, int vertex);
-  void TookPartSelected(int index, const QString& name);
-  void TookSelectionCleared();
-  void TookPartMoved();
+  // ---- The docks (their contents and handlers are DocksFamily's; the dock widgets,
+  //      made by BuildDocks in MainWindowDocks.cpp, stay here for the many families
+  //      that read them) and what the docks' handlers reach of other families ----
+  void FitOnce();
   // Window operations whose families have not landed: each refuses with its sentence.
   bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
@@ -808,12 +838,6 @@ class MainWindow : public QMainWindow {
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   void ShowHandInPanels();
-  // A placement drawn in the viewport, placed clear of the other parts as a body.
-  void TookPlaceFinished(const Placement& placed);
-  // The Properties follow a selection that turns them to or from a feature.
-  void DetailsFollowSelection();
-  bool PlaceBody(const QJsonObject& node, QString& reason);
-  void SayWherePlaced(const QJsonObject& node);
   void ShowHandDetails();
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
   bool detailsShowFeature = false;
@@ -826,19 +850,8 @@ class MainWindow : public QMainWindow {
   QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
   QListWidget* contentList = nullptr;   // "content.flat-list"
-  bool detailsHeadPending = false;
-  bool detailsHeadRunning = false;
-  int detailsHeadRuns = 0;  // how often the Details head was written
   bool fillingDetails = false;
   bool technicalOpen = false;
-  // The eye column's refresh; the model tree gives it when it is placed in its dock.
-  std::function<void()> refreshEyes;
-  // The parts' names in order with their index, held only while the eye column asks
-  // row after row (the names cannot change meanwhile); empty otherwise.
-  std::vector<std::pair<QString, int>> eyeIndex;
-  // The visibility key of a model tree row ("*" for the whole part); the model tree
-  // gives it when it is placed in its dock.
-  std::function<QString(QTreeWidgetItem*)> visibilityKeyOf;
   // The part in hand's faces, edges and vertices, its name and its history position.
   QList<PartSubshape> subshapes;
   QString partName;
@@ -850,7 +863,6 @@ class MainWindow : public QMainWindow {
   // sentence of a vertex comes from the field display.
   FieldRecord fieldRecord;
   int fieldColumnShown = -1;
-  std::function<QString(int)> probeSentenceAt;
   // The Edit, View and Window menus and their rows, kept by the menu builders.
   QAction* undoAction = nullptr;
   QAction* redoAction = nullptr;
@@ -860,16 +872,9 @@ class MainWindow : public QMainWindow {
   QList<QPointer<QDockWidget>> hiddenByHome;
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
-  // shell family: the media panel of the Media dock.
-  LazyPanel<MediaPanel> mediaPanel;
-  // "Connected model: %1 %2" for the assist page; empty with no session.
-  static QString ConnectionLine(int sessions);
-  // The undo history's actor while the hand acts ("plan" or "model") and after.
-  static QString ActorWhile(bool acting, const QString& handActor);
 
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
-  //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the
-  //      question of which formats the engine opens (MainWindowImport.cpp) ----
+  //      Window, Part and Part Design menus (MainWindowMenus*.cpp) ----
   // The two ways a menu adds a command of the tool row or the sketch panel (the others
   // are the menu book's); each returns the entry it made.
   QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId);
@@ -893,47 +898,12 @@ class MainWindow : public QMainWindow {
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();
-  void BuildFileMenu();
-  void BuildEditMenu();
-  void BuildViewMenu();
-  void BuildSketchMenu();
-  void BuildPartMenu();
-  void BuildPartDesignMenu(QMenu* menu);
-  void BuildSurfaceMenu();
-  void BuildMeshMenu();
   void BuildMeasureMenu();
-  void BuildAssemblyMenu();
-  void BuildMotionMenu();
-  void BuildAnalysisMenu();
-  void BuildDrawingMenu();
-  void BuildCamMenu();
-  void BuildRenderMenuItems();
-  void BuildMediaMenu();
-  void BuildToolsMenu();
-  void BuildAiMenu();
-  void BuildWindowMenu(QMenu* menu);
-  void BuildHelpMenu();
   // The Motion menu's Film... shown last in Media too; the Drawing and CAM entries
   // shown in the File menu above the separator over Open Project....
   void LendFilmToMedia();
   void BorrowIntoFileMenu();
 
-  // Import by format, 3MF and CAD file export, the drawing as PDF.
-  bool ImportOneFormat(const QString& label, QString& reason);
-  QString PartSourceFor3mf() const;
-  bool Export3mf(const QString& source, const QString& out, QString& reason);
-  bool Ask3mfExport(QString& reason);
-  bool AskCadFileExport(QString& reason);
-  void ExportDrawingPdf();
-  // The import run, its dialog, and the question of which formats the engine opens.
-  void ImportFile(const QString& path);
-  void ImportDialog();
-  void AskEngineWhatItOpens();
-  void NoteWhatCanBeImported();
-  void TookImport(const EngineReply& reply, const QFileInfo& file);
-  void TookImportFormats(const EngineReply& reply);
-  // A new body of a kind on the part in hand, through its feature form.
-  bool AddBodyOfKind(const QString& kind, QString& why);
 
   // The dialogs the menus ask through, and the desktop's viewer of a file they open; a
   // test puts its own answers here. An empty text (or false) is a cancelled dialog.
@@ -947,208 +917,27 @@ class MainWindow : public QMainWindow {
   MenuAsk menuAsk;
 
   void NewPartDialog();
-  void ToggleMaximisePanel();
-  void ToggleFocusMode();
-  bool AddAnyBody(QString& why);
-  void SheetMetalNewDialog();
-  bool PlaceBodyFromSketch(const QString& kind, QString& why);
   // Targets of the later menus whose own parts of the window have not landed.
-  bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
   void OpenSettingsWindow(const QString& section, const QString& find);
-  void NewJointDialog();
-  void NewJointOfKind(const QString& kind);
-  void EditRigDialog();
-  QString WhereNewThingsGo() const;
-  void NewDraftLayoutDialog();
-  void ProfileToolpathDialog();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
-  QMenu* fileMenu = nullptr;
-  QAction* importAction = nullptr;
-  QAction* saveAction = nullptr;
-  QAction* saveAsAction = nullptr;
-  QMenu* resultsByTypeMenu = nullptr;
-  QMenu* exportMenu = nullptr;
-  QAction* assistActionsAction = nullptr;
-  QAction* toolHubAction = nullptr;
-  QList<QAction*> displayRows;  // null stands for a separator
-  QAction* patternAction = nullptr;
-  QAction* sectionAction = nullptr;
-  QAction* standardPartAction = nullptr;
   // What is open in the window (a solid's file), and why nothing is when empty.
-  // The formats the engine imports, where that list came from, whether the question
-  // has ended, and the folder of the question file while it runs.
-  QStringList importFormats;
-  QString importFormatsSaid;
-  bool importFormatsSettled = false;
-  std::unique_ptr<QTemporaryDir> importQuestionFolder;
   bool reopeningItems = false;
-  bool panelMaximised = false;
-  bool focusMode = false;
   // ---- end menus ----
 
-  // ---- later menus family: Surface, Mesh, Assembly, Motion, Render, Media, Drawing,
-  //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----
-  // The New Surface form with one make word chosen; what was typed made into a surface.
-  void NewSurfaceOfMake(const QString& make);
-  // Runs the New Surface form; true when accepted. A test puts its own answer here.
-  std::function<bool(QDialog* form)> runSurfaceForm;
-  QString WhyNoPosesOpen() const;
-  // The Assist workspace brought forward, unless it is in front or there are none.
-  void ShowAssistWorkspace();
-  // The Assist page's widget in the centre stack; null before it is added.
-  QWidget* AssistPageNow() const;
-  // One line asked of the person (title, label); false when cancelled.
-  bool AskAssistant(const QString& title, const QString& label, QString& typed);
-  bool PressAssistAttach(QString& why);
-  // Allow Assistant Control toggled: the preference, then the hand's listening.
-  void SwitchAssistantControl(bool on);
-  // The manual's chapters: label (two blanks after the number) and file name.
-  static const QList<QPair<QString, QString>>& HelpChapters();
-  // What Mouse Controls says about a preset.
-  static QString MouseControlsText(const NavPreset& preset);
-  // The About window: one at a time; it names this window's own version and asks the
-  // engine for the engine's.
-  void ShowAbout();
-  // The version of this build of the window, the one the Versions window calls current
-  // (MainWindowVersion.cpp, which the build gives the number).
-  static QString OwnVersion();
-  QPointer<QDialog> aboutWindow;
-  int aboutVersionWaitMs = 30000;  // how long the version run may take; a test shortens it
-  // The uninstall window; returns it when modeless, else null once it has closed.
-  QDialog* OpenUninstall(bool modeless);
-  // What the uninstall stops before removing the program: the hand, then every run.
-  void StopEverythingForUninstall();
-  // The render panel, made when first asked for; null in a window without its dock.
-  QWidget* RenderPanelNow();
-  // Asks for a directory of frames (caption, start); empty when cancelled. A test puts
-  // its own answer here.
-  std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
-  // ---- end later menus ----
-  // ---- menus3 family: the Edit, Analysis, Results and Sketch menus
-  //      (MainWindowMenusEdit.cpp, MainWindowMenusAnalysis.cpp, MainWindowMenusSketch.cpp) ----
-  // The node of the part spec at the chosen address, as compact JSON on the clipboard.
-  bool CopyNode(QString& why);
-  // The clipboard's node added to the part on its session.
-  bool PasteNode(QString& why);
-  // The chosen node, or the model tree's chosen rows, taken out of the spec as one step.
-  bool DeleteNode(QString& why);
-  // The part session is up and has answered; the node commands need it.
-  bool EditSessionReady() const;
-  // Why Copy (and Cut and Delete outside a sketch) cannot run; empty when they can.
-  QString WhyNoEditNode() const;
-  void SelectNone();
-  // The strength or thermal study panel; null while it does not exist.
-  QWidget* StudyPanelOf(bool thermal) const;
-  // The panel of that object name as a search of the window would find it (one straight
-  // on the window first, then the window's own, held), without walking the whole window
-  // when the one held is it.
-  QWidget* PanelNamed(const QString& name, QWidget* held) const;
-  // Why a panel's Solve entry is greyed; empty when its Solve button is enabled.
-  QString WhyNoSolve(bool thermal) const;
-  void PressSolve(bool thermal);
-  QAction* sensitivityAction = nullptr;
-  QAction* closeSketchAction = nullptr;
-  // Windows, sheets and actions the menus open.
+  // Windows and actions the Edit and Results menus open (MainWindowPartHistory.cpp,
+  // MainWindowPreferences.cpp, MainWindowStudyReportMenu.cpp).
   void ShowHistoryWindow();
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
-  // ---- end menus3 ----
 
 
-  // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
-  //      precision tool, body colours, modelling wiring, context entries and new joints
-  //      (MainWindowBodies*.cpp, MainWindowTasks*.cpp, MainWindowRounding*.cpp,
-  //      MainWindowModelling*.cpp, MainWindowJoints*.cpp; the Tasks panel and task
-  //      forms are TasksFamily, tasks(), and the body colours ColoursFamily, colours()) ----
-  // The one way a new body reaches the part session: part.node with how "add".
-  void AskPartAdd(const QJsonObject& node);
-  // The routes of a new body; each false with one reason sentence when it cannot.
-  bool ArmBodyPlacement(const QString& kind, QString& reason);
-  bool PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason);
-  bool PlaceBodyByNumbers(const QString& kind, const Vec3& position, const QJsonObject& members,
-                          QString& reason);
-  QJsonObject BodyDialogOpensOn(const QString& kind, QString& reason);
-  void PlaceBodyDialog(const QString& kind);
-  QStringList BodyDialogSaid(const QString& kind);
-  bool CanPlaceBodyHere(QString& reason);
-  QString WhySketchCannotMake(const QString& kind) const;
-  QJsonObject NodeFromSketch(const QString& kind, QString& reason);
-  bool DropBodyOn(const QString& name, QString& reason);
-  // The tool row's services of new bodies.
-  void WireBodyServices();
-  // Runs the numbers form; true when Place was pressed. A test puts its own answer here.
-  std::function<bool(BodyNumbers* form)> runBodyNumbers;
-  // Rounding the picked edges (MainWindowRounding.cpp) and the precision tool
-  // (MainWindowRoundingPrecision.cpp).
-  const PartSubshape* RoundableEdge(QString& why) const;
-  QJsonObject RoundingNode(const PartSubshape& edge, bool isFillet, const QString& size) const;
-  bool RoundPickedEdge(const QString& which, QString& why);
-  static QString RoundingSaid(bool isFillet, const QString& size, int edgeCount, const QJsonObject& answer);
-  bool AskRoundingRadius(const QString& which, QString& why);
-  bool PressRounding(const QString& id, QString& why);
-  bool OpenPrecisionTool(const QString& id, QString& why);
-  // Lower case with the first letter upper-cased: "box" gives "Box".
-  static QString KindWord(const QString& kind);
-  int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
-  // The model context entries (MainWindowModelling.cpp) and the viewport's context list
-  // and menu (MainWindowModellingContext.cpp).
-  void ModelContextEntries(QList<ContextEntry>& entries);
-  QList<ContextEntry> ContextEntriesFor(const QString& place);
-  // The viewport's entries for the picked part and the parts it hides and shows.
-  void ViewportPartEntries(QList<ContextEntry>& entries);
-  // What an isolate, hide or show from the menu did, on the info line.
-  void SayFromContextMenu(const QString& sentence);
-  // The grid's and the connections' menu actions, kept once the context list found them.
-  QPointer<QAction> contextGrid;
-  QPointer<QAction> contextConnections;
-  static QList<ContextEntry> GroupViewportEntries(QList<ContextEntry> entries);
-  QMenu* BuildContextMenu(const QString& place, QWidget* parent);
-  bool ChooseContextRow(const QString& place, const QString& label);
-  QStringList ContextMenuSaid(const QString& place);
-  // The modelling wiring (MainWindowModelling.cpp): made once the viewport is built.
-  void WireModelling();
-  // The Settings picker: the field waits for the next named face or edge picked.
-  bool TakePickTarget(QLineEdit* field, QString& reason);
-  void TookPickedSubshape(const PartSubshape* picked);
-  // The viewport's reader of typed lengths: each text reaches the engine once.
-  bool ReadTypedLength(const QString& text, double& mm);
-  // A drawn solver mesh as an undoable user step (MainWindowMeshSteps.cpp).
-  void NoteMeshStep(const FieldRecord& mesh);
-  QPointer<QLineEdit> pickTarget;           // the Settings field waiting for a pick
-  QHash<QString, double> typedLengths;      // mm by typed text; NaN for no length
-  QSet<QString> lengthsInFlight;            // texts asked and not answered yet
-  // Runs the joint form; true when accepted. A test puts its own answer here.
-  std::function<bool(JointForm* form)> runJointForm;
-  // ---- end bodies ----
 
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,
   //      assembly, rig, section and pattern answers, the Properties head pass and the
-  //      panel fillers (MainWindowSpecVerbs.cpp, MainWindowRunAnswers.cpp,
-  //      MainWindowImport.cpp, MainWindowDetails*.cpp) ----
-  // The opener of a record kind, given the record's path.
-  using RecordOpener = void (RecordOpenersFamily::*)(const QString& path);
-  // Writes spec as fileName in folder and runs the verb on it there; the record
-  // "<name>.<recordSuffix>.json" it writes beside it is opened and remembered.
-  void RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName, const QJsonObject& spec,
-                   const QString& title, RecordOpener opener, const QString& recordSuffix, int timeoutMs);
-  // The six verbs that write one record from one spec: (part or folder, spec).
-  void DrawSheetOfPart(const QString& part, const QJsonObject& spec);
-  void SensitivityOfPart(const QString& part, const QJsonObject& spec);
-  void FoldSheetMetal(const QString& folder, const QJsonObject& spec);
-  void MakeSurface(const QString& folder, const QJsonObject& spec);
-  void DraftLayout(const QString& folder, const QJsonObject& spec);
-  void MillProfile(const QString& part, const QJsonObject& spec);
-  void NewSurfaceDialog();
-  void SensitivityOfPartDialog();
-  // Runs the New Draft Layout form; true when accepted. A test puts its own answer here.
-  std::function<bool(QDialog* form)> runDraftLayoutForm;
-  // Run the Sheet Metal and Sensitivity dialogs (spec out); true when accepted. Null asks
-  // AskForSheetMetal and AskForSensitivity; a test puts its own answer here.
-  std::function<bool(QWidget* parent, QJsonObject& spec)> askForSheetMetal;
-  std::function<bool(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec)>
-      askForSensitivity;
+  //      panel fillers (MainWindowRunAnswers.cpp; the spec verbs, the import, the head
+  //      pass and the fillers are AnswersFamily, answers()) ----
   // Runs the Drawing Sheet dialog (parent, part, spec out, edges, why no edges); true
   // when accepted. Null asks AskForDrawingSheet; a test puts its own answer here.
   std::function<bool(QWidget* parent, const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
@@ -1162,15 +951,6 @@ class MainWindow : public QMainWindow {
   void TookPattern(const EngineReply& reply, const QFileInfo& solid);
   void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document);
   void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document);
-  // The panel fillers: every row of the Model Tree and the Properties, in order.
-  void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec);
-  void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state);
-  void ShowSectionInPanels(const QJsonObject& record, const QString& folder);
-  void ShowPatternInPanels(const QJsonObject& record, const QString& folder);
-  // Empties the Model Tree as a plain tree, with the geometry check of what it drew.
-  void EmptyModelTreePlain();
-  // The Technical group of the Properties head pass.
-  void NoteDetailsTechnical();
   // The section sheet's view of the outline.
   LazyPanel<SectionView> sectionView;
   // ---- end answers ----
@@ -1249,7 +1029,6 @@ class MainWindow : public QMainWindow {
 
   // ---- sketch family: what of sketch mode the window keeps (the family itself is
   //      SketchFamily, reached by sketch()) ----
-  bool KeptProfileInHand() const;
   // The dimension box (MainWindowBuild.cpp).
   QStringList DimensionKinds() const;
   void EnsureDimensionBox();
@@ -1261,9 +1040,6 @@ class MainWindow : public QMainWindow {
   QString dimensionKind;     // the kind the box was last opened for
   int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
   quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
-  // Extruding the sketch and sketching on a datum; a refusal comes back in reason.
-  bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
-  bool SketchOnDatum(const QString& name, QString& reason);
   // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
   //      the dimension box and the Properties tree offer it their acts ----
@@ -1271,70 +1047,12 @@ class MainWindow : public QMainWindow {
   bool dimensionRetaking = false;  // the box is taken again with a converted value
   // ---- end sketchmacro ----
 
-  // ---- rig family: rig edits and features on the part in hand (MainWindowRigEdit*.cpp,
-  //      MainWindowFeatures*.cpp) ----
-  // Opens the rig edit form on that rig file; true when it was accepted and the verb started.
-  bool EditRig(const QString& rigPath);
-  // Runs the rig edit verb in the rig's folder; runAfter runs the new rig once written.
-  void RunRigEdit(const QString& folder, const RigEditWanted& wanted, bool runAfter);
-  void TookRigEdit(const EngineReply& reply, const QString& folder, bool runAfter);
-  // Opens the feature form of a tool row feature name in the Tasks panel; true when it is
-  // open or opens once the kinds are read, false with why otherwise.
-  bool AddFeature(const QString& name, QString& why);
-  // The flat face of the list whose plane holds the point (within 0.01 mm) and whose
-  // centre is nearest it; -1 when none does.
-  static int HoleFaceNear(const QList<PartSubshape>& faces, const std::array<double, 3>& pointMm);
-  void TookHoleFacePick(FeatureForm* form);
-  // Hands a hole form the face under a picked point and the point; false when the form
-  // is no hole's or no flat face holds the point.
-  bool TakeHolePick(FeatureForm* form, const std::array<double, 3>& pointMm);
-  void WireFeatureServices();
-  // ---- end rig ----
-
-  // ---- extrude family: the Extrude command, its dialog in the Tasks panel and its
-  //      live preview (MainWindowExtrude.cpp) ----
-  // Registers ExtrudeSketch with the tool row's services.
-  void WireExtrude();
-  int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
-  // ---- end extrude ----
 
 
 
 
-  // ---- mediapage family: the media page of the centre stack, drawn from the media
-  //      panel's state (MainWindowMediaPage.cpp) ----
-  // The page's sheet, made with the page table; null before.
-  LazyPanel<MediaSheet> mediaSheet;
-  // Draws the media panel's state on the page; nothing without either of them.
-  void ShowMediaShown();
-  // ---- end mediapage ----
-
-  // Leaves the nearest mode and names what it left ("Drag", "Move", "Sketch field",
-  // "Sketch", "Place", "Measure", "Region", "Rotate", "Scale", "Layout", "Selection");
-  // empty without a viewport (MainWindowPanelModes.cpp).
-  QString EscapeNearest();
-  // The modal tool that is on, by the same words; empty when none.
-  QString ModeOn() const;
 
 
-  // Tabs the dock into the left tree column, shows and raises it.
-  void TabIntoTreeColumn(QDockWidget* dock);
-
-  // ---- panelhelp family: help for the hovered command (MainWindowCommandHelp.cpp) and the
-  //      panel modes (MainWindowPanelModes.cpp) ----
- public:
-  // Opens the manual at the section of the control under the pointer, found by its hand
-  // id; false when no control with a section is under the pointer (also over a menu).
-  bool HelpForHoveredCommand();
-  // Ends Maximise Panel or Focus Mode: shows again what the mode hid.
-  void LeavePanelModes();
-  // What the current panel mode hid, in the order hidden.
-  QList<QPointer<QWidget>> panelModeHidden;
-  // The docked panels' sizes before the mode, given back when it ends: a panel that
-  // filled the window would otherwise keep the room it took.
-  QList<QPair<QPointer<QDockWidget>, QSize>> panelModeDockSizes;
-  void NotePanelModeDockSizes();
-  // ---- end panelhelp ----
  signals:
   void ParametersChanged();
   void ProjectLoaded();
@@ -1348,10 +1066,6 @@ class MainWindow : public QMainWindow {
   // The widgets that came to the window, counted in the order they came: the docks keep
   // their place in the Window menu however they are raised and tabbed.
   quint64 childrenBorn = 0;
-  // The docks shown since the last fit, latest last, and whether a fit waits.
-  QList<QPointer<QDockWidget>> dockFitShown;
-  bool dockFitPending = false;
-  void WatchDockFit(QDockWidget* dock);
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -1360,19 +1074,7 @@ class MainWindow : public QMainWindow {
  private:
   // Writes a construction step's time when KESK_TIMING is set and restarts the clock.
   void Mark(const char* step);
-  void FitOnce();
 };
 
 // New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
 bool OffersFolderIsASample(const QString& folder);
-
-// ---- panelhelp family (MainWindowCommandHelp.cpp) ----
-// The tooltip with its "Shortcut:" and "Command:" lines for a control, or for the menu
-// entry at pos when the widget is a menu; empty when no such tooltip should show.
-QString CommandTooltip(QWidget* widget, const QPoint& pos);
-// The hand id that help for a control under the pointer goes by: the first one on the
-// way up from the widget, never past a dock panel; empty inside a menu.
-QString HoveredHandId(QWidget* widget);
-// The filter that puts those lines into every tooltip, once for the whole process.
-void InstallTooltipLines();
-// ---- end panelhelp ----

@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/StepsFamily.h"
+#include "window/WindowMenuFamily.h"
 #include "window/DocumentsFamily.h"
 
 #include "common/Explain.h"
@@ -149,7 +150,7 @@ void MainWindow::RefreshEditMenu() {
 }
 
 void MainWindow::RefreshWindowMenu() {
-  if (windowMenu) BuildWindowMenu(windowMenu);
+  if (windowMenu) windowMenus().BuildWindowMenu(windowMenu);
 }
 
 void MainWindow::ViewportVerdictArrived(bool canDraw) {
@@ -183,15 +184,4 @@ void MainWindow::NoteWhatCanBeDrawn() {
 
 void MainWindow::ShowMenuBarInWindow() {
   menuBar()->setNativeMenuBar(false);
-}
-
-QString MainWindow::ConnectionLine(int sessions) {
-  if (sessions <= 0) return {};
-  return QStringLiteral("Connected model: %1 %2")
-      .arg(QString::number(sessions), sessions == 1 ? QStringLiteral("session") : QStringLiteral("sessions"));
-}
-
-QString MainWindow::ActorWhile(bool acting, const QString& handActor) {
-  if (!acting) return QStringLiteral("person");
-  return handActor == QLatin1String("plan") ? QStringLiteral("plan") : QStringLiteral("model");
 }

@@ -11,6 +11,13 @@
 #include "window/ProjectLifeFamily.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksFamily.h"
+#include "window/GuideFamily.h"
+#include "window/MediaStripFamily.h"
+#include "window/PanelHelpFamily.h"
+#include "window/SamplesFamily.h"
+
+#include <QShortcut>
 // ---- end includes: docks ----
 // ---- includes: measure ----
 #include "window/MeasureFamily.h"
@@ -27,6 +34,9 @@
 #include "forms/SpecActions.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/MeasureWords.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -43,6 +53,12 @@
 #include "window/VoiceFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "assist/HandOverlay.h"
+#include "media/MediaPanel.h"
+#include "window/PartMenuFamily.h"
+#include "window/ViewMenuFamily.h"
+#include "window/AnalysisMenuFamily.h"
+#include "window/EditMenuFamily.h"
 // ---- end includes: menus ----
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
@@ -140,7 +156,7 @@ void MainWindowContext::RememberProduced(const QString& name, const QString& kin
   window.project().RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
 }
 void MainWindowContext::NoteProjectLoaded() { emit window.ProjectLoaded(); }
-QString MainWindowContext::WhereNewThingsGo() const { return window.WhereNewThingsGo(); }
+QString MainWindowContext::WhereNewThingsGo() const { return window.answers().WhereNewThingsGo(); }
 QTreeWidget* MainWindowContext::ModelTree() const { return window.ModelTree(); }
 bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
   return window.docs().BeginDocument(kind, name, path, why);
@@ -169,7 +185,7 @@ void MainWindowContext::AskPartLoadRequest(const QJsonObject& request, int tries
                                            std::function<void(bool, const QString&)> rolled) {
   window.AskPartLoadRequest(request, tries, tentative, std::move(taken), std::move(rolled));
 }
-bool MainWindowContext::DeleteNode(QString& why) { return window.DeleteNode(why); }
+bool MainWindowContext::DeleteNode(QString& why) { return window.editMenu().DeleteNode(why); }
 KindFormPlace MainWindowContext::SessionPlace(bool feature) const {
   return window.tasks().SessionPlace(feature ? KindFormPlace::Feature : KindFormPlace::NewBody);
 }
@@ -180,9 +196,9 @@ void MainWindowContext::OpenTaskForm(FeatureForm* form, const std::function<void
                                      const QString& how) {
   window.tasks().OpenTaskForm(form, action, how);
 }
-bool MainWindowContext::KeptProfileInHand() const { return window.KeptProfileInHand(); }
+bool MainWindowContext::KeptProfileInHand() const { return window.bodies().KeptProfileInHand(); }
 bool MainWindowContext::ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) {
-  return window.ExtrudeSketch(reason, cut, first, second);
+  return window.bodies().ExtrudeSketch(reason, cut, first, second);
 }
 TimelineFamily& MainWindowContext::timeline() { return window.timeline(); }
 SketchFamily& MainWindowContext::sketch() { return window.sketch(); }
@@ -290,7 +306,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.renderPanel = [&w]() -> RenderPanel* { return w.render().renderPanel; };
 
   acts.borrowed = [&w] {
-    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.patternAction, w.sectionAction};
+    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.partMenu().patternAction, w.partMenu().sectionAction};
   };
   acts.menuNamed = [&w](const QString& title) { return w.readouts().MenuNamed(title); };
   acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
@@ -320,18 +336,18 @@ bool MainWindowContext::RenderPictureKnown() const { return window.render().Pict
 ToolHubActs MainWindowContext::ActsForToolHub() {
   MainWindow& w = window;
   ToolHubActs acts;
-  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.ArmBodyPlacement(kind, why); };
+  acts.armBodyPlacement = [&w](const QString& kind, QString& why) { return w.bodies().ArmBodyPlacement(kind, why); };
   acts.pushPullPickedFace = [&w](QString& why) { return w.direct().PushPullPickedFace(why); };
   acts.openDirectTool = [&w](const QString& kind, QString& why) { return w.direct().OpenDirectTool(kind, why); };
-  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.OpenPrecisionTool(id, why); };
+  acts.openPrecisionTool = [&w](const QString& id, QString& why) { return w.bodies().OpenPrecisionTool(id, why); };
   acts.colourSelection = [&w](const QString& swatch, QString& why) { return w.colours().ColourSelection(swatch, why); };
   acts.newSketch = [&w](const QString& plane, QString& why) { return w.sketch().NewSketch(plane, why); };
   acts.sketchOnPickedFace = [&w](QString& why) { return w.sketch().SketchOnPickedFace(why); };
-  acts.canPlaceBodyHere = [&w](QString& why) { return w.CanPlaceBodyHere(why); };
+  acts.canPlaceBodyHere = [&w](QString& why) { return w.bodies().CanPlaceBodyHere(why); };
   acts.canPushPull = [&w](QString& why) { return w.direct().CanPushPull(why); };
   acts.canDirectEdit = [&w](QString& why) { return w.direct().CanDirectEdit(why); };
   acts.canColour = [&w](QString& why) { return w.colours().CanColour(why); };
-  acts.menuEntry = [&w] { return w.toolHubAction; };
+  acts.menuEntry = [&w] { return w.viewMenus().toolHubAction; };
   return acts;
 }
 // ---- end toolbar ----
@@ -357,14 +373,14 @@ FieldRecord& MainWindowContext::ShownField() { return window.fieldRecord; }
 int& MainWindowContext::ShownFieldColumn() { return window.fieldColumnShown; }
 void MainWindowContext::SetProbeYield(double mpa) { window.probeYieldMPa = mpa; }
 QString MainWindowContext::RevisionSaid(const QString& stepSha256) const { return window.RevisionSaid(stepSha256); }
-void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.NoteMeshStep(mesh); }
+void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 RecordDock* MainWindowContext::ResultsDock() const { return window.resultsDock; }
 ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanel.Get(); }
 void MainWindowContext::ShowResultPanel() { window.ShowResultPanel(); }
 QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
   return thermal ? window.thermalDock : window.studyDock;
 }
-QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.StudyPanelOf(thermal); }
+QWidget* MainWindowContext::StudyPanelOf(bool thermal) const { return window.analysisMenu().StudyPanelOf(thermal); }
 QList<QDockWidget*> MainWindowContext::Panels() const { return window.readouts().Panels(); }
 void MainWindowContext::ShowMaterialsSheet(bool show) { window.ShowMaterialsSheet(show); }
 QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
@@ -388,7 +404,7 @@ StudyFamily& MainWindowContext::study() { return window.study(); }
 
 FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
 void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
-bool MainWindowContext::HelpForHoveredCommand() { return window.HelpForHoveredCommand(); }
+bool MainWindowContext::HelpForHoveredCommand() { return window.panelHelp().HelpForHoveredCommand(); }
 bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
 void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
 bool MainWindowContext::SaveProject(QString& why) { return window.projectLife().SaveProject(why); }
@@ -444,7 +460,7 @@ void MainWindowContext::OpenEmptySession(const QString& folder, const QString& n
   window.partSession().OpenEmptySession(folder, name);
 }
 QMenu* MainWindowContext::MenuNamed(const QString& title) const { return window.readouts().MenuNamed(title); }
-QString MainWindowContext::EscapeNearest() { return window.EscapeNearest(); }
+QString MainWindowContext::EscapeNearest() { return window.panelHelp().EscapeNearest(); }
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
 SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); }
@@ -496,7 +512,7 @@ void MainWindowContext::AskHandEdit(const QJsonObject& request,
     if (then) then(answer);
   });
 }
-void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.AskPartAdd(node); }
+void MainWindowContext::AskPartAdd(const QJsonObject& node) { window.bodies().AskPartAdd(node); }
 void MainWindowContext::ForgetEdgePick() {
   window.measure().ForgetEdgePick();
 }
@@ -516,7 +532,7 @@ int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, co
 void MainWindowContext::LeaveSlmHub() { window.slmHub().LeaveSlmHub(); }
 QString MainWindowContext::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
 QString MainWindowContext::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
-void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.TabIntoTreeColumn(dock); }
+void MainWindowContext::TabIntoTreeColumn(QDockWidget* dock) { window.docks().TabIntoTreeColumn(dock); }
 MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder; }
 bool MainWindowContext::EngineIdle() const { return window.partSession().EngineIdle(); }
 void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.ShowPage(page, show, leaveHub); }
@@ -555,7 +571,7 @@ AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
 SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
 void MainWindowContext::ShowSpecEditor(bool show) { window.ShowSpecEditor(show); }
 void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
-  window.ShowBuildInPanels(record, mesh, spec);
+  window.answers().ShowBuildInPanels(record, mesh, spec);
 }
 void MainWindowContext::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   window.openNow().NoteWhatIsOpen(path, whyNone);
@@ -613,10 +629,10 @@ void MainWindowContext::ShowProjectInPanels(const QList<StaleNote>& notes, bool 
 }
 void MainWindowContext::ShowPartInPanels(const QString& name) { window.openNow().ShowPartInPanels(name); }
 void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
-  window.ShowSectionInPanels(record, folder);
+  window.answers().ShowSectionInPanels(record, folder);
 }
 void MainWindowContext::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
-  window.ShowPatternInPanels(record, folder);
+  window.answers().ShowPatternInPanels(record, folder);
 }
 bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
   return ::ShowCamJob(window, record, why);
@@ -641,6 +657,38 @@ QAction* MainWindowContext::Command(const QString& id) const { return window.Com
 CamFamily& MainWindowContext::cam() { return window.cam(); }
 // ---- end projectlife ----
 // ---- docks ----
+void MainWindowContext::SetModelTree(QTreeWidget* tree) { window.outliner = tree; }
+bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
+bool MainWindowContext::DetailsHeadRunning() const { return window.answers().detailsHeadRunning; }
+void MainWindowContext::NoteDetailsHead() { window.answers().NoteDetailsHead(); }
+bool MainWindowContext::DetailsShowFeature() const { return window.detailsShowFeature; }
+void MainWindowContext::NoteSubject(const QString& text, const QString& source) { window.NoteSubject(text, source); }
+bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
+  return window.SetRoundingRadius(text, reason);
+}
+void MainWindowContext::FitWindowOnce() { window.FitOnce(); }
+QString MainWindowContext::HandPartName() const { return window.partName; }
+QString& MainWindowContext::ProbeText() { return window.voice().probeText; }
+void MainWindowContext::SayCursorSlot() { window.voice().SayCursorSlot(); }
+double MainWindowContext::ProbeYield() const { return window.probeYieldMPa; }
+void MainWindowContext::ViewportVerdictArrived(bool canDraw) { window.ViewportVerdictArrived(canDraw); }
+void MainWindowContext::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
+  window.measure().TookEdgePick(edge, nearEdge, kind);
+}
+void MainWindowContext::TookRegionPick(const QRect& rect, const QList<int>& faces) {
+  window.selection().TookRegionPick(rect, faces);
+}
+bool MainWindowContext::TookMeasurePick(const PartSubshape& subshape, bool alt) {
+  return window.measure().TookMeasurePick(subshape, alt);
+}
+bool MainWindowContext::PlaceBody(const QJsonObject& node, QString& reason) { return window.bodies().PlaceBody(node, reason); }
+void MainWindowContext::SayWherePlaced(const QJsonObject& node) { window.bodies().SayWherePlaced(node); }
+bool MainWindowContext::SketchOpen() const { return window.sketch().SketchOpen(); }
+bool MainWindowContext::ShowManualAt(const QString& chapter, const QString& heading, QString& why) {
+  return window.samples().ShowManualAt(chapter, heading, why);
+}
+bool MainWindowContext::ArmPlacingTool(const QString& tool, QString& why) { return window.placing().ArmTool(tool, why); }
+QShortcut* MainWindowContext::EscapeKey() const { return window.guide().escapeShortcut; }
 // ---- end docks ----
 // ---- measure ----
 void MainWindowContext::SetPickedVertex(int vertex) {
@@ -675,7 +723,7 @@ bool MainWindowContext::AskForDrawingSheetOf(const QString& part, QJsonObject& s
              : AskForDrawingSheet(&window, part, spec, edges, edgesRefused, SheetEdgeLight(&window));
 }
 void MainWindowContext::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
-  window.DrawSheetOfPart(part, spec);
+  window.answers().DrawSheetOfPart(part, spec);
 }
 void MainWindowContext::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
   window.TookPartBuild(reply, spec, document);
@@ -693,7 +741,7 @@ void MainWindowContext::TookAssembly(const EngineReply& reply, const QFileInfo& 
 void MainWindowContext::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) {
   window.TookRigRun(reply, spec, document);
 }
-MediaPanel* MainWindowContext::TheMediaPanel() { return window.mediaPanel.Get(); }
+MediaPanel* MainWindowContext::TheMediaPanel() { return window.docks().mediaPanel.Get(); }
 QDockWidget* MainWindowContext::MediaDock() const { return window.mediaDock; }
 CadDraftSheet* MainWindowContext::TheCadDraftSheet() { return window.cadDraftSheet.Get(); }
 SheetMetalPage* MainWindowContext::TheSheetMetalSheet() { return window.sheetMetalSheet.Get(); }
@@ -719,6 +767,53 @@ void MainWindowContext::OpenMeshRecordFile(const QString& path) { window.render(
 MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
 // ---- end runs ----
 // ---- answers ----
+void MainWindowContext::SetLastWord(const QString& text, bool warning) {
+  window.lastMessage = text;
+  window.voice().lastWarning = warning;
+}
+bool MainWindowContext::SessionForNewBody(QString& why) { return window.partSession().SessionForNewBody(why); }
+void MainWindowContext::SayAfterPreview(const QString& sentence) { window.sayAfterPreview = sentence; }
+void MainWindowContext::SetRevisionNote(const QString& note) { window.revisionNote = note; }
+const QList<int>& MainWindowContext::PickedEdges() const { return window.selection().pickedEdges; }
+QString MainWindowContext::UnnamedEdgeSaid() const {
+  return window.measure().unnamedEdgeKind.isEmpty() ? QString() : window.measure().EdgeNotNamedSaid();
+}
+QString MainWindowContext::RoundingRadiusText() const { return window.measure().roundingRadiusText; }
+QPointF MainWindowContext::LastContextPoint() const { return window.toolRows().lastContextPoint; }
+QAction* MainWindowContext::FrameSelectionAction() const { return window.frameSelectionAction; }
+QString MainWindowContext::ModeOn() const { return window.panelHelp().ModeOn(); }
+QListWidget* MainWindowContext::ContentList() const { return window.contentList; }
+DirectFamily& MainWindowContext::direct() { return window.direct(); }
+MoveFamily& MainWindowContext::placing() { return window.placing(); }
+void MainWindowContext::LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) {
+  window.AskPartLoad(spec, tentative, std::move(taken));
+}
+void MainWindowContext::SetFrameOnPreview(bool frame) { window.frameOnPreview = frame; }
+void MainWindowContext::RunRig(const QString& specPath, bool local) { window.runs().RunRig(specPath, local); }
+bool MainWindowContext::IsFeatureName(const QString& name) const { return ToolRowsFamily::IsFeatureName(name); }
+void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
+  window.voice().SayImportRefused(what, reason);
+}
+QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
+  return VoiceFamily::Ellipsised(text, limit);
+}
+QString MainWindowContext::ThreeMmTrimmed(const QJsonArray& three) const { return MainWindow::ThreeMmTrimmed(three); }
+MeasuredBounds MainWindowContext::MeasuredBoundsOfWhatIsOpen() const { return window.measure().MeasuredBoundsOfWhatIsOpen(); }
+QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
+QString MainWindowContext::SelectionNamed() const { return window.selection().SelectionNamed(); }
+void MainWindowContext::PlaceBodyControls() { window.PlaceBodyControls(); }
+bool MainWindowContext::TechnicalOpen() const { return window.technicalOpen; }
+void MainWindowContext::ShowImportSheet(bool show) { window.ShowImportSheet(show); }
+ImportSheet* MainWindowContext::TheImportSheet() { return window.importSheet; }
+SectionView* MainWindowContext::TheSectionView() { return window.sectionView; }
+QAction* MainWindowContext::ImportAction() const { return window.fileMenus().importAction; }
+void MainWindowContext::NewSurfaceOfMake(const QString& make) { window.surfaceMenu().NewSurfaceOfMake(make); }
+void MainWindowContext::OpenDrawingSheetRecordFile(const QString& path) { window.openers().OpenDrawingSheetRecordFile(path); }
+void MainWindowContext::OpenSensitivityRecordFile(const QString& path) { window.openers().OpenSensitivityRecordFile(path); }
+void MainWindowContext::OpenSheetMetalRecordFile(const QString& path) { window.openers().OpenSheetMetalRecordFile(path); }
+void MainWindowContext::OpenCadSurfaceRecordFile(const QString& path) { window.openers().OpenCadSurfaceRecordFile(path); }
+void MainWindowContext::OpenCadDraftRecordFile(const QString& path) { window.openers().OpenCadDraftRecordFile(path); }
+void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
 // ---- end answers ----
 // ---- pages ----
 // ---- end pages ----
@@ -736,27 +831,25 @@ QList<QLabel*> MainWindowContext::StatusBarItems() const {
 }
 void MainWindowContext::PlaceViewButtons() { window.PlaceViewButtons(); }
 void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
-QList<QAction*> MainWindowContext::DisplayRows() const { return window.displayRows; }
-QAction* MainWindowContext::StandardPartAction() const { return window.standardPartAction; }
-QAction* MainWindowContext::SensitivityAction() const { return window.sensitivityAction; }
+QList<QAction*> MainWindowContext::DisplayRows() const { return window.viewMenus().displayRows; }
+QAction* MainWindowContext::StandardPartAction() const { return window.partMenu().standardPartAction; }
+QAction* MainWindowContext::SensitivityAction() const { return window.analysisMenu().sensitivityAction; }
 SketchPanel* MainWindowContext::MenusSketchPanel() { return window.MenusSketchPanel(); }
 void MainWindowContext::NoteToolHub() { window.toolHub().NoteToolHub(); }
 void MainWindowContext::NoteToolRowReaders() { window.menus().NoteToolRowReaders(); }
 void MainWindowContext::BuildScanPanel() { window.scan().BuildScanPanel(); }
 void MainWindowContext::BuildScanToolRow() { window.scan().BuildScanToolRow(); }
-QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.WhyNoSolve(thermal); }
+QString MainWindowContext::WhyNoSolve(bool thermal) const { return window.analysisMenu().WhyNoSolve(thermal); }
 QWidget* MainWindowContext::MediaPanelForRow() {
-  return window.PanelNamed(QStringLiteral("MediaPanel"), window.mediaPanel);
+  return window.analysisMenu().PanelNamed(QStringLiteral("MediaPanel"), window.docks().mediaPanel);
 }
-QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.WhySketchCannotMake(kind); }
+QString MainWindowContext::WhySketchCannotMake(const QString& kind) const { return window.bodies().WhySketchCannotMake(kind); }
 QString MainWindowContext::UnnamedEdgeKind() const { return window.measure().unnamedEdgeKind; }
 QString MainWindowContext::EdgeNotNamedSaid() const { return window.measure().EdgeNotNamedSaid(); }
 bool MainWindowContext::RegionArmed() const { return window.selection().regionArmed; }
 void MainWindowContext::ArmRegion(bool on) { window.selection().ArmRegion(on); }
 bool MainWindowContext::MeasureOn() const { return window.measure().measureOn; }
 void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
-QTreeWidget* MainWindowContext::DetailsTree() const { return window.details; }
-void MainWindowContext::NoteDetailsHead() { window.NoteDetailsHead(); }
 void MainWindowContext::SayRefusedOnSection(const QString& what, const QString& reason) {
   if (window.sectionView) window.sectionView->SayRefused(what, reason);
 }
@@ -768,6 +861,115 @@ void MainWindowContext::ShowImportRefusal(const QString& what, const QString& re
 void MainWindowContext::RefreshWorkspaceLabel() { window.RefreshWorkspaceLabel(); }
 // ---- end voice ----
 // ---- menus ----
+AnswersFamily& MainWindowContext::answers() { return window.answers(); }
+MenuBook& MainWindowContext::menus() { return window.menus(); }
+QAction* MainWindowContext::MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) {
+  return window.MenuStrip(menu, label, id, buttonId);
+}
+QAction* MainWindowContext::MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) {
+  return window.MenuPanel(menu, label, id, control);
+}
+QString& MainWindowContext::HeldNode() { return window.heldNode; }
+bool MainWindowContext::UndoOne(QString& reason) { return window.steps().UndoOne(reason); }
+bool MainWindowContext::RedoOne(QString& reason) { return window.steps().RedoOne(reason); }
+void MainWindowContext::KeepUndoRedo(QAction* undo, QAction* redo) {
+  window.undoAction = undo;
+  window.redoAction = redo;
+}
+void MainWindowContext::ShowHistoryWindow() { window.ShowHistoryWindow(); }
+void MainWindowContext::OpenPreferencesWindow() { window.OpenPreferencesWindow(); }
+void MainWindowContext::SensitivityOfPartDialog() { window.answers().SensitivityOfPartDialog(); }
+void MainWindowContext::BuildStudyReportActions(QMenu* menu) { window.BuildStudyReportActions(menu); }
+bool MainWindowContext::CallService(const QString& name, const QStringList& args, QString& why) {
+  return window.toolRows().CallService(name, args, why);
+}
+PartCommandsFamily& MainWindowContext::partCommands() { return window.partCommands(); }
+QString MainWindowContext::OpenPathWhy() const { return window.openPathWhy; }
+void MainWindowContext::MakeSurface(const QString& folder, const QJsonObject& spec) { window.answers().MakeSurface(folder, spec); }
+void MainWindowContext::MillProfile(const QString& part, const QJsonObject& spec) { window.answers().MillProfile(part, spec); }
+void MainWindowContext::NewJointDialog() { window.bodies().NewJointDialog(); }
+void MainWindowContext::NewJointOfKind(const QString& kind) { window.bodies().NewJointOfKind(kind); }
+void MainWindowContext::AssembleDialog() { window.runs().AssembleDialog(); }
+void MainWindowContext::AssembleWithRigDialog() { window.runs().AssembleWithRigDialog(); }
+void MainWindowContext::StopAssembling() { window.runs().assemblyRun.Stop(); }
+void MainWindowContext::RunRigDialog() { window.runs().RunRigDialog(); }
+void MainWindowContext::EditRigDialog() { window.bodies().EditRigDialog(); }
+QString MainWindowContext::WhyNoDrawingSheet() const { return window.openNow().WhyNoDrawingSheet(); }
+void MainWindowContext::OpenDrawingSheet() { window.OpenDrawingSheet(); }
+void MainWindowContext::NewDraftLayoutDialog() { window.answers().NewDraftLayoutDialog(); }
+bool MainWindowContext::ShowConnectionsOfWhatIsOpen(QString& why) { return window.ShowConnectionsOfWhatIsOpen(why); }
+void MainWindowContext::DocumentDialog() { window.DocumentDialog(); }
+void MainWindowContext::ShowVerifyPage(bool show) { window.ShowVerifyPage(show); }
+void MainWindowContext::ReviewDialog() { window.ReviewDialog(); }
+MediaPanel* MainWindowContext::MediaPanelMade() const { return window.docks().mediaPanel.Made(); }
+void MainWindowContext::EnsureAssistPage() { window.projectLife().EnsureAssistPage(); }
+AnalysisMenuFamily& MainWindowContext::analysisMenu() { return window.analysisMenu(); }
+ScanFamily& MainWindowContext::scan() { return window.scan(); }
+RenderFamily& MainWindowContext::render() { return window.render(); }
+PlanFamily& MainWindowContext::plans() { return window.plans(); }
+SlmHubFamily& MainWindowContext::slmHub() { return window.slmHub(); }
+void MainWindowContext::NewEmptyPart() { window.NewEmptyPart(); }
+void MainWindowContext::NewPartDialog() { window.NewPartDialog(); }
+void MainWindowContext::BuildPartDialog() { window.runs().BuildPartDialog(); }
+void MainWindowContext::OpenProjectDialog() { window.projectLife().OpenProjectDialog(); }
+void MainWindowContext::OpenPartDialog() { window.projectLife().OpenPartDialog(); }
+void MainWindowContext::MediaDialog() { window.openers().MediaDialog(); }
+void MainWindowContext::OpenAnyRecordDialog() { window.openers().OpenAnyRecordDialog(); }
+void MainWindowContext::SaveProjectDialog() { window.projectLife().SaveProjectDialog(); }
+void MainWindowContext::SaveProjectAsDialog() { window.projectLife().SaveProjectAsDialog(); }
+void MainWindowContext::ExportHandPartByHand() { window.ExportHandPartByHand(); }
+void MainWindowContext::StudyRecordDialog() { window.openers().StudyRecordDialog(); }
+void MainWindowContext::ThermalDialog() { window.openers().ThermalDialog(); }
+void MainWindowContext::SensitivityDialog() { window.openers().SensitivityDialog(); }
+void MainWindowContext::PhysicsDialog() { window.openers().PhysicsDialog(); }
+void MainWindowContext::SweepDialog() { window.openers().SweepDialog(); }
+void MainWindowContext::AssemblyDialog() { window.openers().AssemblyDialog(); }
+void MainWindowContext::RouteDialog() { window.openers().RouteDialog(); }
+void MainWindowContext::CadBuildDialog() { window.openers().CadBuildDialog(); }
+void MainWindowContext::PartBuildDialog() { window.openers().PartBuildDialog(); }
+void MainWindowContext::CadSectionDialog() { window.openers().CadSectionDialog(); }
+void MainWindowContext::MeasureDialog() { window.openers().MeasureDialog(); }
+void MainWindowContext::DrawingSheetDialog() { window.openers().DrawingSheetDialog(); }
+void MainWindowContext::CadDraftDialog() { window.openers().CadDraftDialog(); }
+void MainWindowContext::CadSurfaceDialog() { window.openers().CadSurfaceDialog(); }
+void MainWindowContext::SheetMetalDialog() { window.openers().SheetMetalDialog(); }
+void MainWindowContext::CadCamDialog() { window.openers().CadCamDialog(); }
+void MainWindowContext::VideoStillDialog() { window.openers().VideoStillDialog(); }
+void MainWindowContext::VideoCutDialog() { window.openers().VideoCutDialog(); }
+void MainWindowContext::KeepExportStep(QAction* entry) { window.exportStepAction = entry; }
+DrawingSheetPage* MainWindowContext::DrawingSheetMade() const { return window.openers().drawingSheet.Made(); }
+void MainWindowContext::KeepViewMenu(QMenu* menu) { window.viewMenu = menu; }
+void MainWindowContext::PatternDialog() { window.runs().PatternDialog(); }
+void MainWindowContext::SectionDialog() { window.runs().SectionDialog(); }
+void MainWindowContext::StandardPartDialog() { window.runs().StandardPartDialog(); }
+void MainWindowContext::SheetMetalNewDialog() { window.answers().SheetMetalNewDialog(); }
+void MainWindowContext::PreviewAgain() { window.PreviewAgain(); }
+void MainWindowContext::RestartKernel() { window.partSession().RestartKernel(); }
+bool MainWindowContext::PlaceBodyFromSketch(const QString& kind, QString& why) {
+  return window.bodies().PlaceBodyFromSketch(kind, why);
+}
+bool MainWindowContext::AddAnyBody(QString& why) { return window.bodies().AddAnyBody(why); }
+void MainWindowContext::KeepEditingEntries(QAction* openForEditing, QAction* preview, QAction* restart) {
+  window.openForEditingAction = openForEditing;
+  window.previewAction = preview;
+  window.restartAction = restart;
+}
+FileMenuFamily& MainWindowContext::fileMenus() { return window.fileMenus(); }
+void MainWindowContext::ResetAllLayouts() { window.ResetAllLayouts(); }
+bool MainWindowContext::PanelMaximised() const { return window.panelHelp().panelMaximised; }
+bool MainWindowContext::FocusMode() const { return window.panelHelp().focusMode; }
+void MainWindowContext::ToggleMaximisePanel() { window.panelHelp().ToggleMaximisePanel(); }
+void MainWindowContext::ToggleFocusMode() { window.panelHelp().ToggleFocusMode(); }
+void MainWindowContext::KeepFrameSelection(QAction* entry) { window.frameSelectionAction = entry; }
+void MainWindowContext::NoteNavigation() { window.NoteNavigation(); }
+void MainWindowContext::NoteWhatCanBeDrawn() { window.NoteWhatCanBeDrawn(); }
+bool MainWindowContext::UsePickFilter(const QString& name, QString& reason) { return window.selection().UsePickFilter(name, reason); }
+void MainWindowContext::HoldOnInfoLine(const QString& text) { window.voice().HoldOnInfoLine(text); }
+HandOverlay* MainWindowContext::TheHandOverlay() const { return window.handOverlay; }
+ToolHubFamily& MainWindowContext::toolHub() { return window.toolHub(); }
+void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) {
+  window.answers().ShowImportInPanels(record, path, state);
+}
 // ---- end menus ----
 // ---- handchain ----
 // ---- end handchain ----

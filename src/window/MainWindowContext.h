@@ -9,6 +9,8 @@
 #include "window/ProjectLifeContext.h"
 // ---- end includes: projectlife ----
 // ---- includes: docks ----
+#include "window/DocksContext.h"
+#include "window/PanelHelpContext.h"
 // ---- end includes: docks ----
 // ---- includes: measure ----
 #include "window/MeasureContext.h"
@@ -19,6 +21,8 @@
 #include "window/RunsContext.h"
 // ---- end includes: runs ----
 // ---- includes: answers ----
+#include "window/AnswersContext.h"
+#include "window/BodiesContext.h"
 // ---- end includes: answers ----
 // ---- includes: pages ----
 // ---- end includes: pages ----
@@ -28,12 +32,31 @@
 #include "window/VoiceContext.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
+#include "window/AiMenuContext.h"
+#include "window/AnalysisMenuContext.h"
+#include "window/AssemblyMenuContext.h"
+#include "window/CamMenuContext.h"
+#include "window/DrawingMenuContext.h"
+#include "window/EditMenuContext.h"
+#include "window/FileMenuContext.h"
+#include "window/HelpMenuContext.h"
+#include "window/MediaMenuContext.h"
+#include "window/MeshMenuContext.h"
+#include "window/MotionMenuContext.h"
+#include "window/PartMenuContext.h"
+#include "window/RenderMenuContext.h"
+#include "window/SketchMenuContext.h"
+#include "window/SurfaceMenuContext.h"
+#include "window/ToolsMenuContext.h"
+#include "window/ViewMenuContext.h"
+#include "window/WindowMenuContext.h"
 // ---- end includes: menus ----
 // ---- includes: handchain ----
 // ---- end includes: handchain ----
 // ---- includes: panels ----
 // ---- end includes: panels ----
 
+class AnswersFamily;
 class ColoursFamily;
 class DocumentsFamily;
 class MainWindow;
@@ -46,6 +69,8 @@ class MainWindowContext final : public WindowContext
     , public OpenNowContext
     // ---- end bases: projectlife ----
     // ---- bases: docks ----
+    , public DocksContext
+    , public PanelHelpContext
     // ---- end bases: docks ----
     // ---- bases: measure ----
     , public MeasureContext, public StepsContext
@@ -54,6 +79,8 @@ class MainWindowContext final : public WindowContext
     , public RunsContext, public RecordOpenersContext
     // ---- end bases: runs ----
     // ---- bases: answers ----
+    , public AnswersContext
+    , public BodiesContext
     // ---- end bases: answers ----
     // ---- bases: pages ----
     // ---- end bases: pages ----
@@ -63,6 +90,24 @@ class MainWindowContext final : public WindowContext
     , public VoiceContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
+    , public AiMenuContext
+    , public AnalysisMenuContext
+    , public AssemblyMenuContext
+    , public CamMenuContext
+    , public DrawingMenuContext
+    , public EditMenuContext
+    , public FileMenuContext
+    , public HelpMenuContext
+    , public MediaMenuContext
+    , public MeshMenuContext
+    , public MotionMenuContext
+    , public PartMenuContext
+    , public RenderMenuContext
+    , public SketchMenuContext
+    , public SurfaceMenuContext
+    , public ToolsMenuContext
+    , public ViewMenuContext
+    , public WindowMenuContext
     // ---- end bases: menus ----
     // ---- bases: handchain ----
     // ---- end bases: handchain ----
@@ -320,8 +365,8 @@ class MainWindowContext final : public WindowContext
   void NoteWatched() override;
   // ---- end project ----
   // ---- bodies answers ----
-  TasksFamily& tasks();
-  ColoursFamily& colours();
+  TasksFamily& tasks() override;
+  ColoursFamily& colours() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
@@ -359,6 +404,28 @@ class MainWindowContext final : public WindowContext
   CamFamily& cam() override;
   // ---- end projectlife ----
   // ---- docks ----
+  void SetModelTree(QTreeWidget* tree) override;
+  bool& FillingDetails() override;
+  bool DetailsHeadRunning() const override;
+  void NoteDetailsHead() override;
+  bool DetailsShowFeature() const override;
+  void NoteSubject(const QString& text, const QString& source) override;
+  bool SetRoundingRadius(const QString& text, QString& reason) override;
+  void FitWindowOnce() override;
+  QString HandPartName() const override;
+  QString& ProbeText() override;
+  void SayCursorSlot() override;
+  double ProbeYield() const override;
+  void ViewportVerdictArrived(bool canDraw) override;
+  void TookEdgePick(int edge, bool nearEdge, const QString& kind) override;
+  void TookRegionPick(const QRect& rect, const QList<int>& faces) override;
+  bool TookMeasurePick(const PartSubshape& subshape, bool alt) override;
+  bool PlaceBody(const QJsonObject& node, QString& reason) override;
+  void SayWherePlaced(const QJsonObject& node) override;
+  bool SketchOpen() const override;
+  bool ShowManualAt(const QString& chapter, const QString& heading, QString& why) override;
+  bool ArmPlacingTool(const QString& tool, QString& why) override;
+  QShortcut* EscapeKey() const override;
   // ---- end docks ----
   // ---- measure ----
   void SetPickedVertex(int vertex) override;
@@ -410,6 +477,42 @@ class MainWindowContext final : public WindowContext
   MediaStripFamily& strip() override;
   // ---- end runs ----
   // ---- answers ----
+  void SetLastWord(const QString& text, bool warning) override;
+  bool SessionForNewBody(QString& why) override;
+  void SayAfterPreview(const QString& sentence) override;
+  void SetRevisionNote(const QString& note) override;
+  const QList<int>& PickedEdges() const override;
+  QString UnnamedEdgeSaid() const override;
+  QString RoundingRadiusText() const override;
+  QPointF LastContextPoint() const override;
+  QAction* FrameSelectionAction() const override;
+  QString ModeOn() const override;
+  QListWidget* ContentList() const override;
+  DirectFamily& direct() override;
+  MoveFamily& placing() override;
+  void LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) override;
+  void SetFrameOnPreview(bool frame) override;
+  void RunRig(const QString& specPath, bool local) override;
+  bool IsFeatureName(const QString& name) const override;
+  void SayImportRefused(const QString& what, const QString& reason) override;
+  QString Ellipsised(const QString& text, int limit) const override;
+  QString ThreeMmTrimmed(const QJsonArray& three) const override;
+  MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
+  QTreeWidget* DetailsTree() const override;
+  QString SelectionNamed() const override;
+  void PlaceBodyControls() override;
+  bool TechnicalOpen() const override;
+  void ShowImportSheet(bool show) override;
+  ImportSheet* TheImportSheet() override;
+  SectionView* TheSectionView() override;
+  QAction* ImportAction() const override;
+  void NewSurfaceOfMake(const QString& make) override;
+  void OpenDrawingSheetRecordFile(const QString& path) override;
+  void OpenSensitivityRecordFile(const QString& path) override;
+  void OpenSheetMetalRecordFile(const QString& path) override;
+  void OpenCadSurfaceRecordFile(const QString& path) override;
+  void OpenCadDraftRecordFile(const QString& path) override;
+  void OpenCadCamRecordFile(const QString& path) override;
   // ---- end answers ----
   // ---- pages ----
   // ---- end pages ----
@@ -441,13 +544,103 @@ class MainWindowContext final : public WindowContext
   void ArmRegion(bool on) override;
   bool MeasureOn() const override;
   void ArmMeasure(bool on) override;
-  QTreeWidget* DetailsTree() const override;
-  void NoteDetailsHead() override;
   void SayRefusedOnSection(const QString& what, const QString& reason) override;
   void ShowImportRefusal(const QString& what, const QString& reason) override;
   void RefreshWorkspaceLabel() override;
   // ---- end voice ----
   // ---- menus ----
+  AnswersFamily& answers() override;
+  MenuBook& menus() override;
+  QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) override;
+  QAction* MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) override;
+  QString& HeldNode() override;
+  bool UndoOne(QString& reason) override;
+  bool RedoOne(QString& reason) override;
+  void KeepUndoRedo(QAction* undo, QAction* redo) override;
+  void ShowHistoryWindow() override;
+  void OpenPreferencesWindow() override;
+  void SensitivityOfPartDialog() override;
+  void BuildStudyReportActions(QMenu* menu) override;
+  bool CallService(const QString& name, const QStringList& args, QString& why) override;
+  PartCommandsFamily& partCommands() override;
+  QString OpenPathWhy() const override;
+  void MakeSurface(const QString& folder, const QJsonObject& spec) override;
+  void MillProfile(const QString& part, const QJsonObject& spec) override;
+  void NewJointDialog() override;
+  void NewJointOfKind(const QString& kind) override;
+  void AssembleDialog() override;
+  void AssembleWithRigDialog() override;
+  void StopAssembling() override;
+  void RunRigDialog() override;
+  void EditRigDialog() override;
+  QString WhyNoDrawingSheet() const override;
+  void OpenDrawingSheet() override;
+  void NewDraftLayoutDialog() override;
+  bool ShowConnectionsOfWhatIsOpen(QString& why) override;
+  void DocumentDialog() override;
+  void ShowVerifyPage(bool show) override;
+  void ReviewDialog() override;
+  MediaPanel* MediaPanelMade() const override;
+  void EnsureAssistPage() override;
+  AnalysisMenuFamily& analysisMenu() override;
+  ScanFamily& scan() override;
+  RenderFamily& render() override;
+  PlanFamily& plans() override;
+  SlmHubFamily& slmHub() override;
+  void NewEmptyPart() override;
+  void NewPartDialog() override;
+  void BuildPartDialog() override;
+  void OpenProjectDialog() override;
+  void OpenPartDialog() override;
+  void MediaDialog() override;
+  void OpenAnyRecordDialog() override;
+  void SaveProjectDialog() override;
+  void SaveProjectAsDialog() override;
+  void ExportHandPartByHand() override;
+  void StudyRecordDialog() override;
+  void ThermalDialog() override;
+  void SensitivityDialog() override;
+  void PhysicsDialog() override;
+  void SweepDialog() override;
+  void AssemblyDialog() override;
+  void RouteDialog() override;
+  void CadBuildDialog() override;
+  void PartBuildDialog() override;
+  void CadSectionDialog() override;
+  void MeasureDialog() override;
+  void DrawingSheetDialog() override;
+  void CadDraftDialog() override;
+  void CadSurfaceDialog() override;
+  void SheetMetalDialog() override;
+  void CadCamDialog() override;
+  void VideoStillDialog() override;
+  void VideoCutDialog() override;
+  void KeepExportStep(QAction* entry) override;
+  DrawingSheetPage* DrawingSheetMade() const override;
+  void KeepViewMenu(QMenu* menu) override;
+  void PatternDialog() override;
+  void SectionDialog() override;
+  void StandardPartDialog() override;
+  void SheetMetalNewDialog() override;
+  void PreviewAgain() override;
+  void RestartKernel() override;
+  bool PlaceBodyFromSketch(const QString& kind, QString& why) override;
+  bool AddAnyBody(QString& why) override;
+  void KeepEditingEntries(QAction* openForEditing, QAction* preview, QAction* restart) override;
+  FileMenuFamily& fileMenus() override;
+  void ResetAllLayouts() override;
+  bool PanelMaximised() const override;
+  bool FocusMode() const override;
+  void ToggleMaximisePanel() override;
+  void ToggleFocusMode() override;
+  void KeepFrameSelection(QAction* entry) override;
+  void NoteNavigation() override;
+  void NoteWhatCanBeDrawn() override;
+  bool UsePickFilter(const QString& name, QString& reason) override;
+  void HoldOnInfoLine(const QString& text) override;
+  HandOverlay* TheHandOverlay() const override;
+  ToolHubFamily& toolHub() override;
+  void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) override;
   // ---- end menus ----
   // ---- handchain ----
   // ---- end handchain ----

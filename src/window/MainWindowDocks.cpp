@@ -1,4 +1,7 @@
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
+#include "window/MeasureFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
@@ -77,12 +80,13 @@ void MainWindow::BuildDocks() {
                                                    QStringLiteral("outliner.search"),
                                                    [tree](const QString& text) { tree->Filter(text); }, outlinerBox));
   addDockWidget(Qt::RightDockWidgetArea, outlinerDock);
-  tree->visibilityOf = [this](const QString& key) { return VisibilityOf(key); };
-  tree->setHidden = [this](const QString& key, bool hidden) { SetHidden(key, hidden); };
-  refreshEyes = [tree] { tree->RefreshVisibility(); };
-  visibilityKeyOf = [tree](QTreeWidgetItem* item) { return tree->VisibilityKey(item); };
+  DocksFamily* family = &docks();
+  tree->visibilityOf = [family](const QString& key) { return family->VisibilityOf(key); };
+  tree->setHidden = [family](const QString& key, bool hidden) { family->SetHidden(key, hidden); };
+  family->refreshEyes = [tree] { tree->RefreshVisibility(); };
+  family->visibilityKeyOf = [tree](QTreeWidgetItem* item) { return tree->VisibilityKey(item); };
   if (viewport) connect(viewport, &ViewportWidget::VisibilityChanged, tree, &OutlinerPanel::RefreshVisibility);
-  WireModelTree(tree);
+  family->WireModelTree(tree);
   connect(tree, &OutlinerPanel::ChoseInViewport, this, [this](const QString& name) {
     if (name.isEmpty()) return;
     QString reason;
@@ -132,28 +136,28 @@ void MainWindow::BuildDocks() {
                            QAbstractItemView::EditKeyPressed);
   details->setMinimumHeight(120);
   QAbstractItemModel* rows = details->model();
-  connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleDetailsHead(); });
-  connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleDetailsHead(); });
-  connect(rows, &QAbstractItemModel::modelReset, this, [this] { ScheduleDetailsHead(); });
+  connect(rows, &QAbstractItemModel::rowsInserted, family, [family] { family->ScheduleDetailsHead(); });
+  connect(rows, &QAbstractItemModel::rowsRemoved, family, [family] { family->ScheduleDetailsHead(); });
+  connect(rows, &QAbstractItemModel::modelReset, family, [family] { family->ScheduleDetailsHead(); });
   connect(details, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     if (item && item->data(0, PropertyTechnicalRole).toBool()) technicalOpen = true;
   });
   connect(details, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
     if (item && item->data(0, PropertyTechnicalRole).toBool()) technicalOpen = false;
   });
-  ScheduleDetailsHead();
+  family->ScheduleDetailsHead();
   detailsDock->setMinimumWidth(260);
   detailsDock->setWidget(SidebarTools::Searchable(details, QStringLiteral("Search properties"),
                                                   QStringLiteral("properties.search"), {}, detailsBox));
   addDockWidget(Qt::RightDockWidgetArea, detailsDock);
-  connect(details, &QTreeWidget::itemChanged, this, &MainWindow::DetailsItemChanged);
-  connect(SelectionModel::For(this), &SelectionModel::selectionChanged, this, &MainWindow::DetailsFollowSelection);
+  connect(details, &QTreeWidget::itemChanged, family, &DocksFamily::DetailsItemChanged);
+  connect(SelectionModel::For(this), &SelectionModel::selectionChanged, family, &DocksFamily::DetailsFollowSelection);
 
   // Space hides and shows, on the viewport and (once it is placed) on the model tree.
   if (viewport) {
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), viewport);
     space->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(space, &QShortcut::activated, this, &MainWindow::ToggleVisibility);
+    connect(space, &QShortcut::activated, family, &DocksFamily::ToggleVisibility);
   }
 
   // Content: the browser over the content list.
@@ -223,10 +227,10 @@ void MainWindow::BuildDocks() {
   QScrollArea* mediaScroll = DockScroll(mediaDock, QStringLiteral("MediaScroll"));
   addDockWidget(Qt::RightDockWidgetArea, mediaDock);
   mediaDock->hide();
-  mediaPanel.make = [this, mediaScroll] {
+  family->mediaPanel.make = [this, family, mediaScroll] {
     if (!mediaDock) return;
     auto* panel = new MediaPanel(mediaScroll->viewport());
-    mediaPanel = panel;
+    family->mediaPanel = panel;
     panel->setObjectName(QStringLiteral("MediaPanel"));
     PanelInDockScroll(mediaDock, mediaScroll, panel);
     PanelControls::HoldWheelUntilFocused(panel);
@@ -235,13 +239,13 @@ void MainWindow::BuildDocks() {
     PartRevisionRules::HoldFromScrollingSideways(panel);
     // Every change of the panel is drawn on the media page (mediapage family); a run that
     // ended, or a start that was refused, brings the page forward.
-    connect(panel, &MediaPanel::Changed, this, &MainWindow::ShowMediaShown);
-    connect(panel, &MediaPanel::Settled, this, [this] {
-      if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
+    connect(panel, &MediaPanel::Changed, family, &DocksFamily::ShowMediaShown);
+    connect(panel, &MediaPanel::Settled, family, [this, family] {
+      if (family->mediaPanel && family->mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
     });
   };
-  mediaDock->installEventFilter(new ReachOnShow(mediaDock, [this] { mediaPanel.Get(); }));
-  AfterFirstPaint(this, [this] { mediaPanel.Get(); });
+  mediaDock->installEventFilter(new ReachOnShow(mediaDock, [family] { family->mediaPanel.Get(); }));
+  AfterFirstPaint(this, [family] { family->mediaPanel.Get(); });
   // The Results dock at the bottom, where the study family puts its results pages.
   if (!resultsDock) {
     resultsDock = new RecordDock(this);
@@ -273,196 +277,9 @@ void MainWindow::BuildDocks() {
     PartRevisionRules::HoldFromScrollingSideways(dock);
 }
 
-bool MainWindow::KeyMatchesPart(const QString& key, const QString& name) {
-  if (key == QLatin1String("*")) return true;
-  // Compared in place: the eye column asks this for every row against every part.
-  if (!name.startsWith(key)) return false;
-  return name.size() == key.size() || name.at(key.size()) == QLatin1Char('/');
-}
-
-int MainWindow::VisibilityOf(const QString& key) const {
-  if (key.isEmpty() || !viewport) return -1;
-  int hidden = 0;
-  int shown = 0;
-  const std::vector<ViewportPart>& parts = viewport->Parts();
-  if (!eyeIndex.empty() && key != QLatin1String("*")) {
-    // The names that begin with the key stand together in the index.
-    auto it = std::lower_bound(eyeIndex.begin(), eyeIndex.end(), key,
-                               [](const std::pair<QString, int>& entry, const QString& k) { return entry.first < k; });
-    for (; it != eyeIndex.end() && it->first.startsWith(key); ++it) {
-      if (!KeyMatchesPart(key, it->first)) continue;
-      if (parts[size_t(it->second)].hidden) {
-        ++hidden;
-      } else {
-        ++shown;
-      }
-    }
-  } else {
-    for (const ViewportPart& part : parts) {
-      if (!KeyMatchesPart(key, part.name)) continue;
-      if (part.hidden) {
-        ++hidden;
-      } else {
-        ++shown;
-      }
-    }
-  }
-  if (hidden > 0 && shown > 0) return 2;
-  if (shown > 0) return 1;
-  if (hidden > 0) return 0;
-  return -1;
-}
-
-void MainWindow::SetHidden(const QString& key, bool hidden) {
-  if (key.isEmpty() || !viewport) return;
-  // The tree itself asked: the viewport must not announce these changes back to it.
-  const bool wasBlocked = viewport->blockSignals(true);
-  const int count = static_cast<int>(viewport->Parts().size());
-  for (int i = 0; i < count; ++i) {
-    if (KeyMatchesPart(key, viewport->Parts()[size_t(i)].name)) viewport->SetPartHidden(i, hidden);
-  }
-  viewport->blockSignals(wasBlocked);
-}
-
-void MainWindow::ToggleVisibility() {
-  QTreeWidget* tree = ModelTree();
-  QTreeWidgetItem* current = tree ? tree->currentItem() : nullptr;
-  // The model tree's row names what it shows by its visibility key.
-  const QString key = current && visibilityKeyOf ? visibilityKeyOf(current) : QString();
-  const int state = VisibilityOf(key);
-  if (!key.isEmpty() && state >= 0) {
-    SetHidden(key, state != 0);
-    RefreshEyesNow();
-    return;
-  }
-  if (viewport && viewport->SelectedPart() >= 0) {
-    const int index = viewport->SelectedPart();
-    viewport->SetPartHidden(index, !viewport->PartHidden(index));
-  }
-}
-
-void MainWindow::ScheduleEyeRefresh() {
-  QTreeWidget* tree = ModelTree();
-  if (!tree || tree->property("visibilityPending").toBool()) return;
-  tree->setProperty("visibilityPending", true);
-  QTimer::singleShot(0, tree, [this, tree] {
-    tree->setProperty("visibilityPending", false);
-    RefreshEyesNow();
-  });
-}
-
-void MainWindow::RefreshEyesNow() {
-  if (!refreshEyes) return;
-  eyeIndex.clear();
-  if (viewport) {
-    const std::vector<ViewportPart>& parts = viewport->Parts();
-    eyeIndex.reserve(parts.size());
-    for (size_t i = 0; i < parts.size(); ++i) eyeIndex.emplace_back(parts[i].name, int(i));
-    std::sort(eyeIndex.begin(), eyeIndex.end());
-  }
-  refreshEyes();
-  eyeIndex.clear();
-}
-
-void MainWindow::ScheduleDetailsHead() {
-  if (detailsHeadPending || detailsHeadRunning) return;
-  detailsHeadPending = true;
-  QTimer::singleShot(0, this, [this] {
-    detailsHeadPending = false;
-    NoteDetailsHead();
-  });
-}
-
-void MainWindow::DetailsItemChanged(QTreeWidgetItem* item, int column) {
-  if (fillingDetails || column != 1 || !item) return;
-  if (macroRecorder)
-    macroRecorder->Note(QJsonObject{{QStringLiteral("op"), QStringLiteral("type")},
-                                    {QStringLiteral("id"), QStringLiteral("properties.rows")},
-                                    {QStringLiteral("row"), item->text(0)},
-                                    {QStringLiteral("text"), item->text(1)}});
-  QString reason;
-  if (item->data(1, PropertyRadiusRole).toBool()) {
-    if (!SetRoundingRadius(item->text(1), reason)) SayEngine(reason, true);
-    return;
-  }
-  const QString field = item->data(1, PropertyFieldRole).toString();
-  if (field.isEmpty()) return;
-  if (!SetPartField(field, item->text(1), reason)) TookHandRefusal(reason);
-}
-
-void MainWindow::WireModelTree(QTreeWidget* tree) {
-  if (!tree) return;
-  outliner = tree;
-  connect(tree->model(), &QAbstractItemModel::rowsInserted, this, [this] { ScheduleEyeRefresh(); });
-  auto* space = new QShortcut(QKeySequence(Qt::Key_Space), tree);
-  space->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(space, &QShortcut::activated, this, &MainWindow::ToggleVisibility);
-  connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-    if (!current) {
-      NoteSubject(QString(), QString());
-      return;
-    }
-    NoteSubject(current->text(0), QStringLiteral("the outliner"));
-    // A part or body row chooses that body in the window's selection.
-    if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree())) {
-      const QString kind = panel->ChosenRow().kind;
-      if (kind == QLatin1String("part") || kind == QLatin1String("body")) {
-        SelectionModel::For(this)->Apply(SelectionRef::Body(current->text(0)), SelectionModel::Pick::Replace);
-      }
-    }
-    // The Properties follow on the next turn, once the tree has settled its choice.
-    QTimer::singleShot(0, this, [this] { ShowPlacementDetails(); });
-  });
-}
-
-bool MainWindow::ShowPlacementDetailsFor(const ModelRow& row, const QString& folder) {
-  QTreeWidget* tree = PropertiesTree();
-  if (!tree || row.facts.isEmpty()) return false;
-  const bool subAssembly = row.kind == QLatin1String("assembly");
-  const QList<QString> lines = PlacementPropertyRows(row.facts, folder, row.source, row.placedAs, subAssembly);
-  fillingDetails = true;
-  tree->clear();
-  auto* head = new QTreeWidgetItem(
-      QStringList{subAssembly ? QStringLiteral("Sub-assembly") : QStringLiteral("Part"), row.name});
-  head->setForeground(0, QColor(0xc8, 0xc8, 0xc8));
-  head->setFlags(Qt::ItemIsEnabled);
-  tree->addTopLevelItem(head);
-  for (const QString& line : lines) {
-    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    const QString name = tab < 0 ? line : line.left(tab);
-    const QString value = tab < 0 ? QString() : line.mid(tab + 1);
-    auto* item = new QTreeWidgetItem(QStringList{name, value});
-    item->setToolTip(0, name);
-    item->setToolTip(1, value);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    tree->addTopLevelItem(item);
-  }
-  fillingDetails = false;
+bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
+  Q_UNUSED(reason);
+  measure().roundingRadiusText = text.trimmed();
+  ShowHandInPanels();
   return true;
-}
-
-bool MainWindow::ShowPlacementDetails() {
-  auto* panel = qobject_cast<OutlinerPanel*>(ModelTree());
-  if (!panel) return false;
-  return ShowPlacementDetailsFor(panel->ChosenRow(), panel->recordFolder);
-}
-
-void MainWindow::DetailsFollowSelection() {
-  // Only a change between a feature and the part is worth refilling the Properties for.
-  if (!session || !session->alive) return;
-  if (readouts().PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
-}
-
-void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
-  if (!dock) return;
-  auto* tree = findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
-  if (tree && tree != dock && tree->isVisible() && dockWidgetArea(tree) == Qt::LeftDockWidgetArea)
-    tabifyDockWidget(tree, dock);
-  dock->show();
-  dock->raise();
-  auto* details = findChild<QDockWidget*>(QStringLiteral("DetailsDock"));
-  if (details && details->isVisible() && dockWidgetArea(details) == Qt::LeftDockWidgetArea) {
-    const int h = height();
-    resizeDocks({dock, details}, {h * 4 / 5, h / 5}, Qt::Vertical);
-  }
 }

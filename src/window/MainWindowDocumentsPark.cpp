@@ -14,6 +14,7 @@
 #include "window/OpenNowFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
+#include "window/TimelineFamily.h"
 
 #include "window/CamFamily.h"
 #include "window/DocumentsFamily.h"

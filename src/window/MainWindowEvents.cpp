@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 
 #include "common/AfterFirstPaint.h"
 #include "viewport/ViewportWidget.h"
@@ -170,7 +171,7 @@ void MainWindow::childEvent(QChildEvent* event) {
     child->setProperty("keskBorn", ++childrenBorn);
   if (event->type() != QEvent::ChildPolished) return;
   if (auto* dock = qobject_cast<QDockWidget*>(child)) {
-    WatchDockFit(dock);
+    docks().WatchDockFit(dock);
     return;
   }
   auto* tabs = qobject_cast<QTabBar*>(event->child());

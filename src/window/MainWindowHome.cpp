@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/SketchFamily.h"
@@ -137,7 +138,7 @@ QWidget* MainWindow::BuildStartPage() {
     QToolButton* assembly =
         Tile(row, QStringLiteral("Assembly"), QStringLiteral("Assemble"), QStringLiteral("start.new-assembly"));
     connect(assembly, &QToolButton::clicked, this, [this] {
-      if (HomeProjectOpen(QStringLiteral("Starting an assembly"))) NewJointDialog();
+      if (HomeProjectOpen(QStringLiteral("Starting an assembly"))) bodies().NewJointDialog();
     });
     for (QToolButton* tile : {newPart, describe, sketch, assembly}) rowLayout->addWidget(tile);
     rowLayout->addStretch(1);

@@ -7,6 +7,24 @@
 #include "window/SketchFamily.h"
 
 #include "window/CamFamily.h"
+#include "window/AiMenuFamily.h"
+#include "window/AnalysisMenuFamily.h"
+#include "window/AssemblyMenuFamily.h"
+#include "window/CamMenuFamily.h"
+#include "window/DrawingMenuFamily.h"
+#include "window/EditMenuFamily.h"
+#include "window/FileMenuFamily.h"
+#include "window/HelpMenuFamily.h"
+#include "window/MediaMenuFamily.h"
+#include "window/MeshMenuFamily.h"
+#include "window/MotionMenuFamily.h"
+#include "window/PartMenuFamily.h"
+#include "window/RenderMenuFamily.h"
+#include "window/SketchMenuFamily.h"
+#include "window/SurfaceMenuFamily.h"
+#include "window/ToolsMenuFamily.h"
+#include "window/ViewMenuFamily.h"
+#include "window/WindowMenuFamily.h"
 #include "window/MenuBook.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -152,36 +170,36 @@ void MainWindow::NoteMenusForWorkspace() {
 
 void MainWindow::BuildMenus() {
   // 1. The builders, each adding its own menu, so the call order is the bar's order.
-  BuildFileMenu();
-  BuildEditMenu();
-  BuildViewMenu();
-  BuildSketchMenu();
-  BuildPartMenu();
-  BuildSurfaceMenu();
-  BuildMeshMenu();
+  fileMenus().BuildFileMenu();
+  editMenu().BuildEditMenu();
+  viewMenus().BuildViewMenu();
+  sketchMenu().BuildSketchMenu();
+  partMenu().BuildPartMenu();
+  surfaceMenu().BuildSurfaceMenu();
+  meshMenu().BuildMeshMenu();
   BuildMeasureMenu();
-  BuildAssemblyMenu();
-  BuildMotionMenu();
-  BuildAnalysisMenu();
-  BuildDrawingMenu();
-  BuildCamMenu();
-  BuildRenderMenuItems();
-  BuildMediaMenu();
-  BuildToolsMenu();
-  BuildAiMenu();
+  assemblyMenu().BuildAssemblyMenu();
+  motionMenu().BuildMotionMenu();
+  analysisMenu().BuildAnalysisMenu();
+  drawingMenu().BuildDrawingMenu();
+  camMenu().BuildCamMenu();
+  renderMenu().BuildRenderMenuItems();
+  mediaMenu().BuildMediaMenu();
+  toolsMenu().BuildToolsMenu();
+  aiMenu().BuildAiMenu();
   // 2. The Window menu, rebuilt at each opening.
   windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-  BuildWindowMenu(windowMenu);
+  windowMenus().BuildWindowMenu(windowMenu);
   connect(windowMenu, &QMenu::aboutToShow, this, &MainWindow::RefreshWindowMenu);
   // 3. Help.
-  BuildHelpMenu();
+  helpMenu().BuildHelpMenu();
 
   // 4. The entries one menu adds to another, all or none.
-  if (exportMenu) {
-    exportMenu->addSeparator();
+  if (fileMenus().exportMenu) {
+    fileMenus().exportMenu->addSeparator();
     LendFilmToMedia();
-    menus().MenuAct(exportMenu, QStringLiteral("Drawing as PDF..."), QStringLiteral("file.export.pdf-drawing"),
-            [this] { ExportDrawingPdf(); }, {});
+    menus().MenuAct(fileMenus().exportMenu, QStringLiteral("Drawing as PDF..."), QStringLiteral("file.export.pdf-drawing"),
+            [this] { fileMenus().ExportDrawingPdf(); }, {});
   }
 
   // 5. Tips, empty submenus and the refresh at each opening, per top-level menu.
@@ -219,8 +237,8 @@ void MainWindow::LendFilmToMedia() {
 }
 
 void MainWindow::BorrowIntoFileMenu() {
-  if (!fileMenu) return;
-  const QList<QAction*> entries = fileMenu->actions();
+  if (!fileMenus().fileMenu) return;
+  const QList<QAction*> entries = fileMenus().fileMenu->actions();
   QAction* anchor = nullptr;
   for (int i = 0; i < entries.size(); ++i) {
     if (entries[i]->property("handId").toString() != QLatin1String("file.open-project")) continue;
@@ -231,7 +249,7 @@ void MainWindow::BorrowIntoFileMenu() {
   for (const QString& id : {QStringLiteral("part.drawing-sheet"), QStringLiteral("part.cam-job")}) {
     QAction* borrowed = Command(id);
     if (!borrowed || menus().borrowedEntries.contains(borrowed)) continue;
-    fileMenu->insertAction(anchor, borrowed);
+    fileMenus().fileMenu->insertAction(anchor, borrowed);
     menus().borrowedEntries.insert(borrowed);
   }
 }

@@ -1,6 +1,8 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/DocksFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -283,7 +285,7 @@ void MainWindow::BuildViewport() {
              QStringLiteral("import.back-to-the-viewport"), [this] { ShowImportSheet(false); });
 
   // 7. The media sheet (mediapage family): blank until the media panel first changes.
-  sheetLater(mediaPage, mediaSheet, QStringLiteral("media-sheet"), QStringLiteral("MediaBackButton"),
+  sheetLater(mediaPage, docks().mediaSheet, QStringLiteral("media-sheet"), QStringLiteral("MediaBackButton"),
              QStringLiteral("media.back-to-the-viewport"), [this] { ShowMediaSheet(false); });
 
   // 8. Materials and relations: a Back button, no doors.
@@ -409,8 +411,8 @@ void MainWindow::BuildViewport() {
           [this](const QString& text) { SayEngine(text, true); });
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
           [this](const QString& text) { SayEngine(text, false); });
-  WireViewport();
-  WireModelling();
+  docks().WireViewport();
+  bodies().WireModelling();
 }
 
 MaterialsSheet* MainWindow::MadeMaterialsSheet() {
@@ -671,4 +673,9 @@ void MainWindow::ShowResultPanel() {
   if (outlinerDock && outlinerDock->isVisible()) tabifyDockWidget(outlinerDock, dock);
   dock->show();
   dock->raise();
+}
+
+QWidget* MainWindow::AssistPageNow() const {
+  if (!centreStack || assistPage.index < 0) return nullptr;
+  return centreStack->widget(assistPage.index);
 }

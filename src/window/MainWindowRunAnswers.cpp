@@ -5,6 +5,8 @@
 // refused for its remote host can be run again on this machine.
 
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
@@ -61,7 +63,7 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
   QJsonObject specObject;
   QFile specFile(spec.absoluteFilePath());
   if (specFile.open(QIODevice::ReadOnly)) specObject = QJsonDocument::fromJson(specFile.readAll()).object();
-  ShowBuildInPanels(record, mesh, specObject);
+  answers().ShowBuildInPanels(record, mesh, specObject);
   ShowStartPage(false);
   ShowSectionSheet(false);
   // An empty STEP path names no solid, and neither does a path with no file behind it.
@@ -118,7 +120,7 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
     emit ProjectLoaded();
     return;
   }
-  ShowBuildInPanels(build, mesh, QJsonObject());
+  answers().ShowBuildInPanels(build, mesh, QJsonObject());
   ShowStartPage(false);
   ShowSectionSheet(false);
   openNow().NoteWhatIsOpen(step, QString());
@@ -202,7 +204,7 @@ void RememberPartAnswer(MainWindow* window, const QJsonObject& record, const QFi
 void MainWindow::TookSection(const EngineReply& reply, const QFileInfo& solid) {
   const QJsonObject record = TakePartAnswer(this, reply, solid, kSectionAnswer);
   if (record.isEmpty()) return;
-  ShowSectionInPanels(record, solid.absolutePath());
+  answers().ShowSectionInPanels(record, solid.absolutePath());
   RememberPartAnswer(this, record, solid, kSectionAnswer, false);
   emit ProjectLoaded();
 }
@@ -210,7 +212,7 @@ void MainWindow::TookSection(const EngineReply& reply, const QFileInfo& solid) {
 void MainWindow::TookPattern(const EngineReply& reply, const QFileInfo& solid) {
   const QJsonObject record = TakePartAnswer(this, reply, solid, kPatternAnswer);
   if (record.isEmpty()) return;
-  ShowPatternInPanels(record, solid.absolutePath());
+  answers().ShowPatternInPanels(record, solid.absolutePath());
   RememberPartAnswer(this, record, solid, kPatternAnswer, true);
   emit ProjectLoaded();
 }
@@ -438,7 +440,7 @@ void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int
     AssemblyRow(tree, QStringLiteral("state digest"), RecordFields::Text(run, "stateDigest"));
   }
   if (QTreeWidget* model = ModelTree()) {
-    EmptyModelTreePlain();
+    answers().EmptyModelTreePlain();
     for (const QJsonValue& touched : run.value(QLatin1String("touched")).toArray())
       model->addTopLevelItem(new QTreeWidgetItem(QStringList{touched.toString(), QStringLiteral("touched")}));
     for (const QJsonValue& value : run.value(QLatin1String("drives")).toArray()) {

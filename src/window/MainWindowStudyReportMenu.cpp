@@ -2,6 +2,7 @@
 // the report of the record the study family holds, asking before one beside it goes.
 
 #include "window/MainWindow.h"
+#include "window/FileMenuFamily.h"
 
 #include "common/HandId.h"
 #include "studies/StudyReportPdf.h"
@@ -68,9 +69,9 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
         return true;
       },
       whyNot);
-  if (exportMenu) {
+  if (fileMenus().exportMenu) {
     study().studyReportPdfAction = menus().MenuTry(
-        exportMenu, QStringLiteral("Study Report (PDF)..."), QStringLiteral("file.export.study-report"),
+        fileMenus().exportMenu, QStringLiteral("Study Report (PDF)..."), QStringLiteral("file.export.study-report"),
         QStringLiteral("Exporting the study report"),
         [this](QString& why) {
           const QString record = study().StudyReportRecord(why);

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/DocksFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ColoursFamily.h"
@@ -141,7 +142,7 @@ void MainWindow::OnBodyVisibleToggled(bool checked) {
   if (viewport) {
     for (int i = 0; i < int(viewport->Parts().size()); ++i) viewport->SetPartHidden(i, !checked);
   }
-  RefreshEyesNow();
+  docks().RefreshEyesNow();
 }
 
 void MainWindow::ShowMaterialsSheet(bool show) {

@@ -1,7 +1,7 @@
 // The window's own version, from the build: the one number of this program that does not
 // come from the engine; with it the build's date and time and the maker's support address,
 // which the build also names.
-#include "window/MainWindow.h"
+#include "window/HelpMenuFamily.h"
 #include "window/SystemInfoFamily.h"
 
 #ifndef KESK_VERSION
@@ -14,7 +14,7 @@
 #error "the build names the support address (KESK_SUPPORT_ADDRESS)"
 #endif
 
-QString MainWindow::OwnVersion() { return QStringLiteral(KESK_VERSION); }
+QString HelpMenuFamily::OwnVersion() { return QStringLiteral(KESK_VERSION); }
 
 QString SystemInfoFamily::BuildStamp() { return QStringLiteral(KESK_BUILD_STAMP); }
 

@@ -89,14 +89,9 @@ void MoveFamily::ShowAlign() {
   targetPoint->setCurrentIndex(1);
   HandId(targetPoint, QStringLiteral("align.target-point"));
   form->addRow(QStringLiteral("Target Point"), targetPoint);
-  auto* label = new QLabel(dialog);
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kToolWindowGrey)));
-  form->addRow(label);
-  auto* apply = new QPushButton(QStringLiteral("Apply"), dialog);
-  HandId(apply, QStringLiteral("align.apply"));
-  form->addRow(apply);
+  const ToolWindowFoot foot = AddToolWindowFoot(form, dialog, QStringLiteral("align.apply"));
+  QLabel* label = foot.note;
+  QPushButton* apply = foot.apply;
 
   QPointer<MoveFamily> self(this);
   const auto refill = [self, target] {

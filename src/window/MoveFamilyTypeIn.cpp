@@ -103,14 +103,9 @@ void MoveFamily::ShowTypeIn() {
     form->addRow(letter.toUpper(), field);
     fields.append(field);
   }
-  auto* label = new QLabel(dialog);
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kToolWindowGrey)));
-  form->addRow(label);
-  auto* apply = new QPushButton(QStringLiteral("Apply"), dialog);
-  HandId(apply, QStringLiteral("type-in.apply"));
-  form->addRow(apply);
+  const ToolWindowFoot foot = AddToolWindowFoot(form, dialog, QStringLiteral("type-in.apply"));
+  QLabel* label = foot.note;
+  QPushButton* apply = foot.apply;
 
   QPointer<MoveFamily> self(this);
   const auto refresh = [self, tool, mode, fields, label, apply] {

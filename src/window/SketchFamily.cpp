@@ -318,6 +318,18 @@ void SketchFamily::NoteSketchCorner() {
   PlaceSketchCorner();
 }
 
+void SketchFamily::BringSketchForward() {
+  const QSize kept = window.Host().size();
+  window.ShowStartPage(false);
+  window.ShowSectionSheet(false);
+  if (sketchDock) {
+    sketchDock->show();
+    sketchDock->raise();
+  }
+  HoldWindowSize(kept);
+  if (QAction* close = window.MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(true);
+}
+
 void SketchFamily::HoldWindowSize(const QSize& size) {
   if (window.Host().isMaximized() || window.Host().isFullScreen() || size.width() < 0 || size.height() < 0)
     return;

@@ -43,6 +43,9 @@ class SketchFamily : public QObject {
   void BuildSketchDock();
   // Keeps the window at size after a dock was shown or hidden, once the event is over.
   void HoldWindowSize(const QSize& size);
+  // The sketch dock shown over the viewport page at the window's size, and Close
+  // Sketch made available: a sketch begun or opened.
+  void BringSketchForward();
   // The one refresh of the panel, the corner and the tool row after any sketch change.
   void NoteSketch();
   QString NextSketchName() const;

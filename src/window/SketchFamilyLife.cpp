@@ -133,15 +133,7 @@ bool SketchFamily::NewSketch(const QString& plane, QString& reason) {
   sketchVolumeMm3 = -1;
   sketchFilePath.clear();
 
-  const QSize kept = window.Host().size();
-  window.ShowStartPage(false);
-  window.ShowSectionSheet(false);
-  if (sketchDock) {
-    sketchDock->show();
-    sketchDock->raise();
-  }
-  HoldWindowSize(kept);
-  if (QAction* close = window.MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(true);
+  BringSketchForward();
   window.SayEngine(QStringLiteral("%1 on %2")
                        .arg(sketchPanel ? sketchPanel->WantedName() : QStringLiteral("Sketch"),
                             QString::fromStdString(SketchDoc::PlaneName(named))),

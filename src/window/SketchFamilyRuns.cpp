@@ -335,15 +335,7 @@ bool SketchFamily::OpenSketchFile(const QString& path, QString& why) {
   if (sketchPanel) sketchPanel->SetName(name);
   window.Viewport()->FrameSketchView();
 
-  const QSize kept = window.Host().size();
-  window.ShowStartPage(false);
-  window.ShowSectionSheet(false);
-  if (sketchDock) {
-    sketchDock->show();
-    sketchDock->raise();
-  }
-  HoldWindowSize(kept);
-  if (QAction* close = window.MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(true);
+  BringSketchForward();
   const qsizetype entities = qsizetype(read.entities.size());
   const qsizetype constraints = qsizetype(read.constraints.size());
   window.SayEngine(QStringLiteral("Opened %1: %2 piece%3 of geometry and %4 constraint%5")

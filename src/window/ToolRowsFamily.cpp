@@ -2,6 +2,9 @@
 // its toggles, views and pick filters, the workspace rows and the sketch row.
 
 #include "window/ToolRowsFamily.h"
+#include "window/PartMenuFamily.h"
+#include "window/ViewMenuFamily.h"
+#include "window/AnalysisMenuFamily.h"
 
 #include "window/StudyFamily.h"
 #include "window/ToolRowsContext.h"

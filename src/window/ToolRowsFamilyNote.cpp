@@ -3,6 +3,8 @@
 
 #include "window/ToolRowsFamily.h"
 
+#include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/SketchFamily.h"

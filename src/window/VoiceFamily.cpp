@@ -3,6 +3,8 @@
 #include "window/ProjectFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/VoiceContext.h"
+#include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 
 #include "common/Explain.h"
 

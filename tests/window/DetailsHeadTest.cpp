@@ -2,6 +2,8 @@
 
 #include "project/OutlinerPanel.h"
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/SidebarTools.h"
 
 #include <QtTest>
@@ -68,7 +70,7 @@ class DetailsHeadTest : public QObject {
     PutDetailRows(w.details, labels);
     QTRY_COMPARE(RowsOf(w.details), rows);
     // A second pass changes nothing: one check row, nothing moved twice.
-    w.NoteDetailsHead();
+    w.answers().NoteDetailsHead();
     QCOMPARE(RowsOf(w.details), rows);
   }
 
@@ -85,7 +87,7 @@ class DetailsHeadTest : public QObject {
     QCOMPARE(check->data(0, kHeadTagRole).toString(), QStringLiteral("check"));
 
     SetCheck(w, true, {"hole 1 is 0.2 mm off", "face 3 is missing"});
-    w.NoteDetailsHead();
+    w.answers().NoteDetailsHead();
     check = w.details->topLevelItem(0);
     QCOMPARE(check->foreground(1).color(), QColor(138, 143, 152));
     QCOMPARE(check->toolTip(0), QStringLiteral("hole 1 is 0.2 mm off\nface 3 is missing"));
@@ -119,7 +121,7 @@ class DetailsHeadTest : public QObject {
     w.details->addTopLevelItem(new QTreeWidgetItem(QStringList{"late", "v"}));
     QTRY_COMPARE(RowsOf(w.details), (QStringList{"Name\tv1", "late\tv", "Technical\t", "  Digest\tv0"}));
     qDeleteAll(RowLabelled(w.details, "Technical")->takeChildren());
-    w.NoteDetailsHead();
+    w.answers().NoteDetailsHead();
     QCOMPARE(RowsOf(w.details), (QStringList{"Name\tv1", "late\tv"}));
   }
 
@@ -139,14 +141,14 @@ class DetailsHeadTest : public QObject {
   void OneShotPerBurst() {
     MainWindow w;
     w.nobodyHere = true;
-    QTRY_VERIFY(w.detailsHeadRuns >= 1);
-    const int before = w.detailsHeadRuns;
+    QTRY_VERIFY(w.answers().detailsHeadRuns >= 1);
+    const int before = w.answers().detailsHeadRuns;
     PutDetailRows(w.details, {"a", "b", "c", "d", "e"});
-    QVERIFY(w.detailsHeadPending);
-    QTRY_COMPARE(w.detailsHeadRuns, before + 1);
-    QVERIFY(!w.detailsHeadPending);
+    QVERIFY(w.docks().detailsHeadPending);
+    QTRY_COMPARE(w.answers().detailsHeadRuns, before + 1);
+    QVERIFY(!w.docks().detailsHeadPending);
     QCoreApplication::processEvents();
-    QCOMPARE(w.detailsHeadRuns, before + 1);
+    QCOMPARE(w.answers().detailsHeadRuns, before + 1);
   }
 };
 

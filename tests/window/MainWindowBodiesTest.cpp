@@ -5,6 +5,7 @@
 #include "sketch/Sketch.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/SelectionModel.h"
 
 #include <QDoubleSpinBox>
@@ -63,7 +64,7 @@ class MainWindowBodiesTest : public QObject {
     SelectionModel::For(&window)->Apply(SelectionRef::Body("block"), SelectionModel::Pick::Replace);
     window.handRefusal = "an older refusal";
 
-    window.AskPartAdd(kBodiesCylinder);
+    window.bodies().AskPartAdd(kBodiesCylinder);
     // Until the answer the window holds no spec and no refusal.
     QCOMPARE(window.partInHand.spec, QJsonObject());
     QCOMPARE(window.handRefusal, QString());
@@ -84,7 +85,7 @@ class MainWindowBodiesTest : public QObject {
     MainWindow window;
     QVERIFY(BodiesKit::OpenPart(window, folder, QJsonObject{{"name", "block"}, {"solid", kBodiesBox}}));
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.AskPartAdd(kBodiesCylinder);
+    window.bodies().AskPartAdd(kBodiesCylinder);
     QVERIFY(loaded.wait(20000));
     QTreeWidget* tree = window.outliner;
     QVERIFY(tree && tree->topLevelItemCount() > 0);
@@ -124,7 +125,7 @@ class MainWindowBodiesTest : public QObject {
     MainWindow window;
     QVERIFY(BodiesKit::OpenPart(window, folder, QJsonObject{{"name", "block"}, {"solid", kBodiesBox}}));
     QString why;
-    QVERIFY(!window.PlaceBody(node, why));
+    QVERIFY(!window.bodies().PlaceBody(node, why));
     QCOMPARE(why, reason);
     QVERIFY(BodiesKit::Settled(window));
     QCOMPARE(BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.node"), QList<QJsonObject>());
@@ -133,7 +134,7 @@ class MainWindowBodiesTest : public QObject {
   void PlaceBodyWithoutProject() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.PlaceBody(kBodiesCylinder, why));
+    QVERIFY(!window.bodies().PlaceBody(kBodiesCylinder, why));
     QCOMPARE(why, QString("No project open. Use File > Open Project."));
   }
 
@@ -154,7 +155,7 @@ class MainWindowBodiesTest : public QObject {
     QVERIFY(window.viewport);
     window.projectRoot = folder.path();
     QString why;
-    QVERIFY(!window.ArmBodyPlacement(kind, why));
+    QVERIFY(!window.bodies().ArmBodyPlacement(kind, why));
     QCOMPARE(why, reason);
     QVERIFY(!window.session);
   }
@@ -165,10 +166,10 @@ class MainWindowBodiesTest : public QObject {
     MainWindow window;
     window.projectRoot = folder.path();
     QString why;
-    QCOMPARE(window.BodyDialogOpensOn("loft", why), QJsonObject());
+    QCOMPARE(window.bodies().BodyDialogOpensOn("loft", why), QJsonObject());
     QCOMPARE(why, WhyNumbersCannot("loft"));
     QVERIFY(window.session);
-    QCOMPARE(window.BodyDialogSaid("loft"), QStringList{"refused\t" + WhyNumbersCannot("loft")});
+    QCOMPARE(window.bodies().BodyDialogSaid("loft"), QStringList{"refused\t" + WhyNumbersCannot("loft")});
   }
 
   void NumbersFormShowsTheReasonAndKeepsTheNumbers() {
@@ -176,7 +177,7 @@ class MainWindowBodiesTest : public QObject {
     MainWindow window;
     QVERIFY(BodiesKit::OpenPart(window, folder, QJsonObject{{"name", "block"}, {"solid", kBodiesBox}}));
     QList<QStringList> shown;
-    window.runBodyNumbers = [&shown](BodyNumbers* form) {
+    window.bodies().runBodyNumbers = [&shown](BodyNumbers* form) {
       shown.append(form->Said());
       if (shown.size() == 1) {
         for (const BodyNumbers::Row& row : form->rows)
@@ -185,7 +186,7 @@ class MainWindowBodiesTest : public QObject {
       }
       return false;
     };
-    window.PlaceBodyDialog("box");
+    window.bodies().PlaceBodyDialog("box");
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(1).first(), QString("sizeMm[0]\t0.001 mm"));
     QVERIFY(BodiesKit::Settled(window));
@@ -194,17 +195,17 @@ class MainWindowBodiesTest : public QObject {
   void DropRefusals() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.DropBodyOn("Cut", why));
+    QVERIFY(!window.bodies().DropBodyOn("Cut", why));
     QCOMPARE(why, QString("No part open."));
     BodiesKit::ChildlessSession(window);
     window.partInHand.spec =
         QJsonObject{{"name", "block"},
                     {"solid", QJsonObject{{"kind", "fuse"}, {"a", kBodiesBox}, {"b", kBodiesCylinder}}}};
     window.partInHand.nodeAddress = "solid.a";
-    QVERIFY(!window.DropBodyOn("Cut", why));
+    QVERIFY(!window.bodies().DropBodyOn("Cut", why));
     QCOMPARE(why, QString("that request was not sent: Combine: select two bodies."));
     window.partInHand.nodeAddress = "solid.b";
-    QVERIFY(window.DropBodyOn("Cut", why));
+    QVERIFY(window.bodies().DropBodyOn("Cut", why));
     QCOMPARE(window.partInHand.spec, QJsonObject());
   }
 
@@ -219,7 +220,7 @@ class MainWindowBodiesTest : public QObject {
     window.partInHand.nodeAddress = "solid.b";
     QString why;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    QVERIFY(window.DropBodyOn("XOR", why));
+    QVERIFY(window.bodies().DropBodyOn("XOR", why));
     QVERIFY(loaded.wait(20000));
     QCOMPARE(
         BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.node"),
@@ -267,18 +268,18 @@ class MainWindowBodiesTest : public QObject {
     MainWindow window;
     QVERIFY(window.viewport);
     BodiesSketch(window, SketchPlane(plane), lines);
-    QCOMPARE(window.WhySketchCannotMake(kind), reason);
+    QCOMPARE(window.bodies().WhySketchCannotMake(kind), reason);
     QString why;
-    QCOMPARE(window.NodeFromSketch(kind, why), QJsonObject());
+    QCOMPARE(window.bodies().NodeFromSketch(kind, why), QJsonObject());
     QCOMPARE(why, reason);
   }
 
   void SketchRefusalsWithoutSession() {
     MainWindow window;
-    QCOMPARE(window.WhySketchCannotMake("sweep"),
+    QCOMPARE(window.bodies().WhySketchCannotMake("sweep"),
              QString("no part is open for editing in this window"));
     BodiesKit::ChildlessSession(window);
-    QCOMPARE(window.WhySketchCannotMake("sweep"), QString("needs  a sketch open"));
+    QCOMPARE(window.bodies().WhySketchCannotMake("sweep"), QString("needs  a sketch open"));
   }
 
   void SketchNodes_data() {
@@ -307,7 +308,7 @@ class MainWindowBodiesTest : public QObject {
     MainWindow window;
     BodiesSketch(window, SketchPlane::XY, lines);
     QString why;
-    QCOMPARE(window.NodeFromSketch(kind, why), node);
+    QCOMPARE(window.bodies().NodeFromSketch(kind, why), node);
     QCOMPARE(why, QString());
   }
 
@@ -316,7 +317,7 @@ class MainWindowBodiesTest : public QObject {
     BodiesSketch(window, SketchPlane::XZ,
                  {BodiesLine(0, 0, 10, 0), BodiesLine(10, 0, 5, 8), BodiesLine(5, 8, 0, 0)});
     QString why;
-    QCOMPARE(window.NodeFromSketch("revolve", why),
+    QCOMPARE(window.bodies().NodeFromSketch("revolve", why),
              (QJsonObject{{"kind", "revolve"},
                           {"profileMm", QJsonArray{QJsonArray{0, 0}, QJsonArray{10, 0}, QJsonArray{5, 8}}},
                           {"angleDeg", 360},
@@ -326,14 +327,14 @@ class MainWindowBodiesTest : public QObject {
   void WherePlacedIsSaidAfterThePreview() {
     MainWindow window;
     window.sayAfterPreview = "older";
-    window.SayWherePlaced(QJsonObject{{"kind", "cylinder"},
+    window.bodies().SayWherePlaced(QJsonObject{{"kind", "cylinder"},
                                       {"radiusMm", 10},
                                       {"heightMm", 20},
                                       {"rotateDeg", QJsonArray{0, 0, 0}},
                                       {"atMm", QJsonArray{0, 0, 0}}});
     QCOMPARE(window.sayAfterPreview, QString("cylinder height 20 mm, radius 10 mm placed at 0.00, 0.00, 0.00 "
                                              "mm; its sizes are in Properties"));
-    window.SayWherePlaced(
+    window.bodies().SayWherePlaced(
         QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 30.5, 20}}, {"atMm", QJsonArray{1.5, 0, 0}}});
     QCOMPARE(window.sayAfterPreview,
              QString("box 40 x 30.5 x 20 mm placed at 1.50, 0.00, 0.00 mm; its sizes are in Properties"));

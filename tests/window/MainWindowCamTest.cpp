@@ -15,6 +15,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/DocksFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -194,7 +195,7 @@ class MainWindowCamTest : public QObject {
     QWidget* shown = panel == "CAM"      ? static_cast<QWidget*>(w.cam().EnsureCamWorkspace())
                      : panel == "Render" ? static_cast<QWidget*>(w.render().MadeRenderPanel())
                      : panel == "Mesh"   ? static_cast<QWidget*>(w.render().MadeMeshPanel())
-                                         : static_cast<QWidget*>(w.mediaPanel);
+                                         : static_cast<QWidget*>(w.docks().mediaPanel);
     QVERIFY(shown);
     const QList<QAbstractSpinBox*> boxes = shown->findChildren<QAbstractSpinBox*>();
     QVERIFY(!boxes.isEmpty());

@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/DocksFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -263,12 +264,12 @@ class MainWindowChromeTest : public QObject {
   }
 
   void ConnectionLineAndActor() {
-    QCOMPARE(MainWindow::ConnectionLine(0), QString());
-    QCOMPARE(MainWindow::ConnectionLine(1), QStringLiteral("Connected model: 1 session"));
-    QCOMPARE(MainWindow::ConnectionLine(2), QStringLiteral("Connected model: 2 sessions"));
-    QCOMPARE(MainWindow::ActorWhile(true, QStringLiteral("plan")), QStringLiteral("plan"));
-    QCOMPARE(MainWindow::ActorWhile(true, QStringLiteral("macro")), QStringLiteral("model"));
-    QCOMPARE(MainWindow::ActorWhile(false, QStringLiteral("plan")), QStringLiteral("person"));
+    QCOMPARE(DocksFamily::ConnectionLine(0), QString());
+    QCOMPARE(DocksFamily::ConnectionLine(1), QStringLiteral("Connected model: 1 session"));
+    QCOMPARE(DocksFamily::ConnectionLine(2), QStringLiteral("Connected model: 2 sessions"));
+    QCOMPARE(DocksFamily::ActorWhile(true, QStringLiteral("plan")), QStringLiteral("plan"));
+    QCOMPARE(DocksFamily::ActorWhile(true, QStringLiteral("macro")), QStringLiteral("model"));
+    QCOMPARE(DocksFamily::ActorWhile(false, QStringLiteral("plan")), QStringLiteral("person"));
   }
 
   void AiSetupOutcome_data() {

@@ -10,8 +10,10 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectLifeFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
@@ -180,8 +182,8 @@ class MainWindowCompositionTest : public QObject {
   // even while the question is still on its way.
   void FormatQuestionFolderGoesWithTheWindow() {
     auto window = std::make_unique<MainWindow>();
-    QVERIFY(window->importQuestionFolder);
-    const QString folder = window->importQuestionFolder->path();
+    QVERIFY(window->answers().importQuestionFolder);
+    const QString folder = window->answers().importQuestionFolder->path();
     QVERIFY(QFileInfo(folder).isDir());
     window.reset();
     QVERIFY(!QFileInfo::exists(folder));

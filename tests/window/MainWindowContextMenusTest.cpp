@@ -6,7 +6,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/MeasureFamily.h"
+#include "window/PartMenuFamily.h"
 #include "window/MoveFamily.h"
 #include "window/Workspaces.h"
 
@@ -39,7 +41,7 @@ void ContextMenusParts(ViewportWidget& viewport, const QStringList& names) {
 QStringList ContextMenusPartLines(MainWindow& w) {
   static const QStringList kPart{"Properties", "Isolate", "Hide", "Show", "Show All", "Copy Address"};
   QStringList lines;
-  for (const QString& line : w.ContextMenuSaid("viewport")) {
+  for (const QString& line : w.bodies().ContextMenuSaid("viewport")) {
     const QString label = line.section('\t', 1, 1);
     if (kPart.contains(label) || label.startsWith("Done (") || label.endsWith(" (Move)")) lines << line;
   }
@@ -131,7 +133,7 @@ class MainWindowContextMenusTest : public QObject {
     QCOMPARE(ContextMenusPartLines(w), lines);
     // The entries that leave come first, before every grouped entry.
     if (lines.first().contains("Move)") || lines.first().contains("Done ("))
-      QCOMPARE(w.ContextMenuSaid("viewport").first(), lines.first());
+      QCOMPARE(w.bodies().ContextMenuSaid("viewport").first(), lines.first());
   }
 
   // Isolate, Hide and Copy Address act on what was selected when the list was made;
@@ -143,7 +145,7 @@ class MainWindowContextMenusTest : public QObject {
     ContextMenusParts(view, {"bolt", "nut", "washer", "pin"});
     view.SelectPart(1);
     view.SetAlsoSelected({2});
-    const QList<ContextEntry> made = w.ContextEntriesFor("viewport");
+    const QList<ContextEntry> made = w.bodies().ContextEntriesFor("viewport");
     view.SelectPart(3);
     const auto run = [&made](const QString& label) {
       for (const ContextEntry& entry : made)
@@ -160,23 +162,23 @@ class MainWindowContextMenusTest : public QObject {
     QVERIFY(run("Copy Address"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("nut"));
 
-    QVERIFY(w.ChooseContextRow("viewport", "Show All"));
+    QVERIFY(w.bodies().ChooseContextRow("viewport", "Show All"));
     QCOMPARE(view.HiddenParts(), 0);
     QCOMPARE(w.voice().infoLineSaid, QString("every part shown"));
-    QVERIFY(!w.ChooseContextRow("viewport", "Show All"));
+    QVERIFY(!w.bodies().ChooseContextRow("viewport", "Show All"));
 
     // A selected group lends its name.
     view.SelectGroup("wheels", {0, 1});
-    QVERIFY(w.ChooseContextRow("viewport", "Isolate"));
+    QVERIFY(w.bodies().ChooseContextRow("viewport", "Isolate"));
     QCOMPARE((QList<bool>{view.PartHidden(0), view.PartHidden(1), view.PartHidden(2), view.PartHidden(3)}),
              (QList<bool>{false, false, true, true}));
     QCOMPARE(w.voice().infoLineSaid, QString("wheels alone; the other 2 hidden, Show All on this menu brings them back"));
-    QVERIFY(w.ChooseContextRow("viewport", "Copy Address"));
+    QVERIFY(w.bodies().ChooseContextRow("viewport", "Copy Address"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("wheels"));
 
     view.SelectPart(2);
-    QVERIFY(!w.ChooseContextRow("viewport", "Hide"));
-    QVERIFY(w.ChooseContextRow("viewport", "Show"));
+    QVERIFY(!w.bodies().ChooseContextRow("viewport", "Hide"));
+    QVERIFY(w.bodies().ChooseContextRow("viewport", "Show"));
     QVERIFY(!view.PartHidden(2));
     QCOMPARE(w.voice().infoLineSaid, QString("washer shown"));
   }
@@ -206,12 +208,12 @@ class MainWindowContextMenusTest : public QObject {
                              "Copy Address"};
     const auto linesFor = [&w](const QString& label) {
       QStringList found;
-      for (const QString& line : w.ContextMenuSaid("tree"))
+      for (const QString& line : w.bodies().ContextMenuSaid("tree"))
         if (line.section('\t', 1, 1) == label) found << line;
       return found;
     };
     QStringList said;
-    for (const QString& line : w.ContextMenuSaid("tree")) said << line.section('\t', 1, 1);
+    for (const QString& line : w.bodies().ContextMenuSaid("tree")) said << line.section('\t', 1, 1);
     QCOMPARE(said, labels);
     QCOMPARE(linesFor("Copy Address"), QStringList{"greyed\tCopy Address\tno row is chosen in the tree\t"});
     QCOMPARE(linesFor("Open Record"), QStringList{"greyed\tOpen Record\tno row is chosen in the tree\t"});
@@ -219,7 +221,7 @@ class MainWindowContextMenusTest : public QObject {
     panel->setCurrentItem(panel->topLevelItem(0));
     QCOMPARE(linesFor("Open Record"), QStringList{"able to act\tOpen Record\t\t"});
     QCOMPARE(linesFor("Copy Address"), QStringList{"able to act\tCopy Address\t\t"});
-    const QList<ContextEntry> made = w.ContextEntriesFor("tree");
+    const QList<ContextEntry> made = w.bodies().ContextEntriesFor("tree");
     panel->setCurrentItem(panel->topLevelItem(1));
     QCOMPARE(linesFor("Open Record"),
              QStringList{"greyed\tOpen Record\thole names no record this window has a page for: a cut of the body\t"});
@@ -258,7 +260,7 @@ class MainWindowContextMenusTest : public QObject {
   void TheViewportMenu() {
     MainWindow w;
     w.ShowViewportPage();
-    QMenu* menu = w.BuildContextMenu("viewport", w.viewport);
+    QMenu* menu = w.bodies().BuildContextMenu("viewport", w.viewport);
     QStringList titles;
     for (QAction* action : menu->actions())
       if (action->menu()) titles << action->menu()->title();
@@ -316,14 +318,14 @@ class MainWindowContextMenusTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(w, folder, QJsonObject{{"name", "block"}, {"solid", box}}));
     w.workspaces->SwitchTo(workspace);
     QStringList measure;
-    for (const QString& said : w.ContextMenuSaid("viewport")) {
+    for (const QString& said : w.bodies().ContextMenuSaid("viewport")) {
       if (said.section('\t', 1, 1) == "Measure") measure << said;
       if (said.startsWith("greyed\t")) QVERIFY2(!said.section('\t', 2, 2).isEmpty(), qPrintable(said));
     }
     QCOMPARE(measure, QStringList{line});
     const bool able = line.startsWith("able to act");
-    QCOMPARE(w.ChooseContextRow("viewport", "Measure"), able);
-    QCOMPARE(w.ContextMenuSaid("viewport").first() == "able to act\tDone (Measure)\t\t", able);
+    QCOMPARE(w.bodies().ChooseContextRow("viewport", "Measure"), able);
+    QCOMPARE(w.bodies().ContextMenuSaid("viewport").first() == "able to act\tDone (Measure)\t\t", able);
   }
 
   // A menu action is offered under the label given, with its status tip as the reason
@@ -332,24 +334,24 @@ class MainWindowContextMenusTest : public QObject {
     MainWindow w;
     w.ShowViewportPage();
     const auto lineOf = [&w](const QString& label) {
-      for (const QString& line : w.ContextMenuSaid("viewport"))
+      for (const QString& line : w.bodies().ContextMenuSaid("viewport"))
         if (line.section('\t', 1, 1) == label) return line;
       return QString();
     };
-    QVERIFY(w.standardPartAction);
-    w.standardPartAction->setStatusTip("Open a project first.");
-    w.standardPartAction->setEnabled(false);
+    QVERIFY(w.partMenu().standardPartAction);
+    w.partMenu().standardPartAction->setStatusTip("Open a project first.");
+    w.partMenu().standardPartAction->setEnabled(false);
     QCOMPARE(lineOf("Standard Part..."), QString("greyed\tStandard Part...\tOpen a project first.\tAssembly"));
-    w.standardPartAction->setEnabled(true);
+    w.partMenu().standardPartAction->setEnabled(true);
     QCOMPARE(lineOf("Standard Part..."), QString("able to act\tStandard Part...\t\tAssembly"));
     QVERIFY(lineOf("Connections").startsWith("able to act\tConnections\t") ||
             lineOf("Connections").startsWith("greyed\tConnections\t"));
     delete w.findChild<QAction*>("ConnectionsAction");
     QCOMPARE(lineOf("Connections"), QString());
-    QVERIFY(!w.ChooseContextRow("viewport", "Connections"));
-    QVERIFY(!w.ChooseContextRow("viewport", "Red"));
-    QVERIFY(!w.ChooseContextRow("elsewhere", "Fit"));
-    QCOMPARE(w.ContextMenuSaid("elsewhere"), QStringList());
+    QVERIFY(!w.bodies().ChooseContextRow("viewport", "Connections"));
+    QVERIFY(!w.bodies().ChooseContextRow("viewport", "Red"));
+    QVERIFY(!w.bodies().ChooseContextRow("elsewhere", "Fit"));
+    QCOMPARE(w.bodies().ContextMenuSaid("elsewhere"), QStringList());
   }
 };
 

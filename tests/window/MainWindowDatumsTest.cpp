@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/SketchMenuFamily.h"
 #include "window/PartCommandsFamily.h"
 
 #include "viewport/ViewportWidget.h"
@@ -112,7 +113,7 @@ class MainWindowDatumsTest : public QObject {
     QCOMPARE(why, QString("No editable part. Open a part or create a body."));
     w.partCommands().datumList = DatumsNamed({{"plane", "Plane1"}});
     why.clear();
-    QVERIFY(!w.SketchOnDatum("Plane1", why));
+    QVERIFY(!w.sketchMenu().SketchOnDatum("Plane1", why));
     QCOMPARE(why, QString("No datum plane of that name on the part."));
   }
 
@@ -149,10 +150,10 @@ class MainWindowDatumsTest : public QObject {
     QVERIFY(w.partCommands().AddDatum(QJsonObject{{"kind", "axis"}, {"name", "Axis1"}}, why));
     QVERIFY(w.partCommands().AddDatum(QJsonObject{{"kind", "plane"}, {"name", "Plane1"}}, why));
     QTRY_COMPARE(w.partCommands().DatumNames(""), (QStringList{"Axis1", "Plane1"}));
-    QVERIFY(!w.SketchOnDatum("Axis1", why));
+    QVERIFY(!w.sketchMenu().SketchOnDatum("Axis1", why));
     QCOMPARE(why, QString("No datum plane of that name on the part."));
-    QVERIFY(!w.SketchOnDatum("plane1", why));
-    QVERIFY2(w.SketchOnDatum("Plane1", why), qPrintable(why));
+    QVERIFY(!w.sketchMenu().SketchOnDatum("plane1", why));
+    QVERIFY2(w.sketchMenu().SketchOnDatum("Plane1", why), qPrintable(why));
     QTRY_VERIFY2_WITH_TIMEOUT(w.sketch().SketchOpen(), qPrintable(w.lastMessage), 20000);
     const QJsonObject sent{{"op", "part.sketch"},
                            {"how", "open"},

@@ -11,6 +11,8 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -67,8 +69,8 @@ QTreeWidget* ModelTreeIn(MainWindow& window) {
   auto* tree = new QTreeWidget(&window);
   tree->setColumnCount(2);
   tree->setProperty("handId", QStringLiteral("outliner.rows"));
-  window.WireModelTree(tree);
-  window.visibilityKeyOf = [](QTreeWidgetItem* item) { return item->text(1); };
+  window.docks().WireModelTree(tree);
+  window.docks().visibilityKeyOf = [](QTreeWidgetItem* item) { return item->text(1); };
   return tree;
 }
 
@@ -140,7 +142,7 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.contentList->iconSize(), QSize(64, 64));
     QVERIFY(w.mediaDock->findChild<QWidget*>(QStringLiteral("MediaScroll")));
     // The Details head is written once, on the turn after the build.
-    QTRY_COMPARE(w.detailsHeadRuns, 1);
+    QTRY_COMPARE(w.answers().detailsHeadRuns, 1);
   }
 
   void VisibilityQuery_data() {
@@ -169,25 +171,25 @@ class MainWindowDocksTest : public QObject {
     QFETCH(int, state);
     MainWindow w;
     GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Gearbox", "Gear-2", "Gear/Pin/Head", "Shaft"}, hidden);
-    QCOMPARE(w.VisibilityOf(key), state);
+    QCOMPARE(w.docks().VisibilityOf(key), state);
     // The eye column's pass answers the same from its index of names.
     int inPass = -5;
-    w.refreshEyes = [&w, &key, &inPass] { inPass = w.VisibilityOf(key); };
-    w.RefreshEyesNow();
+    w.docks().refreshEyes = [&w, &key, &inPass] { inPass = w.docks().VisibilityOf(key); };
+    w.docks().RefreshEyesNow();
     QCOMPARE(inPass, state);
-    QVERIFY(w.eyeIndex.empty());
+    QVERIFY(w.docks().eyeIndex.empty());
   }
 
   void SetterIsQuietAndKeepsTheBlockingState() {
     MainWindow w;
     GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Gearbox"});
     QSignalSpy changed(w.viewport.data(), &ViewportWidget::VisibilityChanged);
-    w.SetHidden(QStringLiteral("Gear"), true);
+    w.docks().SetHidden(QStringLiteral("Gear"), true);
     QCOMPARE(HiddenParts(*w.viewport), (QStringList{"Gear", "Gear/Pin"}));
     QCOMPARE(changed.count(), 0);
     QVERIFY(!w.viewport->signalsBlocked());
     w.viewport->blockSignals(true);
-    w.SetHidden(QStringLiteral("*"), false);
+    w.docks().SetHidden(QStringLiteral("*"), false);
     QVERIFY(w.viewport->signalsBlocked());
     QVERIFY(HiddenParts(*w.viewport).isEmpty());
   }
@@ -210,10 +212,10 @@ class MainWindowDocksTest : public QObject {
     GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Shaft"}, hiddenBefore);
     QTreeWidget* tree = ModelTreeIn(w);
     int refreshed = 0;
-    w.refreshEyes = [&refreshed] { ++refreshed; };
+    w.docks().refreshEyes = [&refreshed] { ++refreshed; };
     auto* row = new QTreeWidgetItem(tree, QStringList{QStringLiteral("row"), key});
     tree->setCurrentItem(row);
-    w.ToggleVisibility();
+    w.docks().ToggleVisibility();
     QCOMPARE(HiddenParts(*w.viewport), hiddenAfter);
     QCOMPARE(refreshed, 1);
   }
@@ -222,20 +224,20 @@ class MainWindowDocksTest : public QObject {
     MainWindow w;
     GiveParts(*w.viewport, {"Gear", "Shaft"});
     QTreeWidget* tree = ModelTreeIn(w);
-    w.ToggleVisibility();
+    w.docks().ToggleVisibility();
     QVERIFY(HiddenParts(*w.viewport).isEmpty());
     // A row with no body of its own, or one whose key names no part, passes Space on.
     auto* empty = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Notes"), QString()});
     auto* stray = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Gone"), QStringLiteral("Wheel")});
     tree->setCurrentItem(empty);
-    w.ToggleVisibility();
+    w.docks().ToggleVisibility();
     tree->setCurrentItem(stray);
-    w.ToggleVisibility();
+    w.docks().ToggleVisibility();
     QVERIFY(HiddenParts(*w.viewport).isEmpty());
     w.viewport->SelectPart(1);
-    w.ToggleVisibility();
+    w.docks().ToggleVisibility();
     QCOMPARE(HiddenParts(*w.viewport), QStringList{"Shaft"});
-    w.ToggleVisibility();
+    w.docks().ToggleVisibility();
     QVERIFY(HiddenParts(*w.viewport).isEmpty());
   }
 
@@ -243,7 +245,7 @@ class MainWindowDocksTest : public QObject {
     MainWindow w;
     QTreeWidget* tree = ModelTreeIn(w);
     int refreshed = 0;
-    w.refreshEyes = [&refreshed] { ++refreshed; };
+    w.docks().refreshEyes = [&refreshed] { ++refreshed; };
     for (int i = 0; i < 100; ++i) new QTreeWidgetItem(tree, QStringList{QString::number(i)});
     QCOMPARE(tree->property("visibilityPending").toBool(), true);
     QTRY_COMPARE(tree->property("visibilityPending").toBool(), false);
@@ -255,12 +257,12 @@ class MainWindowDocksTest : public QObject {
 
   void ABurstOfPropertyRowsWritesTheHeadOnce() {
     MainWindow w;
-    QTRY_COMPARE(w.detailsHeadRuns, 1);
+    QTRY_COMPARE(w.answers().detailsHeadRuns, 1);
     for (int i = 0; i < 50; ++i) w.details->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(i)}));
     w.details->clear();
-    QTRY_COMPARE(w.detailsHeadRuns, 2);
+    QTRY_COMPARE(w.answers().detailsHeadRuns, 2);
     QCoreApplication::processEvents();
-    QCOMPARE(w.detailsHeadRuns, 2);
+    QCOMPARE(w.answers().detailsHeadRuns, 2);
   }
 
   void TechnicalGroupOpenFlag() {
@@ -417,14 +419,14 @@ class MainWindowDocksTest : public QObject {
     ModelRow bare;
     bare.name = QStringLiteral("Pin");
     bare.kind = QStringLiteral("part");
-    QVERIFY(!w.ShowPlacementDetailsFor(bare, QString()));
+    QVERIFY(!w.docks().ShowPlacementDetailsFor(bare, QString()));
     QCOMPARE(w.readouts().DetailsSaid(), QStringList{"Before\tkept"});
 
     ModelRow sub;
     sub.name = QStringLiteral("Gearbox");
     sub.kind = QStringLiteral("assembly");
     sub.facts = {QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base")};
-    QVERIFY(w.ShowPlacementDetailsFor(sub, QString()));
+    QVERIFY(w.docks().ShowPlacementDetailsFor(sub, QString()));
     const QStringList said = w.readouts().DetailsSaid();
     QCOMPARE(said.first(), QStringLiteral("Sub-assembly\tGearbox"));
     QCOMPARE(said.at(1), QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base"));
@@ -467,7 +469,7 @@ class MainWindowDocksTest : public QObject {
     row->setText(column, QStringLiteral("12"));
     QCOMPARE(w.lastMessage, said);
     if (radius && !filling && column == 1) QCOMPARE(w.measure().roundingRadiusText, QStringLiteral("12"));
-    w.DetailsItemChanged(nullptr, 1);
+    w.docks().DetailsItemChanged(nullptr, 1);
   }
 
   // A part or body row chooses its body in the window's selection; other rows leave it.

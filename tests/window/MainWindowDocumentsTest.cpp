@@ -16,6 +16,8 @@
 #include "window/DocumentTabs.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
@@ -492,7 +494,7 @@ class MainWindowDocumentsTest : public QObject {
     window.SayEngine("plate drawn", false);
     for (int time = 0; time < 2; ++time) {
       QSignalSpy imported(&window, &MainWindow::ProjectLoaded);
-      window.ImportFile(dir.filePath("block.stl"));
+      window.answers().ImportFile(dir.filePath("block.stl"));
       QVERIFY(imported.wait(20000));
       QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"plate", "block"}));
       QCOMPARE(window.docs().CurrentDocument(), 2);

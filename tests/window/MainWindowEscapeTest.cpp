@@ -7,6 +7,8 @@
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/PanelHelpFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/MoveFamily.h"
@@ -70,13 +72,13 @@ void EscapeTurnOn(MainWindow& w, int modes) {
     w.placing().moveForm = form;
     QObject::connect(form, &QDialog::rejected, &w, [&w] { w.placing().moveForm = nullptr; });
   }
-  if (modes & kEscapePanel) w.ToggleMaximisePanel();
+  if (modes & kEscapePanel) w.panelHelp().ToggleMaximisePanel();
 }
 
 QStringList EscapeAllTheWay(MainWindow& w) {
   QStringList words;
   for (int i = 0; i < 12; ++i) {
-    const QString word = w.EscapeNearest();
+    const QString word = w.panelHelp().EscapeNearest();
     QCoreApplication::processEvents();
     words << word;
     if (word == QLatin1String("Selection")) break;
@@ -87,7 +89,7 @@ QStringList EscapeAllTheWay(MainWindow& w) {
 // The viewport menu's entries that leave the act that is on.
 QStringList EscapeDoneEntries(MainWindow& w) {
   QStringList done;
-  for (const ContextEntry& entry : w.ContextEntriesFor(QStringLiteral("viewport")))
+  for (const ContextEntry& entry : w.bodies().ContextEntriesFor(QStringLiteral("viewport")))
     if (entry.label.startsWith(QLatin1String("Done (")) || entry.label.endsWith(QLatin1String(" (Move)")))
       done << entry.label;
   return done;
@@ -129,7 +131,7 @@ class MainWindowEscapeTest : public QObject {
     QCOMPARE(said, words);
     QVERIFY(!w.placing().moveForm);
     QVERIFY(!w.sketch().SketchOpen());
-    QCOMPARE(w.ModeOn(), QString());
+    QCOMPARE(w.panelHelp().ModeOn(), QString());
   }
 
   void TheModeThatIsOn_data() {
@@ -161,16 +163,16 @@ class MainWindowEscapeTest : public QObject {
     MainWindow w;
     w.ShowViewportPage();
     EscapeTurnOn(w, modes);
-    QCOMPARE(w.ModeOn(), mode);
+    QCOMPARE(w.panelHelp().ModeOn(), mode);
     const QStringList entries = EscapeDoneEntries(w);
     QCOMPARE(entries, done.isEmpty() ? QStringList() : done.split(','));
     if (!done.startsWith("Done (")) return;
     // The entry stands first in the viewport's menu.
-    const QList<ContextEntry> grouped = w.ContextEntriesFor(QStringLiteral("viewport"));
+    const QList<ContextEntry> grouped = w.bodies().ContextEntriesFor(QStringLiteral("viewport"));
     QCOMPARE(grouped.value(0).label, done);
     grouped.value(0).run();
     QCoreApplication::processEvents();
-    QCOMPARE(w.ModeOn(), after);
+    QCOMPARE(w.panelHelp().ModeOn(), after);
   }
 
   void MeasureOffClearsThePickFilter() {
@@ -178,7 +180,7 @@ class MainWindowEscapeTest : public QObject {
     w.ShowViewportPage();
     w.measure().ArmMeasure(true);
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);
-    QCOMPARE(w.EscapeNearest(), QStringLiteral("Measure"));
+    QCOMPARE(w.panelHelp().EscapeNearest(), QStringLiteral("Measure"));
     QVERIFY(!w.measure().measureOn);
     QCOMPARE(w.viewport->PickFilterNow(), ViewportWidget::PickFilter::Any);
     QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Measure  off"));
@@ -203,13 +205,13 @@ class MainWindowEscapeKeyTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     MoveTestKit::ShowParts(*w.viewport, {{QStringLiteral("box"), {0, 0, 0}, {0, 0, 0}, {40, 40, 40}}});
     w.viewport->SelectPart(0);
-    w.ToggleMaximisePanel();
-    QVERIFY(w.panelMaximised);
+    w.panelHelp().ToggleMaximisePanel();
+    QVERIFY(w.panelHelp().panelMaximised);
     EscapePressCounter counter;
     w.viewport->installEventFilter(&counter);
     w.viewport->setFocus();
     QTest::keyClick(w.viewport.data(), Qt::Key_Escape);
-    QVERIFY(!w.panelMaximised);
+    QVERIFY(!w.panelHelp().panelMaximised);
     QCOMPARE(counter.presses, 0);
     QCOMPARE(w.viewport->SelectedPart(), 0);
     QTest::keyClick(w.viewport.data(), Qt::Key_Escape);
@@ -242,13 +244,13 @@ class MainWindowEscapeKeyTest : public QObject {
       QApplication::sendEvent(view, &move);
     }
     QVERIFY(view->Parts()[0].atMm.x > 0);
-    w.ToggleMaximisePanel();
-    QCOMPARE(w.EscapeNearest(), QStringLiteral("Drag"));
+    w.panelHelp().ToggleMaximisePanel();
+    QCOMPARE(w.panelHelp().EscapeNearest(), QStringLiteral("Drag"));
     QVERIFY(MoveTestKit::Near(view->Parts()[0].atMm, {0, 0, 0}));
-    QVERIFY(w.panelMaximised);
-    QCOMPARE(w.EscapeNearest(), QStringLiteral("Move"));
-    QCOMPARE(w.EscapeNearest(), QStringLiteral("Layout"));
-    QVERIFY(!w.panelMaximised);
+    QVERIFY(w.panelHelp().panelMaximised);
+    QCOMPARE(w.panelHelp().EscapeNearest(), QStringLiteral("Move"));
+    QCOMPARE(w.panelHelp().EscapeNearest(), QStringLiteral("Layout"));
+    QVERIFY(!w.panelHelp().panelMaximised);
   }
 
   // A field with an Escape of its own keeps the key: the window's Escape, which would
@@ -260,8 +262,8 @@ class MainWindowEscapeKeyTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.ToggleFocusMode();
-    QVERIFY(w.focusMode);
+    w.panelHelp().ToggleFocusMode();
+    QVERIFY(w.panelHelp().focusMode);
 
     auto* box = new QLineEdit(w.centralWidget());
     box->installEventFilter(&w);
@@ -295,7 +297,7 @@ class MainWindowEscapeKeyTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!w.toolbar().CommandSearchShown());
 
-    QVERIFY(w.focusMode);
+    QVERIFY(w.panelHelp().focusMode);
   }
 
   // In a sketch, a field of the window gives the keys back to the viewport first; the
@@ -316,12 +318,12 @@ class MainWindowEscapeKeyTest : public QObject {
     QTest::keyClick(field, Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.viewport.data()));
     QVERIFY(w.sketch().SketchOpen());
-    QCOMPARE(w.EscapeNearest(), QStringLiteral("Sketch"));  // the drawing tool put down
+    QCOMPARE(w.panelHelp().EscapeNearest(), QStringLiteral("Sketch"));  // the drawing tool put down
     QVERIFY(w.sketch().SketchOpen());
     QCOMPARE(w.viewport->SketchToolNow(), SketchTool::Select);
     field->setFocus();
-    QCOMPARE(w.EscapeNearest(), QStringLiteral("Sketch field"));
-    QCOMPARE(w.EscapeNearest(), QStringLiteral("Sketch"));
+    QCOMPARE(w.panelHelp().EscapeNearest(), QStringLiteral("Sketch field"));
+    QCOMPARE(w.panelHelp().EscapeNearest(), QStringLiteral("Sketch"));
     QVERIFY(!w.sketch().SketchOpen());
   }
 };

@@ -6,6 +6,7 @@
 #include "forms/TimelineStrip.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -40,7 +41,7 @@ ExtrudeDialog* ExtrudeShown(MainWindow& w) {
 // An empty part on the stand-in's session, and a 40 x 20 rectangle drawn on XY and kept
 // as the profile by Extrude from the sketch. True once the dialog is open.
 bool ExtrudeRectangleOnEmptyPart(MainWindow& w, const QTemporaryDir& folder, bool cut, QString& why) {
-  w.extrudePreviewWaitMs = 1;
+  w.bodies().extrudePreviewWaitMs = 1;
   w.partSession().OpenEmptySession(folder.path(), "Bracket");
   if (!QTest::qWaitFor([&w] { return w.session && w.session->alive; }, 20000)) return false;
   if (!w.sketch().NewSketch("XY", why)) return false;
@@ -129,7 +130,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(high.x - low.x, 40.0f);
     QCOMPARE(high.y - low.y, 20.0f);
     // The profile is used up: a second Extrude has nothing to extrude.
-    QVERIFY(!w.ExtrudeSketch(why, false, QString(), QString()));
+    QVERIFY(!w.bodies().ExtrudeSketch(why, false, QString(), QString()));
     QCOMPARE(why,
              QString("Select a flat face of the part, or draw a closed profile with Create Sketch and press "
                      "Finish Sketch, then press Extrude."));
@@ -163,7 +164,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 4);
     QTRY_VERIFY_WITH_TIMEOUT(w.session->alive, 20000);
     QTRY_COMPARE(ExtrudeTimeline(w), QStringList{"Sketch1"});
-    QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
+    QVERIFY2(w.bodies().ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
     QCOMPARE(ExtrudeShown(w)->profileLabel->text(), QString("Sketch1"));
   }
 
@@ -184,7 +185,7 @@ class MainWindowExtrudeTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.sketch().keptProfileName, QString("Sketch1"), 20000);
     QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 4);
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
-    QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
+    QVERIFY2(w.bodies().ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
   }
 
   // On a part with a solid the extrusion is previewed over the part; Cancel puts the
@@ -194,7 +195,7 @@ class MainWindowExtrudeTest : public QObject {
     const QString log = folder.filePath("requests.log");
     Env logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow w;
-    w.extrudePreviewWaitMs = 1;
+    w.bodies().extrudePreviewWaitMs = 1;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     w.sketch().keptProfile = QJsonObject{
         {"plane", "XY"},
@@ -204,7 +205,7 @@ class MainWindowExtrudeTest : public QObject {
     w.sketch().keptProfilePlace = "Face 6";
     w.sketch().keptProfileOnFace = true;
     QString why;
-    QVERIFY2(w.ExtrudeSketch(why, true, QString(), QString()), qPrintable(why));
+    QVERIFY2(w.bodies().ExtrudeSketch(why, true, QString(), QString()), qPrintable(why));
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
     QCOMPARE(d->operation->currentText(), QString("Cut"));
@@ -249,14 +250,14 @@ class MainWindowExtrudeTest : public QObject {
     if (firstBody) {
       QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
     } else {
-      w.extrudePreviewWaitMs = 1;
+      w.bodies().extrudePreviewWaitMs = 1;
       QVERIFY(DirectTestKit::OpenBox(w, folder));
       w.sketch().keptProfile = QJsonObject{
           {"plane", "XY"},
           {"entities", QJsonArray{QJsonObject{
                            {"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{10, 5}}, {"radiusMm", 2}}}}};
       w.sketch().keptProfileName = "Sketch1";
-      QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
+      QVERIFY2(w.bodies().ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
     }
     const QJsonObject before = w.partInHand.spec;
     const qsizetype stepsBefore = w.steps().userUndo.size();  // the sketch's lines are steps of their own
@@ -307,7 +308,7 @@ class MainWindowExtrudeTest : public QObject {
   void EditReplacesThePad() {
     QTemporaryDir folder;
     MainWindow w;
-    w.extrudePreviewWaitMs = 1;
+    w.bodies().extrudePreviewWaitMs = 1;
     const QJsonObject pad{
         {"kind", "pad"},
         {"sketch",
@@ -321,7 +322,7 @@ class MainWindowExtrudeTest : public QObject {
                            {"solid", QJsonObject{{"kind", "cut"}, {"a", box}, {"b", pad}}}};
     QVERIFY(DirectTestKit::OpenBox(w, folder, spec));
     QString why;
-    QVERIFY2(w.ExtrudeSketch(why, false, "solid.b", "Sketch1"), qPrintable(why));
+    QVERIFY2(w.bodies().ExtrudeSketch(why, false, "solid.b", "Sketch1"), qPrintable(why));
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
     QCOMPARE(w.tasks().taskPanel->windowTitle(), QString("Edit Extrude"));
@@ -406,7 +407,7 @@ class MainWindowExtrudeTest : public QObject {
       w.partInHand.subshapes = {curved};
     }
     QString why = "not written";
-    QVERIFY(!w.ExtrudeSketch(why, cut, address, address.isEmpty() ? QString() : QString("Sketch1")));
+    QVERIFY(!w.bodies().ExtrudeSketch(why, cut, address, address.isEmpty() ? QString() : QString("Sketch1")));
     QCOMPARE(why, reason);
     QVERIFY(!ExtrudeShown(w));
     QCOMPARE(w.viewport->PushPullFace(), -1);
@@ -419,7 +420,7 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     w.viewport->LightFace(6);
     QString why;
-    QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
+    QVERIFY2(w.bodies().ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
     QVERIFY(!ExtrudeShown(w));
     QCOMPARE(w.viewport->PushPullFace(), 6);
   }

@@ -8,6 +8,7 @@
 #include "forms/KindForm.h"
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"
 #include "window/TasksFamily.h"
@@ -176,7 +177,7 @@ class MainWindowFeaturesTest : public QObject {
         {"edge", FeatureFace("Plane", {3, 4, 5}, {0, 0, 1}, true, "edge")}};
     QList<PartSubshape> listed;
     for (const QString& face : faces) listed << known.value(face);
-    QCOMPARE(MainWindow::HoleFaceNear(listed, {point[0], point[1], point[2]}), chosen);
+    QCOMPARE(BodiesFamily::HoleFaceNear(listed, {point[0], point[1], point[2]}), chosen);
   }
 
   // A pick on the part puts the flat face under it and the point on a hole's form; a
@@ -195,19 +196,19 @@ class MainWindowFeaturesTest : public QObject {
         top = shape.token;
     QVERIFY(!top.isEmpty());
     QString why;
-    QVERIFY(w.AddFeature("Hole", why));
+    QVERIFY(w.bodies().AddFeature("Hole", why));
     FeatureForm* hole = FeatureFormShown(w);
     QVERIFY(hole);
-    QVERIFY(!w.TakeHolePick(hole, {3, 4, 7}));
-    QVERIFY(w.TakeHolePick(hole, {3.25, 4, 5.004}));
+    QVERIFY(!w.bodies().TakeHolePick(hole, {3, 4, 7}));
+    QVERIFY(w.bodies().TakeHolePick(hole, {3.25, 4, 5.004}));
     const QJsonObject node = hole->Node(why);
     QVERIFY2(!node.isEmpty(), qPrintable(why));
     QCOMPARE(node.value("pointMm").toArray(), (QJsonArray{3.25, 4, 5}));
     QCOMPARE(hole->Form()->Place().pickedFace, top);
 
-    QVERIFY(w.AddFeature("Boss", why));
+    QVERIFY(w.bodies().AddFeature("Boss", why));
     QVERIFY(FeatureFormShown(w) != hole);
-    QVERIFY(!w.TakeHolePick(FeatureFormShown(w), {3, 4, 5}));
+    QVERIFY(!w.bodies().TakeHolePick(FeatureFormShown(w), {3, 4, 5}));
   }
 
   // "All Features" offers every kind a feature may be; a named feature offers its one.
@@ -219,12 +220,12 @@ class MainWindowFeaturesTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(w, folder, kFeatureBlock));
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 20000);
     QString why;
-    QVERIFY(w.AddFeature("All Features", why));
+    QVERIFY(w.bodies().AddFeature("All Features", why));
     QVERIFY(FeatureFormShown(w));
     QCOMPARE(FeatureFormShown(w)->windowTitle(), QString("All Features"));
     QCOMPARE(FeatureFormKinds(FeatureFormShown(w)).size(), KindsFor(KindFormPlace::Feature).size());
     QVERIFY(KindsFor(KindFormPlace::Feature).size() > 1);
-    QVERIFY(w.AddFeature("Variable Fillet", why));
+    QVERIFY(w.bodies().AddFeature("Variable Fillet", why));
     QCOMPARE(FeatureFormShown(w)->windowTitle(), QString("Variable Fillet"));
     QCOMPARE(FeatureFormShown(w)->Form()->Kind(), QString("fillet"));
   }
@@ -262,7 +263,7 @@ class MainWindowFeaturesTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(w, folder, kFeatureBlock));
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 20000);
     QString why;
-    QVERIFY(w.AddFeature("Hole", why));
+    QVERIFY(w.bodies().AddFeature("Hole", why));
     FeatureForm* form = FeatureFormShown(w);
     QVERIFY(form);
     QVERIFY2(form->Form()->Set("pointMm", "10, 5, 5", why), qPrintable(why));

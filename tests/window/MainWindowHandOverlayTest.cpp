@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/ViewMenuFamily.h"
 
 #include <QAction>
 #include <QJsonObject>
@@ -32,7 +33,7 @@ class MainWindowHandOverlayTest : public QObject {
     act.label = QStringLiteral("Apply");
     emit w.hand->Acted(act);
     QCOMPARE(w.handOverlay->caption, QString());
-    w.assistActionsAction->setChecked(true);
+    w.viewMenus().assistActionsAction->setChecked(true);
     QVERIFY(w.handOverlay->enabled);
     emit w.hand->Acted(act);
     QCOMPARE(w.handOverlay->caption, QStringLiteral("model  clicked  Apply"));

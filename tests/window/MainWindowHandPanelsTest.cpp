@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
@@ -183,7 +184,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.partInHand.spec = {{"name", "Bracket"}, {"material", "Brass"},
                               {"solid", QJsonObject{{"kind", "box"}}}};
     window.ShowHandDetails();
-    window.NoteDetailsHead();
+    window.answers().NoteDetailsHead();
     QTreeWidget* tree = window.details;
     QTreeWidgetItem* general = HandPanelsRow(tree, "General");
     QVERIFY(general);

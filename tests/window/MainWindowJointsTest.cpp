@@ -4,6 +4,7 @@
 #include "project/ContentBrowser.h"
 #include "records/JointRules.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -67,14 +68,14 @@ class MainWindowJointsTest : public QObject {
     window.projectRoot = folder.path();
     JointsPick(window, picked);
     JointsSeen seen;
-    window.runJointForm = [&seen](JointForm* form) {
+    window.bodies().runJointForm = [&seen](JointForm* form) {
       for (int i = 0; i < form->firstPart->count(); ++i) seen.parts << form->firstPart->itemText(i);
       seen.first = form->firstPart->currentText();
       seen.second = form->secondPart->currentText();
       seen.kind = form->kind->currentText();
       return false;
     };
-    window.NewJointOfKind(JointKinds().last());
+    window.bodies().NewJointOfKind(JointKinds().last());
     QCOMPARE(seen.parts, (QStringList{"Bolt.stp", "a/b/c/gear.step", "top.cadspec.json"}));
     QCOMPARE(seen.first, first);
     QCOMPARE(seen.kind, JointKinds().last());
@@ -89,11 +90,11 @@ class MainWindowJointsTest : public QObject {
     MainWindow window;
     window.projectRoot = root.filePath("Parts");
     bool shown = false;
-    window.runJointForm = [&shown](JointForm*) {
+    window.bodies().runJointForm = [&shown](JointForm*) {
       shown = true;
       return false;
     };
-    window.NewJointDialog();
+    window.bodies().NewJointDialog();
     QVERIFY(!shown);
     QCOMPARE(window.lastMessage, QString("Parts has no parts. Build or import a part first."));
   }

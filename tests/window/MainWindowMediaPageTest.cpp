@@ -6,6 +6,7 @@
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/DocksFamily.h"
 #include "window/RecordOpenersFamily.h"
 
 #include <QCheckBox>
@@ -37,8 +38,8 @@ class MainWindowMediaPageTest : public QObject {
     MediaSheetWrite(dir.filePath("field_take.wav"), "RIFF0000WAVE");
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.mediaSheet);
-    QCOMPARE(w.mediaSheet->WhatItSays(), QString());
+    QVERIFY(w.docks().mediaSheet);
+    QCOMPARE(w.docks().mediaSheet->WhatItSays(), QString());
     w.ShowViewportPage();
 
     const QString path = QDir(dir.path()).filePath("field_take.wav");
@@ -49,10 +50,10 @@ class MainWindowMediaPageTest : public QObject {
       if (door) QCOMPARE(door->path, path);
     }
     // The reader answers later: until then the page says it waits.
-    QCOMPARE(w.mediaSheet->WhatItSays(),
+    QCOMPARE(w.docks().mediaSheet->WhatItSays(),
              QString("Media\nfile  field_take.wav\nfolder  %1\nmeasured  not yet").arg(dir.path()));
-    QTRY_VERIFY(w.mediaPanel->shown.facts.read);
-    const QString said = w.mediaSheet->WhatItSays();
+    QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);
+    const QString said = w.docks().mediaSheet->WhatItSays();
     QVERIFY2(said.startsWith(QString("Media\nfile  field_take.wav   wav   12 B\nfamily  audio\n")), qPrintable(said));
     QVERIFY2(said.contains("\nloudness  -   true peak -   by -\n"), qPrintable(said));
   }
@@ -67,8 +68,8 @@ class MainWindowMediaPageTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.openers().OpenMediaFile(dir.filePath("plate.png"));
-    QTRY_VERIFY(w.mediaPanel->shown.facts.read);
-    const QString said = w.mediaSheet->WhatItSays();
+    QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);
+    const QString said = w.docks().mediaSheet->WhatItSays();
     QVERIFY2(said.contains("\nsize  640 x 480 px\ncolour  8 bit   alpha yes   profile -\nsound  no track\n"),
              qPrintable(said));
   }
@@ -80,8 +81,8 @@ class MainWindowMediaPageTest : public QObject {
     w.NobodyIsHere();
     w.openers().OpenMediaFile(dir.filePath("notes.xyz"));
     QVERIFY(w.MediaSheetShowing());
-    QTRY_VERIFY(!w.mediaPanel->shown.factsRefusal.isEmpty());
-    QCOMPARE(w.mediaSheet->WhatItSays(),
+    QTRY_VERIFY(!w.docks().mediaPanel->shown.factsRefusal.isEmpty());
+    QCOMPARE(w.docks().mediaSheet->WhatItSays(),
              QString("Media\nfile  notes.xyz\nfolder  %1\nFormat not read\nrefused  the media reader does not read "
                      ".xyz files\nmeasured  nothing")
                  .arg(dir.path()));
@@ -95,7 +96,7 @@ class MainWindowMediaPageTest : public QObject {
     w.openers().OpenMediaFile(dir.filePath("gone.wav"));
     QCOMPARE(w.voice().infoLineSaid, QString("gone.wav is not a file on this machine, so nothing was handed to the media reader"));
     QVERIFY(!w.MediaSheetShowing());
-    QCOMPARE(w.mediaSheet->WhatItSays(), QString());
+    QCOMPARE(w.docks().mediaSheet->WhatItSays(), QString());
   }
 
   void ALoudnessRunLandsOnThePage() {
@@ -104,19 +105,19 @@ class MainWindowMediaPageTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.openers().OpenMediaFile(dir.filePath("take.wav"));
-    QTRY_VERIFY(w.mediaPanel->shown.facts.read);
-    w.mediaPanel->keepRecord->setChecked(false);
+    QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);
+    w.docks().mediaPanel->keepRecord->setChecked(false);
     w.ShowViewportPage();
-    QSignalSpy settled(w.mediaPanel, &MediaPanel::Settled);
+    QSignalSpy settled(w.docks().mediaPanel, &MediaPanel::Settled);
     QString why;
-    QVERIFY2(w.mediaPanel->StartLoudness(why), qPrintable(why));
+    QVERIFY2(w.docks().mediaPanel->StartLoudness(why), qPrintable(why));
     // A run that starts settles as running and leaves the viewport in front.
     QCOMPARE(settled.size(), 1);
     QVERIFY(!w.MediaSheetShowing());
     QTRY_COMPARE(settled.size(), 2);
-    QCOMPARE(w.mediaPanel->lastOutcome, MediaPanel::Done);
+    QCOMPARE(w.docks().mediaPanel->lastOutcome, MediaPanel::Done);
     QVERIFY(w.MediaSheetShowing());
-    const QString said = w.mediaSheet->WhatItSays();
+    const QString said = w.docks().mediaSheet->WhatItSays();
     QVERIFY2(said.contains("\nLoudness\nmeasured by  stand-in loudness\nintegrated  -23 LUFS\ntrue peak  -1.5 dBFS\n"),
              qPrintable(said));
     QVERIFY2(said.contains("\nrecord  none\n"), qPrintable(said));
@@ -131,13 +132,13 @@ class MainWindowMediaPageTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString why;
-    QVERIFY2(w.mediaPanel->OpenFrames(dir.filePath("bench"), why), qPrintable(why));
-    w.mediaPanel->dry->setChecked(true);
-    QVERIFY2(w.mediaPanel->StartFilm(why), qPrintable(why));
-    QTRY_VERIFY(w.mediaPanel->lastOutcome > MediaPanel::Running);
-    QCOMPARE(w.mediaPanel->lastOutcome, MediaPanel::Done);
+    QVERIFY2(w.docks().mediaPanel->OpenFrames(dir.filePath("bench"), why), qPrintable(why));
+    w.docks().mediaPanel->dry->setChecked(true);
+    QVERIFY2(w.docks().mediaPanel->StartFilm(why), qPrintable(why));
+    QTRY_VERIFY(w.docks().mediaPanel->lastOutcome > MediaPanel::Running);
+    QCOMPARE(w.docks().mediaPanel->lastOutcome, MediaPanel::Done);
     QVERIFY(w.MediaSheetShowing());
-    const QString said = w.mediaSheet->WhatItSays();
+    const QString said = w.docks().mediaSheet->WhatItSays();
     QVERIFY2(said.contains(QString("\nFilm\nframes from  %1/bench\nframes  2 used   2 read   1 not images\n"
                                    "rate  12 per second\n")
                                .arg(dir.path())),

@@ -4,6 +4,7 @@
 #include "media/MediaPanel.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/DocksFamily.h"
 #include "window/RecordOpenersFamily.h"
 
 #include <QDockWidget>
@@ -27,11 +28,11 @@ class MainWindowMediaTest : public QObject {
     }
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.mediaPanel);
-    QCOMPARE(w.mediaPanel->objectName(), QString("MediaPanel"));
+    QVERIFY(w.docks().mediaPanel);
+    QCOMPARE(w.docks().mediaPanel->objectName(), QString("MediaPanel"));
     auto* scroll = w.mediaDock->findChild<QScrollArea*>(QStringLiteral("MediaScroll"));
     QVERIFY(scroll);
-    QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.mediaPanel));
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.docks().mediaPanel));
     QVERIFY(w.mediaDock->isHidden());
 
     w.openers().OpenMediaFile(dir.filePath("none.wav"));
@@ -42,21 +43,21 @@ class MainWindowMediaTest : public QObject {
     QCOMPARE(w.voice().infoLineSaid, QString("Opened Song.wav"));
     QVERIFY(!w.mediaDock->isHidden());
     QVERIFY(w.MediaSheetShowing());
-    QTRY_VERIFY(w.mediaPanel->shown.facts.read);
+    QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);
   }
 
   // The panel is made when first reached: its dock shown (here in a window not shown
   // yet) has it in place, in the dock's scroll area, before anyone sees the dock.
   void ThePanelIsMadeWhenItsDockShows() {
     MainWindow w;
-    QVERIFY(!w.mediaPanel.Made());
+    QVERIFY(!w.docks().mediaPanel.Made());
     auto* scroll = w.mediaDock->findChild<QScrollArea*>(QStringLiteral("MediaScroll"));
     QVERIFY(scroll);
     QVERIFY(!scroll->widget());
     w.mediaDock->show();
-    QVERIFY(w.mediaPanel.Made());
-    QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.mediaPanel.Made()));
-    QVERIFY(w.mediaPanel.Made()->isVisibleTo(&w));
+    QVERIFY(w.docks().mediaPanel.Made());
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.docks().mediaPanel.Made()));
+    QVERIFY(w.docks().mediaPanel.Made()->isVisibleTo(&w));
   }
 
   void AnEndedRunBringsTheMediaPageForward() {
@@ -64,9 +65,9 @@ class MainWindowMediaTest : public QObject {
     w.NobodyIsHere();
     w.ShowViewportPage();
     QVERIFY(!w.MediaSheetShowing());
-    w.mediaPanel->Settle(MediaPanel::Running, QStringLiteral("measuring loudness (a.wav)"));
+    w.docks().mediaPanel->Settle(MediaPanel::Running, QStringLiteral("measuring loudness (a.wav)"));
     QVERIFY(!w.MediaSheetShowing());
-    w.mediaPanel->Settle(MediaPanel::Refused, QStringLiteral("No file chosen"));
+    w.docks().mediaPanel->Settle(MediaPanel::Refused, QStringLiteral("No file chosen"));
     QVERIFY(w.MediaSheetShowing());
   }
 };

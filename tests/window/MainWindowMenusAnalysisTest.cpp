@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 #include "window/ReadoutsFamily.h"
+#include "window/AnalysisMenuFamily.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -91,9 +92,9 @@ class MainWindowMenusAnalysisTest : public QObject {
   void RowsRefusedWithoutPanels() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.OpenStudyRow(true, "ThermalSpinRow", true, why));
+    QVERIFY(!w.analysisMenu().OpenStudyRow(true, "ThermalSpinRow", true, why));
     QCOMPARE(why, QString("the Thermal panel has no ThermalSpinRow row"));
-    QVERIFY(!w.OpenStudyRow(false, "StudySpinRow", true, why));
+    QVERIFY(!w.analysisMenu().OpenStudyRow(false, "StudySpinRow", true, why));
     QCOMPARE(why, QString("the Strength panel has no StudySpinRow row"));
   }
 
@@ -122,7 +123,7 @@ class MainWindowMenusAnalysisTest : public QObject {
     QCOMPARE(w.lastMessage, QString("before"));
     // A row without a check box is found and nothing is ticked.
     QString why;
-    QVERIFY(w.OpenStudyRow(true, "ThermalRun", true, why));
+    QVERIFY(w.analysisMenu().OpenStudyRow(true, "ThermalRun", true, why));
   }
 
   // Solve is greyed with the panel's reason while its button is disabled, and greyed
@@ -132,7 +133,7 @@ class MainWindowMenusAnalysisTest : public QObject {
     QMenu* analysis = w.readouts().MenuNamed("Analysis");
     QAction* solve = EntryById(&w, "analysis.solve-strength");
     // The window's own Strength panel holds the Solve button the entry follows.
-    QWidget* run = w.StudyPanelOf(false)->findChild<QWidget*>("StudyRun");
+    QWidget* run = w.analysisMenu().StudyPanelOf(false)->findChild<QWidget*>("StudyRun");
     QVERIFY(run);
     auto* button = run->findChild<QPushButton*>();
     QVERIFY(button);
@@ -156,7 +157,7 @@ class MainWindowMenusAnalysisTest : public QObject {
     solve->trigger();
     QCOMPARE(clicked.count(), 1);
     // Without a Solve button the entry says so.
-    w.StudyPanelOf(true)->findChild<QWidget*>("ThermalRun")->setObjectName("ThermalRunElsewhere");
+    w.analysisMenu().StudyPanelOf(true)->findChild<QWidget*>("ThermalRun")->setObjectName("ThermalRunElsewhere");
     w.menus().NoteMenu(analysis);
     QCOMPARE(EntryById(&w, "analysis.solve-thermal")->statusTip(), QString("the study panel has no Solve button"));
   }

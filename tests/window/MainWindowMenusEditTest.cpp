@@ -10,6 +10,9 @@
 #include "window/VoiceFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/EditMenuContext.h"
+#include "window/EditMenuFamily.h"
+#include "window/PartOnSession.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -18,6 +21,7 @@
 #include <QJsonObject>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -50,8 +54,7 @@ QJsonObject EditLastAsked(const MainWindow& w) {
 }
 
 // The model tree with these rows chosen, in this order.
-void ChooseEditRows(MainWindow& w, const QStringList& addresses) {
-  auto* tree = qobject_cast<OutlinerPanel*>(w.outliner);
+void ChooseEditRows(OutlinerPanel* tree, const QStringList& addresses) {
   QVERIFY(tree);
   QList<ModelRow> rows;
   for (const QString& address : addresses) {
@@ -70,77 +73,80 @@ void ChooseEditRows(MainWindow& w, const QStringList& addresses) {
 const QJsonObject kEditBox = EditNode("box", {{"sizeMm", QJsonArray{10, 20, 30}}});
 const QJsonObject kEditCylinder = EditNode("cylinder", {{"radiusMm", 4}});
 
+// The deletions of one node or of the tree's chosen rows, and what each leaves.
+void AddDeleteRows() {
+  QTest::addColumn<QJsonObject>("solid");
+  QTest::addColumn<QStringList>("chosen");  // one: the chosen node; more: the tree's rows
+  QTest::addColumn<QJsonObject>("left");    // the solid loaded; empty when refused
+  QTest::addColumn<QString>("said");        // the info line, or the refusal
+  QTest::addColumn<QString>("title");
+
+  const QJsonObject fillet = EditNode("fillet", {{"radiusMm", 2}, {"of", kEditBox}});
+  const QJsonObject unionOf = EditNode("union", {{"a", kEditBox}, {"b", kEditCylinder}});
+  QTest::newRow("feature at solid")
+      << fillet << QStringList{"solid"} << kEditBox << "deleting  fillet at solid"
+      << "Delete fillet";
+  QTest::newRow("operand a") << unionOf << QStringList{"solid.a"} << kEditCylinder
+                             << "deleting  box at solid.a"
+                             << "Delete box";
+  QTest::newRow("shape under a feature")
+      << fillet << QStringList{"solid.of"} << QJsonObject()
+      << "fillet at solid depends on this shape. Delete the fillet first." << QString();
+  QTest::newRow("whole part") << kEditBox << QStringList{"solid"} << QJsonObject()
+                              << "box at solid is the whole part and cannot be removed." << QString();
+  QTest::newRow("no second shape") << EditNode("union", {{"a", kEditBox}}) << QStringList{"solid.a"}
+                                   << QJsonObject()
+                                   << "the union at solid has no second shape to stand in its place"
+                                   << QString();
+  QTest::newRow("not found") << kEditBox << QStringList{"solid.b"} << QJsonObject()
+                             << "Feature solid.b not found." << QString();
+  QTest::newRow("none chosen") << kEditBox << QStringList{""} << QJsonObject() << "Feature  not found."
+                               << QString();
+
+  // The chosen copy of two equal subtrees is the one deleted, never its twin.
+  const QJsonObject twinFillets = EditNode("union", {{"a", fillet}, {"b", fillet}});
+  QTest::newRow("twin in b") << twinFillets << QStringList{"solid.b"}
+                             << EditNode("union", {{"a", fillet}, {"b", kEditBox}})
+                             << "deleting  fillet at solid.b"
+                             << "Delete fillet";
+  const QJsonObject boxBesideItsFillet = EditNode("union", {{"a", kEditBox}, {"b", fillet}});
+  QTest::newRow("twin under a feature")
+      << boxBesideItsFillet << QStringList{"solid.b.of"} << QJsonObject()
+      << "fillet at solid.b depends on this shape. Delete the fillet first." << QString();
+
+  // Several rows: shallower first, each found where the earlier deletions moved it.
+  const QJsonObject chain =
+      EditNode("fillet", {{"of", EditNode("chamfer", {{"distanceMm", 1}, {"of", kEditBox}})}});
+  QTest::newRow("feature chain") << chain << QStringList{"solid", "solid.of"} << kEditBox
+                                 << "deleting  2 items"
+                                 << "Delete 2 items";
+  QTest::newRow("features under a union")
+      << EditNode("union", {{"a", fillet}, {"b", EditNode("shell", {{"of", kEditCylinder}})}})
+      << QStringList{"solid.b", "solid.a"} << EditNode("union", {{"a", kEditBox}, {"b", kEditCylinder}})
+      << "deleting  2 items"
+      << "Delete 2 items";
+  // All or nothing, and rows of one depth keep their chosen order: the first operand
+  // taken leaves the other as the whole part, which is then refused.
+  QTest::newRow("both operands, a first")
+      << unionOf << QStringList{"solid.a", "solid.b"} << QJsonObject()
+      << "cylinder at solid is the whole part and cannot be removed." << QString();
+  QTest::newRow("both operands, b first")
+      << unionOf << QStringList{"solid.b", "solid.a"} << QJsonObject()
+      << "box at solid is the whole part and cannot be removed." << QString();
+  QTest::newRow("some rows gone") << unionOf << QStringList{"solid.a", "solid.c"} << kEditCylinder
+                                  << "deleting  box at solid.a"
+                                  << "Delete box";
+  QTest::newRow("every row gone") << kEditBox << QStringList{"solid.a", "solid.b"} << QJsonObject()
+                                  << "Select a node of the part first." << QString();
+}
+
 }  // namespace
 
 class MainWindowMenusEditTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void Delete_data() {
-    QTest::addColumn<QJsonObject>("solid");
-    QTest::addColumn<QStringList>("chosen");  // one: the chosen node; more: the tree's rows
-    QTest::addColumn<QJsonObject>("left");    // the solid loaded; empty when refused
-    QTest::addColumn<QString>("said");        // the info line, or the refusal
-    QTest::addColumn<QString>("title");
-
-    const QJsonObject fillet = EditNode("fillet", {{"radiusMm", 2}, {"of", kEditBox}});
-    const QJsonObject unionOf = EditNode("union", {{"a", kEditBox}, {"b", kEditCylinder}});
-    QTest::newRow("feature at solid")
-        << fillet << QStringList{"solid"} << kEditBox << "deleting  fillet at solid"
-        << "Delete fillet";
-    QTest::newRow("operand a") << unionOf << QStringList{"solid.a"} << kEditCylinder
-                               << "deleting  box at solid.a"
-                               << "Delete box";
-    QTest::newRow("shape under a feature")
-        << fillet << QStringList{"solid.of"} << QJsonObject()
-        << "fillet at solid depends on this shape. Delete the fillet first." << QString();
-    QTest::newRow("whole part") << kEditBox << QStringList{"solid"} << QJsonObject()
-                                << "box at solid is the whole part and cannot be removed." << QString();
-    QTest::newRow("no second shape") << EditNode("union", {{"a", kEditBox}}) << QStringList{"solid.a"}
-                                     << QJsonObject()
-                                     << "the union at solid has no second shape to stand in its place"
-                                     << QString();
-    QTest::newRow("not found") << kEditBox << QStringList{"solid.b"} << QJsonObject()
-                               << "Feature solid.b not found." << QString();
-    QTest::newRow("none chosen") << kEditBox << QStringList{""} << QJsonObject() << "Feature  not found."
-                                 << QString();
-
-    // The chosen copy of two equal subtrees is the one deleted, never its twin.
-    const QJsonObject twinFillets = EditNode("union", {{"a", fillet}, {"b", fillet}});
-    QTest::newRow("twin in b") << twinFillets << QStringList{"solid.b"}
-                               << EditNode("union", {{"a", fillet}, {"b", kEditBox}})
-                               << "deleting  fillet at solid.b"
-                               << "Delete fillet";
-    const QJsonObject boxBesideItsFillet = EditNode("union", {{"a", kEditBox}, {"b", fillet}});
-    QTest::newRow("twin under a feature")
-        << boxBesideItsFillet << QStringList{"solid.b.of"} << QJsonObject()
-        << "fillet at solid.b depends on this shape. Delete the fillet first." << QString();
-
-    // Several rows: shallower first, each found where the earlier deletions moved it.
-    const QJsonObject chain =
-        EditNode("fillet", {{"of", EditNode("chamfer", {{"distanceMm", 1}, {"of", kEditBox}})}});
-    QTest::newRow("feature chain") << chain << QStringList{"solid", "solid.of"} << kEditBox
-                                   << "deleting  2 items"
-                                   << "Delete 2 items";
-    QTest::newRow("features under a union")
-        << EditNode("union", {{"a", fillet}, {"b", EditNode("shell", {{"of", kEditCylinder}})}})
-        << QStringList{"solid.b", "solid.a"} << EditNode("union", {{"a", kEditBox}, {"b", kEditCylinder}})
-        << "deleting  2 items"
-        << "Delete 2 items";
-    // All or nothing, and rows of one depth keep their chosen order: the first operand
-    // taken leaves the other as the whole part, which is then refused.
-    QTest::newRow("both operands, a first")
-        << unionOf << QStringList{"solid.a", "solid.b"} << QJsonObject()
-        << "cylinder at solid is the whole part and cannot be removed." << QString();
-    QTest::newRow("both operands, b first")
-        << unionOf << QStringList{"solid.b", "solid.a"} << QJsonObject()
-        << "box at solid is the whole part and cannot be removed." << QString();
-    QTest::newRow("some rows gone") << unionOf << QStringList{"solid.a", "solid.c"} << kEditCylinder
-                                    << "deleting  box at solid.a"
-                                    << "Delete box";
-    QTest::newRow("every row gone") << kEditBox << QStringList{"solid.a", "solid.b"} << QJsonObject()
-                                    << "Select a node of the part first." << QString();
-  }
+  void Delete_data() { AddDeleteRows(); }
   void Delete() {
     QFETCH(QJsonObject, solid);
     QFETCH(QStringList, chosen);
@@ -149,10 +155,10 @@ class MainWindowMenusEditTest : public QObject {
     QFETCH(QString, title);
     MainWindow w;
     HoldEditPart(w, EditSpec(solid), chosen.first());
-    if (chosen.size() > 1) ChooseEditRows(w, chosen);
+    if (chosen.size() > 1) ChooseEditRows(qobject_cast<OutlinerPanel*>(w.outliner), chosen);
     w.steps().handStepTitle.clear();
     QString why;
-    const bool sent = w.DeleteNode(why);
+    const bool sent = w.editMenu().DeleteNode(why);
     QCOMPARE(sent, !left.isEmpty());
     if (sent) {
       QCOMPARE(EditLastAsked(w), (QJsonObject{{"op", "part.load"}, {"spec", EditSpec(left)}}));
@@ -171,17 +177,17 @@ class MainWindowMenusEditTest : public QObject {
     MainWindow w;
     HoldEditPart(w, EditSpec(EditNode("union", {{"a", kEditBox}, {"b", kEditCylinder}})), "solid.a");
     QString why;
-    QVERIFY(w.CopyNode(why));
+    QVERIFY(w.editMenu().CopyNode(why));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(R"({"kind":"box","sizeMm":[10,20,30]})"));
     QCOMPARE(w.voice().infoLineSaid, QString("copied  box at solid.a"));
-    QVERIFY(w.PasteNode(why));
+    QVERIFY(w.editMenu().PasteNode(why));
     QCOMPARE(EditLastAsked(w), (QJsonObject{{"op", "part.node"}, {"how", "add"}, {"node", kEditBox}}));
     // The spec is dropped until the session answers.
     QCOMPARE(w.partInHand.spec, QJsonObject());
     w.partInHand.spec = EditSpec(EditNode("union", {{"a", kEditBox}, {"b", kEditCylinder}}));
 
     w.partInHand.nodeAddress = "solid.c";
-    QVERIFY(!w.CopyNode(why));
+    QVERIFY(!w.editMenu().CopyNode(why));
     QCOMPARE(why, QString("Feature solid.c not found."));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(R"({"kind":"box","sizeMm":[10,20,30]})"));
     // Cut stops at a failed copy and deletes nothing.
@@ -197,13 +203,13 @@ class MainWindowMenusEditTest : public QObject {
     for (const QString& text :
          {QString("not json"), QString("[1,2]"), QString(R"({"kind":4})"), QString("{}")}) {
       QGuiApplication::clipboard()->setText(text);
-      QVERIFY2(!w.PasteNode(why), qPrintable(text));
+      QVERIFY2(!w.editMenu().PasteNode(why), qPrintable(text));
       QCOMPARE(why, QString("Clipboard has no body."));
     }
     QCOMPARE(w.session->held.size(), asked);
     QGuiApplication::clipboard()->setText(R"({"kind":"sphere"})");
     w.session->alive = false;
-    QVERIFY(!w.PasteNode(why));
+    QVERIFY(!w.editMenu().PasteNode(why));
     QCOMPARE(why, QString("No editable part. Open a part or create a body."));
   }
 
@@ -277,7 +283,7 @@ class MainWindowMenusEditTest : public QObject {
     w.menus().NoteMenu(edit);
     QCOMPARE(EntryById(&w, "edit.select-none")->statusTip(), QString("nothing is selected in the viewport"));
     QCOMPARE(EntryById(&w, "edit.select-all")->statusTip(), QString("No part with named faces is open."));
-    w.SelectNone();
+    w.editMenu().SelectNone();
     QCOMPARE(w.voice().infoLineSaid, QString("nothing selected"));
     QCOMPARE(w.viewport->SelectedPart(), -1);
   }
@@ -295,4 +301,77 @@ class MainWindowMenusEditTest : public QObject {
 };
 
 KESK_TEST(MainWindowMenusEditTest)
+
+namespace {
+
+// The Edit menu's context with no window behind it: a part in hand, a model tree, and
+// the requests and sayings the family makes kept for the test to read.
+class EditMenuFakeWindow final : public EditMenuContext {
+ public:
+  QMainWindow host;
+  OutlinerPanel* tree = new OutlinerPanel(&host);
+  PartOnSession part;
+  QString held;
+  QString stepTitle;
+  QString infoLine;
+  QList<QJsonObject> loaded;
+
+  QMainWindow& Host() override { return host; }
+  MenuBook& menus() override { qFatal("the node commands add no menu entries"); }
+  SketchPanel* MenusSketchPanel() override { return nullptr; }
+  void SayEngine(const QString&, bool) override {}
+  void ShowOnInfoLine(const QString& text) override { infoLine = text; }
+  ViewportWidget* Viewport() const override { return nullptr; }
+  QTreeWidget* ModelTree() const override { return tree; }
+  EngineSession* Session() const override { return nullptr; }
+  PartOnSession& PartInHand() override { return part; }
+  QString& HeldNode() override { return held; }
+  QString& HandStepTitle() override { return stepTitle; }
+  void AskPartLoad(const QJsonObject& spec) override { loaded << spec; }
+  void AskPartAdd(const QJsonObject&) override {}
+  bool UndoOne(QString&) override { return false; }
+  bool RedoOne(QString&) override { return false; }
+  void KeepUndoRedo(QAction*, QAction*) override {}
+  void RefreshEditMenu() override {}
+  void ShowHistoryWindow() override {}
+  void OpenPreferencesWindow() override {}
+  void OpenSettingsWindow(const QString&, const QString&) override {}
+};
+
+}  // namespace
+
+// The Edit menu's family on a context of its own, without the window: the same
+// deletions as the window's, each answered by the spec it asks the part to load.
+class EditMenuFamilyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void Delete_data() { AddDeleteRows(); }
+  void Delete() {
+    QFETCH(QJsonObject, solid);
+    QFETCH(QStringList, chosen);
+    QFETCH(QJsonObject, left);
+    QFETCH(QString, said);
+    QFETCH(QString, title);
+    EditMenuFakeWindow window;
+    window.part.spec = EditSpec(solid);
+    window.part.nodeAddress = chosen.first();
+    if (chosen.size() > 1) ChooseEditRows(window.tree, chosen);
+    EditMenuFamily edit(window);
+    QString why;
+    const bool sent = edit.DeleteNode(why);
+    QCOMPARE(sent, !left.isEmpty());
+    if (sent) {
+      QCOMPARE(window.loaded, QList<QJsonObject>{EditSpec(left)});
+      QCOMPARE(window.infoLine, said);
+      QCOMPARE(why, QString());
+    } else {
+      QCOMPARE(why, said);
+      QVERIFY(window.loaded.isEmpty());
+    }
+    QCOMPARE(window.stepTitle, title);
+  }
+};
+
+KESK_TEST(EditMenuFamilyTest)
 #include "MainWindowMenusEditTest.moc"

@@ -5,6 +5,8 @@
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/AnswersFamily.h"
+#include "window/FileMenuFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -92,7 +94,7 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString reason;
-    QVERIFY(w.Export3mf(from, out, reason));
+    QVERIFY(w.fileMenus().Export3mf(from, out, reason));
     QCOMPARE(w.lastMessage, QStringLiteral("Exporting 3MF..."));
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Exported %1").arg(QFileInfo(out).fileName()));
     QVERIFY(!w.voice().lastWarning);
@@ -110,7 +112,7 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.partInHand.specFile = spec;
-    QCOMPARE(w.PartSourceFor3mf(), spec);
+    QCOMPARE(w.fileMenus().PartSourceFor3mf(), spec);
     QString suggested;
     QString asked;
     w.menuAsk.save = [&](const QString& title, const QString& start, const QString& filter) {
@@ -128,9 +130,9 @@ class MainWindowMenusFileTest : public QObject {
     const QString sketch = QDir(here.path()).filePath(QStringLiteral("plate.sketch.json"));
     TouchMenusFile(sketch);
     w.partInHand.specFile = sketch;
-    QCOMPARE(w.PartSourceFor3mf(), QString());
+    QCOMPARE(w.fileMenus().PartSourceFor3mf(), QString());
     w.openPath = QDir(here.path()).filePath(QStringLiteral("plate.STP"));
-    QCOMPARE(w.PartSourceFor3mf(), w.openPath);
+    QCOMPARE(w.fileMenus().PartSourceFor3mf(), w.openPath);
   }
 
   void CadFileExportAsksAndRuns_data() {
@@ -212,11 +214,11 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString reason;
-    QVERIFY(w.Export3mf(from, from + ".3mf", reason));
+    QVERIFY(w.fileMenus().Export3mf(from, from + ".3mf", reason));
     QTRY_VERIFY(w.lastMessage != QLatin1String("Exporting 3MF..."));
     QVERIFY(w.voice().lastWarning);
     QVERIFY2(w.lastMessage.contains(QStringLiteral("cad export cannot write here")), qPrintable(w.lastMessage));
-    QVERIFY(!w.Export3mf(QDir(here.path()).filePath("gone.json"), from + ".3mf", reason));
+    QVERIFY(!w.fileMenus().Export3mf(QDir(here.path()).filePath("gone.json"), from + ".3mf", reason));
     QCOMPARE(reason, QStringLiteral("No part open."));
   }
 
@@ -248,9 +250,9 @@ class MainWindowMenusFileTest : public QObject {
     if (!engine) Engine::Internal::SetProgramFolder(empty.path());
     MainWindow w;
     w.NobodyIsHere();
-    w.importFormats = formats;
-    w.importFormatsSettled = settled;
-    QMenu* file = w.fileMenu;
+    w.answers().importFormats = formats;
+    w.answers().importFormatsSettled = settled;
+    QMenu* file = w.fileMenus().fileMenu;
     emit file->aboutToShow();
     QAction* step = EntryById(&w, QStringLiteral("file.import-format.step"));
     QAction* iges = EntryById(&w, QStringLiteral("file.import-format.iges"));
@@ -272,26 +274,26 @@ class MainWindowMenusFileTest : public QObject {
       return QString();
     };
     QString reason;
-    QVERIFY(w.ImportOneFormat(QStringLiteral("STEP"), reason));
+    QVERIFY(w.fileMenus().ImportOneFormat(QStringLiteral("STEP"), reason));
     QCOMPARE(asked, QStringLiteral("Import STEP"));
     QCOMPARE(filter, QStringLiteral("STEP files (*.step *.stp)"));
-    QVERIFY(!w.ImportOneFormat(QStringLiteral("step"), reason));
+    QVERIFY(!w.fileMenus().ImportOneFormat(QStringLiteral("step"), reason));
     QCOMPARE(reason, QStringLiteral("Format step not found."));
   }
 
   void TheEngineNamesWhatItOpens() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(!w.importAction->isEnabled());
-    QTRY_VERIFY(w.importFormatsSettled);
-    QCOMPARE(w.importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
+    QVERIFY(!w.fileMenus().importAction->isEnabled());
+    QTRY_VERIFY(w.answers().importFormatsSettled);
+    QCOMPARE(w.answers().importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
                                            ".3mf", ".off"}));
-    QCOMPARE(w.importFormatsSaid,
+    QCOMPARE(w.answers().importFormatsSaid,
              QStringLiteral("11 formats, named by the engine itself: .step, .stp, .iges, .igs, .brep, .brp, .stl, "
                             ".obj, .ply, .3mf, .off"));
-    QVERIFY(w.importAction->isEnabled());
-    QCOMPARE(w.importAction->toolTip(), w.importFormatsSaid);
-    QVERIFY(!w.importQuestionFolder);
+    QVERIFY(w.fileMenus().importAction->isEnabled());
+    QCOMPARE(w.fileMenus().importAction->toolTip(), w.answers().importFormatsSaid);
+    QVERIFY(!w.answers().importQuestionFolder);
   }
 
   void WithoutAnEngineImportIsDisabledAndNothingRuns() {
@@ -299,10 +301,10 @@ class MainWindowMenusFileTest : public QObject {
     Engine::Internal::SetProgramFolder(empty.path());
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.importFormatsSettled);
-    QVERIFY(!w.importAction->isEnabled());
-    QCOMPARE(w.importAction->statusTip(), QStringLiteral("Kesk command line not found. Reinstall Kesk."));
-    QCOMPARE(w.importAction->toolTip(),
+    QVERIFY(w.answers().importFormatsSettled);
+    QVERIFY(!w.fileMenus().importAction->isEnabled());
+    QCOMPARE(w.fileMenus().importAction->statusTip(), QStringLiteral("Kesk command line not found. Reinstall Kesk."));
+    QCOMPARE(w.fileMenus().importAction->toolTip(),
              QStringLiteral("the Kesk command line is not beside this window or in a source tree above it. No file "
                             "can be opened here"));
     QCOMPARE(Runs(), QList<QJsonObject>());
@@ -312,7 +314,7 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.ImportFile(QStringLiteral("/nowhere/at/all.step"));
+    w.answers().ImportFile(QStringLiteral("/nowhere/at/all.step"));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(w.lastMessage, QStringLiteral("File not found. Check the location."));
     QVERIFY(w.ImportSheetShowing());
@@ -323,7 +325,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     file.close();
-    w.ImportFile(obj);
+    w.answers().ImportFile(obj);
     QCOMPARE(w.lastMessage, QStringLiteral("Opening tri.obj"));
     QTRY_COMPARE(loaded.count(), 2);
     QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions"));
@@ -337,7 +339,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(stepFile.open(QIODevice::WriteOnly));
     stepFile.write("ISO-10303-21;\nEND-ISO-10303-21;\n");
     stepFile.close();
-    w.ImportFile(step);
+    w.answers().ImportFile(step);
     QTRY_COMPARE(loaded.count(), 3);
     QCOMPARE(w.openPath, QFileInfo(step).absoluteFilePath());
     QCOMPARE(w.openPathWhy, QString());
@@ -355,15 +357,15 @@ class MainWindowMenusFileTest : public QObject {
     QFETCH(QString, filter);
     MainWindow w;
     w.NobodyIsHere();
-    w.importFormats = formats;
-    w.importFormatsSaid = QStringLiteral("two formats");
+    w.answers().importFormats = formats;
+    w.answers().importFormatsSaid = QStringLiteral("two formats");
     QString asked;
     w.menuAsk.open = [&](const QString& title, const QString&, const QString& f) {
       asked = title + QLatin1Char('|') + f;
       return QString();
     };
     w.SayEngine(QStringLiteral("untouched"), false);
-    w.ImportDialog();
+    w.answers().ImportDialog();
     QCOMPARE(asked, QStringLiteral("Import  -  two formats|") + filter);
     QCOMPARE(w.lastMessage, QStringLiteral("untouched"));
   }

@@ -8,6 +8,7 @@
 #include "assist/SlmState.h"
 #include "assist/AsksColumn.h"
 #include "common/FileNames.h"
+#include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
@@ -15,8 +16,14 @@
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectLifeFamily.h"
+#include "window/AiMenuContext.h"
+#include "window/AiMenuFamily.h"
+#include "window/SurfaceMenuFamily.h"
+#include "window/RenderMenuFamily.h"
+#include "window/HelpMenuFamily.h"
 #include "window/RenderFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ToolbarFamily.h"
@@ -29,8 +36,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -70,7 +79,7 @@ QStringList Ticked(QMenu* menu) {
 
 // The About window's row of the engine's own answer.
 QLabel* AboutVersion(MainWindow& w) {
-  return w.aboutWindow ? LaterFindByHandId<QLabel>(w.aboutWindow, QStringLiteral("about.engine")) : nullptr;
+  return w.helpMenu().aboutWindow ? LaterFindByHandId<QLabel>(w.helpMenu().aboutWindow, QStringLiteral("about.engine")) : nullptr;
 }
 
 }  // namespace
@@ -218,7 +227,7 @@ class MainWindowMenusLaterTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString shown;
-    w.runSurfaceForm = [&shown](QDialog* form) {
+    w.surfaceMenu().runSurfaceForm = [&shown](QDialog* form) {
       const QComboBox* make = LaterFindByHandId<QComboBox>(form, QStringLiteral("surface-form.make"));
       shown = make ? make->currentData().toString() : QStringLiteral("no chooser");
       return false;
@@ -251,7 +260,7 @@ class MainWindowMenusLaterTest : public QObject {
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
     w.NobodyIsHere();
-    w.MakeSurface(folder, QJsonObject{{"name", name}, {"make", "fill"}});
+    w.answers().MakeSurface(folder, QJsonObject{{"name", name}, {"make", "fill"}});
     QString expected;
     QVERIFY(!FileNameIsSafe(name, expected));
     QCOMPARE(w.lastMessage, expected);
@@ -269,7 +278,7 @@ class MainWindowMenusLaterTest : public QObject {
     // The render panel's look box: its current text is the tick.
     emit look->aboutToShow();
     QCOMPARE(Ticked(look), QStringList{"From Card"});
-    auto* box = w.RenderPanelNow()->findChild<QComboBox*>(QStringLiteral("RenderLookBox"));
+    auto* box = w.renderMenu().RenderPanelNow()->findChild<QComboBox*>(QStringLiteral("RenderLookBox"));
     QVERIFY(box);
     box->setCurrentText(QStringLiteral("Metal"));
     emit look->aboutToShow();
@@ -284,7 +293,7 @@ class MainWindowMenusLaterTest : public QObject {
   void RenderEntriesActOnThePanel() {
     MainWindow w;
     w.NobodyIsHere();
-    auto* box = w.RenderPanelNow()->findChild<QComboBox*>(QStringLiteral("RenderLookBox"));
+    auto* box = w.renderMenu().RenderPanelNow()->findChild<QComboBox*>(QStringLiteral("RenderLookBox"));
     QVERIFY(box);
     EntryById(&w, "render.look.metal")->trigger();
     QCOMPARE(box->currentText(), QStringLiteral("Metal"));
@@ -405,7 +414,7 @@ class MainWindowMenusLaterTest : public QObject {
     w.NobodyIsHere();
     const NavPreset& preset = Navigation::The()->Now();
     EntryById(&w, "help.mouse-controls")->trigger();
-    QCOMPARE(MainWindow::MouseControlsText(preset),
+    QCOMPARE(HelpMenuFamily::MouseControlsText(preset),
              Describe(preset, QString()) + QStringLiteral("\n\nStyle: ") + preset.note);
     QVERIFY2(w.lastMessage.contains(QStringLiteral("Style: ") + preset.note), qPrintable(w.lastMessage));
   }
@@ -432,13 +441,13 @@ class MainWindowMenusLaterTest : public QObject {
     w.NobodyIsHere();
     EntryById(&w, "help.about")->trigger();
     QVERIFY(AboutVersion(w));
-    QCOMPARE(w.aboutWindow->windowTitle(), QStringLiteral("About Kesk"));
+    QCOMPARE(w.helpMenu().aboutWindow->windowTitle(), QStringLiteral("About Kesk"));
     QTRY_VERIFY(AboutVersion(w)->text() != QLatin1String("Reading..."));
     QCOMPARE(AboutVersion(w)->text(), expected);
     // The version is the window's own, whatever the engine answers.
-    auto* own = LaterFindByHandId<QLabel>(w.aboutWindow, QStringLiteral("about.version"));
+    auto* own = LaterFindByHandId<QLabel>(w.helpMenu().aboutWindow, QStringLiteral("about.version"));
     QVERIFY(own);
-    QCOMPARE(own->text(), MainWindow::OwnVersion());
+    QCOMPARE(own->text(), HelpMenuFamily::OwnVersion());
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+(\\.\\d+)?$")).match(own->text()).hasMatch());
   }
 
@@ -446,8 +455,8 @@ class MainWindowMenusLaterTest : public QObject {
     qputenv("KESK_STANDIN_RUN_SLEEP_MS", "20000");
     MainWindow w;
     w.NobodyIsHere();
-    w.aboutVersionWaitMs = 300;
-    w.ShowAbout();
+    w.helpMenu().aboutVersionWaitMs = 300;
+    w.helpMenu().ShowAbout();
     QCOMPARE(AboutVersion(w)->text(), QStringLiteral("Reading..."));
     QTRY_VERIFY_WITH_TIMEOUT(AboutVersion(w)->text() != QLatin1String("Reading..."), 30000);
     QVERIFY2(AboutVersion(w)->text().startsWith(QLatin1String("Not read: ")), qPrintable(AboutVersion(w)->text()));
@@ -460,11 +469,11 @@ class MainWindowMenusLaterTest : public QObject {
     QFile::remove(log);
     MainWindow w;
     w.NobodyIsHere();
-    w.ShowAbout();
-    QPointer<QDialog> first = w.aboutWindow;
+    w.helpMenu().ShowAbout();
+    QPointer<QDialog> first = w.helpMenu().aboutWindow;
     QTRY_VERIFY(AboutVersion(w)->text() != QLatin1String("Reading..."));
-    w.ShowAbout();
-    QCOMPARE(w.aboutWindow, first);
+    w.helpMenu().ShowAbout();
+    QCOMPARE(w.helpMenu().aboutWindow, first);
     QCOMPARE(w.findChildren<QDialog*>().size(), 1);
     QFile runs(log);
     QVERIFY(runs.open(QIODevice::ReadOnly));
@@ -474,8 +483,8 @@ class MainWindowMenusLaterTest : public QObject {
     // Closed, it is gone; the next one is new and reads again.
     first->close();
     QTRY_VERIFY(!first);
-    w.ShowAbout();
-    QVERIFY(w.aboutWindow);
+    w.helpMenu().ShowAbout();
+    QVERIFY(w.helpMenu().aboutWindow);
     QCOMPARE(AboutVersion(w)->text(), QStringLiteral("Reading..."));
     QTRY_VERIFY(AboutVersion(w)->text() != QLatin1String("Reading..."));
   }
@@ -494,7 +503,7 @@ class MainWindowMenusLaterTest : public QObject {
     QCOMPARE(w.hand->socketPath, ModelHand::DefaultPath());
     const QByteArray token = w.hand->token;
     // Ticked again while listening: the hand is left alone.
-    w.SwitchAssistantControl(true);
+    w.aiMenu().SwitchAssistantControl(true);
     QCOMPARE(w.hand->token, token);
     allow->setChecked(false);
     QVERIFY(!Preferences::The()->AssistantControl());
@@ -543,11 +552,94 @@ class MainWindowMenusLaterTest : public QObject {
     QVERIFY(w.hand);
     QString why;
     QVERIFY2(w.hand->Listen(ModelHand::DefaultPath(), why), qPrintable(why));
-    w.StopEverythingForUninstall();
+    w.helpMenu().StopEverythingForUninstall();
     QVERIFY(!w.hand->Listening());
     QVERIFY(!QFile::exists(ModelHand::TokenPathFor(ModelHand::DefaultPath())));
   }
 };
 
 KESK_TEST(MainWindowMenusLaterTest)
+
+namespace {
+
+// The AI menu's context with no window behind it: the Assist page is made only when
+// the family asks for it, holding one Attach button as the test sets it.
+class AiMenuFakeWindow final : public AiMenuContext {
+ public:
+  QMainWindow host;
+  bool pageHasButton = true;
+  bool buttonEnabled = true;
+  QString buttonTip;
+  QPointer<QWidget> page;
+  int presses = 0;
+
+  void EnsureAssistPage() override {
+    if (page) return;
+    page = new QWidget(&host);
+    if (!pageHasButton) return;
+    auto* attach = new QPushButton(QStringLiteral("Attach"), page);
+    HandId(attach, QStringLiteral("assist.attach"));
+    attach->setEnabled(buttonEnabled);
+    attach->setToolTip(buttonTip);
+    QObject::connect(attach, &QPushButton::clicked, page, [this] { ++presses; });
+  }
+  QWidget* AssistPageHolder() const override { return page; }
+  QMainWindow& Host() override { return host; }
+  MenuBook& menus() override { qFatal("Attach File adds no menu entries"); }
+  void SayRefused(const QString&, const QString&) override {}
+  void ShowOnInfoLine(const QString&) override {}
+  Workspaces* TheWorkspaces() const override { return nullptr; }
+  QString ProjectRoot() const override { return QString(); }
+  void OpenSettingsWindow(const QString&, const QString&) override {}
+  std::function<bool(const QString&, const QString&, QString&)> AskText() const override { return {}; }
+  QString CurrentWorkspace() const override { return QString(); }
+  AssistPage* TheAssistPage() const override { return nullptr; }
+  ModelHand* Hand() const override { return nullptr; }
+  SlmState* Slm() const override { return nullptr; }
+  PlanFamily& plans() override { qFatal("Attach File speaks to no plans"); }
+  SlmHubFamily& slmHub() override { qFatal("Attach File speaks to no SLM hub"); }
+};
+
+}  // namespace
+
+// The AI menu's family on a context of its own: Attach File presses the Assist page's
+// own button, made first, and a greyed one answers with its tip without a press.
+class AiMenuFamilyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void Attach_data() {
+    QTest::addColumn<bool>("hasButton");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("ready") << true << true << QString() << true << QString();
+    QTest::newRow("greyed with a tip") << true << false << QStringLiteral("Open a project first.") << false
+                                       << QStringLiteral("Open a project first.");
+    QTest::newRow("greyed without a tip") << true << false << QString() << false << QString();
+    QTest::newRow("no button") << false << true << QString() << false
+                               << QStringLiteral("the Assist page has no Attach button");
+  }
+  void Attach() {
+    QFETCH(bool, hasButton);
+    QFETCH(bool, enabled);
+    QFETCH(QString, tip);
+    QFETCH(bool, pressed);
+    QFETCH(QString, why);
+    AiMenuFakeWindow window;
+    window.pageHasButton = hasButton;
+    window.buttonEnabled = enabled;
+    window.buttonTip = tip;
+    AiMenuFamily ai(window);
+    QString said = QStringLiteral("unset");
+    // No page yet: the press makes it, then finds the button on it.
+    QCOMPARE(ai.PressAssistAttach(said), pressed);
+    QVERIFY(window.page);
+    QCOMPARE(window.presses, pressed ? 1 : 0);
+    if (!pressed) QCOMPARE(said, why);
+  }
+};
+
+KESK_TEST(AiMenuFamilyTest)
 #include "MainWindowMenusLaterTest.moc"

@@ -9,6 +9,7 @@
 #include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
@@ -203,7 +204,7 @@ class MainWindowMenusTest : public QObject {
     QCOMPARE(Titles(w), (QStringList{"&File", "&Edit", "&View", "&Sketch", "&Part", "Sur&face", "&Mesh", "&Measure",
                                      "Assem&bly", "M&otion", "A&nalysis", "&Results", "&Drawing", "&CAM", "&Render",
                                      "M&edia", "&Tools", "A&I", "&Window", "&Help"}));
-    QMenu* exportMenu = w.exportMenu;
+    QMenu* exportMenu = w.fileMenus().exportMenu;
     const QList<QAction*> entries = exportMenu->actions();
     QCOMPARE(entries.last()->text(), QStringLiteral("Drawing as PDF..."));
     QCOMPARE(KeskTest::HandIdOf(entries.last()), QStringLiteral("file.export.pdf-drawing"));
@@ -230,7 +231,7 @@ class MainWindowMenusTest : public QObject {
     QVERIFY(motion->actions().contains(film));
 
     QStringList file;
-    for (QAction* action : w.fileMenu->actions()) file << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    for (QAction* action : w.fileMenus().fileMenu->actions()) file << (action->isSeparator() ? QStringLiteral("|") : action->text());
     QCOMPARE(file.mid(0, 7), (QStringList{"New Part", "New Part from Shape...", "Build Part...", "Drawing Sheet...",
                                           "Open CAM Job", "|", "Open Project..."}));
     QHash<QString, bool> repeatUnder;

@@ -14,6 +14,8 @@
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/PartMenuFamily.h"
+#include "window/ViewMenuFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -84,9 +86,9 @@ class MainWindowMenusViewTest : public QObject {
     QCOMPARE(w.viewport->showHandle, handle->isChecked());
     outline->setChecked(!w.viewport->showSelectionOutline);
     QCOMPARE(w.viewport->showSelectionOutline, outline->isChecked());
-    QCOMPARE(w.displayRows.size(), 8);
-    QCOMPARE(w.displayRows[6], nullptr);
-    QCOMPARE(w.displayRows[7], EntryById(&w, "view.show.mesh-edges"));
+    QCOMPARE(w.viewMenus().displayRows.size(), 8);
+    QCOMPARE(w.viewMenus().displayRows[6], nullptr);
+    QCOMPARE(w.viewMenus().displayRows[7], EntryById(&w, "view.show.mesh-edges"));
     // Normal To is one command of the registry, shown in the menu.
     QAction* normal = EntryById(&w, "view.normal-to");
     QCOMPARE(normal, CommandRegistry::For(&w)->Action("view.normal-to"));
@@ -100,7 +102,7 @@ class MainWindowMenusViewTest : public QObject {
       shell.sync();
       MainWindow w;
       w.NobodyIsHere();
-      QCOMPARE(w.toolHubAction->isChecked(), wanted);
+      QCOMPARE(w.viewMenus().toolHubAction->isChecked(), wanted);
     }
     shell.remove(QStringLiteral("toolHub/shown"));
   }
@@ -243,13 +245,13 @@ class MainWindowMenusViewTest : public QObject {
     w.NobodyIsHere();
     QMenu* part = w.readouts().MenuNamed(QStringLiteral("Part"));
     emit part->aboutToShow();
-    QVERIFY(!w.patternAction->isEnabled());
-    QCOMPARE(w.sectionAction->statusTip(), QStringLiteral("No solid part is open"));
+    QVERIFY(!w.partMenu().patternAction->isEnabled());
+    QCOMPARE(w.partMenu().sectionAction->statusTip(), QStringLiteral("No solid part is open"));
     QCOMPARE(EntryById(&w, "part.check-geometry")->statusTip(), QStringLiteral("nothing with a solid behind it is open"));
     w.openPath = QStringLiteral("/w/site/bracket.step");
     emit part->aboutToShow();
-    QVERIFY(w.patternAction->isEnabled());
-    QCOMPARE(w.sectionAction->statusTip(), QString());
+    QVERIFY(w.partMenu().patternAction->isEnabled());
+    QCOMPARE(w.partMenu().sectionAction->statusTip(), QString());
     QVERIFY(EntryById(&w, "part.check-geometry")->isEnabled());
   }
 
@@ -257,7 +259,7 @@ class MainWindowMenusViewTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString why;
-    QVERIFY(!w.AddBodyOfKind(QStringLiteral("thread"), why));
+    QVERIFY(!w.partMenu().AddBodyOfKind(QStringLiteral("thread"), why));
     QCOMPARE(why, QStringLiteral("No project open. Use File > Open Project."));
     EntryById(&w, "part.helix")->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("No project open. Use File > Open Project."));
@@ -268,7 +270,7 @@ class MainWindowMenusViewTest : public QObject {
     w.session = &part;
     KindTable& table = KindTable::Shared();
     QCOMPARE(table.stage, KindTable::NotRead);
-    QVERIFY(w.AddBodyOfKind(QStringLiteral("box"), why));
+    QVERIFY(w.partMenu().AddBodyOfKind(QStringLiteral("box"), why));
     QCOMPARE(why, QString());
     QCOMPARE(w.lastMessage, QStringLiteral("Loading shapes..."));
     QTRY_COMPARE(table.stage, KindTable::Ready);
@@ -278,7 +280,7 @@ class MainWindowMenusViewTest : public QObject {
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("the kinds are read, in ")), qPrintable(w.lastMessage));
     QTRY_VERIFY(w.findChild<FeatureForm*>() != nullptr);
     // A kind the table does not allow as a body of its own is refused with the list.
-    QVERIFY(!w.AddBodyOfKind(QStringLiteral("fillet"), why));
+    QVERIFY(!w.partMenu().AddBodyOfKind(QStringLiteral("fillet"), why));
     QCOMPARE(why, QStringLiteral("fillet is not a valid type. Use %1.").arg(allowed.join(QStringLiteral(", "))));
     w.session = nullptr;
   }

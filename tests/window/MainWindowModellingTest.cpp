@@ -5,6 +5,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DirectFamily.h"
 #include "window/ProjectFamily.h"
@@ -42,10 +43,10 @@ class MainWindowModellingTest : public QObject {
     MainWindow window;
     QList<ContextEntry> entries{ContextEntry{}};
     entries.first().label = "kept";
-    window.ModelContextEntries(entries);
+    window.bodies().ModelContextEntries(entries);
     QCOMPARE(entries.size(), 22);
     QString placeWhy;
-    window.CanPlaceBodyHere(placeWhy);
+    window.bodies().CanPlaceBodyHere(placeWhy);
     QString pushWhy;
     window.direct().CanPushPull(pushWhy);
     QString directWhy;
@@ -72,7 +73,7 @@ class MainWindowModellingTest : public QObject {
         window, folder,
         QJsonObject{{"name", "block"},
                     {"solid", QJsonObject{{"kind", "fuse"}, {"a", kModellingBox}, {"b", kModellingBox}}}}));
-    const QList<ContextEntry> grouped = window.ContextEntriesFor("viewport");
+    const QList<ContextEntry> grouped = window.bodies().ContextEntriesFor("viewport");
     QStringList colour;
     QStringList addBody;
     for (const ContextEntry& entry : grouped) {
@@ -88,7 +89,7 @@ class MainWindowModellingTest : public QObject {
     QCOMPARE(colour.size(), 9);
     QCOMPARE(colour.last(), QString("No Colour"));
 
-    QMenu* menu = window.BuildContextMenu("viewport", &window);
+    QMenu* menu = window.bodies().BuildContextMenu("viewport", &window);
     QStringList titles;
     for (QAction* action : menu->actions())
       if (action->menu()) titles << action->menu()->title();
@@ -102,13 +103,13 @@ class MainWindowModellingTest : public QObject {
     QVERIFY(!colours->actions().first()->icon().isNull());
     delete menu;
 
-    QVERIFY(window.ChooseContextRow("viewport", "Colour Red"));
+    QVERIFY(window.bodies().ChooseContextRow("viewport", "Colour Red"));
     QCOMPARE(window.project().workingSet.colours.value("block")
                  .toObject()
                  .value(HandModelling::BodyKey(kModellingBox))
                  .toString(),
              QString("#c8483e"));
-    QVERIFY(window.ChooseContextRow("viewport", "No Colour"));
+    QVERIFY(window.bodies().ChooseContextRow("viewport", "No Colour"));
     QCOMPARE(window.project().workingSet.colours, QJsonObject());
   }
 
@@ -116,10 +117,10 @@ class MainWindowModellingTest : public QObject {
   void PlacingFromTheMenu() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(!window.ChooseContextRow("viewport", "Torus"));
+    QVERIFY(!window.bodies().ChooseContextRow("viewport", "Torus"));
     window.projectRoot = folder.path();
     window.toolRows().lastContextPoint = QPointF(window.viewport->width() / 2.0, window.viewport->height() / 2.0);
-    QVERIFY(window.ChooseContextRow("viewport", "Torus"));
+    QVERIFY(window.bodies().ChooseContextRow("viewport", "Torus"));
     QVERIFY(window.session);
     QVERIFY(window.sayAfterPreview.startsWith("torus "));
   }
@@ -133,7 +134,7 @@ class MainWindowModellingTest : public QObject {
     QString why;
     QVERIFY(!SettingsTree::Picker()(&field, why));
     QCOMPARE(why, QString("No part with named faces is open. Open the part first."));
-    QVERIFY(!window.pickTarget);
+    QVERIFY(!window.bodies().pickTarget);
     BodiesKit::ChildlessSession(window);
     PartSubshape unnamed;
     unnamed.kind = "face";
@@ -150,7 +151,7 @@ class MainWindowModellingTest : public QObject {
     emit window.viewport->FacePicked(2, 0);
     QCOMPARE(field.text(), named.token);
     QCOMPARE(window.lastMessage, QString("Selected: %1").arg(named.token));
-    QVERIFY(!window.pickTarget);
+    QVERIFY(!window.bodies().pickTarget);
   }
 
   // A plain number is read at once; any other text is asked once, and its answer, a
@@ -158,19 +159,19 @@ class MainWindowModellingTest : public QObject {
   void TypedLengthsAreHeld() {
     MainWindow window;
     double mm = 0;
-    QVERIFY(window.ReadTypedLength("12", mm));
+    QVERIFY(window.bodies().ReadTypedLength("12", mm));
     QCOMPARE(mm, 12.0);
-    QVERIFY(!window.ReadTypedLength("2 in", mm));
-    QVERIFY(window.lengthsInFlight.contains("2 in"));
-    QVERIFY(!window.ReadTypedLength("2 in", mm));
-    QTRY_VERIFY_WITH_TIMEOUT(window.typedLengths.contains("2 in"), 20000);
-    QVERIFY(window.lengthsInFlight.isEmpty());
-    const double held = window.typedLengths.value("2 in");
-    QCOMPARE(window.ReadTypedLength("2 in", mm), !std::isnan(held));
-    QVERIFY(window.lengthsInFlight.isEmpty());
-    window.typedLengths.insert("nothing", std::numeric_limits<double>::quiet_NaN());
-    QVERIFY(!window.ReadTypedLength("nothing", mm));
-    QVERIFY(window.lengthsInFlight.isEmpty());
+    QVERIFY(!window.bodies().ReadTypedLength("2 in", mm));
+    QVERIFY(window.bodies().lengthsInFlight.contains("2 in"));
+    QVERIFY(!window.bodies().ReadTypedLength("2 in", mm));
+    QTRY_VERIFY_WITH_TIMEOUT(window.bodies().typedLengths.contains("2 in"), 20000);
+    QVERIFY(window.bodies().lengthsInFlight.isEmpty());
+    const double held = window.bodies().typedLengths.value("2 in");
+    QCOMPARE(window.bodies().ReadTypedLength("2 in", mm), !std::isnan(held));
+    QVERIFY(window.bodies().lengthsInFlight.isEmpty());
+    window.bodies().typedLengths.insert("nothing", std::numeric_limits<double>::quiet_NaN());
+    QVERIFY(!window.bodies().ReadTypedLength("nothing", mm));
+    QVERIFY(window.bodies().lengthsInFlight.isEmpty());
   }
 
   void StudyMesh() {

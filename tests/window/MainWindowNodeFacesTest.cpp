@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/EditMenuFamily.h"
 #include "window/PartSession.h"
 
 #include <QJsonArray>
@@ -138,7 +139,7 @@ class MainWindowNodeFacesTest : public QObject {
       window.TookNodeFaces(NodeFacesTestAnswer(), asked);
       QCOMPARE(window.viewport->NodeFaces(), QList<int>{1});
     }
-    window.SelectNone();
+    window.editMenu().SelectNone();
     QVERIFY(window.heldNode.isEmpty());
     QVERIFY(window.viewport->NodeFaces().isEmpty());
     QCOMPARE(window.voice().infoLineSaid, QStringLiteral("nothing selected"));

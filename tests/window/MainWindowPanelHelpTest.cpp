@@ -5,6 +5,7 @@
 #include "help/PanelHelp.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/PanelHelpFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -186,10 +187,10 @@ class MainWindowPanelHelpTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
     QCursor::setPos(menu.mapToGlobal(menu.actionGeometry(menu.actions().first()).center()));
     QCOMPARE(QApplication::widgetAt(QCursor::pos()), &menu);
-    QVERIFY(!w.HelpForHoveredCommand());
+    QVERIFY(!w.panelHelp().HelpForHoveredCommand());
     menu.close();
     QCursor::setPos(QPoint(-500, -500));
-    QVERIFY(!w.HelpForHoveredCommand());
+    QVERIFY(!w.panelHelp().HelpForHoveredCommand());
   }
 
   // Maximise Panel keeps the focused panel, hides the centre and the other docked
@@ -215,16 +216,16 @@ class MainWindowPanelHelpTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), inside);
     const int detailsWide = details->width();
     const int centreWide = w.centralWidget()->width();
-    w.ToggleMaximisePanel();
-    QVERIFY(w.panelMaximised);
+    w.panelHelp().ToggleMaximisePanel();
+    QVERIFY(w.panelHelp().panelMaximised);
     QVERIFY(!details->isHidden());
     QVERIFY(outliner->isHidden());
     QVERIFY(w.centralWidget()->isHidden());
     QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Properties maximised. Esc or the same key restores the layout"));
 
-    w.ToggleFocusMode();  // leaves the mode rather than switching
-    QVERIFY(!w.panelMaximised);
-    QVERIFY(!w.focusMode);
+    w.panelHelp().ToggleFocusMode();  // leaves the mode rather than switching
+    QVERIFY(!w.panelHelp().panelMaximised);
+    QVERIFY(!w.panelHelp().focusMode);
     QVERIFY(!outliner->isHidden());
     QVERIFY(!w.centralWidget()->isHidden());
     QVERIFY(study->isHidden());
@@ -235,11 +236,11 @@ class MainWindowPanelHelpTest : public QObject {
 
     // Without a panel meant the centre stays and only the docked panels go.
     w.centralWidget()->setFocus();
-    w.ToggleMaximisePanel();
+    w.panelHelp().ToggleMaximisePanel();
     QVERIFY(!w.centralWidget()->isHidden());
     QVERIFY(details->isHidden());
     QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Viewport maximised. Esc or the same key restores the layout"));
-    w.LeavePanelModes();
+    w.panelHelp().LeavePanelModes();
     QVERIFY(!details->isHidden());
   }
 
@@ -253,13 +254,13 @@ class MainWindowPanelHelpTest : public QObject {
     QDockWidget* outliner = PanelHelpDockNamed(w, QStringLiteral("OutlinerDock"));
     QDockWidget* floating = PanelHelpDockNamed(w, QStringLiteral("DetailsDock"));
     floating->setFloating(true);
-    w.ToggleFocusMode();
-    QVERIFY(w.focusMode);
+    w.panelHelp().ToggleFocusMode();
+    QVERIFY(w.panelHelp().focusMode);
     QVERIFY(outliner->isHidden());
     QVERIFY(!floating->isHidden());
     QVERIFY(!w.centralWidget()->isHidden());
-    w.ToggleFocusMode();
-    QVERIFY(!w.focusMode);
+    w.panelHelp().ToggleFocusMode();
+    QVERIFY(!w.panelHelp().focusMode);
     QVERIFY(!outliner->isHidden());
     QVERIFY(bar->isHidden());
   }

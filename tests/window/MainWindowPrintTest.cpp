@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/PartCommandsFamily.h"
 
 #include <QFile>
@@ -196,7 +197,7 @@ class MainWindowPrintTest : public QObject {
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QAction* entry = w.exportMenu->actions().last();
+    QAction* entry = w.fileMenus().exportMenu->actions().last();
     QCOMPARE(entry->text(), QString("Drawing as PDF..."));
     QString answer;
     QStringList asked;

@@ -14,6 +14,9 @@
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/BodiesFamily.h"
+#include "window/AnswersFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
@@ -162,7 +165,7 @@ void WriteLifeLargeMesh(const QString& path, quint32 facets) {
 // A new project in folder, as New Part makes one, and a part drawn in it: a 40 x 20
 // rectangle sketched on XY and extruded, as a person draws a first part.
 bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
-  window.extrudePreviewWaitMs = 1;
+  window.bodies().extrudePreviewWaitMs = 1;
   window.projectLife().LoadProject(folder);
   window.partSession().OpenEmptySession(window.projectRoot, "Bracket");
   if (!QTest::qWaitFor([&window] { return window.session && window.session->alive; }, 20000)) return false;
@@ -688,7 +691,7 @@ class MainWindowProjectLifeTest : public QObject {
     if (import) {
       // Loading the folder may still say it is loaded while the import runs: the import's
       // own answer is its warning.
-      window.ImportFile(mesh);
+      window.answers().ImportFile(mesh);
       QTRY_VERIFY(!Warnings(window).isEmpty());
     } else {
       window.menuAsk.open = [mesh](const QString&, const QString&, const QString&) { return mesh; };

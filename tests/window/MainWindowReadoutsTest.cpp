@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ReadoutsFamily.h"
+#include "window/FileMenuFamily.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -78,7 +79,7 @@ class MainWindowReadoutsTest : public QObject {
 
   void MenusByTitle() {
     MainWindow w;
-    QMenu* file = w.fileMenu;
+    QMenu* file = w.fileMenus().fileMenu;
     QMenu* view = w.viewMenu;
     QVERIFY(file && view);
     QCOMPARE(w.readouts().MenuNamed(QStringLiteral("file")), file);

@@ -10,7 +10,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/DocksFamily.h"
 #include "window/RecordOpenersFamily.h"
+#include "window/RenderMenuFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/RenderFamily.h"
@@ -63,11 +65,11 @@ class MainWindowRenderTest : public QObject {
     // The panel is made when first wanted, once, into the dock, which stays hidden.
     QVERIFY(!w.render().renderPanel);
     QVERIFY(!w.render().renderDock->widget());
-    QWidget* panel = w.RenderPanelNow();
+    QWidget* panel = w.renderMenu().RenderPanelNow();
     QVERIFY(panel);
     QCOMPARE(panel, w.render().renderPanel.data());
     QCOMPARE(w.render().renderDock->widget(), panel);
-    QCOMPARE(w.RenderPanelNow(), panel);
+    QCOMPARE(w.renderMenu().RenderPanelNow(), panel);
     QVERIFY(w.render().renderDock->isHidden());
     QVERIFY(w.render().renderPageIndex > 1);
     QCOMPARE(KeskTest::HandIdOf(w.render().renderSheet), QString("render-sheet"));
@@ -293,7 +295,7 @@ class MainWindowRenderDockTest : public QObject {
     QVERIFY(!w.tabifiedDockWidgets(w.outlinerDock).contains(w.render().renderDock));
     w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
     w.outlinerDock->show();
-    w.TabIntoTreeColumn(w.render().renderDock);
+    w.docks().TabIntoTreeColumn(w.render().renderDock);
     QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.render().renderDock));
   }
 

@@ -5,6 +5,7 @@
 #include "forms/RigEditForm.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QApplication>
@@ -170,7 +171,7 @@ class MainWindowRigEditTest : public QObject {
     RigFormHand hand;
     hand.accept = false;
     hand.Arm();
-    w.EditRigDialog();
+    w.bodies().EditRigDialog();
     QCOMPARE(hand.rig, formOn);
     QCOMPARE(hand.shown, formOn.isEmpty() ? 0 : 1);
     QCOMPARE(dialogs, asked ? QStringList{"Edit Rig|" + root.path() + "|Rigs (*.rig.json);;Rig specs (*.json)"}
@@ -236,7 +237,7 @@ class MainWindowRigEditTest : public QObject {
       RigFormControl<QDoubleSpinBox>(form, "rig-edit.target")->setValue(45);
     };
     hand.Arm();
-    QVERIFY2(w.EditRig(rigPath), qPrintable(hand.trouble));
+    QVERIFY2(w.bodies().EditRig(rigPath), qPrintable(hand.trouble));
     QCOMPARE(w.lastMessage, QString("Updating the rig..."));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, said);
@@ -283,7 +284,7 @@ class MainWindowRigEditTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     RigFormHand hand;
     hand.Arm();
-    w.EditRigDialog();
+    w.bodies().EditRigDialog();
     QCOMPARE(hand.shown, 1);
     QTRY_COMPARE_WITH_TIMEOUT(RigEditRuns("simulate").size(), 1, 30000);
     const QJsonObject run = RigEditRuns("simulate").first();
@@ -309,7 +310,7 @@ class MainWindowRigEditTest : public QObject {
     RigFormHand hand;
     hand.fill = RunAfterOff;
     hand.Arm();
-    QVERIFY(w.EditRig(root.filePath("arm.rig.json")));
+    QVERIFY(w.bodies().EditRig(root.filePath("arm.rig.json")));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, QString("wrote %1, 1 changed").arg(elsewhere));
     QCOMPARE(w.project().workingSet.Resolve(w.project().workingSet.items.last().path), elsewhere);
@@ -350,7 +351,7 @@ class MainWindowRigEditTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     RigFormHand hand;
     hand.Arm();
-    QVERIFY(w.EditRig(root.filePath("arm.rig.json")));
+    QVERIFY(w.bodies().EditRig(root.filePath("arm.rig.json")));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.voice().lastWarning, true);
@@ -367,7 +368,7 @@ class MainWindowRigEditTest : public QObject {
     w.nobodyHere = true;
     RigFormHand hand;
     hand.Arm();
-    QVERIFY(!w.EditRig(missing));
+    QVERIFY(!w.bodies().EditRig(missing));
     QCOMPARE(hand.shown, 0);
     QCOMPARE(w.lastMessage, QString("this window could not open %1: No such file or directory").arg(missing));
     QCOMPARE(w.voice().lastWarning, true);
@@ -382,7 +383,7 @@ class MainWindowRigEditTest : public QObject {
     RigFormHand hand;
     hand.accept = false;
     hand.Arm();
-    QVERIFY(!w.EditRig(root.filePath("arm.rig.json")));
+    QVERIFY(!w.bodies().EditRig(root.filePath("arm.rig.json")));
     QCOMPARE(hand.shown, 1);
     QVERIFY(RigEditRuns("rig").isEmpty());
   }

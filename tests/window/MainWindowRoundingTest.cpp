@@ -4,6 +4,7 @@
 #include "BodiesTestKit.h"
 #include "common/Figures.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/StepsFamily.h"
@@ -49,12 +50,12 @@ class MainWindowRoundingTest : public QObject {
   void RoundableEdgeRefusals() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.RoundableEdge(why));
+    QVERIFY(!window.bodies().RoundableEdge(why));
     QCOMPARE(why, QString("No part open."));
     BodiesKit::ChildlessSession(window);
-    QVERIFY(!window.RoundableEdge(why));
+    QVERIFY(!window.bodies().RoundableEdge(why));
     QCOMPARE(why, QString("Fillet: no edges selected."));
-    QVERIFY(!window.AskRoundingRadius("Fillet", why));
+    QVERIFY(!window.bodies().AskRoundingRadius("Fillet", why));
     QVERIFY(!window.tasks().taskPanel);
   }
 
@@ -73,18 +74,18 @@ class MainWindowRoundingTest : public QObject {
     third.token = "edge:Line:20:10,10,0:1,0,0:-:3";
     window.partInHand.subshapes = {first, blank, third};
     window.selection().pickedEdges = {1, 2, 3};
-    QCOMPARE(window.RoundingNode(first, true, "2"),
+    QCOMPARE(window.bodies().RoundingNode(first, true, "2"),
              (QJsonObject{{"kind", "fillet"},
                           {"of", RoundingHere()},
                           {"edges", QJsonArray{first.token, third.token}},
                           {"radiusMm", 2}}));
-    QCOMPARE(window.RoundingNode(blank, false, "two"), (QJsonObject{{"kind", "chamfer"},
+    QCOMPARE(window.bodies().RoundingNode(blank, false, "two"), (QJsonObject{{"kind", "chamfer"},
                                                                     {"of", RoundingHere()},
                                                                     {"minEdgeMm", 9.9},
                                                                     {"maxEdgeMm", 10.1},
                                                                     {"distanceMm", "two"}}));
     window.selection().pickedEdges = {2};
-    QCOMPARE(window.RoundingNode(first, true, "1.5").value("edges").toArray(), QJsonArray{first.token});
+    QCOMPARE(window.bodies().RoundingNode(first, true, "1.5").value("edges").toArray(), QJsonArray{first.token});
   }
 
   void RoundingSentences_data() {
@@ -103,7 +104,7 @@ class MainWindowRoundingTest : public QObject {
     QFETCH(int, edges);
     QFETCH(QJsonObject, answer);
     QFETCH(QString, said);
-    QCOMPARE(MainWindow::RoundingSaid(fillet, "2", edges, answer), said);
+    QCOMPARE(BodiesFamily::RoundingSaid(fillet, "2", edges, answer), said);
   }
 
   // The rounding sent and answered: its step title, its sentence with the moved names,
@@ -121,7 +122,7 @@ class MainWindowRoundingTest : public QObject {
     const QString third = RoundingToken(window, 3);
     QString why;
     window.SetRoundingRadius(" 2 ", why);
-    QVERIFY(window.RoundPickedEdge("FILLET", why));
+    QVERIFY(window.bodies().RoundPickedEdge("FILLET", why));
     QCOMPARE(window.steps().handStepTitle, QString("Fillet r2 on 3 edges"));
     QCOMPARE(window.partInHand.spec, QJsonObject());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
@@ -179,7 +180,7 @@ class MainWindowRoundingTest : public QObject {
     window.selection().pickedEdges = {1};
     window.measure().roundingRadiusText = kept;
     QString why;
-    QVERIFY(window.AskRoundingRadius(which, why));
+    QVERIFY(window.bodies().AskRoundingRadius(which, why));
     auto* dialog = qobject_cast<QDialog*>(window.tasks().taskPanel->widget());
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), title);
@@ -198,11 +199,11 @@ class MainWindowRoundingTest : public QObject {
     QTemporaryDir folder;
     BodiesKit::Env log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
     MainWindow window;
-    window.roundingPreviewMs = 1;
+    window.bodies().roundingPreviewMs = 1;
     QVERIFY(BodiesKit::OpenPart(window, folder, kRoundingSpec));
     RoundingPicks(window);
     QString why;
-    QVERIFY(window.AskRoundingRadius("Fillet", why));
+    QVERIFY(window.bodies().AskRoundingRadius("Fillet", why));
     QTRY_COMPARE_WITH_TIMEOUT(window.tasks().candidateDrawn, qint64(1), 20000);
     const QList<QJsonObject> previews =
         BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
@@ -219,13 +220,13 @@ class MainWindowRoundingTest : public QObject {
   void PrecisionRefusals() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.OpenPrecisionTool("boolean", why));
+    QVERIFY(!window.bodies().OpenPrecisionTool("boolean", why));
     QCOMPARE(why, QString("Open an editable part before using this tool."));
     BodiesKit::ChildlessSession(window);
     window.partInHand.spec = kRoundingSpec;
-    QVERIFY(!window.OpenPrecisionTool("boolean", why));
+    QVERIFY(!window.bodies().OpenPrecisionTool("boolean", why));
     QCOMPARE(why, QString("Add two bodies to combine them."));
-    QVERIFY(!window.OpenPrecisionTool("chamfer", why));
+    QVERIFY(!window.bodies().OpenPrecisionTool("chamfer", why));
     QCOMPARE(why, QString("Fillet: no edges selected."));
   }
 
@@ -238,7 +239,7 @@ class MainWindowRoundingTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(window, folder, kRoundingSpec));
     RoundingPicks(window);
     QString why;
-    QVERIFY(window.OpenPrecisionTool("fillet", why));
+    QVERIFY(window.bodies().OpenPrecisionTool("fillet", why));
     window.selection().pickedEdges = {4};
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -265,7 +266,7 @@ class MainWindowRoundingTest : public QObject {
                                                                {"a", kRoundingSpec.value("solid")},
                                                                {"b", kRoundingSpec.value("solid")}}}};
     QString why;
-    QVERIFY(window.OpenPrecisionTool("boolean", why));
+    QVERIFY(window.bodies().OpenPrecisionTool("boolean", why));
     QDialog* panel = nullptr;
     for (auto* dialog : window.findChildren<QDialog*>())
       if (dialog->windowTitle() == "Boolean") panel = dialog;

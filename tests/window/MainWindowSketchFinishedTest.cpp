@@ -7,6 +7,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
@@ -75,7 +76,7 @@ class MainWindowSketchFinishedTest : public QObject {
     w.resize(1200, 800);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.extrudePreviewWaitMs = 1;
+    w.bodies().extrudePreviewWaitMs = 1;
     w.partSession().OpenEmptySession(folder.path(), "Bracket");
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QString why;

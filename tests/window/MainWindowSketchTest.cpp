@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/SketchMenuFamily.h"
 #include "MenusTestKit.h"
 #include "SketchTestKit.h"
 
@@ -204,8 +205,8 @@ class MainWindowSketchTest : public QObject {
       QVERIFY(keys);
       emit keys->activated();
     } else {
-      w.closeSketchAction->setEnabled(true);
-      w.closeSketchAction->trigger();
+      w.sketchMenu().closeSketchAction->setEnabled(true);
+      w.sketchMenu().closeSketchAction->trigger();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
     QVERIFY(!seen.seen);

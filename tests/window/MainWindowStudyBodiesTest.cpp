@@ -4,6 +4,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
@@ -137,7 +138,7 @@ class MainWindowStudyBodiesTest : public QObject {
     face.solidIndex = solid;
     face.geometry = QStringLiteral("Plane");
     window.subshapes = {face};
-    window.TookFacePick(7, 3);
+    window.docks().TookFacePick(7, 3);
     QCOMPARE(window.lastMessage, said);
     const QString chooser = workspace == QLatin1String("Strength") ? "study.material-body" : "thermal.material-body";
     for (QComboBox* box : window.findChildren<QComboBox*>())

@@ -5,6 +5,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
@@ -207,9 +208,9 @@ class MainWindowStudyMeshTest : public QObject {
     // No mesh on hand and none failed: nothing drawn, nothing said, no step.
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
     QVERIFY(window.steps().userUndo.isEmpty());
-    window.NoteMeshStep(StudyMeshTwoTriangles());
+    window.bodies().NoteMeshStep(StudyMeshTwoTriangles());
     QCOMPARE(window.steps().userUndo.size(), 1);
-    window.NoteMeshStep(FieldRecord());
+    window.bodies().NoteMeshStep(FieldRecord());
     QCOMPARE(window.steps().userUndo.size(), 1);
     QString why;
     QVERIFY(window.steps().RedoUserStep(why) == false);

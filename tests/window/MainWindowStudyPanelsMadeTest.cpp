@@ -5,6 +5,7 @@
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
 #include "window/ToolRowsFamily.h"
+#include "window/AnalysisMenuFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDockWidget>
@@ -27,8 +28,8 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     QVERIFY(!w.findChild<StudyPanel*>() && !w.findChild<ThermalPanel*>());
     // The Solve entries' reasons are asked at the start: they are answered without
     // making the panels, in the words the panels say once made.
-    const QString stress = w.WhyNoSolve(false);
-    const QString heat = w.WhyNoSolve(true);
+    const QString stress = w.analysisMenu().WhyNoSolve(false);
+    const QString heat = w.analysisMenu().WhyNoSolve(true);
     QVERIFY(!stress.isEmpty() && !heat.isEmpty());
     QVERIFY(!w.study().studyPanel.Made() && !w.study().thermalPanel.Made());
     StudyPanel* panel = w.study().studyPanel;
@@ -36,8 +37,8 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     QCOMPARE(static_cast<StudyPanel*>(w.study().studyPanel), panel);
     QCOMPARE(w.findChild<QWidget*>("StudyScroll")->parent(), w.studyDock);
     QCOMPARE(w.findChild<QWidget*>("ThermalScroll")->parent(), w.thermalDock);
-    QCOMPARE(w.WhyNoSolve(false), stress);
-    QCOMPARE(w.WhyNoSolve(true), heat);
+    QCOMPARE(w.analysisMenu().WhyNoSolve(false), stress);
+    QCOMPARE(w.analysisMenu().WhyNoSolve(true), heat);
   }
 
   void madeOnceTheLoopTurns() {
@@ -72,7 +73,7 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     QDockWidget* dock = thermal ? w.thermalDock : w.studyDock;
     dock->show();
     QVERIFY(thermal ? w.study().thermalPanel.Made() != nullptr : w.study().studyPanel.Made() != nullptr);
-    QWidget* panel = w.StudyPanelOf(thermal);
+    QWidget* panel = w.analysisMenu().StudyPanelOf(thermal);
     QVERIFY(dock->isAncestorOf(panel));
     QWidget* holder = panel->findChild<QWidget*>(thermal ? "ThermalRun" : "StudyRun");
     QVERIFY(holder);
@@ -82,7 +83,7 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     QVERIFY(w.toolRows().toolRow->Find(stop)->sourceButton);
     QString why;
     QVERIFY(!w.toolRows().toolRow->CanAct(run, why));
-    QCOMPARE(why, w.WhyNoSolve(thermal));
+    QCOMPARE(why, w.analysisMenu().WhyNoSolve(thermal));
     QCOMPARE(why, holder->toolTip());
     if (rowFirst) QCOMPARE(before, why);
   }

@@ -3,6 +3,7 @@
 #include "studies/PosePlayer.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MotionMenuFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ class MainWindowStudyPosesTest : public QObject {
     } else {
       QVERIFY(!reason.isEmpty());
       QCOMPARE(reason, window.study().posesReason);
-      QCOMPARE(window.WhyNoPosesOpen(), reason);
+      QCOMPARE(window.motionMenu().WhyNoPosesOpen(), reason);
     }
     QCOMPARE(window.viewport->PoseFrame(), -1);
   }

@@ -9,6 +9,7 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/StudyFamily.h"
@@ -130,7 +131,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.show();
-    w.extrudePreviewWaitMs = 1;
+    w.bodies().extrudePreviewWaitMs = 1;
     w.partSession().OpenEmptySession(folder.path(), "Plate");
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QString why;

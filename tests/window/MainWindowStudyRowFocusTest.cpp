@@ -5,6 +5,7 @@
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
 #include "window/ToolRowsFamily.h"
+#include "window/AnalysisMenuFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QApplication>
@@ -16,8 +17,8 @@ namespace {
 
 QWidget* StudyRowNamed(MainWindow& w, const QString& objectName) {
   // The window makes its study panels when first reached.
-  w.StudyPanelOf(false);
-  w.StudyPanelOf(true);
+  w.analysisMenu().StudyPanelOf(false);
+  w.analysisMenu().StudyPanelOf(true);
   return w.findChild<QWidget*>(objectName);
 }
 

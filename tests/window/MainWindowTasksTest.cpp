@@ -4,6 +4,7 @@
 #include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
+#include "window/BodiesFamily.h"
 #include "window/TasksFamily.h"
 
 #include <QDialog>
@@ -219,11 +220,11 @@ class MainWindowTasksTest : public QObject {
   void AnyBodyFormOpensOnceTheKindsAreRead() {
     MainWindow window;
     QString why;
-    QVERIFY(!window.AddAnyBody(why));
+    QVERIFY(!window.bodies().AddAnyBody(why));
     QCOMPARE(why, QString("No project open. Use File > Open Project."));
     BodiesKit::ChildlessSession(window);
     why.clear();
-    QVERIFY(window.AddAnyBody(why));
+    QVERIFY(window.bodies().AddAnyBody(why));
     QCOMPARE(why, QString());
     QTRY_VERIFY_WITH_TIMEOUT(window.tasks().taskPanel && qobject_cast<FeatureForm*>(window.tasks().taskPanel->widget()),
                              20000);

@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ToolRowsFamily.h"
+#include "window/ViewMenuFamily.h"
 #include "window/ToolHubFamily.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ class MainWindowToolHubTest : public QObject {
     w.NobodyIsHere();
     QVERIFY(w.toolHub().toolHub);
     QCOMPARE(w.toolHub().toolHub->parentWidget(), w.viewport);
-    QVERIFY(w.toolHubAction->isChecked());
+    QVERIFY(w.viewMenus().toolHubAction->isChecked());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(ToolHubIn(w, QStringLiteral("Model")));
@@ -77,21 +78,21 @@ class MainWindowToolHubTest : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       QVERIFY(ToolHubIn(w, QStringLiteral("Assemble")));
       QVERIFY(!w.toolHub().toolHub->isHidden());
-      w.toolHubAction->setChecked(false);
+      w.viewMenus().toolHubAction->setChecked(false);
       QVERIFY(w.toolHub().toolHub->isHidden());
       QCOMPARE(ToolHubShell().value(QStringLiteral("toolHub/shown")).toBool(), false);
     }
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(!w.toolHubAction->isChecked());
+    QVERIFY(!w.viewMenus().toolHubAction->isChecked());
     QVERIFY(!w.toolHub().toolHub->wanted);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(ToolHubIn(w, QStringLiteral("Model")));
     // Turned on elsewhere, the wish is kept and the hub waits for Assemble.
-    QSignalSpy toggled(w.toolHubAction, &QAction::toggled);
+    QSignalSpy toggled(w.viewMenus().toolHubAction, &QAction::toggled);
     QVERIFY(w.toolHub().SetToolHubWanted(true));
-    QVERIFY(w.toolHubAction->isChecked());
+    QVERIFY(w.viewMenus().toolHubAction->isChecked());
     QCOMPARE(toggled.size(), 0);
     QVERIFY(w.toolHub().toolHub->isHidden());
     QCOMPARE(ToolHubShell().value(QStringLiteral("toolHub/shown")).toBool(), true);

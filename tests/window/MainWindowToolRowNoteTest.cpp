@@ -8,10 +8,14 @@
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/DocksFamily.h"
+#include "window/AnswersFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/PartSessionFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/SketchFamily.h"
 
 #include <QAction>
@@ -75,21 +79,21 @@ class MainWindowToolRowNoteTest : public QObject {
     QFETCH(bool, centreReplaced);
     MainWindow window;
     QVERIFY(window.toolRows().toolRow);
-    QVERIFY(!window.importFormatsSettled);
+    QVERIFY(!window.answers().importFormatsSettled);
     if (centreReplaced) {
       // The old column goes on the next turn of the event loop, before the answer.
       window.setCentralWidget(new QWidget);
       QTRY_VERIFY(!window.toolRows().toolRow);
-      QVERIFY(!window.importFormatsSettled);
+      QVERIFY(!window.answers().importFormatsSettled);
     } else {
       delete window.viewport.data();
       QVERIFY(window.toolRows().toolRow);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
-    QVERIFY(window.importAction->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
+    QVERIFY(window.fileMenus().importAction->isEnabled());
     window.toolRows().NoteToolRow();
     window.NoteKernelRow();
-    window.TookVertexPick(3);
+    window.docks().TookVertexPick(3);
     if (!centreReplaced) {
       // The view buttons went with the viewport: they can be neither noted nor pressed.
       QVERIFY(!window.toolRows().toolRow->PressView(QStringLiteral("Iso")));
@@ -100,16 +104,16 @@ class MainWindowToolRowNoteTest : public QObject {
   // The Import button follows the File menu's entry at each of its states.
   void importFollowsTheFormatsQuestion() {
     MainWindow window;
-    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
     QVERIFY(window.toolRows().toolRow->HasButton(QStringLiteral("Import")));
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
-    window.importFormatsSettled = false;
-    window.NoteWhatCanBeImported();
+    window.answers().importFormatsSettled = false;
+    window.answers().NoteWhatCanBeImported();
     const ToolRowNoteSaid asking = ToolRowNoteOf(window, QStringLiteral("Import"));
     QCOMPARE(asking.ready, false);
     QCOMPARE(asking.why, QStringLiteral("Loading formats..."));
-    window.importFormatsSettled = true;
-    window.NoteWhatCanBeImported();
+    window.answers().importFormatsSettled = true;
+    window.answers().NoteWhatCanBeImported();
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
   }
 
@@ -169,7 +173,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).ready, false);
 
-    window.TookVertexPick(3);
+    window.docks().TookVertexPick(3);
     QCOMPARE(window.pickedVertex, 3);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).ready, true);
 
@@ -179,7 +183,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Chamfer")).ready, true);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
 
-    window.TookVertexPick(3);
+    window.docks().TookVertexPick(3);
     QCOMPARE(window.selection().pickedEdge, -1);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).why, ToolRow::WhyNoFillet());
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).ready, true);
@@ -215,7 +219,7 @@ class MainWindowToolRowNoteTest : public QObject {
     window.toolRows().NoteToolRow();
     QCOMPARE(row->sketchOnFaceWhy->text(), ToolRow::WhyNoSketchFace());
     QVERIFY(row->sketchOnFaceWhy->isVisible());
-    window.TookVertexPick(3);
+    window.docks().TookVertexPick(3);
     QVERIFY(row->sketchOnFace->isEnabled());
     QVERIFY(!row->sketchOnFaceWhy->isVisible());
     QVERIFY(row->CanSketchFace(why));
@@ -227,7 +231,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QVERIFY(row->sketchOnFaceWhy->isVisible());
     QCOMPARE(row->sketchOnFaceWhy->text(), window.sketch().sketchFaceRefusal);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, window.sketch().sketchFaceRefusal);
-    window.TookVertexPick(4);
+    window.docks().TookVertexPick(4);
     QVERIFY(row->sketchOnFace->isEnabled());
     QVERIFY(!row->sketchOnFaceWhy->isVisible());
 
@@ -239,7 +243,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QVERIFY(sweep->isEnabled());
     QCOMPARE(sweep->statusTip(), QString());
     QVERIFY(!revolve->isEnabled());
-    QCOMPARE(revolve->statusTip(), window.WhySketchCannotMake(QStringLiteral("revolve")));
+    QCOMPARE(revolve->statusTip(), window.bodies().WhySketchCannotMake(QStringLiteral("revolve")));
     QVERIFY(revolve->statusTip().startsWith(QStringLiteral("needs  a closed chain")));
     for (const ToolRow::BodyMenuItem& item : row->bodyItems) {
       QCOMPARE(item.byNumbers->isEnabled(), WhyNumbersCannot(item.kind).isEmpty());
@@ -311,7 +315,7 @@ class MainWindowToolRowNoteTest : public QObject {
     for (const ToolRow::BodyMenuItem& item : row->bodyItems)
       QCOMPARE(item.byNumbers->isEnabled(), WhyNumbersCannot(item.kind).isEmpty());
     for (const QString& kind : SketchKinds())
-      QCOMPARE(row->BodyPlaceItem(kind)->statusTip(), window.WhySketchCannotMake(kind));
+      QCOMPARE(row->BodyPlaceItem(kind)->statusTip(), window.bodies().WhySketchCannotMake(kind));
   }
 
   // Arming Region stands Measure down by the window's own mark, viewport or not.

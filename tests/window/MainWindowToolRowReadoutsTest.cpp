@@ -2,8 +2,10 @@
 
 #include "commands/ToolRow.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/FileMenuFamily.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -104,7 +106,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QFETCH(QString, subject);
     QFETCH(QStringList, lines);
     MainWindow window;
-    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
     QVERIFY(window.toolRows().toolRow->Waiting("workspaces"));
     QCOMPARE(window.readouts().ToolRowSaidFor(subject), lines);
     QCOMPARE(window.toolRows().toolRow->Waiting("workspaces"), lines.isEmpty());

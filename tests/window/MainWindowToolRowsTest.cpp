@@ -10,7 +10,9 @@
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/BodiesFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/AnalysisMenuFamily.h"
 #include "window/PartCommandsFamily.h"
 #include "window/ToolHubFamily.h"
 #include "window/ToolbarFamily.h"
@@ -280,7 +282,7 @@ class MainWindowToolRowsTest : public QObject {
     AddMenu(w, "File", {"Open Part...", "Open Media...", "Open Cut Record...", "Open Still Record..."});
     AddMenu(w, "Analysis", {"Materials", "Open Stress Results...", "Study Report", "Open Thermal Results..."});
     // The window's own Strength panel, its Solve greyed with the reason on its holder.
-    QWidget* run = w.StudyPanelOf(false)->findChild<QWidget*>("StudyRun");
+    QWidget* run = w.analysisMenu().StudyPanelOf(false)->findChild<QWidget*>("StudyRun");
     QVERIFY(run);
     auto* solve = run->findChild<QPushButton*>();
     QVERIFY(solve);

@@ -10,6 +10,7 @@
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/PartMenuFamily.h"
 #include "window/LayersFamily.h"
 #include "window/ToolbarFamily.h"
 
@@ -228,7 +229,7 @@ class MainWindowToolbarCommandsTest : public QObject {
     QCOMPARE(w.toolbar().mainToolbar->GroupKeys(), (QStringList{"edit", "selection", "transform", "snaps", "sets",
                                                       "arrange", "layers", "tools", "render"}));
     QCOMPARE(w.toolbar().ActionFor("edit.undo"), w.undoAction);
-    QCOMPARE(w.toolbar().ActionFor("arrange.pattern"), w.patternAction);
+    QCOMPARE(w.toolbar().ActionFor("arrange.pattern"), w.partMenu().patternAction);
     QStringList filters;
     for (QAction* choice : w.toolbar().ActionFor("select.filter")->menu()->actions())
       filters << choice->text() + "=" + choice->shortcut().toString(QKeySequence::PortableText);

@@ -7,6 +7,7 @@
 #include "hand/ModelHand.h"
 #include "help/UninstallDialog.h"
 #include "window/MainWindow.h"
+#include "window/HelpMenuFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +43,7 @@ class MainWindowUninstallTest : public QObject {
     MainWindowUninstallHome home;
     MainWindow window;
     window.NobodyIsHere();
-    QPointer<QDialog> dialog = window.OpenUninstall(true);
+    QPointer<QDialog> dialog = window.helpMenu().OpenUninstall(true);
     QVERIFY(qobject_cast<UninstallDialog*>(dialog.data()));
     QCOMPARE(dialog->parent(), &window);
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
@@ -79,7 +80,7 @@ class MainWindowUninstallTest : public QObject {
     QVERIFY(window.hand);
     QString why;
     QVERIFY2(window.hand->Listen(ModelHand::DefaultPath(), why), qPrintable(why));
-    auto* dialog = qobject_cast<UninstallDialog*>(window.OpenUninstall(true));
+    auto* dialog = qobject_cast<UninstallDialog*>(window.helpMenu().OpenUninstall(true));
     QVERIFY(dialog);
     QTRY_VERIFY(!dialog->Said().value(0).endsWith(UninstallDialog::WhyReading()));
     // The data folder's file, the hand's socket and token, and the window's settings.

@@ -9,6 +9,7 @@
 #include "studies/PosePlayer.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
+#include "window/DocksFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/StudyFamily.h"
 
@@ -214,15 +215,15 @@ class MainWindowVideoTest : public QObject {
     const QString loudness = dir.filePath("pump.loudness.json");
     VideoWrite(loudness, QJsonObject{{"of", QJsonObject{{"strip", "pump.strip.json"}}}});
     MainWindow w;
-    QVERIFY(w.mediaPanel);
+    QVERIFY(w.docks().mediaPanel);
     w.ShowMediaSheet(true);
-    w.mediaPanel->shown.loudness.read = true;
-    w.mediaPanel->shown.loudness.record = loudness;
-    emit w.mediaPanel->Changed();
+    w.docks().mediaPanel->shown.loudness.read = true;
+    w.docks().mediaPanel->shown.loudness.record = loudness;
+    emit w.docks().mediaPanel->Changed();
     QVERIFY(w.strip().stripRecord.read);
     QVERIFY(!w.strip().mediaStrip->isHidden());
-    w.mediaPanel->shown.loudness = MediaLoudness();
-    emit w.mediaPanel->Changed();
+    w.docks().mediaPanel->shown.loudness = MediaLoudness();
+    emit w.docks().mediaPanel->Changed();
     QVERIFY(!w.strip().stripRecord.read);
     QVERIFY(w.strip().mediaStrip->isHidden());
   }

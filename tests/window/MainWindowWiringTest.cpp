@@ -10,6 +10,7 @@
 #include "window/FieldProbe.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/DocksFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/PointFinder.h"
@@ -87,7 +88,7 @@ class MainWindowWiringTest : public QObject {
     w.partName = QStringLiteral("Bracket");
     SelectionModel::For(&w)->Replace({SelectionRef::Body(QStringLiteral("Bracket")), SelectionRef::Edge("Bracket", 2)});
     w.pickedVertex = 4;
-    w.TookFacePick(3, 17);
+    w.docks().TookFacePick(3, 17);
     QCOMPARE(w.lastMessage, sentence);
     QCOMPARE(SelectionModel::For(&w)->Selection(), QList<SelectionRef>{SelectionRef::Face(QStringLiteral("Bracket"), 3)});
     QCOMPARE(w.pickedVertex, -1);
@@ -101,7 +102,7 @@ class MainWindowWiringTest : public QObject {
     w.viewport->setToolTip(QStringLiteral("before"));
     const QList<SelectionRef> before{SelectionRef::Body(QStringLiteral("Bracket"))};
     SelectionModel::For(&w)->Replace(before);
-    w.TookFacePick(0, 41);
+    w.docks().TookFacePick(0, 41);
     QCOMPARE(w.lastMessage, QStringLiteral("triangle  41  face  N/A"));
     QCOMPARE(SelectionModel::For(&w)->Selection(), before);
     QCOMPARE(w.viewport->toolTip(), QStringLiteral("before"));
@@ -110,7 +111,7 @@ class MainWindowWiringTest : public QObject {
 
   void FacePickWithoutFacts() {
     MainWindow w;
-    w.TookFacePick(5, 2);
+    w.docks().TookFacePick(5, 2);
     QCOMPARE(w.lastMessage, QStringLiteral("Face 5"));
     QCOMPARE(w.viewport->toolTip(), QStringLiteral("Triangle 2, face 5, N/A"));
     QVERIFY(PickedFaceRows(w.details).isEmpty());
@@ -121,13 +122,13 @@ class MainWindowWiringTest : public QObject {
     w.subshapes = {Face(3, 10, QStringLiteral("face-token"), 2)};
     w.viewport->measureArmed = true;
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Body);
-    w.TookFacePick(3, 1);
+    w.docks().TookFacePick(3, 1);
     // A solid as the first pick waits for its pair; the face then makes the pair.
     QVERIFY(w.measure().measureFirstHeld && !w.measure().measureSecondHeld);
     QCOMPARE(w.measure().measureFirst.kind, QStringLiteral("solid"));
     QCOMPARE(w.measure().measureFirst.token, QStringLiteral("Solid2"));
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Face);
-    w.TookFacePick(3, 1);
+    w.docks().TookFacePick(3, 1);
     QVERIFY(w.measure().measureSecondHeld);
     QCOMPARE(w.measure().measureSecond.token, QStringLiteral("face-token"));
     QCOMPARE(w.measure().measureNote,
@@ -143,12 +144,12 @@ class MainWindowWiringTest : public QObject {
     vertex.centreMm = {1.5, -2, 10};
     w.subshapes = {Face(2, 5, QStringLiteral("f")), vertex};
     w.lastMessage = QStringLiteral("before");
-    w.TookVertexPick(2);
+    w.docks().TookVertexPick(2);
     QCOMPARE(w.pickedVertex, 2);
     QCOMPARE(w.lastMessage, QStringLiteral("Vertex 2  1.500, -2.000, 10.000 mm"));
     // A vertex the facts do not name is still picked, and nothing is said of it.
     w.lastMessage = QStringLiteral("before");
-    w.TookVertexPick(9);
+    w.docks().TookVertexPick(9);
     QCOMPARE(w.pickedVertex, 9);
     QCOMPARE(w.lastMessage, QStringLiteral("before"));
   }
@@ -180,9 +181,9 @@ class MainWindowWiringTest : public QObject {
     w.fieldRecord = TwoVertexField();
     w.fieldColumnShown = 0;
     w.probeYieldMPa = yield;
-    w.probeSentenceAt = [](int v) { return QStringLiteral("probe %1").arg(v); };
+    w.docks().probeSentenceAt = [](int v) { return QStringLiteral("probe %1").arg(v); };
     w.voice().cursorText = QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm");
-    w.TookFieldProbe(over, vertex);
+    w.docks().TookFieldProbe(over, vertex);
     QCOMPARE(w.voice().probeText, sentence);
     QCOMPARE(w.resultPanel->WhatItSays().last(), probeLine);
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("StatusCursor"))->text(),

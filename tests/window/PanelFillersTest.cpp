@@ -4,6 +4,7 @@
 #include "common/ImportRecord.h"
 #include "project/Project.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 
@@ -81,7 +82,7 @@ class PanelFillersTest : public QObject {
   void BuildRows() {
     MainWindow w;
     w.nobodyHere = true;
-    w.ShowBuildInPanels(BuildRecordForPanels(), "/p/out/bracket.stl", QJsonObject());
+    w.answers().ShowBuildInPanels(BuildRecordForPanels(), "/p/out/bracket.stl", QJsonObject());
     QTRY_COMPARE(RowsOf(w.details),
                  (QStringList{"Geometry check\t2 mismatches", "Name\tbracket", "Solids\t1",
                               "Overall size\t100, 30, 20.5 mm", "Volume\t15,001 mm³", "Surface area\t5400 mm²",
@@ -116,7 +117,7 @@ class PanelFillersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     // A build shown before: its geometry check does not head the import.
-    w.ShowBuildInPanels(BuildRecordForPanels(), "/p/bracket.stl", QJsonObject());
+    w.answers().ShowBuildInPanels(BuildRecordForPanels(), "/p/bracket.stl", QJsonObject());
     ImportRecord record;
     record.engine = "mesh reader 2";
     record.reader = reader;
@@ -133,7 +134,7 @@ class PanelFillersTest : public QObject {
       record.unitsDeclared = "inch";
       record.lengthsAreOutBy = 25.4;
     }
-    w.ShowImportInPanels(record, "/p/part.stl", "drawn");
+    w.answers().ShowImportInPanels(record, "/p/part.stl", "drawn");
     QTRY_VERIFY(RowLabelled(w.details, "Technical"));
     QCOMPARE(RowsOf(w.details), rows);
     QCOMPARE(RowsOf(w.outliner), (QStringList{"part\timport, STL", "  cautions\t1"}));
@@ -163,9 +164,9 @@ class PanelFillersTest : public QObject {
     QFETCH(QString, centroidRow);
     MainWindow w;
     w.nobodyHere = true;
-    w.ShowBuildInPanels(BuildRecordForPanels(), "/p/bracket.stl", QJsonObject());
+    w.answers().ShowBuildInPanels(BuildRecordForPanels(), "/p/bracket.stl", QJsonObject());
     QTemporaryDir folder;
-    w.ShowSectionInPanels(SectionRecordForPanels(area, centroid), folder.path());
+    w.answers().ShowSectionInPanels(SectionRecordForPanels(area, centroid), folder.path());
     QTRY_COMPARE(RowLabelled(w.details, "Technical") != nullptr, true);
     const QStringList rows = RowsOf(w.details);
     const QStringList expected{"mismatch\tthe area is off",
@@ -201,7 +202,7 @@ class PanelFillersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QTemporaryDir folder;
-    w.ShowSectionInPanels(SectionRecordForPanels(QJsonValue(1.0), QJsonValue()), folder.path());
+    w.answers().ShowSectionInPanels(SectionRecordForPanels(QJsonValue(1.0), QJsonValue()), folder.path());
     const QString normal = RowLabelled(w.details, "plane normal")->text(1);
     const QString at = RowLabelled(w.details, "plane at")->text(1);
     Figures::Now().system = Figures::System::Millimetres;
@@ -232,7 +233,7 @@ class PanelFillersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QTemporaryDir folder;
-    w.ShowPatternInPanels(PatternRecordForPanels(), folder.path());
+    w.answers().ShowPatternInPanels(PatternRecordForPanels(), folder.path());
     QTRY_VERIFY(RowLabelled(w.details, "Technical"));
     // Whether the viewport drew each copy as asked is its own business: its "drawn how"
     // row is left out here.

@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/OpenNowFamily.h"
+#include "window/PartMenuFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QAction>
@@ -92,9 +93,9 @@ class PartDialogsTest : public QObject {
       if (!accept) return false;
       return chooser->PressBuild(why);
     };
-    QVERIFY(w.standardPartAction);
-    QVERIFY(w.standardPartAction->isEnabled());
-    w.standardPartAction->trigger();
+    QVERIFY(w.partMenu().standardPartAction);
+    QVERIFY(w.partMenu().standardPartAction->isEnabled());
+    w.partMenu().standardPartAction->trigger();
     QCOMPARE(chosen, QString("M6x20 as screw-m6x20"));
     if (!accept) {
       QCoreApplication::processEvents();
@@ -130,7 +131,7 @@ class PartDialogsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.openNow().NoteWhatIsOpen(root.filePath("a.step"), QString());
-    QAction* action = verb == "section" ? w.sectionAction : w.patternAction;
+    QAction* action = verb == "section" ? w.partMenu().sectionAction : w.partMenu().patternAction;
     QVERIFY(action && action->isEnabled());
     PartDialogsWhenModal([verb](QDialog* dialog) {
       if (verb == "section") {

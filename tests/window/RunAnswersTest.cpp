@@ -5,7 +5,9 @@
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
+#include "window/FileMenuFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QDataStream>
@@ -330,14 +332,14 @@ class RunAnswersTest : public QObject {
     QFETCH(QString, quoted);
     MainWindow w;
     w.nobodyHere = true;
-    QTRY_VERIFY(w.importFormatsSettled);
-    w.TookImportFormats(ReplyOf(2, QJsonObject(), sentence));
-    QCOMPARE(w.importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
+    QTRY_VERIFY(w.answers().importFormatsSettled);
+    w.answers().TookImportFormats(ReplyOf(2, QJsonObject(), sentence));
+    QCOMPARE(w.answers().importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
                                            ".3mf", ".off"}));
-    QCOMPARE(w.importFormatsSaid, QStringLiteral("the window's built-in list, because the engine was asked which "
+    QCOMPARE(w.answers().importFormatsSaid, QStringLiteral("the window's built-in list, because the engine was asked which "
                                                  "formats it opens and answered: %1")
                                       .arg(quoted));
-    QVERIFY(w.importAction->isEnabled());
+    QVERIFY(w.fileMenus().importAction->isEnabled());
   }
 };
 

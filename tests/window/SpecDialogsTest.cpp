@@ -3,8 +3,10 @@
 #include "forms/SpecActions.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/AnswersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/OpenNowFamily.h"
+#include "window/AnalysisMenuFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +110,7 @@ class SpecDialogsTest : public QObject {
     std::vector<ViewportPart> parts;
     parts.push_back(part);
     w.viewport->TakeParts(std::move(parts));
-    QVERIFY(w.sensitivityAction && w.sensitivityAction->isEnabled());
+    QVERIFY(w.analysisMenu().sensitivityAction && w.analysisMenu().sensitivityAction->isEnabled());
     QStringList planes;
     SpecDialogsWhenModal([&planes](QDialog* dialog) {
       planes << SpecDialogsHand<QLineEdit>(dialog, "sensitivity.held-plane")->text()
@@ -116,7 +118,7 @@ class SpecDialogsTest : public QObject {
       SpecDialogsHand<QPushButton>(dialog, "sensitivity.ok")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.sensitivityAction->trigger();
+    w.analysisMenu().sensitivityAction->trigger();
     QCOMPARE(planes, (QStringList{"-10,-5,0", "90,-5,0"}));
     QVERIFY(loaded.wait(30000));
     QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "sensitivity", "bracketsens.sensitivity.json", "--json"}}));
@@ -162,8 +164,8 @@ class SpecDialogsTest : public QObject {
       SpecDialogsHand<QPushButton>(dialog, kind + ".ok")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    if (kind == "sheet-metal") w.SheetMetalNewDialog();
-    if (kind == "sensitivity") w.SensitivityOfPartDialog();
+    if (kind == "sheet-metal") w.answers().SheetMetalNewDialog();
+    if (kind == "sensitivity") w.answers().SensitivityOfPartDialog();
     if (kind == "drawing-sheet") w.runs().DrawSheetDialog();
     QVERIFY(loaded.wait(30000));
     QCOMPARE(shown, offered);
@@ -188,7 +190,7 @@ class SpecDialogsTest : public QObject {
       SpecDialogsHand<QPushButton>(dialog, "sheet-metal.ok")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.SheetMetalNewDialog();
+    w.answers().SheetMetalNewDialog();
     QVERIFY(loaded.wait(30000));
     QCOMPARE(shown, QString("strip"));
     QVERIFY(QFileInfo::exists(opened.filePath("strip 2.sheetmetal.json")));
@@ -205,17 +207,17 @@ class SpecDialogsTest : public QObject {
     w.nobodyHere = true;
     int asked = 0;
     bool known = true;
-    w.askForSensitivity = [&asked, &known](QWidget*, const QString&, const SpecPartBounds& bounds, QJsonObject&) {
+    w.answers().askForSensitivity = [&asked, &known](QWidget*, const QString&, const SpecPartBounds& bounds, QJsonObject&) {
       ++asked;
       known = bounds.known;
       return false;
     };
     w.lastMessage.clear();
-    w.SensitivityOfPartDialog();
+    w.answers().SensitivityOfPartDialog();
     QCOMPARE(asked, 0);
     QCOMPARE(w.lastMessage, QString());
     w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
-    w.SensitivityOfPartDialog();
+    w.answers().SensitivityOfPartDialog();
     QCOMPARE(asked, 1);
     QVERIFY(!known);
     QCoreApplication::processEvents();

@@ -8,6 +8,8 @@
 #include "StandinBoxes.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
+#include "window/AnswersFamily.h"
+#include "window/SurfaceMenuFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QSignalSpy>
@@ -23,12 +25,12 @@ namespace {
 // One of the six verbs, started on the part or folder it takes.
 void StartSpecVerb(MainWindow& w, const QString& verb, const QString& folder, const QJsonObject& spec) {
   const QString part = QDir(folder).filePath(QStringLiteral("bracket.step"));
-  if (verb == "sheet") w.DrawSheetOfPart(part, spec);
-  if (verb == "sensitivity") w.SensitivityOfPart(part, spec);
-  if (verb == "sheetmetal") w.FoldSheetMetal(folder, spec);
-  if (verb == "surface") w.MakeSurface(folder, spec);
-  if (verb == "draft") w.DraftLayout(folder, spec);
-  if (verb == "mill") w.MillProfile(part, spec);
+  if (verb == "sheet") w.answers().DrawSheetOfPart(part, spec);
+  if (verb == "sensitivity") w.answers().SensitivityOfPart(part, spec);
+  if (verb == "sheetmetal") w.answers().FoldSheetMetal(folder, spec);
+  if (verb == "surface") w.answers().MakeSurface(folder, spec);
+  if (verb == "draft") w.answers().DraftLayout(folder, spec);
+  if (verb == "mill") w.answers().MillProfile(part, spec);
 }
 
 // A box as the stand-in writes it: the part every verb here is run on.
@@ -172,7 +174,7 @@ class SpecVerbRunsTest : public QObject {
     const int actsBefore = int(w.history->acts.size());
     QJsonObject spec = asks;
     spec.insert("name", name);
-    w.DrawSheetOfPart(QDir(folder).filePath("bracket.step"), spec);
+    w.answers().DrawSheetOfPart(QDir(folder).filePath("bracket.step"), spec);
     if (runs > 0) QVERIFY(loaded.wait(30000));
     QCOMPARE(w.lastMessage, said);
     QVERIFY(w.voice().lastWarning);
@@ -202,7 +204,7 @@ class SpecVerbRunsTest : public QObject {
     Engine::SetProjectRoot(root.path());
     MainWindow w;
     w.nobodyHere = true;
-    w.MakeSurface(root.path(), QJsonObject{{"name", "b1"}});
+    w.answers().MakeSurface(root.path(), QJsonObject{{"name", "b1"}});
     QVERIFY2(w.lastMessage.startsWith("Cannot save b1.surface.json: "), qPrintable(w.lastMessage));
     QVERIFY(w.voice().lastWarning);
     QFile kept(root.filePath("b1.surface.json/keep"));
@@ -221,7 +223,7 @@ class SpecVerbRunsTest : public QObject {
     w.reopeningItems = true;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     const int actsBefore = int(w.history->acts.size());
-    w.DraftLayout(root.path(), QJsonObject{{"name", "plate"}});
+    w.answers().DraftLayout(root.path(), QJsonObject{{"name", "plate"}});
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.CadDraftSheetShowing());
     QVERIFY(!w.voice().lastWarning);
@@ -236,7 +238,7 @@ class SpecVerbRunsTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     QString boxText;
     AnswerNextBox(QStringLiteral("OK"), &boxText);
-    w.FoldSheetMetal(root.path(), QJsonObject{{"name", "angle"}});
+    w.answers().FoldSheetMetal(root.path(), QJsonObject{{"name", "angle"}});
     QVERIFY(loaded.wait(30000));
     QTRY_COMPARE_WITH_TIMEOUT(boxText, QStringLiteral(R"({"engine":"stand-in cad sheetmetal","wrote":null})"),
                               10000);
@@ -259,19 +261,19 @@ class SpecVerbRunsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.projectRoot = root.path();
-    w.runSurfaceForm = [accepted](QDialog* dialog) {
+    w.surfaceMenu().runSurfaceForm = [accepted](QDialog* dialog) {
       auto* surface = qobject_cast<SurfaceForm*>(dialog);
       surface->wanted.name = QStringLiteral("s1");
       surface->wanted.make = QStringLiteral("fill");
       return accepted;
     };
-    w.runDraftLayoutForm = [accepted](QDialog* dialog) {
+    w.answers().runDraftLayoutForm = [accepted](QDialog* dialog) {
       qobject_cast<DraftLayoutForm*>(dialog)->wanted.name = QStringLiteral("s1");
       return accepted;
     };
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    if (form == "surface") w.NewSurfaceDialog();
-    if (form == "draft") w.NewDraftLayoutDialog();
+    if (form == "surface") w.answers().NewSurfaceDialog();
+    if (form == "draft") w.answers().NewDraftLayoutDialog();
     if (accepted) QVERIFY(loaded.wait(30000));
     QCOMPARE(QDir(root.path()).entryList(QDir::Files), files);
     QCOMPARE(RunsOf("cad").size(), accepted ? 1 : 0);
@@ -312,10 +314,10 @@ class SpecVerbRunsTest : public QObject {
     w.nobodyHere = true;
     QTemporaryDir root;
     w.projectRoot = root.path();
-    QCOMPARE(w.WhereNewThingsGo(), root.path());
+    QCOMPARE(w.answers().WhereNewThingsGo(), root.path());
     w.projectRoot.clear();
     QVERIFY(!QFileInfo(QCoreApplication::applicationDirPath() + "/../Content/Built").exists());
-    QCOMPARE(w.WhereNewThingsGo(), QDir::currentPath());
+    QCOMPARE(w.answers().WhereNewThingsGo(), QDir::currentPath());
   }
 };
 

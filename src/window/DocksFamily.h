@@ -1,0 +1,114 @@
+#pragma once
+
+// The docks' contents and handlers in the window: the model tree's eye column and its
+// Space key, the Properties' edits and the rows they follow, the panels tabbed into the
+// tree column and kept inside the screen, the media panel of the Media dock with the
+// media page drawn from it, and the viewport's picks told to the rest of the window.
+// The dock widgets themselves are made by the window's building steps and stay the
+// window's, since many families read them. The window owns the family; it sees the
+// window through its context only.
+
+#include "common/LazyPanel.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class DocksContext;
+class MediaPanel;
+class MediaSheet;
+class QDockWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct ModelRow;
+struct Placement;
+
+class DocksFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DocksFamily(DocksContext& window);
+
+  // ---- The model tree's eye column and its Space key ----
+  // Whether a viewport part named name is shown by a model tree row with this key.
+  static bool KeyMatchesPart(const QString& key, const QString& name);
+  // 1 all matching parts shown, 0 all hidden, 2 mixed, -1 empty key or none matches.
+  int VisibilityOf(const QString& key) const;
+  // Hides or shows every matching part without the viewport announcing it.
+  void SetHidden(const QString& key, bool hidden);
+  // Space on the viewport or the model tree: the tree's row first, else the part.
+  void ToggleVisibility();
+  // The model tree's eye column refreshed once per burst of inserted rows.
+  void ScheduleEyeRefresh();
+  // Refreshes the eye column now, with the parts' names indexed for its whole pass.
+  void RefreshEyesNow();
+  // The model tree's connections to the window: its eye refresh, Space and its choice
+  // of row; made when the model tree is placed in its dock.
+  void WireModelTree(QTreeWidget* tree);
+  // The eye column's refresh; the model tree gives it when it is placed in its dock.
+  std::function<void()> refreshEyes;
+  // The parts' names in order with their index, held only while the eye column asks
+  // row after row (the names cannot change meanwhile); empty otherwise.
+  std::vector<std::pair<QString, int>> eyeIndex;
+  // The visibility key of a model tree row ("*" for the whole part); the model tree
+  // gives it when it is placed in its dock.
+  std::function<QString(QTreeWidgetItem*)> visibilityKeyOf;
+
+  // ---- The Properties ----
+  // The head of the Properties written once per burst of changed rows.
+  void ScheduleDetailsHead();
+  bool detailsHeadPending = false;
+  // Fills the Properties with a placed part's or sub-assembly's lines; false, leaving
+  // them as they were, when the row has none. folder: the model tree's record folder.
+  bool ShowPlacementDetailsFor(const ModelRow& row, const QString& folder);
+  // The same for the model tree's chosen row.
+  bool ShowPlacementDetails();
+  void DetailsItemChanged(QTreeWidgetItem* item, int column);
+  // The Properties follow a selection that turns them to or from a feature.
+  void DetailsFollowSelection();
+
+  // ---- Docks placed and kept on the screen ----
+  // Tabs the dock into the left tree column, shows and raises it.
+  void TabIntoTreeColumn(QDockWidget* dock);
+  // A side dock that shows is fitted into its column, at once and once more on the
+  // next turn.
+  void WatchDockFit(QDockWidget* dock);
+  // Tabs shown side docks together until the window's least height fits its screen.
+  void KeepDocksOnScreen();
+
+  // ---- The media panel of the Media dock and the media page ----
+  LazyPanel<MediaPanel> mediaPanel;
+  // The page's sheet, made with the page table; null before.
+  LazyPanel<MediaSheet> mediaSheet;
+  // Draws the media panel's state on the page; nothing without either of them.
+  void ShowMediaShown();
+
+  // ---- The viewport's handlers, connected once the viewport is built ----
+  void WireViewport();
+  void TookFacePick(int face, int triangle);
+  void TookVertexPick(int vertex);
+  void TookFieldProbe(bool over, int vertex);
+  void TookPartSelected(int index, const QString& name);
+  void TookSelectionCleared();
+  void TookPartMoved();
+  // A placement drawn in the viewport, placed clear of the other parts as a body.
+  void TookPlaceFinished(const Placement& placed);
+  // The probe sentence of a vertex, from the field display; unset without one.
+  std::function<QString(int)> probeSentenceAt;
+
+  // "Connected model: %1 %2" for the assist page; empty with no session.
+  static QString ConnectionLine(int sessions);
+  // The undo history's actor while the hand acts ("plan" or "model") and after.
+  static QString ActorWhile(bool acting, const QString& handActor);
+
+ private:
+  DocksContext& window;
+  // The docks shown since the last fit, latest last, and whether a fit waits.
+  QList<QPointer<QDockWidget>> dockFitShown;
+  bool dockFitPending = false;
+};

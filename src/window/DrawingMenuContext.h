@@ -1,0 +1,23 @@
+#pragma once
+
+// What the Drawing menu sees of the window: a menu family holds this and nothing of
+// MainWindow. MainWindowContext answers it; a test may answer it with a fake of its own.
+
+#include <QString>
+
+class MenuBook;
+class QMainWindow;
+
+class DrawingMenuContext {
+ public:
+  virtual ~DrawingMenuContext() = default;
+
+  virtual QMainWindow& Host() = 0;
+  virtual MenuBook& menus() = 0;
+  // The settings window opened at a section, with find typed in its search.
+  virtual void OpenSettingsWindow(const QString& section, const QString& find) = 0;
+  // Why the drawing sheet of the part in hand cannot open; empty when it can.
+  virtual QString WhyNoDrawingSheet() const = 0;
+  virtual void OpenDrawingSheet() = 0;
+  virtual void NewDraftLayoutDialog() = 0;
+};

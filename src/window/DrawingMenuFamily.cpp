@@ -1,0 +1,40 @@
+// The Drawing menu: the drawing sheet of the part in hand under its own name and the
+// names of the views it draws, the drawing verb's settings and a new draft layout.
+#include "window/DrawingMenuFamily.h"
+#include "window/DrawingMenuContext.h"
+#include "window/MenuBook.h"
+
+#include "common/HandId.h"
+#include "hand/ModelHand.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMainWindow>
+#include <QMenuBar>
+
+DrawingMenuFamily::DrawingMenuFamily(DrawingMenuContext& window) : window(window) {}
+
+DrawingMenuFamily::~DrawingMenuFamily() = default;
+
+void DrawingMenuFamily::BuildDrawingMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("&Drawing"));
+  const auto sheetWhy = [this] { return window.WhyNoDrawingSheet(); };
+  QAction* sheet = menu->addAction(QStringLiteral("Drawing Sheet..."));
+  HandId(sheet, QStringLiteral("part.drawing-sheet"));
+  connect(sheet, &QAction::triggered, this, [this] { window.OpenDrawingSheet(); });
+  // Kept in the why-not table by hand, as window.menus().MenuAct would, so that the refreshes grey it.
+  window.menus().whyNots.insert(sheet, sheetWhy);
+  connect(sheet, &QObject::destroyed, this, [this, sheet] { window.menus().whyNots.remove(sheet); });
+  window.menus().MenuAct(menu, QStringLiteral("Projected Views..."), QStringLiteral("drawing.projected-views"),
+          [this] { window.OpenSettingsWindow(QStringLiteral("cad.draw"), QString()); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("New Draft Layout..."), QStringLiteral("file.new-draft-layout"),
+          [this] { window.NewDraftLayoutDialog(); }, {});
+  for (const QString& label : {QStringLiteral("Section View"), QStringLiteral("Detail View"),
+                              QStringLiteral("Hidden Lines"), QStringLiteral("Center Marks")})
+    window.menus().MenuAct(menu, label, QStringLiteral("drawing.") + ModelHand::Slug(label), [this] { window.OpenDrawingSheet(); },
+            sheetWhy);
+  menu->addSeparator();
+  const QString noExtras = QStringLiteral("Not available: drawings have no parts list or tolerances yet.");
+  for (const QString& label : {QStringLiteral("Tolerances"), QStringLiteral("Parts List")})
+    window.menus().MenuGap(menu, label, QStringLiteral("drawing.") + ModelHand::Slug(label), noExtras);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the Motion menu sees of the window: a menu family holds this and nothing of
+// MainWindow. MainWindowContext answers it; a test may answer it with a fake of its own.
+
+#include <QString>
+
+class MenuBook;
+class QMainWindow;
+class StudyFamily;
+
+class MotionMenuContext {
+ public:
+  virtual ~MotionMenuContext() = default;
+
+  virtual QMainWindow& Host() = 0;
+  virtual MenuBook& menus() = 0;
+  // The settings window opened at a section, with find typed in its search.
+  virtual void OpenSettingsWindow(const QString& section, const QString& find) = 0;
+  virtual void RunRigDialog() = 0;
+  virtual void EditRigDialog() = 0;
+  virtual StudyFamily& study() = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// The Motion menu: running and editing rigs, the engine settings of the simulation,
+// sweep and film verbs, and the playback of the pose track beside the open record.
+
+#include <QObject>
+#include <QString>
+
+class MotionMenuContext;
+
+class MotionMenuFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit MotionMenuFamily(MotionMenuContext& window);
+  ~MotionMenuFamily() override;
+
+  void BuildMotionMenu();
+  // Why the playback entries are greyed; empty when a run with poses beside it is open.
+  QString WhyNoPosesOpen() const;
+
+ private:
+  MotionMenuContext& window;
+};
