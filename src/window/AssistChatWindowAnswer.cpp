@@ -10,6 +10,7 @@
 #include "studies/StudyPanel.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
@@ -66,7 +67,7 @@ ModelHand* AssistChatWindowAnswer::Hand() const { return window.hand; }
 
 const TimelineStrip* AssistChatWindowAnswer::Timeline() const { return window.timeline().strip.data(); }
 
-QString AssistChatWindowAnswer::InfoLine() const { return window.StatusInfoSaid(); }
+QString AssistChatWindowAnswer::InfoLine() const { return window.voice().StatusInfoSaid(); }
 
 QString AssistChatWindowAnswer::LastSaid() const { return window.lastMessage; }
 

@@ -2,6 +2,11 @@
 // grouping into the top level and named submenus, the menu built from it, and the two
 // text operations that read and choose the same entries without a menu.
 
+#include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
+#include "window/ToolRowsFamily.h"
+#include "window/MoveFamily.h"
+#include "window/DirectFamily.h"
 #include "window/PanelHelpFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"

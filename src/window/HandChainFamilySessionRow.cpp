@@ -3,6 +3,7 @@
 // then its step is skipped.
 
 #include "window/HandChainFamily.h"
+#include "window/VoiceFamily.h"
 
 #include "common/Figures.h"
 #include "engine/Engine.h"

@@ -30,6 +30,7 @@
 // ---- includes: voice ----
 #include "window/ReadoutsFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/VoiceFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 #include "window/AiMenuFamily.h"
@@ -202,6 +203,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- voice ----
   readoutsFamily = std::make_unique<ReadoutsFamily>(*context);
   toolRowsFamily = std::make_unique<ToolRowsFamily>(*context);
+  voiceFamily = std::make_unique<VoiceFamily>(*context);
   // ---- end voice ----
   // ---- menus ----
   fileMenuFamily = std::make_unique<FileMenuFamily>(*context);
@@ -280,11 +282,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   Mark("BuildMenus");
 
   // 20. The status bar.
-  BuildStatusBar();
+  voice().BuildStatusBar();
   // 21. The model's hand over the window (not listening yet), with what the window says
   // now and its picture as drawn. 22. The tool row, and the families' services and
   // wiring that the tool row's commands reach.
-  hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return readouts().AsDrawn(); });
+  hand = new ModelHand(this, [this] { return voice().HandSaid(); }, [this] { return readouts().AsDrawn(); });
   macroRecorder = new MacroRecorder(this, hand, this);
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   toolRows().BuildToolRow();
@@ -390,13 +392,32 @@ MainWindow::~MainWindow() {
   docs().CloseEveryDocument();
 }
 
+// Nearly every part of the window speaks: these four are said on the window itself
+// and go to its voice. What speaks while the window goes, after the voice, is not heard.
+void MainWindow::SayEngine(const QString& text, bool warning) {
+  if (voiceFamily) voiceFamily->SayEngine(text, warning);
+}
+
+void MainWindow::SayRefused(const QString& what, const QString& reason) {
+  if (voiceFamily) voiceFamily->SayRefused(what, reason);
+}
+
+void MainWindow::ShowOnInfoLine(const QString& text) {
+  if (voiceFamily) voiceFamily->ShowOnInfoLine(text);
+}
+
+void MainWindow::RefreshStatus() {
+  if (voiceFamily) voiceFamily->RefreshStatus();
+}
+
 void MainWindow::RefreshWorkspaceLabel() {
-  if (!workspaceLabel) return;
+  QLabel* label = voice().workspaceLabel;
+  if (!label) return;
   // Until the workspaces are built the name is missing.
   const QString name = CurrentWorkspace();
-  workspaceLabel->setText(QStringLiteral("Workspace  %1").arg(name.isEmpty() ? RecordFields::kNone : name));
-  workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name()));
-  workspaceLabel->setToolTip(QString());
+  label->setText(QStringLiteral("Workspace  %1").arg(name.isEmpty() ? RecordFields::kNone : name));
+  label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name()));
+  label->setToolTip(QString());
 }
 
 void MainWindow::NoteWorkspaceApplied() {
@@ -409,13 +430,13 @@ void MainWindow::NoteWorkspaceChanged() {
 }
 
 void MainWindow::NoteWorkspaceRefused(const QString& reason) {
-  if (!workspaceLabel) return;
+  QLabel* label = voice().workspaceLabel;
+  if (!label) return;
   workspaceRefused = true;
   const QString name = CurrentWorkspace();
-  workspaceLabel->setText(
-      QStringLiteral("Workspace  %1  refused").arg(name.isEmpty() ? RecordFields::kNone : name));
-  workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
-  workspaceLabel->setToolTip(PlainTip(reason));
+  label->setText(QStringLiteral("Workspace  %1  refused").arg(name.isEmpty() ? RecordFields::kNone : name));
+  label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
+  label->setToolTip(PlainTip(reason));
   SayEngine(reason, true);
 }
 

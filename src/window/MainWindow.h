@@ -3,10 +3,12 @@
 // The program's one top-level window and its composition root. Its methods are split
 // by family over window/MainWindow<Family>.cpp:
 //
-//   MainWindow.cpp          composition, lifetime, putting the result down
+//   MainWindow.cpp          composition, lifetime, putting the result down, the voice said
+//                           on the window
 //   MainWindowEvents.cpp    events, the screen fit, the first paint, the context menu
-//   MainWindowVoice.cpp     the one voice, the status readouts, the engine row, the title
-//   MainWindowBuild.cpp     docks, tool row, status bar, the centre column and its stack
+//   VoiceFamily*.cpp        the one voice, the status bar and its readouts (voice())
+//   MainWindowBuild.cpp     docks, tool row, the centre column and its stack, the
+//                           Properties and Model trees as found
 //   PagesFamily*.cpp        the centre stack's record pages, showing and leaving them
 //                           (pages(), window/PagesFamily.h)
 //   MainWindowHome.cpp      the Home page and its recent list
@@ -175,6 +177,7 @@ class PagesFamily;
 // ---- forward: voice ----
 class ReadoutsFamily;
 class ToolRowsFamily;
+class VoiceFamily;
 // ---- end forward: voice ----
 // ---- forward: menus ----
 class AiMenuFamily;
@@ -227,41 +230,16 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   QMenu* createPopupMenu() override;
 
-  // ---- The one voice (MainWindowVoice.cpp) ----
+  // ---- The one voice: the voice family's (voice()); these four, said from nearly
+  //      everywhere, go to it (MainWindow.cpp) ----
   void SayEngine(const QString& text, bool warning);
   void ShowOnInfoLine(const QString& text);
-  void HoldOnInfoLine(const QString& text);
-  // Gives the info line a tool tip of its own for sentence (a revision says what it
-  // built there) that stays while the line shows that sentence.
-  void TipOnInfoLine(const QString& sentence, const QString& tip);
-  QString infoLineTipFor;  // the sentence whose own tool tip the info line keeps
-  QString infoLineTip;
-  void HoldNodeSaid();
-  // The text itself when it has at most limit characters, else limit - 1 of them and
-  // an ellipsis. A surrogate pair is never cut in two: the cut moves before it.
-  static QString Ellipsised(const QString& text, int limit);
   void SayRefused(const QString& what, const QString& reason);
-  void SayImportRefused(const QString& what, const QString& reason);
-  void SayReady(const QString& sentence);
-  void NoteEngineRow();
   void RefreshStatus();
-  // "Grid  %1" with the viewport's grid step; empty without a viewport.
-  QString GridSaid() const;
-  void SayCursorSlot();
-  void NoteTitle();
-  QString ShellSays() const;
-  QString StatusInfoSaid() const;
-  QStringList StatusBarWhole() const;
-  // The window's state as the model's hand reports it with every answer: "line" (the
-  // info line's sentence before it was cut to fit), "whole" (the info line's tooltip)
-  // and "next" (the next-step line).
-  QJsonObject HandSaid() const;
 
   void RefreshWorkspaceLabel();
 
-  // ---- Status bar and centre column (MainWindowBuild.cpp) ----
-  void BuildStatusBar();
-  void NoteMachineItem();
+  // ---- Centre column (MainWindowBuild.cpp; the status bar is the voice family's) ----
   QStringList PropertiesSaid() const;
   void BuildViewport();
   void BuildDocks();
@@ -354,50 +332,9 @@ class MainWindow : public QMainWindow {
   QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
   QComboBox* navPreset = nullptr;
 
-  // ---- State of the voice and the status bar ----
-  QString lastMessage;      // said or held last; RefreshStatus shows it over the part summary
-  bool lastWarning = false;  // the last message was said as a warning
-  QString personText;        // the info line's sentence for a person, before eliding
-  QString shownText;         // what the info line shows
-  // What the info line was last worked out from: the same text, flag, width and font
-  // give the same shown text.
-  QString infoLineSaid;
-  bool infoLineWarning = false;
-  int infoLineWidth = -1;
-  // The "refused" row of the Properties panel belongs to the refusal said last: it goes
-  // once the window says anything else (DropRefusedRow).
-  bool refusalRowUp = false;
-  bool sayingRefusal = false;
-  QString refusalRowText;     // the reason on the row
-  QString refusalMessage;     // the last message the refusal left
-  void DropRefusedRow();
-  QFont infoLineFont;
-  QString readySentence;     // "Ready" or "Solver not found"
-  QString nodeSaid;          // the sentence about the held node's faces, shown on the info line
-  bool nodeSaidQuiet = false;  // the next node sentence replaces nodeSaid without taking the info line
-  QString machineWordWarned;  // the geometry state last warned about, empty once it recovered
-
-  // The status bar's items; null until BuildStatusBar made them.
-  QLabel* infoLine = nullptr;
-  QLabel* nextStepHint = nullptr;
-  QToolButton* messagesButton = nullptr;
-  QWidget* busyMark = nullptr;
-  QLabel* busyStage = nullptr;
-  QTimer* busyTimer = nullptr;
-  QLabel* cursorSlot = nullptr;
-  QLabel* gridLabel = nullptr;
-  QLabel* selectionLabel = nullptr;
-  QLabel* machineItem = nullptr;
-  QLabel* engineRow = nullptr;       // hidden
-  QLabel* workspaceLabel = nullptr;  // hidden
-  QLabel* kernelRow = nullptr;       // hidden, "StatusKernel"
-  QLabel* sceneLabel = nullptr;      // hidden: triangles or "nothing drawn"
-  QLabel* frameTimeLabel = nullptr;  // hidden
-  QLabel* projectLabel = nullptr;    // hidden
-
-  // The pointer texts the viewport wiring keeps for the cursor slot.
-  QString cursorText;
-  QString probeText;
+  // ---- The voice's last message: said or held last; the voice's RefreshStatus shows it
+  //      over the part summary. The window keeps it, as nearly everything reads it ----
+  QString lastMessage;
 
   // ---- The families: classes of their own, each seeing the window through context,
   //      made with the window before anything else and gone before its children ----
@@ -549,6 +486,9 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<ToolRowsFamily> toolRowsFamily;
   ToolRowsFamily& toolRows() { return *toolRowsFamily; }
   const ToolRowsFamily& toolRows() const { return *toolRowsFamily; }
+  std::unique_ptr<VoiceFamily> voiceFamily;
+  VoiceFamily& voice() { return *voiceFamily; }
+  const VoiceFamily& voice() const { return *voiceFamily; }
   // ---- end voice ----
   // ---- menus ----
   // The menus, each built and answered by its own family.
@@ -932,8 +872,6 @@ class MainWindow : public QMainWindow {
  private:
   // Writes a construction step's time when KESK_TIMING is set and restarts the clock.
   void Mark(const char* step);
-  void NoteBusy();
-  void NoteMessagesButton();
 };
 
 // New Part family (faces): a sample's folder, shipped or copied, takes no new parts.

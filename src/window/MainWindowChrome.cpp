@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/StepsFamily.h"
 #include "window/WindowMenuFamily.h"
 #include "window/DocumentsFamily.h"
@@ -86,7 +87,7 @@ void MainWindow::NoteNavigation() {
 void MainWindow::NoteHomeChrome() {
   const bool home = pages().OnHomePage();
   if (workspaceBar) workspaceBar->setVisible(!home);
-  if (gridLabel) gridLabel->setVisible(!home);
+  if (voice().gridLabel) voice().gridLabel->setVisible(!home);
   if (home) {
     const QTreeWidget* tree = ModelTree();
     const bool treeHasRows = tree && tree->topLevelItemCount() > 0;
@@ -154,16 +155,16 @@ void MainWindow::RefreshWindowMenu() {
 }
 
 void MainWindow::ViewportVerdictArrived(bool canDraw) {
-  SayReady(readySentence);
+  voice().SayReady(voice().readySentence);
   NoteWhatCanBeDrawn();
   if (!viewport) return;
   const GlVerdict& verdict = viewport->verdict;
   // The Engines window reads the context granted and, when it cannot draw, why.
   Kernel::NoteDrawing(viewport->drawingSaid, canDraw ? QString() : verdict.Say());
   if (canDraw) return;
-  if (infoLine) infoLine->setProperty("idle", verdict.headline);
+  if (voice().infoLine) voice().infoLine->setProperty("idle", verdict.headline);
   ShowOnInfoLine(verdict.headline);
-  Explain::For(viewport, infoLine, verdict.Say().simplified());
+  Explain::For(viewport, voice().infoLine, verdict.Say().simplified());
   // The same verdict arriving again is not written twice.
   const QString said = viewport->drawingSaid + QLatin1Char('\n') + verdict.Say();
   if (said == verdictSaid) return;

@@ -49,6 +49,9 @@
 #include "window/ToolHubFamily.h"
 #include "assist/HandOverlay.h"
 #include "assist/SlmPlanSheet.h"
+#include "sheets/ImportSheet.h"
+#include "sheets/SectionView.h"
+#include "window/VoiceFamily.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 #include "assist/HandOverlay.h"
@@ -326,7 +329,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   return acts;
 }
 
-QLabel* MainWindowContext::InfoLine() const { return window.infoLine; }
+QLabel* MainWindowContext::InfoLine() const { return window.voice().infoLine; }
 bool MainWindowContext::OnHome() const { return window.pages().OnHomePage(); }
 bool MainWindowContext::ToolRowReached() const { return window.toolRows().toolRow.Reached(); }
 void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRows().toolRow.Wire(std::move(wire)); }
@@ -458,7 +461,7 @@ void MainWindowContext::ForgetReportWritten() { window.study().reportWritten = f
 QString MainWindowContext::TaskTitle() const {
   return window.tasks().taskPanel && window.tasks().taskPanel->isVisible() ? window.tasks().taskPanel->windowTitle() : QString();
 }
-QLabel* MainWindowContext::NextStepHint() const { return window.nextStepHint; }
+QLabel* MainWindowContext::NextStepHint() const { return window.voice().nextStepHint; }
 bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
 QString MainWindowContext::NextPartName() const { return window.partSession().NextPartName(); }
 void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
@@ -600,13 +603,13 @@ void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.open
 ProjectFamily& MainWindowContext::project() { return window.project(); }
 MacrosFamily& MainWindowContext::macros() { return window.macros(); }
 void MainWindowContext::NoteProjectChrome() {
-  window.NoteTitle();
+  window.voice().NoteTitle();
   DisplayNames::SetFolder(window.projectRoot);
   window.FillStartRecent();
   window.setWindowModified(window.project().unsaved);
   window.plans().NoteGoalProject();
 }
-QLabel* MainWindowContext::ProjectLabel() const { return window.projectLabel; }
+QLabel* MainWindowContext::ProjectLabel() const { return window.voice().projectLabel; }
 void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
 void MainWindowContext::NoteWatched() { window.projectLife().NoteWatched(); }
 // ---- end project ----
@@ -629,7 +632,7 @@ WindowEvents& MainWindowContext::Events() { return *this; }
 
 // ---- projectlife ----
 bool MainWindowContext::RemembersLast() const { return window.remembersLast; }
-QString MainWindowContext::ShellSays() const { return window.ShellSays(); }
+QString MainWindowContext::ShellSays() const { return window.voice().ShellSays(); }
 void MainWindowContext::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
 void MainWindowContext::ForgetUserSteps() { window.steps().ForgetUserSteps(); }
 void MainWindowContext::ReadProjectFolders(const std::function<void()>& then) {
@@ -690,8 +693,8 @@ bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) 
 }
 void MainWindowContext::FitWindowOnce() { window.FitOnce(); }
 QString MainWindowContext::HandPartName() const { return window.partName; }
-QString& MainWindowContext::ProbeText() { return window.probeText; }
-void MainWindowContext::SayCursorSlot() { window.SayCursorSlot(); }
+QString& MainWindowContext::ProbeText() { return window.voice().probeText; }
+void MainWindowContext::SayCursorSlot() { window.voice().SayCursorSlot(); }
 double MainWindowContext::ProbeYield() const { return window.probeYieldMPa; }
 void MainWindowContext::ViewportVerdictArrived(bool canDraw) { window.ViewportVerdictArrived(canDraw); }
 void MainWindowContext::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
@@ -733,7 +736,7 @@ QString MainWindowContext::PartName() const {
 }
 // ---- end measure ----
 // ---- runs ----
-void MainWindowContext::SayReady(const QString& sentence) { window.SayReady(sentence); }
+void MainWindowContext::SayReady(const QString& sentence) { window.voice().SayReady(sentence); }
 bool MainWindowContext::PropertiesShowFeature() const { return window.readouts().PropertiesShowFeature(); }
 QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
   return PanelsFamily::MaterialNamesOf(entries);
@@ -791,7 +794,7 @@ MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
 // ---- answers ----
 void MainWindowContext::SetLastWord(const QString& text, bool warning) {
   window.lastMessage = text;
-  window.lastWarning = warning;
+  window.voice().lastWarning = warning;
 }
 bool MainWindowContext::SessionForNewBody(QString& why) { return window.partSession().SessionForNewBody(why); }
 void MainWindowContext::SayAfterPreview(const QString& sentence) { window.handChain().sayAfterPreview = sentence; }
@@ -814,10 +817,10 @@ void MainWindowContext::SetFrameOnPreview(bool frame) { window.handChain().frame
 void MainWindowContext::RunRig(const QString& specPath, bool local) { window.runs().RunRig(specPath, local); }
 bool MainWindowContext::IsFeatureName(const QString& name) const { return ToolRowsFamily::IsFeatureName(name); }
 void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
-  window.SayImportRefused(what, reason);
+  window.voice().SayImportRefused(what, reason);
 }
 QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
-  return MainWindow::Ellipsised(text, limit);
+  return VoiceFamily::Ellipsised(text, limit);
 }
 QString MainWindowContext::ThreeMmTrimmed(const QJsonArray& three) const { return PanelsFamily::ThreeMmTrimmed(three); }
 MeasuredBounds MainWindowContext::MeasuredBoundsOfWhatIsOpen() const { return window.measure().MeasuredBoundsOfWhatIsOpen(); }
@@ -851,9 +854,10 @@ QDockWidget* MainWindowContext::ContentDock() const { return window.contentDock;
 QMenu* MainWindowContext::ViewMenu() const { return window.viewMenu; }
 QWidget* MainWindowContext::SlmPlanPanel() const { return window.slmHub().slmPlanSheet.Get(); }
 QWidget* MainWindowContext::HandOverlayWidget() const { return window.handOverlay.data(); }
-QLabel* MainWindowContext::KernelRow() const { return window.kernelRow; }
+QLabel* MainWindowContext::KernelRow() const { return window.voice().kernelRow; }
 QList<QLabel*> MainWindowContext::StatusBarItems() const {
-  return {window.cursorSlot, window.gridLabel, window.selectionLabel, window.machineItem};
+  const VoiceFamily& voice = window.voice();
+  return {voice.cursorSlot, voice.gridLabel, voice.selectionLabel, voice.machineItem};
 }
 void MainWindowContext::PlaceViewButtons() { window.PlaceViewButtons(); }
 void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
@@ -876,6 +880,15 @@ bool MainWindowContext::RegionArmed() const { return window.selection().regionAr
 void MainWindowContext::ArmRegion(bool on) { window.selection().ArmRegion(on); }
 bool MainWindowContext::MeasureOn() const { return window.measure().measureOn; }
 void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
+void MainWindowContext::SayRefusedOnSection(const QString& what, const QString& reason) {
+  if (window.sectionView) window.sectionView->SayRefused(what, reason);
+}
+void MainWindowContext::ShowImportRefusal(const QString& what, const QString& reason) {
+  window.pages().ShowStartPage(false);
+  if (window.pages().importSheet) window.pages().importSheet->SayRefused(what, reason);
+  window.pages().ShowImportSheet(true);
+}
+void MainWindowContext::RefreshWorkspaceLabel() { window.RefreshWorkspaceLabel(); }
 // ---- end voice ----
 // ---- menus ----
 AnswersFamily& MainWindowContext::answers() { return window.answers(); }
@@ -981,7 +994,7 @@ void MainWindowContext::KeepFrameSelection(QAction* entry) { window.frameSelecti
 void MainWindowContext::NoteNavigation() { window.NoteNavigation(); }
 void MainWindowContext::NoteWhatCanBeDrawn() { window.NoteWhatCanBeDrawn(); }
 bool MainWindowContext::UsePickFilter(const QString& name, QString& reason) { return window.selection().UsePickFilter(name, reason); }
-void MainWindowContext::HoldOnInfoLine(const QString& text) { window.HoldOnInfoLine(text); }
+void MainWindowContext::HoldOnInfoLine(const QString& text) { window.voice().HoldOnInfoLine(text); }
 HandOverlay* MainWindowContext::TheHandOverlay() const { return window.handOverlay; }
 ToolHubFamily& MainWindowContext::toolHub() { return window.toolHub(); }
 void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) {
@@ -1010,10 +1023,10 @@ bool MainWindowContext::SpecEditorShowing() const {
   return window.pages().SpecEditorShowing();
 }
 void MainWindowContext::NoteMachineItem() {
-  window.NoteMachineItem();
+  window.voice().NoteMachineItem();
 }
 void MainWindowContext::NoteEngineRow() {
-  window.NoteEngineRow();
+  window.voice().NoteEngineRow();
 }
 void MainWindowContext::FieldStillFits() {
   window.FieldStillFits();
@@ -1035,7 +1048,7 @@ PartSessionFamily& MainWindowContext::partSession() {
 void MainWindowContext::RefreshEyesNow() { window.docks().RefreshEyesNow(); }
 bool& MainWindowContext::PropertiesSpokeOfFeature() { return window.detailsShowFeature; }
 RunsFamily& MainWindowContext::runs() { return window.runs(); }
-QString& MainWindowContext::NodeSaid() { return window.nodeSaid; }
-bool& MainWindowContext::NodeSaidQuiet() { return window.nodeSaidQuiet; }
-void MainWindowContext::HoldNodeSaid() { window.HoldNodeSaid(); }
+QString& MainWindowContext::NodeSaid() { return window.voice().nodeSaid; }
+bool& MainWindowContext::NodeSaidQuiet() { return window.voice().nodeSaidQuiet; }
+void MainWindowContext::HoldNodeSaid() { window.voice().HoldNodeSaid(); }
 // ---- end panels ----

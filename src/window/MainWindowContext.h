@@ -30,6 +30,7 @@
 // ---- includes: voice ----
 #include "window/ReadoutsContext.h"
 #include "window/ToolRowsContext.h"
+#include "window/VoiceContext.h"
 // ---- end includes: voice ----
 // ---- includes: menus ----
 #include "window/AiMenuContext.h"
@@ -90,6 +91,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: voice ----
     , public ReadoutsContext
     , public ToolRowsContext
+    , public VoiceContext
     // ---- end bases: voice ----
     // ---- bases: menus ----
     , public AiMenuContext
@@ -553,6 +555,9 @@ class MainWindowContext final : public WindowContext
   void ArmRegion(bool on) override;
   bool MeasureOn() const override;
   void ArmMeasure(bool on) override;
+  void SayRefusedOnSection(const QString& what, const QString& reason) override;
+  void ShowImportRefusal(const QString& what, const QString& reason) override;
+  void RefreshWorkspaceLabel() override;
   // ---- end voice ----
   // ---- menus ----
   AnswersFamily& answers() override;

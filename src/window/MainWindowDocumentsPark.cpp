@@ -9,6 +9,7 @@
 #include "window/PagesFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/OpenNowFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
@@ -189,7 +190,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   }
 
   // 11 - 12.
-  if (infoLine) {
+  if (voice().infoLine) {
     const QString part = viewport ? viewport->PartName() : QString();
     ShowOnInfoLine(!lastMessage.isEmpty() ? lastMessage : !part.isEmpty() ? part : QStringLiteral("nothing open"));
   }

@@ -142,8 +142,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
   if (type == QEvent::Resize && viewport && watched == viewport.data()) {
     PlaceViewButtons();
-  } else if (watched == infoLine && infoLine && event->type() == QEvent::Resize) {
-    ShowOnInfoLine(personText);
   } else if (dimensionBox && watched == dimensionBox) {
     // Escape puts the box away; the window's own Escape does not take the key from it.
     if (type == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

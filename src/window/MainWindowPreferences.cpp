@@ -3,6 +3,7 @@
 // offers the newest copy that a window which no longer runs left behind.
 
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/OffersFamily.h"
@@ -97,7 +98,7 @@ bool MainWindow::AutosaveNow(QString& reason) {
   copy.open = project().shownItemKey;
   if (copy.name.isEmpty()) copy.name = AutosaveBaseName(projectPath);
   if (const AssistPage* assist = projectLife().TheAssistPage()) copy.assist = assist->SaveState();
-  if (!copy.Write(file, ShellSays(), reason)) return false;
+  if (!copy.Write(file, voice().ShellSays(), reason)) return false;
   Preferences::Unfinished note;
   note.id = QCoreApplication::applicationPid();
   note.autosave = file;

@@ -5,6 +5,7 @@
 // beside the spec is taken as the part's export while it still fits.
 
 #include "window/PanelsFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
@@ -168,7 +169,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.handChain().revisionNote.clear();
   w.lastMessage = said.join(QStringLiteral(". "));
   w.ShowOnInfoLine(w.lastMessage);
-  w.TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
+  w.voice().TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
 
   w.handChain().NoteKernelRow();
   w.toolRows().NoteToolRow();

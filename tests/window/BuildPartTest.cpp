@@ -8,6 +8,7 @@
 #include "records/CadBuildRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
 
@@ -122,7 +123,7 @@ class BuildPartTest : public QObject {
     QCOMPARE(Args(runs[0]), (QStringList{"cad", "build", operand, "--json"}));
     QCOMPARE(runs[0].value("cwd").toString(), QFileInfo(folder).canonicalFilePath());
     QCOMPARE(w.lastMessage, QStringLiteral("kesk stand-in"));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QVERIFY(!w.viewport->PartNameAt(0).isEmpty());
 
     QJsonObject json;
@@ -197,7 +198,7 @@ class BuildPartTest : public QObject {
     QCOMPARE(loaded.count(), 1);
     QVERIFY2(w.lastMessage.startsWith(said) && (w.lastMessage.size() > said.size()) == said.endsWith(u' '),
              qPrintable(w.lastMessage));
-    QCOMPARE(w.lastWarning, warning);
+    QCOMPARE(w.voice().lastWarning, warning);
     QCOMPARE(!w.viewport->PartNameAt(0).isEmpty(), shown);
     QVERIFY(!w.docs().DocumentById(w.docs().beganDocument)->busy);
     QCOMPARE(w.runs().buildsAnswered, 1);
@@ -216,7 +217,7 @@ class BuildPartTest : public QObject {
     w.runs().BuildPart(hand);
     QCOMPARE(w.runs().buildsAnswered, 1);
     QCOMPARE(w.lastMessage, QStringLiteral("hand.json is still rebuilding. Build again when it finishes."));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QVERIFY(w.docs().documents.isEmpty());
 
     // The flag alone refuses nothing else.

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/RunsFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/PartSessionFamily.h"
@@ -182,7 +183,7 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(askedEdges, qsizetype(edges));
     QCOMPARE(askedRefused, refuse.isEmpty() ? QString() : said);
     QCOMPARE(messageWhenAsked, said);
-    QCOMPARE(w.lastWarning, warning);
+    QCOMPARE(w.voice().lastWarning, warning);
     QCOMPARE(RunsOf("cad").size(), 1);
     QVERIFY(!QFile::exists(root.filePath("asheet.sheet.json")));
   }

@@ -4,6 +4,7 @@
 // one it shows, and a later sentence may build on an earlier one.
 
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -12,7 +13,7 @@
 
 class InfoLineTrail : public QObject {
  public:
-  explicit InfoLineTrail(MainWindow* window) : window(window) { window->infoLine->installEventFilter(this); }
+  explicit InfoLineTrail(MainWindow* window) : window(window) { window->voice().infoLine->installEventFilter(this); }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::ToolTipChange && (said.isEmpty() || said.last() != window->lastMessage))
       said << window->lastMessage;

@@ -8,6 +8,7 @@
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
@@ -378,8 +379,8 @@ class MainWindowAssistTest : public QObject {
     QCOMPARE(applied.first(), (QVariantList{"k", false, refusal}));
     QTRY_COMPARE(window.partInHand.spec.value("solid").toObject().value("sizeMm"), QJsonValue(QJsonArray{40, 10, 5}));
     QCOMPARE(window.partInHand.lastAnswer.value("measured").toObject().value("volumeMm3").toDouble(), 2000.0);
-    QTRY_VERIFY(window.infoLineSaid.contains(refusal));
-    QTRY_VERIFY(window.busyMark->isHidden());
+    QTRY_VERIFY(window.voice().infoLineSaid.contains(refusal));
+    QTRY_VERIFY(window.voice().busyMark->isHidden());
     if (qEnvironmentVariableIsSet("KESK_SHOTS"))
       window.grab().save(QDir(qEnvironmentVariable("KESK_SHOTS")).filePath("assist-steps-refused.png"));
   }

@@ -14,6 +14,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
 #include "window/SelectionFamily.h"
@@ -243,7 +244,7 @@ class MainWindowCamTest : public QObject {
     const QJsonObject spec = CamSpecFor("b1", Cam::OpKind(op), peck);
     emit w.cam().camWorkspace->RunAsked(p.part, spec);
     QCOMPARE(w.lastMessage, QStringLiteral("running kesk cad mill b1.mill.json"));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QCOMPARE(w.cam().camWorkspace->StatusSaid(), QStringLiteral("running kesk cad mill b1.mill.json"));
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.size(), 1);
@@ -324,7 +325,7 @@ class MainWindowCamTest : public QObject {
     const Cam::Program& program = w.cam().camWorkspace->program;
     if (!refusal.isEmpty()) {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
-      QVERIFY(w.lastWarning);
+      QVERIFY(w.voice().lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("plate1.nc")));
       QCOMPARE(w.project().workingSet.items.size(), 0);
       return;
@@ -454,7 +455,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.wait(30000));
     if (!refusal.isEmpty()) {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
-      QVERIFY(w.lastWarning);
+      QVERIFY(w.voice().lastWarning);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("holes1.nc")));
       QCOMPARE(w.project().workingSet.items.size(), 0);
       return;
@@ -640,7 +641,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(w.cam().camWorkspace->program.read, taken);
     QCOMPARE(w.project().workingSet.items.size(), taken ? 1 : 0);
-    QCOMPARE(w.lastWarning, !taken);
+    QCOMPARE(w.voice().lastWarning, !taken);
     if (!taken) {
       // The sentence of the reply: here the answer the engine printed.
       QVERIFY2(w.lastMessage.startsWith("{\"engine\":\"stand-in cad mill\""), qPrintable(w.lastMessage));
@@ -845,7 +846,7 @@ class MainWindowCamTest : public QObject {
 
     QVERIFY(w.cam().OpenCamProgram(QDir(p.folder).filePath("b1.cadcam.json")));
     QVERIFY(w.cam().camJobDock->isVisible());
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QCOMPARE(w.lastMessage, w.cam().camWorkspace->StatusSaid());
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     // Opened again with a program, the job keeps the page it shows.
@@ -864,7 +865,7 @@ class MainWindowCamTest : public QObject {
 
     // A record that cannot be read is said as a warning.
     QVERIFY(!w.cam().OpenCamProgram(QDir(p.folder).filePath("none.cadcam.json")));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.lastMessage, w.cam().camWorkspace->StatusSaid());
   }
 
@@ -960,7 +961,7 @@ class MainWindowCamTest : public QObject {
     w.Command(QStringLiteral("cam.operation.drilling"))->trigger();
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("operations"));
     QCOMPARE(w.cam().camWorkspace->opKind, Cam::OpKind::Drilling);
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
   }
 
   void AnOperationTheJobDoesNotTakeIsRefused() {
@@ -975,7 +976,7 @@ class MainWindowCamTest : public QObject {
     face->setDisabled(true);
     w.Command(QStringLiteral("cam.operation.face"))->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("the CAM job did not take Face"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.sectionView->Title(), QStringLiteral("Choosing Face"));
     QCOMPARE(w.cam().camWorkspace->opKind, Cam::OpKind::Profile);
   }
@@ -999,7 +1000,7 @@ class MainWindowCamTest : public QObject {
     // Before a run: the workspace's refusal.
     chosen = QDir(p.root.path()).filePath("out.nc");
     exportEntry->trigger();
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.sectionView->Title(), QStringLiteral("Exporting the program"));
     QCOMPARE(w.lastMessage, w.cam().camWorkspace->exportSaid->text());
     QVERIFY(!QFileInfo::exists(chosen));

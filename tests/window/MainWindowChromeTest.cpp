@@ -7,6 +7,7 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
 #include "window/StepsFamily.h"
@@ -84,10 +85,10 @@ class MainWindowChromeTest : public QObject {
 
     w.pages().ShowStartPage(true);
     QCOMPARE(ShownDocks(w), onHome);
-    QVERIFY(w.gridLabel->isHidden());
+    QVERIFY(w.voice().gridLabel->isHidden());
     w.pages().ShowViewportPage();
     QCOMPARE(ShownDocks(w), working);
-    QVERIFY(!w.gridLabel->isHidden());
+    QVERIFY(!w.voice().gridLabel->isHidden());
     // Going Home twice hides nothing twice and brings back what it hid once.
     w.pages().ShowStartPage(true);
     w.NoteHomeChrome();
@@ -227,7 +228,7 @@ class MainWindowChromeTest : public QObject {
     }
     QVERIFY(plain->isEnabled());
     QVERIFY(plain->statusTip().isEmpty());
-    QCOMPARE(w.infoLine->property("idle").toString(), w.viewport->verdict.headline);
+    QCOMPARE(w.voice().infoLine->property("idle").toString(), w.viewport->verdict.headline);
     QCOMPARE(w.viewport->toolTip(), w.viewport->verdict.Say().simplified());
     // The same verdict again is not written twice, nor does it grey differently.
     const QString said = w.verdictSaid;
@@ -290,7 +291,7 @@ class MainWindowChromeTest : public QObject {
     MainWindow w;
     w.offers().SayAiSetupApplied(lines);
     QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.lastWarning, warning);
+    QCOMPARE(w.voice().lastWarning, warning);
     const Feedback* log = Feedback::For(&w);
     QCOMPARE(!log->entries.isEmpty() && log->entries.back().detail == said, warning);
   }

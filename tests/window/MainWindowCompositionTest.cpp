@@ -9,6 +9,7 @@
 #include "studies/PosePlayer.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/PagesFamily.h"
 #include "window/ReadoutsFamily.h"
@@ -59,7 +60,7 @@ class MainWindowCompositionTest : public QObject {
   // and its controls say what they do on the info line.
   void PosePlayerExplainsOnTheInfoLine() {
     MainWindow window;
-    QVERIFY(window.study().posePlayer && window.strip().mediaStrip && window.infoLine);
+    QVERIFY(window.study().posePlayer && window.strip().mediaStrip && window.voice().infoLine);
     const int player = window.centreLayout->indexOf(window.study().posePlayer);
     QVERIFY(player > window.centreLayout->indexOf(window.centreStack));
     QCOMPARE(window.centreLayout->indexOf(window.strip().mediaStrip), player + 1);
@@ -68,9 +69,9 @@ class MainWindowCompositionTest : public QObject {
     QVERIFY(play && scrub);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(play, &enter);
-    QCOMPARE(window.infoLine->text(), QStringLiteral("runs the track at the rate it was written at, one frame a tick"));
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("runs the track at the rate it was written at, one frame a tick"));
     QCoreApplication::sendEvent(scrub, &enter);
-    QCOMPARE(window.infoLine->text(),
+    QCOMPARE(window.voice().infoLine->text(),
              QStringLiteral("the frame drawn in the viewport, out of the frames the file carries"));
   }
 

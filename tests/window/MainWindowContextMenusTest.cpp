@@ -5,6 +5,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/PagesFamily.h"
 #include "window/MeasureFamily.h"
@@ -155,16 +156,16 @@ class MainWindowContextMenusTest : public QObject {
     QVERIFY(run("Hide"));
     QCOMPARE((QList<bool>{view.PartHidden(0), view.PartHidden(1), view.PartHidden(2), view.PartHidden(3)}),
              (QList<bool>{false, true, true, false}));
-    QCOMPARE(w.infoLineSaid, QString("nut hidden; 2 hidden in all"));
+    QCOMPARE(w.voice().infoLineSaid, QString("nut hidden; 2 hidden in all"));
     // The status refresh after the next frame leaves the sentence up.
     w.RefreshStatus();
-    QCOMPARE(w.infoLineSaid, QString("nut hidden; 2 hidden in all"));
+    QCOMPARE(w.voice().infoLineSaid, QString("nut hidden; 2 hidden in all"));
     QVERIFY(run("Copy Address"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("nut"));
 
     QVERIFY(w.bodies().ChooseContextRow("viewport", "Show All"));
     QCOMPARE(view.HiddenParts(), 0);
-    QCOMPARE(w.infoLineSaid, QString("every part shown"));
+    QCOMPARE(w.voice().infoLineSaid, QString("every part shown"));
     QVERIFY(!w.bodies().ChooseContextRow("viewport", "Show All"));
 
     // A selected group lends its name.
@@ -172,7 +173,7 @@ class MainWindowContextMenusTest : public QObject {
     QVERIFY(w.bodies().ChooseContextRow("viewport", "Isolate"));
     QCOMPARE((QList<bool>{view.PartHidden(0), view.PartHidden(1), view.PartHidden(2), view.PartHidden(3)}),
              (QList<bool>{false, false, true, true}));
-    QCOMPARE(w.infoLineSaid, QString("wheels alone; the other 2 hidden, Show All on this menu brings them back"));
+    QCOMPARE(w.voice().infoLineSaid, QString("wheels alone; the other 2 hidden, Show All on this menu brings them back"));
     QVERIFY(w.bodies().ChooseContextRow("viewport", "Copy Address"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("wheels"));
 
@@ -180,7 +181,7 @@ class MainWindowContextMenusTest : public QObject {
     QVERIFY(!w.bodies().ChooseContextRow("viewport", "Hide"));
     QVERIFY(w.bodies().ChooseContextRow("viewport", "Show"));
     QVERIFY(!view.PartHidden(2));
-    QCOMPARE(w.infoLineSaid, QString("washer shown"));
+    QCOMPARE(w.voice().infoLineSaid, QString("washer shown"));
   }
 
   // The tree's list follows the chosen row; Copy Address reads the row chosen when it

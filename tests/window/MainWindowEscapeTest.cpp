@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/PanelHelpFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/PagesFamily.h"
@@ -183,7 +184,7 @@ class MainWindowEscapeTest : public QObject {
     QCOMPARE(w.panelHelp().EscapeNearest(), QStringLiteral("Measure"));
     QVERIFY(!w.measure().measureOn);
     QCOMPARE(w.viewport->PickFilterNow(), ViewportWidget::PickFilter::Any);
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Measure  off"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Measure  off"));
   }
 
 };

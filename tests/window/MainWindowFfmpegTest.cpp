@@ -5,6 +5,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
 
@@ -63,13 +64,13 @@ class MainWindowFfmpegTest : public QObject {
     QString reason;
     QVERIFY(window.resultVideo().PickExportRenderer("viewport", reason));
     QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(FfmpegExportLine(window).startsWith("Video  ") || window.lastWarning, 240000);
+    QTRY_VERIFY_WITH_TIMEOUT(FfmpegExportLine(window).startsWith("Video  ") || window.voice().lastWarning, 240000);
     QVERIFY2(QRegularExpression("^Video  bracket-grow\\.viewport\\.mp4  48 frames at 1920 x 1080, [0-9.e+-]+ s a "
                                 "frame, libx264$")
                  .match(FfmpegExportLine(window))
                  .hasMatch(),
              qPrintable(FfmpegExportLine(window)));
-    QVERIFY(!window.lastWarning);
+    QVERIFY(!window.voice().lastWarning);
 
     const QString video = folder.filePath("bracket-grow.viewport.mp4");
     const QJsonArray streams = ProbeVideoStreams(video, reason);
@@ -96,7 +97,7 @@ class MainWindowFfmpegTest : public QObject {
     QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_VERIFY_WITH_TIMEOUT(FfmpegExportLine(window) != "Exporting  bracket-grow", 120000);
     QCOMPARE(FfmpegExportLine(window), QString("Video  bracket-grow.mp4  12 frames"));
-    QVERIFY(!window.lastWarning);
+    QVERIFY(!window.voice().lastWarning);
     QCOMPARE(QDir(folder.filePath("bracket-grow.frames")).entryList(QDir::Files).size(), 12);
 
     const QJsonArray streams = ProbeVideoStreams(folder.filePath("bracket-grow.mp4"), reason);

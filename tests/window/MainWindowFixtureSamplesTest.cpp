@@ -4,6 +4,7 @@
 #include "help/Samples.h"
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SamplesFamily.h"
 
 #include <QDateTime>
@@ -87,9 +88,9 @@ class MainWindowFixtureSamplesTest : public QObject {
 
     // A part opening on the kernel holds the document until it has answered.
     QTRY_VERIFY(!w.session || w.session->waiting.isEmpty());
-    w.refusalMessage.clear();
+    w.voice().refusalMessage.clear();
     w.samples().ReadSampleAnswer(id);
-    QVERIFY2(w.refusalMessage.isEmpty(), qPrintable(w.refusalMessage));
+    QVERIFY2(w.voice().refusalMessage.isEmpty(), qPrintable(w.voice().refusalMessage));
   }
 };
 

@@ -8,6 +8,7 @@
 #include "goals/PlanDock.h"
 #include "settings/PreferencesWindow.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
@@ -54,12 +55,12 @@ class MainWindowGoalAssistTest : public QObject {
     assist->findChild<QPushButton*>("AssistPlanThis")->click();
     QVERIFY(!w.plans().planDock->isHidden());
     QVERIFY(!w.plans().planDock->Collapsed());
-    QCOMPARE(w.infoLine->text(), QStringLiteral("planning"));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("planning"));
     QVERIFY(answered.wait(30000));
     QVERIFY2(answered.at(0).at(0).toBool(), qPrintable(answered.at(0).at(1).toString()));
     const QString id = page->goalId;
     QVERIFY(!id.isEmpty());
-    QCOMPARE(w.infoLine->text(), QStringLiteral("proposal written for %1").arg(id));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("proposal written for %1").arg(id));
     QVERIFY(!assist->PlanAsking());
     // The plan line the engine wrote stands on the Assist page with the plan page's read
     // of the goal.
@@ -88,7 +89,7 @@ class MainWindowGoalAssistTest : public QObject {
     QVERIFY(answered.wait(30000));
     QCOMPARE(answered.at(0).at(0).toBool(), false);
     const QString sentence = answered.at(0).at(1).toString();
-    QCOMPARE(w.infoLine->text(), sentence.section(u'\n', 0, 0));
+    QCOMPARE(w.voice().infoLine->text(), sentence.section(u'\n', 0, 0));
     QCOMPARE(Feedback::For(&w)->entries.last().level, Feedback::Warning);
     QCOMPARE(GoalAssistLines(assist, "refusal\t"), QStringList{"refusal\t1\t" + sentence});
   }
@@ -114,7 +115,7 @@ class MainWindowGoalAssistTest : public QObject {
     assist->Read(dir.path());
     assist->AskPlan(QStringLiteral("a hinge"));
     QVERIFY(!assist->PlanAsking());
-    QCOMPARE(w.infoLine->text(), said);
+    QCOMPARE(w.voice().infoLine->text(), said);
     QCOMPARE(GoalAssistLines(assist, "refusal\t"), QStringList{"refusal\t1\t" + said});
     page->running = false;
   }

@@ -8,6 +8,7 @@
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
@@ -46,7 +47,7 @@ class MainWindowGoalTest : public QObject {
 
     // A plan's answer reaches the info line, as a warning when it failed.
     emit page->PlanAnswered(false, QStringLiteral("the engine could not plan that"));
-    QCOMPARE(w.infoLine->text(), QStringLiteral("the engine could not plan that"));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("the engine could not plan that"));
   }
 
   void ThePageFollowsTheWindowsProject() {
@@ -129,7 +130,7 @@ class MainWindowGoalTest : public QObject {
     row.outputs = outputs;
     const int documents = w.docs().documents.size();
     w.plans().OpenGoalOutputs(row, dir.path());
-    QCOMPARE(w.infoLine->text(), said);
+    QCOMPARE(w.voice().infoLine->text(), said);
     // No part without both its mesh and its build record.
     QCOMPARE(w.docs().documents.size(), documents);
   }
@@ -180,7 +181,7 @@ class MainWindowGoalTest : public QObject {
     row.outputs = outputs;
     const qsizetype logged = Feedback::For(&w)->entries.size();
     w.plans().OpenGoalOutputs(row, project);
-    QCOMPARE(w.infoLine->text(), QStringLiteral("r1 ran and its %1 output(s) opened").arg(outputs.size()));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("r1 ran and its %1 output(s) opened").arg(outputs.size()));
     QStringList warned;
     for (const Feedback::Entry& entry : Feedback::For(&w)->entries.mid(logged))
       if (entry.level == Feedback::Warning) warned << entry.detail;
@@ -210,7 +211,7 @@ class MainWindowGoalTest : public QObject {
     const qsizetype logged = Feedback::For(&w)->entries.size();
     w.plans().OpenGoalOutputs(row, dir.path());
     // The closing sentence comes last; the warning about the part went before it.
-    QCOMPARE(w.infoLine->text(), QStringLiteral("r1 ran and its 2 output(s) opened"));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("r1 ran and its 2 output(s) opened"));
     const QList<Feedback::Entry> entries = Feedback::For(&w)->entries.mid(logged);
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.at(0).level, Feedback::Warning);

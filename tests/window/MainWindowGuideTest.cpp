@@ -10,6 +10,7 @@
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/PartOnSession.h"
@@ -148,14 +149,14 @@ class MainWindowGuideTest : public QObject {
     // The line follows what the viewport waits for, on the strip and in the status bar.
     w.viewport->ArmPlacement(QStringLiteral("box"), 10.0f);
     QTRY_COMPARE(w.guide().GuideStripSaid().value(3), QStringLiteral("line\tClick to place   Esc: cancel"));
-    QCOMPARE(w.nextStepHint->text(), QStringLiteral("Click to place   Esc: cancel"));
-    QVERIFY(!w.nextStepHint->isHidden());
+    QCOMPARE(w.voice().nextStepHint->text(), QStringLiteral("Click to place   Esc: cancel"));
+    QVERIFY(!w.voice().nextStepHint->isHidden());
 
     // The start page hides the strip and silences the hint, whatever the viewport waits for.
     w.pages().ShowStartPage(true);
     w.guide().NoteGuide();
     QVERIFY(w.guide().guideStrip->isHidden());
-    QVERIFY(w.nextStepHint->isHidden());
+    QVERIFY(w.voice().nextStepHint->isHidden());
     QCOMPARE(w.guide().NextStepSaid(), QString());
   }
 
@@ -193,7 +194,7 @@ class MainWindowGuideTest : public QObject {
     const QString said = QStringLiteral("Getting Started added the empty part Part1 to the project bench");
     QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
     QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.personText, said);
+    QCOMPARE(w.voice().personText, said);
     QCOMPARE(Feedback::For(&w)->entries.back().text, said);
     QCOMPARE(Feedback::For(&w)->entries.back().level, Feedback::Info);
   }

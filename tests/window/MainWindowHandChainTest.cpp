@@ -4,6 +4,7 @@
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
+#include "window/VoiceFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
@@ -135,7 +136,7 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(hand.subshapes.size(), 26);
     QVERIFY(hand.loadMs >= 0 && hand.previewMs >= 0 && hand.subshapesMs >= 0);
     QVERIFY(window.lastMessage.isEmpty());
-    QVERIFY(window.kernelRow->text().startsWith(QString("Geometry  pid %1  ready ").arg(window.session->KernelPid())));
+    QVERIFY(window.voice().kernelRow->text().startsWith(QString("Geometry  pid %1  ready ").arg(window.session->KernelPid())));
     if (withViewport) QCOMPARE(window.viewport->TriangleCount(), qint64(12));
     // The part in hand is not a file yet: nothing is open, and the commands say how to make it one.
     QVERIFY(window.openPath.isEmpty());
@@ -525,7 +526,7 @@ class MainWindowHandChainTest : public QObject {
     window.handChain().openForEditingAction = new QAction(&window);
     const auto row = [&] {
       return QStringList{
-          window.kernelRow->text(),
+          window.voice().kernelRow->text(),
           window.handChain().previewAction->isEnabled() ? window.handChain().previewAction->text()
                                                         : window.handChain().previewAction->toolTip(),
           window.handChain().exportStepAction->isEnabled() ? window.handChain().exportStepAction->text()
@@ -553,7 +554,7 @@ class MainWindowHandChainTest : public QObject {
     window.handChain().NoteKernelRow();
     QCOMPARE(row(), (QStringList{QString("Geometry  pid %1  ready 812.50 ms").arg(window.session->KernelPid()),
                                  "Preview alpha", "Export STEP of alpha", "this window's geometry service is still running"}));
-    QCOMPARE(window.kernelRow->toolTip(),
+    QCOMPARE(window.voice().kernelRow->toolTip(),
              QString("Kesk stand-in engine\nKept running: heartbeat every 100 s while idle, 0 sent"));
     QCOMPARE(window.handChain().exportStepAction->toolTip(), QString("Export alpha as STEP and STL."));
     window.exportBusy = true;
@@ -563,9 +564,9 @@ class MainWindowHandChainTest : public QObject {
 
     // Ended: the sentence whole on the label, on one line as Preview's reason.
     window.session->End("the kernel\n  went   away", false);
-    QCOMPARE(window.kernelRow->text(), QString("Geometry  stopped"));
-    QCOMPARE(window.kernelRow->toolTip(), QString("the kernel\n  went   away"));
-    QCOMPARE(window.kernelRow->styleSheet(), QString("color: #8a8f98;"));
+    QCOMPARE(window.voice().kernelRow->text(), QString("Geometry  stopped"));
+    QCOMPARE(window.voice().kernelRow->toolTip(), QString("the kernel\n  went   away"));
+    QCOMPARE(window.voice().kernelRow->styleSheet(), QString("color: #8a8f98;"));
     QCOMPARE(row().mid(1), (QStringList{"the kernel went away", "no part is open for editing in this window",
                                         "the part in this window was never saved to a file, so there is no file to reopen"}));
     window.partInHand.specFile = folder.filePath("alpha.cadspec.json");

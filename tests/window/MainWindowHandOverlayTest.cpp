@@ -7,6 +7,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ViewMenuFamily.h"
 
@@ -84,11 +85,11 @@ class MainWindowHandOverlayTest : public QObject {
     const QString sentence = QStringLiteral("Built the bracket with every one of its faces named and measured, "
                                             "and the window read the whole record back");
     w.SayEngine(sentence, false);
-    QVERIFY2(w.StatusInfoSaid() != sentence, qPrintable(w.StatusInfoSaid()));
+    QVERIFY2(w.voice().StatusInfoSaid() != sentence, qPrintable(w.voice().StatusInfoSaid()));
     const QJsonObject said = w.hand->Said();
     QCOMPARE(said.value("line").toString(), sentence);
-    QCOMPARE(said.value("whole").toString(), w.infoLine->toolTip());
-    QCOMPARE(said.value("next").toString(), w.nextStepHint->text());
+    QCOMPARE(said.value("whole").toString(), w.voice().infoLine->toolTip());
+    QCOMPARE(said.value("next").toString(), w.voice().nextStepHint->text());
     QCOMPARE(said.keys(), (QStringList{"line", "next", "whole"}));
     const QJsonObject shot = w.hand->AnswerAs("plan", {{"op", "shot"}, {"name", "window"}});
     QCOMPARE(shot.value("width").toInt(), w.readouts().AsDrawn().width());

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/PanelsFamily.h"
 #include "window/MeasureFamily.h"
@@ -449,7 +450,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.subshapes.clear();
     window.toolRows().NoteToolRow();
     QVERIFY(!window.selection().regionArmed);
-    QCOMPARE(window.infoLine->text(), QStringLiteral("Region  off"));
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("Region  off"));
   }
 
   // A session that ends disarms Measure.
@@ -515,9 +516,9 @@ class MainWindowHandPanelsTest : public QObject {
   void statusBarSaidSkipsHidden() {
     MainWindow window;
     window.show();
-    for (QLabel* label : {window.cursorSlot, window.selectionLabel, window.machineItem}) label->show();
-    window.gridLabel->hide();
-    window.selectionLabel->setText(QStringLiteral("Selected\u00a0 Face 3"));
+    for (QLabel* label : {window.voice().cursorSlot, window.voice().selectionLabel, window.voice().machineItem}) label->show();
+    window.voice().gridLabel->hide();
+    window.voice().selectionLabel->setText(QStringLiteral("Selected\u00a0 Face 3"));
     const QStringList said = window.readouts().StatusBarSaid();
     QCOMPARE(said.size(), 3);
     QCOMPARE(said.at(1), QStringLiteral("Selected  Face 3"));

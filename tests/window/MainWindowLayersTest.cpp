@@ -4,6 +4,7 @@
 #include "window/LayersFamily.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ToolbarFamily.h"
 
@@ -285,7 +286,7 @@ class MainWindowLayersTest : public QObject {
     if (!done) {
       QCOMPARE(why, said);
     } else {
-      QCOMPARE(w.infoLine->toolTip(), said);
+      QCOMPARE(w.voice().infoLine->toolTip(), said);
     }
     QCOMPARE(w.viewport->SelectedPart(), current);
     QCOMPARE(w.viewport->LitFace(), lit);
@@ -385,7 +386,7 @@ class MainWindowLayersTest : public QObject {
     QCOMPARE(w.arrangement.current, QString("Walls"));
     QVERIFY(w.viewport->PartLayerHidden(0));
     QCOMPARE(w.toolbar().chosenSet, QString());
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.lastMessage, QString("The arrangement of this project leaves out 1 layer without a name; the "
                                     "other layers and sets were read."));
     QCOMPARE(w.history->UndoableCount(), 0);

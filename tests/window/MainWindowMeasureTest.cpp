@@ -5,6 +5,7 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -161,7 +162,7 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(window.selection().pickedEdges, set);
     QCOMPARE(window.pickedVertex, -1);
     QCOMPARE(window.lastMessage, said);
-    if (!said.isEmpty()) QCOMPARE(window.infoLine->toolTip(), said);
+    if (!said.isEmpty()) QCOMPARE(window.voice().infoLine->toolTip(), said);
     QCOMPARE(window.measure().EdgeNotNamedSaid().isEmpty(), !said.startsWith("picked"));
   }
 
@@ -561,7 +562,7 @@ class MainWindowMeasureTest : public QObject {
     const QString armed("Measure: pick a face, an edge or a point of the part, then a second one to measure between "
                         "them (hold Alt on it for the angle)");
     QCOMPARE(window.lastMessage, armed);
-    QCOMPARE(window.infoLine->toolTip(), armed);
+    QCOMPARE(window.voice().infoLine->toolTip(), armed);
     window.lastMessage = "something else";
     window.measure().ArmMeasure(true);  // already armed: nothing is said again
     QCOMPARE(window.lastMessage, QString("something else"));

@@ -5,6 +5,7 @@
 #include "media/MediaPanel.h"
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
@@ -45,7 +46,7 @@ class MainWindowMediaPageTest : public QObject {
     const QString path = QDir(dir.path()).filePath("field_take.wav");
     w.openers().OpenMediaFile(path);
     QVERIFY(w.pages().MediaSheetShowing());
-    QCOMPARE(w.infoLineSaid, QString("Opened Field take.wav"));
+    QCOMPARE(w.voice().infoLineSaid, QString("Opened Field take.wav"));
     for (const QPointer<RecordDoors>& door : std::as_const(w.doors)) {
       if (door) QCOMPARE(door->path, path);
     }
@@ -94,7 +95,7 @@ class MainWindowMediaPageTest : public QObject {
     w.NobodyIsHere();
     w.pages().ShowViewportPage();
     w.openers().OpenMediaFile(dir.filePath("gone.wav"));
-    QCOMPARE(w.infoLineSaid, QString("gone.wav is not a file on this machine, so nothing was handed to the media reader"));
+    QCOMPARE(w.voice().infoLineSaid, QString("gone.wav is not a file on this machine, so nothing was handed to the media reader"));
     QVERIFY(!w.pages().MediaSheetShowing());
     QCOMPARE(w.docks().mediaSheet->WhatItSays(), QString());
   }

@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "media/MediaPanel.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
@@ -36,11 +37,11 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(w.mediaDock->isHidden());
 
     w.openers().OpenMediaFile(dir.filePath("none.wav"));
-    QCOMPARE(w.infoLineSaid, QString("none.wav is not a file on this machine, so nothing was handed to the media reader"));
+    QCOMPARE(w.voice().infoLineSaid, QString("none.wav is not a file on this machine, so nothing was handed to the media reader"));
     QVERIFY(!w.pages().MediaSheetShowing());
 
     w.openers().OpenMediaFile(dir.filePath("song.wav"));
-    QCOMPARE(w.infoLineSaid, QString("Opened Song.wav"));
+    QCOMPARE(w.voice().infoLineSaid, QString("Opened Song.wav"));
     QVERIFY(!w.mediaDock->isHidden());
     QVERIFY(w.pages().MediaSheetShowing());
     QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);

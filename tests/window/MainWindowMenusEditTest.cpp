@@ -7,6 +7,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/StepsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/EditMenuContext.h"
@@ -161,7 +162,7 @@ class MainWindowMenusEditTest : public QObject {
     QCOMPARE(sent, !left.isEmpty());
     if (sent) {
       QCOMPARE(EditLastAsked(w), (QJsonObject{{"op", "part.load"}, {"spec", EditSpec(left)}}));
-      QCOMPARE(w.infoLineSaid, said);
+      QCOMPARE(w.voice().infoLineSaid, said);
       QCOMPARE(why, QString());
     } else {
       QCOMPARE(why, said);
@@ -178,7 +179,7 @@ class MainWindowMenusEditTest : public QObject {
     QString why;
     QVERIFY(w.editMenu().CopyNode(why));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(R"({"kind":"box","sizeMm":[10,20,30]})"));
-    QCOMPARE(w.infoLineSaid, QString("copied  box at solid.a"));
+    QCOMPARE(w.voice().infoLineSaid, QString("copied  box at solid.a"));
     QVERIFY(w.editMenu().PasteNode(why));
     QCOMPARE(EditLastAsked(w), (QJsonObject{{"op", "part.node"}, {"how", "add"}, {"node", kEditBox}}));
     // The spec is dropped until the session answers.
@@ -273,7 +274,7 @@ class MainWindowMenusEditTest : public QObject {
     w.lastMessage.clear();
     undo->trigger();
     QCOMPARE(w.lastMessage, expected);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 
   void SelectNoneSaysNothingSelected() {
@@ -283,7 +284,7 @@ class MainWindowMenusEditTest : public QObject {
     QCOMPARE(EntryById(&w, "edit.select-none")->statusTip(), QString("nothing is selected in the viewport"));
     QCOMPARE(EntryById(&w, "edit.select-all")->statusTip(), QString("No part with named faces is open."));
     w.editMenu().SelectNone();
-    QCOMPARE(w.infoLineSaid, QString("nothing selected"));
+    QCOMPARE(w.voice().infoLineSaid, QString("nothing selected"));
     QCOMPARE(w.viewport->SelectedPart(), -1);
   }
 

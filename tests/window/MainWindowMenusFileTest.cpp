@@ -4,6 +4,7 @@
 
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/FileMenuFamily.h"
 #include "window/PagesFamily.h"
@@ -97,7 +98,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(w.fileMenus().Export3mf(from, out, reason));
     QCOMPARE(w.lastMessage, QStringLiteral("Exporting 3MF..."));
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Exported %1").arg(QFileInfo(out).fileName()));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QVERIFY(QFileInfo(out).isFile());
     const QJsonObject run = LastExport();
     QCOMPARE(ArgsOf(run), (QStringList{"cad", "export", sourceOperand, "--to", "3mf", "--out",
@@ -216,7 +217,7 @@ class MainWindowMenusFileTest : public QObject {
     QString reason;
     QVERIFY(w.fileMenus().Export3mf(from, from + ".3mf", reason));
     QTRY_VERIFY(w.lastMessage != QLatin1String("Exporting 3MF..."));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QVERIFY2(w.lastMessage.contains(QStringLiteral("cad export cannot write here")), qPrintable(w.lastMessage));
     QVERIFY(!w.fileMenus().Export3mf(QDir(here.path()).filePath("gone.json"), from + ".3mf", reason));
     QCOMPARE(reason, QStringLiteral("No part open."));
@@ -329,7 +330,7 @@ class MainWindowMenusFileTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("Opening tri.obj"));
     QTRY_COMPARE(loaded.count(), 2);
     QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.openPath, QString());
     QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj opened, and that seam places STEP solids only"));
     QVERIFY(w.pages().ImportSheetShowing());

@@ -15,6 +15,7 @@
 #include "viewport/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/ProjectLifeFamily.h"
@@ -263,7 +264,7 @@ class MainWindowMenusLaterTest : public QObject {
     QString expected;
     QVERIFY(!FileNameIsSafe(name, expected));
     QCOMPARE(w.lastMessage, expected);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"specs"});
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -7,6 +7,7 @@
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/FileMenuFamily.h"
@@ -125,7 +126,7 @@ class MainWindowMenusTest : public QObject {
     reason = QStringLiteral("the part is busy");
     entry->trigger();
     QCOMPARE(p.w.lastMessage, reason);
-    QVERIFY(p.w.lastWarning);
+    QVERIFY(p.w.voice().lastWarning);
     p.w.SayEngine(QStringLiteral("after"), false);
     result = true;  // done: the command reports for itself
     entry->trigger();
@@ -212,7 +213,7 @@ class MainWindowMenusTest : public QObject {
     // No drawing sheet is open, so there is nothing to write (MainWindowPrintTest writes one).
     entries.last()->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("Open a drawing sheet before exporting PDF."));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 
   void FilmAndBorrowedEntriesStandInTwoMenus() {

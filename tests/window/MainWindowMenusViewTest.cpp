@@ -10,6 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
@@ -195,7 +196,7 @@ class MainWindowMenusViewTest : public QObject {
     for (const QString& name : w.workspaces->Names()) builtIn += w.workspaces->IsBuiltIn(name) ? 1 : 0;
     QVERIFY(builtIn > 0);
     EntryById(&w, "window.reset-all-layouts")->trigger();
-    QCOMPARE(w.infoLine->text(), QStringLiteral("%1 layouts reset").arg(builtIn));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("%1 layouts reset").arg(builtIn));
     QVERIFY(w.workspaces->Has(QStringLiteral("Mine")));
     QVERIFY(w.workspaces->Remove(QStringLiteral("Mine"), why));
   }
@@ -262,7 +263,7 @@ class MainWindowMenusViewTest : public QObject {
     QCOMPARE(why, QStringLiteral("No project open. Use File > Open Project."));
     EntryById(&w, "part.helix")->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("No project open. Use File > Open Project."));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
 
     // With a part session up, the kinds are read first, and the body is asked again.
     EngineSession part(nullptr);

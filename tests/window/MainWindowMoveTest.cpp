@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/VoiceFamily.h"
 
 #include "GeometryMetaTypes.h"
 #include "MoveTestKit.h"
@@ -171,7 +172,7 @@ class MainWindowMoveTest : public QObject {
     form->SetModeNamed("By Distance", why);
     form->TypeValues({0, 3, 0});
     QVERIFY(window.placing().FinishMove(false, why));
-    QCOMPARE(window.infoLineSaid, QString("Move  cancelled, nothing moved"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Move  cancelled, nothing moved"));
     QVERIFY(Near(window.viewport->PlacementOf(1), {0, 20, 0}));
     QVERIFY(!window.viewport->MoveArmed());
     QVERIFY(!window.placing().FinishMove(true, why));
@@ -278,7 +279,7 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(form);
     QString why;
     QVERIFY(window.placing().FinishMove(true, why));
-    QCOMPARE(window.infoLineSaid, QString("Move  nothing moved"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Move  nothing moved"));
     // Copy is greyed for placed parts, with its reason.
     form = MoveBegin(window);
     QVERIFY(form);
@@ -332,7 +333,7 @@ class MainWindowMoveTest : public QObject {
     form->SetCopy(copy);
     QVERIFY(window.placing().FinishMove(true, why));
     if (first.isEmpty()) {
-      QCOMPARE(window.infoLineSaid, said);
+      QCOMPARE(window.voice().infoLineSaid, said);
       QVERIFY(Requests(log).isEmpty());
       return;
     }

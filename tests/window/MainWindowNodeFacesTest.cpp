@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/EditMenuFamily.h"
 #include "window/PanelsFamily.h"
 #include "window/PartSession.h"
@@ -70,10 +71,10 @@ class MainWindowNodeFacesTest : public QObject {
     window.panels().TookNodeFaces(failed, HandChainFamily::SpecBytes(window.partSpec));
     QVERIFY(!window.panels().nodeFacesAsking);
     QCOMPARE(window.panels().nodeFacesWhy, failed.sentence());
-    QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
+    QVERIFY(window.voice().nodeSaid.endsWith(failed.sentence()));
     window.panels().LightFacesOfNode("solid.a");
     QCOMPARE(window.panels().nodeFacesRuns, 1);
-    QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
+    QVERIFY(window.voice().nodeSaid.endsWith(failed.sentence()));
 
     // Another spec asks again.
     window.partSpec = NodeFacesTestSpec(12);
@@ -103,7 +104,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.panels().LightFacesOfNode("solid");
     QTRY_VERIFY_WITH_TIMEOUT(!window.panels().nodeFacesAsking, 20000);
     QVERIFY2(window.panels().nodeFacesWhy.isEmpty(), qPrintable(window.panels().nodeFacesWhy));
-    QVERIFY2(window.nodeSaid.startsWith("Box 20 x 10 x 5: 6 faces, 700.0 mm2;"), qPrintable(window.nodeSaid));
+    QVERIFY2(window.voice().nodeSaid.startsWith("Box 20 x 10 x 5: 6 faces, 700.0 mm2;"), qPrintable(window.voice().nodeSaid));
     QCOMPARE(window.panels().facesByNode.solids, 1);
     QCOMPARE(window.panels().facesByNode.faces, 6);
     QCOMPARE(window.panels().facesByNode.areaMm2, 700.0);
@@ -115,7 +116,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = NodeFacesTestSpec(10);
     window.panels().heldNode = "solid.c";
     window.panels().RefreshNodeSaid();
-    QCOMPARE(window.nodeSaid, QStringLiteral("solid.c  is no longer in the tree after the edit"));
+    QCOMPARE(window.voice().nodeSaid, QStringLiteral("solid.c  is no longer in the tree after the edit"));
     QCOMPARE(window.panels().nodeFacesRuns, 0);
     QCOMPARE(window.panels().heldNode, QStringLiteral("solid.c"));
   }
@@ -143,10 +144,10 @@ class MainWindowNodeFacesTest : public QObject {
     window.editMenu().SelectNone();
     QVERIFY(window.panels().heldNode.isEmpty());
     QVERIFY(window.viewport->NodeFaces().isEmpty());
-    QCOMPARE(window.infoLineSaid, QStringLiteral("nothing selected"));
+    QCOMPARE(window.voice().infoLineSaid, QStringLiteral("nothing selected"));
     if (!answeredFirst) window.panels().TookNodeFaces(NodeFacesTestAnswer(), asked);
     QVERIFY(window.viewport->NodeFaces().isEmpty());
-    QCOMPARE(window.infoLineSaid, QStringLiteral("nothing selected"));
+    QCOMPARE(window.voice().infoLineSaid, QStringLiteral("nothing selected"));
 
     window.partSpec = NodeFacesTestSpec(11);
     window.panels().RefreshNodeSaid();

@@ -6,6 +6,7 @@
 #include "sheets/RelationsSheet.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionModel.h"
 
 #include "engine/Engine.h"
@@ -61,7 +62,7 @@ class MainWindowNodesTest : public QObject {
     QCOMPARE(NodesSelection(window), QList<SelectionRef>{SelectionRef::TreeItem("solid.of")});
     QCOMPARE(window.details->currentItem(), window.details->topLevelItem(1));
     QCOMPARE(window.details->currentColumn(), 1);
-    QCOMPARE(window.infoLineSaid, QString("editing  %1  in Properties").arg(SolidRowName(kNodesPad)));
+    QCOMPARE(window.voice().infoLineSaid, QString("editing  %1  in Properties").arg(SolidRowName(kNodesPad)));
     QVERIFY(window.specEditor->path.isEmpty());
   }
 

@@ -7,6 +7,7 @@
 #include "help/Samples.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/OffersFamily.h"
 #include "window/Workspaces.h"
 
@@ -165,7 +166,7 @@ class MainWindowOffersTest : public QObject {
     AiSetupWizard* wizard = w.offers().OpenAiSetup();
     emit wizard->Applied({QStringLiteral("kesk autonomy solo: ok"), QStringLiteral("kesk autonomy bold: refused")});
     QCOMPARE(w.lastMessage, QStringLiteral("kesk autonomy solo: ok; kesk autonomy bold: refused"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 };
 

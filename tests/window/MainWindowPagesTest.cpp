@@ -4,6 +4,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/MacrosFamily.h"
 #include "window/RenderFamily.h"
@@ -346,7 +347,7 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(opened.wait(20000));
     QCOMPARE(opened.first().first().toString(), QStringLiteral("stand-in"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opened in stand-in"));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
   }
 
   void SourceDoorShowsTheFile() {
@@ -383,7 +384,7 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(!other->editorButton->isEnabled());
     QVERIFY(other->sourceButton->isEnabled());
     QCOMPARE(w.lastMessage, sentence);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 
   void OnDemandPages_data() {
@@ -467,7 +468,7 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(w.pages().materialsSheet, made);
     emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
     QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Strength study"));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QVERIFY(!w.pages().MaterialsSheetShowing());
     QCOMPARE(w.study().studyPanel->MaterialChosenName(), QStringLiteral("Steel-S235"));
     QVERIFY(w.study().studyPanel->MaterialChosen());
@@ -484,7 +485,7 @@ class MainWindowPagesTest : public QObject {
     emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Unobtainium"));
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("ThermalMaterialChoice has no choice starting \"Unobtainium\"")),
              qPrintable(w.lastMessage));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QVERIFY(w.pages().MaterialsSheetShowing());
 
     // With no study panel in the window the card has nowhere to go.
@@ -500,9 +501,9 @@ class MainWindowPagesTest : public QObject {
   void GroundPointInTheCursorSlot() {
     MainWindow w;
     emit w.viewport->GroundPointMoved(true, Vec3{12.5f, -3.0f, 0.0f});
-    QCOMPARE(w.cursorSlot->text(), QStringLiteral("Cursor  X 12.50 mm  Y -3.00 mm"));
+    QCOMPARE(w.voice().cursorSlot->text(), QStringLiteral("Cursor  X 12.50 mm  Y -3.00 mm"));
     emit w.viewport->GroundPointMoved(false, Vec3{});
-    QCOMPARE(w.cursorSlot->text(), QStringLiteral("Cursor  X -  Y -"));
+    QCOMPARE(w.voice().cursorSlot->text(), QStringLiteral("Cursor  X -  Y -"));
   }
 
   void DocumentSheetKeepsItsFolder() {

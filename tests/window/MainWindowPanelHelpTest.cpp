@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "help/PanelHelp.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/PanelHelpFamily.h"
 #include "window/PagesFamily.h"
 #include "window/Workspaces.h"
@@ -221,7 +222,7 @@ class MainWindowPanelHelpTest : public QObject {
     QVERIFY(!details->isHidden());
     QVERIFY(outliner->isHidden());
     QVERIFY(w.centralWidget()->isHidden());
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Properties maximised. Esc or the same key restores the layout"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Properties maximised. Esc or the same key restores the layout"));
 
     w.panelHelp().ToggleFocusMode();  // leaves the mode rather than switching
     QVERIFY(!w.panelHelp().panelMaximised);
@@ -229,7 +230,7 @@ class MainWindowPanelHelpTest : public QObject {
     QVERIFY(!outliner->isHidden());
     QVERIFY(!w.centralWidget()->isHidden());
     QVERIFY(study->isHidden());
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Layout restored"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Layout restored"));
     // The panel that filled the window gives the room back.
     QTRY_COMPARE(details->width(), detailsWide);
     QCOMPARE(w.centralWidget()->width(), centreWide);
@@ -239,7 +240,7 @@ class MainWindowPanelHelpTest : public QObject {
     w.panelHelp().ToggleMaximisePanel();
     QVERIFY(!w.centralWidget()->isHidden());
     QVERIFY(details->isHidden());
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Viewport maximised. Esc or the same key restores the layout"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Viewport maximised. Esc or the same key restores the layout"));
     w.panelHelp().LeavePanelModes();
     QVERIFY(!details->isHidden());
   }

@@ -7,6 +7,7 @@
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
@@ -55,7 +56,7 @@ class MainWindowPhysicsSheetTest : public QObject {
     w.openers().OpenPhysicsRecordFile(path);
     QVERIFY(w.pages().PhysicsSheetShowing());
     QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QCOMPARE(PhysicsRowValue(w, QStringLiteral("PhysicsPoses")),
              QStringLiteral("gantry.poses.json  3 frames  1 body"));
     QCOMPARE(PhysicsRowValue(w, QStringLiteral("PhysicsRig")),

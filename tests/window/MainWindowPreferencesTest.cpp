@@ -5,6 +5,7 @@
 #include "settings/PreferencesWindow.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
@@ -271,7 +272,7 @@ class MainWindowPreferencesTest : public QObject {
       emit box->buttonClicked(ButtonWithHandId(box, "recovery.recover"));
       QTRY_VERIFY(QFile::exists(note.project));
       QCoreApplication::processEvents();
-      QVERIFY(!window.lastWarning);
+      QVERIFY(!window.voice().lastWarning);
     } else {
       QVERIFY2(window.RecoverNewest(why), qPrintable(why));
     }

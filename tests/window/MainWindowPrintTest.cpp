@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/FileMenuFamily.h"
 #include "window/PartCommandsFamily.h"
@@ -207,7 +208,7 @@ class MainWindowPrintTest : public QObject {
     };
     entry->trigger();
     QCOMPARE(w.lastMessage, QString("Open a drawing sheet before exporting PDF."));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QVERIFY(asked.isEmpty());
 
     QString why;
@@ -222,7 +223,7 @@ class MainWindowPrintTest : public QObject {
     entry->trigger();
     const QString pdf = folder.filePath("sheet.pdf");
     QCOMPARE(w.lastMessage, QString("Exported %1").arg(pdf));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");
@@ -236,7 +237,7 @@ class MainWindowPrintTest : public QObject {
     answer = folder.filePath("gone/sheet.pdf");
     entry->trigger();
     QCOMPARE(w.lastMessage, QString("The PDF could not be opened for writing."));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QVERIFY(!QFileInfo::exists(answer));
   }
 };

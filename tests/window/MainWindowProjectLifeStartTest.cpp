@@ -10,6 +10,7 @@
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"
@@ -189,7 +190,7 @@ class MainWindowProjectLifeStartTest : public QObject {
                                  .arg(broken, QString::fromStdString(readerSays));
     QCOMPARE(why, sentence);
     window.SayEngine(why, true);
-    QCOMPARE(window.personText, QString::fromLatin1(PlainText::kSeeMessages));
+    QCOMPARE(window.voice().personText, QString::fromLatin1(PlainText::kSeeMessages));
     QCOMPARE(Feedback::For(&window)->entries.back().text, sentence);
     QDialog* messages = Feedback::For(&window)->ShowList(&window);
     auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));

@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/FileMenuFamily.h"
@@ -410,7 +411,7 @@ class MainWindowProjectLifeTest : public QObject {
     if (folder) {
       window.projectLife().LoadProject(dir.path());
       QVERIFY2(window.lastMessage.endsWith(expected), qPrintable(window.lastMessage));
-      QVERIFY(window.lastWarning);
+      QVERIFY(window.voice().lastWarning);
     } else {
       QString reason;
       QVERIFY(!window.projectLife().OpenProjectFile(bad, reason));
@@ -699,7 +700,7 @@ class MainWindowProjectLifeTest : public QObject {
     const QString said = Warnings(window).value(Warnings(window).size() - 1);
     QVERIFY2(said.startsWith("the file does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
              qPrintable(said));
-    QCOMPARE(window.personText, said);
+    QCOMPARE(window.voice().personText, said);
     if (!import) QCOMPARE(boxes, QStringList{said});
     QCOMPARE(window.project().workingSet.items.size(), 0);
     QCOMPARE(LifeTabTitles(window), QStringList());

@@ -6,6 +6,7 @@
 #include "assist/SlmState.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ProjectFamily.h"
 
 #include <QAction>
@@ -244,9 +245,9 @@ class MainWindowProjectTest : public QObject {
     window.projectRoot = root;
     if (content) window.project().workingSet.items.append(Item("a"));
     window.project().NoteProjectState();
-    QCOMPARE(window.projectLabel->text(), text);
-    QCOMPARE(window.projectLabel->styleSheet(), QStringLiteral("font-size: 11px; color: %1;").arg(colour));
-    QCOMPARE(window.projectLabel->toolTip(), tip);
+    QCOMPARE(window.voice().projectLabel->text(), text);
+    QCOMPARE(window.voice().projectLabel->styleSheet(), QStringLiteral("font-size: 11px; color: %1;").arg(colour));
+    QCOMPARE(window.voice().projectLabel->toolTip(), tip);
     QCOMPARE(window.isWindowModified(), unsaved);
   }
 

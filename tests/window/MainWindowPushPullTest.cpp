@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/VoiceFamily.h"
 #include "StandinBoxes.h"
 #include "window/HandChainFamily.h"
 
@@ -156,7 +157,7 @@ class MainWindowPushPullTest : public QObject {
     QVERIFY(w.direct().PushPullPickedFace(why));
     const qsizetype before = DirectTestKit::Requests(log).size();
     QVERIFY(w.direct().PushPullBy(3, why));
-    QTRY_VERIFY(w.lastWarning);
+    QTRY_VERIFY(w.voice().lastWarning);
     QCOMPARE(w.handChain().handRefusal, QString("the stand-in was told to refuse pad"));
     QVERIFY(DirectTestKit::Settled(w));
     const QStringList ops = DirectTestKit::Ops(DirectTestKit::Requests(log).mid(before));
@@ -197,7 +198,7 @@ class MainWindowPushPullTest : public QObject {
       QTRY_COMPARE(w.lastMessage, said + kPushPullRebuilt);
     } else {
       QTRY_VERIFY(w.viewport->PushPullFace() < 0);
-      QVERIFY(w.lastWarning);
+      QVERIFY(w.voice().lastWarning);
       QVERIFY2(w.lastMessage.contains(said), qPrintable(w.lastMessage));
     }
     QFile file(units);

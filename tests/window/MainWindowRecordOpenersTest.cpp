@@ -9,6 +9,7 @@
 #include "studies/StudySheet.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
@@ -174,7 +175,7 @@ class MainWindowRecordOpenersTest : public QObject {
     w.openers().OpenChosenRecord(record);
     QVERIFY(OpenerStudySheetForward(w));
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(record)));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QCOMPARE(w.docs().documents.last().kind, QStringLiteral("study"));
     QCOMPARE(w.docs().documents.last().path, record);
     QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));

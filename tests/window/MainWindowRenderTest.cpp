@@ -9,6 +9,7 @@
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
@@ -264,7 +265,7 @@ class MainWindowRenderTest : public QObject {
     w.ShowOnInfoLine("The engine has not answered whether Blender is on this machine yet.");
     w.render().renderPanel->renderButton->click();
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
-    QVERIFY2(w.infoLine->text().startsWith("rendered in "), qPrintable(w.infoLine->text()));
+    QVERIFY2(w.voice().infoLine->text().startsWith("rendered in "), qPrintable(w.voice().infoLine->text()));
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.render().renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
     QVERIFY(w.render().PictureKnown());

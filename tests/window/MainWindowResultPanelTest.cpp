@@ -9,6 +9,7 @@
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/StudyFamily.h"
 
@@ -148,7 +149,7 @@ class MainWindowResultPanelTest : public QObject {
     if (button == "animate") emit window.resultPanel->AnimateWanted();
     if (button == "video") emit window.resultPanel->ExportVideoWanted();
     QCOMPARE(window.lastMessage, reason);
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
   }
 
   // The notes asked for from the panel: the stress page comes forward with them on its
@@ -157,7 +158,7 @@ class MainWindowResultPanelTest : public QObject {
     MainWindow window;
     emit window.resultPanel->NotesWanted();
     QCOMPARE(window.lastMessage, QString("no study with notes is on this page"));
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
     QVERIFY(!window.resultsDock->isHidden());
     QCOMPARE(window.resultsDock->CurrentPage(), window.study().studySheetPage);
 

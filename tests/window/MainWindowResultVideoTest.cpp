@@ -7,6 +7,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
 
@@ -85,7 +86,7 @@ class MainWindowResultVideoTest : public QObject {
     QCOMPARE(window.viewport->FieldAnimationKind(), QString("grow"));
     QCOMPARE(button->text(), QString("Stop"));
     QCOMPARE(window.lastMessage, QString("Playing  grow"));
-    QVERIFY(!window.lastWarning);
+    QVERIFY(!window.voice().lastWarning);
 
     QVERIFY(window.resultVideo().PlayResult(reason));
     QCOMPARE(window.viewport->FieldAnimationKind(), QString());
@@ -264,13 +265,13 @@ class MainWindowResultVideoTest : public QObject {
 
     window.resultVideo().animateRun.Stop();
     QTRY_COMPARE(ExportLineOf(window), QString("Not exported"));
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
 
     QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_COMPARE(ExportLineOf(window),
                  QString("Frames  12  video  none: ffmpeg not found, so the frames were drawn and no video was encoded"));
     QCOMPARE(window.lastMessage, ExportLineOf(window));
-    QVERIFY(!window.lastWarning);
+    QVERIFY(!window.voice().lastWarning);
   }
 
   // An ffmpeg that fails leaves the engine's frames and no video, and says so.
@@ -324,7 +325,7 @@ class MainWindowResultVideoTest : public QObject {
     QTRY_COMPARE(ExportLineOf(window),
                  QString("ffmpeg not found. Unavailable: viewport videos. install ffmpeg, or point "
                          "KESK_STANDIN_FFMPEG at it"));
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
     QVERIFY(!window.resultVideo().videoViewport);
     QVERIFY(!QFileInfo::exists(folder.filePath("beam-grow.animatespec.json")));
   }
@@ -346,7 +347,7 @@ class MainWindowResultVideoTest : public QObject {
     QVERIFY2(ExportLineOf(window).startsWith("Video  beam-steps-2.viewport.mp4  3 frames at 1920 x 1080, "),
              qPrintable(ExportLineOf(window)));
     QCOMPARE(window.lastMessage, ExportLineOf(window));
-    QVERIFY(!window.lastWarning);
+    QVERIFY(!window.voice().lastWarning);
     QCOMPARE(window.viewport->FieldAnimationKind(), QString());
     QTRY_VERIFY(!window.resultVideo().viewportVideo);
     QVERIFY(!window.resultVideo().videoViewport);

@@ -7,6 +7,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
+#include "window/VoiceFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
@@ -153,15 +154,15 @@ class MainWindowRevisionsTest : public QObject {
     QVERIFY2(revision.at.endsWith('Z'), qPrintable(revision.at));
 
     QCOMPARE(window.lastMessage, QString("bracket rebuilt. Volume: 1600 mm³"));
-    QCOMPARE(window.infoLine->toolTip(),
+    QCOMPARE(window.voice().infoLine->toolTip(),
              QString("bracket rebuilt. Volume: 1600 mm³\nbracket.cadspec.json revision 1, %1; bracket.step built "
                      "again, 1600 mm3")
                  .arg(change));
     // The status bar showing the same sentence again keeps what the revision said.
-    const QString tip = window.infoLine->toolTip();
-    window.infoLine->setFixedWidth(window.infoLine->width() + 40);
+    const QString tip = window.voice().infoLine->toolTip();
+    window.voice().infoLine->setFixedWidth(window.voice().infoLine->width() + 40);
     window.RefreshStatus();
-    QCOMPARE(window.infoLine->toolTip(), tip);
+    QCOMPARE(window.voice().infoLine->toolTip(), tip);
     QCOMPARE(window.exportedStep, part.step);
     QCOMPARE(window.openPath, part.step);
   }
@@ -303,7 +304,7 @@ class MainWindowRevisionsTest : public QObject {
       QCOMPARE(window.partInHand.loadedBytes, HandChainFamily::SpecBytes(RevisionsTaller()));
       QCOMPARE(RevisionsOps(part.log), QStringList{"part.export"});
     }
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
     QVERIFY(handed.isEmpty());
     QVERIFY(RevisionsOf(window).isEmpty());
   }
@@ -429,9 +430,9 @@ class MainWindowRevisionsTest : public QObject {
     QCOMPARE(RevisionsOf(window)[0].volumeMm3, 1600.0);
     QCOMPARE(RevisionsOf(window)[1].volumeMm3, 2400.0);
     QCOMPARE(window.lastMessage, QString("Width set to 30 mm. bracket rebuilt. Volume: 2400 mm³"));
-    QVERIFY2(window.infoLine->toolTip().startsWith("Width set to 30 mm. bracket rebuilt. Volume: 2400 mm³\n"
+    QVERIFY2(window.voice().infoLine->toolTip().startsWith("Width set to 30 mm. bracket rebuilt. Volume: 2400 mm³\n"
                                                    "bracket.cadspec.json revision 2, "),
-             qPrintable(window.infoLine->toolTip()));
+             qPrintable(window.voice().infoLine->toolTip()));
     QCOMPARE(window.handChain().revisionNote, QString());
     QCOMPARE(window.revisionNoteAgain, QString());
     QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsWider());

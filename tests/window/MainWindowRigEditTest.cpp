@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "forms/RigEditForm.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -176,7 +177,7 @@ class MainWindowRigEditTest : public QObject {
     QCOMPARE(dialogs, asked ? QStringList{"Edit Rig|" + root.path() + "|Rigs (*.rig.json);;Rig specs (*.json)"}
                             : QStringList());
     QCOMPARE(w.lastMessage, said);
-    if (!said.isEmpty()) QCOMPARE(w.lastWarning, true);
+    if (!said.isEmpty()) QCOMPARE(w.voice().lastWarning, true);
     QVERIFY(RigEditRuns("rig").isEmpty());
   }
 
@@ -240,7 +241,7 @@ class MainWindowRigEditTest : public QObject {
     QCOMPARE(w.lastMessage, QString("Updating the rig..."));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.lastWarning, false);
+    QCOMPARE(w.voice().lastWarning, false);
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
 
     const QList<QJsonObject> runs = RigEditRuns("rig");
@@ -353,7 +354,7 @@ class MainWindowRigEditTest : public QObject {
     QVERIFY(w.bodies().EditRig(root.filePath("arm.rig.json")));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
     QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.lastWarning, true);
+    QCOMPARE(w.voice().lastWarning, true);
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
     QCOMPARE(int(w.project().workingSet.items.size()), itemsBefore);
     QVERIFY(RigEditRuns("simulate").isEmpty());
@@ -370,7 +371,7 @@ class MainWindowRigEditTest : public QObject {
     QVERIFY(!w.bodies().EditRig(missing));
     QCOMPARE(hand.shown, 0);
     QCOMPARE(w.lastMessage, QString("this window could not open %1: No such file or directory").arg(missing));
-    QCOMPARE(w.lastWarning, true);
+    QCOMPARE(w.voice().lastWarning, true);
     QVERIFY(RigEditRuns("rig").isEmpty());
   }
 

@@ -5,6 +5,7 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -44,19 +45,19 @@ class MainWindowSelectionReadoutsTest : public QObject {
     MainWindow w;
     GiveReadoutParts(*w.viewport, {"plate", "bolt"});
     w.RefreshStatus();
-    QCOMPARE(w.personText, QString("2 parts"));
-    QCOMPARE(w.selectionLabel->text(), QString("Selected  -"));
+    QCOMPARE(w.voice().personText, QString("2 parts"));
+    QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  -"));
     w.viewport->SelectPart(1);
     w.viewport->LightFace(12);
     w.selection().statusNote = "Region  2 edges  a fillet here rounds these 2 edges";
     w.RefreshStatus();
-    QCOMPARE(w.personText, w.selection().statusNote);
-    QCOMPARE(w.selectionLabel->text(), QString("Selected  Face 12"));
+    QCOMPARE(w.voice().personText, w.selection().statusNote);
+    QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  Face 12"));
     w.selection().statusNote.clear();
     w.viewport->LightFace(-1);
     w.RefreshStatus();
-    QCOMPARE(w.personText, QString("bolt"));
-    QCOMPARE(w.selectionLabel->text(), QString("Selected  Bolt"));  // the display name
+    QCOMPARE(w.voice().personText, QString("bolt"));
+    QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  Bolt"));  // the display name
   }
 
   void SelectionNamedInItsOrder_data() {

@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ToolbarFamily.h"
@@ -117,7 +118,7 @@ class MainWindowSelectionTest : public QObject {
     QCOMPARE(int(w.viewport->ScopeNow()), scope);
     QCOMPARE(w.viewport->regionTakes, takes);
     QCOMPARE(SelectionRowButtonDown(w), button);
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Selection Filter  %1").arg(filter));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Selection Filter  %1").arg(filter));
   }
 
   void ProbingFollowsEnteringAndLeavingResults() {
@@ -195,11 +196,11 @@ class MainWindowSelectionTest : public QObject {
     emit w.viewport->PickModeKeyPressed(3);
     QCOMPARE(w.toolbar().selectFilter, QStringLiteral("All"));
     QCOMPARE(w.lastMessage, QStringLiteral("Faces (key 3): Requires a part open for editing"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     PutSelectionPartInHand(w);
     emit w.viewport->PickModeKeyPressed(3);
     QCOMPARE(w.toolbar().selectFilter, QStringLiteral("Faces"));
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Selection Filter  Faces"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Selection Filter  Faces"));
   }
 
   void ArmingDecides_data() {
@@ -240,7 +241,7 @@ class MainWindowSelectionTest : public QObject {
     w.viewport->regionTakes = 0;
     QString why;
     const bool armed = w.selection().ArmRegionSelect(why);
-    QCOMPARE(armed ? w.infoLineSaid : why, said);
+    QCOMPARE(armed ? w.voice().infoLineSaid : why, said);
     QCOMPARE(w.selection().regionArmed, armed);
     QCOMPARE(w.viewport->RegionArmed(), armed);
     QCOMPARE(w.toolRows().toolRow->Find("Region") && w.toolRows().toolRow->Find("Region")->button->isChecked(), armed);
@@ -263,18 +264,18 @@ class MainWindowSelectionTest : public QObject {
     PutSelectionPartInHand(w);
     QVERIFY(w.selection().SetRegionShapeNamed("Lasso", why));
     QVERIFY(w.selection().regionArmed);
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Region  lasso  window  drag over the faces to take"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Region  lasso  window  drag over the faces to take"));
     // Armed already: the shape changes and nothing is said again.
     w.selection().SetRegionCrossingOn(true);
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Crossing  a region takes what it touches"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Crossing  a region takes what it touches"));
     QVERIFY(w.selection().SetRegionShapeNamed("Paint", why));
     QCOMPARE(w.viewport->regionShape, 3);
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Crossing  a region takes what it touches"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Crossing  a region takes what it touches"));
     QVERIFY(w.viewport->regionCrossing);
     QVERIFY(w.selection().regionArmed);
     w.selection().SetRegionCrossingOn(false);
     QVERIFY(!w.viewport->regionCrossing);
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Window  a region takes what lies wholly inside it"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Window  a region takes what lies wholly inside it"));
   }
 
   void RegionToolFromTheRow() {
@@ -285,16 +286,16 @@ class MainWindowSelectionTest : public QObject {
     w.selection().ArmRegion(true);
     QVERIFY(w.viewport->RegionArmed());
     QVERIFY(w.toolRows().toolRow->Find("Region")->button->isChecked());
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Region  on  drag a rectangle over the faces to take"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Region  on  drag a rectangle over the faces to take"));
     QVERIFY(w.toolRows().CallService("ArmRegion", {"false"}, why));
     QVERIFY(!w.selection().regionArmed);
     QVERIFY(!w.viewport->RegionArmed());
     QVERIFY(!w.toolRows().toolRow->Find("Region")->button->isChecked());
-    QCOMPARE(w.infoLineSaid, QStringLiteral("Region  off"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Region  off"));
     // Disarming again says nothing.
     w.ShowOnInfoLine("kept");
     w.selection().ArmRegion(false);
-    QCOMPARE(w.infoLineSaid, QStringLiteral("kept"));
+    QCOMPARE(w.voice().infoLineSaid, QStringLiteral("kept"));
   }
 
   void PartsTakenByARegion_data() {
@@ -317,10 +318,10 @@ class MainWindowSelectionTest : public QObject {
     MainWindow w;
     GiveSelectionParts(*w.viewport, {"Base", "Bracket", "Lid"});
     w.viewport->SetRegionCrossing(crossing);
-    w.lastWarning = false;
+    w.voice().lastWarning = false;
     emit w.viewport->PartsRegionPicked(taken, QRect(10, 20, 40, 25));
-    QCOMPARE(w.infoLineSaid, said);
-    QCOMPARE(w.lastWarning, warning);
+    QCOMPARE(w.voice().infoLineSaid, said);
+    QCOMPARE(w.voice().lastWarning, warning);
   }
 
   void EdgesTakenKeepOnlyNamedOnes() {
@@ -352,7 +353,7 @@ class MainWindowSelectionTest : public QObject {
     QCOMPARE(w.viewport->LitEdge(), -1);
     QCOMPARE(w.selection().statusNote, QStringLiteral("Region  1 edge  a fillet here rounds this edge"));
     QCOMPARE(w.lastMessage, QStringLiteral("Region  12 x 9 px  0 edges  no named edge touches it"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RunsFamily.h"
 #include "window/PartRevisionRules.h"
 #include "window/PartSessionFamily.h"
@@ -75,9 +76,9 @@ class MainWindowSessionFoldersTest : public QObject {
     window.runs().ReadProjectFolders([&] { ran = true; });
     QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
     QCOMPARE(loaded.count(), 1);
-    QCOMPARE(window.readySentence, ready);
+    QCOMPARE(window.voice().readySentence, ready);
     QCOMPARE(window.lastMessage, said);
-    QCOMPARE(window.infoLine->toolTip(), tip);
+    QCOMPARE(window.voice().infoLine->toolTip(), tip);
     Engine::SetProjectRoot(QString());
   }
 
@@ -95,7 +96,7 @@ class MainWindowSessionFoldersTest : public QObject {
     Engine::SetProjectRoot(QString());
     QCOMPARE(loaded.count(), 1);
     QVERIFY2(window.lastMessage.contains("the part list is locked"), qPrintable(window.lastMessage));
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
   }
 
   void SavePathIsProposed() {

@@ -4,6 +4,7 @@
 #include "engine/EngineSession.h"
 #include "project/Project.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
@@ -165,8 +166,8 @@ class MainWindowSessionTest : public QObject {
 
     window.session->End("beta went away", false);
     QCOMPARE(window.lastMessage, QString("beta went away"));
-    QVERIFY(window.infoLine);
-    QCOMPARE(window.infoLine->toolTip(), QString("beta went away"));
+    QVERIFY(window.voice().infoLine);
+    QCOMPARE(window.voice().infoLine->toolTip(), QString("beta went away"));
     QCOMPARE(window.partInHand.name, QString("beta"));
   }
 

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -58,29 +59,30 @@ class MainWindowStatusBarTest : public QObject {
   void ItemsInTheirPlaces() {
     MainWindow window;
     QStatusBar* bar = window.statusBar();
-    QCOMPARE(window.infoLine->text(), QStringLiteral("Ready"));
-    QCOMPARE(window.infoLine->textFormat(), Qt::PlainText);
-    QCOMPARE(window.infoLine->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
-    QCOMPARE(window.machineItem->textFormat(), Qt::RichText);
-    QCOMPARE(window.messagesButton->property("handId").toString(), QStringLiteral("status.messages"));
-    QVERIFY(window.messagesButton->isHidden());
-    QVERIFY(window.busyMark->isHidden());
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("Ready"));
+    QCOMPARE(window.voice().infoLine->textFormat(), Qt::PlainText);
+    QCOMPARE(window.voice().infoLine->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    QCOMPARE(window.voice().machineItem->textFormat(), Qt::RichText);
+    QCOMPARE(window.voice().messagesButton->property("handId").toString(), QStringLiteral("status.messages"));
+    QVERIFY(window.voice().messagesButton->isHidden());
+    QVERIFY(window.voice().busyMark->isHidden());
     // The right end, left to right: Messages, busy mark, cursor, grid, selection, geometry.
-    QList<QWidget*> right{window.messagesButton, window.busyMark, window.cursorSlot, window.gridLabel,
-                          window.selectionLabel, window.machineItem};
+    const VoiceFamily& voice = window.voice();
+    QList<QWidget*> right{voice.messagesButton, voice.busyMark,       voice.cursorSlot,
+                          voice.gridLabel,      voice.selectionLabel, voice.machineItem};
     for (QWidget* item : right) QCOMPARE(item->parentWidget(), static_cast<QWidget*>(bar));
     // The grid readout stands in the bar away from the Home page.
     window.pages().ShowViewportPage();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.messagesButton->show();
-    window.busyMark->show();
-    window.machineItem->show();
+    window.voice().messagesButton->show();
+    window.voice().busyMark->show();
+    window.voice().machineItem->show();
     for (int i = 1; i < right.size(); ++i) QVERIFY(right.at(i - 1)->x() < right.at(i)->x());
-    QVERIFY(window.infoLine->x() < window.messagesButton->x());
+    QVERIFY(window.voice().infoLine->x() < window.voice().messagesButton->x());
     // The labels others read back never reach the bar.
-    for (QLabel* hidden : {window.engineRow, window.kernelRow, window.sceneLabel, window.frameTimeLabel,
-                           window.projectLabel, window.workspaceLabel}) {
+    for (QLabel* hidden : {voice.engineRow, voice.kernelRow, voice.sceneLabel, voice.frameTimeLabel,
+                           voice.projectLabel, voice.workspaceLabel}) {
       QVERIFY(!hidden->isVisible());
       QVERIFY(hidden->parentWidget() != bar);
     }
@@ -98,10 +100,10 @@ class MainWindowStatusBarTest : public QObject {
     QCOMPARE(checked.size(), 1);
     QVERIFY(checked.first().first().toBool());
     const QRegularExpression time(QStringLiteral("^\\d+\\.\\d\\d ms$"));
-    QVERIFY2(time.match(window.frameTimeLabel->text()).hasMatch(), qPrintable(window.frameTimeLabel->text()));
-    QCOMPARE(window.gridLabel->text(), QStringLiteral("Grid  100.00 mm"));
-    QCOMPARE(window.sceneLabel->text(), QString());
-    QCOMPARE(window.infoLine->text(), QStringLiteral("No part"));
+    QVERIFY2(time.match(window.voice().frameTimeLabel->text()).hasMatch(), qPrintable(window.voice().frameTimeLabel->text()));
+    QCOMPARE(window.voice().gridLabel->text(), QStringLiteral("Grid  100.00 mm"));
+    QCOMPARE(window.voice().sceneLabel->text(), QString());
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("No part"));
 
     std::vector<ViewportPart> parts(1);
     parts[0].name = QStringLiteral("bracket");
@@ -109,15 +111,15 @@ class MainWindowStatusBarTest : public QObject {
     window.viewport->TakeParts(std::move(parts));
     const qsizetype before = frames.size();
     QTRY_VERIFY(frames.size() > before);
-    QCOMPARE(window.sceneLabel->text(), QStringLiteral("4 triangles"));
-    QCOMPARE(window.infoLine->text(), QStringLiteral("bracket"));
+    QCOMPARE(window.voice().sceneLabel->text(), QStringLiteral("4 triangles"));
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("bracket"));
 
     // The ready sentence said again carries what graphics context was granted.
-    window.SayReady(window.readySentence);
+    window.voice().SayReady(window.voice().readySentence);
     QVERIFY2(window.viewport->drawingSaid.startsWith(QStringLiteral("OpenGL asked for ")),
              qPrintable(window.viewport->drawingSaid));
-    QCOMPARE(window.engineRow->toolTip(), window.viewport->drawingSaid);
-    QVERIFY(window.machineItem->toolTip().contains(QStringLiteral("OpenGL asked for ")));
+    QCOMPARE(window.voice().engineRow->toolTip(), window.viewport->drawingSaid);
+    QVERIFY(window.voice().machineItem->toolTip().contains(QStringLiteral("OpenGL asked for ")));
   }
 
   // A window started as the program starts it, with the stand-in beside it and without
@@ -146,11 +148,11 @@ class MainWindowStatusBarTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy frames(window.viewport, &ViewportWidget::FrameDrawn);
     QTRY_VERIFY((window.viewport->update(), frames.size() >= 6));
-    QCOMPARE(window.engineRow->text(), row);
-    QCOMPARE(window.engineRow->styleSheet(), QStringLiteral("font-size: 11px; color: %1;").arg(colour));
-    QCOMPARE(window.readySentence, standIn ? QStringLiteral("Ready") : QStringLiteral("Solver not found"));
-    QCOMPARE(window.machineItem->isHidden(), item.isEmpty());
-    if (!item.isEmpty()) QCOMPARE(window.machineItem->text(), item);
+    QCOMPARE(window.voice().engineRow->text(), row);
+    QCOMPARE(window.voice().engineRow->styleSheet(), QStringLiteral("font-size: 11px; color: %1;").arg(colour));
+    QCOMPARE(window.voice().readySentence, standIn ? QStringLiteral("Ready") : QStringLiteral("Solver not found"));
+    QCOMPARE(window.voice().machineItem->isHidden(), item.isEmpty());
+    if (!item.isEmpty()) QCOMPARE(window.voice().machineItem->text(), item);
     QStringList geometry;
     for (const Feedback::Entry& entry : Feedback::For(&window)->entries)
       if (entry.text.startsWith(QLatin1String("Geometry"))) geometry << entry.text;
@@ -162,7 +164,7 @@ class MainWindowStatusBarTest : public QObject {
   void ShortVerbShowsNoBusyMark() {
     MainWindow window;
     ShowCounter counter;
-    window.busyMark->installEventFilter(&counter);
+    window.voice().busyMark->installEventFilter(&counter);
     bool done = false;
     QElapsedTimer lasted;
     lasted.start();
@@ -170,24 +172,24 @@ class MainWindowStatusBarTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
     const qint64 verbMs = lasted.elapsed();
     // Two more ticks after the verb ended.
-    QSignalSpy ticks(window.busyTimer, &QTimer::timeout);
+    QSignalSpy ticks(window.voice().busyTimer, &QTimer::timeout);
     QTRY_VERIFY(ticks.size() >= 2);
     // The mark waits 400 ms from the first tick that saw the run; a slow machine (the
     // sanitizer build) can stretch the run itself past that, and then the mark is right
     // to show. Under 400 ms of wall time it never may.
     if (verbMs < 400) QCOMPARE(counter.shown, 0);
-    QVERIFY(window.busyMark->isHidden());
+    QVERIFY(window.voice().busyMark->isHidden());
   }
 
   void LongVerbShowsItsStage() {
     MainWindow window;
     bool done = false;
     SlowImport(&window, 2000, done);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.busyMark->isHidden(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.voice().busyMark->isHidden(), 5000);
     QVERIFY(!done);
-    QCOMPARE(window.busyStage->text(), QStringLiteral("Importing..."));
+    QCOMPARE(window.voice().busyStage->text(), QStringLiteral("Importing..."));
     QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-    QTRY_VERIFY(window.busyMark->isHidden());
+    QTRY_VERIFY(window.voice().busyMark->isHidden());
   }
 
   void MessagesButtonCountsUnread() {
@@ -196,10 +198,10 @@ class MainWindowStatusBarTest : public QObject {
     log->Note(Feedback::Warning, QStringLiteral("The first thing went wrong"), QString());
     log->Note(Feedback::Warning, QStringLiteral("The second thing went wrong"), QString());
     log->Note(Feedback::Info, QStringLiteral("The third thing is done"), QString());
-    QCOMPARE(window.messagesButton->text(), QStringLiteral("Messages: 3"));
-    QVERIFY(!window.messagesButton->isHidden());
-    window.messagesButton->click();
-    QVERIFY(window.messagesButton->isHidden());
+    QCOMPARE(window.voice().messagesButton->text(), QStringLiteral("Messages: 3"));
+    QVERIFY(!window.voice().messagesButton->isHidden());
+    window.voice().messagesButton->click();
+    QVERIFY(window.voice().messagesButton->isHidden());
     auto* messages = window.findChild<QDialog*>(QStringLiteral("MessagesWindow"));
     QVERIFY(messages);
     QVERIFY(messages->isVisible());

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
 
@@ -118,7 +119,7 @@ class MainWindowStudyReportTest : public QObject {
     window.SetWorkspace("Model");
     window.study().WriteStudyReport(QDir::temp().filePath("never.report.pdf"));
     QCOMPARE(window.lastMessage, QString("No results. Solve a study or open a result file."));
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
     QVERIFY(!window.study().reportWritten);
   }
 
@@ -145,7 +146,7 @@ class MainWindowStudyReportTest : public QObject {
             .match(window.lastMessage);
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
     QCOMPARE(said.captured(2).isEmpty(), said.captured(1) == "1");
-    QVERIFY(!window.lastWarning);
+    QVERIFY(!window.voice().lastWarning);
     const QStringList& lines = window.study().lastReportLines;
     const qsizetype front = lines.indexOf("1  Static Stress: bracket");
     QVERIFY2(front >= 0, qPrintable(lines.join('\n')));
@@ -299,7 +300,7 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
     QCOMPARE(said.captured(1),
              opens ? QString() : QString("; it could not be opened, and is at %1").arg(QDir::toNativeSeparators(pdf)));
-    QCOMPARE(window.lastWarning, !opens);
+    QCOMPARE(window.voice().lastWarning, !opens);
   }
 
   // A template run that fails still writes the report, and says why as a warning.
@@ -320,7 +321,7 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY2(window.lastMessage.contains("; drawing template not read: ") &&
                  window.lastMessage.contains("the company template is locked"),
              qPrintable(window.lastMessage));
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
     // A thermal report has no stress front section, and its bodies stay in the first.
     QVERIFY(!window.study().lastReportLines.join('\n').contains("Static Stress"));
     QVERIFY(window.study().lastReportLines.contains("Material\t2 bodies, see section 1"));

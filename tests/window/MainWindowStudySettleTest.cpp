@@ -11,6 +11,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ class MainWindowStudySettleTest : public QObject {
       QCOMPARE(window.study().studySheet->WhatItSays(), said);
     QCOMPARE(SheetForward(window, window.study().studySheetPage), forward);
     QCOMPARE(window.lastMessage, QString("said it"));
-    QCOMPARE(window.lastWarning, warning);
+    QCOMPARE(window.voice().lastWarning, warning);
     QCOMPARE(window.study().shownStudyKind, shown ? QString("Strength") : QString());
     // Without a run folder the record lies beside its part.
     QCOMPARE(window.study().stressRecordPath, shown ? folder.filePath("parts/bracket.cadstress.json") : QString());
@@ -89,7 +90,7 @@ class MainWindowStudySettleTest : public QObject {
     settled.said = "Solving...";
     window.study().studyPanel->Settle(settled);
     QCOMPARE(window.lastMessage, QString("Solving..."));
-    QVERIFY(!window.lastWarning);
+    QVERIFY(!window.voice().lastWarning);
     QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
     settled.outcome = 8;
     settled.said = "never";
@@ -161,7 +162,7 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.study().thermalSheet->WhatItSays(), QString("Solve failed\nSolve Failed  No mesh."));
     QVERIFY(!window.study().thermalSheet->recordShown);
     QVERIFY(SheetForward(window, window.study().thermalSheetPage));
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
     // Hiding the stress page leaves the dock on the thermal page.
     window.study().ShowStudySheet(false);
     QVERIFY(!window.resultsDock->isHidden());
@@ -174,7 +175,7 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(window.study().thermalSheet->WhatItSays().split(u'\n').contains("Name  fin"));
     QCOMPARE(window.study().shownStudyKind, QString("Thermal"));
     QCOMPARE(window.study().thermalRecordPath, QString("/runs/7/fin.cadthermal.json"));
-    QVERIFY(!window.lastWarning);
+    QVERIFY(!window.voice().lastWarning);
   }
 
   // Each thermal ending on the results page and in the study's steps, after a solved run

@@ -10,6 +10,7 @@
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/Workspaces.h"
@@ -173,10 +174,10 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(window.study().parkedThermal.parked);
     window.study().parkedThermal.column = 5;
     window.lastMessage.clear();
-    window.lastWarning = false;
+    window.voice().lastWarning = false;
 
     StudyWorkspacesArriveAt(window, "Thermal");
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
     QCOMPARE(window.lastMessage, QString("column  5  fields  2"));
     QVERIFY(!window.viewport->FieldShown());
     QVERIFY(window.pages().ThermalSheetShowing());

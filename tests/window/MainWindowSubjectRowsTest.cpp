@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/PanelsFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QJsonArray>
@@ -98,8 +99,8 @@ class MainWindowSubjectRowsTest : public QObject {
     }
     window.panels().SayFacesOfNode();
     const QString row = SolidRowName(RowsHole(depth));
-    QCOMPARE(window.nodeSaid, QStringLiteral("%1: M6 tapped, %2").arg(row, shown));
-    QCOMPARE(window.lastMessage, window.nodeSaid);
+    QCOMPARE(window.voice().nodeSaid, QStringLiteral("%1: M6 tapped, %2").arg(row, shown));
+    QCOMPARE(window.lastMessage, window.voice().nodeSaid);
   }
 
   void unnamedFaces_data() {
@@ -118,7 +119,7 @@ class MainWindowSubjectRowsTest : public QObject {
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, unnamed, known);
     window.panels().SayFacesOfNode();
-    QCOMPARE(window.nodeSaid, QStringLiteral("%1: M6 tapped, 4.000 mm%2").arg(SolidRowName(hole), tail));
+    QCOMPARE(window.voice().nodeSaid, QStringLiteral("%1: M6 tapped, 4.000 mm%2").arg(SolidRowName(hole), tail));
   }
 
   // A refused run is said once as a warning; a refresh after an edit keeps quiet and
@@ -128,15 +129,15 @@ class MainWindowSubjectRowsTest : public QObject {
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, 0, true);
     window.panels().nodeFacesWhy = "the faces run timed out";
-    window.nodeSaidQuiet = true;
+    window.voice().nodeSaidQuiet = true;
     window.panels().SayFacesOfNode();
     const QString said = QStringLiteral("%1  the faces run timed out").arg(SolidRowName(hole));
-    QCOMPARE(window.nodeSaid, said);
+    QCOMPARE(window.voice().nodeSaid, said);
     QVERIFY(window.lastMessage != said);
-    QVERIFY(!window.nodeSaidQuiet);
+    QVERIFY(!window.voice().nodeSaidQuiet);
     window.panels().SayFacesOfNode();
     QCOMPARE(window.lastMessage, said);
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
   }
 
   // With a field drawn on the part, the lit faces' sentence names it.
@@ -154,9 +155,9 @@ class MainWindowSubjectRowsTest : public QObject {
     RowsPart(window, pad, 0, true);
     window.panels().SayFacesOfNode();
     QCOMPARE(window.viewport->NodeFaces(), QList<int>{2});
-    QVERIFY2(window.nodeSaid.endsWith("; the von mises stress (nodal) field is on the part and takes its surface, "
+    QVERIFY2(window.voice().nodeSaid.endsWith("; the von mises stress (nodal) field is on the part and takes its surface, "
                                           "so they are not tinted: Close Result shows them"),
-             qPrintable(window.nodeSaid));
+             qPrintable(window.voice().nodeSaid));
   }
 
   void rowMakers() {
@@ -191,7 +192,7 @@ class MainWindowSubjectRowsTest : public QObject {
     QCOMPARE(window.lastMessage, QString());
     window.panels().OnBodyMaterialChosen("Aluminium 6061");
     QVERIFY(!window.lastMessage.isEmpty());
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
   }
 
   // The Visible row hides and shows every part the viewport holds.

@@ -5,6 +5,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/SystemInfoContext.h"
 #include "window/SystemInfoFamily.h"
 
@@ -202,7 +203,7 @@ class MainWindowSystemInfoTest : public QObject {
     QCOMPARE(asked, (QStringList{"Save System Info", path, "Text (*.txt)"}));
     QCOMPARE(w.lastMessage, QStringLiteral("Reading system info..."));
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Saved kesk-system-info.txt"));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     const QString text = SystemInfoFileText(path);
     QVERIFY2(text.contains(QStringLiteral("\nKesk  Kesk stand-in engine 0.1.0-standin\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nEngines\nPlatform  ")), qPrintable(text));
@@ -272,12 +273,12 @@ class MainWindowSystemInfoTest : public QObject {
     } else {
       copy->click();
       QCOMPARE(QGuiApplication::clipboard()->text(), address);
-      QCOMPARE(w.infoLineSaid, QStringLiteral("Address copied"));
+      QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Address copied"));
     }
     // Its Save System Info asks where; cancelled, it says nothing.
-    const QString before = w.infoLineSaid;
+    const QString before = w.voice().infoLineSaid;
     ReportProblemButton(dialog, QStringLiteral("report-problem.save-system-info"))->click();
-    QCOMPARE(w.infoLineSaid, before);
+    QCOMPARE(w.voice().infoLineSaid, before);
 
     entry->trigger();
     QCOMPARE(ReportProblemDialogs(w).size(), 2);

@@ -6,6 +6,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/StudyFamily.h"
 
@@ -88,7 +89,7 @@ class MainWindowThermalSheetTest : public QObject {
     QCOMPARE(said.first(), QString("Summary"));
     QVERIFY(said.contains("field  " + FieldRowText(window.fieldRecord.columns[0])));
     QCOMPARE(window.lastMessage, QString("Opened Plate"));
-    QVERIFY(!window.lastWarning);
+    QVERIFY(!window.voice().lastWarning);
 
     // A clicked field row colours the part by its column.
     auto* second = window.study().thermalSheet->findChild<QWidget*>("ThermalField2");
@@ -100,7 +101,7 @@ class MainWindowThermalSheetTest : public QObject {
     // A column the field does not have is refused as a warning.
     window.lastMessage.clear();
     emit window.study().thermalSheet->FieldPicked(7);
-    QVERIFY(window.lastWarning);
+    QVERIFY(window.voice().lastWarning);
     QVERIFY(!window.lastMessage.isEmpty());
     QCOMPARE(window.fieldColumnShown, 1);
   }

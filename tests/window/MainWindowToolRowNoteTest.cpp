@@ -7,6 +7,7 @@
 #include "window/CommandRegistry.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
@@ -334,7 +335,7 @@ class MainWindowToolRowNoteTest : public QObject {
     window.selection().ArmRegion(true);
     QVERIFY(window.selection().regionArmed);
     QVERIFY(!window.measure().measureOn);
-    QCOMPARE(window.infoLine->text(), QStringLiteral("Region  on  drag a rectangle over the faces to take"));
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("Region  on  drag a rectangle over the faces to take"));
   }
 
   // A refused edit emptied the spec; the spec asked again after the refusal brings the

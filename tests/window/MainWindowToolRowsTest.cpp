@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -271,7 +272,7 @@ class MainWindowToolRowsTest : public QObject {
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Body);
     emit w.toolRows().toolRow->PickFilterWanted(name);
     QCOMPARE(int(w.viewport->PickFilterNow()), filter);
-    QCOMPARE(w.infoLineSaid, said);
+    QCOMPARE(w.voice().infoLineSaid, said);
     QCOMPARE(w.toolbar().selectFilter, selectFilter);
   }
 

@@ -6,6 +6,7 @@
 #include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
@@ -270,7 +271,7 @@ class MainWindowToolbarCommandsTest : public QObject {
     w.lastMessage = "before";
     w.toolbar().ActionFor("tools.strength")->trigger();
     QCOMPARE(w.lastMessage, QString());
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 
   // The tool row's filter buttons choose the toolbar's filter through its checks.
@@ -313,7 +314,7 @@ class MainWindowToolbarCommandsTest : public QObject {
     if (button == "Any") QVERIFY(w.toolRows().toolRow->Press("Body", why));
     QCOMPARE(w.toolbar().selectFilter, filter);
     QCOMPARE(w.selection().PickFilterSaid(), down.isEmpty() ? QString("Any") : down);
-    QCOMPARE(w.infoLineSaid, said);
+    QCOMPARE(w.voice().infoLineSaid, said);
     QCOMPARE(w.toolbar().ActionFor("select.filter." + filter.toLower())->isChecked(), true);
   }
 

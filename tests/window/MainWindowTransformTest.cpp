@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/VoiceFamily.h"
 #include "window/StepsFamily.h"
 #include "StandinBoxes.h"
 #include "window/ToolbarFamily.h"
@@ -63,7 +64,7 @@ class MainWindowTransformTest : public QObject {
     ShowParts(*window.viewport, parts);
     QString why;
     QCOMPARE(window.placing().ArmTool(tool, why), armed);
-    QCOMPARE(armed ? window.infoLineSaid : why, said);
+    QCOMPARE(armed ? window.voice().infoLineSaid : why, said);
     QCOMPARE(window.toolbar().ToolNow(), toolNow);
     // Rotate with one part shown and none selected takes that part.
     if (toolNow == "Rotate") QCOMPARE(window.viewport->SelectedPart(), 0);
@@ -73,35 +74,35 @@ class MainWindowTransformTest : public QObject {
     MainWindow window;
     window.toolbar().snapGrid = false;
     window.placing().SetSnapsOn(true);
-    QCOMPARE(window.infoLineSaid, QString("Snaps  on  no kind chosen"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Snaps  on  no kind chosen"));
     window.placing().SetSnapsOn(false);
     QString why;
     // A kind turned on turns snapping on; turned off it leaves snapping on.
     QVERIFY(window.placing().SetSnapKind("Vertex", true, why));
     QVERIFY(window.toolbar().snapsOn);
     QVERIFY(window.viewport->PointSnap("Vertex"));
-    QCOMPARE(window.infoLineSaid, QString("Snaps  on  vertex"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Snaps  on  vertex"));
     QVERIFY(window.placing().SetSnapKind("Face Centre", true, why));
-    QCOMPARE(window.infoLineSaid, QString("Snaps  on  vertex, face centre"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Snaps  on  vertex, face centre"));
     QVERIFY(window.placing().SetSnapKind("Vertex", false, why));
     QVERIFY(window.toolbar().snapsOn);
     QVERIFY(!window.viewport->PointSnap("Vertex"));
     window.placing().SetSnapsOn(false);
-    QCOMPARE(window.infoLineSaid, QString("Snaps  off"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Snaps  off"));
     QVERIFY(!window.viewport->PointSnap("Face Centre"));
     QVERIFY(!window.placing().SetSnapKind("Face centre", true, why));
     QCOMPARE(why, QString("Face centre is not a snap. Use Grid, Vertex, Edge Midpoint or Face Centre."));
 
     window.placing().SetAngleSnap(true, 7.5, true);
-    QCOMPARE(window.infoLineSaid, QString("Angle Snap: 7.5 deg"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Angle Snap: 7.5 deg"));
     QCOMPARE(window.viewport->TurnStepNow(), 7.5f);
     window.placing().SetAngleSnap(true, 15, true);
-    QCOMPARE(window.infoLineSaid, QString("Angle Snap: 15 deg"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Angle Snap: 15 deg"));
     window.placing().SetAngleSnap(false, 15, true);
-    QCOMPARE(window.infoLineSaid, QString("Angle Snap: off"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Angle Snap: off"));
     QCOMPARE(window.viewport->TurnStepNow(), 0.0f);
     window.placing().SetPercentSnap(true, 12.5, true);
-    QCOMPARE(window.infoLineSaid, QString("Scale Snap: 12.5 %"));
+    QCOMPARE(window.voice().infoLineSaid, QString("Scale Snap: 12.5 %"));
     QCOMPARE(window.viewport->ScaleStepNow(), 12.5f);
   }
 

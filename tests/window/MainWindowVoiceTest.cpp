@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ReadoutsFamily.h"
 
@@ -59,14 +60,14 @@ class MainWindowVoiceTest : public QObject {
     QFETCH(QString, text);
     QFETCH(int, limit);
     QFETCH(QString, expected);
-    QCOMPARE(MainWindow::Ellipsised(text, limit), expected);
+    QCOMPARE(VoiceFamily::Ellipsised(text, limit), expected);
   }
 
   void PlainSayingIsCutAt140() {
     MainWindow window;
     const QString line(141, QLatin1Char('x'));
     window.SayEngine(line + QStringLiteral("\nmore"), false);
-    QCOMPARE(window.personText, QString(139, QLatin1Char('x')) + QChar(0x2026));
+    QCOMPARE(window.voice().personText, QString(139, QLatin1Char('x')) + QChar(0x2026));
     QCOMPARE(window.lastMessage, line + QStringLiteral("\nmore"));
     QCOMPARE(Feedback::For(&window)->entries.size(), 0);
   }
@@ -75,8 +76,8 @@ class MainWindowVoiceTest : public QObject {
     MainWindow window;
     const QString line(141, QLatin1Char('x'));
     window.SayEngine(line + QStringLiteral("\nsecond line"), true);
-    QCOMPARE(window.personText, line);
-    QCOMPARE(window.infoLine->toolTip(), line);
+    QCOMPARE(window.voice().personText, line);
+    QCOMPARE(window.voice().infoLine->toolTip(), line);
     const Feedback* log = Feedback::For(&window);
     QCOMPARE(log->entries.size(), 1);
     QCOMPARE(log->entries.back().level, Feedback::Warning);
@@ -87,29 +88,29 @@ class MainWindowVoiceTest : public QObject {
   void InfoLineElidesToItsWidth() {
     MainWindow window;
     const QString sentence = QStringLiteral("The part was rebuilt with every feature in place and measured again");
-    window.infoLine->resize(12, 20);
+    window.voice().infoLine->resize(12, 20);
     window.SayEngine(sentence, false);
-    QCOMPARE(window.StatusInfoSaid(), sentence);
+    QCOMPARE(window.voice().StatusInfoSaid(), sentence);
     // A resize of the line shows it again at the new width.
-    window.infoLine->resize(80, 20);
+    window.voice().infoLine->resize(80, 20);
     QResizeEvent resized(QSize(80, 20), QSize(12, 20));
-    QCoreApplication::sendEvent(window.infoLine, &resized);
-    QVERIFY(window.StatusInfoSaid().endsWith(QChar(0x2026)));
-    QVERIFY(window.StatusInfoSaid().size() < sentence.size());
-    QCOMPARE(window.infoLine->text(), window.StatusInfoSaid());
+    QCoreApplication::sendEvent(window.voice().infoLine, &resized);
+    QVERIFY(window.voice().StatusInfoSaid().endsWith(QChar(0x2026)));
+    QVERIFY(window.voice().StatusInfoSaid().size() < sentence.size());
+    QCOMPARE(window.voice().infoLine->text(), window.voice().StatusInfoSaid());
   }
 
   void RefreshKeepsTheLastMessage() {
     MainWindow window;
     window.RefreshStatus();
-    QCOMPARE(window.personText, QStringLiteral("No part"));
-    QCOMPARE(window.infoLine->property("idle").toString(), QStringLiteral("No part"));
+    QCOMPARE(window.voice().personText, QStringLiteral("No part"));
+    QCOMPARE(window.voice().infoLine->property("idle").toString(), QStringLiteral("No part"));
     window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The record could not be read: study.json"));
     window.RefreshStatus();
-    QCOMPARE(window.personText, QStringLiteral("The record could not be read."));
+    QCOMPARE(window.voice().personText, QStringLiteral("The record could not be read."));
     // The idle text is the sentence as said, before it was worded for a person.
-    QCOMPARE(window.infoLine->property("idle").toString(), QStringLiteral("The record could not be read: study.json"));
-    QCOMPARE(window.frameTimeLabel->text(), QString());
+    QCOMPARE(window.voice().infoLine->property("idle").toString(), QStringLiteral("The record could not be read: study.json"));
+    QCOMPARE(window.voice().frameTimeLabel->text(), QString());
   }
 
   void TwoRefusalsLeaveOneRow() {
@@ -146,7 +147,7 @@ class MainWindowVoiceTest : public QObject {
     QCOMPARE(window.PropertiesSaid(), (QStringList{"Not done\tThe document is busy", "Part\tbracket"}));
     if (next == "said") window.SayEngine(QStringLiteral("Saved bracket"), false);
     if (next == "warned") window.SayEngine(QStringLiteral("Graphics unavailable."), true);
-    if (next == "held") window.HoldOnInfoLine(QStringLiteral("Pad: 6 faces"));
+    if (next == "held") window.voice().HoldOnInfoLine(QStringLiteral("Pad: 6 faces"));
     if (next == "shown") {
       // As the export's answer says it: the message set, then the line refreshed.
       window.lastMessage = QStringLiteral("Saved bracket");
@@ -155,7 +156,7 @@ class MainWindowVoiceTest : public QObject {
     QCOMPARE(window.PropertiesSaid(), QStringList{"Part\tbracket"});
 
     // A refusal that emptied the panel leaves it saying why it is empty.
-    window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file is empty"));
+    window.voice().SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file is empty"));
     QCOMPARE(window.PropertiesSaid(), QStringList{"Not done\tThe file is empty"});
     window.SayEngine(QStringLiteral("Opened bracket"), false);
     QCOMPARE(window.PropertiesSaid(), QStringList{"No selection.\t"});
@@ -169,7 +170,7 @@ class MainWindowVoiceTest : public QObject {
     QTreeWidget* outliner = window.outliner;
     outliner->addTopLevelItem(new QTreeWidgetItem(QStringList{"bracket"}));
     window.pages().ShowStartPage(true);
-    window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));
+    window.voice().SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));
     QCOMPARE(window.PropertiesSaid(), QStringList{"Not done\tThe file <b>x</b> is empty"});
     QVERIFY(details->topLevelItem(0)->toolTip(1).contains(QStringLiteral("&lt;b&gt;")));
     QCOMPARE(outliner->topLevelItemCount(), 0);
@@ -207,36 +208,36 @@ class MainWindowVoiceTest : public QObject {
     window.viewport->TakeParts(std::move(parts));
     if (selected >= 0) window.viewport->SelectPart(selected);
     window.RefreshStatus();
-    QCOMPARE(window.personText, summary);
-    QCOMPARE(window.infoLine->property("idle").toString(), summary);
-    QCOMPARE(window.sceneLabel->text(), triangles);
+    QCOMPARE(window.voice().personText, summary);
+    QCOMPARE(window.voice().infoLine->property("idle").toString(), summary);
+    QCOMPARE(window.voice().sceneLabel->text(), triangles);
     // No frame has been drawn offscreen: no time to show.
-    QCOMPARE(window.frameTimeLabel->text(), QString());
-    QCOMPARE(window.gridLabel->text(), QStringLiteral("Grid  100.00 mm"));
+    QCOMPARE(window.voice().frameTimeLabel->text(), QString());
+    QCOMPARE(window.voice().gridLabel->text(), QStringLiteral("Grid  100.00 mm"));
   }
 
   // What another control put on the info line is replaced at the next refresh, and a
   // new width elides again, even though the sentence itself did not change.
   void RefreshPutsTheSentenceBack() {
     MainWindow window;
-    window.infoLine->resize(1400, 20);
-    window.HoldOnInfoLine(QStringLiteral("The part was rebuilt with every feature in place and measured again"));
+    window.voice().infoLine->resize(1400, 20);
+    window.voice().HoldOnInfoLine(QStringLiteral("The part was rebuilt with every feature in place and measured again"));
     window.RefreshStatus();
-    QCOMPARE(window.infoLine->text(), window.lastMessage);
-    window.infoLine->setText(QStringLiteral("Shows the part from the front"));
+    QCOMPARE(window.voice().infoLine->text(), window.lastMessage);
+    window.voice().infoLine->setText(QStringLiteral("Shows the part from the front"));
     window.RefreshStatus();
-    QCOMPARE(window.infoLine->text(), window.lastMessage);
+    QCOMPARE(window.voice().infoLine->text(), window.lastMessage);
     // A larger font at the same width no longer fits the whole sentence.
-    QFont large = window.infoLine->font();
+    QFont large = window.voice().infoLine->font();
     large.setPixelSize(60);
-    window.infoLine->setFont(large);
+    window.voice().infoLine->setFont(large);
     window.RefreshStatus();
-    QVERIFY(window.infoLine->text().endsWith(QChar(0x2026)));
-    window.infoLine->setFont(QFont());
-    window.infoLine->resize(80, 20);
+    QVERIFY(window.voice().infoLine->text().endsWith(QChar(0x2026)));
+    window.voice().infoLine->setFont(QFont());
+    window.voice().infoLine->resize(80, 20);
     window.RefreshStatus();
-    QVERIFY(window.infoLine->text().endsWith(QChar(0x2026)));
-    QCOMPARE(window.StatusInfoSaid(), window.infoLine->text());
+    QVERIFY(window.voice().infoLine->text().endsWith(QChar(0x2026)));
+    QCOMPARE(window.voice().StatusInfoSaid(), window.voice().infoLine->text());
   }
 
   void NothingDrawnWithoutGraphics() {
@@ -246,48 +247,48 @@ class MainWindowVoiceTest : public QObject {
     view->verdict = GlVerdict{false, QStringLiteral("OpenGL 3.3 core is not available"),
                               QStringLiteral("the driver granted 2.1"), {}};
     view->drawingSaid = QStringLiteral("OpenGL asked for 3.3 core, granted 2.1 compatibility, needed 3.3 core");
-    window.frameTimeLabel->setText(QStringLiteral("4.20 ms"));
+    window.voice().frameTimeLabel->setText(QStringLiteral("4.20 ms"));
     window.RefreshStatus();
-    QCOMPARE(window.sceneLabel->text(), QStringLiteral("nothing drawn"));
-    QCOMPARE(window.sceneLabel->styleSheet(), QStringLiteral("color: #8a8f98;"));
-    QCOMPARE(window.sceneLabel->toolTip(), PlainTip(view->verdict.Say()));
-    QCOMPARE(window.frameTimeLabel->text(), QString());
-    QCOMPARE(window.personText, QStringLiteral("No part"));
+    QCOMPARE(window.voice().sceneLabel->text(), QStringLiteral("nothing drawn"));
+    QCOMPARE(window.voice().sceneLabel->styleSheet(), QStringLiteral("color: #8a8f98;"));
+    QCOMPARE(window.voice().sceneLabel->toolTip(), PlainTip(view->verdict.Say()));
+    QCOMPARE(window.voice().frameTimeLabel->text(), QString());
+    QCOMPARE(window.voice().personText, QStringLiteral("No part"));
 
-    window.SayReady(QStringLiteral("Ready"));
-    QCOMPARE(window.engineRow->toolTip(),
+    window.voice().SayReady(QStringLiteral("Ready"));
+    QCOMPARE(window.voice().engineRow->toolTip(),
              QStringLiteral("OpenGL 3.3 core is not available  -  the driver granted 2.1\n\n"
                             "OpenGL asked for 3.3 core, granted 2.1 compatibility, needed 3.3 core\n\nReady"));
     QCOMPARE(window.lastMessage, QStringLiteral("Graphics unavailable. Update the graphics driver."));
     const Feedback* log = Feedback::For(&window);
     QCOMPARE(log->entries.back().level, Feedback::Warning);
     QCOMPARE(log->entries.back().text, QStringLiteral("Graphics unavailable. Update the graphics driver."));
-    QVERIFY(window.machineItem->toolTip().contains(QStringLiteral("needed 3.3 core")));
+    QVERIFY(window.voice().machineItem->toolTip().contains(QStringLiteral("needed 3.3 core")));
 
     // A new context that can draw brings the readout back to its own look.
     view->verdict = GlVerdict{};
     window.RefreshStatus();
-    QCOMPARE(window.sceneLabel->text(), QString());
-    QCOMPARE(window.sceneLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));
-    QCOMPARE(window.sceneLabel->toolTip(), QString());
+    QCOMPARE(window.voice().sceneLabel->text(), QString());
+    QCOMPARE(window.voice().sceneLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));
+    QCOMPARE(window.voice().sceneLabel->toolTip(), QString());
   }
 
   void ReadyCarriesTheContextLine() {
     MainWindow window;
     window.viewport->drawingSaid = QStringLiteral("OpenGL asked for 3.3 core, granted 4.5 core, needed 3.3 core");
-    window.SayReady(QStringLiteral("Ready"));
-    QCOMPARE(window.engineRow->toolTip(), window.viewport->drawingSaid);
+    window.voice().SayReady(QStringLiteral("Ready"));
+    QCOMPARE(window.voice().engineRow->toolTip(), window.viewport->drawingSaid);
     QCOMPARE(window.lastMessage, QString());
     QCOMPARE(Feedback::For(&window)->entries.size(), 0);
     // Without a viewport there is nothing to say about graphics.
     delete window.viewport;
     QVERIFY(!window.viewport);
-    window.SayReady(QStringLiteral("Solver not found"));
-    QCOMPARE(window.engineRow->toolTip(), QString());
-    QCOMPARE(window.readySentence, QStringLiteral("Solver not found"));
+    window.voice().SayReady(QStringLiteral("Solver not found"));
+    QCOMPARE(window.voice().engineRow->toolTip(), QString());
+    QCOMPARE(window.voice().readySentence, QStringLiteral("Solver not found"));
     window.RefreshStatus();
-    QCOMPARE(window.personText, QStringLiteral("No part"));
-    QCOMPARE(window.sceneLabel->text(), QString());
+    QCOMPARE(window.voice().personText, QStringLiteral("No part"));
+    QCOMPARE(window.voice().sceneLabel->text(), QString());
   }
 
   // A name that came from a file is shown as it is written, never taken for markup.
@@ -297,17 +298,18 @@ class MainWindowVoiceTest : public QObject {
     parts[0].name = QStringLiteral("<b>bracket");
     window.viewport->TakeParts(std::move(parts));
     window.viewport->SelectPart(0);
-    window.probeText = QStringLiteral("<i>vonMisesMPa</i>  12.5");
-    window.SayCursorSlot();
+    window.voice().probeText = QStringLiteral("<i>vonMisesMPa</i>  12.5");
+    window.voice().SayCursorSlot();
     window.RefreshStatus();
     QVERIFY2(window.selection().SelectionNamed().contains(QStringLiteral("<b>")),
              qPrintable(window.selection().SelectionNamed()));
-    QCOMPARE(window.selectionLabel->text(),
+    QCOMPARE(window.voice().selectionLabel->text(),
              QStringLiteral("Selected  %1").arg(window.selection().SelectionNamed()));
-    QCOMPARE(window.cursorSlot->text(), QStringLiteral("<i>vonMisesMPa</i>  12.5"));
-    for (const QLabel* label : {window.selectionLabel, window.cursorSlot, window.gridLabel, window.infoLine,
-                                window.engineRow, window.kernelRow, window.sceneLabel, window.frameTimeLabel,
-                                window.projectLabel, window.workspaceLabel})
+    QCOMPARE(window.voice().cursorSlot->text(), QStringLiteral("<i>vonMisesMPa</i>  12.5"));
+    const VoiceFamily& voice = window.voice();
+    for (const QLabel* label : {voice.selectionLabel, voice.cursorSlot, voice.gridLabel, voice.infoLine,
+                                voice.engineRow, voice.kernelRow, voice.sceneLabel, voice.frameTimeLabel,
+                                voice.projectLabel, voice.workspaceLabel})
       QCOMPARE(label->textFormat(), Qt::PlainText);
   }
 
@@ -333,10 +335,10 @@ class MainWindowVoiceTest : public QObject {
       part.ready = QJsonObject{{"engine", engine}};
       window.session = &part;
     }
-    window.NoteEngineRow();
-    QCOMPARE(window.engineRow->text(), text);
-    QCOMPARE(window.engineRow->styleSheet(), QStringLiteral("font-size: 11px; color: %1;").arg(colour));
-    QCOMPARE(window.readySentence, standIn ? QStringLiteral("Ready") : QStringLiteral("Solver not found"));
+    window.voice().NoteEngineRow();
+    QCOMPARE(window.voice().engineRow->text(), text);
+    QCOMPARE(window.voice().engineRow->styleSheet(), QStringLiteral("font-size: 11px; color: %1;").arg(colour));
+    QCOMPARE(window.voice().readySentence, standIn ? QStringLiteral("Ready") : QStringLiteral("Solver not found"));
     window.session = nullptr;
   }
 
@@ -344,30 +346,30 @@ class MainWindowVoiceTest : public QObject {
     EngineBeside(false, empty);
     MainWindow window;
     for (int frame = 0; frame < 50; ++frame) window.RefreshStatus();
-    QCOMPARE(window.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;not found"));
-    QVERIFY(!window.machineItem->isHidden());
+    QCOMPARE(window.voice().machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;not found"));
+    QVERIFY(!window.voice().machineItem->isHidden());
     const Feedback* log = Feedback::For(&window);
     QCOMPARE(log->entries.size(), 1);
     QCOMPARE(log->entries.back().text, QStringLiteral("Geometry not found"));
-    QCOMPARE(window.messagesButton->text(), QStringLiteral("Messages: 1"));
+    QCOMPARE(window.voice().messagesButton->text(), QStringLiteral("Messages: 1"));
   }
 
   void GeometryItemFollowsThePartSession() {
     MainWindow window;
-    QVERIFY(window.machineItem->isHidden());  // ready: nothing to say
+    QVERIFY(window.voice().machineItem->isHidden());  // ready: nothing to say
     EngineSession part(nullptr);
     window.session = &part;
     window.RefreshStatus();
-    QCOMPARE(window.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;starting"));
-    QVERIFY(!window.machineItem->isHidden());
+    QCOMPARE(window.voice().machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;starting"));
+    QVERIFY(!window.voice().machineItem->isHidden());
     part.alive = false;
     part.reason = QStringLiteral("The engine stopped the part after 10 minutes idle");
     window.RefreshStatus();
     window.RefreshStatus();
-    QCOMPARE(window.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;stopped"));
-    QVERIFY(window.machineItem->toolTip().contains(part.reason));
+    QCOMPARE(window.voice().machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;stopped"));
+    QVERIFY(window.voice().machineItem->toolTip().contains(part.reason));
     QCOMPARE(Feedback::For(&window)->entries.size(), 1);
-    QCOMPARE(window.StatusBarWhole().last(), window.machineItem->toolTip());
+    QCOMPARE(window.voice().StatusBarWhole().last(), window.voice().machineItem->toolTip());
     window.session = nullptr;
   }
 
@@ -382,16 +384,16 @@ class MainWindowVoiceTest : public QObject {
     QFETCH(QString, title);
     MainWindow window;
     window.projectRoot = root;
-    window.NoteTitle();
+    window.voice().NoteTitle();
     QCOMPARE(window.windowTitle(), title);
-    QCOMPARE(window.ShellSays(), QStringLiteral("dazovived on Qt %1").arg(QStringLiteral(QT_VERSION_STR)));
+    QCOMPARE(window.voice().ShellSays(), QStringLiteral("dazovived on Qt %1").arg(QStringLiteral(QT_VERSION_STR)));
   }
 
   void StatusBarReadsInOrder() {
     MainWindow window;
-    window.cursorText = QStringLiteral("Cursor  X 10  Y 2");
-    window.SayCursorSlot();
-    const QStringList whole = window.StatusBarWhole();
+    window.voice().cursorText = QStringLiteral("Cursor  X 10  Y 2");
+    window.voice().SayCursorSlot();
+    const QStringList whole = window.voice().StatusBarWhole();
     QCOMPARE(whole.size(), 10);
     QCOMPARE(whole.at(0), QStringLiteral("Cursor  X 10  Y 2"));
     QCOMPARE(whole.at(2), QStringLiteral("Selected  -"));
@@ -403,16 +405,16 @@ class MainWindowVoiceTest : public QObject {
   void WorkspaceLabelKeepsItsRefusal() {
     MainWindow window;
     window.NoteWorkspaceRefused(QStringLiteral("The layout names a dock this window does not have"));
-    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  Model  refused"));
-    QCOMPARE(window.workspaceLabel->toolTip(), QStringLiteral("The layout names a dock this window does not have"));
-    QCOMPARE(window.workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #8a8f98;"));
+    QCOMPARE(window.voice().workspaceLabel->text(), QStringLiteral("Workspace  Model  refused"));
+    QCOMPARE(window.voice().workspaceLabel->toolTip(), QStringLiteral("The layout names a dock this window does not have"));
+    QCOMPARE(window.voice().workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #8a8f98;"));
     QCOMPARE(Feedback::For(&window)->entries.back().level, Feedback::Warning);
     window.NoteWorkspaceChanged();
-    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  Model  refused"));
+    QCOMPARE(window.voice().workspaceLabel->text(), QStringLiteral("Workspace  Model  refused"));
     window.NoteWorkspaceApplied();
-    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  Model"));
-    QCOMPARE(window.workspaceLabel->toolTip(), QString());
-    QCOMPARE(window.workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));
+    QCOMPARE(window.voice().workspaceLabel->text(), QStringLiteral("Workspace  Model"));
+    QCOMPARE(window.voice().workspaceLabel->toolTip(), QString());
+    QCOMPARE(window.voice().workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));
   }
 
   void PropertiesReadBackTwoLevels() {

@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/FieldProbe.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
 #include "window/MeasureFamily.h"
@@ -182,9 +183,9 @@ class MainWindowWiringTest : public QObject {
     w.fieldColumnShown = 0;
     w.probeYieldMPa = yield;
     w.docks().probeSentenceAt = [](int v) { return QStringLiteral("probe %1").arg(v); };
-    w.cursorText = QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm");
+    w.voice().cursorText = QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm");
     w.docks().TookFieldProbe(over, vertex);
-    QCOMPARE(w.probeText, sentence);
+    QCOMPARE(w.voice().probeText, sentence);
     QCOMPARE(w.resultPanel->WhatItSays().last(), probeLine);
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("StatusCursor"))->text(),
              over ? sentence : QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm"));
@@ -269,7 +270,7 @@ class MainWindowWiringTest : public QObject {
       emit view->PlaceFinished(placed);
     }
     QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.lastWarning, warning);
+    QCOMPARE(w.voice().lastWarning, warning);
     QCOMPARE(view->PlacementArmed(), signal != QLatin1String("place") && signal != QLatin1String("placed"));
   }
 

@@ -3,6 +3,7 @@
 #include "engine/EngineInternal.h"
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordDoorsFamily.h"
 
 #include <QFile>
@@ -56,7 +57,7 @@ class RecordDoorsWindowTest : public QObject {
     w.recordDoors().EveryDoorRefused(QStringLiteral("no editor is set for JSON files"));
     QCOMPARE(Refusals(w), QStringList{"no editor is set for JSON files"});
     QCOMPARE(w.lastMessage, QStringLiteral("no editor is set for JSON files"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
 
     // A later record's doors show the kept refusal again.
     w.recordDoors().NoteRecordOpen(second);
@@ -67,7 +68,7 @@ class RecordDoorsWindowTest : public QObject {
     // The editor opens a record: the refusal is gone from every page and the next.
     w.recordDoors().OpenInEditorAtField(second, QStringLiteral("measured.volumeMm3"));
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QStringLiteral("Opened in stand-in at line 4"), 20000);
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QCOMPARE(Refusals(w), QStringList{QString()});
     QVERIFY(w.doors[0]->editorButton->isEnabled());
     w.recordDoors().NoteRecordOpen(first);

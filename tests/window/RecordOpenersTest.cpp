@@ -5,6 +5,7 @@
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RenderFamily.h"
@@ -99,7 +100,7 @@ class RecordOpenersTest : public QObject {
     w.nobodyHere = true;
     w.openers().OpenChosenRecord(path);
     QCOMPARE(w.lastMessage, said);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 
   void AChosenMeshRecordOpensOnItsPage() {

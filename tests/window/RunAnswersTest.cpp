@@ -4,6 +4,7 @@
 #include "project/History.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/PagesFamily.h"
 #include "window/RunsFamily.h"
@@ -213,7 +214,7 @@ class RunAnswersTest : public QObject {
     QCOMPARE(changed.size(), 0);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(w.lastMessage, QStringLiteral("two.json places no parts"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
   }
 
   void RigRowsAndColours() {

@@ -15,6 +15,7 @@
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
 
@@ -169,7 +170,7 @@ class RunStartersTest : public QObject {
     }
 
     QCOMPARE(w.lastMessage, said);
-    QCOMPARE(w.lastWarning, false);
+    QCOMPARE(w.voice().lastWarning, false);
     const QStringList documents = document.isEmpty() ? QStringList{"Home"} : QStringList{"Home", document};
     QCOMPARE(DocumentsTestKit::SaidShort(w), documents);
     if (!document.isEmpty()) QCOMPARE(w.docs().DocumentById(w.docs().beganDocument)->path.section('/', 0, -2), folder);
@@ -252,7 +253,7 @@ class RunStartersTest : public QObject {
     w.projectRoot = root.path();
     w.runs().BuildStandardPart("M6x20", name);
     QCOMPARE(w.lastMessage, rule);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.runs().buildsAnswered, 1);
     w.runs().SectionPart(root.filePath("a.step"), {"--plane", "z=1", "--name", name});
     QCOMPARE(w.lastMessage, rule);
@@ -268,7 +269,7 @@ class RunStartersTest : public QObject {
     w.nobodyHere = true;
     w.runs().BuildStandardPart("M6x20", "cap-screw");
     QCOMPARE(w.lastMessage, QStringLiteral("No project open. Use File > Open Project."));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     // Nothing is counted for want of a project, nor for an empty designation or name.
     w.projectRoot = QDir::tempPath();
     w.runs().BuildStandardPart(QString(), "cap-screw");
@@ -299,7 +300,7 @@ class RunStartersTest : public QObject {
     w.runs().Assemble(root.filePath("two.json"), true);
     QCOMPARE(w.lastMessage,
              QStringLiteral("Assembly is being solved. Use Assembly > Stop Assembling first."));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", "one\tassembly\tbusy: assembling"}));
     QVERIFY(w.runs().assemblyRun.Alive());
 
@@ -354,7 +355,7 @@ class RunStartersTest : public QObject {
     QVERIFY(loaded.wait(30000));
     if (!variable.isEmpty()) qunsetenv(qPrintable(variable.section('=', 0, 0)));
     QCOMPARE(w.lastMessage, said);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(DocumentsTestKit::SaidShort(w), documents);
     QCOMPARE(w.runs().buildsAnswered, starter == "standard" ? 1 : 0);
   }

@@ -5,6 +5,7 @@
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
+#include "window/VoiceFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,7 @@ class SpecPageTest : public QObject {
     QCOMPARE(w.history->acts.first().detail,
              QStringLiteral("bracket.json was written from the editor, 120 bytes over 100"));
     QCOMPARE(w.lastMessage, QStringLiteral("Saved bracket.json, 120 bytes"));
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
   }
 
   void UndoAndRedoRewriteTheFile() {
@@ -93,7 +94,7 @@ class SpecPageTest : public QObject {
     QCOMPARE(Read(path), QByteArray("edited elsewhere\n"));
     QCOMPARE(w.history->undoStack.size(), 1);
     QVERIFY(!w.history->acts.first().undone);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.lastMessage, QStringLiteral("Undo left %1 as it is: it was changed outside the editor since").arg(path));
     // The editor still shows what the person saved, not reopened.
     QCOMPARE(w.specEditor->Text(), after);
@@ -107,7 +108,7 @@ class SpecPageTest : public QObject {
     QVERIFY(!w.history->Undo());
     QCOMPARE(Read(path), after.toUtf8());
     QCOMPARE(w.specEditor->Text(), QStringLiteral("typed, not saved\n"));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.lastMessage, QStringLiteral("Undo left %1 as it is: the editor holds edits of bracket.json that are not "
                                            "saved; save them first")
                                 .arg(path));
@@ -124,7 +125,7 @@ class SpecPageTest : public QObject {
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(w.history->redoStack.size(), 1);
     QVERIFY(w.history->acts.first().undone);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("Redo left %1 as it is: ").arg(path)), qPrintable(w.lastMessage));
   }
 

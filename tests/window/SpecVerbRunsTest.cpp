@@ -7,6 +7,7 @@
 #include "sheets/SectionView.h"
 #include "StandinBoxes.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/PagesFamily.h"
@@ -177,7 +178,7 @@ class SpecVerbRunsTest : public QObject {
     w.answers().DrawSheetOfPart(QDir(folder).filePath("bracket.step"), spec);
     if (runs > 0) QVERIFY(loaded.wait(30000));
     QCOMPARE(w.lastMessage, said);
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     // Refused under the part's file name, not the spec's name.
     QCOMPARE(w.sectionView->Title(), QStringLiteral("Drawing sheet of bracket.step"));
     QCOMPARE(RunsOf("cad").size(), runs);
@@ -206,7 +207,7 @@ class SpecVerbRunsTest : public QObject {
     w.nobodyHere = true;
     w.answers().MakeSurface(root.path(), QJsonObject{{"name", "b1"}});
     QVERIFY2(w.lastMessage.startsWith("Cannot save b1.surface.json: "), qPrintable(w.lastMessage));
-    QVERIFY(w.lastWarning);
+    QVERIFY(w.voice().lastWarning);
     QFile kept(root.filePath("b1.surface.json/keep"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));
@@ -226,7 +227,7 @@ class SpecVerbRunsTest : public QObject {
     w.answers().DraftLayout(root.path(), QJsonObject{{"name", "plate"}});
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.pages().CadDraftSheetShowing());
-    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.voice().lastWarning);
     QVERIFY(w.project().workingSet.items.isEmpty());
     QCOMPARE(int(w.history->acts.size()), actsBefore);
   }

@@ -1,10 +1,12 @@
+#include "window/VoiceFamily.h"
+
+#include "window/ProjectFamily.h"
+#include "window/SelectionFamily.h"
+#include "window/VoiceContext.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/PagesFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/ProjectFamily.h"
 
-#include "sheets/SectionView.h"
 #include "common/Explain.h"
 
 #include "commands/Feedback.h"
@@ -14,7 +16,6 @@
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
-#include "sheets/ImportSheet.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QColor>
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
+#include <QEvent>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -58,24 +61,16 @@ void SayOnRow(QTreeWidgetItem* row, const QString& text) {
   row->setForeground(1, kGrey);
 }
 
-QTreeWidget* TreeWithHandId(const QObject* window, const char* id) {
-  for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
-    if (tree->property("handId").toString() == QLatin1String(id)) return tree;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-QTreeWidget* MainWindow::PropertiesTree() const {
-  return details ? details : TreeWithHandId(this, "properties.rows");
+VoiceFamily::VoiceFamily(VoiceContext& window) : window(window) {}
+
+bool VoiceFamily::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && infoLine && watched == infoLine) ShowOnInfoLine(personText);
+  return QObject::eventFilter(watched, event);
 }
 
-QTreeWidget* MainWindow::ModelTree() const {
-  return outliner ? outliner : TreeWithHandId(this, "outliner.rows");
-}
-
-QString MainWindow::Ellipsised(const QString& text, int limit) {
+QString VoiceFamily::Ellipsised(const QString& text, int limit) {
   if (text.size() <= limit) return text;
   if (limit <= 0) return {};
   qsizetype keep = limit - 1;
@@ -85,23 +80,23 @@ QString MainWindow::Ellipsised(const QString& text, int limit) {
   return text.left(keep) + QChar(0x2026);
 }
 
-void MainWindow::SayEngine(const QString& text, bool warning) {
+void VoiceFamily::SayEngine(const QString& text, bool warning) {
   if (!infoLine) return;
   const QString said = WindowWords(text);
-  lastMessage = said;
+  window.LastMessage() = said;
   lastWarning = warning;
   const qsizetype feed = said.indexOf(QLatin1Char('\n'));
   QString first = feed < 0 ? said : said.left(feed);
   if (!warning) first = Ellipsised(first, 140);
   ShowOnInfoLine(first);
   infoLine->setStyleSheet(QString());
-  if (warning) Feedback::For(this)->Note(Feedback::Warning, first, said);
-  if (statusBar()->layout()) statusBar()->layout()->activate();
+  if (warning) Feedback::For(&window.Host())->Note(Feedback::Warning, first, said);
+  if (window.Host().statusBar()->layout()) window.Host().statusBar()->layout()->activate();
 }
 
-void MainWindow::ShowOnInfoLine(const QString& text) {
+void VoiceFamily::ShowOnInfoLine(const QString& text) {
   if (!infoLine) return;
-  if (refusalRowUp && !sayingRefusal && lastMessage != refusalMessage) DropRefusedRow();
+  if (refusalRowUp && !sayingRefusal && window.LastMessage() != refusalMessage) DropRefusedRow();
   // The status refresh puts the same sentence back after every frame: when nothing it
   // depends on changed and the label still shows it, there is nothing to work out.
   const int width = infoLine->width();
@@ -121,28 +116,28 @@ void MainWindow::ShowOnInfoLine(const QString& text) {
   SetTextIfNew(infoLine, shownText);
 }
 
-void MainWindow::TipOnInfoLine(const QString& sentence, const QString& tip) {
+void VoiceFamily::TipOnInfoLine(const QString& sentence, const QString& tip) {
   infoLineTipFor = sentence;
   infoLineTip = tip;
   if (infoLine && infoLineSaid == sentence) infoLine->setToolTip(tip);
 }
 
-void MainWindow::HoldOnInfoLine(const QString& text) {
-  lastMessage = text;
+void VoiceFamily::HoldOnInfoLine(const QString& text) {
+  window.LastMessage() = text;
   lastWarning = false;
   if (infoLine) infoLine->setStyleSheet(QString());
   ShowOnInfoLine(text);
 }
 
-void MainWindow::HoldNodeSaid() {
+void VoiceFamily::HoldNodeSaid() {
   if (!nodeSaidQuiet) HoldOnInfoLine(nodeSaid);
 }
 
-void MainWindow::SayRefused(const QString& what, const QString& reason) {
+void VoiceFamily::SayRefused(const QString& what, const QString& reason) {
   const QString person = PlainText::ForPerson(reason, true);
   // The section sheet draws the refused act too.
-  if (sectionView) sectionView->SayRefused(what, person);
-  QTreeWidget* tree = PropertiesTree();
+  window.SayRefusedOnSection(what, person);
+  QTreeWidget* tree = window.PropertiesTree();
   if (tree) SayOnRow(RefusedRow(tree), person);
   // The whole reason goes to the voice, which keeps it for the Messages window.
   sayingRefusal = true;
@@ -150,12 +145,12 @@ void MainWindow::SayRefused(const QString& what, const QString& reason) {
   sayingRefusal = false;
   refusalRowUp = tree != nullptr;
   refusalRowText = person;
-  refusalMessage = lastMessage;
+  refusalMessage = window.LastMessage();
 }
 
-void MainWindow::DropRefusedRow() {
+void VoiceFamily::DropRefusedRow() {
   refusalRowUp = false;
-  QTreeWidget* tree = PropertiesTree();
+  QTreeWidget* tree = window.PropertiesTree();
   if (!tree) return;
   bool dropped = false;
   for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
@@ -165,31 +160,30 @@ void MainWindow::DropRefusedRow() {
     dropped = true;
   }
   // A panel that held nothing but the refusal says why it is empty again.
-  if (dropped && tree == details && tree->topLevelItemCount() == 0) answers().NoteDetailsHead();
+  if (dropped && tree == window.DetailsTree() && tree->topLevelItemCount() == 0) window.NoteDetailsHead();
 }
 
-void MainWindow::SayImportRefused(const QString& what, const QString& reason) {
+void VoiceFamily::SayImportRefused(const QString& what, const QString& reason) {
   // A refused import has no viewport picture to show: its sheet states the refusal.
-  pages().ShowStartPage(false);
-  if (pages().importSheet) pages().importSheet->SayRefused(what, reason);
-  pages().ShowImportSheet(true);
-  QTreeWidget* properties = PropertiesTree();
+  window.ShowImportRefusal(what, reason);
+  QTreeWidget* properties = window.PropertiesTree();
   if (properties) {
     properties->clear();
     auto* row = new QTreeWidgetItem(QStringList{kVoiceRefusedRow});
     SayOnRow(row, reason);
     properties->addTopLevelItem(row);
   }
-  if (QTreeWidget* tree = ModelTree()) tree->clear();
+  if (QTreeWidget* tree = window.ModelTree()) tree->clear();
   sayingRefusal = true;
   SayEngine(reason, true);
   sayingRefusal = false;
   refusalRowUp = properties != nullptr;
   refusalRowText = reason;
-  refusalMessage = lastMessage;
+  refusalMessage = window.LastMessage();
 }
 
-void MainWindow::SayReady(const QString& sentence) {
+void VoiceFamily::SayReady(const QString& sentence) {
+  ViewportWidget* const viewport = window.Viewport();
   readySentence = sentence;
   if (!engineRow) return;
   NoteEngineRow();
@@ -205,9 +199,10 @@ void MainWindow::SayReady(const QString& sentence) {
   NoteMachineItem();
 }
 
-void MainWindow::NoteEngineRow() {
+void VoiceFamily::NoteEngineRow() {
   if (!engineRow) return;
-  const QString engine = session && !session->ready.isEmpty() ? session->EngineNamed() : QString();
+  const EngineSession* part = window.Session();
+  const QString engine = part && !part->ready.isEmpty() ? part->EngineNamed() : QString();
   const bool found = !Engine::Locate().isEmpty();
   const QString text = !engine.isEmpty()
                            ? QStringLiteral("Engine  %1").arg(engine)
@@ -218,7 +213,8 @@ void MainWindow::NoteEngineRow() {
   NoteMachineItem();
 }
 
-void MainWindow::RefreshStatus() {
+void VoiceFamily::RefreshStatus() {
+  ViewportWidget* const viewport = window.Viewport();
   if (viewport && !viewport->verdict.canDraw) {
     // Nothing is drawn: the readouts say so; the info line keeps the verdict that
     // was put there when it arrived.
@@ -233,9 +229,9 @@ void MainWindow::RefreshStatus() {
     return;
   }
   QString summary = QStringLiteral("No part");
-  if (!selection().statusNote.isEmpty()) {
+  if (!window.selection().statusNote.isEmpty()) {
     // A note of what a region took stands in for the part's name while it is set.
-    summary = selection().statusNote;
+    summary = window.selection().statusNote;
   } else if (viewport) {
     summary = viewport->PartName();
     if (summary.isEmpty()) {
@@ -245,7 +241,7 @@ void MainWindow::RefreshStatus() {
                              : QStringLiteral("%1 parts").arg(count);
     }
   }
-  const QString line = lastMessage.isEmpty() ? summary : lastMessage;
+  const QString line = window.LastMessage().isEmpty() ? summary : window.LastMessage();
   ShowOnInfoLine(line);
   if (infoLine && infoLine->property("idle").toString() != line) infoLine->setProperty("idle", line);
   const qint64 triangles = viewport ? viewport->TriangleCount() : 0;
@@ -259,51 +255,53 @@ void MainWindow::RefreshStatus() {
                                            : QString());
   NoteMachineItem();
   if (viewport) SetTextIfNew(gridLabel, GridSaid());
-  const QString selected = selection().SelectionNamed();
+  const QString selected = window.selection().SelectionNamed();
   SetTextIfNew(selectionLabel,
                QStringLiteral("Selected  %1").arg(selected.isEmpty() ? RecordFields::kNone : selected));
 }
 
-QString MainWindow::GridSaid() const {
+QString VoiceFamily::GridSaid() const {
+  ViewportWidget* const viewport = window.Viewport();
   if (!viewport) return QString();
   return QStringLiteral("Grid  %1").arg(FigureAt(viewport->GridStepMm(), QStringLiteral("mm"), 2, Figures::Zeros::Keep));
 }
 
-void MainWindow::SayCursorSlot() {
+void VoiceFamily::SayCursorSlot() {
   if (!cursorSlot) return;
   SetTextIfNew(cursorSlot, !probeText.isEmpty()   ? probeText
                            : !cursorText.isEmpty() ? cursorText
                                                    : QStringLiteral("Cursor  X -  Y -"));
 }
 
-void MainWindow::NoteTitle() {
+void VoiceFamily::NoteTitle() {
   // A project saved to a file goes by the name its file was given, as any document does;
   // a folder with no project file yet goes by the folder's name.
-  if (!project().workingSet.path.isEmpty()) {
-    const QString named = QFileInfo(project().workingSet.path).fileName().section(QLatin1Char('.'), 0, 0);
-    setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), named));
-  } else if (!projectRoot.isEmpty()) {
-    setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), QDir(projectRoot).dirName()));
+  if (!window.project().workingSet.path.isEmpty()) {
+    const QString named = QFileInfo(window.project().workingSet.path).fileName().section(QLatin1Char('.'), 0, 0);
+    window.Host().setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), named));
+  } else if (!window.ProjectRoot().isEmpty()) {
+    const QString folder = QDir(window.ProjectRoot()).dirName();
+    window.Host().setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), folder));
   } else {
-    setWindowTitle(QStringLiteral("%1[*]").arg(QStringLiteral("Kesk")));
+    window.Host().setWindowTitle(QStringLiteral("%1[*]").arg(QStringLiteral("Kesk")));
   }
 }
 
-QString MainWindow::ShellSays() const {
+QString VoiceFamily::ShellSays() const {
   return QStringLiteral("dazovived on Qt %1").arg(QStringLiteral(QT_VERSION_STR));
 }
 
-QString MainWindow::StatusInfoSaid() const {
+QString VoiceFamily::StatusInfoSaid() const {
   return infoLine ? shownText : QString();
 }
 
-QJsonObject MainWindow::HandSaid() const {
+QJsonObject VoiceFamily::HandSaid() const {
   return QJsonObject{{QStringLiteral("line"), infoLine ? personText : QString()},
                      {QStringLiteral("whole"), infoLine ? infoLine->toolTip() : QString()},
                      {QStringLiteral("next"), nextStepHint ? nextStepHint->text() : QString()}};
 }
 
-QStringList MainWindow::StatusBarWhole() const {
+QStringList VoiceFamily::StatusBarWhole() const {
   QStringList whole;
   for (const QLabel* label : {cursorSlot, gridLabel, selectionLabel, engineRow, kernelRow, sceneLabel,
                               frameTimeLabel, projectLabel, workspaceLabel}) {

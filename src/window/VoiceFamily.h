@@ -1,0 +1,113 @@
+#pragma once
+
+// The window's one voice and its status bar: the info line and what it says, the
+// refusal row of the Properties panel, the engine and geometry items, the busy mark,
+// the Messages button, the cursor slot and the title. It reaches the window only
+// through its context; the window keeps the last message, which it reads everywhere.
+
+#include <QFont>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QEvent;
+class QLabel;
+class QTimer;
+class QToolButton;
+class QWidget;
+class VoiceContext;
+
+class VoiceFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit VoiceFamily(VoiceContext& window);
+
+  // ---- The one voice (VoiceFamily.cpp) ----
+  void SayEngine(const QString& text, bool warning);
+  void ShowOnInfoLine(const QString& text);
+  void HoldOnInfoLine(const QString& text);
+  // Gives the info line a tool tip of its own for sentence (a revision says what it
+  // built there) that stays while the line shows that sentence.
+  void TipOnInfoLine(const QString& sentence, const QString& tip);
+  QString infoLineTipFor;  // the sentence whose own tool tip the info line keeps
+  QString infoLineTip;
+  void HoldNodeSaid();
+  // The text itself when it has at most limit characters, else limit - 1 of them and
+  // an ellipsis. A surrogate pair is never cut in two: the cut moves before it.
+  static QString Ellipsised(const QString& text, int limit);
+  void SayRefused(const QString& what, const QString& reason);
+  void SayImportRefused(const QString& what, const QString& reason);
+  void SayReady(const QString& sentence);
+  void NoteEngineRow();
+  void RefreshStatus();
+  // "Grid  %1" with the viewport's grid step; empty without a viewport.
+  QString GridSaid() const;
+  void SayCursorSlot();
+  void NoteTitle();
+  QString ShellSays() const;
+  QString StatusInfoSaid() const;
+  QStringList StatusBarWhole() const;
+  // The window's state as the model's hand reports it with every answer: "line" (the
+  // info line's sentence before it was cut to fit), "whole" (the info line's tooltip)
+  // and "next" (the next-step line).
+  QJsonObject HandSaid() const;
+
+  // ---- The status bar (VoiceFamilyStatusBar.cpp) ----
+  void BuildStatusBar();
+  void NoteMachineItem();
+
+  // ---- State of the voice and the status bar ----
+  bool lastWarning = false;  // the last message was said as a warning
+  QString personText;        // the info line's sentence for a person, before eliding
+  QString shownText;         // what the info line shows
+  // What the info line was last worked out from: the same text, flag, width and font
+  // give the same shown text.
+  QString infoLineSaid;
+  QString refusalMessage;    // the last message the refusal left
+  QString readySentence;     // "Ready" or "Solver not found"
+  QString nodeSaid;          // the sentence about the held node's faces, shown on the info line
+  bool nodeSaidQuiet = false;  // the next node sentence replaces nodeSaid without taking the info line
+
+  // The status bar's items; null until BuildStatusBar made them.
+  QLabel* infoLine = nullptr;
+  QLabel* nextStepHint = nullptr;
+  QToolButton* messagesButton = nullptr;
+  QWidget* busyMark = nullptr;
+  QLabel* busyStage = nullptr;
+  QTimer* busyTimer = nullptr;
+  QLabel* cursorSlot = nullptr;
+  QLabel* gridLabel = nullptr;
+  QLabel* selectionLabel = nullptr;
+  QLabel* machineItem = nullptr;
+  QLabel* engineRow = nullptr;       // hidden
+  QLabel* workspaceLabel = nullptr;  // hidden
+  QLabel* kernelRow = nullptr;       // hidden, "StatusKernel"
+  QLabel* sceneLabel = nullptr;      // hidden: triangles or "nothing drawn"
+  QLabel* frameTimeLabel = nullptr;  // hidden
+  QLabel* projectLabel = nullptr;    // hidden
+
+  // The pointer texts the viewport wiring keeps for the cursor slot.
+  QString cursorText;
+  QString probeText;
+
+  // The info line worked out again for its new width.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void DropRefusedRow();
+  void NoteBusy();
+  void NoteMessagesButton();
+
+  VoiceContext& window;
+  bool infoLineWarning = false;
+  int infoLineWidth = -1;
+  QFont infoLineFont;
+  // The "refused" row of the Properties panel belongs to the refusal said last: it goes
+  // once the window says anything else (DropRefusedRow).
+  bool refusalRowUp = false;
+  bool sayingRefusal = false;
+  QString refusalRowText;     // the reason on the row
+  QString machineWordWarned;  // the geometry state last warned about, empty once it recovered
+};
