@@ -3,6 +3,7 @@
 // actions follow the session and a running export.
 
 #include "KeskTest.h"
+#include "FamilyFakes.h"
 
 #include "engine/EngineSession.h"
 #include "window/HandChainContext.h"
@@ -81,19 +82,11 @@ class FakeChainWindow final : public HandChainContext {
 
  private:
   [[noreturn]] static void Reached(const char* what) {
-    qFatal("the hand chain reached %s, which this case must not touch", what);
-    std::abort();
+    FamilyFakes::Reached("the hand chain", what);
   }
 };
 
-// A session that runs no child: an ended one answers every request with its reason,
-// on the next turn of the event loop.
-EngineSession* SessionWithoutChild(QObject* parent, bool alive, const QString& reason = QString()) {
-  auto* session = new EngineSession(parent);
-  session->alive = alive;
-  session->reason = reason;
-  return session;
-}
+using FamilyFakes::SessionWithoutChild;
 
 }  // namespace
 

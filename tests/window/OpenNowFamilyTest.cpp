@@ -3,6 +3,7 @@
 // editor's refusals.
 
 #include "KeskTest.h"
+#include "FamilyFakes.h"
 
 #include "common/RecordFields.h"
 #include "engine/Engine.h"
@@ -56,8 +57,7 @@ class FakeOpenWindow final : public OpenNowContext {
 
  private:
   [[noreturn]] static void Reached(const char* what) {
-    qFatal("what is open reached %s, which this case must not touch", what);
-    std::abort();
+    FamilyFakes::Reached("what is open", what);
   }
 };
 

@@ -2,6 +2,7 @@
 // no viewport, no dock; the families behind the record pages stop the test if reached.
 
 #include "KeskTest.h"
+#include "FamilyFakes.h"
 
 #include "common/LazyPanel.h"
 #include "window/CentreStack.h"
@@ -71,8 +72,7 @@ class FakePagesWindow final : public PagesContext {
 
  private:
   [[noreturn]] static void Reached(const char* what) {
-    qFatal("the pages reached %s, which this case must not touch", what);
-    std::abort();
+    FamilyFakes::Reached("the pages", what);
   }
 };
 

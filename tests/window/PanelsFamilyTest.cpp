@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "FamilyFakes.h"
 
 #include "window/PanelsContext.h"
 #include "window/PanelsFamily.h"
@@ -75,8 +76,7 @@ class PanelsOnABareTree final : public PanelsContext {
 
  private:
   [[noreturn]] static void Reached(const char* what) {
-    qFatal("the panels reached %s, which this case must not touch", what);
-    std::abort();
+    FamilyFakes::Reached("the panels", what);
   }
 };
 

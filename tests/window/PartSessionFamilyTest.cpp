@@ -3,6 +3,7 @@
 // and the handlers a closed door cuts.
 
 #include "KeskTest.h"
+#include "FamilyFakes.h"
 
 #include "common/Preferences.h"
 #include "engine/EngineSession.h"
@@ -63,18 +64,11 @@ class FakeSessionWindow final : public PartSessionContext {
 
  private:
   [[noreturn]] static void Reached(const char* what) {
-    qFatal("the part session reached %s, which this case must not touch", what);
-    std::abort();
+    FamilyFakes::Reached("the part session", what);
   }
 };
 
-// A session that runs no child: alive until it is ended.
-EngineSession* SessionWithoutChild(QObject* parent, bool alive, const QString& reason = QString()) {
-  auto* session = new EngineSession(parent);
-  session->alive = alive;
-  session->reason = reason;
-  return session;
-}
+using FamilyFakes::SessionWithoutChild;
 
 }  // namespace
 

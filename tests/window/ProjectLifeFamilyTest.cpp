@@ -2,6 +2,7 @@
 // touches anything of the window, what it says, and the rows it writes.
 
 #include "KeskTest.h"
+#include "FamilyFakes.h"
 
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
@@ -116,8 +117,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
 
  private:
   [[noreturn]] static void Reached(const char* what) {
-    qFatal("the project life reached %s, which this case must not touch", what);
-    std::abort();
+    FamilyFakes::Reached("the project life", what);
   }
 };
 
