@@ -68,23 +68,16 @@
 class OffersFamily;
 class FirstRunFamily;
 class GuideFamily;
-class FeatureForm;
 class SketchFamily;
 class TimelineFamily;
 class TasksFamily;
 class ColoursFamily;
-class TimelineStrip;
-class QLineEdit;
 struct SheetEdge;  // sheet family
-struct NavPreset;
 // drawing: the record pages the openers fill
 // video
-class ViewportVideo;  // resultvideo family
-class MediaStrip;
 class RelationsSheet;  // nodes family
 class RenderFamily;
 class SpecEditor;
-class QAbstractButton;
 class QAction;
 class QComboBox;
 class EngineSession;
@@ -105,36 +98,24 @@ class CamFamily;
 class ScanFamily;
 class SamplesFamily;
 class TryStripFamily;
-class QDialog;
-class QPrinter;
 class QDockWidget;
 class QFileInfo;
-class QFrame;
 class SketchPanel;
 struct EngineReply;
-struct MaterialEntry;
 class QLabel;
 class QMenu;
 class QKeySequence;
 class QTimer;
 class QToolBar;
-class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QListWidget;
 class QVBoxLayout;
-class QFormLayout;
-class QPlainTextEdit;
-class QPushButton;
 class RecordDock;
-struct StudyRecord;
 class ResultPanel;
 class SlmState;
 class SlmHubFamily;
-class AssistPage;
 class SectionView;
 class ViewportWidget;
-class OutlinerPanel;
 class DocumentsFamily;
 struct OpenDocument;
 class RecordDoorsFamily;

@@ -528,8 +528,6 @@ void MainWindowContext::SetHandStepTitle(const QString& title) {
 }
 QString MainWindowContext::ShownItemKey() const { return window.project().shownItemKey; }
 // ---- end move direct layers ----
-// ---- layers ----
-// ---- end layers ----
 // ---- render mesh ----
 int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
                                      const std::function<void()>& leave) {

@@ -318,8 +318,6 @@ class MainWindowContext final : public WindowContext
   void SetHandStepTitle(const QString& title) override;
   QString ShownItemKey() const override;
   // ---- end move direct layers ----
-  // ---- layers ----
-  // ---- end layers ----
   // ---- render mesh ----
   int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
                     const std::function<void()>& leave) override;
