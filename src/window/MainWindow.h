@@ -1,24 +1,20 @@
 #pragma once
 
-// The program's one top-level window and its composition root. Its methods are split
-// by family over window/MainWindow<Family>.cpp:
+// The program's one top-level window and its composition root. It builds the families
+// (window/<Name>Family.h, each seeing the window through window/<Name>Context.h, the
+// window's answers in MainWindowContext) and keeps what is its own:
 //
-//   MainWindow.cpp          composition, lifetime, putting the result down, the voice said
-//                           on the window
+//   MainWindow.cpp          composition, lifetime, the voice said on the window
 //   MainWindowEvents.cpp    events, the screen fit, the first paint, the context menu
-//   VoiceFamily*.cpp        the one voice, the status bar and its readouts (voice())
 //   MainWindowBuild.cpp     docks, tool row, the centre column and its stack, the
 //                           Properties and Model trees as found
-//   PagesFamily*.cpp        the centre stack's record pages, showing and leaving them
-//                           (pages(), window/PagesFamily.h)
 //   MainWindowHome.cpp      the Home page and its recent list
 //   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
 //   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
-//   MainWindowOffers.cpp    the AI setup offer, a new empty part, nobody at the window
-//   MainWindowWiring.cpp    the viewport, docks, spec page, nav bar and hand overlay
+//   MainWindowEmptyPart.cpp a new empty part, nobody at the window
+//   MainWindowWiring.cpp    the view buttons and the hand overlay
 //
-// A method whose family has not landed yet is declared here and defined with its
-// family; nothing calls it before then. Other subsystems add their own families.
+// What has not left the window yet is declared below in blocks named for its family.
 
 #include "common/Preferences.h"
 #include "project/Project.h"
