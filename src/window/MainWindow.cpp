@@ -58,6 +58,20 @@
 // ---- includes: panels ----
 #include "window/PanelsFamily.h"
 // ---- end includes: panels ----
+// ---- includes: export ----
+// ---- end includes: export ----
+// ---- includes: dimension ----
+// ---- end includes: dimension ----
+// ---- includes: workspaces ----
+// ---- end includes: workspaces ----
+// ---- includes: prefs ----
+// ---- end includes: prefs ----
+// ---- includes: subject ----
+// ---- end includes: subject ----
+// ---- includes: home ----
+// ---- end includes: home ----
+// ---- includes: menubar ----
+// ---- end includes: menubar ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
@@ -231,6 +245,20 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- panels ----
   panelsFamily = std::make_unique<PanelsFamily>(*context);
   // ---- end panels ----
+  // ---- export ----
+  // ---- end export ----
+  // ---- dimension ----
+  // ---- end dimension ----
+  // ---- workspaces ----
+  // ---- end workspaces ----
+  // ---- prefs ----
+  // ---- end prefs ----
+  // ---- subject ----
+  // ---- end subject ----
+  // ---- home ----
+  // ---- end home ----
+  // ---- menubar ----
+  // ---- end menubar ----
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));

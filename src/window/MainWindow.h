@@ -182,6 +182,20 @@ class HandChainFamily;
 // ---- forward: panels ----
 class PanelsFamily;
 // ---- end forward: panels ----
+// ---- forward: export ----
+// ---- end forward: export ----
+// ---- forward: dimension ----
+// ---- end forward: dimension ----
+// ---- forward: workspaces ----
+// ---- end forward: workspaces ----
+// ---- forward: prefs ----
+// ---- end forward: prefs ----
+// ---- forward: subject ----
+// ---- end forward: subject ----
+// ---- forward: home ----
+// ---- end forward: home ----
+// ---- forward: menubar ----
+// ---- end forward: menubar ----
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -516,6 +530,20 @@ class MainWindow : public QMainWindow {
   PanelsFamily& panels() { return *panelsFamily; }
   const PanelsFamily& panels() const { return *panelsFamily; }
   // ---- end panels ----
+  // ---- export ----
+  // ---- end export ----
+  // ---- dimension ----
+  // ---- end dimension ----
+  // ---- workspaces ----
+  // ---- end workspaces ----
+  // ---- prefs ----
+  // ---- end prefs ----
+  // ---- subject ----
+  // ---- end subject ----
+  // ---- home ----
+  // ---- end home ----
+  // ---- menubar ----
+  // ---- end menubar ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;

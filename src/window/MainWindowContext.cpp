@@ -68,6 +68,20 @@
 // ---- includes: panels ----
 #include "window/PanelsFamily.h"
 // ---- end includes: panels ----
+// ---- includes: export ----
+// ---- end includes: export ----
+// ---- includes: dimension ----
+// ---- end includes: dimension ----
+// ---- includes: workspaces ----
+// ---- end includes: workspaces ----
+// ---- includes: prefs ----
+// ---- end includes: prefs ----
+// ---- includes: subject ----
+// ---- end includes: subject ----
+// ---- includes: home ----
+// ---- end includes: home ----
+// ---- includes: menubar ----
+// ---- end includes: menubar ----
 
 #include "assist/AssistChatDock.h"
 #include "engine/Engine.h"
@@ -1050,3 +1064,17 @@ QString& MainWindowContext::NodeSaid() { return window.voice().nodeSaid; }
 bool& MainWindowContext::NodeSaidQuiet() { return window.voice().nodeSaidQuiet; }
 void MainWindowContext::HoldNodeSaid() { window.voice().HoldNodeSaid(); }
 // ---- end panels ----
+// ---- export ----
+// ---- end export ----
+// ---- dimension ----
+// ---- end dimension ----
+// ---- workspaces ----
+// ---- end workspaces ----
+// ---- prefs ----
+// ---- end prefs ----
+// ---- subject ----
+// ---- end subject ----
+// ---- home ----
+// ---- end home ----
+// ---- menubar ----
+// ---- end menubar ----

@@ -58,6 +58,20 @@
 // ---- includes: panels ----
 #include "window/PanelsContext.h"
 // ---- end includes: panels ----
+// ---- includes: export ----
+// ---- end includes: export ----
+// ---- includes: dimension ----
+// ---- end includes: dimension ----
+// ---- includes: workspaces ----
+// ---- end includes: workspaces ----
+// ---- includes: prefs ----
+// ---- end includes: prefs ----
+// ---- includes: subject ----
+// ---- end includes: subject ----
+// ---- includes: home ----
+// ---- end includes: home ----
+// ---- includes: menubar ----
+// ---- end includes: menubar ----
 
 class AnswersFamily;
 class ColoursFamily;
@@ -119,6 +133,20 @@ class MainWindowContext final : public WindowContext
     // ---- bases: panels ----
     , public PanelsContext
     // ---- end bases: panels ----
+    // ---- bases: export ----
+    // ---- end bases: export ----
+    // ---- bases: dimension ----
+    // ---- end bases: dimension ----
+    // ---- bases: workspaces ----
+    // ---- end bases: workspaces ----
+    // ---- bases: prefs ----
+    // ---- end bases: prefs ----
+    // ---- bases: subject ----
+    // ---- end bases: subject ----
+    // ---- bases: home ----
+    // ---- end bases: home ----
+    // ---- bases: menubar ----
+    // ---- end bases: menubar ----
 {
  public:
   explicit MainWindowContext(MainWindow& window);
@@ -674,6 +702,20 @@ class MainWindowContext final : public WindowContext
   bool& NodeSaidQuiet() override;
   void HoldNodeSaid() override;
   // ---- end panels ----
+  // ---- export ----
+  // ---- end export ----
+  // ---- dimension ----
+  // ---- end dimension ----
+  // ---- workspaces ----
+  // ---- end workspaces ----
+  // ---- prefs ----
+  // ---- end prefs ----
+  // ---- subject ----
+  // ---- end subject ----
+  // ---- home ----
+  // ---- end home ----
+  // ---- menubar ----
+  // ---- end menubar ----
   // The window's own signals, passed on.
   WindowEvents& Events() override;
 
