@@ -71,6 +71,8 @@
 // ---- includes: home ----
 // ---- end includes: home ----
 // ---- includes: menubar ----
+#include "window/MeasureMenuContext.h"
+#include "window/MenuBarContext.h"
 // ---- end includes: menubar ----
 
 class AnswersFamily;
@@ -146,6 +148,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: home ----
     // ---- end bases: home ----
     // ---- bases: menubar ----
+    , public MenuBarContext, public MeasureMenuContext
     // ---- end bases: menubar ----
 {
  public:
@@ -715,6 +718,29 @@ class MainWindowContext final : public WindowContext
   // ---- home ----
   // ---- end home ----
   // ---- menubar ----
+  quint64 DirectChildrenMoves() const override;
+  PagesFamily& pages() override;
+  int HandAt() const override;
+  int HandOf() const override;
+  bool FolderIsASample(const QString& folder) const override;
+  ProjectLifeFamily& projectLife() override;
+  EditMenuFamily& editMenu() override;
+  ViewMenuFamily& viewMenus() override;
+  SketchMenuFamily& sketchMenu() override;
+  PartMenuFamily& partMenu() override;
+  SurfaceMenuFamily& surfaceMenu() override;
+  MeshMenuFamily& meshMenu() override;
+  MeasureMenuFamily& measureMenu() override;
+  AssemblyMenuFamily& assemblyMenu() override;
+  MotionMenuFamily& motionMenu() override;
+  DrawingMenuFamily& drawingMenu() override;
+  CamMenuFamily& camMenu() override;
+  RenderMenuFamily& renderMenu() override;
+  MediaMenuFamily& mediaMenu() override;
+  ToolsMenuFamily& toolsMenu() override;
+  AiMenuFamily& aiMenu() override;
+  WindowMenuFamily& windowMenus() override;
+  HelpMenuFamily& helpMenu() override;
   // ---- end menubar ----
   // The window's own signals, passed on.
   WindowEvents& Events() override;

@@ -4,6 +4,7 @@
 
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/MenuBarFamily.h"
 #include "window/PanelsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/ProjectFamily.h"
@@ -180,7 +181,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
           hand.specFile = specPath;
           hand.loadedBytes = specText;
           hand.exported = true;
-          if (!w->projectRoot.isEmpty() && !w->reopeningItems) {
+          if (!w->projectRoot.isEmpty() && !w->bar().reopeningItems) {
             const QString stl = ExportSiblingPath(step, QStringLiteral(".stl"));
             const QString record = ExportSiblingPath(step, QStringLiteral(".cadbuild.json"));
             w->project().RememberProduced(
