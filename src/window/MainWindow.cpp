@@ -418,6 +418,8 @@ MainWindow::~MainWindow() {
   partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   docs().CloseEveryDocument();
+  // The families go while everything they see of the window is still whole.
+  DropFamilies();
 }
 
 // Nearly every part of the window speaks: these four are said on the window itself
