@@ -59,6 +59,8 @@
 #include "window/PanelsFamily.h"
 // ---- end includes: panels ----
 // ---- includes: export ----
+#include "window/ExportFamily.h"
+#include "window/RevisionsFamily.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
@@ -106,7 +108,6 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DirectFamily.h"
-#include "window/HandExportServices.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
 #include "window/LayersFamily.h"
@@ -246,6 +247,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   panelsFamily = std::make_unique<PanelsFamily>(*context);
   // ---- end panels ----
   // ---- export ----
+  exportFamily = std::make_unique<ExportFamily>(*context);
+  revisionsFamily = std::make_unique<RevisionsFamily>(*context);
   // ---- end export ----
   // ---- dimension ----
   // ---- end dimension ----
@@ -324,7 +327,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   bodies().WireBodyServices();
   bodies().WireFeatureServices();
   bodies().WireExtrude();
-  WireHandExportServices(*this);
+  exporter().WireHandExportServices();
   study().WireStudyMeshService();
   study().WireResults();
   projectLife().WireProjectLife();

@@ -284,7 +284,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // The part in hand beside the part session (session above). Named so because hand
   // already names the model's hand.
   PartOnSession partInHand;
-  bool exportBusy = false;
   // The Standard Part command asks for the engine's command line; a test may point
   // this elsewhere.
   std::function<QString()> locateEngine;
@@ -326,30 +325,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   };
   QList<KeyRow> KeyboardRows();
 
-  // ---- export family: the part in hand written as files (MainWindowExport.cpp) ----
-  // Sets what to the title every refusal of the export is said under; false, said, when
-  // the part cannot be exported now.
-  bool HandCanBeExported(QString& what);
-  // Exports the part in hand, or finds it unchanged since its last export; then gets
-  // the STEP path once the file is there, never after a refusal or a failure.
-  void ExportHandPart(std::function<void(const QString& stepPath)> then);
-  // The spec file name beside a STEP file, without its folder.
-  static QString SpecFileForStep(const QString& step);
-  // The File menu's Export STEP: a dialog for the name, then the export.
-  void ExportHandPartByHand();
-  // The Export STEP dialog's name taken: a new name is given to the part first.
-  void ExportHandPartNamed(const QString& typed);
-  // Writes the spec text, indented, beside the STEP; false with why, the file as it was.
-  bool WriteSpecBesideStep(const QString& step, const QByteArray& specText, QString& why);
-  // The Drawing Sheet command: a part with a solid is exported before the dialog opens.
-  void OpenDrawingSheet();
-  // A study workspace entered with a part in hand that is no file yet exports it.
-  void ExportForStudyWhenNeeded();
-  QString exportedStep;      // the STEP last exported from the part in hand; empty after a rename
-  QByteArray exportedSpec;   // the spec text that export sent
-  QByteArray exportedStamp;  // the STEP's stamp right after that export
-  // ---- end export ----
-
   // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
   //      is open (MainWindowNodes.cpp) ----
   // The connections page in the centre stack; null until the pages are built.
@@ -357,34 +332,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // Makes a node of the part in hand the one in hand.
   void ShowNodeAt(const QString& address);
   // ---- end nodes ----
-
-  // ---- revisions family: each edit of a part with a spec file of its own written back
-  //      to that file, built and recorded as a revision (MainWindowRevisions.cpp) ----
-  // Writes the spec in hand into its spec file and builds it; done gets the STEP path
-  // once built. force writes even a spec unchanged since the last write.
-  void CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done);
-  // Commits when the spec in hand differs from the one last written.
-  void NoteHandRevision();
-  // Takes a STEP left beside the spec by an earlier build as this part's export when it
-  // is newer than the spec and its digest is the one its build record gives.
-  void AdoptBuiltStep();
-  // The callbacks of commits asked for while a build ran, in order.
-  QList<std::function<void(const QString& stepPath)>> handWaiting;
-  // Which revision of which part a STEP digest is: "revision %1 of %2, %3"; empty when
-  // no revision of the project has that digest.
-  QString RevisionSaid(const QString& stepSha256) const;
-  // After a preview of the part: a study result made on an older spec is dropped, and
-  // the results are said to be out of date.
-  void FieldStillFits();
-  // What the edits said that arrived while a revision built; the next revision's
-  // summary begins with them.
-  QString revisionNoteAgain;
-  // The part in front was saved (exported or built as a revision) at its history now.
-  void NoteSavedNow();
-  // note followed by said, each without its final full stop, joined by ". "; said once.
-  static QString RevisionNoteWith(const QString& note, const QString& said);
-  // ---- end revisions ----
-
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;

@@ -14,6 +14,7 @@
 #include "window/DocumentsFamily.h"
 #include "window/DrawingMenuFamily.h"
 #include "window/EditMenuFamily.h"
+#include "window/ExportFamily.h"
 #include "window/FileMenuFamily.h"
 #include "window/FirstRunFamily.h"
 #include "window/GuideFamily.h"
@@ -46,6 +47,7 @@
 #include "window/RenderFamily.h"
 #include "window/RenderMenuFamily.h"
 #include "window/ResultVideoFamily.h"
+#include "window/RevisionsFamily.h"
 #include "window/RunsFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/ScanFamily.h"
@@ -74,6 +76,8 @@ WindowFamilies::WindowFamilies() = default;
 WindowFamilies::~WindowFamilies() { DropFamilies(); }
 
 void WindowFamilies::DropFamilies() {
+  revisionsFamily.reset();
+  exportFamily.reset();
   menuBook.reset();
   panelsFamily.reset();
   handChainFamily.reset();

@@ -22,6 +22,7 @@ class DocksFamily;
 class DocumentsFamily;
 class DrawingMenuFamily;
 class EditMenuFamily;
+class ExportFamily;
 class FileMenuFamily;
 class FirstRunFamily;
 class GuideFamily;
@@ -54,6 +55,7 @@ class RecordOpenersFamily;
 class RenderFamily;
 class RenderMenuFamily;
 class ResultVideoFamily;
+class RevisionsFamily;
 class RunsFamily;
 class SamplesFamily;
 class ScanFamily;
@@ -169,6 +171,10 @@ class WindowFamilies {
   const PanelsFamily& panels() const { return *panelsFamily; }
   MenuBook& menus() { return *menuBook; }
   const MenuBook& menus() const { return *menuBook; }
+  ExportFamily& exporter() { return *exportFamily; }
+  const ExportFamily& exporter() const { return *exportFamily; }
+  RevisionsFamily& revisions() { return *revisionsFamily; }
+  const RevisionsFamily& revisions() const { return *revisionsFamily; }
 
  protected:
   WindowFamilies();
@@ -246,4 +252,6 @@ class WindowFamilies {
   std::unique_ptr<HandChainFamily> handChainFamily;
   std::unique_ptr<PanelsFamily> panelsFamily;
   std::unique_ptr<MenuBook> menuBook;
+  std::unique_ptr<ExportFamily> exportFamily;
+  std::unique_ptr<RevisionsFamily> revisionsFamily;
 };
