@@ -189,6 +189,8 @@ class PanelsFamily;
 // ---- forward: workspaces ----
 // ---- end forward: workspaces ----
 // ---- forward: prefs ----
+class AutosaveFamily;
+class PreferencesFamily;
 // ---- end forward: prefs ----
 // ---- forward: subject ----
 // ---- end forward: subject ----
@@ -537,6 +539,10 @@ class MainWindow : public QMainWindow {
   // ---- workspaces ----
   // ---- end workspaces ----
   // ---- prefs ----
+  std::unique_ptr<AutosaveFamily> autosaveFamily;
+  AutosaveFamily& autosave() { return *autosaveFamily; }
+  std::unique_ptr<PreferencesFamily> preferencesFamily;
+  PreferencesFamily& preferences() { return *preferencesFamily; }
   // ---- end prefs ----
   // ---- subject ----
   // ---- end subject ----
@@ -590,39 +596,6 @@ class MainWindow : public QMainWindow {
   // The Home page's tiles that work in a project make an untitled one when none is open;
   // false when there is still none (MainWindowHome.cpp).
   bool HomeProjectOpen(const QString& what);
-  // The Properties panel's rows.
-  // Autosave and recovery (MainWindowPreferences.cpp).
-  QString AutosaveFileFor(QString* projectFile = nullptr) const;
-  bool AutosaveNow(QString& reason);
-  void RestartAutosave();
-  // Makes the autosave timer once and starts it.
-  void WireAutosave();
-  void AutosaveTick();
-  void OfferRecovery();
-  bool RecoverNewest(QString& reason);
-  // Recovers the autosave of that note: the one a person was shown.
-  bool RecoverNote(const Preferences::Unfinished& note, QString& reason);
-  QStringList RecoveryOffered() const;
-  int AutosaveProbe(const QString& folder, int intervalMs);
-  QTimer* autosaveTimer = nullptr;
-  int autosaveProbeMs = 0;
-  // Preference wiring and the recent projects (MainWindowPreferences.cpp).
-  void WirePreferences();
-  void PreferencesGroupChanged(const QString& group);
-  void FillRecentMenu();
-  // Sets a command's shortcut and keeps it in the layout settings; empty on success,
-  // else the refusal sentence.
-  QString SetCommandShortcut(const QString& id, const QKeySequence& sequence);
-  QPointer<QMenu> recentMenu;
-  // One row of the Keyboard page: a command, its label without "...", the path of
-  // menu titles above it, and its shortcut now.
-  struct KeyRow {
-    QString id;
-    QString label;
-    QString menuPath;
-    QKeySequence shortcut;
-  };
-  QList<KeyRow> KeyboardRows();
 
   // ---- export family: the part in hand written as files (MainWindowExport.cpp) ----
   // Sets what to the title every refusal of the export is said under; false, said, when
@@ -779,8 +752,6 @@ class MainWindow : public QMainWindow {
   MenuAsk menuAsk;
 
   void NewPartDialog();
-  // Targets of the later menus whose own parts of the window have not landed.
-  void OpenSettingsWindow(const QString& section, const QString& find);
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
@@ -788,10 +759,7 @@ class MainWindow : public QMainWindow {
   bool reopeningItems = false;
   // ---- end menus ----
 
-  // Windows and actions the Edit and Results menus open (MainWindowPartHistory.cpp,
-  // MainWindowPreferences.cpp, MainWindowStudyReportMenu.cpp).
-  void ShowHistoryWindow();
-  void OpenPreferencesWindow();
+  // The Results menu's study report actions (MainWindowStudyReportMenu.cpp).
   void BuildStudyReportActions(QMenu* menu);
 
 

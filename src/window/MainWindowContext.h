@@ -65,6 +65,8 @@
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveContext.h"
+#include "window/PreferencesContext.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
 // ---- end includes: subject ----
@@ -140,6 +142,8 @@ class MainWindowContext final : public WindowContext
     // ---- bases: workspaces ----
     // ---- end bases: workspaces ----
     // ---- bases: prefs ----
+    , public AutosaveContext
+    , public PreferencesContext
     // ---- end bases: prefs ----
     // ---- bases: subject ----
     // ---- end bases: subject ----
@@ -709,6 +713,10 @@ class MainWindowContext final : public WindowContext
   // ---- workspaces ----
   // ---- end workspaces ----
   // ---- prefs ----
+  void NobodyIsHere() override;
+  ProjectLifeFamily& projectLife() override;
+  AutosaveFamily& autosave() override;
+  void FillStartRecent() override;
   // ---- end prefs ----
   // ---- subject ----
   // ---- end subject ----
