@@ -5,6 +5,7 @@
 #include "window/AnswersFamily.h"
 #include "window/AssemblyMenuFamily.h"
 #include "window/AssistFamily.h"
+#include "window/AutosaveFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/CamFamily.h"
 #include "window/CamMenuFamily.h"
@@ -39,6 +40,7 @@
 #include "window/PartMenuFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/PlanFamily.h"
+#include "window/PreferencesFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/ReadoutsFamily.h"
@@ -76,6 +78,8 @@ WindowFamilies::WindowFamilies() = default;
 WindowFamilies::~WindowFamilies() { DropFamilies(); }
 
 void WindowFamilies::DropFamilies() {
+  preferencesFamily.reset();
+  autosaveFamily.reset();
   revisionsFamily.reset();
   exportFamily.reset();
   menuBook.reset();

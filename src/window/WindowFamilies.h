@@ -13,6 +13,7 @@ class AnalysisMenuFamily;
 class AnswersFamily;
 class AssemblyMenuFamily;
 class AssistFamily;
+class AutosaveFamily;
 class BodiesFamily;
 class CamFamily;
 class CamMenuFamily;
@@ -47,6 +48,7 @@ class PartCommandsFamily;
 class PartMenuFamily;
 class PartSessionFamily;
 class PlanFamily;
+class PreferencesFamily;
 class ProjectFamily;
 class ProjectLifeFamily;
 class ReadoutsFamily;
@@ -175,6 +177,8 @@ class WindowFamilies {
   const ExportFamily& exporter() const { return *exportFamily; }
   RevisionsFamily& revisions() { return *revisionsFamily; }
   const RevisionsFamily& revisions() const { return *revisionsFamily; }
+  AutosaveFamily& autosave() { return *autosaveFamily; }
+  PreferencesFamily& preferences() { return *preferencesFamily; }
 
  protected:
   WindowFamilies();
@@ -254,4 +258,6 @@ class WindowFamilies {
   std::unique_ptr<MenuBook> menuBook;
   std::unique_ptr<ExportFamily> exportFamily;
   std::unique_ptr<RevisionsFamily> revisionsFamily;
+  std::unique_ptr<AutosaveFamily> autosaveFamily;
+  std::unique_ptr<PreferencesFamily> preferencesFamily;
 };
