@@ -107,7 +107,6 @@ class QTreeWidget;
 class QListWidget;
 class QVBoxLayout;
 class RecordDock;
-class ResultPanel;
 class SlmState;
 class SlmHubFamily;
 class SectionView;
@@ -124,7 +123,6 @@ class DirectFamily;
 class MoveFamily;
 class ToolHubFamily;
 class ToolbarFamily;
-struct SubjectFacts;
 
 // ---- forward: projectlife ----
 class OpenNowFamily;
@@ -191,6 +189,8 @@ class PanelsFamily;
 // ---- forward: prefs ----
 // ---- end forward: prefs ----
 // ---- forward: subject ----
+class ResultPanelFamily;
+class SubjectFamily;
 // ---- end forward: subject ----
 // ---- forward: home ----
 // ---- end forward: home ----
@@ -312,13 +312,10 @@ class MainWindow : public QMainWindow {
   void NoteStudyView();
   // Window > Reset All Layouts: every built-in workspace back to its shipped layout.
   void ResetAllLayouts();
-  // Works the subject out again and has the tool row follow it and the workspace.
-  void NoteSubjectNow();
   // A menu entry by its text as shown, from the menus' label index; null when none.
   QAction* MenuItem(const QString& text) const;
   // The first menu entry whose hand id is id, searched through the menu bar; null when none.
   QAction* Command(const QString& id) const;
-  Subject subjectNow;
   QToolBar* navBar = nullptr;
   QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
   QComboBox* navPreset = nullptr;
@@ -539,6 +536,11 @@ class MainWindow : public QMainWindow {
   // ---- prefs ----
   // ---- end prefs ----
   // ---- subject ----
+  std::unique_ptr<SubjectFamily> subjectFamily;
+  SubjectFamily& subject() { return *subjectFamily; }
+  const SubjectFamily& subject() const { return *subjectFamily; }
+  std::unique_ptr<ResultPanelFamily> resultPanelFamily;
+  ResultPanelFamily& resultPanels() { return *resultPanelFamily; }
   // ---- end subject ----
   // ---- home ----
   // ---- end home ----
@@ -554,8 +556,6 @@ class MainWindow : public QMainWindow {
   QVBoxLayout* centreLayout = nullptr;
   QPointer<CentreStack> centreStack;
   RecordDock* resultsDock = nullptr;
-  LazyPanel<ResultPanel> resultPanel;
-  QDockWidget* resultDock = nullptr;
   Workspaces* workspaces = nullptr;
   QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
@@ -700,7 +700,6 @@ class MainWindow : public QMainWindow {
   bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
-  void NoteSubject(const QString& text, const QString& source);
   // Whether the Properties last spoke of a feature, as panels().ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
@@ -816,18 +815,6 @@ class MainWindow : public QMainWindow {
   // The section sheet's view of the outline.
   LazyPanel<SectionView> sectionView;
   // ---- end answers ----
-  // ---- results family: the study results live in StudyFamily (window/StudyFamily.h,
-  //      reached as study()); what stays here are the subject facts (MainWindowSubject*.cpp)
-  //      and the Result panel; the result's video is ResultVideoFamily's ----
-  // The facts of what the window shows now, for the subject and the tool row.
-  SubjectFacts SubjectFactsNow() const;
-  // The assistant's subject follows the model tree's current row.
-  void RefreshSubject();
-  bool subjectNoted = false;  // subjectNow holds a subject that was announced
-  // The result panel in its "Result" dock, and the window's answers to its buttons
-  // (MainWindowResultPanel.cpp).
-  void BuildResultPanel();
-  // ---- end results ----
   // ---- panels family: PanelsFamily (window/PanelsFamily.h, reached as panels()) ----
 
   // ---- sketch family: what of sketch mode the window keeps (the family itself is

@@ -67,6 +67,8 @@
 // ---- includes: prefs ----
 // ---- end includes: prefs ----
 // ---- includes: subject ----
+#include "window/ResultPanelContext.h"
+#include "window/SubjectContext.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
 // ---- end includes: home ----
@@ -142,6 +144,8 @@ class MainWindowContext final : public WindowContext
     // ---- bases: prefs ----
     // ---- end bases: prefs ----
     // ---- bases: subject ----
+    , public SubjectContext
+    , public ResultPanelContext
     // ---- end bases: subject ----
     // ---- bases: home ----
     // ---- end bases: home ----
@@ -711,6 +715,10 @@ class MainWindowContext final : public WindowContext
   // ---- prefs ----
   // ---- end prefs ----
   // ---- subject ----
+  bool AssistShowing() const override;
+  bool PutTheResultDown(QString& reason) override;
+  bool PlayResult(QString& reason) override;
+  bool ExportResultVideo(QString& reason) override;
   // ---- end subject ----
   // ---- home ----
   // ---- end home ----
