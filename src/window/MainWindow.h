@@ -538,7 +538,6 @@ class MainWindow : public QMainWindow {
   // ---- subject ----
   std::unique_ptr<SubjectFamily> subjectFamily;
   SubjectFamily& subject() { return *subjectFamily; }
-  const SubjectFamily& subject() const { return *subjectFamily; }
   std::unique_ptr<ResultPanelFamily> resultPanelFamily;
   ResultPanelFamily& resultPanels() { return *resultPanelFamily; }
   // ---- end subject ----
