@@ -67,8 +67,12 @@
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveFamily.h"
+#include "window/PreferencesFamily.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
+#include "window/ResultPanelFamily.h"
+#include "window/SubjectFamily.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
 // ---- end includes: home ----
@@ -257,8 +261,13 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- workspaces ----
   // ---- end workspaces ----
   // ---- prefs ----
+  autosaveFamily = std::make_unique<AutosaveFamily>(*context);
+  preferencesFamily = std::make_unique<PreferencesFamily>(*context);
   // ---- end prefs ----
   // ---- subject ----
+  subjectFamily = std::make_unique<SubjectFamily>(*context);
+  connect(subjectFamily.get(), &SubjectFamily::SubjectChanged, this, &MainWindow::SubjectChanged);
+  resultPanelFamily = std::make_unique<ResultPanelFamily>(*context);
   // ---- end subject ----
   // ---- home ----
   // ---- end home ----
@@ -297,7 +306,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 11. The plan dock.
   plans().BuildPlanDock();
   // 12. The result panel in its "Result" dock.
-  BuildResultPanel();
+  resultPanels().BuildResultPanel();
 
   // 13. Tabbed docks read as documents, the left area's tabs on top.
   setDocumentMode(true);
@@ -388,7 +397,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 37. The question of which formats the engine opens.
   answers().AskEngineWhatItOpens();
   // 38. The preferences.
-  WirePreferences();
+  preferences().WirePreferences();
   Mark("WirePreferences");
 
   // 39. The page changes and the applied workspaces to the Home chrome and the study

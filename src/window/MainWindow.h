@@ -87,13 +87,11 @@ class QTreeWidget;
 class QListWidget;
 class QVBoxLayout;
 class RecordDock;
-class ResultPanel;
 class SlmState;
 class SectionView;
 class ViewportWidget;
 struct OpenDocument;
 class Workspaces;
-struct SubjectFacts;
 
 // ---- forward: menubar ----
 class MeasureMenuFamily;
@@ -215,13 +213,10 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   void NoteStudyView();
   // Window > Reset All Layouts: every built-in workspace back to its shipped layout.
   void ResetAllLayouts();
-  // Works the subject out again and has the tool row follow it and the workspace.
-  void NoteSubjectNow();
   // A menu entry by its text as shown, from the menus' label index; null when none.
   QAction* MenuItem(const QString& text) const;
   // The first menu entry whose hand id is id, searched through the menu bar; null when none.
   QAction* Command(const QString& id) const;
-  Subject subjectNow;
   QToolBar* navBar = nullptr;
   QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
   QComboBox* navPreset = nullptr;
@@ -261,8 +256,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QVBoxLayout* centreLayout = nullptr;
   QPointer<CentreStack> centreStack;
   RecordDock* resultsDock = nullptr;
-  LazyPanel<ResultPanel> resultPanel;
-  QDockWidget* resultDock = nullptr;
   Workspaces* workspaces = nullptr;
   QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
@@ -296,39 +289,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // The Home page's tiles that work in a project make an untitled one when none is open;
   // false when there is still none (MainWindowHome.cpp).
   bool HomeProjectOpen(const QString& what);
-  // The Properties panel's rows.
-  // Autosave and recovery (MainWindowPreferences.cpp).
-  QString AutosaveFileFor(QString* projectFile = nullptr) const;
-  bool AutosaveNow(QString& reason);
-  void RestartAutosave();
-  // Makes the autosave timer once and starts it.
-  void WireAutosave();
-  void AutosaveTick();
-  void OfferRecovery();
-  bool RecoverNewest(QString& reason);
-  // Recovers the autosave of that note: the one a person was shown.
-  bool RecoverNote(const Preferences::Unfinished& note, QString& reason);
-  QStringList RecoveryOffered() const;
-  int AutosaveProbe(const QString& folder, int intervalMs);
-  QTimer* autosaveTimer = nullptr;
-  int autosaveProbeMs = 0;
-  // Preference wiring and the recent projects (MainWindowPreferences.cpp).
-  void WirePreferences();
-  void PreferencesGroupChanged(const QString& group);
-  void FillRecentMenu();
-  // Sets a command's shortcut and keeps it in the layout settings; empty on success,
-  // else the refusal sentence.
-  QString SetCommandShortcut(const QString& id, const QKeySequence& sequence);
-  QPointer<QMenu> recentMenu;
-  // One row of the Keyboard page: a command, its label without "...", the path of
-  // menu titles above it, and its shortcut now.
-  struct KeyRow {
-    QString id;
-    QString label;
-    QString menuPath;
-    QKeySequence shortcut;
-  };
-  QList<KeyRow> KeyboardRows();
 
   // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
   //      is open (MainWindowNodes.cpp) ----
@@ -357,7 +317,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
-  void NoteSubject(const QString& text, const QString& source);
   // Whether the Properties last spoke of a feature, as panels().ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
@@ -388,15 +347,11 @@ class MainWindow : public QMainWindow, public WindowFamilies {
 
   // ---- menus family: the book of commands is menus(), the menu bar's framework bar()
   //      (window/MenuBarFamily.h) ----
-  // Targets of the later menus whose own parts of the window have not landed.
-  void OpenSettingsWindow(const QString& section, const QString& find);
+  // A target of a later menu whose own part of the window has not landed.
   bool ShowConnectionsOfWhatIsOpen(QString& why);
   // ---- end menus ----
 
-  // Windows and actions the Edit and Results menus open (MainWindowPartHistory.cpp,
-  // MainWindowPreferences.cpp, MainWindowStudyReportMenu.cpp).
-  void ShowHistoryWindow();
-  void OpenPreferencesWindow();
+  // The Results menu's study report actions (MainWindowStudyReportMenu.cpp).
   void BuildStudyReportActions(QMenu* menu);
 
 
@@ -421,18 +376,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // The section sheet's view of the outline.
   LazyPanel<SectionView> sectionView;
   // ---- end answers ----
-  // ---- results family: the study results live in StudyFamily (window/StudyFamily.h,
-  //      reached as study()); what stays here are the subject facts (MainWindowSubject*.cpp)
-  //      and the Result panel; the result's video is ResultVideoFamily's ----
-  // The facts of what the window shows now, for the subject and the tool row.
-  SubjectFacts SubjectFactsNow() const;
-  // The assistant's subject follows the model tree's current row.
-  void RefreshSubject();
-  bool subjectNoted = false;  // subjectNow holds a subject that was announced
-  // The result panel in its "Result" dock, and the window's answers to its buttons
-  // (MainWindowResultPanel.cpp).
-  void BuildResultPanel();
-  // ---- end results ----
   // ---- panels family: PanelsFamily (window/PanelsFamily.h, reached as panels()) ----
 
   // ---- sketch family: what of sketch mode the window keeps (the family itself is

@@ -66,8 +66,12 @@
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveContext.h"
+#include "window/PreferencesContext.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
+#include "window/ResultPanelContext.h"
+#include "window/SubjectContext.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
 // ---- end includes: home ----
@@ -144,8 +148,12 @@ class MainWindowContext final : public WindowContext
     // ---- bases: workspaces ----
     // ---- end bases: workspaces ----
     // ---- bases: prefs ----
+    , public AutosaveContext
+    , public PreferencesContext
     // ---- end bases: prefs ----
     // ---- bases: subject ----
+    , public SubjectContext
+    , public ResultPanelContext
     // ---- end bases: subject ----
     // ---- bases: home ----
     // ---- end bases: home ----
@@ -721,8 +729,16 @@ class MainWindowContext final : public WindowContext
   // ---- workspaces ----
   // ---- end workspaces ----
   // ---- prefs ----
+  void NobodyIsHere() override;
+  ProjectLifeFamily& projectLife() override;
+  AutosaveFamily& autosave() override;
+  void FillStartRecent() override;
   // ---- end prefs ----
   // ---- subject ----
+  bool AssistShowing() const override;
+  bool PutTheResultDown(QString& reason) override;
+  bool PlayResult(QString& reason) override;
+  bool ExportResultVideo(QString& reason) override;
   // ---- end subject ----
   // ---- home ----
   // ---- end home ----
@@ -732,7 +748,6 @@ class MainWindowContext final : public WindowContext
   int HandAt() const override;
   int HandOf() const override;
   bool FolderIsASample(const QString& folder) const override;
-  ProjectLifeFamily& projectLife() override;
   EditMenuFamily& editMenu() override;
   ViewMenuFamily& viewMenus() override;
   SketchMenuFamily& sketchMenu() override;

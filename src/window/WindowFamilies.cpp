@@ -5,6 +5,7 @@
 #include "window/AnswersFamily.h"
 #include "window/AssemblyMenuFamily.h"
 #include "window/AssistFamily.h"
+#include "window/AutosaveFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/CamFamily.h"
 #include "window/CamMenuFamily.h"
@@ -39,6 +40,7 @@
 #include "window/PartMenuFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/PlanFamily.h"
+#include "window/PreferencesFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/ReadoutsFamily.h"
@@ -46,6 +48,7 @@
 #include "window/RecordOpenersFamily.h"
 #include "window/RenderFamily.h"
 #include "window/RenderMenuFamily.h"
+#include "window/ResultPanelFamily.h"
 #include "window/ResultVideoFamily.h"
 #include "window/RevisionsFamily.h"
 #include "window/RunsFamily.h"
@@ -57,6 +60,7 @@
 #include "window/SlmHubFamily.h"
 #include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
+#include "window/SubjectFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/TasksFamily.h"
@@ -76,6 +80,10 @@ WindowFamilies::WindowFamilies() = default;
 WindowFamilies::~WindowFamilies() { DropFamilies(); }
 
 void WindowFamilies::DropFamilies() {
+  resultPanelFamily.reset();
+  subjectFamily.reset();
+  preferencesFamily.reset();
+  autosaveFamily.reset();
   revisionsFamily.reset();
   exportFamily.reset();
   menuBook.reset();

@@ -13,6 +13,7 @@ class AnalysisMenuFamily;
 class AnswersFamily;
 class AssemblyMenuFamily;
 class AssistFamily;
+class AutosaveFamily;
 class BodiesFamily;
 class CamFamily;
 class CamMenuFamily;
@@ -47,6 +48,7 @@ class PartCommandsFamily;
 class PartMenuFamily;
 class PartSessionFamily;
 class PlanFamily;
+class PreferencesFamily;
 class ProjectFamily;
 class ProjectLifeFamily;
 class ReadoutsFamily;
@@ -54,6 +56,7 @@ class RecordDoorsFamily;
 class RecordOpenersFamily;
 class RenderFamily;
 class RenderMenuFamily;
+class ResultPanelFamily;
 class ResultVideoFamily;
 class RevisionsFamily;
 class RunsFamily;
@@ -65,6 +68,7 @@ class SketchMenuFamily;
 class SlmHubFamily;
 class StepsFamily;
 class StudyFamily;
+class SubjectFamily;
 class SurfaceMenuFamily;
 class SystemInfoFamily;
 class TasksFamily;
@@ -175,6 +179,10 @@ class WindowFamilies {
   const ExportFamily& exporter() const { return *exportFamily; }
   RevisionsFamily& revisions() { return *revisionsFamily; }
   const RevisionsFamily& revisions() const { return *revisionsFamily; }
+  AutosaveFamily& autosave() { return *autosaveFamily; }
+  PreferencesFamily& preferences() { return *preferencesFamily; }
+  SubjectFamily& subject() { return *subjectFamily; }
+  ResultPanelFamily& resultPanels() { return *resultPanelFamily; }
 
  protected:
   WindowFamilies();
@@ -254,4 +262,8 @@ class WindowFamilies {
   std::unique_ptr<MenuBook> menuBook;
   std::unique_ptr<ExportFamily> exportFamily;
   std::unique_ptr<RevisionsFamily> revisionsFamily;
+  std::unique_ptr<AutosaveFamily> autosaveFamily;
+  std::unique_ptr<PreferencesFamily> preferencesFamily;
+  std::unique_ptr<SubjectFamily> subjectFamily;
+  std::unique_ptr<ResultPanelFamily> resultPanelFamily;
 };
