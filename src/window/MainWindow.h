@@ -75,7 +75,6 @@ class RelationsSheet;  // nodes family
 class RenderFamily;
 class SpecEditor;
 class QAction;
-class QComboBox;
 class EngineSession;
 class History;
 class HandOverlay;
@@ -102,7 +101,6 @@ class QLabel;
 class QMenu;
 class QKeySequence;
 class QTimer;
-class QToolBar;
 class QTreeWidget;
 class QListWidget;
 class QVBoxLayout;
@@ -115,7 +113,6 @@ class ViewportWidget;
 class DocumentsFamily;
 struct OpenDocument;
 class RecordDoorsFamily;
-class Workspaces;
 class MainWindowContext;
 class ResultVideoFamily;
 class StudyFamily;
@@ -187,6 +184,7 @@ class PanelsFamily;
 // ---- forward: dimension ----
 // ---- end forward: dimension ----
 // ---- forward: workspaces ----
+class WorkspacesFamily;
 // ---- end forward: workspaces ----
 // ---- forward: prefs ----
 // ---- end forward: prefs ----
@@ -205,12 +203,6 @@ class MainWindow : public QMainWindow {
   MainWindow();
   ~MainWindow() override;
 
-  // The workspace label's two forms, as the workspaces' signals reach the window: a
-  // refused layout turns it to its refused form until the next workspace is applied.
-  void NoteWorkspaceApplied();
-  void NoteWorkspaceChanged();
-  void NoteWorkspaceRefused(const QString& reason);
-
   // ---- Events and screen fit (MainWindowEvents.cpp) ----
   // Fits the window into its screen's available area now and once more on the next
   // pass of the event loop; a maximised or full-screen window is left alone, and a
@@ -228,8 +220,6 @@ class MainWindow : public QMainWindow {
   void SayRefused(const QString& what, const QString& reason);
   void RefreshStatus();
 
-  void RefreshWorkspaceLabel();
-
   // ---- Centre column (MainWindowBuild.cpp; the status bar is the voice family's) ----
   QStringList PropertiesSaid() const;
   void BuildViewport();
@@ -239,14 +229,9 @@ class MainWindow : public QMainWindow {
   // of five or more digits grouped by threes with commas.
   static QString HomeSubtitle(const QString& subtitle);
 
-  // ---- Workspaces by name (MainWindowWorkspaces.cpp); the centre pages are PagesFamily's
-  //      (pages()) ----
+  // ---- The centre pages are PagesFamily's (pages()) ----
   // The Assist page's holder in the centre stack; null before it is added.
   QWidget* AssistPageNow() const;
-  void SetWorkspace(const QString& name);
-  void VisitWorkspace(const QString& name);
-  QString CurrentWorkspace() const;
-  bool KeepWorkspace(const QString& name, QString& reason);
 
   // ---- Chrome upkeep (MainWindowChrome.cpp) ----
   void NoteNavigation();
@@ -266,7 +251,6 @@ class MainWindow : public QMainWindow {
   void PlaceViewButtons();
   QRect NavBarRect() const;
   QSize ViewportSize() const;
-  void BuildNavBar();
   void FillStartRecent();
   void BuildSpecPage(QWidget* parent);
 
@@ -297,21 +281,6 @@ class MainWindow : public QMainWindow {
   QString openPathWhy;  // why nothing is open, as NoteWhatIsOpen was last told
 
 
-  // ---- Workspaces and the navigation bar (workspaces family: MainWindowWorkspaces.cpp) ----
-  // The workspaces over the docks that exist now, and their bar.
-  void BuildWorkspaces();
-  // The workspaces' and the project's signals to the bar, the tool row, the workspace
-  // label, the Assist page, the sample dock and the study panels.
-  void WireWorkspaces();
-  // The centre stack's page changes and the applied workspaces to the Home chrome, then
-  // the applied workspaces to the study view.
-  void WireHomeChromeAndStudyView();
-  // The study view that follows an applied workspace: Model puts a drawn result field
-  // and the solver mesh away, keeping the field's column; the result's own workspace
-  // draws that column again unless the part changed since the field was read.
-  void NoteStudyView();
-  // Window > Reset All Layouts: every built-in workspace back to its shipped layout.
-  void ResetAllLayouts();
   // Works the subject out again and has the tool row follow it and the workspace.
   void NoteSubjectNow();
   // A menu entry by its text as shown, from the menus' label index; null when none.
@@ -319,9 +288,6 @@ class MainWindow : public QMainWindow {
   // The first menu entry whose hand id is id, searched through the menu bar; null when none.
   QAction* Command(const QString& id) const;
   Subject subjectNow;
-  QToolBar* navBar = nullptr;
-  QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
-  QComboBox* navPreset = nullptr;
 
   // ---- The voice's last message: said or held last; the voice's RefreshStatus shows it
   //      over the part summary. The window keeps it, as nearly everything reads it ----
@@ -535,6 +501,9 @@ class MainWindow : public QMainWindow {
   // ---- dimension ----
   // ---- end dimension ----
   // ---- workspaces ----
+  std::unique_ptr<WorkspacesFamily> workspacesFamily;
+  WorkspacesFamily& workspacesSide() { return *workspacesFamily; }
+  const WorkspacesFamily& workspacesSide() const { return *workspacesFamily; }
   // ---- end workspaces ----
   // ---- prefs ----
   // ---- end prefs ----
@@ -556,8 +525,6 @@ class MainWindow : public QMainWindow {
   RecordDock* resultsDock = nullptr;
   LazyPanel<ResultPanel> resultPanel;
   QDockWidget* resultDock = nullptr;
-  Workspaces* workspaces = nullptr;
-  QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
@@ -572,7 +539,6 @@ class MainWindow : public QMainWindow {
   LazyPanel<QLabel> homeTitle;
   LazyPanel<QWidget> startRecent;  // "StartRecent"
   SpecEditor* specEditor = nullptr;  // "SpecEditor", the spec page
-  QString pendingWorkspace;  // asked for before the workspaces were started
 
   // The part in hand: its session (absent when none is open) and its spec.
   QPointer<EngineSession> session;
@@ -686,8 +652,6 @@ class MainWindow : public QMainWindow {
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;
-  int parkedFieldColumn = -1;
-  bool workspaceRefused = false;
   bool remembersLast = false;  // turned on by start-up once the window is shown and fitted
   bool nobodyHere = false;
 

@@ -63,6 +63,7 @@
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
+#include "window/WorkspacesContext.h"
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
 // ---- end includes: prefs ----
@@ -138,6 +139,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: dimension ----
     // ---- end bases: dimension ----
     // ---- bases: workspaces ----
+    , public WorkspacesContext
     // ---- end bases: workspaces ----
     // ---- bases: prefs ----
     // ---- end bases: prefs ----
@@ -707,6 +709,10 @@ class MainWindowContext final : public WindowContext
   // ---- dimension ----
   // ---- end dimension ----
   // ---- workspaces ----
+  QLabel* WorkspaceLabel() const override;
+  void ForgetWhatHomeHid() override;
+  void ExportForStudyWhenNeeded() override;
+  TryStripFamily& tryStrip() override;
   // ---- end workspaces ----
   // ---- prefs ----
   // ---- end prefs ----

@@ -17,6 +17,7 @@
 #include "help/Kernel.h"
 #include "window/RunReplies.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QColor>
 #include <QDialog>
@@ -315,6 +316,7 @@ void MainWindow::OpenDrawingSheet() {
 }
 
 void MainWindow::ExportForStudyWhenNeeded() {
+  const Workspaces* workspaces = workspacesSide().workspaces;
   if (!workspaces) return;
   const QString current = workspaces->current;
   if (current != QLatin1String("Strength") && current != QLatin1String("Thermal")) return;

@@ -6,6 +6,7 @@
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
@@ -27,7 +28,7 @@
 
 SubjectFacts MainWindow::SubjectFactsNow() const {
   SubjectFacts facts;
-  facts.workspace = CurrentWorkspace();
+  facts.workspace = workspacesSide().CurrentWorkspace();
   facts.sketchOpen = sketch().SketchOpen();
   if (facts.sketchOpen && viewport) {
     facts.sketchPicked = qint32(viewport->SketchPicksNow().size());
@@ -79,7 +80,7 @@ void MainWindow::NoteSubjectNow() {
   // follows the subject as it is made.
   const bool middle = pages().AssistShowing() || pages().OnHomePage();
   if (ToolRow* row = middle ? toolRows().toolRow.Made() : toolRows().toolRow.Get()) {
-    const QString space = CurrentWorkspace();
+    const QString space = workspacesSide().CurrentWorkspace();
     row->Follow(middle, space == QLatin1String("Assist") ? QStringLiteral("Model") : space, next);
   }
   if (subjectNoted && next == subjectNow) return;

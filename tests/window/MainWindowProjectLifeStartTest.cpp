@@ -16,6 +16,7 @@
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -401,7 +402,7 @@ class MainWindowProjectLifeStartTest : public QObject {
                                              "20 mm wide, 8 mm thick, and an M6 hole in each leg"));
     QVERIFY(window.pages().AssistShowing());
     QVERIFY(!window.partInHand.name.isEmpty());
-    QCOMPARE(window.workspaces && window.workspaces->started ? window.workspaces->current : window.pendingWorkspace,
+    QCOMPARE(window.workspacesSide().workspaces && window.workspacesSide().workspaces->started ? window.workspacesSide().workspaces->current : window.workspacesSide().pendingWorkspace,
              QStringLiteral("Model"));
   }
 };
