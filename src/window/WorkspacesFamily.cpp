@@ -112,7 +112,8 @@ void WorkspacesFamily::WireWorkspaces() {
   });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.
-  connect(&window.Events(), &WindowEvents::ProjectLoaded, &window.samples(), &SamplesFamily::NoteSampleDockAfterLayout);
+  connect(&window.Events(), &WindowEvents::ProjectLoaded, &window.samples(),
+          &SamplesFamily::NoteSampleDockAfterLayout);
   connect(&window.Events(), &WindowEvents::ProjectLoaded, this, [this] {
     if (CurrentWorkspace() == QLatin1String("Assist")) window.assistSide().ShowAssistPage(true);
   });

@@ -293,9 +293,11 @@ class AssistChatDockTest : public QObject {
 
     QVERIFY(window.workspacesSide().workspaces);
     QString reason;
-    QVERIFY2(window.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+    QVERIFY2(window.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason),
+             qPrintable(reason));
     QVERIFY(dock->chat.Made());
-    QCOMPARE(window.workspacesSide().workspaces->Find(QStringLiteral("Kept early"))->docks, window.saveState(0));
+    QCOMPARE(window.workspacesSide().workspaces->Find(QStringLiteral("Kept early"))->docks,
+             window.saveState(0));
   }
 
   void aClosedPanelsChatIsThereBeforeItShows() {

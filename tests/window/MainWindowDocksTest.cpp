@@ -318,7 +318,8 @@ class MainWindowDocksTest : public QObject {
 
     MainWindow kept;
     QString reason;
-    QVERIFY2(kept.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+    QVERIFY2(kept.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason),
+             qPrintable(reason));
     QVERIFY(ContentBrowser::For(kept.contentList)->folderTree.Made());
     QCOMPARE(kept.workspacesSide().workspaces->Find(QStringLiteral("Kept early"))->docks, kept.saveState(0));
   }

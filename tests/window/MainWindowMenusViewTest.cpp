@@ -129,7 +129,8 @@ class MainWindowMenusViewTest : public QObject {
     QVERIFY(w.workspacesSide().workspaces);
     QString why;
     for (int i = 1; w.workspacesSide().workspaces->Names().size() < 12; ++i)
-      QVERIFY2(w.workspacesSide().workspaces->SaveAs(QStringLiteral("My Layout %1").arg(i), why), qPrintable(why));
+      QVERIFY2(w.workspacesSide().workspaces->SaveAs(QStringLiteral("My Layout %1").arg(i), why),
+               qPrintable(why));
     emit w.windowMenu->aboutToShow();
     const int entries = w.windowMenu->actions().size();
     emit w.windowMenu->aboutToShow();
@@ -194,7 +195,8 @@ class MainWindowMenusViewTest : public QObject {
     QString why;
     QVERIFY(w.workspacesSide().workspaces->SaveAs(QStringLiteral("Mine"), why));
     int builtIn = 0;
-    for (const QString& name : w.workspacesSide().workspaces->Names()) builtIn += w.workspacesSide().workspaces->IsBuiltIn(name) ? 1 : 0;
+    for (const QString& name : w.workspacesSide().workspaces->Names())
+      builtIn += w.workspacesSide().workspaces->IsBuiltIn(name) ? 1 : 0;
     QVERIFY(builtIn > 0);
     EntryById(&w, "window.reset-all-layouts")->trigger();
     QCOMPARE(w.voice().infoLine->text(), QStringLiteral("%1 layouts reset").arg(builtIn));

@@ -402,7 +402,8 @@ class MainWindowProjectLifeStartTest : public QObject {
                                              "20 mm wide, 8 mm thick, and an M6 hole in each leg"));
     QVERIFY(window.pages().AssistShowing());
     QVERIFY(!window.partInHand.name.isEmpty());
-    QCOMPARE(window.workspacesSide().workspaces && window.workspacesSide().workspaces->started ? window.workspacesSide().workspaces->current : window.workspacesSide().pendingWorkspace,
+    const WorkspacesFamily& spaces = window.workspacesSide();
+    QCOMPARE(spaces.workspaces && spaces.workspaces->started ? spaces.workspaces->current : spaces.pendingWorkspace,
              QStringLiteral("Model"));
   }
 };

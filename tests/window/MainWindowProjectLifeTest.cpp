@@ -299,8 +299,8 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(LayoutStore().value("Projects/last").toString(), QFileInfo(folder).absoluteFilePath());
     QCOMPARE(Preferences::The()->Recent(), recentBefore);
     const auto workspaceNow = [&window] {
-      return window.workspacesSide().workspaces && window.workspacesSide().workspaces->started ? window.workspacesSide().workspaces->current
-                                                             : window.workspacesSide().pendingWorkspace;
+      const WorkspacesFamily& spaces = window.workspacesSide();
+      return spaces.workspaces && spaces.workspaces->started ? spaces.workspaces->current : spaces.pendingWorkspace;
     };
     QTRY_COMPARE_WITH_TIMEOUT(workspaceNow(), QStringLiteral("Assemble"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.viewport && !window.viewport->Parts().empty(), 20000);

@@ -53,9 +53,11 @@ class MainWindowSampleDockTest : public QObject {
       QVERIFY(!sample->widget()->isHidden());
     } else if (reach == QLatin1String("kept")) {
       QString reason;
-      QVERIFY2(window.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+      QVERIFY2(window.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason),
+               qPrintable(reason));
       QVERIFY(manual->widget() && sample->widget());
-      QCOMPARE(window.workspacesSide().workspaces->Find(QStringLiteral("Kept early"))->docks, window.saveState(0));
+      QCOMPARE(window.workspacesSide().workspaces->Find(QStringLiteral("Kept early"))->docks,
+               window.saveState(0));
     } else {
       QTRY_VERIFY(AfterFirstPaintSettled(&window));
       QVERIFY(manual->widget() && sample->widget());

@@ -158,7 +158,8 @@ class MainWindowStudyReportPictureTest : public QObject {
     // The Simulation workspace, from the tool row's Study menu: the part as it stands is
     // exported first, and the study measures it before anything else is set.
     emit w.toolRows().toolRow->Chose("Strength");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.exportedStep.isEmpty() && w.workspacesSide().CurrentWorkspace() == "Strength", 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.exportedStep.isEmpty() && w.workspacesSide().CurrentWorkspace() == "Strength",
+                             30000);
     QCOMPARE(w.openPath, w.exportedStep);
     StudyPanel* panel = w.study().studyPanel;
     QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),

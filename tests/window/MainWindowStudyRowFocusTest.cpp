@@ -59,7 +59,8 @@ class MainWindowStudyRowFocusTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Start in the other study's workspace, so the call has to move.
-    w.workspacesSide().SetWorkspace(workspace == QLatin1String("Thermal") ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
+    w.workspacesSide().SetWorkspace(workspace == QLatin1String("Thermal") ? QStringLiteral("Strength")
+                                                                          : QStringLiteral("Thermal"));
     w.study().FocusStudyRow(name);
     QCOMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
     QWidget* found = StudyRowNamed(w, row);

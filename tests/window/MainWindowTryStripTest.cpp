@@ -271,7 +271,8 @@ class MainWindowTryStripTest : public QObject {
     w.tryStrip().SetUpTryStudy();
     QVERIFY(!w.tryStrip().tryTimer->isActive());
     QCOMPARE(w.tryStrip().tryNote, note);
-    QCOMPARE(w.workspacesSide().CurrentWorkspace(), answered ? QStringLiteral("Strength") : QStringLiteral("Model"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(),
+             answered ? QStringLiteral("Strength") : QStringLiteral("Model"));
     // The answer goes to the stress opener, which refuses an empty record on the sheet.
     if (answered)
       QVERIFY2(w.study().studySheet->WhatItSays().startsWith(

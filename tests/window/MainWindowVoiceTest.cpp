@@ -405,7 +405,8 @@ class MainWindowVoiceTest : public QObject {
   // A refusal holds until a workspace is applied; a mere change does not lift it.
   void WorkspaceLabelKeepsItsRefusal() {
     MainWindow window;
-    window.workspacesSide().NoteWorkspaceRefused(QStringLiteral("The layout names a dock this window does not have"));
+    window.workspacesSide().NoteWorkspaceRefused(
+        QStringLiteral("The layout names a dock this window does not have"));
     QCOMPARE(window.voice().workspaceLabel->text(), QStringLiteral("Workspace  Model  refused"));
     QCOMPARE(window.voice().workspaceLabel->toolTip(), QStringLiteral("The layout names a dock this window does not have"));
     QCOMPARE(window.voice().workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #8a8f98;"));

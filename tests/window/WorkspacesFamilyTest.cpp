@@ -29,8 +29,8 @@ class WorkspacesWindow final : public WorkspacesContext {
   WorkspacesWindow() : family(*this) {
     host.setCentralWidget(new QLabel(QStringLiteral("middle")));
     host.resize(1300, 900);
-    for (const char* name : {"OutlinerDock", "DetailsDock", "SketchDock", "StudyDock", "ThermalDock", "MediaDock",
-                             "ResultDock", "PlanDock"}) {
+    for (const char* name : {"OutlinerDock", "DetailsDock", "SketchDock", "StudyDock", "ThermalDock",
+                             "MediaDock", "ResultDock", "PlanDock"}) {
       auto* dock = new QDockWidget(QString::fromLatin1(name), &host);
       dock->setObjectName(QString::fromLatin1(name));
       dock->setWidget(new QLabel(QString::fromLatin1(name)));
@@ -61,7 +61,9 @@ class WorkspacesWindow final : public WorkspacesContext {
   QListWidget* ContentList() const override { return nullptr; }
   ToolRow* ToolRowMade() const override { return nullptr; }
   void NoteToolRow() override { WorkspacesUnreached("its tool row"); }
-  bool CallService(const QString&, const QStringList&, QString&) override { WorkspacesUnreached("a service"); }
+  bool CallService(const QString&, const QStringList&, QString&) override {
+    WorkspacesUnreached("a service");
+  }
   void NoteHomeChrome() override { WorkspacesUnreached("its Home chrome"); }
   void ForgetWhatHomeHid() override { WorkspacesUnreached("what Home hid"); }
   void NoteNavigation() override { WorkspacesUnreached("its navigation"); }
