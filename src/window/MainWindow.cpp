@@ -59,6 +59,8 @@
 #include "window/PanelsFamily.h"
 // ---- end includes: panels ----
 // ---- includes: export ----
+#include "window/ExportFamily.h"
+#include "window/RevisionsFamily.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
@@ -66,6 +68,8 @@
 #include "window/WorkspacesFamily.h"
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveFamily.h"
+#include "window/PreferencesFamily.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
 // ---- end includes: subject ----
@@ -105,7 +109,6 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DirectFamily.h"
-#include "window/HandExportServices.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
 #include "window/LayersFamily.h"
@@ -243,6 +246,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   panelsFamily = std::make_unique<PanelsFamily>(*context);
   // ---- end panels ----
   // ---- export ----
+  exportFamily = std::make_unique<ExportFamily>(*context);
+  revisionsFamily = std::make_unique<RevisionsFamily>(*context);
   // ---- end export ----
   // ---- dimension ----
   // ---- end dimension ----
@@ -250,6 +255,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   workspacesFamily = std::make_unique<WorkspacesFamily>(*context);
   // ---- end workspaces ----
   // ---- prefs ----
+  autosaveFamily = std::make_unique<AutosaveFamily>(*context);
+  preferencesFamily = std::make_unique<PreferencesFamily>(*context);
   // ---- end prefs ----
   // ---- subject ----
   // ---- end subject ----
@@ -322,7 +329,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   bodies().WireBodyServices();
   bodies().WireFeatureServices();
   bodies().WireExtrude();
-  WireHandExportServices(*this);
+  exporter().WireHandExportServices();
   study().WireStudyMeshService();
   study().WireResults();
   projectLife().WireProjectLife();
@@ -379,7 +386,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 37. The question of which formats the engine opens.
   answers().AskEngineWhatItOpens();
   // 38. The preferences.
-  WirePreferences();
+  preferences().WirePreferences();
   Mark("WirePreferences");
 
   // 39. The page changes and the applied workspaces to the Home chrome and the study
@@ -416,6 +423,8 @@ MainWindow::~MainWindow() {
   partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   docs().CloseEveryDocument();
+  // The families go while everything they see of the window is still whole.
+  DropFamilies();
 }
 
 // Nearly every part of the window speaks: these four are said on the window itself

@@ -59,6 +59,7 @@
 #include "window/PanelsContext.h"
 // ---- end includes: panels ----
 // ---- includes: export ----
+#include "window/ExportContext.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
@@ -66,6 +67,8 @@
 #include "window/WorkspacesContext.h"
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveContext.h"
+#include "window/PreferencesContext.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
 // ---- end includes: subject ----
@@ -135,6 +138,7 @@ class MainWindowContext final : public WindowContext
     , public PanelsContext
     // ---- end bases: panels ----
     // ---- bases: export ----
+    , public ExportContext
     // ---- end bases: export ----
     // ---- bases: dimension ----
     // ---- end bases: dimension ----
@@ -142,6 +146,8 @@ class MainWindowContext final : public WindowContext
     , public WorkspacesContext
     // ---- end bases: workspaces ----
     // ---- bases: prefs ----
+    , public AutosaveContext
+    , public PreferencesContext
     // ---- end bases: prefs ----
     // ---- bases: subject ----
     // ---- end bases: subject ----
@@ -705,16 +711,26 @@ class MainWindowContext final : public WindowContext
   void HoldNodeSaid() override;
   // ---- end panels ----
   // ---- export ----
+  void TipOnInfoLine(const QString& sentence, const QString& tip) override;
+  QString& RevisionNote() override;
+  bool OpeningProjectItems() const override;
+  void RefreshNodeSaid() override;
+  std::function<void(const QString& path)> AfterHandExport() const override;
+  ExportFamily& exporter() override;
+  RevisionsFamily& revisions() override;
   // ---- end export ----
   // ---- dimension ----
   // ---- end dimension ----
   // ---- workspaces ----
   QLabel* WorkspaceLabel() const override;
   void ForgetWhatHomeHid() override;
-  void ExportForStudyWhenNeeded() override;
   TryStripFamily& tryStrip() override;
   // ---- end workspaces ----
   // ---- prefs ----
+  void NobodyIsHere() override;
+  ProjectLifeFamily& projectLife() override;
+  AutosaveFamily& autosave() override;
+  void FillStartRecent() override;
   // ---- end prefs ----
   // ---- subject ----
   // ---- end subject ----

@@ -8,6 +8,7 @@
 
 class AssistFamily;
 class CentreStack;
+class ExportFamily;
 class QByteArray;
 class QDockWidget;
 class QJsonObject;
@@ -52,8 +53,6 @@ class WorkspacesContext {
   virtual void ForgetWhatHomeHid() = 0;
   // The box and the View menu's Frame Selection follow the camera navigation preset.
   virtual void NoteNavigation() = 0;
-  // A study workspace entered with a part in hand that is no file yet exports it.
-  virtual void ExportForStudyWhenNeeded() = 0;
 
   // ---- The part in hand and the result drawn on it ----
   virtual PartOnSession& PartInHand() = 0;
@@ -70,6 +69,8 @@ class WorkspacesContext {
   virtual ToolbarFamily& toolbar() = 0;
   virtual SlmHubFamily& slmHub() = 0;
   virtual AssistFamily& assistSide() = 0;
+  // A study workspace entered with a part in hand that is no file yet exports it.
+  virtual ExportFamily& exporter() = 0;
 
   // The window's own signals, which the family follows.
   virtual WindowEvents& Events() = 0;

@@ -5,6 +5,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/CentreStack.h"
+#include "window/ExportFamily.h"
 #include "window/PartOnSession.h"
 #include "window/SamplesFamily.h"
 #include "window/SketchFamily.h"
@@ -108,7 +109,7 @@ void WorkspacesFamily::WireWorkspaces() {
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     window.study().KeepEachStudyToItsWorkspace();
     window.samples().NoteSampleDockAfterLayout();
-    window.ExportForStudyWhenNeeded();
+    window.exporter().ExportForStudyWhenNeeded();
   });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.

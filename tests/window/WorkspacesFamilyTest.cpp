@@ -67,7 +67,6 @@ class WorkspacesWindow final : public WorkspacesContext {
   void NoteHomeChrome() override { WorkspacesUnreached("its Home chrome"); }
   void ForgetWhatHomeHid() override { WorkspacesUnreached("what Home hid"); }
   void NoteNavigation() override { WorkspacesUnreached("its navigation"); }
-  void ExportForStudyWhenNeeded() override { WorkspacesUnreached("an export"); }
   PartOnSession& PartInHand() override { WorkspacesUnreached("the part in hand"); }
   QByteArray SpecBytes(const QJsonObject&) const override { WorkspacesUnreached("a spec's bytes"); }
   FieldRecord& ShownField() override { WorkspacesUnreached("the shown field"); }
@@ -80,6 +79,7 @@ class WorkspacesWindow final : public WorkspacesContext {
   ToolbarFamily& toolbar() override { WorkspacesUnreached("the toolbar"); }
   SlmHubFamily& slmHub() override { WorkspacesUnreached("the SLM hub"); }
   AssistFamily& assistSide() override { WorkspacesUnreached("the assistant"); }
+  ExportFamily& exporter() override { WorkspacesUnreached("the export"); }
   WindowEvents& Events() override { WorkspacesUnreached("its signals"); }
 
   QMainWindow host;
