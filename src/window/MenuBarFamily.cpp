@@ -190,8 +190,7 @@ void MenuBarFamily::CloseCamJobForCheck() {
 void MenuBarFamily::NoteMenusForWorkspace() {
   const QStringList taskMenus = Workspaces::TaskMenus();
   QStringList wanted;
-  if (!window.OnHomePage())
-    wanted = Workspaces::TaskMenusOf(window.TheWorkspaces() ? window.CurrentWorkspace() : QString());
+  if (!window.OnHomePage()) wanted = Workspaces::TaskMenusOf(window.CurrentWorkspace());
   if (const CentreStack* stack = window.Centre()) {
     const int at = stack->currentIndex();
     if (at >= 0 && (at == window.pages().drawingSheetPage.index || at == window.pages().cadDraftPage.index))
