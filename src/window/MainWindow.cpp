@@ -61,6 +61,8 @@
 // ---- includes: export ----
 // ---- end includes: export ----
 // ---- includes: dimension ----
+#include "window/DimensionBoxFamily.h"
+#include "window/NodesFamily.h"
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
@@ -248,6 +250,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- export ----
   // ---- end export ----
   // ---- dimension ----
+  dimensionBoxFamily = std::make_unique<DimensionBoxFamily>(*context);
+  nodesFamily = std::make_unique<NodesFamily>(*context);
   // ---- end dimension ----
   // ---- workspaces ----
   // ---- end workspaces ----

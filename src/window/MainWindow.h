@@ -71,7 +71,6 @@ class ColoursFamily;
 struct SheetEdge;  // sheet family
 // drawing: the record pages the openers fill
 // video
-class RelationsSheet;  // nodes family
 class RenderFamily;
 class SpecEditor;
 class QAction;
@@ -185,6 +184,8 @@ class PanelsFamily;
 // ---- forward: export ----
 // ---- end forward: export ----
 // ---- forward: dimension ----
+class DimensionBoxFamily;
+class NodesFamily;
 // ---- end forward: dimension ----
 // ---- forward: workspaces ----
 // ---- end forward: workspaces ----
@@ -533,6 +534,10 @@ class MainWindow : public QMainWindow {
   // ---- export ----
   // ---- end export ----
   // ---- dimension ----
+  std::unique_ptr<DimensionBoxFamily> dimensionBoxFamily;
+  DimensionBoxFamily& dimensionBoxes() { return *dimensionBoxFamily; }
+  std::unique_ptr<NodesFamily> nodesFamily;
+  NodesFamily& nodes() { return *nodesFamily; }
   // ---- end dimension ----
   // ---- workspaces ----
   // ---- end workspaces ----
@@ -566,7 +571,6 @@ class MainWindow : public QMainWindow {
   QTreeWidget* ModelTree() const;
   // The Properties tree: the details panel's, else the tree that carries its hand id.
   QTreeWidget* PropertiesTree() const;
-  QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
   LazyPanel<QLabel> homeTitle;
@@ -648,14 +652,6 @@ class MainWindow : public QMainWindow {
   QByteArray exportedStamp;  // the STEP's stamp right after that export
   // ---- end export ----
 
-  // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
-  //      is open (MainWindowNodes.cpp) ----
-  // The connections page in the centre stack; null until the pages are built.
-  LazyPanel<RelationsSheet> relationsSheet;
-  // Makes a node of the part in hand the one in hand.
-  void ShowNodeAt(const QString& address);
-  // ---- end nodes ----
-
   // ---- revisions family: each edit of a part with a spec file of its own written back
   //      to that file, built and recorded as a revision (MainWindowRevisions.cpp) ----
   // Writes the spec in hand into its spec file and builds it; done gets the STEP path
@@ -697,9 +693,7 @@ class MainWindow : public QMainWindow {
   //      that read them) and what the docks' handlers reach of other families ----
   void FitOnce();
   // Window operations whose families have not landed: each refuses with its sentence.
-  bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
-  bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   void NoteSubject(const QString& text, const QString& source);
   // Whether the Properties last spoke of a feature, as panels().ShowHandDetails noted it.
   bool detailsShowFeature = false;
@@ -781,7 +775,6 @@ class MainWindow : public QMainWindow {
   void NewPartDialog();
   // Targets of the later menus whose own parts of the window have not landed.
   void OpenSettingsWindow(const QString& section, const QString& find);
-  bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
   // What is open in the window (a solid's file), and why nothing is when empty.
@@ -830,24 +823,9 @@ class MainWindow : public QMainWindow {
   // ---- end results ----
   // ---- panels family: PanelsFamily (window/PanelsFamily.h, reached as panels()) ----
 
-  // ---- sketch family: what of sketch mode the window keeps (the family itself is
-  //      SketchFamily, reached by sketch()) ----
-  // The dimension box (MainWindowBuild.cpp).
-  QStringList DimensionKinds() const;
-  void EnsureDimensionBox();
-  bool OpenDimensionBox(const QString& kind, QString& why);
-  bool OpenFigureBox(int index, QString& reason);
-  void TakeDimensionBox();
-  bool TypeInDimensionBox(const QString& text, QString& why);
-  QString DimensionBoxSaid() const;
-  QString dimensionKind;     // the kind the box was last opened for
-  int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
-  quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
-  // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
   //      the dimension box and the Properties tree offer it their acts ----
   MacroRecorder* macroRecorder = nullptr;
-  bool dimensionRetaking = false;  // the box is taken again with a converted value
   // ---- end sketchmacro ----
 
 

@@ -61,6 +61,8 @@
 // ---- includes: export ----
 // ---- end includes: export ----
 // ---- includes: dimension ----
+#include "window/DimensionBoxContext.h"
+#include "window/NodesContext.h"
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
@@ -136,6 +138,8 @@ class MainWindowContext final : public WindowContext
     // ---- bases: export ----
     // ---- end bases: export ----
     // ---- bases: dimension ----
+    , public DimensionBoxContext
+    , public NodesContext
     // ---- end bases: dimension ----
     // ---- bases: workspaces ----
     // ---- end bases: workspaces ----
@@ -705,6 +709,10 @@ class MainWindowContext final : public WindowContext
   // ---- export ----
   // ---- end export ----
   // ---- dimension ----
+  void LightFacesOfNode(const QString& address) override;
+  QString SpecPathForSelection(QString& why, QString& named) const override;
+  void ShowRelationsSheet(bool show) override;
+  bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why) override;
   // ---- end dimension ----
   // ---- workspaces ----
   // ---- end workspaces ----
