@@ -59,6 +59,8 @@
 #include "window/PanelsFamily.h"
 // ---- end includes: panels ----
 // ---- includes: export ----
+#include "window/ExportFamily.h"
+#include "window/RevisionsFamily.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
 #include "window/DimensionBoxFamily.h"
@@ -67,6 +69,8 @@
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveFamily.h"
+#include "window/PreferencesFamily.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
 // ---- end includes: subject ----
@@ -108,7 +112,6 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DirectFamily.h"
-#include "window/HandExportServices.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
 #include "window/LayersFamily.h"
@@ -248,6 +251,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   panelsFamily = std::make_unique<PanelsFamily>(*context);
   // ---- end panels ----
   // ---- export ----
+  exportFamily = std::make_unique<ExportFamily>(*context);
+  revisionsFamily = std::make_unique<RevisionsFamily>(*context);
   // ---- end export ----
   // ---- dimension ----
   dimensionBoxFamily = std::make_unique<DimensionBoxFamily>(*context);
@@ -256,6 +261,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- workspaces ----
   // ---- end workspaces ----
   // ---- prefs ----
+  autosaveFamily = std::make_unique<AutosaveFamily>(*context);
+  preferencesFamily = std::make_unique<PreferencesFamily>(*context);
   // ---- end prefs ----
   // ---- subject ----
   // ---- end subject ----
@@ -328,7 +335,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   bodies().WireBodyServices();
   bodies().WireFeatureServices();
   bodies().WireExtrude();
-  WireHandExportServices(*this);
+  exporter().WireHandExportServices();
   study().WireStudyMeshService();
   study().WireResults();
   projectLife().WireProjectLife();
@@ -385,7 +392,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 37. The question of which formats the engine opens.
   answers().AskEngineWhatItOpens();
   // 38. The preferences.
-  WirePreferences();
+  preferences().WirePreferences();
   Mark("WirePreferences");
 
   // 39. The page changes and the applied workspaces to the Home chrome and the study
@@ -422,6 +429,8 @@ MainWindow::~MainWindow() {
   partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   docs().CloseEveryDocument();
+  // The families go while everything they see of the window is still whole.
+  DropFamilies();
 }
 
 // Nearly every part of the window speaks: these four are said on the window itself

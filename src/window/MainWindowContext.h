@@ -59,6 +59,7 @@
 #include "window/PanelsContext.h"
 // ---- end includes: panels ----
 // ---- includes: export ----
+#include "window/ExportContext.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
 #include "window/DimensionBoxContext.h"
@@ -67,6 +68,8 @@
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveContext.h"
+#include "window/PreferencesContext.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
 // ---- end includes: subject ----
@@ -136,6 +139,7 @@ class MainWindowContext final : public WindowContext
     , public PanelsContext
     // ---- end bases: panels ----
     // ---- bases: export ----
+    , public ExportContext
     // ---- end bases: export ----
     // ---- bases: dimension ----
     , public DimensionBoxContext
@@ -144,6 +148,8 @@ class MainWindowContext final : public WindowContext
     // ---- bases: workspaces ----
     // ---- end bases: workspaces ----
     // ---- bases: prefs ----
+    , public AutosaveContext
+    , public PreferencesContext
     // ---- end bases: prefs ----
     // ---- bases: subject ----
     // ---- end bases: subject ----
@@ -707,6 +713,13 @@ class MainWindowContext final : public WindowContext
   void HoldNodeSaid() override;
   // ---- end panels ----
   // ---- export ----
+  void TipOnInfoLine(const QString& sentence, const QString& tip) override;
+  QString& RevisionNote() override;
+  bool OpeningProjectItems() const override;
+  void RefreshNodeSaid() override;
+  std::function<void(const QString& path)> AfterHandExport() const override;
+  ExportFamily& exporter() override;
+  RevisionsFamily& revisions() override;
   // ---- end export ----
   // ---- dimension ----
   void LightFacesOfNode(const QString& address) override;
@@ -717,6 +730,10 @@ class MainWindowContext final : public WindowContext
   // ---- workspaces ----
   // ---- end workspaces ----
   // ---- prefs ----
+  void NobodyIsHere() override;
+  ProjectLifeFamily& projectLife() override;
+  AutosaveFamily& autosave() override;
+  void FillStartRecent() override;
   // ---- end prefs ----
   // ---- subject ----
   // ---- end subject ----
