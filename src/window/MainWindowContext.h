@@ -72,6 +72,8 @@
 #include "window/PreferencesContext.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
+#include "window/ResultPanelContext.h"
+#include "window/SubjectContext.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
 // ---- end includes: home ----
@@ -152,6 +154,8 @@ class MainWindowContext final : public WindowContext
     , public PreferencesContext
     // ---- end bases: prefs ----
     // ---- bases: subject ----
+    , public SubjectContext
+    , public ResultPanelContext
     // ---- end bases: subject ----
     // ---- bases: home ----
     // ---- end bases: home ----
@@ -736,6 +740,10 @@ class MainWindowContext final : public WindowContext
   void FillStartRecent() override;
   // ---- end prefs ----
   // ---- subject ----
+  bool AssistShowing() const override;
+  bool PutTheResultDown(QString& reason) override;
+  bool PlayResult(QString& reason) override;
+  bool ExportResultVideo(QString& reason) override;
   // ---- end subject ----
   // ---- home ----
   // ---- end home ----

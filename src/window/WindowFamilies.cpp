@@ -48,6 +48,7 @@
 #include "window/RecordOpenersFamily.h"
 #include "window/RenderFamily.h"
 #include "window/RenderMenuFamily.h"
+#include "window/ResultPanelFamily.h"
 #include "window/ResultVideoFamily.h"
 #include "window/RevisionsFamily.h"
 #include "window/RunsFamily.h"
@@ -59,6 +60,7 @@
 #include "window/SlmHubFamily.h"
 #include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
+#include "window/SubjectFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/TasksFamily.h"
@@ -78,6 +80,8 @@ WindowFamilies::WindowFamilies() = default;
 WindowFamilies::~WindowFamilies() { DropFamilies(); }
 
 void WindowFamilies::DropFamilies() {
+  resultPanelFamily.reset();
+  subjectFamily.reset();
   preferencesFamily.reset();
   autosaveFamily.reset();
   revisionsFamily.reset();

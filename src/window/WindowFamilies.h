@@ -56,6 +56,7 @@ class RecordDoorsFamily;
 class RecordOpenersFamily;
 class RenderFamily;
 class RenderMenuFamily;
+class ResultPanelFamily;
 class ResultVideoFamily;
 class RevisionsFamily;
 class RunsFamily;
@@ -67,6 +68,7 @@ class SketchMenuFamily;
 class SlmHubFamily;
 class StepsFamily;
 class StudyFamily;
+class SubjectFamily;
 class SurfaceMenuFamily;
 class SystemInfoFamily;
 class TasksFamily;
@@ -179,6 +181,8 @@ class WindowFamilies {
   const RevisionsFamily& revisions() const { return *revisionsFamily; }
   AutosaveFamily& autosave() { return *autosaveFamily; }
   PreferencesFamily& preferences() { return *preferencesFamily; }
+  SubjectFamily& subject() { return *subjectFamily; }
+  ResultPanelFamily& resultPanels() { return *resultPanelFamily; }
 
  protected:
   WindowFamilies();
@@ -260,4 +264,6 @@ class WindowFamilies {
   std::unique_ptr<RevisionsFamily> revisionsFamily;
   std::unique_ptr<AutosaveFamily> autosaveFamily;
   std::unique_ptr<PreferencesFamily> preferencesFamily;
+  std::unique_ptr<SubjectFamily> subjectFamily;
+  std::unique_ptr<ResultPanelFamily> resultPanelFamily;
 };
