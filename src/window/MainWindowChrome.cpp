@@ -4,6 +4,7 @@
 #include "window/StepsFamily.h"
 #include "window/WindowMenuFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include "common/Explain.h"
 #include "engine/EngineSession.h"
@@ -71,7 +72,7 @@ void MainWindow::NoteNavigation() {
     frameSelectionAction->setShortcut(QKeySequence(preset.frameKeys, QKeySequence::PortableText));
     frameSelectionAction->setToolTip(Describe(preset, QString()));
   }
-  if (navPreset) {
+  if (QComboBox* navPreset = workspacesSide().navPreset) {
     // Each row of the box carries its preset's tip, made when the box was filled.
     const int index = navPreset->findData(preset.id);
     if (index >= 0) {
@@ -86,7 +87,7 @@ void MainWindow::NoteNavigation() {
 
 void MainWindow::NoteHomeChrome() {
   const bool home = pages().OnHomePage();
-  if (workspaceBar) workspaceBar->setVisible(!home);
+  if (QToolBar* workspaceBar = workspacesSide().workspaceBar) workspaceBar->setVisible(!home);
   if (voice().gridLabel) voice().gridLabel->setVisible(!home);
   if (home) {
     const QTreeWidget* tree = ModelTree();

@@ -66,6 +66,7 @@
 #include "window/NodesContext.h"
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
+#include "window/WorkspacesContext.h"
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
 #include "window/AutosaveContext.h"
@@ -148,6 +149,7 @@ class MainWindowContext final : public WindowContext
     , public NodesContext
     // ---- end bases: dimension ----
     // ---- bases: workspaces ----
+    , public WorkspacesContext
     // ---- end bases: workspaces ----
     // ---- bases: prefs ----
     , public AutosaveContext
@@ -732,6 +734,9 @@ class MainWindowContext final : public WindowContext
   bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why) override;
   // ---- end dimension ----
   // ---- workspaces ----
+  QLabel* WorkspaceLabel() const override;
+  void ForgetWhatHomeHid() override;
+  TryStripFamily& tryStrip() override;
   // ---- end workspaces ----
   // ---- prefs ----
   void NobodyIsHere() override;

@@ -73,6 +73,7 @@
 #include "window/ViewMenuFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/WindowMenuFamily.h"
+#include "window/WorkspacesFamily.h"
 
 // Made and dropped here, where every family is a whole type.
 WindowFamilies::WindowFamilies() = default;
@@ -80,6 +81,7 @@ WindowFamilies::WindowFamilies() = default;
 WindowFamilies::~WindowFamilies() { DropFamilies(); }
 
 void WindowFamilies::DropFamilies() {
+  workspacesFamily.reset();
   resultPanelFamily.reset();
   subjectFamily.reset();
   preferencesFamily.reset();

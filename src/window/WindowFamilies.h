@@ -81,6 +81,7 @@ class TryStripFamily;
 class ViewMenuFamily;
 class VoiceFamily;
 class WindowMenuFamily;
+class WorkspacesFamily;
 
 class WindowFamilies {
  public:
@@ -183,6 +184,8 @@ class WindowFamilies {
   PreferencesFamily& preferences() { return *preferencesFamily; }
   SubjectFamily& subject() { return *subjectFamily; }
   ResultPanelFamily& resultPanels() { return *resultPanelFamily; }
+  WorkspacesFamily& workspacesSide() { return *workspacesFamily; }
+  const WorkspacesFamily& workspacesSide() const { return *workspacesFamily; }
 
  protected:
   WindowFamilies();
@@ -266,4 +269,5 @@ class WindowFamilies {
   std::unique_ptr<PreferencesFamily> preferencesFamily;
   std::unique_ptr<SubjectFamily> subjectFamily;
   std::unique_ptr<ResultPanelFamily> resultPanelFamily;
+  std::unique_ptr<WorkspacesFamily> workspacesFamily;
 };

@@ -2,6 +2,7 @@
 
 #include "window/MainWindow.h"
 #include "window/DimensionBoxFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -113,7 +114,7 @@ class MainWindowEventsTest : public QObject {
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
     auto* bar = new QToolBar(QStringLiteral("Workspaces"), &window);
     window.addToolBar(bar);
-    window.workspaceBar = bar;
+    window.workspacesSide().workspaceBar = bar;
     auto* row = new QToolBar(QStringLiteral("Tools"), &window);
     row->setObjectName(QStringLiteral("ToolRow"));
     window.addToolBar(row);
