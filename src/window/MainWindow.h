@@ -65,7 +65,8 @@
 struct SheetEdge;  // sheet family
 // drawing: the record pages the openers fill
 // video
-class RelationsSheet;  // nodes family
+class DimensionBoxFamily;  // dimension box family
+class NodesFamily;         // nodes family
 class SpecEditor;
 class QAction;
 class EngineSession;
@@ -195,6 +196,10 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // ---- export ----
   // ---- end export ----
   // ---- dimension ----
+  std::unique_ptr<DimensionBoxFamily> dimensionBoxFamily;
+  DimensionBoxFamily& dimensionBoxes() { return *dimensionBoxFamily; }
+  std::unique_ptr<NodesFamily> nodesFamily;
+  NodesFamily& nodes() { return *nodesFamily; }
   // ---- end dimension ----
   // ---- workspaces ----
   // ---- end workspaces ----
@@ -229,7 +234,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QTreeWidget* ModelTree() const;
   // The Properties tree: the details panel's, else the tree that carries its hand id.
   QTreeWidget* PropertiesTree() const;
-  QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
   LazyPanel<QLabel> homeTitle;
@@ -252,14 +256,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // false when there is still none (MainWindowHome.cpp).
   bool HomeProjectOpen(const QString& what);
 
-  // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
-  //      is open (MainWindowNodes.cpp) ----
-  // The connections page in the centre stack; null until the pages are built.
-  LazyPanel<RelationsSheet> relationsSheet;
-  // Makes a node of the part in hand the one in hand.
-  void ShowNodeAt(const QString& address);
-  // ---- end nodes ----
-
   // Composition bookkeeping.
   QElapsedTimer buildClock;
   // Counts the children that came to or left the window itself, so that a search of them
@@ -274,9 +270,7 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   //      that read them) and what the docks' handlers reach of other families ----
   void FitOnce();
   // Window operations whose families have not landed: each refuses with its sentence.
-  bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
-  bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   // Whether the Properties last spoke of a feature, as panels().ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
@@ -305,12 +299,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
 
-  // ---- menus family: the book of commands is menus(), the menu bar's framework bar()
-  //      (window/MenuBarFamily.h) ----
-  // A target of a later menu whose own part of the window has not landed.
-  bool ShowConnectionsOfWhatIsOpen(QString& why);
-  // ---- end menus ----
-
   // The Results menu's study report actions (MainWindowStudyReportMenu.cpp).
   void BuildStudyReportActions(QMenu* menu);
 
@@ -338,24 +326,9 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // ---- end answers ----
   // ---- panels family: PanelsFamily (window/PanelsFamily.h, reached as panels()) ----
 
-  // ---- sketch family: what of sketch mode the window keeps (the family itself is
-  //      SketchFamily, reached by sketch()) ----
-  // The dimension box (MainWindowBuild.cpp).
-  QStringList DimensionKinds() const;
-  void EnsureDimensionBox();
-  bool OpenDimensionBox(const QString& kind, QString& why);
-  bool OpenFigureBox(int index, QString& reason);
-  void TakeDimensionBox();
-  bool TypeInDimensionBox(const QString& text, QString& why);
-  QString DimensionBoxSaid() const;
-  QString dimensionKind;     // the kind the box was last opened for
-  int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
-  quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
-  // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
   //      the dimension box and the Properties tree offer it their acts ----
   MacroRecorder* macroRecorder = nullptr;
-  bool dimensionRetaking = false;  // the box is taken again with a converted value
   // ---- end sketchmacro ----
 
 

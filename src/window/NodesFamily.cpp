@@ -2,21 +2,20 @@
 // its faces lit), or edited, in the Properties when the part in hand holds it, else in
 // its spec file; and the joints of what is open.
 
-#include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/PanelsFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ReadoutsFamily.h"
+#include "window/NodesFamily.h"
+
+#include "window/NodesContext.h"
+#include "window/PartOnSession.h"
+#include "window/SelectionModel.h"
 
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
 #include "sheets/RelationsSheet.h"
-#include "window/OpenNowFamily.h"
-#include "window/PartSession.h"
-#include "window/SelectionModel.h"
 
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QMainWindow>
 #include <QTreeWidget>
 
 namespace {
@@ -29,19 +28,23 @@ void SelectNodeAlone(QObject* window, const QString& address) {
 
 }  // namespace
 
-bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString& reason) {
-  const QJsonObject node = NodeAt(partInHand.spec, address);
+NodesFamily::NodesFamily(NodesContext& window) : window(window) {}
+
+NodesFamily::~NodesFamily() = default;
+
+bool NodesFamily::EditNodeAt(const QString& address, const QString& kind, QString& reason) {
+  const QJsonObject node = NodeAt(window.PartInHand().spec, address);
   if (!node.isEmpty()) {
     // The part in hand holds the node: its fields are edited in the Properties.
-    partInHand.nodeAddress = address;
-    SelectNodeAlone(this, address);
-    panels().ShowHandDetails();
-    toolRows().NoteToolRow();
-    if (detailsDock) {
+    window.PartInHand().nodeAddress = address;
+    SelectNodeAlone(&window.Host(), address);
+    window.ShowHandDetails();
+    window.NoteToolRow();
+    if (QDockWidget* detailsDock = window.DetailsDock()) {
       detailsDock->show();
       detailsDock->raise();
     }
-    if (QTreeWidget* properties = PropertiesTree()) {
+    if (QTreeWidget* properties = window.PropertiesTree()) {
       for (int row = 0; row < properties->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = properties->topLevelItem(row);
         if (!(item->flags() & Qt::ItemIsEditable)) continue;
@@ -50,41 +53,43 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
         break;
       }
     }
-    ShowOnInfoLine(QStringLiteral("editing  %1  in Properties").arg(SolidRowName(node)));
+    window.ShowOnInfoLine(QStringLiteral("editing  %1  in Properties").arg(SolidRowName(node)));
     reason.clear();
     return true;
   }
   // The node lives in a spec file: the editor opens it with the cursor on its kind.
   QString field;
-  const QString file = panels().SpecPathForSelection(reason, field);
+  const QString file = window.SpecPathForSelection(reason, field);
   if (file.isEmpty()) return false;
-  const bool opened = openNow().EditSpecFile(file, field, reason);
+  const bool opened = window.EditSpecFile(file, field, reason);
+  SpecEditor* specEditor = window.TheSpecEditor();
   if (opened && specEditor) specEditor->Find(QStringLiteral("\"kind\": \"%1\"").arg(kind.toLower()));
   return opened;
 }
 
-void MainWindow::ShowNodeAt(const QString& address) {
-  if (partInHand.spec.isEmpty() || NodeAt(partInHand.spec, address).isEmpty()) return;
-  if (readouts().PropertiesShowFeature()) {
-    panels().LightFacesOfNode(address);
+void NodesFamily::ShowNodeAt(const QString& address) {
+  if (window.PartInHand().spec.isEmpty() || NodeAt(window.PartInHand().spec, address).isEmpty()) return;
+  if (window.PropertiesShowFeature()) {
+    window.LightFacesOfNode(address);
     // The node already in hand only has its faces lit again.
-    if (partInHand.nodeAddress == address) return;
-    partInHand.nodeAddress = address;
-    SelectNodeAlone(this, address);
+    if (window.PartInHand().nodeAddress == address) return;
+    window.PartInHand().nodeAddress = address;
+    SelectNodeAlone(&window.Host(), address);
   } else {
-    SelectNodeAlone(this, address);
-    partInHand.nodeAddress = address;
-    panels().LightFacesOfNode(address);
+    SelectNodeAlone(&window.Host(), address);
+    window.PartInHand().nodeAddress = address;
+    window.LightFacesOfNode(address);
   }
-  panels().ShowHandDetails();
-  toolRows().NoteToolRow();
+  window.ShowHandDetails();
+  window.NoteToolRow();
 }
 
-bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
+bool NodesFamily::ShowConnectionsOfWhatIsOpen(QString& why) {
   if (!relationsSheet) {
     why = QStringLiteral("there is no connections page in this window");
     return false;
   }
+  const QString openPath = window.OpenPath();
   if (openPath.isEmpty()) {
     why = QStringLiteral("No part open.");
     return false;
@@ -92,8 +97,8 @@ bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
   // The record knows a file by its name alone, never by the folder it sits in here.
   const QString file = QFileInfo(openPath).fileName();
   relationsSheet->AskAbout(file);
-  pages().ShowRelationsSheet(true);
-  SayEngine(QStringLiteral("Reading joints of %1").arg(file), false);
+  window.ShowRelationsSheet(true);
+  window.SayEngine(QStringLiteral("Reading joints of %1").arg(file), false);
   why.clear();
   return true;
 }
