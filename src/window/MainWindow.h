@@ -65,8 +65,6 @@
 struct SheetEdge;  // sheet family
 // drawing: the record pages the openers fill
 // video
-class DimensionBoxFamily;  // dimension box family
-class NodesFamily;         // nodes family
 class SpecEditor;
 class QAction;
 class EngineSession;
@@ -196,10 +194,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // ---- export ----
   // ---- end export ----
   // ---- dimension ----
-  std::unique_ptr<DimensionBoxFamily> dimensionBoxFamily;
-  DimensionBoxFamily& dimensionBoxes() { return *dimensionBoxFamily; }
-  std::unique_ptr<NodesFamily> nodesFamily;
-  NodesFamily& nodes() { return *nodesFamily; }
   // ---- end dimension ----
   // ---- workspaces ----
   // ---- end workspaces ----

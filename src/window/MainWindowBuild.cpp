@@ -17,6 +17,7 @@
 #include "help/FirstRunPage.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/VoiceFamily.h"
 #include "window/SketchFamily.h"
 
 #include "common/HandId.h"

@@ -3,6 +3,7 @@
 
 #include "window/MainWindowContext.h"
 #include "window/FileMenuFamily.h"
+#include "window/SurfaceMenuFamily.h"
 #include "window/MenuBook.h"
 // ---- includes: projectlife ----
 #include "window/GuideFamily.h"

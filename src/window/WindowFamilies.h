@@ -18,6 +18,7 @@ class BodiesFamily;
 class CamFamily;
 class CamMenuFamily;
 class ColoursFamily;
+class DimensionBoxFamily;
 class DirectFamily;
 class DocksFamily;
 class DocumentsFamily;
@@ -39,6 +40,7 @@ class MenuBook;
 class MeshMenuFamily;
 class MotionMenuFamily;
 class MoveFamily;
+class NodesFamily;
 class OffersFamily;
 class OpenNowFamily;
 class PagesFamily;
@@ -186,6 +188,8 @@ class WindowFamilies {
   ResultPanelFamily& resultPanels() { return *resultPanelFamily; }
   WorkspacesFamily& workspacesSide() { return *workspacesFamily; }
   const WorkspacesFamily& workspacesSide() const { return *workspacesFamily; }
+  DimensionBoxFamily& dimensionBoxes() { return *dimensionBoxFamily; }
+  NodesFamily& nodes() { return *nodesFamily; }
 
  protected:
   WindowFamilies();
@@ -270,4 +274,6 @@ class WindowFamilies {
   std::unique_ptr<SubjectFamily> subjectFamily;
   std::unique_ptr<ResultPanelFamily> resultPanelFamily;
   std::unique_ptr<WorkspacesFamily> workspacesFamily;
+  std::unique_ptr<DimensionBoxFamily> dimensionBoxFamily;
+  std::unique_ptr<NodesFamily> nodesFamily;
 };
