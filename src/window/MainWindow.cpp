@@ -69,6 +69,8 @@
 // ---- includes: subject ----
 // ---- end includes: subject ----
 // ---- includes: home ----
+#include "window/HomeFamily.h"
+#include "window/SpecPageFamily.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
 // ---- end includes: menubar ----
@@ -256,6 +258,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- subject ----
   // ---- end subject ----
   // ---- home ----
+  homeFamily = std::make_unique<HomeFamily>(*context);
+  specPageFamily = std::make_unique<SpecPageFamily>(*context);
   // ---- end home ----
   // ---- menubar ----
   // ---- end menubar ----
@@ -388,7 +392,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // view.
   WireHomeChromeAndStudyView();
   // 40. The chrome fitted to the page in front.
-  NoteHomeChrome();
+  home().NoteHomeChrome();
   Mark("NoteHomeChrome");
 }
 

@@ -8,9 +8,7 @@
 //   MainWindowEvents.cpp    events, the screen fit, the first paint, the context menu
 //   MainWindowBuild.cpp     docks, tool row, the centre column and its stack, the
 //                           Properties and Model trees as found
-//   MainWindowHome.cpp      the Home page and its recent list
-//   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
-//   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
+//   MainWindowChrome.cpp    menus and navigation tips kept up to date
 //   MainWindowEmptyPart.cpp a new empty part, nobody at the window
 //   MainWindowWiring.cpp    the view buttons and the hand overlay
 //
@@ -73,7 +71,6 @@ struct SheetEdge;  // sheet family
 // video
 class RelationsSheet;  // nodes family
 class RenderFamily;
-class SpecEditor;
 class QAction;
 class QComboBox;
 class EngineSession;
@@ -98,7 +95,6 @@ class QDockWidget;
 class QFileInfo;
 class SketchPanel;
 struct EngineReply;
-class QLabel;
 class QMenu;
 class QKeySequence;
 class QTimer;
@@ -193,6 +189,8 @@ class PanelsFamily;
 // ---- forward: subject ----
 // ---- end forward: subject ----
 // ---- forward: home ----
+class HomeFamily;
+class SpecPageFamily;
 // ---- end forward: home ----
 // ---- forward: menubar ----
 // ---- end forward: menubar ----
@@ -234,10 +232,6 @@ class MainWindow : public QMainWindow {
   QStringList PropertiesSaid() const;
   void BuildViewport();
   void BuildDocks();
-  QWidget* BuildStartPage();
-  // A sample's subtitle as its Home tile shows it: first letter upper-cased, whole runs
-  // of five or more digits grouped by threes with commas.
-  static QString HomeSubtitle(const QString& subtitle);
 
   // ---- Workspaces by name (MainWindowWorkspaces.cpp); the centre pages are PagesFamily's
   //      (pages()) ----
@@ -250,7 +244,6 @@ class MainWindow : public QMainWindow {
 
   // ---- Chrome upkeep (MainWindowChrome.cpp) ----
   void NoteNavigation();
-  void NoteHomeChrome();
   void RefreshEditMenu();
   void RefreshWindowMenu();
   void ViewportVerdictArrived(bool canDraw);
@@ -267,15 +260,6 @@ class MainWindow : public QMainWindow {
   QRect NavBarRect() const;
   QSize ViewportSize() const;
   void BuildNavBar();
-  void FillStartRecent();
-  void BuildSpecPage(QWidget* parent);
-
-  // ---- The spec page (MainWindowSpecPage.cpp) ----
-  // A save that went through: recorded in the history as an act Undo and Redo reach,
-  // and said.
-  void SpecSaved(const QString& path, const QString& before);
-  // Asking to run the spec: the page is left first, whatever the run then does.
-  void SpecRunAsked(const QString& path, const QString& verb);
   void BuildHandOverlay();
   void NoteHandStatus();
 
@@ -541,6 +525,11 @@ class MainWindow : public QMainWindow {
   // ---- subject ----
   // ---- end subject ----
   // ---- home ----
+  // The Home page (window/HomeFamily.h) and the spec page (window/SpecPageFamily.h).
+  std::unique_ptr<HomeFamily> homeFamily;
+  HomeFamily& home() { return *homeFamily; }
+  std::unique_ptr<SpecPageFamily> specPageFamily;
+  SpecPageFamily& specPage() { return *specPageFamily; }
   // ---- end home ----
   // ---- menubar ----
   // ---- end menubar ----
@@ -569,9 +558,6 @@ class MainWindow : public QMainWindow {
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
-  LazyPanel<QLabel> homeTitle;
-  LazyPanel<QWidget> startRecent;  // "StartRecent"
-  SpecEditor* specEditor = nullptr;  // "SpecEditor", the spec page
   QString pendingWorkspace;  // asked for before the workspaces were started
 
   // The part in hand: its session (absent when none is open) and its spec.
@@ -587,9 +573,6 @@ class MainWindow : public QMainWindow {
   // this elsewhere.
   std::function<QString()> locateEngine;
 
-  // The Home page's tiles that work in a project make an untitled one when none is open;
-  // false when there is still none (MainWindowHome.cpp).
-  bool HomeProjectOpen(const QString& what);
   // The Properties panel's rows.
   // Autosave and recovery (MainWindowPreferences.cpp).
   QString AutosaveFileFor(QString* projectFile = nullptr) const;
@@ -731,7 +714,6 @@ class MainWindow : public QMainWindow {
   QMenu* viewMenu = nullptr;
   QMenu* windowMenu = nullptr;
   QAction* frameSelectionAction = nullptr;
-  QList<QPointer<QDockWidget>> hiddenByHome;
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
 

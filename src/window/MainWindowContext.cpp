@@ -79,6 +79,8 @@
 // ---- includes: subject ----
 // ---- end includes: subject ----
 // ---- includes: home ----
+#include "window/HomeFamily.h"
+#include "window/SpecPageFamily.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
 // ---- end includes: menubar ----
@@ -180,7 +182,7 @@ bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, 
   return window.docs().BeginDocument(kind, name, path, why);
 }
 void MainWindowContext::ShowStartPage(bool show) { window.pages().ShowStartPage(show); }
-void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
+void MainWindowContext::NoteHomeChrome() { window.home().NoteHomeChrome(); }
 void MainWindowContext::NoteToolRow() { window.toolRows().NoteToolRow(); }
 QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
   return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
@@ -476,7 +478,7 @@ QString MainWindowContext::TaskTitle() const {
   return window.tasks().taskPanel && window.tasks().taskPanel->isVisible() ? window.tasks().taskPanel->windowTitle() : QString();
 }
 QLabel* MainWindowContext::NextStepHint() const { return window.voice().nextStepHint; }
-bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
+bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.home().HomeProjectOpen(what); }
 QString MainWindowContext::NextPartName() const { return window.partSession().NextPartName(); }
 void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
   window.partSession().OpenEmptySession(folder, name);
@@ -598,7 +600,7 @@ AssistChatDock* MainWindowContext::InstallAssistChat() {
   return AssistChatDock::Install(std::make_unique<AssistChatWindowAnswer>(window));
 }
 AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
-SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
+SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specPage().specEditor; }
 void MainWindowContext::ShowSpecEditor(bool show) { window.pages().ShowSpecEditor(show); }
 void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
   window.answers().ShowBuildInPanels(record, mesh, spec);
@@ -617,7 +619,7 @@ MacrosFamily& MainWindowContext::macros() { return window.macros(); }
 void MainWindowContext::NoteProjectChrome() {
   window.voice().NoteTitle();
   DisplayNames::SetFolder(window.projectRoot);
-  window.FillStartRecent();
+  window.home().FillStartRecent();
   window.setWindowModified(window.project().unsaved);
   window.plans().NoteGoalProject();
 }
@@ -1075,6 +1077,15 @@ void MainWindowContext::HoldNodeSaid() { window.voice().HoldNodeSaid(); }
 // ---- subject ----
 // ---- end subject ----
 // ---- home ----
+QToolBar* MainWindowContext::WorkspaceBar() const { return window.workspaceBar; }
+QLabel* MainWindowContext::GridLabel() const { return window.voice().gridLabel; }
+int MainWindowContext::DocumentCount() const { return static_cast<int>(window.docs().documents.size()); }
+void MainWindowContext::DescribeAPart() { window.projectLife().DescribeAPart(); }
+QString MainWindowContext::NewUntitledProject(QString& why) const { return window.partSession().NewUntitledProject(why); }
+CentrePage& MainWindowContext::SpecCentrePage() { return window.pages().specPage; }
+void MainWindowContext::PreviewEditedSpec(const QString& path, const QString& text) {
+  window.handChain().PreviewEditedSpec(path, text);
+}
 // ---- end home ----
 // ---- menubar ----
 // ---- end menubar ----

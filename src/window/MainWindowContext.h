@@ -69,6 +69,8 @@
 // ---- includes: subject ----
 // ---- end includes: subject ----
 // ---- includes: home ----
+#include "window/HomeContext.h"
+#include "window/SpecPageContext.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
 // ---- end includes: menubar ----
@@ -144,6 +146,8 @@ class MainWindowContext final : public WindowContext
     // ---- bases: subject ----
     // ---- end bases: subject ----
     // ---- bases: home ----
+    , public HomeContext
+    , public SpecPageContext
     // ---- end bases: home ----
     // ---- bases: menubar ----
     // ---- end bases: menubar ----
@@ -713,6 +717,13 @@ class MainWindowContext final : public WindowContext
   // ---- subject ----
   // ---- end subject ----
   // ---- home ----
+  QToolBar* WorkspaceBar() const override;
+  QLabel* GridLabel() const override;
+  int DocumentCount() const override;
+  void DescribeAPart() override;
+  QString NewUntitledProject(QString& why) const override;
+  CentrePage& SpecCentrePage() override;
+  void PreviewEditedSpec(const QString& path, const QString& text) override;
   // ---- end home ----
   // ---- menubar ----
   // ---- end menubar ----

@@ -7,6 +7,7 @@
 #include "window/PanelsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/SpecPageFamily.h"
 
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
@@ -59,7 +60,8 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString
   const QString file = panels().SpecPathForSelection(reason, field);
   if (file.isEmpty()) return false;
   const bool opened = openNow().EditSpecFile(file, field, reason);
-  if (opened && specEditor) specEditor->Find(QStringLiteral("\"kind\": \"%1\"").arg(kind.toLower()));
+  if (SpecEditor* editor = specPage().specEditor; opened && editor)
+    editor->Find(QStringLiteral("\"kind\": \"%1\"").arg(kind.toLower()));
   return opened;
 }
 

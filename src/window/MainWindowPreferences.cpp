@@ -2,6 +2,7 @@
 // set is written beside its project file and noted under this process; a later start
 // offers the newest copy that a window which no longer runs left behind.
 
+#include "window/HomeFamily.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
@@ -343,7 +344,7 @@ void MainWindow::PreferencesGroupChanged(const QString& group) {
 }
 
 void MainWindow::FillRecentMenu() {
-  FillStartRecent();
+  home().FillStartRecent();
   if (!recentMenu) return;
   recentMenu->clear();
   const QStringList recent = Preferences::The()->Recent();

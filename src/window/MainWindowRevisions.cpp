@@ -14,6 +14,7 @@
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/RunsFamily.h"
+#include "window/SpecPageFamily.h"
 #include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
@@ -146,10 +147,11 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.project().MarkChanged();
   w.steps().handBuildAnswering = false;
 
-  if (w.specEditor && !w.specEditor->dirty &&
-      QFileInfo(w.specEditor->path).absoluteFilePath() == QFileInfo(commit.specPath).absoluteFilePath()) {
+  SpecEditor* editor = w.specPage().specEditor;
+  if (editor && !editor->dirty &&
+      QFileInfo(editor->path).absoluteFilePath() == QFileInfo(commit.specPath).absoluteFilePath()) {
     QString why;
-    w.specEditor->Open(commit.specPath, QStringLiteral("the tree's edit, written"), why);
+    editor->Open(commit.specPath, QStringLiteral("the tree's edit, written"), why);
   }
 
   const QString summary =

@@ -2,6 +2,7 @@
 
 #include "window/AssistFamily.h"
 #include "window/HandChainFamily.h"
+#include "window/HomeFamily.h"
 #include "window/MainWindow.h"
 #include "window/SamplesFamily.h"
 #include "window/SketchFamily.h"
@@ -109,11 +110,12 @@ void MainWindow::WireHomeChromeAndStudyView() {
   // applied now says which docks belong on screen, so what Home hid before it no
   // longer counts: kept, it would bring back on leaving Home docks the workspace had
   // put away.
-  if (centreStack) connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteHomeChrome(); });
+  if (centreStack)
+    connect(centreStack, &QStackedWidget::currentChanged, this, [this] { home().NoteHomeChrome(); });
   if (!workspaces) return;
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
-    hiddenByHome.clear();
-    NoteHomeChrome();
+    home().hiddenByHome.clear();
+    home().NoteHomeChrome();
   });
   // W8.
   connect(workspaces, &Workspaces::Applied, this, [this](int) { NoteStudyView(); });

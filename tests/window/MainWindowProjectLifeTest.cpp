@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/SpecPageFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/AnswersFamily.h"
@@ -596,7 +597,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(editor.Open(spec, QStringLiteral("test"), why), qPrintable(why));
     editor.Type(QStringLiteral("{\"name\": \"bracket\"}"));
     QVERIFY(editor.dirty);
-    window.specEditor = &editor;
+    window.specPage().specEditor = &editor;
     QString informative;
     AnswerBox(QMessageBox::Save, &informative);
     QVERIFY(window.projectLife().KeepWorkFirst());
@@ -607,7 +608,7 @@ class MainWindowProjectLifeTest : public QObject {
     QFile written(spec);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("{\"name\": \"bracket\"}"));
-    window.specEditor = nullptr;
+    window.specPage().specEditor = nullptr;
   }
 
   void closingWithCancelKeepsTheWindow() {
