@@ -4,6 +4,8 @@
 // peak memory each adds is counted as "peak MB".
 
 #include "window/MainWindow.h"
+#include "window/ExportFamily.h"
+#include "window/RevisionsFamily.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -82,12 +84,12 @@ void AdoptBuiltStepOf200MbStep(benchmark::State& state) {
   window.partInHand.spec = built.specObject;
   double peakMb = 0;
   for (auto _ : state) {
-    window.exportedStep.clear();
+    window.exporter().exportedStep.clear();
     RevisionsResetPeak();
     const double before = RevisionsStatusKb("VmRSS:");
-    window.AdoptBuiltStep();
+    window.revisions().AdoptBuiltStep();
     peakMb = std::max(peakMb, (RevisionsStatusKb("VmHWM:") - before) / 1024);
-    if (window.exportedStep != built.step) state.SkipWithError("the STEP was not adopted");
+    if (window.exporter().exportedStep != built.step) state.SkipWithError("the STEP was not adopted");
   }
   state.counters["peak MB"] = peakMb;
   state.SetBytesProcessed(state.iterations() * kRevisionsStepBytes);

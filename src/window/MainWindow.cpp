@@ -59,6 +59,8 @@
 #include "window/PanelsFamily.h"
 // ---- end includes: panels ----
 // ---- includes: export ----
+#include "window/ExportFamily.h"
+#include "window/RevisionsFamily.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
@@ -108,7 +110,6 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DirectFamily.h"
-#include "window/HandExportServices.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
 #include "window/LayersFamily.h"
@@ -248,6 +249,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   panelsFamily = std::make_unique<PanelsFamily>(*context);
   // ---- end panels ----
   // ---- export ----
+  exportFamily = std::make_unique<ExportFamily>(*context);
+  revisionsFamily = std::make_unique<RevisionsFamily>(*context);
   // ---- end export ----
   // ---- dimension ----
   // ---- end dimension ----
@@ -328,7 +331,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   bodies().WireBodyServices();
   bodies().WireFeatureServices();
   bodies().WireExtrude();
-  WireHandExportServices(*this);
+  exporter().WireHandExportServices();
   study().WireStudyMeshService();
   study().WireResults();
   projectLife().WireProjectLife();
@@ -422,6 +425,8 @@ MainWindow::~MainWindow() {
   partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   docs().CloseEveryDocument();
+  // The families go while everything they see of the window is still whole.
+  DropFamilies();
 }
 
 // Nearly every part of the window speaks: these four are said on the window itself

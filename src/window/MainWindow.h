@@ -17,6 +17,7 @@
 #include "common/Preferences.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
+#include "window/WindowFamilies.h"
 #include "forms/KindFormPlace.h"
 #include "commands/ContextEntry.h"
 #include "window/Arrangement.h"
@@ -59,18 +60,10 @@
 #include <utility>
 #include <vector>
 
-class OffersFamily;
-class FirstRunFamily;
-class GuideFamily;
-class SketchFamily;
-class TimelineFamily;
-class TasksFamily;
-class ColoursFamily;
 struct SheetEdge;  // sheet family
 // drawing: the record pages the openers fill
 // video
 class RelationsSheet;  // nodes family
-class RenderFamily;
 class QAction;
 class QComboBox;
 class EngineSession;
@@ -78,19 +71,7 @@ class History;
 class HandOverlay;
 class ModelHand;
 class MacroRecorder;
-class MacrosFamily;
-class MenuBook;
-class MediaStripFamily;
-class ProjectFamily;
-class SystemInfoFamily;
-class PartCommandsFamily;
 class NavCube;
-class AssistFamily;
-class PlanFamily;
-class CamFamily;
-class ScanFamily;
-class SamplesFamily;
-class TryStripFamily;
 class QDockWidget;
 class QFileInfo;
 class SketchPanel;
@@ -105,100 +86,20 @@ class QVBoxLayout;
 class RecordDock;
 class ResultPanel;
 class SlmState;
-class SlmHubFamily;
 class SectionView;
 class ViewportWidget;
-class DocumentsFamily;
 struct OpenDocument;
-class RecordDoorsFamily;
 class Workspaces;
-class MainWindowContext;
-class ResultVideoFamily;
-class StudyFamily;
-class LayersFamily;
-class DirectFamily;
-class MoveFamily;
-class ToolHubFamily;
-class ToolbarFamily;
 struct SubjectFacts;
 
-// ---- forward: projectlife ----
-class OpenNowFamily;
-class PartSessionFamily;
-class ProjectLifeFamily;
-// ---- end forward: projectlife ----
-// ---- forward: docks ----
-class DocksFamily;
-class PanelHelpFamily;
-// ---- end forward: docks ----
-// ---- forward: measure ----
-class MeasureFamily;
-class SelectionFamily;
-class StepsFamily;
-// ---- end forward: measure ----
-// ---- forward: runs ----
-class RecordOpenersFamily;
-class RunsFamily;
-// ---- end forward: runs ----
-// ---- forward: answers ----
-class AnswersFamily;
-class BodiesFamily;
-// ---- end forward: answers ----
-// ---- forward: pages ----
-class PagesFamily;
-// ---- end forward: pages ----
-// ---- forward: voice ----
-class ReadoutsFamily;
-class ToolRowsFamily;
-class VoiceFamily;
-// ---- end forward: voice ----
-// ---- forward: menus ----
-class AiMenuFamily;
-class AnalysisMenuFamily;
-class AssemblyMenuFamily;
-class CamMenuFamily;
-class DrawingMenuFamily;
-class EditMenuFamily;
-class FileMenuFamily;
-class HelpMenuFamily;
-class MediaMenuFamily;
-class MeshMenuFamily;
-class MotionMenuFamily;
-class PartMenuFamily;
-class RenderMenuFamily;
-class SketchMenuFamily;
-class SurfaceMenuFamily;
-class ToolsMenuFamily;
-class ViewMenuFamily;
-class WindowMenuFamily;
-// ---- end forward: menus ----
-// ---- forward: handchain ----
-class HandChainFamily;
-// ---- end forward: handchain ----
-// ---- forward: panels ----
-class PanelsFamily;
-// ---- end forward: panels ----
-// ---- forward: export ----
-// ---- end forward: export ----
-// ---- forward: dimension ----
-// ---- end forward: dimension ----
-// ---- forward: workspaces ----
-// ---- end forward: workspaces ----
-// ---- forward: prefs ----
-// ---- end forward: prefs ----
-// ---- forward: subject ----
-// ---- end forward: subject ----
-// ---- forward: home ----
-class HomeFamily;
-class SpecPageFamily;
-// ---- end forward: home ----
-// ---- forward: menubar ----
-// ---- end forward: menubar ----
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowFamilies {
   Q_OBJECT
 
  public:
+  // The render family, not QWidget's painting into a device, is what the window's
+  // render() means.
+  using WindowFamilies::render;
   // ---- Composition and lifetime (MainWindow.cpp) ----
   MainWindow();
   ~MainWindow() override;
@@ -311,209 +212,8 @@ class MainWindow : public QMainWindow {
   //      over the part summary. The window keeps it, as nearly everything reads it ----
   QString lastMessage;
 
-  // ---- The families: classes of their own, each seeing the window through context,
-  //      made with the window before anything else and gone before its children ----
-  std::unique_ptr<MainWindowContext> context;
-  // ---- render mesh ----
-  std::unique_ptr<RenderFamily> renderFamily;
-  RenderFamily& render() { return *renderFamily; }
-  std::unique_ptr<MacrosFamily> macrosFamily;
-  MacrosFamily& macros() { return *macrosFamily; }
-  std::unique_ptr<SystemInfoFamily> systemInfoFamily;
-  SystemInfoFamily& systemInfo() { return *systemInfoFamily; }
-  std::unique_ptr<PartCommandsFamily> partCommandsFamily;
-  PartCommandsFamily& partCommands() { return *partCommandsFamily; }
-  std::unique_ptr<MediaStripFamily> mediaStripFamily;
-  MediaStripFamily& strip() { return *mediaStripFamily; }
-  // ---- end render mesh ----
-  // ---- cam scan slm ----
-  std::unique_ptr<CamFamily> camFamily;
-  CamFamily& cam() { return *camFamily; }
-  std::unique_ptr<ScanFamily> scanFamily;
-  ScanFamily& scan() { return *scanFamily; }
-  std::unique_ptr<SlmHubFamily> slmHubFamily;
-  SlmHubFamily& slmHub() { return *slmHubFamily; }
-  // ---- end cam scan slm ----
-  // ---- sketch timeline ----
-  std::unique_ptr<TimelineFamily> timelineFamily;
-  TimelineFamily& timeline() { return *timelineFamily; }
-  const TimelineFamily& timeline() const { return *timelineFamily; }
-  std::unique_ptr<SketchFamily> sketchFamily;
-  SketchFamily& sketch() { return *sketchFamily; }
-  const SketchFamily& sketch() const { return *sketchFamily; }
-  // ---- end sketch timeline ----
-  // ---- documents ----
-  std::unique_ptr<DocumentsFamily> documentsFamily;
-  DocumentsFamily& docs() { return *documentsFamily; }
-  const DocumentsFamily& docs() const { return *documentsFamily; }
-  std::unique_ptr<RecordDoorsFamily> recordDoorsFamily;
-  RecordDoorsFamily& recordDoors() { return *recordDoorsFamily; }
-  const RecordDoorsFamily& recordDoors() const { return *recordDoorsFamily; }
-  // ---- end documents ----
-  // ---- toolbar ----
-  std::unique_ptr<ToolbarFamily> toolbarFamily;
-  ToolbarFamily& toolbar() { return *toolbarFamily; }
-  const ToolbarFamily& toolbar() const { return *toolbarFamily; }
-  std::unique_ptr<ToolHubFamily> toolHubFamily;
-  ToolHubFamily& toolHub() { return *toolHubFamily; }
-  // ---- end toolbar ----
-  // ---- study ----
-  std::unique_ptr<StudyFamily> studyFamily;
-  StudyFamily& study() { return *studyFamily; }
-  const StudyFamily& study() const { return *studyFamily; }
-  // The shown result's animation and its video.
-  std::unique_ptr<ResultVideoFamily> resultVideoFamily;
-  ResultVideoFamily& resultVideo() { return *resultVideoFamily; }
-  // ---- end study ----
-  // ---- samples offers ----
-  std::unique_ptr<SamplesFamily> samplesFamily;
-  SamplesFamily& samples() { return *samplesFamily; }
-  std::unique_ptr<TryStripFamily> tryStripFamily;
-  TryStripFamily& tryStrip() { return *tryStripFamily; }
-  std::unique_ptr<OffersFamily> offersFamily;
-  OffersFamily& offers() { return *offersFamily; }
-  std::unique_ptr<FirstRunFamily> firstRunFamily;
-  FirstRunFamily& firstRun() { return *firstRunFamily; }
-  std::unique_ptr<GuideFamily> guideFamily;
-  GuideFamily& guide() { return *guideFamily; }
-  // ---- end samples offers ----
-  // ---- move direct layers ----
-  std::unique_ptr<LayersFamily> layersFamily;
-  LayersFamily& layers() { return *layersFamily; }
-  std::unique_ptr<DirectFamily> directFamily;
-  DirectFamily& direct() { return *directFamily; }
-  std::unique_ptr<MoveFamily> moveFamily;
-  MoveFamily& placing() const { return *moveFamily; }
-  // ---- end move direct layers ----
-  // ---- project ----
-  std::unique_ptr<ProjectFamily> projectFamily;
-  ProjectFamily& project() { return *projectFamily; }
-  const ProjectFamily& project() const { return *projectFamily; }
-  // ---- end project ----
-  // ---- bodies answers ----
-  std::unique_ptr<TasksFamily> tasksFamily;
-  TasksFamily& tasks() { return *tasksFamily; }
-  const TasksFamily& tasks() const { return *tasksFamily; }
-  std::unique_ptr<ColoursFamily> coloursFamily;
-  ColoursFamily& colours() { return *coloursFamily; }
-  // ---- end bodies answers ----
-  // ---- assist ----
-  std::unique_ptr<AssistFamily> assistFamily;
-  AssistFamily& assistSide() { return *assistFamily; }
-  const AssistFamily& assistSide() const { return *assistFamily; }
-  std::unique_ptr<PlanFamily> planFamily;
-  PlanFamily& plans() { return *planFamily; }
-  // ---- end assist ----
-  // ---- projectlife ----
-  std::unique_ptr<ProjectLifeFamily> projectLifeFamily;
-  ProjectLifeFamily& projectLife() { return *projectLifeFamily; }
-  const ProjectLifeFamily& projectLife() const { return *projectLifeFamily; }
-  std::unique_ptr<PartSessionFamily> partSessionFamily;
-  PartSessionFamily& partSession() { return *partSessionFamily; }
-  const PartSessionFamily& partSession() const { return *partSessionFamily; }
-  std::unique_ptr<OpenNowFamily> openNowFamily;
-  OpenNowFamily& openNow() { return *openNowFamily; }
-  const OpenNowFamily& openNow() const { return *openNowFamily; }
-  // ---- end projectlife ----
-  // ---- docks ----
-  std::unique_ptr<DocksFamily> docksFamily;
-  DocksFamily& docks() { return *docksFamily; }
-  std::unique_ptr<PanelHelpFamily> panelHelpFamily;
-  PanelHelpFamily& panelHelp() { return *panelHelpFamily; }
-  // ---- end docks ----
-  // ---- measure ----
-  std::unique_ptr<SelectionFamily> selectionFamily;
-  SelectionFamily& selection() { return *selectionFamily; }
-  const SelectionFamily& selection() const { return *selectionFamily; }
-  std::unique_ptr<MeasureFamily> measureFamily;
-  MeasureFamily& measure() { return *measureFamily; }
-  const MeasureFamily& measure() const { return *measureFamily; }
-  std::unique_ptr<StepsFamily> stepsFamily;
-  StepsFamily& steps() { return *stepsFamily; }
-  const StepsFamily& steps() const { return *stepsFamily; }
-  // ---- end measure ----
-  // ---- runs ----
-  // The starters of engine runs on specs and parts (window/RunsFamily.h), and the record
-  // openers by kind with the sheets of their pages (window/RecordOpenersFamily.h).
-  std::unique_ptr<RunsFamily> runsFamily;
-  RunsFamily& runs() { return *runsFamily; }
-  const RunsFamily& runs() const { return *runsFamily; }
-  std::unique_ptr<RecordOpenersFamily> openersFamily;
-  RecordOpenersFamily& openers() { return *openersFamily; }
-  const RecordOpenersFamily& openers() const { return *openersFamily; }
-  // ---- end runs ----
-  // ---- answers ----
-  std::unique_ptr<BodiesFamily> bodiesFamily;
-  BodiesFamily& bodies() { return *bodiesFamily; }
-  std::unique_ptr<AnswersFamily> answersFamily;
-  AnswersFamily& answers() { return *answersFamily; }
-  const AnswersFamily& answers() const { return *answersFamily; }
-  // ---- end answers ----
-  // ---- pages ----
-  std::unique_ptr<PagesFamily> pagesFamily;
-  PagesFamily& pages() { return *pagesFamily; }
-  const PagesFamily& pages() const { return *pagesFamily; }
-  // ---- end pages ----
-  // ---- voice ----
-  std::unique_ptr<ReadoutsFamily> readoutsFamily;
-  ReadoutsFamily& readouts() { return *readoutsFamily; }
-  const ReadoutsFamily& readouts() const { return *readoutsFamily; }
-  std::unique_ptr<ToolRowsFamily> toolRowsFamily;
-  ToolRowsFamily& toolRows() { return *toolRowsFamily; }
-  const ToolRowsFamily& toolRows() const { return *toolRowsFamily; }
-  std::unique_ptr<VoiceFamily> voiceFamily;
-  VoiceFamily& voice() { return *voiceFamily; }
-  const VoiceFamily& voice() const { return *voiceFamily; }
-  // ---- end voice ----
-  // ---- menus ----
-  // The menus, each built and answered by its own family.
-  std::unique_ptr<FileMenuFamily> fileMenuFamily;
-  FileMenuFamily& fileMenus() { return *fileMenuFamily; }
-  std::unique_ptr<ViewMenuFamily> viewMenuFamily;
-  ViewMenuFamily& viewMenus() { return *viewMenuFamily; }
-  std::unique_ptr<WindowMenuFamily> windowMenuFamily;
-  WindowMenuFamily& windowMenus() { return *windowMenuFamily; }
-  std::unique_ptr<PartMenuFamily> partMenuFamily;
-  PartMenuFamily& partMenu() { return *partMenuFamily; }
-  std::unique_ptr<EditMenuFamily> editMenuFamily;
-  EditMenuFamily& editMenu() { return *editMenuFamily; }
-  std::unique_ptr<SketchMenuFamily> sketchMenuFamily;
-  SketchMenuFamily& sketchMenu() { return *sketchMenuFamily; }
-  std::unique_ptr<AnalysisMenuFamily> analysisMenuFamily;
-  AnalysisMenuFamily& analysisMenu() { return *analysisMenuFamily; }
-  std::unique_ptr<SurfaceMenuFamily> surfaceMenuFamily;
-  SurfaceMenuFamily& surfaceMenu() { return *surfaceMenuFamily; }
-  std::unique_ptr<MeshMenuFamily> meshMenuFamily;
-  MeshMenuFamily& meshMenu() { return *meshMenuFamily; }
-  std::unique_ptr<AssemblyMenuFamily> assemblyMenuFamily;
-  AssemblyMenuFamily& assemblyMenu() { return *assemblyMenuFamily; }
-  std::unique_ptr<MotionMenuFamily> motionMenuFamily;
-  MotionMenuFamily& motionMenu() { return *motionMenuFamily; }
-  std::unique_ptr<DrawingMenuFamily> drawingMenuFamily;
-  DrawingMenuFamily& drawingMenu() { return *drawingMenuFamily; }
-  std::unique_ptr<CamMenuFamily> camMenuFamily;
-  CamMenuFamily& camMenu() { return *camMenuFamily; }
-  std::unique_ptr<RenderMenuFamily> renderMenuFamily;
-  RenderMenuFamily& renderMenu() { return *renderMenuFamily; }
-  std::unique_ptr<MediaMenuFamily> mediaMenuFamily;
-  MediaMenuFamily& mediaMenu() { return *mediaMenuFamily; }
-  std::unique_ptr<ToolsMenuFamily> toolsMenuFamily;
-  ToolsMenuFamily& toolsMenu() { return *toolsMenuFamily; }
-  std::unique_ptr<AiMenuFamily> aiMenuFamily;
-  AiMenuFamily& aiMenu() { return *aiMenuFamily; }
-  std::unique_ptr<HelpMenuFamily> helpMenuFamily;
-  HelpMenuFamily& helpMenu() { return *helpMenuFamily; }
-  // ---- end menus ----
-  // ---- handchain ----
-  std::unique_ptr<HandChainFamily> handChainFamily;
-  HandChainFamily& handChain() { return *handChainFamily; }
-  const HandChainFamily& handChain() const { return *handChainFamily; }
-  // ---- end handchain ----
-  // ---- panels ----
-  std::unique_ptr<PanelsFamily> panelsFamily;
-  PanelsFamily& panels() { return *panelsFamily; }
-  const PanelsFamily& panels() const { return *panelsFamily; }
-  // ---- end panels ----
+  // The families are WindowFamilies' (window/WindowFamilies.h); the blocks below are
+  // carried there as families land.
   // ---- export ----
   // ---- end export ----
   // ---- dimension ----
@@ -525,11 +225,6 @@ class MainWindow : public QMainWindow {
   // ---- subject ----
   // ---- end subject ----
   // ---- home ----
-  // The Home page (window/HomeFamily.h) and the spec page (window/SpecPageFamily.h).
-  std::unique_ptr<HomeFamily> homeFamily;
-  HomeFamily& home() { return *homeFamily; }
-  std::unique_ptr<SpecPageFamily> specPageFamily;
-  SpecPageFamily& specPage() { return *specPageFamily; }
   // ---- end home ----
   // ---- menubar ----
   // ---- end menubar ----
@@ -568,7 +263,6 @@ class MainWindow : public QMainWindow {
   // The part in hand beside the part session (session above). Named so because hand
   // already names the model's hand.
   PartOnSession partInHand;
-  bool exportBusy = false;
   // The Standard Part command asks for the engine's command line; a test may point
   // this elsewhere.
   std::function<QString()> locateEngine;
@@ -607,30 +301,6 @@ class MainWindow : public QMainWindow {
   };
   QList<KeyRow> KeyboardRows();
 
-  // ---- export family: the part in hand written as files (MainWindowExport.cpp) ----
-  // Sets what to the title every refusal of the export is said under; false, said, when
-  // the part cannot be exported now.
-  bool HandCanBeExported(QString& what);
-  // Exports the part in hand, or finds it unchanged since its last export; then gets
-  // the STEP path once the file is there, never after a refusal or a failure.
-  void ExportHandPart(std::function<void(const QString& stepPath)> then);
-  // The spec file name beside a STEP file, without its folder.
-  static QString SpecFileForStep(const QString& step);
-  // The File menu's Export STEP: a dialog for the name, then the export.
-  void ExportHandPartByHand();
-  // The Export STEP dialog's name taken: a new name is given to the part first.
-  void ExportHandPartNamed(const QString& typed);
-  // Writes the spec text, indented, beside the STEP; false with why, the file as it was.
-  bool WriteSpecBesideStep(const QString& step, const QByteArray& specText, QString& why);
-  // The Drawing Sheet command: a part with a solid is exported before the dialog opens.
-  void OpenDrawingSheet();
-  // A study workspace entered with a part in hand that is no file yet exports it.
-  void ExportForStudyWhenNeeded();
-  QString exportedStep;      // the STEP last exported from the part in hand; empty after a rename
-  QByteArray exportedSpec;   // the spec text that export sent
-  QByteArray exportedStamp;  // the STEP's stamp right after that export
-  // ---- end export ----
-
   // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
   //      is open (MainWindowNodes.cpp) ----
   // The connections page in the centre stack; null until the pages are built.
@@ -638,34 +308,6 @@ class MainWindow : public QMainWindow {
   // Makes a node of the part in hand the one in hand.
   void ShowNodeAt(const QString& address);
   // ---- end nodes ----
-
-  // ---- revisions family: each edit of a part with a spec file of its own written back
-  //      to that file, built and recorded as a revision (MainWindowRevisions.cpp) ----
-  // Writes the spec in hand into its spec file and builds it; done gets the STEP path
-  // once built. force writes even a spec unchanged since the last write.
-  void CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done);
-  // Commits when the spec in hand differs from the one last written.
-  void NoteHandRevision();
-  // Takes a STEP left beside the spec by an earlier build as this part's export when it
-  // is newer than the spec and its digest is the one its build record gives.
-  void AdoptBuiltStep();
-  // The callbacks of commits asked for while a build ran, in order.
-  QList<std::function<void(const QString& stepPath)>> handWaiting;
-  // Which revision of which part a STEP digest is: "revision %1 of %2, %3"; empty when
-  // no revision of the project has that digest.
-  QString RevisionSaid(const QString& stepSha256) const;
-  // After a preview of the part: a study result made on an older spec is dropped, and
-  // the results are said to be out of date.
-  void FieldStillFits();
-  // What the edits said that arrived while a revision built; the next revision's
-  // summary begins with them.
-  QString revisionNoteAgain;
-  // The part in front was saved (exported or built as a revision) at its history now.
-  void NoteSavedNow();
-  // note followed by said, each without its final full stop, joined by ". "; said once.
-  static QString RevisionNoteWith(const QString& note, const QString& said);
-  // ---- end revisions ----
-
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;
@@ -735,10 +377,6 @@ class MainWindow : public QMainWindow {
   void CloseCamJobForCheck();
 
   void NoteMenusForWorkspace();
-  // The menu bar's book of commands: its adding methods, why-nots, index and rows.
-  std::unique_ptr<MenuBook> menuBook;
-  MenuBook& menus() { return *menuBook; }
-  const MenuBook& menus() const { return *menuBook; }
 
   // The menu bar, built once: the twenty builders in bar order, then the wiring.
   void BuildMenus();

@@ -63,12 +63,13 @@
 // ---- end includes: menus ----
 // ---- includes: handchain ----
 #include "window/HandChainFamily.h"
-#include "window/HandExportServices.h"
 // ---- end includes: handchain ----
 // ---- includes: panels ----
 #include "window/PanelsFamily.h"
 // ---- end includes: panels ----
 // ---- includes: export ----
+#include "window/ExportFamily.h"
+#include "window/RevisionsFamily.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
@@ -270,12 +271,13 @@ bool MainWindowContext::HandDrawnUnwritten() const {
 }
 void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
   QPointer<MainWindow> alive(&window);
-  window.ExportHandPart([alive, then = std::move(then)](const QString&) {
+  window.exporter().ExportHandPart([alive, then = std::move(then)](const QString&) {
     if (!alive) return;
     // Whether the last export kept the whole part in hand, its spec beside its STEP.
     const PartOnSession& hand = alive->partInHand;
     const QByteArray held = HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
-    then(!alive->exportedSpec.isEmpty() && alive->exportedSpec == held);
+    const QByteArray& exportedSpec = alive->exporter().exportedSpec;
+    then(!exportedSpec.isEmpty() && exportedSpec == held);
   });
 }
 RecordDoorList& MainWindowContext::PageDoors() { return window.doors; }
@@ -380,9 +382,9 @@ void MainWindowContext::KeepOnInfoLine(const QString& text) {
   window.ShowOnInfoLine(window.lastMessage);
 }
 void MainWindowContext::ShowViewportPage() { window.pages().ShowViewportPage(); }
-bool MainWindowContext::ExportBusy() const { return window.exportBusy; }
+bool MainWindowContext::ExportBusy() const { return window.exporter().exportBusy; }
 void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPath)> then) {
-  window.ExportHandPart(std::move(then));
+  window.exporter().ExportHandPart(std::move(then));
 }
 bool MainWindowContext::SetPartField(const QString& field, const QString& value, QString& reason) {
   return window.SetPartField(field, value, reason);
@@ -396,7 +398,9 @@ QString MainWindowContext::PickMarkNow() const {
 FieldRecord& MainWindowContext::ShownField() { return window.fieldRecord; }
 int& MainWindowContext::ShownFieldColumn() { return window.fieldColumnShown; }
 void MainWindowContext::SetProbeYield(double mpa) { window.probeYieldMPa = mpa; }
-QString MainWindowContext::RevisionSaid(const QString& stepSha256) const { return window.RevisionSaid(stepSha256); }
+QString MainWindowContext::RevisionSaid(const QString& stepSha256) const {
+  return window.revisions().RevisionSaid(stepSha256);
+}
 void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 RecordDock* MainWindowContext::ResultsDock() const { return window.resultsDock; }
 ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanel.Get(); }
@@ -939,7 +943,7 @@ void MainWindowContext::StopAssembling() { window.runs().assemblyRun.Stop(); }
 void MainWindowContext::RunRigDialog() { window.runs().RunRigDialog(); }
 void MainWindowContext::EditRigDialog() { window.bodies().EditRigDialog(); }
 QString MainWindowContext::WhyNoDrawingSheet() const { return window.openNow().WhyNoDrawingSheet(); }
-void MainWindowContext::OpenDrawingSheet() { window.OpenDrawingSheet(); }
+void MainWindowContext::OpenDrawingSheet() { window.exporter().OpenDrawingSheet(); }
 void MainWindowContext::NewDraftLayoutDialog() { window.answers().NewDraftLayoutDialog(); }
 bool MainWindowContext::ShowConnectionsOfWhatIsOpen(QString& why) { return window.ShowConnectionsOfWhatIsOpen(why); }
 void MainWindowContext::DocumentDialog() { window.pages().DocumentDialog(); }
@@ -961,7 +965,7 @@ void MainWindowContext::MediaDialog() { window.openers().MediaDialog(); }
 void MainWindowContext::OpenAnyRecordDialog() { window.openers().OpenAnyRecordDialog(); }
 void MainWindowContext::SaveProjectDialog() { window.projectLife().SaveProjectDialog(); }
 void MainWindowContext::SaveProjectAsDialog() { window.projectLife().SaveProjectAsDialog(); }
-void MainWindowContext::ExportHandPartByHand() { window.ExportHandPartByHand(); }
+void MainWindowContext::ExportHandPartByHand() { window.exporter().ExportHandPartByHand(); }
 void MainWindowContext::StudyRecordDialog() { window.openers().StudyRecordDialog(); }
 void MainWindowContext::ThermalDialog() { window.openers().ThermalDialog(); }
 void MainWindowContext::SensitivityDialog() { window.openers().SensitivityDialog(); }
@@ -1017,7 +1021,7 @@ void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QSt
 // ---- end menus ----
 // ---- handchain ----
 QString MainWindowContext::HandExportedNow() const {
-  return HandExportCurrent(window);
+  return window.exporter().HandExportCurrent();
 }
 void MainWindowContext::KeepPartSpec(const QJsonObject& spec) {
   window.partSpec = spec;
@@ -1043,13 +1047,13 @@ void MainWindowContext::NoteEngineRow() {
   window.voice().NoteEngineRow();
 }
 void MainWindowContext::FieldStillFits() {
-  window.FieldStillFits();
+  window.revisions().FieldStillFits();
 }
 void MainWindowContext::AdoptBuiltStep() {
-  window.AdoptBuiltStep();
+  window.revisions().AdoptBuiltStep();
 }
 void MainWindowContext::NoteHandRevision() {
-  window.NoteHandRevision();
+  window.revisions().NoteHandRevision();
 }
 StepsFamily& MainWindowContext::steps() {
   return window.steps();
@@ -1067,6 +1071,17 @@ bool& MainWindowContext::NodeSaidQuiet() { return window.voice().nodeSaidQuiet; 
 void MainWindowContext::HoldNodeSaid() { window.voice().HoldNodeSaid(); }
 // ---- end panels ----
 // ---- export ----
+void MainWindowContext::TipOnInfoLine(const QString& sentence, const QString& tip) {
+  window.voice().TipOnInfoLine(sentence, tip);
+}
+QString& MainWindowContext::RevisionNote() { return window.handChain().revisionNote; }
+bool MainWindowContext::OpeningProjectItems() const { return window.projectLife().openingProjectItems; }
+void MainWindowContext::RefreshNodeSaid() { window.panels().RefreshNodeSaid(); }
+std::function<void(const QString& path)> MainWindowContext::AfterHandExport() const {
+  return window.toolRows().afterHandExport;
+}
+ExportFamily& MainWindowContext::exporter() { return window.exporter(); }
+RevisionsFamily& MainWindowContext::revisions() { return window.revisions(); }
 // ---- end export ----
 // ---- dimension ----
 // ---- end dimension ----

@@ -59,6 +59,7 @@
 #include "window/PanelsContext.h"
 // ---- end includes: panels ----
 // ---- includes: export ----
+#include "window/ExportContext.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
@@ -136,6 +137,7 @@ class MainWindowContext final : public WindowContext
     , public PanelsContext
     // ---- end bases: panels ----
     // ---- bases: export ----
+    , public ExportContext
     // ---- end bases: export ----
     // ---- bases: dimension ----
     // ---- end bases: dimension ----
@@ -707,6 +709,13 @@ class MainWindowContext final : public WindowContext
   void HoldNodeSaid() override;
   // ---- end panels ----
   // ---- export ----
+  void TipOnInfoLine(const QString& sentence, const QString& tip) override;
+  QString& RevisionNote() override;
+  bool OpeningProjectItems() const override;
+  void RefreshNodeSaid() override;
+  std::function<void(const QString& path)> AfterHandExport() const override;
+  ExportFamily& exporter() override;
+  RevisionsFamily& revisions() override;
   // ---- end export ----
   // ---- dimension ----
   // ---- end dimension ----

@@ -4,6 +4,7 @@
 // sentence, the centre page and the study result on screen. Home and the sketch dock
 // that no sketch needs. The documents family says when; the window moves its own state.
 
+#include "window/ExportFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
@@ -107,9 +108,9 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   DocumentsMirrorHand(*this);
 
   // 7.
-  front->exportedStep = std::exchange(exportedStep, QString());
-  front->exportedSpec = std::exchange(exportedSpec, QByteArray());
-  front->exportedStamp = std::exchange(exportedStamp, QByteArray());
+  front->exportedStep = std::exchange(exporter().exportedStep, QString());
+  front->exportedSpec = std::exchange(exporter().exportedSpec, QByteArray());
+  front->exportedStamp = std::exchange(exporter().exportedStamp, QByteArray());
 
   // 8. Picks name the edges of the part that was in front; the parked viewport keeps
   // its own lights.
@@ -151,9 +152,9 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   partInHand = record.partSession;
   record.partSession = PartOnSession();
   DocumentsMirrorHand(*this);
-  exportedStep = record.exportedStep;
-  exportedSpec = record.exportedSpec;
-  exportedStamp = record.exportedStamp;
+  exporter().exportedStep = record.exportedStep;
+  exporter().exportedSpec = record.exportedSpec;
+  exporter().exportedStamp = record.exportedStamp;
   lastMessage = record.engineSaid;
 
   // 6 - 7. Home, the viewport page and the first-run page are never brought back so.

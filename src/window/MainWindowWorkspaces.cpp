@@ -1,6 +1,7 @@
 // The window's workspaces, their bar and the navigation bar; the workspaces by name.
 
 #include "window/AssistFamily.h"
+#include "window/ExportFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/HomeFamily.h"
 #include "window/MainWindow.h"
@@ -95,7 +96,7 @@ void MainWindow::WireWorkspaces() {
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     study().KeepEachStudyToItsWorkspace();
     samples().NoteSampleDockAfterLayout();
-    ExportForStudyWhenNeeded();
+    exporter().ExportForStudyWhenNeeded();
   });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.

@@ -14,6 +14,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CamFamily.h"
 #include "window/MainWindow.h"
+#include "window/ExportFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
@@ -1041,7 +1042,7 @@ class MainWindowCamTest : public QObject {
       QVERIFY(loaded.wait(20000));
       QTRY_VERIFY_WITH_TIMEOUT(first.session && first.session->waiting.isEmpty(), 20000);
       QString step;
-      first.ExportHandPart([&step](const QString& path) { step = path; });
+      first.exporter().ExportHandPart([&step](const QString& path) { step = path; });
       QTRY_VERIFY_WITH_TIMEOUT(!step.isEmpty(), 20000);
       first.cam().OpenCamJob();
       Cam::MillAsk ask;

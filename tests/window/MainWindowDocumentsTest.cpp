@@ -21,6 +21,7 @@
 #include "window/DocumentsFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/RevisionsFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
@@ -693,7 +694,7 @@ class MainWindowDocumentsTest : public QObject {
     const QPointer<EngineSession> held = window.session.data();
     QString why;
     if (building) {
-      window.CommitHandRevision(false, {});
+      window.revisions().CommitHandRevision(false, {});
       QVERIFY(!window.docs().CloseDocument(1, why, false));
       QCOMPARE(why, QStringLiteral("bracket has 1 operation(s) running. Wait for them to finish."));
       QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);

@@ -5,6 +5,7 @@
 #include "geometry/Mesh.h"
 #include "records/CadBuildRecord.h"
 #include "window/MainWindow.h"
+#include "window/ExportFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
@@ -108,7 +109,7 @@ class MainWindowExportTest : public QObject {
 
     const QString step = QDir(folder.path()).absoluteFilePath("bracket.step");
     QStringList handed;
-    window.ExportHandPart([&handed](const QString& path) { handed << path; });
+    window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
     QCOMPARE(window.lastMessage, QString("Rebuilding bracket..."));
     QVERIFY(window.project().PartBeingWritten());
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
@@ -121,7 +122,7 @@ class MainWindowExportTest : public QObject {
     QCOMPARE(ExportOps(log), QStringList{"part.export"});
 
     window.openPath.clear();
-    window.ExportHandPart([&handed](const QString& path) { handed << path; });
+    window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
     QCOMPARE(window.lastMessage,
              QString("bracket.step is already this part, unchanged since it was exported, so it was not written again"));
     QCOMPARE(handed, (QStringList{step, step}));
@@ -134,7 +135,7 @@ class MainWindowExportTest : public QObject {
       QVERIFY(file.open(QIODevice::Append));
       file.write("/* touched */\n");
     }
-    window.ExportHandPart([&handed](const QString& path) { handed << path; });
+    window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
     QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 3, 20000);
     QCOMPARE(ExportOps(log), (QStringList{"part.export", "part.export"}));
     QCOMPARE(window.lastMessage, kExportRebuilt);
@@ -159,9 +160,9 @@ class MainWindowExportTest : public QObject {
     MainWindow window;
     if (state != "none") QVERIFY(OpenForExport(window, specPath, log));
     if (state == "not ready") window.partInHand.spec = QJsonObject();
-    if (state == "busy") window.exportBusy = true;
+    if (state == "busy") window.exporter().exportBusy = true;
     bool handed = false;
-    window.ExportHandPart([&handed](const QString&) { handed = true; });
+    window.exporter().ExportHandPart([&handed](const QString&) { handed = true; });
     QCOMPARE(window.lastMessage, said);
     QVERIFY(!handed);
     QVERIFY(ExportOps(log).isEmpty());
@@ -179,11 +180,11 @@ class MainWindowExportTest : public QObject {
     WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
     MainWindow window;
     QVERIFY(OpenForExport(window, specPath, log));
-    window.ExportHandPart({});
+    window.exporter().ExportHandPart({});
     QTRY_COMPARE_WITH_TIMEOUT(ExportOps(log), QStringList{"part.export"}, 20000);
     QVERIFY(window.partInHand.committing);
     QVERIFY(window.project().PartBeingWritten());
-    window.ExportHandPart({});
+    window.exporter().ExportHandPart({});
     QVERIFY(window.partInHand.commitAgain);
     QCOMPARE(window.lastMessage, QString("Rebuilding bracket..."));
     QCOMPARE(ExportOps(log), QStringList{"part.export"});
@@ -204,13 +205,13 @@ class MainWindowExportTest : public QObject {
     window.projectRoot = folder.path();
     QVERIFY(OpenForExport(window, specPath, log));
     bool handed = false;
-    window.ExportHandPart([&handed](const QString&) { handed = true; });
+    window.exporter().ExportHandPart([&handed](const QString&) { handed = true; });
     QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
     QCOMPARE(window.lastMessage,
              QString("bracket.cadspec.json holds the edit; the build was refused: %1 is not a file beside the spec")
                  .arg(outside));
     QVERIFY(!handed);
-    QVERIFY(window.exportedStep.isEmpty());
+    QVERIFY(window.exporter().exportedStep.isEmpty());
     QVERIFY(window.openPath.isEmpty());
     QVERIFY(!QFileInfo::exists(elsewhere.filePath("bracket.cadspec.json")));
     QCOMPARE(window.partInHand.specFile, specPath);
@@ -231,7 +232,7 @@ class MainWindowExportTest : public QObject {
     QVERIFY(OpenForExport(window, step, log));
     const int itemsBefore = window.project().workingSet.items.size();
     QStringList handed;
-    window.ExportHandPart([&handed](const QString& path) { handed << path; });
+    window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
     QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{step}, 20000);
     QCOMPARE(window.lastMessage, QString("Saved plate as a solid only; its history was not kept: plate.cadspec.json "
                                          "already holds the spec of another part and was left as it was"));
@@ -255,7 +256,7 @@ class MainWindowExportTest : public QObject {
     QVERIFY(OpenForExport(window, step, log));
     QVERIFY(!window.isWindowModified());
     bool handed = false;
-    window.ExportHandPart([&handed](const QString&) { handed = true; });
+    window.exporter().ExportHandPart([&handed](const QString&) { handed = true; });
     QTRY_VERIFY_WITH_TIMEOUT(handed, 20000);
     QCOMPARE(window.lastMessage,
              QString("Saved plate; the project %1 has unsaved changes").arg(QDir(folder.path()).dirName()));
@@ -295,7 +296,7 @@ class MainWindowExportTest : public QObject {
     MainWindow window;
     window.projectRoot = folder.path();
     QVERIFY(OpenForExport(window, specPath, log));
-    window.ExportHandPart({});
+    window.exporter().ExportHandPart({});
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
     const int at = window.project().workingSet.IndexOf("part:bracket");
     QVERIFY(at >= 0);
@@ -333,8 +334,8 @@ class MainWindowExportTest : public QObject {
     WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
     MainWindow window;
     QVERIFY(OpenForExport(window, specPath, log));
-    window.exportedStep = "/earlier/bracket.step";
-    window.ExportHandPartNamed(typed);
+    window.exporter().exportedStep = "/earlier/bracket.step";
+    window.exporter().ExportHandPartNamed(typed);
     if (file.isEmpty()) {
       QString why;
       QVERIFY(!FileNameIsSafe(typed.trimmed(), why));
@@ -352,7 +353,7 @@ class MainWindowExportTest : public QObject {
       QCOMPARE(ExportRequests(log).first(),
                (QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", "housing"}}));
     QCOMPARE(window.partInHand.name, name);
-    QCOMPARE(window.exportedStep, QDir(folder.path()).absoluteFilePath(file));
+    QCOMPARE(window.exporter().exportedStep, QDir(folder.path()).absoluteFilePath(file));
     QCOMPARE(window.partInHand.specFile, QDir(folder.path()).absoluteFilePath(name + ".cadspec.json"));
   }
 
@@ -377,7 +378,7 @@ class MainWindowExportTest : public QObject {
       auto* box = dialog->findChild<QDialogButtonBox*>();
       if (box) box->button(QDialogButtonBox::Ok)->click();
     });
-    window.ExportHandPartByHand();
+    window.exporter().ExportHandPartByHand();
     QCOMPARE(offered, QString("bracket"));
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved housing"), 20000);
     QVERIFY(QFileInfo::exists(folder.filePath("housing.step")));
@@ -408,10 +409,10 @@ class MainWindowExportTest : public QObject {
     window.openPath = open;
     window.workspaces->current = workspace;
     window.lastMessage.clear();
-    window.ExportForStudyWhenNeeded();
+    window.exporter().ExportForStudyWhenNeeded();
     if (!exports) {
       QVERIFY(window.lastMessage.isEmpty());
-      QVERIFY(!window.exportBusy);
+      QVERIFY(!window.exporter().exportBusy);
       return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
@@ -427,7 +428,7 @@ class MainWindowExportTest : public QObject {
   void SpecFileForStepKeepsInnerDots() {
     QFETCH(QString, step);
     QFETCH(QString, spec);
-    QCOMPARE(MainWindow::SpecFileForStep(step), spec);
+    QCOMPARE(ExportFamily::SpecFileForStep(step), spec);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "window/DocumentsFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/ExportFamily.h"
 #include "window/SpecPageFamily.h"
 #include "window/PartSessionFamily.h"
 
@@ -501,7 +502,7 @@ class MainWindowHandChainTest : public QObject {
     QVERIFY(loaded.wait(20000));
     QCOMPARE(window.openPath, QString());
     QString exported;
-    window.ExportHandPart([&exported](const QString& step) { exported = step; });
+    window.exporter().ExportHandPart([&exported](const QString& step) { exported = step; });
     QTRY_VERIFY_WITH_TIMEOUT(!exported.isEmpty(), 20000);
     QCOMPARE(window.openPath, exported);
     loaded.clear();
@@ -510,7 +511,7 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(window.openPath, exported);
     QCOMPARE(window.openPathWhy, QString());
     // The spec moved on from the file: the next preview has nothing open.
-    window.exportedSpec = "{}";
+    window.exporter().exportedSpec = "{}";
     loaded.clear();
     window.handChain().PreviewAgain();
     QVERIFY(loaded.wait(20000));
@@ -559,10 +560,10 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(window.voice().kernelRow->toolTip(),
              QString("Kesk stand-in engine\nKept running: heartbeat every 100 s while idle, 0 sent"));
     QCOMPARE(window.handChain().exportStepAction->toolTip(), QString("Export alpha as STEP and STL."));
-    window.exportBusy = true;
+    window.exporter().exportBusy = true;
     window.handChain().NoteKernelRow();
     QCOMPARE(window.handChain().exportStepAction->statusTip(), QString("an export of this part is running"));
-    window.exportBusy = false;
+    window.exporter().exportBusy = false;
 
     // Ended: the sentence whole on the label, on one line as Preview's reason.
     window.session->End("the kernel\n  went   away", false);

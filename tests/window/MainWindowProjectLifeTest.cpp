@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
+#include "window/ExportFamily.h"
 #include "window/SpecPageFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/BodiesFamily.h"
@@ -654,7 +655,7 @@ class MainWindowProjectLifeTest : public QObject {
     EngineSession part(nullptr);
     part.alive = true;
     window.session = &part;
-    window.exportBusy = true;
+    window.exporter().exportBusy = true;
     window.partInHand.name = "gear";
     window.projectLife().saveWaitLimitMs = 0;
     const QString target = dir.filePath("gear.keskproj.json");

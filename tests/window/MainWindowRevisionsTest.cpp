@@ -11,6 +11,8 @@
 #include "window/DocumentsFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/ExportFamily.h"
+#include "window/RevisionsFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RunsFamily.h"
@@ -163,7 +165,7 @@ class MainWindowRevisionsTest : public QObject {
     window.voice().infoLine->setFixedWidth(window.voice().infoLine->width() + 40);
     window.RefreshStatus();
     QCOMPARE(window.voice().infoLine->toolTip(), tip);
-    QCOMPARE(window.exportedStep, part.step);
+    QCOMPARE(window.exporter().exportedStep, part.step);
     QCOMPARE(window.openPath, part.step);
   }
 
@@ -185,7 +187,7 @@ class MainWindowRevisionsTest : public QObject {
     MainWindow window;
     QVERIFY(part.Open(window));
     QStringList first, second;
-    window.CommitHandRevision(true, [&first](const QString& step) { first << step; });
+    window.revisions().CommitHandRevision(true, [&first](const QString& step) { first << step; });
     QVERIFY(window.partInHand.committing);
     // An edit answered while the build runs, and a Save of the part after it.
     bool set = false;
@@ -194,9 +196,9 @@ class MainWindowRevisionsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(set, 20000);
     QVERIFY(window.partInHand.committing);
     window.partInHand.spec = RevisionsTaller();
-    window.ExportHandPart([&second](const QString& step) { second << step; });
+    window.exporter().ExportHandPart([&second](const QString& step) { second << step; });
     QVERIFY(window.partInHand.commitAgain);
-    QCOMPARE(window.handWaiting.size(), 1);
+    QCOMPARE(window.revisions().handWaiting.size(), 1);
     if (!refused) {
       QTRY_COMPARE_WITH_TIMEOUT(second, QStringList{part.step}, 20000);
       QCOMPARE(first, QStringList{part.step});
@@ -212,7 +214,7 @@ class MainWindowRevisionsTest : public QObject {
       QCOMPARE(window.lastMessage,
                QString("bracket.cadspec.json holds the edit; the build was refused: the kernel lost the part"));
       QStringList later;
-      window.CommitHandRevision(true, [&later](const QString& step) { later << step; });
+      window.revisions().CommitHandRevision(true, [&later](const QString& step) { later << step; });
       QTRY_COMPARE_WITH_TIMEOUT(later, QStringList{part.step}, 20000);
       QVERIFY(first.isEmpty());
       QVERIFY(second.isEmpty());
@@ -221,7 +223,7 @@ class MainWindowRevisionsTest : public QObject {
     }
     QVERIFY(!window.partInHand.committing);
     QVERIFY(!window.partInHand.commitAgain);
-    QVERIFY(window.handWaiting.isEmpty());
+    QVERIFY(window.revisions().handWaiting.isEmpty());
   }
 
   // The build before the first revision becomes revision 1 only when it built another
@@ -237,7 +239,7 @@ class MainWindowRevisionsTest : public QObject {
     MainWindow window;
     QVERIFY(part.Open(window));
     bool built = false;
-    window.CommitHandRevision(true, [&built](const QString&) { built = true; });
+    window.revisions().CommitHandRevision(true, [&built](const QString&) { built = true; });
     QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
     window.project().workingSet.Find("part:bracket")->revisions.clear();
     const QString recordPath = QDir(part.folder.path()).filePath("bracket.cadbuild.json");
@@ -250,7 +252,7 @@ class MainWindowRevisionsTest : public QObject {
       WriteRevisionsFile(recordPath, QJsonDocument(earlier).toJson());
     }
     built = false;
-    window.CommitHandRevision(true, [&built](const QString&) { built = true; });
+    window.revisions().CommitHandRevision(true, [&built](const QString&) { built = true; });
     QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
     const QList<PartRevision> revisions = RevisionsOf(window);
     QCOMPARE(revisions.size(), differs ? 2 : 1);
@@ -286,7 +288,7 @@ class MainWindowRevisionsTest : public QObject {
     window.partInHand.spec = RevisionsTaller();
     const QByteArray writtenBefore = window.partInHand.loadedBytes;
     QStringList handed;
-    window.CommitHandRevision(false, [&handed](const QString& step) { handed << step; });
+    window.revisions().CommitHandRevision(false, [&handed](const QString& step) { handed << step; });
     if (unwritable) {
       QVERIFY(!window.partInHand.committing);
       QVERIFY2(window.lastMessage.startsWith(PathForEvidence(specPath) + " could not be written: "),
@@ -317,17 +319,17 @@ class MainWindowRevisionsTest : public QObject {
       MainWindow builder;
       QVERIFY(part.Open(builder));
       bool built = false;
-      builder.CommitHandRevision(true, [&built](const QString&) { built = true; });
+      builder.revisions().CommitHandRevision(true, [&built](const QString&) { built = true; });
       QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
     }
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(part.spec);
     QVERIFY(loaded.wait(20000));
-    QCOMPARE(window.exportedStep, part.step);
+    QCOMPARE(window.exporter().exportedStep, part.step);
     QFile::remove(part.log);
     QStringList handed;
-    window.ExportHandPart([&handed](const QString& step) { handed << step; });
+    window.exporter().ExportHandPart([&handed](const QString& step) { handed << step; });
     QCOMPARE(handed, QStringList{part.step});
     QCOMPARE(window.lastMessage,
              QString("bracket.step is already this part, unchanged since it was exported, so it was not written again"));
@@ -392,10 +394,10 @@ class MainWindowRevisionsTest : public QObject {
     window.partInHand.folder = folder.path();
     window.partInHand.specFile = spec;
     window.partInHand.spec = kRevisionsSpec;
-    window.AdoptBuiltStep();
-    QCOMPARE(window.exportedStep, adopted ? step : QString());
-    QCOMPARE(window.exportedSpec, adopted ? HandChainFamily::SpecBytes(kRevisionsSpec) : QByteArray());
-    QCOMPARE(window.exportedStamp.isEmpty(), !adopted);
+    window.revisions().AdoptBuiltStep();
+    QCOMPARE(window.exporter().exportedStep, adopted ? step : QString());
+    QCOMPARE(window.exporter().exportedSpec, adopted ? HandChainFamily::SpecBytes(kRevisionsSpec) : QByteArray());
+    QCOMPARE(window.exporter().exportedStamp.isEmpty(), !adopted);
   }
 
   // An edit that arrives while the revision of an earlier edit builds goes into the next
@@ -410,7 +412,7 @@ class MainWindowRevisionsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(set, 20000);
     window.partInHand.spec = RevisionsTaller();
     window.lastMessage = "Height set to 8 mm.";
-    window.NoteHandRevision();
+    window.revisions().NoteHandRevision();
     QVERIFY(window.partInHand.committing);
     QCOMPARE(window.lastMessage, QString("Height set to 8 mm. Rebuilding bracket..."));
 
@@ -420,7 +422,7 @@ class MainWindowRevisionsTest : public QObject {
                         [](const EngineSession::Answer&) {});
     window.partInHand.spec = RevisionsWider();
     window.lastMessage = "Width set to 30 mm.";
-    window.NoteHandRevision();
+    window.revisions().NoteHandRevision();
     QVERIFY(window.partInHand.commitAgain);
     // The running build's summary is still the first edit's.
     QCOMPARE(window.handChain().revisionNote, QString("Height set to 8 mm"));
@@ -434,7 +436,7 @@ class MainWindowRevisionsTest : public QObject {
                                                    "bracket.cadspec.json revision 2, "),
              qPrintable(window.voice().infoLine->toolTip()));
     QCOMPARE(window.handChain().revisionNote, QString());
-    QCOMPARE(window.revisionNoteAgain, QString());
+    QCOMPARE(window.revisions().revisionNoteAgain, QString());
     QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsWider());
   }
 
@@ -478,7 +480,7 @@ class MainWindowRevisionsTest : public QObject {
     }
     window.partInHand.spec = RevisionsTaller();
     QStringList handed;
-    window.ExportHandPart([&handed](const QString& step) { handed << step; });
+    window.exporter().ExportHandPart([&handed](const QString& step) { handed << step; });
     QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{part.step}, 20000);
     QCOMPARE(window.lastMessage.startsWith("Saved bracket"), !ownSpec);
     QCOMPARE(RevisionsFront(window)->savedAt, at);
@@ -504,7 +506,7 @@ class MainWindowRevisionsTest : public QObject {
     window.project().workingSet.Add(RevisionsItem("bracket", {"d1", "shared", "d3"}));
     window.project().workingSet.Add(RevisionsItem("plate", {"p1", "shared"}));
     window.project().workingSet.Add(RevisionsItem("empty", {""}));
-    QCOMPARE(window.RevisionSaid(digest), said);
+    QCOMPARE(window.revisions().RevisionSaid(digest), said);
   }
 
   // An edit of a part whose study field is shown: the preview takes the field off, and the
@@ -554,7 +556,7 @@ class MainWindowRevisionsTest : public QObject {
                                     : solvedOn == "same" ? HandChainFamily::SpecBytes(RevisionsTaller())
                                                          : QByteArray();
     window.lastMessage = "before";
-    window.FieldStillFits();
+    window.revisions().FieldStillFits();
     QCOMPARE(window.viewport->FieldShown() == nullptr, dropped);
     QCOMPARE(window.fieldRecord.read, !dropped);
     QCOMPARE(window.lastMessage,

@@ -9,6 +9,7 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ExportFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/PartSessionFamily.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonArray>
@@ -157,8 +159,8 @@ class MainWindowStudyReportPictureTest : public QObject {
     // The Simulation workspace, from the tool row's Study menu: the part as it stands is
     // exported first, and the study measures it before anything else is set.
     emit w.toolRows().toolRow->Chose("Strength");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.exportedStep.isEmpty() && w.CurrentWorkspace() == "Strength", 30000);
-    QCOMPARE(w.openPath, w.exportedStep);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportedStep.isEmpty() && w.CurrentWorkspace() == "Strength", 30000);
+    QCOMPARE(w.openPath, w.exporter().exportedStep);
     StudyPanel* panel = w.study().studyPanel;
     QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),
                               qPrintable(panel->StepsSaid().join('\n') + " / " + w.lastMessage), 30000);

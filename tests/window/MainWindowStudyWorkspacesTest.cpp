@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/RevisionsFamily.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
@@ -332,7 +333,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
       kept->fieldPath = "/tmp/b.field.json";
       kept->specBytes = keptOn;
     }
-    window.FieldStillFits();
+    window.revisions().FieldStillFits();
     for (const StudyFamily::ParkedStudy* kept : {&window.study().parkedStrength, &window.study().parkedThermal}) {
       QCOMPARE(kept->parked, stillKept);
       QCOMPARE(kept->sheetShown, stillKept);

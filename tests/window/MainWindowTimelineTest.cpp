@@ -9,6 +9,7 @@
 #include "hand/ModelHand.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/ExportFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
@@ -549,7 +550,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
     QStringList handed;
-    window.ExportHandPart([&handed](const QString& step) { handed << step; });
+    window.exporter().ExportHandPart([&handed](const QString& step) { handed << step; });
     QCOMPARE(window.lastMessage, QString("bracket is rolled back; roll the timeline forward to build the whole part"));
     QVERIFY(!window.partInHand.committing);
     QVERIFY(window.session->waiting.isEmpty());

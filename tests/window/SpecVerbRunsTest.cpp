@@ -7,6 +7,7 @@
 #include "sheets/SectionView.h"
 #include "StandinBoxes.h"
 #include "window/MainWindow.h"
+#include "window/ExportFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/SurfaceMenuFamily.h"
@@ -301,7 +302,7 @@ class SpecVerbRunsTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QString said;
-    QCOMPARE(w.WriteSpecBesideStep(root.filePath(step), bytes, said), written.isEmpty() ? false : true);
+    QCOMPARE(w.exporter().WriteSpecBesideStep(root.filePath(step), bytes, said), written.isEmpty() ? false : true);
     QCOMPARE(said, why);
     QCOMPARE(QDir(root.path()).entryList(QDir::Files), written.isEmpty() ? QStringList() : QStringList{written});
     if (written.isEmpty()) return;

@@ -1,18 +1,18 @@
 // The part in hand written as files: the part session writes the STEP (with its STL and
-// build record), the window writes the spec beside it and records the files in the
+// build record), the family writes the spec beside it and records the files in the
 // project. Every other use of the part as a file goes through ExportHandPart.
 
-#include "window/HandChainFamily.h"
-#include "window/MainWindow.h"
-#include "window/PanelsFamily.h"
-#include "window/OpenNowFamily.h"
+#include "window/ExportFamily.h"
+
+#include "window/ExportContext.h"
+#include "window/PartOnSession.h"
+#include "window/PartSession.h"
 #include "window/ProjectFamily.h"
+#include "window/RevisionsFamily.h"
 #include "window/RunsFamily.h"
-#include "window/ToolRowsFamily.h"
 
 #include "common/FileNames.h"
 #include "common/HandId.h"
-#include "window/HandExportServices.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
 #include "window/RunReplies.h"
@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
@@ -52,32 +53,38 @@ QString ExportSiblingPath(const QString& step, const QString& suffix) {
 
 }  // namespace
 
-QString HandExportCurrent(const MainWindow& w) {
-  const PartOnSession& hand = w.partInHand;
-  const QByteArray specText = HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
-  const bool current = !w.exportedStep.isEmpty() && specText == w.exportedSpec && QFileInfo(w.exportedStep).isFile() &&
-                       StepStamp(w.exportedStep) == w.exportedStamp;
-  return current ? w.exportedStep : QString();
+ExportFamily::ExportFamily(ExportContext& window) : window(window) {}
+
+ExportFamily::~ExportFamily() = default;
+
+QString ExportFamily::HandExportCurrent() const {
+  const PartOnSession& hand = window.PartInHand();
+  const QByteArray specText = window.SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+  const bool current = !exportedStep.isEmpty() && specText == exportedSpec && QFileInfo(exportedStep).isFile() &&
+                       StepStamp(exportedStep) == exportedStamp;
+  return current ? exportedStep : QString();
 }
 
-void WireHandExportServices(MainWindow& window) {
-  MainWindow* w = &window;
-  w->toolRows().toolRowServices.insert(QStringLiteral("HandPartUnexported"), [w](const QStringList&, QString&) {
-    if (!w->session || !w->session->alive || w->partInHand.spec.isEmpty()) return false;
-    return HandExportCurrent(*w).isEmpty();
+void ExportFamily::WireHandExportServices() {
+  window.AddToolRowService(QStringLiteral("HandPartUnexported"), [this](const QStringList&, QString&) {
+    EngineSession* session = window.Session();
+    if (!session || !session->alive || window.PartInHand().spec.isEmpty()) return false;
+    return HandExportCurrent().isEmpty();
   });
-  w->toolRows().toolRowServices.insert(QStringLiteral("ExportHandPart"), [w](const QStringList&, QString&) {
+  window.AddToolRowService(QStringLiteral("ExportHandPart"), [this](const QStringList&, QString&) {
     // The export says its own refusals; the closure runs only once it reports its file.
-    w->ExportHandPart(w->toolRows().afterHandExport);
+    ExportHandPart(window.AfterHandExport());
     return true;
   });
 }
 
-QString MainWindow::SpecFileForStep(const QString& step) {
+QString ExportFamily::SpecFileForStep(const QString& step) {
   return QFileInfo(step).completeBaseName() + QStringLiteral(".cadspec.json");
 }
 
-bool MainWindow::HandCanBeExported(QString& what) {
+bool ExportFamily::HandCanBeExported(QString& what) {
+  const PartOnSession& partInHand = window.PartInHand();
+  EngineSession* session = window.Session();
   what = QStringLiteral("Exporting %1 to STEP")
              .arg(partInHand.name.isEmpty() ? QStringLiteral("part") : partInHand.name);
   QString reason;
@@ -89,63 +96,65 @@ bool MainWindow::HandCanBeExported(QString& what) {
     reason = kExportNotReady;
   }
   if (reason.isEmpty()) return true;
-  SayRefused(what, reason);
+  window.SayRefused(what, reason);
   return false;
 }
 
-void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> then) {
+void ExportFamily::ExportHandPart(std::function<void(const QString& stepPath)> then) {
   QString what;
   if (!HandCanBeExported(what)) return;
-  PartOnSession& hand = partInHand;
-  const QByteArray specText = HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+  PartOnSession& hand = window.PartInHand();
+  const QByteArray specText = window.SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
 
   // Unchanged since the last export: the same spec text and the same file on disk.
   if (!exportedStep.isEmpty() && specText == exportedSpec && QFileInfo(exportedStep).isFile() &&
       StepStamp(exportedStep) == exportedStamp) {
-    if (openPath != exportedStep) openNow().NoteWhatIsOpen(exportedStep, QString());
+    if (window.OpenPath() != exportedStep) window.NoteWhatIsOpen(exportedStep, QString());
+    QString& lastMessage = window.LastMessage();
     lastMessage = QStringLiteral("%1 is already this part, unchanged since it was exported, so it was not written again")
                       .arg(QFileInfo(exportedStep).fileName());
-    ShowOnInfoLine(lastMessage);
+    window.ShowOnInfoLine(lastMessage);
     if (then) then(exportedStep);
     return;
   }
 
   // A part with a spec file of its own keeps it while a revision of it is being committed;
   // an export beside that commit would race it for the same file.
-  const QString ownSpec = runs().HandSpecFile();
+  const QString ownSpec = window.HandSpecFile();
   const bool nameUnchanged = QJsonDocument::fromJson(hand.loadedBytes).object().value(QStringLiteral("name")) ==
                              hand.spec.value(QStringLiteral("name"));
   if (exportBusy || (hand.committing && (ownSpec.isEmpty() || !nameUnchanged))) {
-    SayRefused(what, QStringLiteral("Export already running."));
+    window.SayRefused(what, QStringLiteral("Export already running."));
     return;
   }
   // The part's own spec file takes the export as a revision of it.
   if (!ownSpec.isEmpty() && nameUnchanged) {
-    CommitHandRevision(true, std::move(then));
+    window.revisions().CommitHandRevision(true, std::move(then));
     return;
   }
 
   exportBusy = true;
-  lastMessage = QStringLiteral("Exporting %1...").arg(hand.name);
-  ShowOnInfoLine(lastMessage);
-  handChain().NoteKernelRow();
+  window.LastMessage() = QStringLiteral("Exporting %1...").arg(hand.name);
+  window.ShowOnInfoLine(window.LastMessage());
+  window.NoteKernelRow();
 
-  QPointer<MainWindow> window(this);
-  QPointer<EngineSession> asked(session);
-  session->Ask(
+  QPointer<ExportFamily> self(this);
+  QPointer<EngineSession> asked(window.Session());
+  asked->Ask(
       QJsonObject{{QStringLiteral("op"), QStringLiteral("part.export")}},
-      [window, asked, specText, then, what](const EngineSession::Answer& answer) {
-        if (!window) return;
-        MainWindow* w = window;
-        w->exportBusy = false;
+      [self, asked, specText, then, what](const EngineSession::Answer& answer) {
+        if (!self) return;
+        ExportFamily* f = self;
+        ExportContext& w = f->window;
+        f->exportBusy = false;
         if (!answer.done) {
-          w->SayRefused(what, answer.reason);
-          w->handChain().NoteKernelRow();
+          w.SayRefused(what, answer.reason);
+          w.NoteKernelRow();
           return;
         }
         // An answer for a session no longer in front names a file of another part.
-        if (!w->session || w->session != asked) return;
-        PartOnSession& hand = w->partInHand;
+        if (!w.Session() || w.Session() != asked) return;
+        PartOnSession& hand = w.PartInHand();
         const QString named = answer.answer.value(QStringLiteral("stepFile")).toString();
         const QString sessionFolder = asked->folder.isEmpty() ? hand.folder : asked->folder;
         const QString step = named.isEmpty() ? QString() : QDir(sessionFolder).absoluteFilePath(named);
@@ -154,36 +163,36 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
           failure = QStringLiteral("Export failed: no STEP file was written. %1").arg(QStringLiteral("no stepFile member"));
         } else if (!QFileInfo(step).isFile()) {
           failure = QStringLiteral("Export failed: no STEP file was written. %1").arg(named);
-        } else if (!ExportPathInside(step, sessionFolder) && !ExportPathInside(step, w->projectRoot)) {
+        } else if (!ExportPathInside(step, sessionFolder) && !ExportPathInside(step, w.ProjectRoot())) {
           // The engine's answer must not make the window adopt, record or write beside a
           // file anywhere else on the machine.
           failure = QStringLiteral("Export failed: %1 is outside the part's folder and the project folder").arg(named);
         }
         if (!failure.isEmpty()) {
-          w->SayRefused(what, failure);
-          w->handChain().NoteKernelRow();
+          w.SayRefused(what, failure);
+          w.NoteKernelRow();
           return;
         }
 
-        w->exportedStep = step;
-        w->exportedStamp = StepStamp(step);
-        w->openNow().NoteWhatIsOpen(step, QString());
+        f->exportedStep = step;
+        f->exportedStamp = StepStamp(step);
+        w.NoteWhatIsOpen(step, QString());
 
         QString why;
         QString outcome;
         // Only an export that kept the spec beside its STEP counts as this part exported:
         // after one that kept the solid alone, the next save writes again.
-        w->exportedSpec.clear();
-        if (w->WriteSpecBesideStep(step, specText, why)) {
-          w->exportedSpec = specText;
+        f->exportedSpec.clear();
+        if (f->WriteSpecBesideStep(step, specText, why)) {
+          f->exportedSpec = specText;
           const QString specPath = QFileInfo(step).absoluteDir().filePath(SpecFileForStep(step));
           hand.specFile = specPath;
           hand.loadedBytes = specText;
           hand.exported = true;
-          if (!w->projectRoot.isEmpty() && !w->reopeningItems) {
+          if (!w.ProjectRoot().isEmpty() && !w.ReopeningItems()) {
             const QString stl = ExportSiblingPath(step, QStringLiteral(".stl"));
             const QString record = ExportSiblingPath(step, QStringLiteral(".cadbuild.json"));
-            w->project().RememberProduced(
+            w.project().RememberProduced(
                 hand.name, QStringLiteral("part"), QFileInfo(stl).isFile() ? stl : step, specPath,
                 QFileInfo(record).isFile() ? record : QString(), step, QStringLiteral("part export"),
                 asked->EngineNamed(),
@@ -192,24 +201,24 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
                                "files the kernel wrote"));
           }
           // The tab of the part counts as saved at this point of its history.
-          w->NoteSavedNow();
+          w.revisions().NoteSavedNow();
           outcome = QStringLiteral("Saved %1").arg(hand.name);
           // The export is recorded in the project, which holds it only once the project
           // is saved too: the sentence says so, as the title's mark does.
-          if (w->project().unsaved && !w->projectRoot.isEmpty())
+          if (w.project().unsaved && !w.ProjectRoot().isEmpty())
             outcome = QStringLiteral("Saved %1; the project %2 has unsaved changes")
-                          .arg(hand.name, QDir(w->projectRoot).dirName());
+                          .arg(hand.name, QDir(w.ProjectRoot()).dirName());
         } else {
           outcome = QStringLiteral("Saved %1 as a solid only; its history was not kept: %2").arg(hand.name, why);
         }
-        w->lastMessage = outcome;
-        w->ShowOnInfoLine(outcome);
-        w->handChain().NoteKernelRow();
+        w.LastMessage() = outcome;
+        w.ShowOnInfoLine(outcome);
+        w.NoteKernelRow();
         if (then) then(step);
       });
 }
 
-bool MainWindow::WriteSpecBesideStep(const QString& step, const QByteArray& specText, QString& why) {
+bool ExportFamily::WriteSpecBesideStep(const QString& step, const QByteArray& specText, QString& why) {
   const QString path = QFileInfo(step).absoluteDir().filePath(SpecFileForStep(step));
   const QJsonDocument parsed = QJsonDocument::fromJson(specText);
   if (!parsed.isObject()) {
@@ -220,6 +229,7 @@ bool MainWindow::WriteSpecBesideStep(const QString& step, const QByteArray& spec
   // it is never replaced by an export of another part.
   const QFileInfo there(path);
   if (there.exists()) {
+    const PartOnSession& partInHand = window.PartInHand();
     const QString own = QDir(partInHand.folder).absoluteFilePath(partInHand.specFile);
     if (partInHand.specFile.isEmpty() || there.canonicalFilePath() != QFileInfo(own).canonicalFilePath()) {
       why = QStringLiteral("%1 already holds the spec of another part and was left as it was").arg(there.fileName());
@@ -239,10 +249,10 @@ bool MainWindow::WriteSpecBesideStep(const QString& step, const QByteArray& spec
   return true;
 }
 
-void MainWindow::ExportHandPartByHand() {
+void ExportFamily::ExportHandPartByHand() {
   QString what;
   if (!HandCanBeExported(what)) return;
-  QDialog dialog(this);
+  QDialog dialog(&window.Host());
   dialog.setWindowTitle(QStringLiteral("Export STEP"));
   auto* column = new QVBoxLayout(&dialog);
   auto* about = new QLabel(
@@ -254,6 +264,7 @@ void MainWindow::ExportHandPartByHand() {
   auto* form = new QFormLayout;
   auto* name = new QLineEdit(&dialog);
   HandId(name, QStringLiteral("export-step.name"));
+  const PartOnSession& partInHand = window.PartInHand();
   QString shown = partInHand.name;
   if (shown.isEmpty())
     shown = NodeAt(partInHand.spec, FirstBodyAddress(partInHand.spec)).value(QStringLiteral("kind")).toString();
@@ -270,9 +281,9 @@ void MainWindow::ExportHandPartByHand() {
   ExportHandPartNamed(name->text());
 }
 
-void MainWindow::ExportHandPartNamed(const QString& typed) {
+void ExportFamily::ExportHandPartNamed(const QString& typed) {
   const QString wanted = typed.trimmed();
-  if (wanted.isEmpty() || wanted == partInHand.name) {
+  if (wanted.isEmpty() || wanted == window.PartInHand().name) {
     ExportHandPart({});
     return;
   }
@@ -281,46 +292,51 @@ void MainWindow::ExportHandPartNamed(const QString& typed) {
   // The name becomes the STEP's and the spec's file names.
   QString why;
   if (!PartNameFits(wanted, why)) {
-    SayRefused(what, why);
+    window.SayRefused(what, why);
     return;
   }
-  handChain().handRefusal.clear();
-  partInHand.spec = QJsonObject();
-  QPointer<MainWindow> window(this);
-  handChain().AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.set")},
-                                      {QStringLiteral("address"), QStringLiteral("name")},
-                                      {QStringLiteral("value"), wanted}},
-                          [window, wanted](const QJsonObject&) {
-                            MainWindow* w = window;
-                            if (!w) return;
-                            w->partInHand.name = wanted;
-                            w->exportedStep.clear();
-                            w->handChain().AskPartSpec([window] {
-                              if (!window) return;
-                              window->panels().ShowHandInPanels();
-                              window->ExportHandPart({});
-                            });
-                          });
+  window.ClearHandRefusal();
+  window.PartInHand().spec = QJsonObject();
+  QPointer<ExportFamily> self(this);
+  window.AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.set")},
+                                 {QStringLiteral("address"), QStringLiteral("name")},
+                                 {QStringLiteral("value"), wanted}},
+                     [self, wanted](const QJsonObject&) {
+                       ExportFamily* f = self;
+                       if (!f) return;
+                       f->window.PartInHand().name = wanted;
+                       f->exportedStep.clear();
+                       f->window.AskPartSpec([self] {
+                         if (!self) return;
+                         self->window.ShowHandInPanels();
+                         self->ExportHandPart({});
+                       });
+                     });
 }
 
-void MainWindow::OpenDrawingSheet() {
-  if (session && session->alive && !partInHand.spec.value(QStringLiteral("solid")).toObject().isEmpty()) {
-    QPointer<MainWindow> window(this);
-    ExportHandPart([window](const QString&) {
-      if (window) window->runs().DrawSheetDialog();
+void ExportFamily::OpenDrawingSheet() {
+  EngineSession* session = window.Session();
+  if (session && session->alive && !window.PartInHand().spec.value(QStringLiteral("solid")).toObject().isEmpty()) {
+    QPointer<ExportFamily> self(this);
+    ExportHandPart([self](const QString&) {
+      if (self) self->window.runs().DrawSheetDialog();
     });
     return;
   }
-  runs().DrawSheetDialog();
+  window.runs().DrawSheetDialog();
 }
 
-void MainWindow::ExportForStudyWhenNeeded() {
+void ExportFamily::ExportForStudyWhenNeeded() {
+  Workspaces* workspaces = window.TheWorkspaces();
   if (!workspaces) return;
   const QString current = workspaces->current;
   if (current != QLatin1String("Strength") && current != QLatin1String("Thermal")) return;
+  EngineSession* session = window.Session();
+  const PartOnSession& partInHand = window.PartInHand();
   if (!session || !session->alive || partInHand.spec.isEmpty()) return;
-  if (exportBusy || partInHand.committing || !openPath.isEmpty()) return;
+  if (exportBusy || partInHand.committing || !window.OpenPath().isEmpty()) return;
+  QString& lastMessage = window.LastMessage();
   lastMessage = QStringLiteral("exporting %1 so the %2 study has a solid to mesh").arg(partInHand.name, current.toLower());
-  ShowOnInfoLine(lastMessage);
+  window.ShowOnInfoLine(lastMessage);
   ExportHandPart({});
 }

@@ -4,21 +4,17 @@
 // part's project item with a sentence on what changed. A STEP an earlier build left
 // beside the spec is taken as the part's export while it still fits.
 
-#include "window/PanelsFamily.h"
-#include "window/VoiceFamily.h"
+#include "window/RevisionsFamily.h"
+
 #include "window/DocumentsFamily.h"
-#include "window/HandChainFamily.h"
-#include "window/MainWindow.h"
-#include "window/OpenNowFamily.h"
+#include "window/ExportContext.h"
+#include "window/ExportFamily.h"
+#include "window/PartOnSession.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/RunsFamily.h"
-#include "window/SpecPageFamily.h"
 #include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
-#include "window/ToolRowsFamily.h"
 
 #include "common/Explain.h"
 #include "common/FieldRecord.h"
@@ -27,7 +23,6 @@
 #include "help/Kernel.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainWindowPartHistory.h"
 #include "window/PartRevisionRules.h"
 #include "window/RunReplies.h"
 
@@ -37,7 +32,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLabel>
 #include <QPointer>
 #include <QSaveFile>
 
@@ -74,12 +68,9 @@ bool RevisionWriteSpec(const QString& specPath, const QJsonObject& spec, QString
   return false;
 }
 
-// An edit made while rolled back is in the file and the whole part is on the session
-// again: its revision is still to be built.
-bool RevisionOwed(const MainWindow& w) { return !w.timeline().roll.rolledBack && !w.partInHand.unbuiltFrom.isEmpty(); }
+}  // namespace
 
-// What the export's answer needs of the commit that asked for it.
-struct RevisionCommit {
+struct RevisionsFamily::Commit {
   QString specPath;
   QByteArray bytes;
   QString name;
@@ -90,29 +81,39 @@ struct RevisionCommit {
   std::function<void(const QString&)> done;
 };
 
+RevisionsFamily::RevisionsFamily(ExportContext& window) : window(window) {}
+
+RevisionsFamily::~RevisionsFamily() = default;
+
+bool RevisionsFamily::RevisionOwed() {
+  return !window.timeline().roll.rolledBack && !window.PartInHand().unbuiltFrom.isEmpty();
+}
+
 // The export of a committed revision answered done: the files are the part's, the
 // revision is recorded, and what was rebuilt is said.
-void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObject& answer) {
-  PartOnSession& hand = w.partInHand;
+void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& answer) {
+  ExportContext& w = window;
+  PartOnSession& hand = w.PartInHand();
   const QJsonObject built = answer.value(QStringLiteral("built")).toObject();
   const QString step = RevisionBesideSpec(commit.specPath, answer.value(QStringLiteral("stepFile")).toString());
   const QString stl = RevisionBesideSpec(commit.specPath, answer.value(QStringLiteral("stlFile")).toString());
   const QString record = RevisionBesideSpec(commit.specPath, answer.value(QStringLiteral("recordFile")).toString());
   const QString specName = QFileInfo(commit.specPath).fileName();
 
-  w.exportedStep = step;
-  w.exportedSpec = commit.bytes;
-  w.exportedStamp = StepStamp(step);
-  w.openNow().NoteWhatIsOpen(step, QString());
+  ExportFamily& exported = w.exporter();
+  exported.exportedStep = step;
+  exported.exportedSpec = commit.bytes;
+  exported.exportedStamp = StepStamp(step);
+  w.NoteWhatIsOpen(step, QString());
   // The built revision is the part's save: its tab counts as saved at this point of
   // the part's history.
-  w.NoteSavedNow();
+  NoteSavedNow();
 
   const QString key = QStringLiteral("part:%1").arg(commit.name);
   // The project acts this records belong to the edit that was built, however long the
   // build took.
   w.steps().handBuildAnswering = true;
-  if (!w.projectLife().openingProjectItems)
+  if (!w.OpeningProjectItems())
     w.project().RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
                        QStringLiteral("wrote %1, %2 and %3 from the tree's edit to %4")
@@ -147,11 +148,11 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.project().MarkChanged();
   w.steps().handBuildAnswering = false;
 
-  SpecEditor* editor = w.specPage().specEditor;
-  if (editor && !editor->dirty &&
-      QFileInfo(editor->path).absoluteFilePath() == QFileInfo(commit.specPath).absoluteFilePath()) {
+  SpecEditor* specEditor = w.TheSpecEditor();
+  if (specEditor && !specEditor->dirty &&
+      QFileInfo(specEditor->path).absoluteFilePath() == QFileInfo(commit.specPath).absoluteFilePath()) {
     QString why;
-    editor->Open(commit.specPath, QStringLiteral("the tree's edit, written"), why);
+    specEditor->Open(commit.specPath, QStringLiteral("the tree's edit, written"), why);
   }
 
   const QString summary =
@@ -161,32 +162,33 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
           .arg(specName, QString::number(revision.revision), revision.what, QFileInfo(step).fileName(),
                FigureAt(revision.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim));
   QStringList said;
-  if (!w.handChain().revisionNote.isEmpty()) {
-    QString note = w.handChain().revisionNote;
+  if (!w.RevisionNote().isEmpty()) {
+    QString note = w.RevisionNote();
     if (note.endsWith(u'.')) note.chop(1);
     said << note;
   }
   said << summary;
   if (!commit.holes.isEmpty()) said << commit.holes;
-  w.handChain().revisionNote.clear();
-  w.lastMessage = said.join(QStringLiteral(". "));
-  w.ShowOnInfoLine(w.lastMessage);
-  w.voice().TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
+  w.RevisionNote().clear();
+  QString& lastMessage = w.LastMessage();
+  lastMessage = said.join(QStringLiteral(". "));
+  w.ShowOnInfoLine(lastMessage);
+  w.TipOnInfoLine(lastMessage, PlainTip(lastMessage + QLatin1Char('\n') + revisionSaid));
 
-  w.handChain().NoteKernelRow();
-  w.toolRows().NoteToolRow();
-  w.panels().ShowHandInPanels();
+  w.NoteKernelRow();
+  w.NoteToolRow();
+  w.ShowHandInPanels();
   if (commit.done) commit.done(step);
 
-  const QList<std::function<void(const QString&)>> waiting = std::exchange(w.handWaiting, {});
+  const QList<std::function<void(const QString&)>> waiting = std::exchange(handWaiting, {});
   if (hand.commitAgain) {
     hand.commitAgain = false;
     // What the edits said while this revision built leads the next one.
-    w.handChain().revisionNote = std::exchange(w.revisionNoteAgain, {});
+    w.RevisionNote() = std::exchange(revisionNoteAgain, {});
     if (waiting.isEmpty()) {
-      w.CommitHandRevision(false, {});
+      CommitHandRevision(false, {});
     } else {
-      w.CommitHandRevision(true, [waiting](const QString& next) {
+      CommitHandRevision(true, [waiting](const QString& next) {
         for (const auto& then : waiting) then(next);
       });
     }
@@ -200,36 +202,34 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
 // (as a refused export never calls its callback), so that none of them fires on a later,
 // unrelated build (a Save from the close question would then close its tab unasked), and
 // no further commit is wanted of it.
-void RevisionWaitingNotDone(MainWindow& w, PartOnSession* held) {
-  w.handWaiting.clear();
+void RevisionsFamily::RevisionWaitingNotDone(PartOnSession* held) {
+  handWaiting.clear();
   if (held) held->commitAgain = false;
   // What the later edits said still leads the revision that will hold them.
-  w.handChain().revisionNote =
-      MainWindow::RevisionNoteWith(w.handChain().revisionNote, std::exchange(w.revisionNoteAgain, {}));
+  window.RevisionNote() = RevisionNoteWith(window.RevisionNote(), std::exchange(revisionNoteAgain, {}));
 }
 
-}  // namespace
-
-void MainWindow::NoteHandRevision() {
+void RevisionsFamily::NoteHandRevision() {
+  EngineSession* session = window.Session();
+  const PartOnSession& partInHand = window.PartInHand();
   if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
-  if (runs().HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
+  if (window.HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
   // The file holds every step, rolled back or not: the whole spec is what it is compared with.
-  if (HandChainFamily::SpecBytes(timeline().WholeSpecInHand()) == partInHand.loadedBytes &&
-      !RevisionOwed(*this))
+  if (window.SpecBytes(window.timeline().WholeSpecInHand()) == partInHand.loadedBytes && !RevisionOwed())
     return;
   // The chain cleared the line before the edit said what it did, so whatever it holds now
   // is the edit's own sentence: the summary of the revision that holds the edit begins
   // with it. An edit that arrives while an earlier revision builds goes into the next
   // revision, and so does its sentence.
-  QString& note = partInHand.committing ? revisionNoteAgain : handChain().revisionNote;
-  note = RevisionNoteWith(note, lastMessage);
+  QString& note = partInHand.committing ? revisionNoteAgain : window.RevisionNote();
+  note = RevisionNoteWith(note, window.LastMessage());
   CommitHandRevision(false, {});
 }
 
-QString MainWindow::RevisionSaid(const QString& stepSha256) const {
+QString RevisionsFamily::RevisionSaid(const QString& stepSha256) const {
   QString item;
   int newest = 0;
-  const PartRevision* revision = project().workingSet.RevisionOfStep(stepSha256, &item, &newest);
+  const PartRevision* revision = window.project().workingSet.RevisionOfStep(stepSha256, &item, &newest);
   if (!revision) return QString();
   return QStringLiteral("revision %1 of %2, %3")
       .arg(QString::number(revision->revision), item,
@@ -237,28 +237,32 @@ QString MainWindow::RevisionSaid(const QString& stepSha256) const {
                                         : QStringLiteral("revision %1 is newer").arg(newest));
 }
 
-void MainWindow::FieldStillFits() {
-  study().ForgetKeptStudiesOffTheSpec();
-  panels().RefreshNodeSaid();
-  study().NoteStudyOutOfDate();
-  if (!viewport || partInHand.spec.isEmpty() || study().fieldSpecStamp.isEmpty()) return;
+void RevisionsFamily::FieldStillFits() {
+  StudyFamily& study = window.study();
+  study.ForgetKeptStudiesOffTheSpec();
+  window.RefreshNodeSaid();
+  study.NoteStudyOutOfDate();
+  ViewportWidget* viewport = window.Viewport();
+  const PartOnSession& partInHand = window.PartInHand();
+  if (!viewport || partInHand.spec.isEmpty() || study.fieldSpecStamp.isEmpty()) return;
   const FieldColumn* shown = viewport->FieldShown();
-  if (!shown || HandChainFamily::SpecBytes(partInHand.spec) == study().fieldSpecStamp) return;
+  if (!shown || window.SpecBytes(partInHand.spec) == study.fieldSpecStamp) return;
   // A field solved on the part before the edit would colour faces that may have moved.
   const QString field = QStringLiteral("%1 field").arg(FieldDisplayTitle(*shown).toLower());
   viewport->HideField();
-  study().ForgetTheResult(QStringLiteral("no result open: the %1 was solved on the part before this edit").arg(field));
-  study().fieldSpecStamp.clear();
+  study.ForgetTheResult(QStringLiteral("no result open: the %1 was solved on the part before this edit").arg(field));
+  study.fieldSpecStamp.clear();
+  QString& lastMessage = window.LastMessage();
   lastMessage = QStringLiteral("Results out of date: the part changed. Solve again.");
-  ShowOnInfoLine(lastMessage);
+  window.ShowOnInfoLine(lastMessage);
   // The results went out of date with the edit this preview shows: the revision that
   // holds that edit says so.
-  QString& note = partInHand.committing ? revisionNoteAgain : handChain().revisionNote;
+  QString& note = partInHand.committing ? revisionNoteAgain : window.RevisionNote();
   note = RevisionNoteWith(note, lastMessage);
-  toolRows().NoteToolRow();
+  window.NoteToolRow();
 }
 
-QString MainWindow::RevisionNoteWith(const QString& note, const QString& said) {
+QString RevisionsFamily::RevisionNoteWith(const QString& note, const QString& said) {
   QString sentence = said.trimmed();
   if (sentence.endsWith(u'.')) sentence.chop(1);
   QString held = note;
@@ -267,17 +271,19 @@ QString MainWindow::RevisionNoteWith(const QString& note, const QString& said) {
   return held.isEmpty() ? sentence : QStringLiteral("%1. %2").arg(held, sentence);
 }
 
-void MainWindow::NoteSavedNow() {
-  OpenDocument* front = docs().DocumentInFront();
+void RevisionsFamily::NoteSavedNow() {
+  PartOnSession& partInHand = window.PartInHand();
+  OpenDocument* front = window.docs().DocumentInFront();
   if (front && front->kind == QLatin1String("part on the kernel")) front->savedAt = partInHand.historyAt;
   partInHand.exported = true;
-  docs().NoteDocumentState();
+  window.docs().NoteDocumentState();
 }
 
-void MainWindow::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {
-  const QString specPath = runs().HandSpecFile();
-  if (specPath.isEmpty() || !session || !session->alive || partInHand.spec.isEmpty()) return;
-  PartOnSession& hand = partInHand;
+void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {
+  const QString specPath = window.HandSpecFile();
+  EngineSession* session = window.Session();
+  PartOnSession& hand = window.PartInHand();
+  if (specPath.isEmpty() || !session || !session->alive || hand.spec.isEmpty()) return;
   if (hand.committing) {
     // The running build's answer starts the next commit, from the spec in hand then.
     hand.commitAgain = true;
@@ -286,49 +292,50 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
   }
   // Rolled back, the session holds the steps up to the marker only; the file takes the
   // whole spec, the edit at its step and the steps after it kept.
-  const QJsonObject spec = timeline().WholeSpecInHand();
-  const QByteArray bytes = HandChainFamily::SpecBytes(spec);
-  const bool owed = RevisionOwed(*this);
+  const QJsonObject spec = window.timeline().WholeSpecInHand();
+  const QByteArray bytes = window.SpecBytes(spec);
+  const bool owed = RevisionOwed();
   if (!force && !owed && bytes == hand.loadedBytes) return;
   const QString specName = QFileInfo(specPath).fileName();
   const QString what = QStringLiteral("Writing the tree's edit to %1 and building it").arg(specName);
   QString error;
-  if (timeline().roll.rolledBack) {
+  if (window.timeline().roll.rolledBack) {
     // The session would build the rolled-back part, which is not this part's revision:
     // the whole part is built once it is rolled forward.
     if (bytes != hand.loadedBytes) {
       if (!RevisionWriteSpec(specPath, spec, error)) {
-        SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
+        window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
         return;
       }
       if (hand.unbuiltFrom.isEmpty()) hand.unbuiltFrom = hand.loadedBytes;
       hand.loadedBytes = bytes;
       // An edit taken back leaves the file as it was built.
       if (hand.unbuiltFrom == bytes) hand.unbuiltFrom.clear();
-      project().NoteProjectState();
+      window.project().NoteProjectState();
     }
     if (force) {
-      SayRefused(what, QStringLiteral("%1 is rolled back; roll the timeline forward to build the whole part")
+      window.SayRefused(what, QStringLiteral("%1 is rolled back; roll the timeline forward to build the whole part")
                            .arg(hand.name));
       return;
     }
-    lastMessage = QStringLiteral("%1 holds the edit with the steps after it; the part is built when it is rolled forward")
-                      .arg(specName);
-    ShowOnInfoLine(lastMessage);
+    window.LastMessage() =
+        QStringLiteral("%1 holds the edit with the steps after it; the part is built when it is rolled forward")
+            .arg(specName);
+    window.ShowOnInfoLine(window.LastMessage());
     return;
   }
   const QJsonObject before = QJsonDocument::fromJson(owed ? hand.unbuiltFrom : hand.loadedBytes).object();
   if (!RevisionWriteSpec(specPath, spec, error)) {
-    SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
+    window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
     return;
   }
 
   hand.committing = true;
-  project().NoteProjectState();
+  window.project().NoteProjectState();
   hand.loadedBytes = bytes;
   hand.unbuiltFrom.clear();
 
-  RevisionCommit commit;
+  Commit commit;
   commit.specPath = specPath;
   commit.bytes = bytes;
   commit.name = spec.value(QStringLiteral("name")).toString();
@@ -341,34 +348,35 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
   // What the edit said stays in front while its revision builds.
   const QString rebuilding =
       QStringLiteral("Rebuilding %1...").arg(commit.name.isEmpty() ? hand.name : commit.name);
-  QString editSaid = handChain().revisionNote;
+  QString editSaid = window.RevisionNote();
   if (editSaid.endsWith(u'.')) editSaid.chop(1);
+  QString& lastMessage = window.LastMessage();
   lastMessage = editSaid.isEmpty() ? rebuilding : QStringLiteral("%1. %2").arg(editSaid, rebuilding);
-  ShowOnInfoLine(lastMessage);
-  handChain().NoteKernelRow();
-  toolRows().NoteToolRow();
+  window.ShowOnInfoLine(lastMessage);
+  window.NoteKernelRow();
+  window.NoteToolRow();
 
-  QPointer<MainWindow> window(this);
+  QPointer<RevisionsFamily> self(this);
   QPointer<EngineSession> asked(session);
   session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.export")}},
-               [window, asked, commit](const EngineSession::Answer& answer) {
-                 if (!window) return;
-                 MainWindow* w = window;
+               [self, asked, commit](const EngineSession::Answer& answer) {
+                 if (!self) return;
+                 ExportContext& w = self->window;
                  // The flag belongs to the part of whichever document holds the session.
-                 PartOnSession* held = w->partSession().PartHeldBy(asked);
+                 PartOnSession* held = w.partSession().PartHeldBy(asked);
                  if (held) held->committing = false;
-                 w->project().NoteProjectState();
+                 w.project().NoteProjectState();
                  // A session no longer in front builds a part the window does not show.
-                 if (!held || w->session != asked) {
-                   RevisionWaitingNotDone(*w, held);
+                 if (!held || w.Session() != asked) {
+                   self->RevisionWaitingNotDone(held);
                    return;
                  }
                  if (!answer.done) {
-                   RevisionWaitingNotDone(*w, held);
-                   w->SayRefused(commit.what, QStringLiteral("%1 holds the edit; the build was refused: %2")
-                                                  .arg(QFileInfo(commit.specPath).fileName(), answer.reason));
-                   w->handChain().NoteKernelRow();
-                   w->toolRows().NoteToolRow();
+                   self->RevisionWaitingNotDone(held);
+                   w.SayRefused(commit.what, QStringLiteral("%1 holds the edit; the build was refused: %2")
+                                                 .arg(QFileInfo(commit.specPath).fileName(), answer.reason));
+                   w.NoteKernelRow();
+                   w.NoteToolRow();
                    return;
                  }
                  // The STEP must be the file of that name beside the spec: an answer naming
@@ -380,22 +388,23 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                      QFileInfo(QDir(QFileInfo(commit.specPath).absolutePath()).absoluteFilePath(named))
                          .canonicalFilePath();
                  if (named.isEmpty() || canonical.isEmpty() || namedFile != canonical || !QFileInfo(step).isFile()) {
-                   RevisionWaitingNotDone(*w, held);
-                   w->SayRefused(commit.what,
-                                 QStringLiteral("%1 holds the edit; the build was refused: %2")
-                                     .arg(QFileInfo(commit.specPath).fileName(),
-                                          named.isEmpty() ? QStringLiteral("no STEP file was written")
-                                                          : QStringLiteral("%1 is not a file beside the spec").arg(named)));
-                   w->handChain().NoteKernelRow();
-                   w->toolRows().NoteToolRow();
+                   self->RevisionWaitingNotDone(held);
+                   w.SayRefused(commit.what,
+                                QStringLiteral("%1 holds the edit; the build was refused: %2")
+                                    .arg(QFileInfo(commit.specPath).fileName(),
+                                         named.isEmpty() ? QStringLiteral("no STEP file was written")
+                                                         : QStringLiteral("%1 is not a file beside the spec").arg(named)));
+                   w.NoteKernelRow();
+                   w.NoteToolRow();
                    return;
                  }
-                 RevisionBuilt(*w, commit, answer.answer);
+                 self->RevisionBuilt(commit, answer.answer);
                });
 }
 
-void MainWindow::AdoptBuiltStep() {
-  const QString specPath = runs().HandSpecFile();
+void RevisionsFamily::AdoptBuiltStep() {
+  const QString specPath = window.HandSpecFile();
+  const PartOnSession& partInHand = window.PartInHand();
   if (specPath.isEmpty() || partInHand.spec.isEmpty()) return;
   const QJsonObject record = ReadJsonObject(RevisionRecordPath(specPath, partInHand.spec));
   if (record.isEmpty()) return;
@@ -409,7 +418,8 @@ void MainWindow::AdoptBuiltStep() {
   QCryptographicHash hash(QCryptographicHash::Sha256);
   if (!hash.addData(&file)) return;
   if (QString::fromLatin1(hash.result().toHex()) != recordStep.value(QStringLiteral("sha256")).toString()) return;
-  exportedStep = step;
-  exportedSpec = HandChainFamily::SpecBytes(partInHand.spec);
-  exportedStamp = StepStamp(step);
+  ExportFamily& exported = window.exporter();
+  exported.exportedStep = step;
+  exported.exportedSpec = window.SpecBytes(partInHand.spec);
+  exported.exportedStamp = StepStamp(step);
 }
