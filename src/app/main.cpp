@@ -11,6 +11,7 @@
 #include "media/RunViewportVideo.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
+#include "window/AutosaveFamily.h"
 #include "window/MainWindow.h"
 #include "window/ReadoutsFamily.h"
 #include "window/OffersFamily.h"
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
   // 19 - 20. The AI setup is offered once the window has settled; autosaved work is
   // offered back.
   QTimer::singleShot(1500, &window, [&window] { window.offers().OfferAiSetupOnFirstRun(); });
-  window.OfferRecovery();
+  window.autosave().OfferRecovery();
 
   // 21. The model's hand on its socket, when the person lets a model drive the window;
   // a window it cannot reach still starts.

@@ -67,6 +67,8 @@
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveFamily.h"
+#include "window/PreferencesFamily.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
 // ---- end includes: subject ----
@@ -257,6 +259,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- workspaces ----
   // ---- end workspaces ----
   // ---- prefs ----
+  autosaveFamily = std::make_unique<AutosaveFamily>(*context);
+  preferencesFamily = std::make_unique<PreferencesFamily>(*context);
   // ---- end prefs ----
   // ---- subject ----
   // ---- end subject ----
@@ -388,7 +392,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 37. The question of which formats the engine opens.
   answers().AskEngineWhatItOpens();
   // 38. The preferences.
-  WirePreferences();
+  preferences().WirePreferences();
   Mark("WirePreferences");
 
   // 39. The page changes and the applied workspaces to the Home chrome and the study

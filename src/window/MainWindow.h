@@ -267,39 +267,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // this elsewhere.
   std::function<QString()> locateEngine;
 
-  // The Properties panel's rows.
-  // Autosave and recovery (MainWindowPreferences.cpp).
-  QString AutosaveFileFor(QString* projectFile = nullptr) const;
-  bool AutosaveNow(QString& reason);
-  void RestartAutosave();
-  // Makes the autosave timer once and starts it.
-  void WireAutosave();
-  void AutosaveTick();
-  void OfferRecovery();
-  bool RecoverNewest(QString& reason);
-  // Recovers the autosave of that note: the one a person was shown.
-  bool RecoverNote(const Preferences::Unfinished& note, QString& reason);
-  QStringList RecoveryOffered() const;
-  int AutosaveProbe(const QString& folder, int intervalMs);
-  QTimer* autosaveTimer = nullptr;
-  int autosaveProbeMs = 0;
-  // Preference wiring and the recent projects (MainWindowPreferences.cpp).
-  void WirePreferences();
-  void PreferencesGroupChanged(const QString& group);
-  void FillRecentMenu();
-  // Sets a command's shortcut and keeps it in the layout settings; empty on success,
-  // else the refusal sentence.
-  QString SetCommandShortcut(const QString& id, const QKeySequence& sequence);
-  QPointer<QMenu> recentMenu;
-  // One row of the Keyboard page: a command, its label without "...", the path of
-  // menu titles above it, and its shortcut now.
-  struct KeyRow {
-    QString id;
-    QString label;
-    QString menuPath;
-    QKeySequence shortcut;
-  };
-  QList<KeyRow> KeyboardRows();
 
   // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
   //      is open (MainWindowNodes.cpp) ----
@@ -399,8 +366,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   MenuAsk menuAsk;
 
   void NewPartDialog();
-  // Targets of the later menus whose own parts of the window have not landed.
-  void OpenSettingsWindow(const QString& section, const QString& find);
   bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
@@ -408,10 +373,7 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   bool reopeningItems = false;
   // ---- end menus ----
 
-  // Windows and actions the Edit and Results menus open (MainWindowPartHistory.cpp,
-  // MainWindowPreferences.cpp, MainWindowStudyReportMenu.cpp).
-  void ShowHistoryWindow();
-  void OpenPreferencesWindow();
+  // The Results menu's study report actions (MainWindowStudyReportMenu.cpp).
   void BuildStudyReportActions(QMenu* menu);
 
 

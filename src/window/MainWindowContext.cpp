@@ -76,6 +76,8 @@
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveFamily.h"
+#include "window/PreferencesFamily.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
 // ---- end includes: subject ----
@@ -463,7 +465,7 @@ void MainWindowContext::PutTheResultAway(const QString& reason) {
   if (window.resultsDock) window.resultsDock->hide();
 }
 void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
-  window.OpenSettingsWindow(section, find);
+  window.preferences().OpenSettingsWindow(section, find);
 }
 AssistPage* MainWindowContext::TheAssistPage() const { return window.projectLife().TheAssistPage(); }
 void MainWindowContext::PinAssist(bool pinned) { window.assistSide().PinAssist(pinned); }
@@ -924,8 +926,8 @@ void MainWindowContext::KeepUndoRedo(QAction* undo, QAction* redo) {
   window.undoAction = undo;
   window.redoAction = redo;
 }
-void MainWindowContext::ShowHistoryWindow() { window.ShowHistoryWindow(); }
-void MainWindowContext::OpenPreferencesWindow() { window.OpenPreferencesWindow(); }
+void MainWindowContext::ShowHistoryWindow() { window.preferences().ShowHistoryWindow(); }
+void MainWindowContext::OpenPreferencesWindow() { window.preferences().OpenPreferencesWindow(); }
 void MainWindowContext::SensitivityOfPartDialog() { window.answers().SensitivityOfPartDialog(); }
 void MainWindowContext::BuildStudyReportActions(QMenu* menu) { window.BuildStudyReportActions(menu); }
 bool MainWindowContext::CallService(const QString& name, const QStringList& args, QString& why) {
@@ -1088,6 +1090,10 @@ RevisionsFamily& MainWindowContext::revisions() { return window.revisions(); }
 // ---- workspaces ----
 // ---- end workspaces ----
 // ---- prefs ----
+void MainWindowContext::NobodyIsHere() { window.NobodyIsHere(); }
+ProjectLifeFamily& MainWindowContext::projectLife() { return window.projectLife(); }
+AutosaveFamily& MainWindowContext::autosave() { return window.autosave(); }
+void MainWindowContext::FillStartRecent() { window.home().FillStartRecent(); }
 // ---- end prefs ----
 // ---- subject ----
 // ---- end subject ----

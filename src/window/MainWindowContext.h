@@ -66,6 +66,8 @@
 // ---- includes: workspaces ----
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
+#include "window/AutosaveContext.h"
+#include "window/PreferencesContext.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
 // ---- end includes: subject ----
@@ -144,6 +146,8 @@ class MainWindowContext final : public WindowContext
     // ---- bases: workspaces ----
     // ---- end bases: workspaces ----
     // ---- bases: prefs ----
+    , public AutosaveContext
+    , public PreferencesContext
     // ---- end bases: prefs ----
     // ---- bases: subject ----
     // ---- end bases: subject ----
@@ -722,6 +726,10 @@ class MainWindowContext final : public WindowContext
   // ---- workspaces ----
   // ---- end workspaces ----
   // ---- prefs ----
+  void NobodyIsHere() override;
+  ProjectLifeFamily& projectLife() override;
+  AutosaveFamily& autosave() override;
+  void FillStartRecent() override;
   // ---- end prefs ----
   // ---- subject ----
   // ---- end subject ----

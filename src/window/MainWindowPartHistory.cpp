@@ -3,7 +3,6 @@
 #include "commands/ToolGlyphs.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecNames.h"
-#include "window/MainWindow.h"
 
 #include <QHash>
 
@@ -72,5 +71,3 @@ QList<TimelineStep> HistoryOf(const QJsonObject& spec) {
   }
   return steps;
 }
-
-void MainWindow::ShowHistoryWindow() { ::ShowHistoryWindow(this, history, QString()); }

@@ -5,6 +5,7 @@
 #include "window/AnswersFamily.h"
 #include "window/AssemblyMenuFamily.h"
 #include "window/AssistFamily.h"
+#include "window/AutosaveFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/CamFamily.h"
 #include "window/CamMenuFamily.h"
@@ -40,6 +41,7 @@
 #include "window/PartMenuFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/PlanFamily.h"
+#include "window/PreferencesFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/ReadoutsFamily.h"
@@ -80,6 +82,8 @@ WindowFamilies::~WindowFamilies() { DropFamilies(); }
 void WindowFamilies::DropFamilies() {
   specPageFamily.reset();
   homeFamily.reset();
+  preferencesFamily.reset();
+  autosaveFamily.reset();
   revisionsFamily.reset();
   exportFamily.reset();
   menuBook.reset();

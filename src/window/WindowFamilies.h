@@ -13,6 +13,7 @@ class AnalysisMenuFamily;
 class AnswersFamily;
 class AssemblyMenuFamily;
 class AssistFamily;
+class AutosaveFamily;
 class BodiesFamily;
 class CamFamily;
 class CamMenuFamily;
@@ -48,6 +49,7 @@ class PartCommandsFamily;
 class PartMenuFamily;
 class PartSessionFamily;
 class PlanFamily;
+class PreferencesFamily;
 class ProjectFamily;
 class ProjectLifeFamily;
 class ReadoutsFamily;
@@ -177,6 +179,8 @@ class WindowFamilies {
   const ExportFamily& exporter() const { return *exportFamily; }
   RevisionsFamily& revisions() { return *revisionsFamily; }
   const RevisionsFamily& revisions() const { return *revisionsFamily; }
+  AutosaveFamily& autosave() { return *autosaveFamily; }
+  PreferencesFamily& preferences() { return *preferencesFamily; }
   HomeFamily& home() { return *homeFamily; }
   SpecPageFamily& specPage() { return *specPageFamily; }
 
@@ -258,6 +262,8 @@ class WindowFamilies {
   std::unique_ptr<MenuBook> menuBook;
   std::unique_ptr<ExportFamily> exportFamily;
   std::unique_ptr<RevisionsFamily> revisionsFamily;
+  std::unique_ptr<AutosaveFamily> autosaveFamily;
+  std::unique_ptr<PreferencesFamily> preferencesFamily;
   std::unique_ptr<HomeFamily> homeFamily;
   std::unique_ptr<SpecPageFamily> specPageFamily;
 };

@@ -4,7 +4,9 @@
 #include "common/Preferences.h"
 #include "settings/PreferencesWindow.h"
 #include "window/CommandRegistry.h"
+#include "window/AutosaveFamily.h"
 #include "window/MainWindow.h"
+#include "window/PreferencesFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -113,7 +115,7 @@ class MainWindowPreferencesTest : public QObject {
     window.project().workingSet.path = path;
     window.projectRoot = root;
     QString stands = "untouched";
-    QCOMPARE(window.AutosaveFileFor(&stands), autosave);
+    QCOMPARE(window.autosave().AutosaveFileFor(&stands), autosave);
     QCOMPARE(stands, project);
   }
 
@@ -142,7 +144,7 @@ class MainWindowPreferencesTest : public QObject {
     window.project().unsaved = unsaved;
     window.projectRoot = root;
     QString why;
-    QVERIFY(!window.AutosaveNow(why));
+    QVERIFY(!window.autosave().AutosaveNow(why));
     QCOMPARE(why, reason);
   }
 
@@ -155,7 +157,7 @@ class MainWindowPreferencesTest : public QObject {
     window.project().RememberProduced("a", "mesh", folder + "/a.stl", "", "", "", "opened", "", "", "");
     const Project before = window.project().workingSet;
     QString why;
-    QVERIFY2(window.AutosaveNow(why), qPrintable(why));
+    QVERIFY2(window.autosave().AutosaveNow(why), qPrintable(why));
     const QString autosave = folder + "/.rig.keskproj.autosave.json";
     Project written;
     QVERIFY(written.Read(autosave, why));
@@ -168,7 +170,7 @@ class MainWindowPreferencesTest : public QObject {
     QCOMPARE(Preferences::The()->Store().value(group + "autosave").toString(), autosave);
     QCOMPARE(Preferences::The()->Store().value(group + "project").toString(), folder + "/rig.keskproj.json");
     // This window's own note is never offered to itself.
-    QVERIFY(window.RecoveryOffered().isEmpty());
+    QVERIFY(window.autosave().RecoveryOffered().isEmpty());
   }
 
   void theRecoveryBoxOffersTheNewestAndDiscardsOnlyIt_data() {
@@ -188,11 +190,11 @@ class MainWindowPreferencesTest : public QObject {
     const Preferences::Unfinished newer =
         DeadNote(dir.path(), 999999902, "gantry", "2024-03-04T05:06:07.000Z", items);
     MainWindow window;
-    QCOMPARE(window.RecoveryOffered(),
+    QCOMPARE(window.autosave().RecoveryOffered(),
              (QStringList{
                  QStringLiteral("offer gantry.keskproj.json .gantry.keskproj.autosave.json %1").arg(items),
                  "offer old.keskproj.json .old.keskproj.autosave.json 2"}));
-    window.OfferRecovery();
+    window.autosave().OfferRecovery();
     auto* box = window.findChild<QMessageBox*>("RecoverProjectBox");
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("Recover Project"));
@@ -210,7 +212,7 @@ class MainWindowPreferencesTest : public QObject {
     discard->click();
     QTRY_VERIFY(!QFile::exists(newer.autosave));
     QVERIFY(QFile::exists(older.autosave));
-    QCOMPARE(window.RecoveryOffered(), QStringList{"offer old.keskproj.json .old.keskproj.autosave.json 2"});
+    QCOMPARE(window.autosave().RecoveryOffered(), QStringList{"offer old.keskproj.json .old.keskproj.autosave.json 2"});
   }
 
   // A note under this very process id is another window's when it was written by a
@@ -264,7 +266,7 @@ class MainWindowPreferencesTest : public QObject {
     Preferences::The()->NoteAutosave(note);
     MainWindow window;
     if (throughTheBox) {
-      window.OfferRecovery();
+      window.autosave().OfferRecovery();
       auto* box = window.findChild<QMessageBox*>("RecoverProjectBox");
       QVERIFY(box);
       // A click delivered twice recovers once.
@@ -274,35 +276,35 @@ class MainWindowPreferencesTest : public QObject {
       QCoreApplication::processEvents();
       QVERIFY(!window.voice().lastWarning);
     } else {
-      QVERIFY2(window.RecoverNewest(why), qPrintable(why));
+      QVERIFY2(window.autosave().RecoverNewest(why), qPrintable(why));
     }
     QVERIFY(QFile::exists(note.project));
     QVERIFY(!QFile::exists(autosave));
     QCOMPARE(window.project().workingSet.path, note.project);
     QVERIFY(!window.project().unsaved);
-    QVERIFY(!window.RecoverNewest(why));
+    QVERIFY(!window.autosave().RecoverNewest(why));
     QCOMPARE(why, QStringLiteral("No autosave to recover."));
   }
 
   void theTimerFollowsThePreferencesAndTheProbe() {
     MainWindow window;
-    window.WireAutosave();
+    window.autosave().WireAutosave();
     Preferences::The()->SetAutosave(true);
     Preferences::The()->SetAutosaveMinutes(0);
-    window.RestartAutosave();
-    QCOMPARE(window.autosaveTimer->interval(), 60000);
+    window.autosave().RestartAutosave();
+    QCOMPARE(window.autosave().autosaveTimer->interval(), 60000);
     Preferences::The()->SetAutosaveMinutes(500);
-    window.RestartAutosave();
-    QCOMPARE(window.autosaveTimer->interval(), 120 * 60000);
+    window.autosave().RestartAutosave();
+    QCOMPARE(window.autosave().autosaveTimer->interval(), 120 * 60000);
     Preferences::The()->SetAutosave(false);
-    window.RestartAutosave();
-    QVERIFY(!window.autosaveTimer->isActive());
+    window.autosave().RestartAutosave();
+    QVERIFY(!window.autosave().autosaveTimer->isActive());
     QTemporaryDir dir;
-    QCOMPARE(window.AutosaveProbe(dir.path(), 10), 2);
+    QCOMPARE(window.autosave().AutosaveProbe(dir.path(), 10), 2);
     PutAutosaveFile(dir.filePath("probe.stl"), "solid");
-    QCOMPARE(window.AutosaveProbe(dir.path(), 10), 0);
-    QCOMPARE(window.autosaveTimer->interval(), 50);
-    QVERIFY(window.autosaveTimer->isActive());
+    QCOMPARE(window.autosave().AutosaveProbe(dir.path(), 10), 0);
+    QCOMPARE(window.autosave().autosaveTimer->interval(), 50);
+    QVERIFY(window.autosave().autosaveTimer->isActive());
   }
   void theRecentProjectsSubmenu() {
     QTemporaryDir dir;
@@ -317,16 +319,16 @@ class MainWindowPreferencesTest : public QObject {
     for (const QString& path : {third, missing, first}) Preferences::The()->NoteRecent(path);
     MainWindow window;
     // The window wires its preferences as it is built: the submenu follows Open Sample.
-    QVERIFY(window.recentMenu);
+    QVERIFY(window.preferences().recentMenu);
     QMenu* file = window.readouts().MenuNamed("File");
     QVERIFY(file);
     QAction* sample = nullptr;
     for (QAction* entry : file->actions())
       if (entry->text() == QLatin1String("Open Sample...")) sample = entry;
     QVERIFY(sample);
-    QCOMPARE(file->actions().indexOf(window.recentMenu->menuAction()), file->actions().indexOf(sample) + 1);
+    QCOMPARE(file->actions().indexOf(window.preferences().recentMenu->menuAction()), file->actions().indexOf(sample) + 1);
     QStringList said;
-    for (QAction* entry : window.recentMenu->actions()) {
+    for (QAction* entry : window.preferences().recentMenu->actions()) {
       if (entry->isSeparator()) continue;
       said << QStringLiteral("%1|%2|%3|%4|%5")
                   .arg(KeskTest::HandIdOf(entry), entry->text(), entry->isEnabled() ? "on" : "off",
@@ -339,16 +341,16 @@ class MainWindowPreferencesTest : public QObject {
                                 "file.recent.clear|Clear Recent|on|Clear Recent|"}));
 
     // Cleared, the lists follow the change.
-    window.recentMenu->actions().last()->trigger();
-    QTRY_COMPARE(window.recentMenu->actions().first()->text(), QStringLiteral("No Recent Projects"));
+    window.preferences().recentMenu->actions().last()->trigger();
+    QTRY_COMPARE(window.preferences().recentMenu->actions().first()->text(), QStringLiteral("No Recent Projects"));
     Preferences::The()->SetRecentCount(0);
-    window.FillRecentMenu();
-    QAction* none = window.recentMenu->actions().first();
+    window.preferences().FillRecentMenu();
+    QAction* none = window.preferences().recentMenu->actions().first();
     QCOMPARE(none->text(), QStringLiteral("Recent List Off"));
     QVERIFY(!none->isEnabled());
     QCOMPARE(none->property("handWhy").toString(),
              QStringLiteral("the preferences keep no recent projects (files/recentCount is 0)"));
-    QAction* clear = window.recentMenu->actions().last();
+    QAction* clear = window.preferences().recentMenu->actions().last();
     QVERIFY(!clear->isEnabled());
     QCOMPARE(clear->statusTip(), QStringLiteral("List is empty."));
     QCOMPARE(clear->property("handWhy").toString(), QStringLiteral("the list is empty"));
@@ -369,15 +371,15 @@ class MainWindowPreferencesTest : public QObject {
     window.Command("test.first")->setProperty("handId", "test.first");
     menu->addAction(window.Command("test.second"));
     window.Command("test.second")->setProperty("handId", "test.second");
-    QCOMPARE(window.SetCommandShortcut("test.first", QKeySequence("Ctrl+Alt+F9")), QString());
+    QCOMPARE(window.preferences().SetCommandShortcut("test.first", QKeySequence("Ctrl+Alt+F9")), QString());
     QCOMPARE(LayoutStore().value("Shortcuts/test.first").toString(), QStringLiteral("Ctrl+Alt+F9"));
-    QCOMPARE(window.SetCommandShortcut("test.second", QKeySequence("Ctrl+Alt+F9")),
+    QCOMPARE(window.preferences().SetCommandShortcut("test.second", QKeySequence("Ctrl+Alt+F9")),
              QKeySequence("Ctrl+Alt+F9").toString(QKeySequence::NativeText) +
                  " is test.first Thing's shortcut: clear it there first.");
     QVERIFY(window.Command("test.second")->shortcut().isEmpty());
-    QCOMPARE(window.SetCommandShortcut("test.nothing", QKeySequence("Ctrl+J")),
+    QCOMPARE(window.preferences().SetCommandShortcut("test.nothing", QKeySequence("Ctrl+J")),
              QStringLiteral("No command of that name."));
-    QCOMPARE(window.SetCommandShortcut("test.first", QKeySequence()), QString());
+    QCOMPARE(window.preferences().SetCommandShortcut("test.first", QKeySequence()), QString());
     QVERIFY(LayoutStore().contains("Shortcuts/test.first"));
     QCOMPARE(LayoutStore().value("Shortcuts/test.first").toString(), QString());
   }
@@ -424,7 +426,7 @@ class MainWindowPreferencesTest : public QObject {
   void newUnitsReopenTheRecordInFrontInPlace() {
     MainWindow window;
     QVERIFY(window.docs().BeginDocument("record", "study", "/w/study.json"));
-    window.PreferencesGroupChanged("units");
+    window.preferences().PreferencesGroupChanged("units");
     QCOMPARE(window.docs().documents.size(), 1);
     QCOMPARE(window.docs().DocumentInFront()->path, QStringLiteral("/w/study.json"));
     QVERIFY(!window.projectLife().reopening);

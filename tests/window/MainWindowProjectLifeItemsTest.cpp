@@ -12,6 +12,7 @@
 #include "sketch/SketchFile.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PreferencesFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
@@ -322,13 +323,13 @@ class MainWindowProjectLifeItemsTest : public QObject {
   void theKeyboardRowsLeaveOutTheRecentEntries() {
     MainWindow window;
     Preferences::The()->NoteRecent(QDir::home().filePath("a.keskproj.json"));
-    window.FillRecentMenu();
-    QVERIFY(window.recentMenu);
-    QVERIFY(!window.recentMenu->actions().isEmpty());
-    QCOMPARE(window.SetCommandShortcut("file.open-sample", QKeySequence("Ctrl+Alt+F9")), QString());
-    const QList<MainWindow::KeyRow> rows = window.KeyboardRows();
+    window.preferences().FillRecentMenu();
+    QVERIFY(window.preferences().recentMenu);
+    QVERIFY(!window.preferences().recentMenu->actions().isEmpty());
+    QCOMPARE(window.preferences().SetCommandShortcut("file.open-sample", QKeySequence("Ctrl+Alt+F9")), QString());
+    const QList<PreferencesFamily::KeyRow> rows = window.preferences().KeyboardRows();
     QStringList ids;
-    for (const MainWindow::KeyRow& row : rows) ids << row.id;
+    for (const PreferencesFamily::KeyRow& row : rows) ids << row.id;
     QVERIFY(!ids.isEmpty());
     QCOMPARE(ids.filter(QRegularExpression("^file\\.recent\\.")), QStringList());
     QCOMPARE(ids.removeDuplicates(), 0);

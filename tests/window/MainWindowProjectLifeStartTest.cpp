@@ -8,6 +8,7 @@
 #include "project/Project.h"
 #include "viewport/ViewportWidget.h"
 #include "window/AssistFamily.h"
+#include "window/AutosaveFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
@@ -304,9 +305,9 @@ class MainWindowProjectLifeStartTest : public QObject {
     QVERIFY2(saved.Read(elsewhere, why), qPrintable(why));
     QCOMPARE(saved.assist, kept);
     window.project().unsaved = true;
-    QVERIFY2(window.AutosaveNow(why), qPrintable(why));
+    QVERIFY2(window.autosave().AutosaveNow(why), qPrintable(why));
     Project autosaved;
-    QVERIFY2(autosaved.Read(window.AutosaveFileFor(), why), qPrintable(why));
+    QVERIFY2(autosaved.Read(window.autosave().AutosaveFileFor(), why), qPrintable(why));
     QCOMPARE(autosaved.assist, kept);
   }
 
