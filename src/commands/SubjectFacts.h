@@ -7,8 +7,6 @@
 
 #include <QString>
 
-class MainWindow;
-
 struct SubjectFacts {
   QString workspace;  // the active workspace's name; empty without workspaces
   bool sketchOpen = false;
@@ -39,5 +37,3 @@ struct SubjectFacts {
 // nothing. Only an edge or face index above 0 counts as picked, and an edge wins over a
 // face. Reads nothing but the facts.
 Subject ResolveSubject(const SubjectFacts& facts);
-// The same for the window's facts of the moment (MainWindow::SubjectFactsNow).
-Subject ResolveSubject(const MainWindow& window);

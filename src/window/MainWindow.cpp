@@ -71,6 +71,8 @@
 #include "window/PreferencesFamily.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
+#include "window/ResultPanelFamily.h"
+#include "window/SubjectFamily.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
 #include "window/HomeFamily.h"
@@ -263,6 +265,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   preferencesFamily = std::make_unique<PreferencesFamily>(*context);
   // ---- end prefs ----
   // ---- subject ----
+  subjectFamily = std::make_unique<SubjectFamily>(*context);
+  connect(subjectFamily.get(), &SubjectFamily::SubjectChanged, this, &MainWindow::SubjectChanged);
+  resultPanelFamily = std::make_unique<ResultPanelFamily>(*context);
   // ---- end subject ----
   // ---- home ----
   homeFamily = std::make_unique<HomeFamily>(*context);
@@ -301,7 +306,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 11. The plan dock.
   plans().BuildPlanDock();
   // 12. The result panel in its "Result" dock.
-  BuildResultPanel();
+  resultPanels().BuildResultPanel();
 
   // 13. Tabbed docks read as documents, the left area's tabs on top.
   setDocumentMode(true);

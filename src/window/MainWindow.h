@@ -84,13 +84,11 @@ class QTreeWidget;
 class QListWidget;
 class QVBoxLayout;
 class RecordDock;
-class ResultPanel;
 class SlmState;
 class SectionView;
 class ViewportWidget;
 struct OpenDocument;
 class Workspaces;
-struct SubjectFacts;
 
 
 class MainWindow : public QMainWindow, public WindowFamilies {
@@ -197,13 +195,10 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   void NoteStudyView();
   // Window > Reset All Layouts: every built-in workspace back to its shipped layout.
   void ResetAllLayouts();
-  // Works the subject out again and has the tool row follow it and the workspace.
-  void NoteSubjectNow();
   // A menu entry by its text as shown, from the menus' label index; null when none.
   QAction* MenuItem(const QString& text) const;
   // The first menu entry whose hand id is id, searched through the menu bar; null when none.
   QAction* Command(const QString& id) const;
-  Subject subjectNow;
   QToolBar* navBar = nullptr;
   QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
   QComboBox* navPreset = nullptr;
@@ -238,8 +233,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QVBoxLayout* centreLayout = nullptr;
   QPointer<CentreStack> centreStack;
   RecordDock* resultsDock = nullptr;
-  LazyPanel<ResultPanel> resultPanel;
-  QDockWidget* resultDock = nullptr;
   Workspaces* workspaces = nullptr;
   QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
@@ -292,7 +285,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
   bool EditNodeAt(const QString& address, const QString& field, QString& reason);
-  void NoteSubject(const QString& text, const QString& source);
   // Whether the Properties last spoke of a feature, as panels().ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
@@ -398,18 +390,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // The section sheet's view of the outline.
   LazyPanel<SectionView> sectionView;
   // ---- end answers ----
-  // ---- results family: the study results live in StudyFamily (window/StudyFamily.h,
-  //      reached as study()); what stays here are the subject facts (MainWindowSubject*.cpp)
-  //      and the Result panel; the result's video is ResultVideoFamily's ----
-  // The facts of what the window shows now, for the subject and the tool row.
-  SubjectFacts SubjectFactsNow() const;
-  // The assistant's subject follows the model tree's current row.
-  void RefreshSubject();
-  bool subjectNoted = false;  // subjectNow holds a subject that was announced
-  // The result panel in its "Result" dock, and the window's answers to its buttons
-  // (MainWindowResultPanel.cpp).
-  void BuildResultPanel();
-  // ---- end results ----
   // ---- panels family: PanelsFamily (window/PanelsFamily.h, reached as panels()) ----
 
   // ---- sketch family: what of sketch mode the window keeps (the family itself is

@@ -2,6 +2,7 @@
 // so that what a family may touch is listed in one place.
 
 #include "window/MainWindowContext.h"
+#include "window/FileMenuFamily.h"
 #include "window/MenuBook.h"
 // ---- includes: projectlife ----
 #include "window/GuideFamily.h"
@@ -80,6 +81,9 @@
 #include "window/PreferencesFamily.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
+#include "window/ResultPanelFamily.h"
+#include "window/ResultVideoFamily.h"
+#include "window/SubjectFamily.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
 #include "window/HomeFamily.h"
@@ -353,7 +357,7 @@ QLabel* MainWindowContext::InfoLine() const { return window.voice().infoLine; }
 bool MainWindowContext::OnHome() const { return window.pages().OnHomePage(); }
 bool MainWindowContext::ToolRowReached() const { return window.toolRows().toolRow.Reached(); }
 void MainWindowContext::WireToolRow(std::function<void(ToolRow*)> wire) { window.toolRows().toolRow.Wire(std::move(wire)); }
-bool MainWindowContext::BodyIsSubject() const { return window.subjectNow.kind == SubjectKind::Body; }
+bool MainWindowContext::BodyIsSubject() const { return window.subject().subjectNow.kind == SubjectKind::Body; }
 QWidget* MainWindowContext::MoveForm() const { return window.placing().moveForm.data(); }
 const Arrangement& MainWindowContext::ArrangementNow() const { return window.arrangement; }
 bool MainWindowContext::RenderPanelMade() const { return !window.render().renderDock.isNull(); }
@@ -405,7 +409,7 @@ QString MainWindowContext::RevisionSaid(const QString& stepSha256) const {
 }
 void MainWindowContext::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 RecordDock* MainWindowContext::ResultsDock() const { return window.resultsDock; }
-ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanel.Get(); }
+ResultPanel* MainWindowContext::TheResultPanel() { return window.resultPanels().resultPanel.Get(); }
 void MainWindowContext::ShowResultPanel() { window.pages().ShowResultPanel(); }
 QDockWidget* MainWindowContext::StudyDock(bool thermal) const {
   return thermal ? window.thermalDock : window.studyDock;
@@ -461,7 +465,7 @@ void MainWindowContext::PutTheResultAway(const QString& reason) {
   window.projectLife().PutTheResultDown(why);
   window.study().ForgetTheResult(reason);
   if (window.viewport) window.viewport->HideField();
-  if (window.resultDock) window.resultDock->hide();
+  if (window.resultPanels().resultDock) window.resultPanels().resultDock->hide();
   if (window.resultsDock) window.resultsDock->hide();
 }
 void MainWindowContext::OpenSettingsWindow(const QString& section, const QString& find) {
@@ -563,7 +567,7 @@ MacroRecorder* MainWindowContext::Recorder() const { return window.macroRecorder
 bool MainWindowContext::EngineIdle() const { return window.partSession().EngineIdle(); }
 void MainWindowContext::ShowPage(CentrePage& page, bool show, bool leaveHub) { window.pages().ShowPage(page, show, leaveHub); }
 bool MainWindowContext::PageShowing(const CentrePage& page) const { return window.pages().PageShowing(page); }
-void MainWindowContext::NoteSubjectNow() { window.NoteSubjectNow(); }
+void MainWindowContext::NoteSubjectNow() { window.subject().NoteSubjectNow(); }
 bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QString& reason) {
   return window.openNow().EditSpecFile(path, why, reason);
 }
@@ -630,7 +634,7 @@ void MainWindowContext::NoteProjectChrome() {
   window.plans().NoteGoalProject();
 }
 QLabel* MainWindowContext::ProjectLabel() const { return window.voice().projectLabel; }
-void MainWindowContext::RefreshSubject() { window.RefreshSubject(); }
+void MainWindowContext::RefreshSubject() { window.subject().RefreshSubject(); }
 void MainWindowContext::NoteWatched() { window.projectLife().NoteWatched(); }
 // ---- end project ----
 // ---- bodies answers ----
@@ -679,7 +683,7 @@ bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
 void MainWindowContext::ShowFirstRunPage(bool show) { window.pages().ShowFirstRunPage(show); }
 bool MainWindowContext::StudySheetShowing() const { return window.pages().StudySheetShowing(); }
 bool MainWindowContext::ThermalSheetShowing() const { return window.pages().ThermalSheetShowing(); }
-QDockWidget* MainWindowContext::ResultDock() const { return window.resultDock; }
+QDockWidget* MainWindowContext::ResultDock() const { return window.resultPanels().resultDock; }
 LayersFamily& MainWindowContext::layers() { return window.layers(); }
 GuideFamily& MainWindowContext::guide() { return window.guide(); }
 QString& MainWindowContext::LastMessage() { return window.lastMessage; }
@@ -707,7 +711,9 @@ bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
 bool MainWindowContext::DetailsHeadRunning() const { return window.answers().detailsHeadRunning; }
 void MainWindowContext::NoteDetailsHead() { window.answers().NoteDetailsHead(); }
 bool MainWindowContext::DetailsShowFeature() const { return window.detailsShowFeature; }
-void MainWindowContext::NoteSubject(const QString& text, const QString& source) { window.NoteSubject(text, source); }
+void MainWindowContext::NoteSubject(const QString& text, const QString& source) {
+  window.subject().NoteSubject(text, source);
+}
 bool MainWindowContext::SetRoundingRadius(const QString& text, QString& reason) {
   return window.SetRoundingRadius(text, reason);
 }
@@ -1096,6 +1102,10 @@ AutosaveFamily& MainWindowContext::autosave() { return window.autosave(); }
 void MainWindowContext::FillStartRecent() { window.home().FillStartRecent(); }
 // ---- end prefs ----
 // ---- subject ----
+bool MainWindowContext::AssistShowing() const { return window.pages().AssistShowing(); }
+bool MainWindowContext::PutTheResultDown(QString& reason) { return window.projectLife().PutTheResultDown(reason); }
+bool MainWindowContext::PlayResult(QString& reason) { return window.resultVideo().PlayResult(reason); }
+bool MainWindowContext::ExportResultVideo(QString& reason) { return window.resultVideo().ExportResultVideo(reason); }
 // ---- end subject ----
 // ---- home ----
 QToolBar* MainWindowContext::WorkspaceBar() const { return window.workspaceBar; }

@@ -70,6 +70,8 @@
 #include "window/PreferencesContext.h"
 // ---- end includes: prefs ----
 // ---- includes: subject ----
+#include "window/ResultPanelContext.h"
+#include "window/SubjectContext.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
 #include "window/HomeContext.h"
@@ -150,6 +152,8 @@ class MainWindowContext final : public WindowContext
     , public PreferencesContext
     // ---- end bases: prefs ----
     // ---- bases: subject ----
+    , public SubjectContext
+    , public ResultPanelContext
     // ---- end bases: subject ----
     // ---- bases: home ----
     , public HomeContext
@@ -732,6 +736,10 @@ class MainWindowContext final : public WindowContext
   void FillStartRecent() override;
   // ---- end prefs ----
   // ---- subject ----
+  bool AssistShowing() const override;
+  bool PutTheResultDown(QString& reason) override;
+  bool PlayResult(QString& reason) override;
+  bool ExportResultVideo(QString& reason) override;
   // ---- end subject ----
   // ---- home ----
   QToolBar* WorkspaceBar() const override;

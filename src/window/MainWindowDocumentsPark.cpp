@@ -22,6 +22,8 @@
 #include "window/CamFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ScanFamily.h"
+#include "window/ResultPanelFamily.h"
+#include "window/SubjectFamily.h"
 
 #include "help/FirstRun.h"
 #include "project/OutlinerPanel.h"
@@ -70,7 +72,7 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   OpenDocument* front = &record;
 
   // 1. The result on screen; the window keeps its own copies.
-  const int slot = resultPanel ? resultPanel->SlotInFront() : -1;
+  const int slot = resultPanels().resultPanel ? resultPanels().resultPanel->SlotInFront() : -1;
   front->resultShown = viewport && viewport->FieldShown() && (slot == 0 || slot == 1);
   if (front->resultShown) {
     front->field = fieldRecord;
@@ -79,8 +81,8 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
     front->fieldFile = study().fieldPath;
     front->resultWord = study().shownStudyKind;
     front->resultSlot = slot;
-    front->resultReshow = resultPanel->SlotAgain(slot);
-    front->resultRevision = resultPanel->SlotRevision(slot);
+    front->resultReshow = resultPanels().resultPanel->SlotAgain(slot);
+    front->resultRevision = resultPanels().resultPanel->SlotRevision(slot);
   }
 
   // 2 - 4. The viewport, the model tree and the Details rows, leaving each empty; the
@@ -166,13 +168,13 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     centreStack->setCurrentIndex(record.page);
 
   // 8 - 9. The result comes back only with its field on the part.
-  if (record.resultShown && viewport && viewport->FieldShown() && resultPanel) {
+  if (record.resultShown && viewport && viewport->FieldShown() && resultPanels().resultPanel) {
     fieldRecord = record.field;
     study().fieldReason = record.fieldWhy;
     study().fieldMeshPath = record.studyMesh;
     study().fieldPath = record.fieldFile;
     study().shownStudyKind = record.resultWord;
-    resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
+    resultPanels().resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
     toolRows().NoteResultStrip();
   }
   record.resultShown = false;
@@ -198,7 +200,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   handChain().NoteKernelRow();
   toolRows().NoteToolRow();
   docs().NoteDocumentState();
-  NoteSubjectNow();
+  subject().NoteSubjectNow();
   RefreshStatus();
   FollowTheTabInFront(*this);
 }
@@ -213,7 +215,7 @@ void MainWindow::ShowHomePage() {
   openNow().NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
   handChain().NoteKernelRow();
   toolRows().NoteToolRow();
-  NoteSubjectNow();
+  subject().NoteSubjectNow();
   RefreshStatus();
   FollowTheTabInFront(*this);
 }

@@ -3,6 +3,8 @@
 
 #include "window/ProjectFamily.h"
 
+#include "window/ProjectContext.h"
+
 #include "common/Preferences.h"
 
 #include <QDir>

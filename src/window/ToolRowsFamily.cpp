@@ -201,7 +201,7 @@ void ToolRowsFamily::BuildToolRow() {
   window.NoteSubjectNow();
 }
 
-// The subject is worked out with the window's facts (MainWindowSubject.cpp).
+// The subject is worked out with the window's facts (SubjectFamily).
 
 void ToolRowsFamily::NoteResultStrip() {
   if (!toolRow) return;

@@ -49,6 +49,7 @@
 #include "window/RecordOpenersFamily.h"
 #include "window/RenderFamily.h"
 #include "window/RenderMenuFamily.h"
+#include "window/ResultPanelFamily.h"
 #include "window/ResultVideoFamily.h"
 #include "window/RevisionsFamily.h"
 #include "window/RunsFamily.h"
@@ -61,6 +62,7 @@
 #include "window/SpecPageFamily.h"
 #include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
+#include "window/SubjectFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/SystemInfoFamily.h"
 #include "window/TasksFamily.h"
@@ -82,6 +84,8 @@ WindowFamilies::~WindowFamilies() { DropFamilies(); }
 void WindowFamilies::DropFamilies() {
   specPageFamily.reset();
   homeFamily.reset();
+  resultPanelFamily.reset();
+  subjectFamily.reset();
   preferencesFamily.reset();
   autosaveFamily.reset();
   revisionsFamily.reset();

@@ -57,6 +57,7 @@ class RecordDoorsFamily;
 class RecordOpenersFamily;
 class RenderFamily;
 class RenderMenuFamily;
+class ResultPanelFamily;
 class ResultVideoFamily;
 class RevisionsFamily;
 class RunsFamily;
@@ -69,6 +70,7 @@ class SlmHubFamily;
 class SpecPageFamily;
 class StepsFamily;
 class StudyFamily;
+class SubjectFamily;
 class SurfaceMenuFamily;
 class SystemInfoFamily;
 class TasksFamily;
@@ -181,6 +183,8 @@ class WindowFamilies {
   const RevisionsFamily& revisions() const { return *revisionsFamily; }
   AutosaveFamily& autosave() { return *autosaveFamily; }
   PreferencesFamily& preferences() { return *preferencesFamily; }
+  SubjectFamily& subject() { return *subjectFamily; }
+  ResultPanelFamily& resultPanels() { return *resultPanelFamily; }
   HomeFamily& home() { return *homeFamily; }
   SpecPageFamily& specPage() { return *specPageFamily; }
 
@@ -264,6 +268,8 @@ class WindowFamilies {
   std::unique_ptr<RevisionsFamily> revisionsFamily;
   std::unique_ptr<AutosaveFamily> autosaveFamily;
   std::unique_ptr<PreferencesFamily> preferencesFamily;
+  std::unique_ptr<SubjectFamily> subjectFamily;
+  std::unique_ptr<ResultPanelFamily> resultPanelFamily;
   std::unique_ptr<HomeFamily> homeFamily;
   std::unique_ptr<SpecPageFamily> specPageFamily;
 };

@@ -11,6 +11,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ResultPanelFamily.h"
 #include "window/DocksFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/PagesFamily.h"
@@ -330,7 +331,7 @@ class MainWindowDocksTest : public QObject {
       QList<std::function<void()>> reach{
           [&w] { ContentBrowser::For(w.contentList)->MakeBody(); },
           [&w] { w.plans().planDock->page.Get(); },
-          [&w] { w.resultPanel.Get(); },
+          [&w] { w.resultPanels().resultPanel.Get(); },
           [&w] { w.findChild<AssistChatDock*>()->chat.Get(); },
           [&w] { w.samples().sampleDock->MakeBody(); },
           [&w] { w.samples().manualDock->MakeBody(); },

@@ -22,6 +22,7 @@
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/RevisionsFamily.h"
+#include "window/ResultPanelFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
@@ -625,7 +626,7 @@ class MainWindowDocumentsTest : public QObject {
     window.study().shownStudyKind = "Strength";
     QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
     QVERIFY(window.study().shownStudyKind.isEmpty());
-    QVERIFY(window.resultPanel->WhatItSays().contains("no result open: the last one was closed, and the part is back"));
+    QVERIFY(window.resultPanels().resultPanel->WhatItSays().contains("no result open: the last one was closed, and the part is back"));
     QCOMPARE(window.docs().CurrentDocument(), 0);
   }
 

@@ -5,6 +5,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ResultPanelFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
@@ -40,7 +41,7 @@ bool OpenFfmpegBracket(MainWindow& window, const QTemporaryDir& folder) {
 }
 
 QString FfmpegExportLine(MainWindow& window) {
-  return window.resultPanel->findChild<QLabel*>("ResultExportLine")->text();
+  return window.resultPanels().resultPanel->findChild<QLabel*>("ResultExportLine")->text();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
 #include "window/MainWindow.h"
+#include "window/ResultPanelFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
@@ -36,7 +37,7 @@ class MainWindowPlanDockTest : public QObject {
     const qsizetype plan = docks.indexOf(dock);
     QVERIFY(docks.indexOf(w.sketch().sketchDock) >= 0);
     QVERIFY(docks.indexOf(w.sketch().sketchDock) < plan);
-    QVERIFY(plan < docks.indexOf(w.resultDock));
+    QVERIFY(plan < docks.indexOf(w.resultPanels().resultDock));
     // The workspaces place it by its object name.
     QCOMPARE(w.workspaces->PanelNamed(QStringLiteral("PlanDock")), dock);
 

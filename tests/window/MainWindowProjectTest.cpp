@@ -6,6 +6,7 @@
 #include "assist/SlmState.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/SubjectFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/ProjectFamily.h"
 
@@ -122,7 +123,7 @@ class MainWindowProjectTest : public QObject {
     tree->clear();
     auto* row = new QTreeWidgetItem(tree, {"bracket"});
     tree->setCurrentItem(row);
-    window.NoteSubject("bracket", "the outliner");
+    window.subject().NoteSubject("bracket", "the outliner");
     QVERIFY(window.slm->SubjectNow().producedBy.isEmpty());
 
     window.project().RememberProduced("bracket", "part", dir.filePath("bracket.step"), "", dir.filePath("bracket.cadbuild.json"),

@@ -8,6 +8,7 @@
 #include "studies/StudySheet.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/ResultPanelFamily.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
@@ -45,12 +46,12 @@ class MainWindowResultPanelTest : public QObject {
     auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");
     QVERIFY(scroll);
     // Reached first, so that the panel is made before its scroll area is asked what it holds.
-    QWidget* panel = window.resultPanel;
+    QWidget* panel = window.resultPanels().resultPanel;
     QCOMPARE(scroll->widget(), panel);
     QVERIFY(scroll->widgetResizable());
     QCOMPARE(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(dock->minimumWidth(), window.resultPanel->minimumWidth());
-    QCOMPARE(window.readouts().ResultPanelSaid(), window.resultPanel->WhatItSays());
+    QCOMPARE(dock->minimumWidth(), window.resultPanels().resultPanel->minimumWidth());
+    QCOMPARE(window.readouts().ResultPanelSaid(), window.resultPanels().resultPanel->WhatItSays());
   }
 
   // With no result open the panel is not made with the window: it is in its dock before
@@ -63,20 +64,20 @@ class MainWindowResultPanelTest : public QObject {
   void thePanelWaitsForItsDock() {
     QFETCH(bool, shown);
     MainWindow window;
-    QVERIFY(!window.resultPanel.Made());
+    QVERIFY(!window.resultPanels().resultPanel.Made());
     QVERIFY(!window.findChild<ResultPanel*>());
     if (shown) {
-      window.resultDock->show();
+      window.resultPanels().resultDock->show();
     } else {
       QTRY_VERIFY(AfterFirstPaintSettled(&window));
     }
-    ResultPanel* panel = window.resultPanel.Made();
+    ResultPanel* panel = window.resultPanels().resultPanel.Made();
     QVERIFY(panel);
-    auto* scroll = window.resultDock->findChild<QScrollArea*>("ResultScroll");
+    auto* scroll = window.resultPanels().resultDock->findChild<QScrollArea*>("ResultScroll");
     QCOMPARE(scroll->widget(), static_cast<QWidget*>(panel));
     QCOMPARE(panel->isHidden(), false);
-    QCOMPARE(window.resultDock->minimumWidth(), panel->minimumWidth());
-    QCOMPARE(window.resultDock->isHidden(), !shown);
+    QCOMPARE(window.resultPanels().resultDock->minimumWidth(), panel->minimumWidth());
+    QCOMPARE(window.resultPanels().resultDock->isHidden(), !shown);
   }
 
   // A record that reads is shown on the panel and the dock comes out; a failed solve
@@ -97,7 +98,7 @@ class MainWindowResultPanelTest : public QObject {
     MainWindow window;
     const QStringList before = window.readouts().ResultPanelSaid();
     window.study().studyPanel->Settle(StressSettled(outcome));
-    QCOMPARE(window.resultDock->isHidden(), !shown);
+    QCOMPARE(window.resultPanels().resultDock->isHidden(), !shown);
     if (shown) {
       QCOMPARE(window.readouts().ResultPanelSaid().first(), QString("Frame: Bracket"));
     } else {
@@ -114,7 +115,7 @@ class MainWindowResultPanelTest : public QObject {
     settled.record.name = "fin";
     settled.record.ofPath = "/p/plate.step";
     window.study().thermalPanel->Settle(settled);
-    QVERIFY(!window.resultDock->isHidden());
+    QVERIFY(!window.resultPanels().resultDock->isHidden());
     QCOMPARE(window.readouts().ResultPanelSaid().first(), QString("Plate: Fin"));
     // Forgetting the result empties the panel with the reason.
     window.study().ForgetTheResult("no result open: the part changed");
@@ -128,8 +129,8 @@ class MainWindowResultPanelTest : public QObject {
     auto* outliner = window.findChild<QDockWidget*>("OutlinerDock");
     QVERIFY(outliner && outliner->isVisible());
     window.pages().ShowResultPanel();
-    QVERIFY(window.resultDock->isVisible());
-    QVERIFY(window.tabifiedDockWidgets(outliner).contains(window.resultDock));
+    QVERIFY(window.resultPanels().resultDock->isVisible());
+    QVERIFY(window.tabifiedDockWidgets(outliner).contains(window.resultPanels().resultDock));
   }
 
   void buttonsWhoseWorkIsElsewhereRefuse_data() {
@@ -145,9 +146,9 @@ class MainWindowResultPanelTest : public QObject {
     QFETCH(QString, button);
     QFETCH(QString, reason);
     MainWindow window;
-    if (button == "close") emit window.resultPanel->CloseWanted();
-    if (button == "animate") emit window.resultPanel->AnimateWanted();
-    if (button == "video") emit window.resultPanel->ExportVideoWanted();
+    if (button == "close") emit window.resultPanels().resultPanel->CloseWanted();
+    if (button == "animate") emit window.resultPanels().resultPanel->AnimateWanted();
+    if (button == "video") emit window.resultPanels().resultPanel->ExportVideoWanted();
     QCOMPARE(window.lastMessage, reason);
     QVERIFY(window.voice().lastWarning);
   }
@@ -156,7 +157,7 @@ class MainWindowResultPanelTest : public QObject {
   // info line; without notes the page's refusal is said as a warning.
   void notesWantedOpensTheStressPage() {
     MainWindow window;
-    emit window.resultPanel->NotesWanted();
+    emit window.resultPanels().resultPanel->NotesWanted();
     QCOMPARE(window.lastMessage, QString("no study with notes is on this page"));
     QVERIFY(window.voice().lastWarning);
     QVERIFY(!window.resultsDock->isHidden());
@@ -166,7 +167,7 @@ class MainWindowResultPanelTest : public QObject {
     settled.record.mismatches = {"the load moved", "two faces merged"};
     window.study().studyPanel->Settle(settled);
     window.study().ShowThermalSheet(true);
-    emit window.resultPanel->NotesWanted();
+    emit window.resultPanels().resultPanel->NotesWanted();
     QCOMPARE(window.resultsDock->CurrentPage(), window.study().studySheetPage);
     QCOMPARE(window.study().studySheet->InfoLine(), NotesOf(settled.record, StudyConverge(), false).join("  "));
     QVERIFY(window.study().studySheet->InfoLine().startsWith("the load moved  two faces merged  "));

@@ -7,6 +7,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ResultPanelFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/ResultVideoFamily.h"
 #include "window/StudyFamily.h"
@@ -57,7 +58,7 @@ bool OpenResultVideoField(MainWindow& window, const QString& path, int column) {
 }
 
 QString ExportLineOf(MainWindow& window) {
-  return window.resultPanel->findChild<QLabel*>("ResultExportLine")->text();
+  return window.resultPanels().resultPanel->findChild<QLabel*>("ResultExportLine")->text();
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ class MainWindowResultVideoTest : public QObject {
   void playingTogglesTheAnimation() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(window.resultPanel);
+    QVERIFY(window.resultPanels().resultPanel);
     QString reason;
     QVERIFY(!window.resultVideo().PlayResult(reason));
     QCOMPARE(reason, QString("No result shown."));
@@ -81,7 +82,7 @@ class MainWindowResultVideoTest : public QObject {
     const QString path = folder.filePath("beam.stress.field.json");
     QVERIFY(WriteResultVideoField(path, {{"vonMisesMPa", ""}}));
     QVERIFY(OpenResultVideoField(window, path, 0));
-    auto* button = window.resultPanel->findChild<QPushButton*>("ResultAnimate");
+    auto* button = window.resultPanels().resultPanel->findChild<QPushButton*>("ResultAnimate");
     QVERIFY(window.resultVideo().PlayResult(reason));
     QCOMPARE(window.viewport->FieldAnimationKind(), QString("grow"));
     QCOMPARE(button->text(), QString("Stop"));
@@ -110,7 +111,7 @@ class MainWindowResultVideoTest : public QObject {
     QString reason;
     QCOMPARE(window.resultVideo().PickExportRenderer(asked, reason), taken);
     QCOMPARE(reason, taken ? QString() : QString("the Result panel offers viewport and cycles, not %1").arg(asked));
-    QCOMPARE(window.resultPanel->ExportRenderer(), after);
+    QCOMPARE(window.resultPanels().resultPanel->ExportRenderer(), after);
   }
 
   // The spec of the shown column, whole: its kind from the column's case and its

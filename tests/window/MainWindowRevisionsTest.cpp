@@ -13,6 +13,7 @@
 #include "window/MainWindow.h"
 #include "window/ExportFamily.h"
 #include "window/RevisionsFamily.h"
+#include "window/ResultPanelFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/RunsFamily.h"
@@ -564,10 +565,10 @@ class MainWindowRevisionsTest : public QObject {
     QCOMPARE(window.handChain().revisionNote,
              dropped ? QString("Results out of date: the part changed. Solve again") : QString());
     QCOMPARE(window.study().fieldSpecStamp.isEmpty(), dropped || solvedOn == "none");
-    if (dropped && window.resultPanel)
-      QVERIFY2(window.resultPanel->WhatItSays().join('\n').contains(
+    if (dropped && window.resultPanels().resultPanel)
+      QVERIFY2(window.resultPanels().resultPanel->WhatItSays().join('\n').contains(
                    "no result open: the displacement  load case 1 field was solved on the part before this edit"),
-               qPrintable(window.resultPanel->WhatItSays().join('\n')));
+               qPrintable(window.resultPanels().resultPanel->WhatItSays().join('\n')));
   }
 };
 

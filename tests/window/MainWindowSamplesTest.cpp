@@ -7,6 +7,7 @@
 #include "help/Samples.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/ResultPanelFamily.h"
 #include "window/PagesFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/ProjectFamily.h"
@@ -395,10 +396,10 @@ class MainWindowReadingPanelsTest : public QObject {
     w.resize(1600, 1000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.resultDock->show();
-    QTRY_VERIFY(w.resultDock->isVisible());
+    w.resultPanels().resultDock->show();
+    QTRY_VERIFY(w.resultPanels().resultDock->isVisible());
     w.layout()->activate();
-    const int column = w.resultDock->width();
+    const int column = w.resultPanels().resultDock->width();
     QVERIFY(column != 560);
     QString why;
     QVERIFY2(w.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
@@ -407,7 +408,7 @@ class MainWindowReadingPanelsTest : public QObject {
     w.samples().manualDock->toggleViewAction()->trigger();
     QVERIFY(w.samples().manualDock->isHidden());
     QVERIFY(!SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
-    QTRY_COMPARE(w.resultDock->width(), column);
+    QTRY_COMPARE(w.resultPanels().resultDock->width(), column);
   }
 
 };

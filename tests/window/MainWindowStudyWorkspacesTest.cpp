@@ -10,6 +10,7 @@
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/RevisionsFamily.h"
+#include "window/ResultPanelFamily.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
@@ -60,7 +61,7 @@ bool StudyWorkspacesPanelShowsHeat(MainWindow& window) {
   if (!Sidecar::OpenObject(KESK_FIXTURES "/studies/plate.cadthermal.json", json, why) ||
       !ReadCadThermalRecord(json, record, why))
     return false;
-  window.resultPanel->ShowThermal(record);
+  window.resultPanels().resultPanel->ShowThermal(record);
   return true;
 }
 
@@ -90,7 +91,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
     StudyWorkspacesArriveAt(window, study);
     QVERIFY(StudyWorkspacesShowResult(window, folder, study, 1, "spec-A"));
     const QString path = window.study().fieldPath;
@@ -103,7 +104,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.study().shownStudyKind, QString());
     QCOMPARE(window.study().fieldSpecStamp, QByteArray("spec-A"));
     QVERIFY(!StudyWorkspacesSheetShowing(window, study));
-    QCOMPARE(window.resultPanel->WhatItSays().mid(0, 2), QStringList({"Result", said}));
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays().mid(0, 2), QStringList({"Result", said}));
     const StudyFamily::ParkedStudy& kept = study == "Strength" ? window.study().parkedStrength : window.study().parkedThermal;
     QVERIFY(kept.parked && kept.fieldShown && kept.sheetShown);
     QCOMPARE(kept.column, 1);
@@ -141,12 +142,12 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
     QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, "spec-A"));
     window.study().parkedStrength.parked = true;
     window.study().parkedStrength.fieldShown = true;
     window.study().parkedStrength.column = 0;
-    const QStringList said = window.resultPanel->WhatItSays();
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
 
     StudyWorkspacesArriveAt(window, workspace);
     QVERIFY(window.viewport->FieldShown());
@@ -154,7 +155,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.study().shownStudyKind, QString("Strength"));
     QVERIFY(window.fieldRecord.read);
     QVERIFY(window.pages().StudySheetShowing());
-    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
     QVERIFY(window.study().parkedStrength.parked);
     QCOMPARE(window.study().parkedStrength.column, 0);
     QVERIFY(!window.study().parkedThermal.parked);
@@ -166,11 +167,11 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
     StudyWorkspacesArriveAt(window, "Thermal");
     QVERIFY(StudyWorkspacesShowResult(window, folder, "Thermal", 1, "spec-A"));
     QVERIFY(StudyWorkspacesPanelShowsHeat(window));
-    const QStringList said = window.resultPanel->WhatItSays();
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
     StudyWorkspacesArriveAt(window, "Strength");
     QVERIFY(window.study().parkedThermal.parked);
     window.study().parkedThermal.column = 5;
@@ -182,7 +183,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.lastMessage, QString("column  5  fields  2"));
     QVERIFY(!window.viewport->FieldShown());
     QVERIFY(window.pages().ThermalSheetShowing());
-    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
     QVERIFY(!window.study().parkedThermal.parked);
   }
 
@@ -190,25 +191,25 @@ class MainWindowStudyWorkspacesTest : public QObject {
   void withoutAViewportTheSheetAndPanelMove() {
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.resultPanel);
+    QVERIFY(window.workspaces && window.resultPanels().resultPanel);
     delete window.viewport.data();
     QVERIFY(!window.viewport);
     StudyWorkspacesArriveAt(window, "Thermal");
     window.study().ShowThermalSheet(true);
     QVERIFY(StudyWorkspacesPanelShowsHeat(window));
-    const QStringList said = window.resultPanel->WhatItSays();
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
 
     StudyWorkspacesArriveAt(window, "Strength");
     const StudyFamily::ParkedStudy& kept = window.study().parkedThermal;
     QVERIFY(kept.parked && kept.sheetShown && !kept.fieldShown);
     QCOMPARE(kept.column, -1);
     QVERIFY(!window.pages().ThermalSheetShowing());
-    QCOMPARE(window.resultPanel->WhatItSays().value(1),
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays().value(1),
              QString("no stress result open here: the heat answer is kept on the Thermal workspace"));
 
     StudyWorkspacesArriveAt(window, "Thermal");
     QVERIFY(window.pages().ThermalSheetShowing());
-    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
     QVERIFY(!kept.parked);
   }
 
@@ -228,7 +229,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
     QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
     QString why;
     FieldRecord field;
@@ -236,12 +237,12 @@ class MainWindowStudyWorkspacesTest : public QObject {
     // Taken in without the refreshes, so that only a refresh lists its columns.
     window.fieldRecord = field;
     QVERIFY(window.toolRows().resultColumns.isEmpty());
-    const QStringList said = window.resultPanel->WhatItSays();
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
     window.workspaces->current = workspace;
     window.study().KeepEachStudyToItsWorkspace();
     QCOMPARE(!window.toolRows().resultColumns.isEmpty(), refreshed);
     QVERIFY(!window.study().parkedStrength.parked && !window.study().parkedThermal.parked);
-    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
     QVERIFY(window.fieldRecord.read);
   }
 
@@ -266,12 +267,12 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
     StudyWorkspacesArriveAt(window, "Strength");
     QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, readOn));
     window.partInHand.spec = QJsonObject{{"name", "bracket"}};
     window.study().parkedThermal.parked = true;
-    const QStringList said = window.resultPanel->WhatItSays();
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
 
     StudyWorkspacesArriveAt(window, "Model");
     QVERIFY(!window.viewport->FieldShown());
@@ -279,7 +280,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(window.fieldRecord.read);
     QCOMPARE(window.study().shownStudyKind, QString("Strength"));
     QVERIFY(window.pages().StudySheetShowing());
-    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
     QVERIFY(window.study().parkedThermal.parked);
 
     StudyWorkspacesArriveAt(window, back);

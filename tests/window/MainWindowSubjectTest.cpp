@@ -2,7 +2,6 @@
 #include "ResultsTestKit.h"
 #include "ScanTestKit.h"
 
-#include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
@@ -11,9 +10,9 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SubjectFamily.h"
 #include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
-#include "window/ProjectFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
@@ -23,7 +22,6 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -40,8 +38,8 @@ bool SubjectTemperatureField(const QString& path) {
 
 }  // namespace
 
-// The facts of what the window shows, the subject announced from them, and the
-// assistant's subject from the model tree.
+// The facts of what the window shows and the subject announced from them (the
+// assistant's subject from the model tree is SubjectFamilyTest's).
 class MainWindowSubjectTest : public QObject {
   Q_OBJECT
 
@@ -70,7 +68,7 @@ class MainWindowSubjectTest : public QObject {
     window.study().ReadFieldBeside(folder.path(), "bracket.step", withField, "b.field.json");
     QString reason;
     if (withField) QVERIFY2(window.study().PickFieldColumn(1, reason), qPrintable(reason));
-    SubjectFacts facts = window.SubjectFactsNow();
+    SubjectFacts facts = window.subject().SubjectFactsNow();
     QCOMPARE(facts.resultShown, withField);
     QCOMPARE(facts.resultStudy, kind);
     QVERIFY(!facts.pickedSinceResult);
@@ -84,7 +82,7 @@ class MainWindowSubjectTest : public QObject {
     window.viewport->SelectFaces({2});
     QVERIFY(!changed.isEmpty());
     QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Face);
-    facts = window.SubjectFactsNow();
+    facts = window.subject().SubjectFactsNow();
     QCOMPARE(facts.pickedSinceResult, withField);
     QCOMPARE(facts.face, 2);
     QCOMPARE(facts.faceToken, QString("face:2"));
@@ -122,7 +120,7 @@ class MainWindowSubjectTest : public QObject {
         window.study().thermalSheet->SayRefused("Solve failed", "no mesh");
       window.study().ShowThermalSheet(true);
     }
-    const SubjectFacts facts = window.SubjectFactsNow();
+    const SubjectFacts facts = window.subject().SubjectFactsNow();
     QCOMPARE(facts.resultShown, holds);
     QCOMPARE(facts.resultStudy, kind);
   }
@@ -130,14 +128,14 @@ class MainWindowSubjectTest : public QObject {
   // An open sketch tells how many of its entities are picked and the name typed for it.
   void sketchFacts() {
     MainWindow window;
-    SubjectFacts facts = window.SubjectFactsNow();
+    SubjectFacts facts = window.subject().SubjectFactsNow();
     QVERIFY(!facts.sketchOpen);
     window.viewport->SetSketchPicks({1, 4});
-    QCOMPARE(window.SubjectFactsNow().sketchPicked, 0);
+    QCOMPARE(window.subject().SubjectFactsNow().sketchPicked, 0);
     window.viewport->StartSketch(SketchPlane::XY);
     window.sketch().sketchPanel->SetName("  Rib profile ");
     window.viewport->SetSketchPicks({1, 4, 6});
-    facts = window.SubjectFactsNow();
+    facts = window.subject().SubjectFactsNow();
     QVERIFY(facts.sketchOpen);
     QCOMPARE(facts.sketchPicked, 3);
     QCOMPARE(facts.sketchName, QString("Rib profile"));
@@ -148,15 +146,15 @@ class MainWindowSubjectTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(ScanTestKit::WriteScanSheet(folder.filePath("sheet.obj"), 0, 0, 10, 5, 1));
     MainWindow window;
-    QVERIFY(!window.SubjectFactsNow().scanShown);
+    QVERIFY(!window.subject().SubjectFactsNow().scanShown);
     QString reason;
     QVERIFY2(window.viewport->LoadScan(folder.filePath("sheet.obj"), reason), qPrintable(reason));
-    const SubjectFacts facts = window.SubjectFactsNow();
+    const SubjectFacts facts = window.subject().SubjectFactsNow();
     QVERIFY(facts.scanShown);
     QCOMPARE(facts.scanName, QString("sheet.obj"));
-    window.NoteSubjectNow();
-    QCOMPARE(window.subjectNow.kind, SubjectKind::Scan);
-    QCOMPARE(window.subjectNow.name, QString("sheet.obj"));
+    window.subject().NoteSubjectNow();
+    QCOMPARE(window.subject().subjectNow.kind, SubjectKind::Scan);
+    QCOMPARE(window.subject().subjectNow.name, QString("sheet.obj"));
   }
 
   // A subject that did not change is not announced again; the Assist workspace gives
@@ -170,22 +168,22 @@ class MainWindowSubjectTest : public QObject {
     QSignalSpy changed(&window, &MainWindow::SubjectChanged);
     window.partSpec = QJsonObject{{"name", "plate"}};
     window.partInHand.nodeAddress = "solid";
-    window.NoteSubjectNow();
+    window.subject().NoteSubjectNow();
     QCOMPARE(changed.size(), 0);
     auto* session = new EngineSession(&window);
     session->alive = true;
     window.session = session;
-    window.NoteSubjectNow();
-    window.NoteSubjectNow();
+    window.subject().NoteSubjectNow();
+    window.subject().NoteSubjectNow();
     QCOMPARE(changed.size(), 1);
     const Subject said = changed.first().first().value<Subject>();
     QCOMPARE(said.kind, SubjectKind::Body);
     QCOMPARE(said.name, QString("solid"));
     QCOMPARE(said.space, QString());
     QCOMPARE(window.toolRows().toolRow->space, QString("Model"));
-    QCOMPARE(ResolveSubject(window), said);
+    QCOMPARE(ResolveSubject(window.subject().SubjectFactsNow()), said);
     session->alive = false;
-    window.NoteSubjectNow();
+    window.subject().NoteSubjectNow();
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Nothing);
   }
@@ -196,9 +194,9 @@ class MainWindowSubjectTest : public QObject {
     MainWindow window;
     window.workspaces->SwitchTo("Strength");
     window.pages().ShowViewportPage();
-    window.NoteSubjectNow();
-    QCOMPARE(window.subjectNow.kind, SubjectKind::StudySetup);
-    QCOMPARE(window.subjectNow.space, QString("Strength"));
+    window.subject().NoteSubjectNow();
+    QCOMPARE(window.subject().subjectNow.kind, SubjectKind::StudySetup);
+    QCOMPARE(window.subject().subjectNow.space, QString("Strength"));
     const ToolRowButton* solve = window.toolRows().toolRow->Find("Strength/Run");
     QVERIFY(solve && solve->box);
     QVERIFY(!solve->box->isHidden());
@@ -206,53 +204,6 @@ class MainWindowSubjectTest : public QObject {
     QVERIFY(!solve->ready);
     QVERIFY(!solve->why.isEmpty());
     QCOMPARE(solve->box->toolTip(), solve->why);
-  }
-
-  // The assistant's subject: the project item by its name, else the item open now, and
-  // the row name kept beside the model tree's row.
-  void assistantSubject_data() {
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("openItem");
-    QTest::addColumn<QStringList>("subject");
-    QTest::newRow("item named by the address")
-        << "bracket" << false
-        << QStringList{"part", "bracket", "the outliner", "Bracket body", "/proj/out/bracket.cadbuild.json",
-                       "cad build", "kesk 2.1"};
-    QTest::newRow("the item open now") << "solid.fillet" << true
-                                       << QStringList{"", "solid.fillet", "the outliner", "Fillet r2",
-                                                      "/proj/out/bracket.cadbuild.json", "cad build", "kesk 2.1"};
-    QTest::newRow("no item") << "solid.fillet" << false
-                             << QStringList{"", "solid.fillet", "the outliner", "Fillet r2", "", "", ""};
-  }
-  void assistantSubject() {
-    QFETCH(QString, address);
-    QFETCH(bool, openItem);
-    QFETCH(QStringList, subject);
-    MainWindow window;
-    window.slm = new SlmState(&window);
-    window.project().workingSet.path = "/proj/bracket.kesk";
-    ProjectItem item;
-    item.name = "bracket";
-    item.kind = "part";
-    item.record = "out/bracket.cadbuild.json";
-    item.producedBy = "cad build";
-    item.engine = "kesk 2.1";
-    window.project().workingSet.items = {item};
-    if (openItem) window.project().workingSet.open = item.key();
-    auto* tree = new QTreeWidget(&window);
-    tree->setColumnCount(2);
-    for (const auto& [text, name] : {std::pair<QString, QString>{"bracket", "Bracket body"}, {"solid.fillet", "Fillet r2"}}) {
-      auto* row = new QTreeWidgetItem(tree, {text, QString()});
-      row->setData(1, Qt::UserRole + 7, name);
-    }
-    window.outliner = tree;
-    window.NoteSubject(address, "the outliner");
-    QVERIFY(window.slm->HasSubject());
-    const SlmSubject& got = window.slm->SubjectNow();
-    QCOMPARE((QStringList{got.itemKind, got.address, got.kind, got.rowName, got.record, got.producedBy, got.engine}),
-             subject);
-    window.NoteSubject(QString(), "the outliner");
-    QVERIFY(!window.slm->HasSubject());
   }
 };
 

@@ -6,6 +6,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ResultPanelFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/StudyFamily.h"
@@ -131,7 +132,7 @@ class MainWindowThermalSheetTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.openers().OpenThermalRecordFile(good);
     QVERIFY(window.study().thermalSheet->recordShown);
-    const QStringList panel = window.resultPanel->WhatItSays();
+    const QStringList panel = window.resultPanels().resultPanel->WhatItSays();
     window.study().ShowStudySheet(true);
     QVERIFY(!ThermalWindowSheetForward(window));
 
@@ -139,7 +140,7 @@ class MainWindowThermalSheetTest : public QObject {
     QVERIFY(ThermalWindowSheetForward(window));
     QVERIFY(!window.study().thermalSheet->recordShown);
     QCOMPARE(window.study().thermalSheet->WhatItSays(), said);
-    QCOMPARE(window.resultPanel->WhatItSays(), panel);
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), panel);
     QCOMPARE(window.study().thermalRecordPath, QFileInfo(good).absoluteFilePath());
   }
 };

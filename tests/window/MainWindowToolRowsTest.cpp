@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/SubjectFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/PagesFamily.h"
@@ -492,7 +493,7 @@ class MainWindowToolRowsTest : public QObject {
     const QStringList open = row->FacesFor("SketchOpen");
     QCOMPARE(row->FacesFor("SketchEntities"), open);
     for (const char* label : {"Delete", "Mirror", "Fillet"}) QVERIFY2(open.contains(label), label);
-    w.NoteSubjectNow();
+    w.subject().NoteSubjectNow();
     for (const char* id : {"Sketch/Delete", "Sketch/Mirror", "Sketch/Fillet"}) {
       QVERIFY2(!row->CanAct(id, why), id);
       QVERIFY2(!why.isEmpty(), id);
@@ -500,7 +501,7 @@ class MainWindowToolRowsTest : public QObject {
     w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
     w.viewport->SetSketchPicks({1});
     w.sketch().NoteSketch();
-    w.NoteSubjectNow();
+    w.subject().NoteSubjectNow();
     QTRY_VERIFY(row->CanAct("Sketch/Delete", why));
   }
 

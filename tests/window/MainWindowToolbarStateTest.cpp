@@ -7,6 +7,7 @@
 #include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
+#include "window/SubjectFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
@@ -262,7 +263,7 @@ class MainWindowToolbarStateTest : public QObject {
     // A node address counts only while the subject is a body.
     w.partInHand.nodeAddress = "solid.a";
     QCOMPARE(w.toolbar().SelectionMembers(), QStringList{"part:lid"});
-    w.subjectNow.kind = SubjectKind::Body;
+    w.subject().subjectNow.kind = SubjectKind::Body;
     QCOMPARE(w.toolbar().SelectionMembers(), (QStringList{"part:lid", "node:solid.a"}));
   }
 

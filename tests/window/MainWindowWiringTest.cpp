@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/FieldProbe.h"
 #include "window/MainWindow.h"
+#include "window/ResultPanelFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
@@ -178,7 +179,7 @@ class MainWindowWiringTest : public QObject {
     QFETCH(QString, sentence);
     QFETCH(QString, probeLine);
     MainWindow w;
-    w.resultPanel = new ResultPanel(&w);
+    w.resultPanels().resultPanel = new ResultPanel(&w);
     w.fieldRecord = TwoVertexField();
     w.fieldColumnShown = 0;
     w.probeYieldMPa = yield;
@@ -186,7 +187,7 @@ class MainWindowWiringTest : public QObject {
     w.voice().cursorText = QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm");
     w.docks().TookFieldProbe(over, vertex);
     QCOMPARE(w.voice().probeText, sentence);
-    QCOMPARE(w.resultPanel->WhatItSays().last(), probeLine);
+    QCOMPARE(w.resultPanels().resultPanel->WhatItSays().last(), probeLine);
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("StatusCursor"))->text(),
              over ? sentence : QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm"));
   }

@@ -1,6 +1,5 @@
-#include "window/MainWindow.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/ResultVideoFamily.h"
+#include "window/ResultPanelFamily.h"
+#include "window/ResultPanelContext.h"
 #include "window/StudyFamily.h"
 
 #include "common/AfterFirstPaint.h"
@@ -13,18 +12,22 @@
 
 #include <QDockWidget>
 #include <QFrame>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
 
 // The narrow summary of the open result beside the viewport, in its own dock on the
 // left, hidden until a result is shown; and the window's answers to its buttons.
 
-void MainWindow::BuildResultPanel() {
+ResultPanelFamily::ResultPanelFamily(ResultPanelContext& window) : window(window) {}
+
+void ResultPanelFamily::BuildResultPanel() {
   if (resultDock) return;
+  QMainWindow& host = window.Host();
   // The dock stands in its place from the start, for the workspaces, the saved layouts
   // and the Window menu; its panel is made when first reached, when the dock shows, or
   // once the window has drawn.
-  auto* dock = new DockReachedBeforeShown(QStringLiteral("Result"), this);
+  auto* dock = new DockReachedBeforeShown(QStringLiteral("Result"), &host);
   resultDock = dock;
   resultDock->setObjectName(QStringLiteral("ResultDock"));
   auto* scroll = new QScrollArea(resultDock);
@@ -33,7 +36,7 @@ void MainWindow::BuildResultPanel() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   resultDock->setWidget(scroll);
-  addDockWidget(Qt::LeftDockWidgetArea, resultDock);
+  host.addDockWidget(Qt::LeftDockWidgetArea, resultDock);
   resultDock->hide();
   resultPanel.make = [this, scroll = QPointer<QScrollArea>(scroll)] {
     if (!resultDock || !scroll) return;
@@ -48,25 +51,32 @@ void MainWindow::BuildResultPanel() {
     // A dock already showing shows its panel at once, not on a later turn.
     if (resultDock->isVisible()) panel->show();
     connect(panel, &ResultPanel::NotesWanted, this, [this] {
-      if (resultsDock && study().studySheetPage >= 0) resultsDock->ShowPage(study().studySheetPage);
-      if (!study().studySheet) return;
+      StudyFamily& study = window.study();
+      if (RecordDock* results = window.ResultsDock(); results && study.studySheetPage >= 0)
+        results->ShowPage(study.studySheetPage);
+      if (!study.studySheet) return;
       QString reason;
-      if (!study().studySheet->ShowNotes(reason)) SayEngine(reason, true);
+      if (!study.studySheet->ShowNotes(reason)) window.SayEngine(reason, true);
     });
     connect(panel, &ResultPanel::CloseWanted, this, [this] {
       QString reason;
-      if (!projectLife().PutTheResultDown(reason)) SayRefused(QStringLiteral("Closing the result"), reason);
+      if (!window.PutTheResultDown(reason)) window.SayRefused(QStringLiteral("Closing the result"), reason);
     });
     connect(panel, &ResultPanel::AnimateWanted, this, [this] {
       QString reason;
-      if (!resultVideo().PlayResult(reason)) SayRefused(QStringLiteral("Animating the result"), reason);
+      if (!window.PlayResult(reason)) window.SayRefused(QStringLiteral("Animating the result"), reason);
     });
     connect(panel, &ResultPanel::ExportVideoWanted, this, [this] {
       QString reason;
-      if (!resultVideo().ExportResultVideo(reason)) SayRefused(QStringLiteral("Exporting the video"), reason);
+      if (!window.ExportResultVideo(reason)) window.SayRefused(QStringLiteral("Exporting the video"), reason);
     });
   };
-  // A dock that shows has its panel in it before it is laid out.
-  dock->reach = [this] { resultPanel.Get(); };
-  AfterFirstPaint(this, [this] { resultPanel.Get(); });
+  // A dock that shows has its panel in it before it is laid out; neither reach outlives
+  // the family.
+  dock->reach = [self = QPointer<ResultPanelFamily>(this)] {
+    if (self) self->resultPanel.Get();
+  };
+  AfterFirstPaint(&host, [self = QPointer<ResultPanelFamily>(this)] {
+    if (self) self->resultPanel.Get();
+  });
 }

@@ -1,10 +1,7 @@
-#include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/StudyFamily.h"
+#include "window/SubjectFamily.h"
+#include "window/SubjectContext.h"
 #include "window/SketchFamily.h"
+#include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
 
 #include "assist/SlmState.h"
@@ -12,12 +9,16 @@
 #include "commands/ToolRow.h"
 #include "common/FieldRecord.h"
 #include "engine/EngineSession.h"
+#include "project/Project.h"
 #include "sketch/SketchPanel.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
+#include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
+#include "window/PartSession.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -25,22 +26,27 @@
 // What the window shows now, gathered for the tool row and the assistant, and the
 // subject worked out from it, announced once per change.
 
-SubjectFacts MainWindow::SubjectFactsNow() const {
+SubjectFamily::SubjectFamily(SubjectContext& window) : window(window) {}
+
+SubjectFacts SubjectFamily::SubjectFactsNow() const {
+  ViewportWidget* viewport = window.Viewport();
+  StudyFamily& study = window.study();
+  SketchFamily& sketch = window.sketch();
   SubjectFacts facts;
-  facts.workspace = CurrentWorkspace();
-  facts.sketchOpen = sketch().SketchOpen();
+  facts.workspace = window.CurrentWorkspace();
+  facts.sketchOpen = sketch.SketchOpen();
   if (facts.sketchOpen && viewport) {
     facts.sketchPicked = qint32(viewport->SketchPicksNow().size());
-    if (sketch().sketchPanel) facts.sketchName = sketch().sketchPanel->WantedName();
+    if (sketch.sketchPanel) facts.sketchName = sketch.sketchPanel->WantedName();
   }
   // A panel not made yet runs nothing.
-  facts.strengthRunning = study().studyPanel.Made() && study().studyPanel.Made()->SolveRunning();
-  facts.thermalRunning = study().thermalPanel.Made() && study().thermalPanel.Made()->SolveRunning();
+  facts.strengthRunning = study.studyPanel.Made() && study.studyPanel.Made()->SolveRunning();
+  facts.thermalRunning = study.thermalPanel.Made() && study.thermalPanel.Made()->SolveRunning();
   // A results page counts only while it holds a result, not a refusal or the empty page.
-  if (pages().StudySheetShowing() && study().studySheet && study().studySheet->HoldsResult()) {
+  if (window.StudySheetShowing() && study.studySheet && study.studySheet->HoldsResult()) {
     facts.resultShown = true;
     facts.resultStudy = QStringLiteral("Strength");
-  } else if (pages().ThermalSheetShowing() && study().thermalSheet && study().thermalSheet->recordShown) {
+  } else if (window.ThermalSheetShowing() && study.thermalSheet && study.thermalSheet->recordShown) {
     facts.resultShown = true;
     facts.resultStudy = QStringLiteral("Thermal");
   } else if (const FieldColumn* shown = viewport ? viewport->FieldShown() : nullptr) {
@@ -48,18 +54,19 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
     facts.resultStudy = shown->name.startsWith(QLatin1String("temperature")) ? QStringLiteral("Thermal")
                                                                             : QStringLiteral("Strength");
   }
-  facts.pickedSinceResult = facts.resultShown && selection().PickMarkNow() != study().fieldPickMark;
+  facts.pickedSinceResult = facts.resultShown && window.PickMarkNow() != study.fieldPickMark;
   if (viewport) {
     facts.partCount = qint32(viewport->Parts().size());
     facts.partName = viewport->PartName();
   }
   // The body in hand: the one the last add request placed, else the part's first body,
   // for as long as the part session lives.
-  if (session && session->alive) facts.bodyAddress = partInHand.nodeAddress;
-  if (selection().pickedEdge >= 1) {
-    facts.edge = selection().pickedEdge;
-    if (const PartSubshape* edge = EdgeByIndex(subshapes, selection().pickedEdge))
-      facts.edgeToken = edge->token;
+  if (const EngineSession* session = window.Session(); session && session->alive)
+    facts.bodyAddress = window.PartInHand().nodeAddress;
+  const QList<PartSubshape>& subshapes = window.Subshapes();
+  if (const int picked = window.PickedEdge(); picked >= 1) {
+    facts.edge = picked;
+    if (const PartSubshape* edge = EdgeByIndex(subshapes, picked)) facts.edgeToken = edge->token;
   }
   facts.face = viewport ? viewport->LitFace() : -1;
   if (facts.face >= 1) facts.faceToken = TokenOfFace(subshapes, facts.face);
@@ -70,16 +77,14 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
   return facts;
 }
 
-Subject ResolveSubject(const MainWindow& window) { return ResolveSubject(window.SubjectFactsNow()); }
-
-void MainWindow::NoteSubjectNow() {
-  timeline().NoteTimeline();
-  const Subject next = ResolveSubject(*this);
+void SubjectFamily::NoteSubjectNow() {
+  window.timeline().NoteTimeline();
+  const Subject next = ResolveSubject(SubjectFactsNow());
   // Behind a page in the middle the row stands hidden: one not made yet waits, and
   // follows the subject as it is made.
-  const bool middle = pages().AssistShowing() || pages().OnHomePage();
-  if (ToolRow* row = middle ? toolRows().toolRow.Made() : toolRows().toolRow.Get()) {
-    const QString space = CurrentWorkspace();
+  const bool middle = window.AssistShowing() || window.OnHomePage();
+  if (ToolRow* row = middle ? window.ToolRowMade() : window.TheToolRow()) {
+    const QString space = window.CurrentWorkspace();
     row->Follow(middle, space == QLatin1String("Assist") ? QStringLiteral("Model") : space, next);
   }
   if (subjectNoted && next == subjectNow) return;
@@ -102,7 +107,8 @@ QString SubjectRowNameOf(const QTreeWidget* tree, const QString& address) {
 
 }  // namespace
 
-void MainWindow::NoteSubject(const QString& address, const QString& kind) {
+void SubjectFamily::NoteSubject(const QString& address, const QString& kind) {
+  SlmState* slm = window.Slm();
   if (!slm) return;
   if (address.isEmpty()) {
     slm->ClearSubject();
@@ -111,25 +117,27 @@ void MainWindow::NoteSubject(const QString& address, const QString& kind) {
   SlmSubject subject;
   subject.address = address;
   subject.kind = kind;
-  subject.rowName = SubjectRowNameOf(ModelTree(), address);
+  subject.rowName = SubjectRowNameOf(window.ModelTree(), address);
+  const Project& workingSet = window.WorkingSet();
   const ProjectItem* item = nullptr;
-  for (const ProjectItem& each : project().workingSet.items)
+  for (const ProjectItem& each : workingSet.items)
     if (each.name == address) item = &each;
   if (item) {
     subject.itemKind = item->kind;
-  } else if (!project().workingSet.open.isEmpty()) {
-    item = project().workingSet.Find(project().workingSet.open);
+  } else if (!workingSet.open.isEmpty()) {
+    item = workingSet.Find(workingSet.open);
   }
   if (item) {
-    if (!item->record.isEmpty()) subject.record = project().workingSet.Resolve(item->record);
+    if (!item->record.isEmpty()) subject.record = workingSet.Resolve(item->record);
     subject.producedBy = item->producedBy;
     subject.engine = item->engine;
   }
   slm->SetSubject(subject);
 }
 
-void MainWindow::RefreshSubject() {
-  QTreeWidget* tree = ModelTree();
+void SubjectFamily::RefreshSubject() {
+  SlmState* slm = window.Slm();
+  QTreeWidget* tree = window.ModelTree();
   if (!slm || !tree || !tree->currentItem()) return;
   const QString kind = slm->HasSubject() ? slm->SubjectNow().kind : QString();
   NoteSubject(tree->currentItem()->text(0), kind.isEmpty() ? QStringLiteral("the outliner") : kind);
