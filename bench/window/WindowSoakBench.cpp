@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "BenchApp.h"
+#include "window/WorkspacesFamily.h"
 
 namespace {
 
@@ -163,11 +164,11 @@ bool SoakRound(MainWindow& w, QString& why) {
   SoakSettle(200);
   w.pages().ShowMeasureSheet(true);
   SoakSettle(100);
-  for (const QString& name : w.workspaces->Names()) {
-    w.workspaces->SwitchTo(name);
+  for (const QString& name : w.workspacesSide().workspaces->Names()) {
+    w.workspacesSide().workspaces->SwitchTo(name);
     SoakSettle(30);
   }
-  w.workspaces->SwitchTo(QStringLiteral("Model"));
+  w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
   if (w.pages().MeasureSheetShowing()) w.pages().ShowMeasureSheet(false);
   for (int undo = 0; undo < 20; ++undo) {
     QString refused;

@@ -19,6 +19,7 @@
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 AssistChatWindowAnswer::AssistChatWindowAnswer(MainWindow& window) : window(window) {
   connect(&window, &MainWindow::ProjectLoaded, this, &AssistChatWindow::ProjectLoaded);
@@ -100,7 +101,9 @@ void AssistChatWindowAnswer::OpenEmptyPart(const QString& folder, const QString&
   window.partSession().OpenEmptySession(folder, name);
 }
 
-void AssistChatWindowAnswer::ShowModelWorkspace() { window.SetWorkspace(QStringLiteral("Model")); }
+void AssistChatWindowAnswer::ShowModelWorkspace() {
+  window.workspacesSide().SetWorkspace(QStringLiteral("Model"));
+}
 
 StudyPanel* AssistChatWindowAnswer::StrengthPanel() {
   // Reaching the window's own panel makes it; a panel set from outside may be gone.

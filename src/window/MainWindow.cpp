@@ -65,6 +65,7 @@
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
+#include "window/WorkspacesFamily.h"
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
 #include "window/AutosaveFamily.h"
@@ -106,11 +107,9 @@
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
 #include "assist/SlmState.h"
-#include "common/Explain.h"
 #include "hand/ModelHand.h"
 
 #include "commands/PlainText.h"
-#include "common/RecordFields.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DirectFamily.h"
@@ -123,10 +122,8 @@
 #include "window/WindowBuilding.h"
 
 #include <QApplication>
-#include <QColor>
 #include <QDateTime>
 #include <QDockWidget>
-#include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidgetItem>
@@ -259,6 +256,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // ---- dimension ----
   // ---- end dimension ----
   // ---- workspaces ----
+  workspacesFamily = std::make_unique<WorkspacesFamily>(*context);
   // ---- end workspaces ----
   // ---- prefs ----
   autosaveFamily = std::make_unique<AutosaveFamily>(*context);
@@ -314,8 +312,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 14. The workspaces over the docks that exist now. 15. Their bar. 16. The navigation
   // bar.
-  BuildWorkspaces();
-  BuildNavBar();
+  workspacesSide().BuildWorkspaces();
+  workspacesSide().BuildNavBar();
   // 17. The assist dock.
   assistSide().BuildAssistDock();
   // 18. The sample docks.
@@ -386,7 +384,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   }
   // 33. The assistant's acts. 34. Workspace and project connections.
   assistSide().ConnectAssistActs();
-  WireWorkspaces();
+  workspacesSide().WireWorkspaces();
   // 35. The project state: the unsaved mark is worked out again at every change of the
   // history, and the empty window starts saved (which notes the state).
   connect(history, &History::Changed, projectFamily.get(), &ProjectFamily::MarkChanged);
@@ -402,7 +400,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 39. The page changes and the applied workspaces to the Home chrome and the study
   // view.
-  WireHomeChromeAndStudyView();
+  workspacesSide().WireHomeChromeAndStudyView();
   // 40. The chrome fitted to the page in front.
   home().NoteHomeChrome();
   Mark("NoteHomeChrome");
@@ -454,36 +452,6 @@ void MainWindow::ShowOnInfoLine(const QString& text) {
 
 void MainWindow::RefreshStatus() {
   if (voiceFamily) voiceFamily->RefreshStatus();
-}
-
-void MainWindow::RefreshWorkspaceLabel() {
-  QLabel* label = voice().workspaceLabel;
-  if (!label) return;
-  // Until the workspaces are built the name is missing.
-  const QString name = CurrentWorkspace();
-  label->setText(QStringLiteral("Workspace  %1").arg(name.isEmpty() ? RecordFields::kNone : name));
-  label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name()));
-  label->setToolTip(QString());
-}
-
-void MainWindow::NoteWorkspaceApplied() {
-  workspaceRefused = false;
-  RefreshWorkspaceLabel();
-}
-
-void MainWindow::NoteWorkspaceChanged() {
-  if (!workspaceRefused) RefreshWorkspaceLabel();
-}
-
-void MainWindow::NoteWorkspaceRefused(const QString& reason) {
-  QLabel* label = voice().workspaceLabel;
-  if (!label) return;
-  workspaceRefused = true;
-  const QString name = CurrentWorkspace();
-  label->setText(QStringLiteral("Workspace  %1  refused").arg(name.isEmpty() ? RecordFields::kNone : name));
-  label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
-  label->setToolTip(PlainTip(reason));
-  SayEngine(reason, true);
 }
 
 void MainWindow::Mark(const char* step) {

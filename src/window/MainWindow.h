@@ -65,7 +65,6 @@ struct SheetEdge;  // sheet family
 // video
 class RelationsSheet;  // nodes family
 class QAction;
-class QComboBox;
 class EngineSession;
 class History;
 class HandOverlay;
@@ -79,7 +78,6 @@ struct EngineReply;
 class QMenu;
 class QKeySequence;
 class QTimer;
-class QToolBar;
 class QTreeWidget;
 class QListWidget;
 class QVBoxLayout;
@@ -88,7 +86,6 @@ class SlmState;
 class SectionView;
 class ViewportWidget;
 struct OpenDocument;
-class Workspaces;
 
 
 class MainWindow : public QMainWindow, public WindowFamilies {
@@ -101,12 +98,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // ---- Composition and lifetime (MainWindow.cpp) ----
   MainWindow();
   ~MainWindow() override;
-
-  // The workspace label's two forms, as the workspaces' signals reach the window: a
-  // refused layout turns it to its refused form until the next workspace is applied.
-  void NoteWorkspaceApplied();
-  void NoteWorkspaceChanged();
-  void NoteWorkspaceRefused(const QString& reason);
 
   // ---- Events and screen fit (MainWindowEvents.cpp) ----
   // Fits the window into its screen's available area now and once more on the next
@@ -125,21 +116,15 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   void SayRefused(const QString& what, const QString& reason);
   void RefreshStatus();
 
-  void RefreshWorkspaceLabel();
-
   // ---- Centre column (MainWindowBuild.cpp; the status bar is the voice family's) ----
   QStringList PropertiesSaid() const;
   void BuildViewport();
   void BuildDocks();
 
-  // ---- Workspaces by name (MainWindowWorkspaces.cpp); the centre pages are PagesFamily's
-  //      (pages()) ----
+  // ---- The Assist page's holder (MainWindowBuild.cpp); the centre pages are
+  //      PagesFamily's (pages()) ----
   // The Assist page's holder in the centre stack; null before it is added.
   QWidget* AssistPageNow() const;
-  void SetWorkspace(const QString& name);
-  void VisitWorkspace(const QString& name);
-  QString CurrentWorkspace() const;
-  bool KeepWorkspace(const QString& name, QString& reason);
 
   // ---- Chrome upkeep (MainWindowChrome.cpp) ----
   void NoteNavigation();
@@ -179,29 +164,10 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QString openPath;  // the solid that sections, patterns and drawings work on; set by NoteWhatIsOpen
   QString openPathWhy;  // why nothing is open, as NoteWhatIsOpen was last told
 
-
-  // ---- Workspaces and the navigation bar (workspaces family: MainWindowWorkspaces.cpp) ----
-  // The workspaces over the docks that exist now, and their bar.
-  void BuildWorkspaces();
-  // The workspaces' and the project's signals to the bar, the tool row, the workspace
-  // label, the Assist page, the sample dock and the study panels.
-  void WireWorkspaces();
-  // The centre stack's page changes and the applied workspaces to the Home chrome, then
-  // the applied workspaces to the study view.
-  void WireHomeChromeAndStudyView();
-  // The study view that follows an applied workspace: Model puts a drawn result field
-  // and the solver mesh away, keeping the field's column; the result's own workspace
-  // draws that column again unless the part changed since the field was read.
-  void NoteStudyView();
-  // Window > Reset All Layouts: every built-in workspace back to its shipped layout.
-  void ResetAllLayouts();
   // A menu entry by its text as shown, from the menus' label index; null when none.
   QAction* MenuItem(const QString& text) const;
   // The first menu entry whose hand id is id, searched through the menu bar; null when none.
   QAction* Command(const QString& id) const;
-  QToolBar* navBar = nullptr;
-  QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
-  QComboBox* navPreset = nullptr;
 
   // ---- The voice's last message: said or held last; the voice's RefreshStatus shows it
   //      over the part summary. The window keeps it, as nearly everything reads it ----
@@ -233,8 +199,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QVBoxLayout* centreLayout = nullptr;
   QPointer<CentreStack> centreStack;
   RecordDock* resultsDock = nullptr;
-  Workspaces* workspaces = nullptr;
-  QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
@@ -271,8 +235,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;
-  int parkedFieldColumn = -1;
-  bool workspaceRefused = false;
   bool remembersLast = false;  // turned on by start-up once the window is shown and fitted
   bool nobodyHere = false;
 

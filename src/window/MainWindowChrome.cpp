@@ -2,6 +2,7 @@
 #include "window/VoiceFamily.h"
 #include "window/StepsFamily.h"
 #include "window/WindowMenuFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include "common/Explain.h"
 #include "engine/EngineSession.h"
@@ -65,7 +66,7 @@ void MainWindow::NoteNavigation() {
     frameSelectionAction->setShortcut(QKeySequence(preset.frameKeys, QKeySequence::PortableText));
     frameSelectionAction->setToolTip(Describe(preset, QString()));
   }
-  if (navPreset) {
+  if (QComboBox* navPreset = workspacesSide().navPreset) {
     // Each row of the box carries its preset's tip, made when the box was filled.
     const int index = navPreset->findData(preset.id);
     if (index >= 0) {

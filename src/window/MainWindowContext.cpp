@@ -75,6 +75,7 @@
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
+#include "window/WorkspacesFamily.h"
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
 #include "window/AutosaveFamily.h"
@@ -139,7 +140,7 @@ void MainWindowContext::ShowOnInfoLine(const QString& text) { window.ShowOnInfoL
 void MainWindowContext::RefreshStatus() { window.RefreshStatus(); }
 
 ViewportWidget* MainWindowContext::Viewport() const { return window.viewport; }
-Workspaces* MainWindowContext::TheWorkspaces() const { return window.workspaces; }
+Workspaces* MainWindowContext::TheWorkspaces() const { return window.workspacesSide().workspaces; }
 CentreStack* MainWindowContext::Centre() const { return window.centreStack; }
 History* MainWindowContext::TheHistory() const { return window.history; }
 ModelHand* MainWindowContext::Hand() const { return window.hand; }
@@ -202,7 +203,7 @@ void MainWindowContext::ShowSlmHubPage(bool show) { window.pages().ShowPage(wind
 bool MainWindowContext::SlmHubPageShowing() const { return window.pages().PageShowing(window.pages().slmHubPage); }
 // ---- end cam scan slm ----
 // ---- sketch timeline ----
-QString MainWindowContext::CurrentWorkspace() const { return window.CurrentWorkspace(); }
+QString MainWindowContext::CurrentWorkspace() const { return window.workspacesSide().CurrentWorkspace(); }
 QString& MainWindowContext::HandStepTitle() {
   return window.steps().handStepTitle;
 }
@@ -437,7 +438,7 @@ StudyFamily& MainWindowContext::study() { return window.study(); }
 #include "viewport/ViewportWidget.h"
 
 FirstRunPage* MainWindowContext::TheFirstRunPage() const { return window.firstRun().firstRun; }
-void MainWindowContext::SetWorkspace(const QString& name) { window.SetWorkspace(name); }
+void MainWindowContext::SetWorkspace(const QString& name) { window.workspacesSide().SetWorkspace(name); }
 bool MainWindowContext::HelpForHoveredCommand() { return window.panelHelp().HelpForHoveredCommand(); }
 bool MainWindowContext::Unsaved() const { return window.project().unsaved; }
 void MainWindowContext::NoteSavedPoint() { window.project().NoteSavedPoint(); }
@@ -914,7 +915,7 @@ void MainWindowContext::ShowImportRefusal(const QString& what, const QString& re
   if (window.pages().importSheet) window.pages().importSheet->SayRefused(what, reason);
   window.pages().ShowImportSheet(true);
 }
-void MainWindowContext::RefreshWorkspaceLabel() { window.RefreshWorkspaceLabel(); }
+void MainWindowContext::RefreshWorkspaceLabel() { window.workspacesSide().RefreshWorkspaceLabel(); }
 // ---- end voice ----
 // ---- menus ----
 AnswersFamily& MainWindowContext::answers() { return window.answers(); }
@@ -1011,7 +1012,7 @@ void MainWindowContext::KeepEditingEntries(QAction* openForEditing, QAction* pre
   window.handChain().restartAction = restart;
 }
 FileMenuFamily& MainWindowContext::fileMenus() { return window.fileMenus(); }
-void MainWindowContext::ResetAllLayouts() { window.ResetAllLayouts(); }
+void MainWindowContext::ResetAllLayouts() { window.workspacesSide().ResetAllLayouts(); }
 bool MainWindowContext::PanelMaximised() const { return window.panelHelp().panelMaximised; }
 bool MainWindowContext::FocusMode() const { return window.panelHelp().focusMode; }
 void MainWindowContext::ToggleMaximisePanel() { window.panelHelp().ToggleMaximisePanel(); }
@@ -1094,6 +1095,9 @@ RevisionsFamily& MainWindowContext::revisions() { return window.revisions(); }
 // ---- dimension ----
 // ---- end dimension ----
 // ---- workspaces ----
+QLabel* MainWindowContext::WorkspaceLabel() const { return window.voice().workspaceLabel; }
+void MainWindowContext::ForgetWhatHomeHid() { window.home().hiddenByHome.clear(); }
+TryStripFamily& MainWindowContext::tryStrip() { return window.tryStrip(); }
 // ---- end workspaces ----
 // ---- prefs ----
 void MainWindowContext::NobodyIsHere() { window.NobodyIsHere(); }
@@ -1108,7 +1112,7 @@ bool MainWindowContext::PlayResult(QString& reason) { return window.resultVideo(
 bool MainWindowContext::ExportResultVideo(QString& reason) { return window.resultVideo().ExportResultVideo(reason); }
 // ---- end subject ----
 // ---- home ----
-QToolBar* MainWindowContext::WorkspaceBar() const { return window.workspaceBar; }
+QToolBar* MainWindowContext::WorkspaceBar() const { return window.workspacesSide().workspaceBar; }
 QLabel* MainWindowContext::GridLabel() const { return window.voice().gridLabel; }
 int MainWindowContext::DocumentCount() const { return static_cast<int>(window.docs().documents.size()); }
 void MainWindowContext::DescribeAPart() { window.projectLife().DescribeAPart(); }

@@ -64,6 +64,7 @@
 // ---- includes: dimension ----
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
+#include "window/WorkspacesContext.h"
 // ---- end includes: workspaces ----
 // ---- includes: prefs ----
 #include "window/AutosaveContext.h"
@@ -146,6 +147,7 @@ class MainWindowContext final : public WindowContext
     // ---- bases: dimension ----
     // ---- end bases: dimension ----
     // ---- bases: workspaces ----
+    , public WorkspacesContext
     // ---- end bases: workspaces ----
     // ---- bases: prefs ----
     , public AutosaveContext
@@ -728,6 +730,9 @@ class MainWindowContext final : public WindowContext
   // ---- dimension ----
   // ---- end dimension ----
   // ---- workspaces ----
+  QLabel* WorkspaceLabel() const override;
+  void ForgetWhatHomeHid() override;
+  TryStripFamily& tryStrip() override;
   // ---- end workspaces ----
   // ---- prefs ----
   void NobodyIsHere() override;

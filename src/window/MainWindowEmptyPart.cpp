@@ -2,6 +2,7 @@
 #include "window/MainWindow.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include "commands/Feedback.h"
 #include "help/Samples.h"
@@ -45,5 +46,5 @@ void MainWindow::NewEmptyPart() {
     }
   }
   partSession().OpenEmptySession(projectRoot, partSession().NextPartName());
-  SetWorkspace(QStringLiteral("Model"));
+  workspacesSide().SetWorkspace(QStringLiteral("Model"));
 }

@@ -5,6 +5,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -76,7 +77,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The workspaces start at the first show, with the workspace asked for before.
-  if (workspaces && !workspaces->started) workspaces->Start(pendingWorkspace);
+  if (Workspaces* workspaces = workspacesSide().workspaces; workspaces && !workspaces->started)
+    workspaces->Start(workspacesSide().pendingWorkspace);
   // The view behind the start page sets up its drawing once the window is on screen,
   // so that the first part opened does not wait for it.
   if (viewport && !viewport->DrawingWasChecked())
@@ -120,6 +122,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 QMenu* MainWindow::createPopupMenu() {
   QMenu* menu = QMainWindow::createPopupMenu();
+  const QToolBar* workspaceBar = workspacesSide().workspaceBar;
   if (!menu || !workspaceBar) return menu;
   // The workspace bar and the tool row come and go with the workspaces; a person
   // switching them off here would lose them.
@@ -201,7 +204,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!nobodyHere && workspaces) {
+  if (Workspaces* workspaces = workspacesSide().workspaces; !nobodyHere && workspaces) {
     workspaces->Capture();
     workspaces->Store();
   }

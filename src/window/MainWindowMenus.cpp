@@ -36,6 +36,7 @@
 #include "window/CommandRegistry.h"
 #include "window/WindowBuilding.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -154,7 +155,7 @@ QAction* MainWindow::Command(const QString& id) const { return menus().Command(i
 void MainWindow::NoteMenusForWorkspace() {
   const QStringList taskMenus = Workspaces::TaskMenus();
   QStringList wanted;
-  if (!pages().OnHomePage()) wanted = Workspaces::TaskMenusOf(workspaces ? CurrentWorkspace() : QString());
+  if (!pages().OnHomePage()) wanted = Workspaces::TaskMenusOf(workspacesSide().CurrentWorkspace());
   if (centreStack) {
     const int at = centreStack->currentIndex();
     if (at >= 0 && (at == pages().drawingSheetPage.index || at == pages().cadDraftPage.index)) wanted << QStringLiteral("Drawing");
@@ -218,7 +219,8 @@ void MainWindow::BuildMenus() {
   menus().NoteCommands();
   NoteMenusForWorkspace();
   // 8.
-  if (workspaces) connect(workspaces, &Workspaces::Applied, this, [this] { NoteMenusForWorkspace(); });
+  if (Workspaces* workspaces = workspacesSide().workspaces)
+    connect(workspaces, &Workspaces::Applied, this, [this] { NoteMenusForWorkspace(); });
   if (centreStack)
     connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteMenusForWorkspace(); });
   if (cam().camJobDock)

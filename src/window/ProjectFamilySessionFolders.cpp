@@ -2,6 +2,7 @@
 // in, and where a project without a file is proposed to be saved.
 
 #include "window/ProjectFamily.h"
+#include "window/ProjectContext.h"
 
 #include "window/ProjectContext.h"
 

@@ -3,6 +3,7 @@
 #include "window/SketchFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"

@@ -75,6 +75,7 @@
 #include "window/ViewMenuFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/WindowMenuFamily.h"
+#include "window/WorkspacesFamily.h"
 
 // Made and dropped here, where every family is a whole type.
 WindowFamilies::WindowFamilies() = default;
@@ -84,6 +85,7 @@ WindowFamilies::~WindowFamilies() { DropFamilies(); }
 void WindowFamilies::DropFamilies() {
   specPageFamily.reset();
   homeFamily.reset();
+  workspacesFamily.reset();
   resultPanelFamily.reset();
   subjectFamily.reset();
   preferencesFamily.reset();

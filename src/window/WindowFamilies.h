@@ -83,6 +83,7 @@ class TryStripFamily;
 class ViewMenuFamily;
 class VoiceFamily;
 class WindowMenuFamily;
+class WorkspacesFamily;
 
 class WindowFamilies {
  public:
@@ -185,6 +186,8 @@ class WindowFamilies {
   PreferencesFamily& preferences() { return *preferencesFamily; }
   SubjectFamily& subject() { return *subjectFamily; }
   ResultPanelFamily& resultPanels() { return *resultPanelFamily; }
+  WorkspacesFamily& workspacesSide() { return *workspacesFamily; }
+  const WorkspacesFamily& workspacesSide() const { return *workspacesFamily; }
   HomeFamily& home() { return *homeFamily; }
   SpecPageFamily& specPage() { return *specPageFamily; }
 
@@ -270,6 +273,7 @@ class WindowFamilies {
   std::unique_ptr<PreferencesFamily> preferencesFamily;
   std::unique_ptr<SubjectFamily> subjectFamily;
   std::unique_ptr<ResultPanelFamily> resultPanelFamily;
+  std::unique_ptr<WorkspacesFamily> workspacesFamily;
   std::unique_ptr<HomeFamily> homeFamily;
   std::unique_ptr<SpecPageFamily> specPageFamily;
 };

@@ -24,6 +24,7 @@
 #include "window/TimelineFamily.h"
 #include "window/PartSession.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -290,11 +291,13 @@ class AssistChatDockTest : public QObject {
     QVERIFY(!dock->chat.Made());
     QVERIFY(!window.findChild<AssistChat*>());
 
-    QVERIFY(window.workspaces);
+    QVERIFY(window.workspacesSide().workspaces);
     QString reason;
-    QVERIFY2(window.workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+    QVERIFY2(window.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason),
+             qPrintable(reason));
     QVERIFY(dock->chat.Made());
-    QCOMPARE(window.workspaces->Find(QStringLiteral("Kept early"))->docks, window.saveState(0));
+    QCOMPARE(window.workspacesSide().workspaces->Find(QStringLiteral("Kept early"))->docks,
+             window.saveState(0));
   }
 
   void aClosedPanelsChatIsThereBeforeItShows() {
@@ -497,11 +500,11 @@ class AssistChatDockTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     AssistChatDock* dock = ChatDockOf(window);
-    QVERIFY(window.workspaces);
-    window.workspaces->SwitchTo("Assist");
+    QVERIFY(window.workspacesSide().workspaces);
+    window.workspacesSide().workspaces->SwitchTo("Assist");
     QVERIFY(dock->inAssistWorkspace);
     QVERIFY(!dock->isHidden());
-    window.workspaces->SwitchTo("Model");
+    window.workspacesSide().workspaces->SwitchTo("Model");
     QVERIFY(dock->isHidden());
 
     dock->show();
@@ -776,7 +779,7 @@ class AssistChatDockTest : public QObject {
     QCOMPARE(dock->run->name, QString("plate"));
     QCOMPARE(dock->run->designFolder, QString("plate"));
     QCOMPARE(dock->run->expectedKind, QString("box"));
-    QCOMPARE(window.workspaces->current, QString("Model"));
+    QCOMPARE(window.workspacesSide().workspaces->current, QString("Model"));
     dock->Build("a lid", second, QString());
     QCOMPARE(keys->size(), 2);
     window.projectLife().TheAssistPage()->StepsApplied(keys->at(0), true, QString());

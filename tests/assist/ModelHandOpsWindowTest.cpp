@@ -6,6 +6,7 @@
 #include "window/PagesFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -81,16 +82,16 @@ class ModelHandOpsWindowTest : public QObject {
     w->pages().ShowViewportPage();
     QVERIFY(w->viewport->isVisible());
     // A workspace's number switches to it through its Window menu row.
-    const int strength = int(w->workspaces->Names().indexOf(QStringLiteral("Strength")));
+    const int strength = int(w->workspacesSide().workspaces->Names().indexOf(QStringLiteral("Strength")));
     QVERIFY(strength >= 0 && strength < 9);
     reply = w->hand->Answer(QJsonObject{
         {"op", "key"}, {"id", "viewport"}, {"keys", QStringLiteral("Ctrl+%1").arg(strength + 1)}});
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandWindowOpsCompact(reply)));
     QCOMPARE(reply.value("via").toString(), QStringLiteral("shortcut Strength"));
-    QCOMPARE(w->CurrentWorkspace(), QStringLiteral("Strength"));
+    QCOMPARE(w->workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
     QVERIFY(w->viewport->hasFocus());
     // With nothing picked Frame Selection is greyed, so its F goes to the view itself.
-    w->workspaces->SwitchTo(QStringLiteral("Model"));
+    w->workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
     auto* frame = HandWindowOpsControl<QAction>(w, QStringLiteral("view.frame-selection"));
     QVERIFY(frame);
     QSignalSpy framed(frame, &QAction::triggered);
@@ -105,7 +106,7 @@ class ModelHandOpsWindowTest : public QObject {
   // and its element order is chosen by the item's text.
   void TypesAndChoosesInAPanel() {
     w->pages().ShowViewportPage();
-    w->workspaces->SwitchTo(QStringLiteral("Strength"));
+    w->workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     auto* size = HandWindowOpsControl<QDoubleSpinBox>(w, QStringLiteral("study.element-size"));
     auto* order = HandWindowOpsControl<QComboBox>(w, QStringLiteral("study.element-order"));
     QVERIFY(size && order);

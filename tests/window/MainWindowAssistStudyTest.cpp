@@ -9,6 +9,7 @@
 #include "window/PartSessionFamily.h"
 #include "window/StudyFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -115,7 +116,7 @@ class MainWindowAssistStudyTest : public QObject {
     auto boundaries = std::make_shared<int>(0);
 
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {side}), boundaries), QString());
-    QCOMPARE(window.CurrentWorkspace(), QString("Strength"));
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), QString("Strength"));
     QCOMPARE(window.study().studyPanel->FaceHeldFor("restraint"), side);
     QVERIFY(window.study().studyPanel->SubjectPath().endsWith(".step"));
     QCOMPARE(window.study().thermalPanel->SubjectPath(), window.study().studyPanel->SubjectPath());
@@ -143,7 +144,7 @@ class MainWindowAssistStudyTest : public QObject {
     // film, and a third is refused.
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Temperature", {side}, {{"temperatureC", 80}}), boundaries),
              QString());
-    QCOMPARE(window.CurrentWorkspace(), QString("Thermal"));
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), QString("Thermal"));
     QCOMPARE(StudyOpsTake(window,
                           StudyOpsCondition("Convection", {top}, {{"filmWm2K", 25}, {"ambientC", 21}}), boundaries),
              QString());
@@ -181,7 +182,7 @@ class MainWindowAssistStudyTest : public QObject {
     const QJsonObject steel{{"op", "study.condition"}, {"condition", "Material"}, {"body", "Solid1"},
                             {"material", "Steel-S235"}};
     QCOMPARE(StudyOpsTake(window, steel, std::make_shared<int>(0)), QString());
-    QCOMPARE(window.CurrentWorkspace(), QString("Thermal"));
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), QString("Thermal"));
     QCOMPARE(window.study().studyPanel->MaterialChosenName(), QString("Steel-S235"));
     QCOMPARE(window.study().thermalPanel->findChild<QWidget*>("ThermalMaterialChoice")->findChild<QComboBox*>()->currentText(),
              QString("Steel-S235"));
@@ -191,7 +192,7 @@ class MainWindowAssistStudyTest : public QObject {
     bar.insert("material", "Bar-steel");
     bar.insert("study", "strength");
     QCOMPARE(StudyOpsTake(window, bar, std::make_shared<int>(0)), QString());
-    QCOMPARE(window.CurrentWorkspace(), QString("Strength"));
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), QString("Strength"));
     QCOMPARE(window.study().studyPanel->MaterialChosenName(), QString("Bar-steel"));
     QJsonObject none = steel;
     none.insert("material", "Unobtainium");
@@ -259,7 +260,7 @@ class MainWindowAssistStudyTest : public QObject {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.SetWorkspace("Strength");
+    window.workspacesSide().SetWorkspace("Strength");
     QVERIFY(StudyOpsOpenBlock(window, folder.path()));
     QVERIFY(window.subshapes.size() >= 2);
     const auto built = [&window] {

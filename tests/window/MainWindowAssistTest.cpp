@@ -12,6 +12,7 @@
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -163,12 +164,12 @@ class MainWindowAssistTest : public QObject {
   // workspace the dock's toggle shows the page beside the centre without pinning it.
   void pageWantedInTheCentreAndDockedInItsWorkspace() {
     MainWindow window;
-    QVERIFY(window.workspaces);
+    QVERIFY(window.workspacesSide().workspaces);
     AssistPage* page = window.projectLife().TheAssistPage();
-    window.workspaces->SwitchTo("Model");
+    window.workspacesSide().workspaces->SwitchTo("Model");
     emit page->PageWanted();
     QVERIFY(window.assistSide().assistWantedInCentre);
-    QCOMPARE(window.workspaces->current, QString("Assist"));
+    QCOMPARE(window.workspacesSide().workspaces->current, QString("Assist"));
     emit page->PageWanted();
     QVERIFY(window.pages().AssistShowing());
     QCOMPARE(page->parentWidget(), window.AssistPageNow());

@@ -30,6 +30,7 @@
 #include "window/PartSession.h"
 #include "engine/EngineSession.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -873,20 +874,20 @@ class MainWindowCamTest : public QObject {
   void TheDockFollowsTheArrangementItWasOpenedIn() {
     CamProject p;
     MainWindow w;
-    QVERIFY(w.workspaces);
-    w.workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(w.workspacesSide().workspaces);
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
     OpenCamWindow(w, p);
     QCOMPARE(w.cam().camArrangement, QStringLiteral("Model"));
-    w.workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QVERIFY(w.cam().camJobDock->isHidden());
     QVERIFY(w.cam().camHiddenBySwitch);
-    w.workspaces->SwitchTo(QStringLiteral("Model"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
     QVERIFY(!w.cam().camJobDock->isHidden());
     QVERIFY(!w.cam().camHiddenBySwitch);
     // Closed by hand, it does not come back with its arrangement.
     w.cam().camJobDock->close();
-    w.workspaces->SwitchTo(QStringLiteral("Strength"));
-    w.workspaces->SwitchTo(QStringLiteral("Model"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
     QVERIFY(w.cam().camJobDock->isHidden());
   }
 

@@ -19,6 +19,7 @@
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -90,8 +91,8 @@ class MainWindowCompositionTest : public QObject {
     QString why;
     QVERIFY2(window.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
     QVERIFY(!window.sketch().sketchDock->isHidden());
-    window.workspaces->SwitchTo(workspace);
-    QCOMPARE(window.CurrentWorkspace(), workspace);
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), workspace);
     QVERIFY(!window.sketch().sketchDock->isHidden());
     // The dock's own handler looks again on the next turn of the event loop.
     QCoreApplication::processEvents();
@@ -105,25 +106,25 @@ class MainWindowCompositionTest : public QObject {
   void AssistPageFollowsItsWorkspace() {
     MainWindow window;
     AssistPage* page = window.projectLife().TheAssistPage();
-    QVERIFY(page && window.workspaces);
-    window.workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(page && window.workspacesSide().workspaces);
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
     emit page->PageWanted();
-    QCOMPARE(window.CurrentWorkspace(), QStringLiteral("Assist"));
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), QStringLiteral("Assist"));
     QVERIFY(window.pages().AssistShowing());
     QCOMPARE(page->parentWidget(), window.AssistPageNow());
-    window.workspaces->SwitchTo(QStringLiteral("Strength"));
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QVERIFY(!window.pages().AssistShowing());
     QVERIFY(window.assistSide().assistDock->isHidden());
 
     // Entered from the workspaces, the page shows in its dock beside the viewport, and
     // a project loaded meanwhile keeps it there.
-    window.workspaces->SwitchTo(QStringLiteral("Assist"));
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Assist"));
     QCOMPARE(page->parentWidget(), window.assistSide().assistDock->widget());
     QVERIFY(!window.assistSide().assistDock->isHidden());
     emit window.ProjectLoaded();
     QCOMPARE(page->parentWidget(), window.assistSide().assistDock->widget());
     QVERIFY(!window.assistSide().assistDock->isHidden());
-    window.workspaces->SwitchTo(QStringLiteral("Model"));
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
     QVERIFY(window.assistSide().assistDock->isHidden());
   }
 
@@ -133,7 +134,7 @@ class MainWindowCompositionTest : public QObject {
     QVERIFY(window.slmHub().slmToggle);
     window.slmHub().slmToggle->setChecked(true);
     QVERIFY(window.slmHub().SlmHubShowing());
-    window.workspaces->SwitchTo(QStringLiteral("Thermal"));
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
     QVERIFY(!window.slmHub().SlmHubShowing());
     QVERIFY(!window.slmHub().slmToggle->isChecked());
   }

@@ -12,6 +12,7 @@
 #include "window/PartMenuFamily.h"
 #include "window/MoveFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -317,7 +318,7 @@ class MainWindowContextMenusTest : public QObject {
     w.pages().ShowViewportPage();
     const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
     QVERIFY(BodiesKit::OpenPart(w, folder, QJsonObject{{"name", "block"}, {"solid", box}}));
-    w.workspaces->SwitchTo(workspace);
+    w.workspacesSide().workspaces->SwitchTo(workspace);
     QStringList measure;
     for (const QString& said : w.bodies().ContextMenuSaid("viewport")) {
       if (said.section('\t', 1, 1) == "Measure") measure << said;

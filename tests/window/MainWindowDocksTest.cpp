@@ -26,6 +26,7 @@
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -318,9 +319,10 @@ class MainWindowDocksTest : public QObject {
 
     MainWindow kept;
     QString reason;
-    QVERIFY2(kept.workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+    QVERIFY2(kept.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason),
+             qPrintable(reason));
     QVERIFY(ContentBrowser::For(kept.contentList)->folderTree.Made());
-    QCOMPARE(kept.workspaces->Find(QStringLiteral("Kept early"))->docks, kept.saveState(0));
+    QCOMPARE(kept.workspacesSide().workspaces->Find(QStringLiteral("Kept early"))->docks, kept.saveState(0));
   }
 
   // The docks' contents made late take their places in the Tab order as made with the

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "window/MainWindow.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -112,7 +113,7 @@ class MainWindowEventsTest : public QObject {
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
     auto* bar = new QToolBar(QStringLiteral("Workspaces"), &window);
     window.addToolBar(bar);
-    window.workspaceBar = bar;
+    window.workspacesSide().workspaceBar = bar;
     auto* row = new QToolBar(QStringLiteral("Tools"), &window);
     row->setObjectName(QStringLiteral("ToolRow"));
     window.addToolBar(row);

@@ -10,6 +10,7 @@
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -404,10 +405,10 @@ class MainWindowExportTest : public QObject {
     const QString specPath = folder.filePath("bracket.cadspec.json");
     WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
     MainWindow window;
-    QVERIFY(window.workspaces);
+    QVERIFY(window.workspacesSide().workspaces);
     QVERIFY(OpenForExport(window, specPath, log));
     window.openPath = open;
-    window.workspaces->current = workspace;
+    window.workspacesSide().workspaces->current = workspace;
     window.lastMessage.clear();
     window.exporter().ExportForStudyWhenNeeded();
     if (!exports) {

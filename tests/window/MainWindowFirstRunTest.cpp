@@ -8,6 +8,7 @@
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QSettings>
 #include <QStackedWidget>
@@ -54,13 +55,13 @@ class MainWindowFirstRunTest : public QObject {
     window.projectRoot = dir.path();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(window.workspaces->started);
-    window.workspaces->SwitchTo(QStringLiteral("Strength"));
+    QTRY_VERIFY(window.workspacesSide().workspaces->started);
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     window.guide().guideWanted = false;
     emit window.firstRun().firstRun->FirstPartWanted();
     QVERIFY(window.guide().guideWanted);
     QVERIFY(!window.partInHand.name.isEmpty());
-    QCOMPARE(window.CurrentWorkspace(), QStringLiteral("Model"));
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
     window.pages().ShowViewportPage();
     window.guide().NoteGuide();
     QVERIFY(!window.guide().guideStrip->isHidden());

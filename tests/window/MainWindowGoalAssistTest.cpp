@@ -12,6 +12,7 @@
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QDir>
 #include <QLabel>
@@ -136,7 +137,7 @@ class MainWindowGoalAssistTest : public QObject {
     AssistPage* assist = w.projectLife().TheAssistPage();
     assist->Read(dir.path());
     emit w.plans().planDock->page->AnswerAsksWanted(QStringLiteral("shelf"));
-    QCOMPARE(w.pendingWorkspace, QStringLiteral("Assist"));
+    QCOMPARE(w.workspacesSide().pendingWorkspace, QStringLiteral("Assist"));
     // The goal was asked of the engine, which has no such goal.
     QTRY_COMPARE(assist->Asks()->goalRefusals.contains(QStringLiteral("shelf")), true);
   }

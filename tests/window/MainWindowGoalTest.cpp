@@ -13,6 +13,7 @@
 #include "window/DocumentsFamily.h"
 #include "window/PlanFamily.h"
 #include "window/ProjectFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ class MainWindowGoalTest : public QObject {
     page->projectDir = QStringLiteral("/p");
     page->NoteDoors();
     page->planThisDoor->click();
-    QCOMPARE(w.pendingWorkspace, QStringLiteral("Assist"));
+    QCOMPARE(w.workspacesSide().pendingWorkspace, QStringLiteral("Assist"));
 
     // A plan's answer reaches the info line, as a warning when it failed.
     emit page->PlanAnswered(false, QStringLiteral("the engine could not plan that"));

@@ -15,6 +15,7 @@
 #include "window/StudyFamily.h"
 #include "window/PartOnSession.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -170,7 +171,7 @@ class MainWindowGuideTest : public QObject {
     file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
     file.close();
     MainWindow w;
-    w.workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     w.pages().ShowViewportPage();
     QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
     QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Simulation: no solid in the part"));
@@ -178,7 +179,7 @@ class MainWindowGuideTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
     QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
     QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Material: select a body"));
-    w.workspaces->SwitchTo(QStringLiteral("Model"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
     QVERIFY(w.guide().GuideFacts().studySteps.isEmpty());
   }
 

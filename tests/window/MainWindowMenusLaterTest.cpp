@@ -28,6 +28,7 @@
 #include "window/StudyFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -320,8 +321,8 @@ class MainWindowMenusLaterTest : public QObject {
   void AskSwitchesToAssistEvenWhenCancelled() {
     MainWindow w;
     w.NobodyIsHere();
-    if (!w.workspaces) QSKIP("this window has no workspaces");
-    w.workspaces->SwitchTo(QStringLiteral("Design"));
+    if (!w.workspacesSide().workspaces) QSKIP("this window has no workspaces");
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Design"));
     QString asked;
     w.menuAsk.text = [&asked](const QString& title, const QString& label, QString&) {
       asked = title + QStringLiteral(" / ") + label;
@@ -329,7 +330,7 @@ class MainWindowMenusLaterTest : public QObject {
     };
     EntryById(&w, "ai.ask")->trigger();
     QCOMPARE(asked, QStringLiteral("Ask / Ask about your project or attached files"));
-    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Assist"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Assist"));
   }
 
   // The window's ways in reach the page: Ask... and the question entry point send the

@@ -13,6 +13,7 @@
 #include "window/FileMenuFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -261,7 +262,7 @@ class MainWindowMenusTest : public QObject {
     QVERIFY(!w.pages().OnHomePage());
     w.NoteMenusForWorkspace();
     QStringList expected;
-    const QStringList tasks = Workspaces::TaskMenusOf(w.CurrentWorkspace());
+    const QStringList tasks = Workspaces::TaskMenusOf(w.workspacesSide().CurrentWorkspace());
     for (QAction* top : w.menuBar()->actions()) {
       const QString title = top->text().remove(QLatin1Char('&'));
       if (always.contains(title) || tasks.contains(title)) expected << title;

@@ -17,6 +17,7 @@
 #include "window/PartMenuFamily.h"
 #include "window/ViewMenuFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -125,10 +126,11 @@ class MainWindowMenusViewTest : public QObject {
   void WindowMenuRebuildsWithoutGrowing() {
     MainWindow w;
     w.NobodyIsHere();
-    QVERIFY(w.workspaces);
+    QVERIFY(w.workspacesSide().workspaces);
     QString why;
-    for (int i = 1; w.workspaces->Names().size() < 12; ++i)
-      QVERIFY2(w.workspaces->SaveAs(QStringLiteral("My Layout %1").arg(i), why), qPrintable(why));
+    for (int i = 1; w.workspacesSide().workspaces->Names().size() < 12; ++i)
+      QVERIFY2(w.workspacesSide().workspaces->SaveAs(QStringLiteral("My Layout %1").arg(i), why),
+               qPrintable(why));
     emit w.windowMenu->aboutToShow();
     const int entries = w.windowMenu->actions().size();
     emit w.windowMenu->aboutToShow();
@@ -191,32 +193,33 @@ class MainWindowMenusViewTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString why;
-    QVERIFY(w.workspaces->SaveAs(QStringLiteral("Mine"), why));
+    QVERIFY(w.workspacesSide().workspaces->SaveAs(QStringLiteral("Mine"), why));
     int builtIn = 0;
-    for (const QString& name : w.workspaces->Names()) builtIn += w.workspaces->IsBuiltIn(name) ? 1 : 0;
+    for (const QString& name : w.workspacesSide().workspaces->Names())
+      builtIn += w.workspacesSide().workspaces->IsBuiltIn(name) ? 1 : 0;
     QVERIFY(builtIn > 0);
     EntryById(&w, "window.reset-all-layouts")->trigger();
     QCOMPARE(w.voice().infoLine->text(), QStringLiteral("%1 layouts reset").arg(builtIn));
-    QVERIFY(w.workspaces->Has(QStringLiteral("Mine")));
-    QVERIFY(w.workspaces->Remove(QStringLiteral("Mine"), why));
+    QVERIFY(w.workspacesSide().workspaces->Has(QStringLiteral("Mine")));
+    QVERIFY(w.workspacesSide().workspaces->Remove(QStringLiteral("Mine"), why));
   }
 
   void WindowMenuActsOnTheWorkspaceCurrentAtOpening() {
     MainWindow w;
     w.NobodyIsHere();
     QString why;
-    QVERIFY(w.workspaces->SaveAs(QStringLiteral("Mine"), why));
-    w.workspaces->SwitchTo(QStringLiteral("Mine"));
+    QVERIFY(w.workspacesSide().workspaces->SaveAs(QStringLiteral("Mine"), why));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Mine"));
     emit w.windowMenu->aboutToShow();
     QAction* reset = EntryById(&w, "window.reset-workspace");
     QVERIFY(!reset->isEnabled());
     QCOMPARE(reset->toolTip(), QStringLiteral("Layout created here. No default to reset to."));
     QAction* remove = EntryById(&w, "window.delete-workspace");
-    const QString other = w.workspaces->Names().first();
-    w.workspaces->SwitchTo(other);
+    const QString other = w.workspacesSide().workspaces->Names().first();
+    w.workspacesSide().workspaces->SwitchTo(other);
     remove->trigger();
-    QVERIFY(!w.workspaces->Has(QStringLiteral("Mine")));
-    QVERIFY(w.workspaces->Has(other));
+    QVERIFY(!w.workspacesSide().workspaces->Has(QStringLiteral("Mine")));
+    QVERIFY(w.workspacesSide().workspaces->Has(other));
   }
 
   void PartEntriesWithoutAnEngine() {

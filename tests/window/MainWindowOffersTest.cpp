@@ -10,6 +10,7 @@
 #include "window/VoiceFamily.h"
 #include "window/OffersFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,14 +31,14 @@ class MainWindowOffersTest : public QObject {
   void NewPartGoesIntoTheOpenProject() {
     QTemporaryDir folder;
     MainWindow w;
-    w.workspaces->Start(QString());
-    w.SetWorkspace(QStringLiteral("Thermal"));
+    w.workspacesSide().workspaces->Start(QString());
+    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
     w.projectRoot = folder.path();
     w.NewEmptyPart();
     QVERIFY(w.session);
     QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
     QCOMPARE(w.partInHand.folder, folder.path());
-    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Model"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
     QCOMPARE(w.lastMessage, QStringLiteral("Part1: no features yet"));
   }
 

@@ -14,6 +14,7 @@
 #include "sheets/DocumentSheet.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
+#include "window/WorkspacesFamily.h"
 #include "sheets/MaterialsSheet.h"
 #include "sheets/MeasureSheet.h"
 #include "sheets/SweepSheet.h"
@@ -217,13 +218,13 @@ class MainWindowPagesTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.pages().ShowStartPage(false);
-    w.workspaces->SwitchTo(from);
+    w.workspacesSide().workspaces->SwitchTo(from);
     // The sizes a recipe asks for again on the next turn have come.
     QCoreApplication::processEvents();
     ViewResizes resizes(w.viewport);
-    w.workspaces->SwitchTo(to);
+    w.workspacesSide().workspaces->SwitchTo(to);
     QCoreApplication::processEvents();
-    QCOMPARE(w.CurrentWorkspace(), to);
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), to);
     QVERIFY2(resizes.count <= 1, qPrintable(QString::number(resizes.count)));
     if (!w.viewport->isVisible()) return;
     // The one pass comes to the size the window's layout settles on.
@@ -473,7 +474,7 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(w.study().studyPanel->MaterialChosenName(), QStringLiteral("Steel-S235"));
     QVERIFY(w.study().studyPanel->MaterialChosen());
 
-    w.workspaces->SwitchTo(QStringLiteral("Thermal"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
     w.pages().ShowMaterialsSheet(true);
     emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
     QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Thermal study"));

@@ -11,6 +11,7 @@
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -39,7 +40,7 @@ class MainWindowPlanDockTest : public QObject {
     QVERIFY(docks.indexOf(w.sketch().sketchDock) < plan);
     QVERIFY(plan < docks.indexOf(w.resultPanels().resultDock));
     // The workspaces place it by its object name.
-    QCOMPARE(w.workspaces->PanelNamed(QStringLiteral("PlanDock")), dock);
+    QCOMPARE(w.workspacesSide().workspaces->PanelNamed(QStringLiteral("PlanDock")), dock);
 
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

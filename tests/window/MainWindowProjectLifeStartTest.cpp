@@ -17,6 +17,7 @@
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -402,7 +403,8 @@ class MainWindowProjectLifeStartTest : public QObject {
                                              "20 mm wide, 8 mm thick, and an M6 hole in each leg"));
     QVERIFY(window.pages().AssistShowing());
     QVERIFY(!window.partInHand.name.isEmpty());
-    QCOMPARE(window.workspaces && window.workspaces->started ? window.workspaces->current : window.pendingWorkspace,
+    const WorkspacesFamily& spaces = window.workspacesSide();
+    QCOMPARE(spaces.workspaces && spaces.workspaces->started ? spaces.workspaces->current : spaces.pendingWorkspace,
              QStringLiteral("Model"));
   }
 };

@@ -26,6 +26,7 @@
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -300,8 +301,8 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(LayoutStore().value("Projects/last").toString(), QFileInfo(folder).absoluteFilePath());
     QCOMPARE(Preferences::The()->Recent(), recentBefore);
     const auto workspaceNow = [&window] {
-      return window.workspaces && window.workspaces->started ? window.workspaces->current
-                                                             : window.pendingWorkspace;
+      const WorkspacesFamily& spaces = window.workspacesSide();
+      return spaces.workspaces && spaces.workspaces->started ? spaces.workspaces->current : spaces.pendingWorkspace;
     };
     QTRY_COMPARE_WITH_TIMEOUT(workspaceNow(), QStringLiteral("Assemble"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.viewport && !window.viewport->Parts().empty(), 20000);

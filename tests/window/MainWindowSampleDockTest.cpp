@@ -7,6 +7,7 @@
 #include "window/ProjectLifeFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -52,9 +53,11 @@ class MainWindowSampleDockTest : public QObject {
       QVERIFY(!sample->widget()->isHidden());
     } else if (reach == QLatin1String("kept")) {
       QString reason;
-      QVERIFY2(window.workspaces->SaveAs(QStringLiteral("Kept early"), reason), qPrintable(reason));
+      QVERIFY2(window.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason),
+               qPrintable(reason));
       QVERIFY(manual->widget() && sample->widget());
-      QCOMPARE(window.workspaces->Find(QStringLiteral("Kept early"))->docks, window.saveState(0));
+      QCOMPARE(window.workspacesSide().workspaces->Find(QStringLiteral("Kept early"))->docks,
+               window.saveState(0));
     } else {
       QTRY_VERIFY(AfterFirstPaintSettled(&window));
       QVERIFY(manual->widget() && sample->widget());

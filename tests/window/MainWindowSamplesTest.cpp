@@ -12,6 +12,7 @@
 #include "window/SamplesFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -255,18 +256,18 @@ class MainWindowSamplesTest : public QObject {
   void aStudySampleFollowsTheStudyWorkspaces() {
     MainWindow w;
     w.pages().ShowViewportPage();
-    w.workspaces->Start(QString());
-    w.SetWorkspace(QStringLiteral("Thermal"));
+    w.workspacesSide().workspaces->Start(QString());
+    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
     w.samples().currentSampleId = "heatsink";
     w.samples().currentSampleFolder = dir.filePath("heatsink");
     w.samples().sampleDock->show();
-    w.SetWorkspace(QStringLiteral("Model"));
+    w.workspacesSide().SetWorkspace(QStringLiteral("Model"));
     // Whatever the workspace's own layout did with it, a study sample's dock goes.
     w.samples().sampleDock->show();
-    emit w.workspaces->Applied(-1);
+    emit w.workspacesSide().workspaces->Applied(-1);
     QVERIFY(w.samples().sampleDock->isHidden());
     QVERIFY(w.samples().sampleDockSetAside);
-    w.SetWorkspace(QStringLiteral("Thermal"));
+    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
     QVERIFY(!w.samples().sampleDock->isHidden());
     QVERIFY(!w.samples().sampleDockSetAside);
   }

@@ -13,6 +13,7 @@
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
@@ -163,13 +164,13 @@ class MainWindowScreenFitTest : public QObject {
     QFETCH(bool, sketch);
     MainWindow window;
     QVERIFY(ScreenFitShown(window));
-    QVERIFY(window.workspaces);
+    QVERIFY(window.workspacesSide().workspaces);
     QString why;
     if (sketch) QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
-    const QStringList names = window.workspaces->Names();
+    const QStringList names = window.workspacesSide().workspaces->Names();
     QVERIFY(names.contains("Thermal"));
     for (const QString& name : names) {
-      window.workspaces->SwitchTo(name);
+      window.workspacesSide().workspaces->SwitchTo(name);
       QTRY_COMPARE(ScreenFitFault(window) + " on " + name, " on " + name);
       // The whole row, every face with its label.
       if (window.toolRows().toolRow->isVisible()) QTRY_COMPARE(ToolRowFault(window, true) + " on " + name, " on " + name);
@@ -186,7 +187,7 @@ class MainWindowScreenFitTest : public QObject {
     QFETCH(QString, workspace);
     MainWindow window;
     QVERIFY(ScreenFitShown(window));
-    window.workspaces->SwitchTo(workspace);
+    window.workspacesSide().workspaces->SwitchTo(workspace);
     QTRY_COMPARE(ScreenFitFault(window), QString());
     const QStringList order = ScreenFitTexts(ScreenFitPanelEntries(window));
     QStringList made;
@@ -239,7 +240,7 @@ class MainWindowScreenFitTest : public QObject {
     QFETCH(int, height);
     MainWindow window;
     QVERIFY(ScreenFitShown(window));
-    window.workspaces->SwitchTo("Thermal");
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
     QTRY_VERIFY(window.thermalDock->isVisible());
     window.resizeDocks({window.thermalDock}, {height}, Qt::Vertical);
     QPushButton* solve = nullptr;
@@ -270,7 +271,7 @@ class MainWindowScreenFitTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(window, folder,
                                 QJsonObject{{"name", "block"},
                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
-    window.workspaces->SwitchTo(workspace);
+    window.workspacesSide().workspaces->SwitchTo(workspace);
     QTRY_COMPARE(ScreenFitFault(window), QString());
     QPushButton* button = nullptr;
     for (QPushButton* each : window.findChildren<QPushButton*>())
@@ -329,12 +330,12 @@ class MainWindowScreenFitTest : public QObject {
     window.NobodyIsHere();
     QVERIFY(ScreenFitShown(window));
     window.setGeometry(0, 0, 1366, 728);
-    window.workspaces->SwitchTo("Strength");
+    window.workspacesSide().workspaces->SwitchTo("Strength");
     // As shipped, whatever the tests before this one left of the layout.
-    QTRY_COMPARE(window.workspaces->current, QString("Strength"));
+    QTRY_COMPARE(window.workspacesSide().workspaces->current, QString("Strength"));
     for (QDockWidget* dock : window.findChildren<QDockWidget*>()) dock->hide();
     QString why;
-    QVERIFY2(window.workspaces->ResetToBuiltIn("Strength", why), qPrintable(why));
+    QVERIFY2(window.workspacesSide().workspaces->ResetToBuiltIn("Strength", why), qPrintable(why));
     QTRY_VERIFY(window.studyDock->isVisible());
     QPushButton* solve = nullptr;
     for (QPushButton* each : window.study().studyPanel->findChildren<QPushButton*>())
@@ -385,8 +386,8 @@ class MainWindowLaptopFitTest : public QObject {
     QCOMPARE(window.screen()->geometry().size(), QSize(1366, 768));
     QString why;
     if (open == "sketch after Assist") {
-      window.workspaces->SwitchTo("Assist");
-      window.workspaces->SwitchTo("Model");
+      window.workspacesSide().workspaces->SwitchTo("Assist");
+      window.workspacesSide().workspaces->SwitchTo("Model");
     }
     if (open.startsWith("sketch")) {
       // A hole drawn and picked: the sketch row shows its edits too.
@@ -401,8 +402,8 @@ class MainWindowLaptopFitTest : public QObject {
                                               {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
     // The stress study's own Solve is held by the study panel's own test.
     const QStringList others{QStringLiteral("study.run")};
-    for (const QString& name : window.workspaces->Names()) {
-      window.workspaces->SwitchTo(name);
+    for (const QString& name : window.workspacesSide().workspaces->Names()) {
+      window.workspacesSide().workspaces->SwitchTo(name);
       QTRY_COMPARE(ScreenFitFault(window) + " on " + name, " on " + name);
       // The whole row shows, a sketch's edits too, beside whatever panels the workspace
       // brings: nothing waits behind its overflow button.

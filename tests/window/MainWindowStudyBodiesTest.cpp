@@ -7,6 +7,7 @@
 #include "window/DocksFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -44,7 +45,7 @@ class MainWindowStudyBodiesTest : public QObject {
   void aBodyChosenInTheTreeIsPickedInThePanelInFront() {
     QFETCH(QString, workspace);
     MainWindow window;
-    window.workspaces->SwitchTo(workspace);
+    window.workspacesSide().workspaces->SwitchTo(workspace);
     auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
     QVERIFY(tree);
     QString expected;
@@ -77,8 +78,8 @@ class MainWindowStudyBodiesTest : public QObject {
     file.write("ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n");
     file.close();
     MainWindow window;
-    window.workspaces->SwitchTo(workspace);
-    QCOMPARE(window.CurrentWorkspace(), workspace);
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), workspace);
     // As the panel of the workspace studies what is open once it can be seen.
     if (workspace == QLatin1String("Strength"))
       window.study().studyPanel->SetSubject(path, QString());
@@ -126,7 +127,7 @@ class MainWindowStudyBodiesTest : public QObject {
     file.write("ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n");
     file.close();
     MainWindow window;
-    window.workspaces->SwitchTo(workspace);
+    window.workspacesSide().workspaces->SwitchTo(workspace);
     window.study().studyPanel->SetSubject(path, QString());
     window.study().thermalPanel->SetSubject(path, QString());
     QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->BodiesListed() == 2 && window.study().thermalPanel->BodiesListed() == 2, 30000);

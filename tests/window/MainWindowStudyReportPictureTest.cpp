@@ -17,6 +17,7 @@
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -159,7 +160,8 @@ class MainWindowStudyReportPictureTest : public QObject {
     // The Simulation workspace, from the tool row's Study menu: the part as it stands is
     // exported first, and the study measures it before anything else is set.
     emit w.toolRows().toolRow->Chose("Strength");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportedStep.isEmpty() && w.CurrentWorkspace() == "Strength", 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !w.exporter().exportedStep.isEmpty() && w.workspacesSide().CurrentWorkspace() == "Strength", 30000);
     QCOMPARE(w.openPath, w.exporter().exportedStep);
     StudyPanel* panel = w.study().studyPanel;
     QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),

@@ -4,6 +4,7 @@
 #include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -76,8 +77,8 @@ class MainWindowStudyReportTest : public QObject {
     const QString thermalPath = CopyStudyFixture(folder, "plate.cadthermal.json");
     QVERIFY(!stressPath.isEmpty() && !thermalPath.isEmpty());
     MainWindow window;
-    window.workspaces->Start(QString());
-    window.SetWorkspace(workspace);
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace(workspace);
     // The kind noted last is noted last.
     const int first = last == 0 ? 1 : 0;
     for (const int kind : {first, last}) {
@@ -115,8 +116,8 @@ class MainWindowStudyReportTest : public QObject {
 
   void refusedWithoutARecord() {
     MainWindow window;
-    window.workspaces->Start(QString());
-    window.SetWorkspace("Model");
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace("Model");
     window.study().WriteStudyReport(QDir::temp().filePath("never.report.pdf"));
     QCOMPARE(window.lastMessage, QString("No results. Solve a study or open a result file."));
     QVERIFY(window.voice().lastWarning);

@@ -7,6 +7,7 @@
 #include "window/ToolRowsFamily.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/StudyFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -58,9 +59,10 @@ class MainWindowStudyRowFocusTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Start in the other study's workspace, so the call has to move.
-    w.SetWorkspace(workspace == QLatin1String("Thermal") ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
+    w.workspacesSide().SetWorkspace(workspace == QLatin1String("Thermal") ? QStringLiteral("Strength")
+                                                                          : QStringLiteral("Thermal"));
     w.study().FocusStudyRow(name);
-    QCOMPARE(w.CurrentWorkspace(), workspace);
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
     QWidget* found = StudyRowNamed(w, row);
     QVERIFY(found);
     QCOMPARE(w.study().highlightedRow, row);
@@ -85,10 +87,10 @@ class MainWindowStudyRowFocusTest : public QObject {
     QFETCH(QString, reason);
     MainWindow w;
     w.nobodyHere = true;
-    const QString before = w.CurrentWorkspace();
+    const QString before = w.workspacesSide().CurrentWorkspace();
     w.study().FocusStudyRow(name);
     QVERIFY2(w.lastMessage.contains(reason), qPrintable(w.lastMessage));
-    QCOMPARE(w.CurrentWorkspace(), before);
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), before);
     QVERIFY(w.study().highlightedRow.isEmpty());
     QVERIFY(!w.study().highlightTimer);
   }
@@ -133,7 +135,7 @@ class MainWindowStudyRowFocusTest : public QObject {
     QVERIFY(w.toolRows().toolRow);
     emit w.toolRows().toolRow->Chose(QStringLiteral("Strength/Load"));
     QCOMPARE(w.study().highlightedRow, QString("StudyLoadFace"));
-    QCOMPARE(w.CurrentWorkspace(), QString("Strength"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QString("Strength"));
     QTRY_COMPARE(QApplication::focusWidget(), StudyRowNamed(w, "StudyLoadFace"));
   }
 

@@ -13,6 +13,7 @@
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -237,13 +238,13 @@ class MainWindowStudySettleTest : public QObject {
     face.name = "Face 3";
     face.index = 3;
     QString reason;
-    window.workspaces->Start(QString());
-    window.SetWorkspace("Strength");
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace("Strength");
     QVERIFY(window.study().studyPanel->AddFaces("restraint", {face}, reason));
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
-    window.SetWorkspace("Thermal");
+    window.workspacesSide().SetWorkspace("Thermal");
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 0);
-    window.SetWorkspace("Strength");
+    window.workspacesSide().SetWorkspace("Strength");
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
   }
 

@@ -16,6 +16,7 @@
 #include "window/StudyFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -29,8 +30,8 @@ namespace {
 
 // Makes name the current workspace and announces it applied, as a switch does.
 void StudyWorkspacesArriveAt(MainWindow& window, const QString& name) {
-  window.workspaces->current = name;
-  emit window.workspaces->Applied(0);
+  window.workspacesSide().workspaces->current = name;
+  emit window.workspacesSide().workspaces->Applied(0);
 }
 
 // Reads the field fixture into the window as study's result, drawn at column, with its
@@ -91,7 +92,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
     StudyWorkspacesArriveAt(window, study);
     QVERIFY(StudyWorkspacesShowResult(window, folder, study, 1, "spec-A"));
     const QString path = window.study().fieldPath;
@@ -142,7 +143,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
     QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, "spec-A"));
     window.study().parkedStrength.parked = true;
     window.study().parkedStrength.fieldShown = true;
@@ -167,7 +168,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
     StudyWorkspacesArriveAt(window, "Thermal");
     QVERIFY(StudyWorkspacesShowResult(window, folder, "Thermal", 1, "spec-A"));
     QVERIFY(StudyWorkspacesPanelShowsHeat(window));
@@ -191,7 +192,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
   void withoutAViewportTheSheetAndPanelMove() {
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.resultPanels().resultPanel);
+    QVERIFY(window.workspacesSide().workspaces && window.resultPanels().resultPanel);
     delete window.viewport.data();
     QVERIFY(!window.viewport);
     StudyWorkspacesArriveAt(window, "Thermal");
@@ -229,7 +230,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
     QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
     QString why;
     FieldRecord field;
@@ -238,7 +239,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     window.fieldRecord = field;
     QVERIFY(window.toolRows().resultColumns.isEmpty());
     const QStringList said = window.resultPanels().resultPanel->WhatItSays();
-    window.workspaces->current = workspace;
+    window.workspacesSide().workspaces->current = workspace;
     window.study().KeepEachStudyToItsWorkspace();
     QCOMPARE(!window.toolRows().resultColumns.isEmpty(), refreshed);
     QVERIFY(!window.study().parkedStrength.parked && !window.study().parkedThermal.parked);
@@ -267,7 +268,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.show();
-    QVERIFY(window.workspaces && window.viewport && window.resultPanels().resultPanel);
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
     StudyWorkspacesArriveAt(window, "Strength");
     QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, readOn));
     window.partInHand.spec = QJsonObject{{"name", "bracket"}};
@@ -276,7 +277,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
 
     StudyWorkspacesArriveAt(window, "Model");
     QVERIFY(!window.viewport->FieldShown());
-    QCOMPARE(window.parkedFieldColumn, 1);
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, 1);
     QVERIFY(window.fieldRecord.read);
     QCOMPARE(window.study().shownStudyKind, QString("Strength"));
     QVERIFY(window.pages().StudySheetShowing());
@@ -290,7 +291,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
       QCOMPARE(window.fieldColumnShown, 1);
     }
     // Drawn or not, the column is let go once its workspace is back; elsewhere it waits.
-    QCOMPARE(window.parkedFieldColumn, back == QLatin1String("Strength") ? -1 : 1);
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, back == QLatin1String("Strength") ? -1 : 1);
   }
 
   // The solver mesh drawn for a study goes too; a Model with nothing drawn parks nothing.
@@ -306,7 +307,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(!window.viewport->SolverMeshLines().empty());
     StudyWorkspacesArriveAt(window, "Model");
     QVERIFY(window.viewport->SolverMeshLines().empty());
-    QCOMPARE(window.parkedFieldColumn, -1);
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, -1);
   }
 
   // A kept result solved on another spec than the one in hand no longer fits and is

@@ -16,6 +16,7 @@
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -162,9 +163,9 @@ class MainWindowSubjectTest : public QObject {
   // lives.
   void subjectAnnouncedOncePerChange() {
     MainWindow window;
-    QVERIFY(window.workspaces);
+    QVERIFY(window.workspacesSide().workspaces);
     QVERIFY(window.toolRows().toolRow);
-    window.workspaces->SwitchTo("Assist");
+    window.workspacesSide().workspaces->SwitchTo("Assist");
     QSignalSpy changed(&window, &MainWindow::SubjectChanged);
     window.partSpec = QJsonObject{{"name", "plate"}};
     window.partInHand.nodeAddress = "solid";
@@ -192,7 +193,7 @@ class MainWindowSubjectTest : public QObject {
   // or picked: the row's greyed Solve says why it cannot solve, not that it does not fit.
   void theSimulationWorkspaceSetsAStudyUp() {
     MainWindow window;
-    window.workspaces->SwitchTo("Strength");
+    window.workspacesSide().workspaces->SwitchTo("Strength");
     window.pages().ShowViewportPage();
     window.subject().NoteSubjectNow();
     QCOMPARE(window.subject().subjectNow.kind, SubjectKind::StudySetup);

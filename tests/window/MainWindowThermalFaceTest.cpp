@@ -7,6 +7,7 @@
 #include "window/ToolRowsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ class MainWindowThermalFaceTest : public QObject {
     window.viewport->SelectFaces({2});
     QString why;
     QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
-    QCOMPARE(window.CurrentWorkspace(), QString("Thermal"));
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), QString("Thermal"));
     QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->PickedFor(0).token, face, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
     QCOMPARE(window.study().thermalPanel->SubjectPath(), window.openPath);

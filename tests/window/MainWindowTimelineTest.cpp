@@ -17,6 +17,7 @@
 #include "window/TasksFamily.h"
 #include "window/TimelineFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -116,7 +117,7 @@ class MainWindowTimelineTest : public QObject {
     QCOMPARE(strip->StepCount(), 3);
     QCOMPARE(strip->Marker(), 3);
     QCOMPARE(strip->Step(1).label, QString("Cylinder1"));
-    QCOMPARE(part.window.CurrentWorkspace() == "Model", strip->isVisibleTo(&part.window));
+    QCOMPARE(part.window.workspacesSide().CurrentWorkspace() == "Model", strip->isVisibleTo(&part.window));
 
     // A kept profile is one more step, built, with no address.
     part.window.sketch().keptProfileName = "Sketch7";
@@ -183,19 +184,19 @@ class MainWindowTimelineTest : public QObject {
     TimelinePart part;
     MainWindow& window = part.window;
     QVERIFY(part.Open());
-    QVERIFY(window.workspaces);
-    window.workspaces->SwitchTo("Model");
-    QCOMPARE(window.CurrentWorkspace(), QString("Model"));
+    QVERIFY(window.workspacesSide().workspaces);
+    window.workspacesSide().workspaces->SwitchTo("Model");
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), QString("Model"));
     TimelineStrip* strip = window.timeline().strip;
     QTRY_VERIFY(strip->isVisibleTo(&window));
 
     QString other;
-    for (const QString& name : window.workspaces->Names())
+    for (const QString& name : window.workspacesSide().workspaces->Names())
       if (name != "Model") other = name;
     QVERIFY(!other.isEmpty());
-    window.workspaces->SwitchTo(other);
+    window.workspacesSide().workspaces->SwitchTo(other);
     QTRY_VERIFY(!strip->isVisibleTo(&window));
-    window.workspaces->SwitchTo("Model");
+    window.workspacesSide().workspaces->SwitchTo("Model");
     QTRY_VERIFY(strip->isVisibleTo(&window));
 
     QString why;

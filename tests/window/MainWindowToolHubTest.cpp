@@ -10,6 +10,7 @@
 #include "window/ToolRowsFamily.h"
 #include "window/ViewMenuFamily.h"
 #include "window/ToolHubFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -38,8 +39,8 @@ QAction* HubEntry(MainWindow& window, const QString& id) {
 
 // Waits for the workspaces to start and for the named one to be applied.
 bool ToolHubIn(MainWindow& window, const QString& workspace) {
-  window.SetWorkspace(workspace);
-  return QTest::qWaitFor([&] { return window.CurrentWorkspace() == workspace; }, 30000);
+  window.workspacesSide().SetWorkspace(workspace);
+  return QTest::qWaitFor([&] { return window.workspacesSide().CurrentWorkspace() == workspace; }, 30000);
 }
 
 }  // namespace

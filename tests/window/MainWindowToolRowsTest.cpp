@@ -20,6 +20,7 @@
 #include "window/ToolbarFamily.h"
 #include "window/SketchFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -164,19 +165,19 @@ class MainWindowToolRowsTest : public QObject {
   void aStudyWorkspaceWaitsForTheExport() {
     MainWindow w;
     Services services(w);
-    w.workspaces->Start(QString());
+    w.workspacesSide().workspaces->Start(QString());
     emit w.toolRows().toolRow->Chose("Thermal");
-    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Thermal"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Thermal"));
 
     services.unexported = true;
     emit w.toolRows().toolRow->Chose("Strength");
     QCOMPARE(services.calls, QStringList{"ExportHandPart()"});
-    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Thermal"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Thermal"));
     QCOMPARE(w.toolRows().lastRefusedAct, QStringLiteral("Exporting the part"));
     // The export reports its file: the closure switches.
     QVERIFY(w.toolRows().afterHandExport);
     w.toolRows().afterHandExport(QStringLiteral("/tmp/part.step"));
-    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Strength"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
   }
 
   void toggles() {
@@ -557,7 +558,7 @@ class MainWindowToolRowsTest : public QObject {
     QCOMPARE(box->count(), Navigation::Presets().size());
     auto* slm = w.findChild<QToolButton*>("SlmTab");
     QVERIFY(slm);
-    QVERIFY(!slm->isVisibleTo(w.navBar));
+    QVERIFY(!slm->isVisibleTo(w.workspacesSide().navBar));
     QCOMPARE(slm->property("handId").toString(), QStringLiteral("workspace-row.slm"));
     const NavPreset& first = Navigation::Presets().first();
     const QString tip = box->itemData(0, Qt::ToolTipRole).toString();

@@ -11,6 +11,7 @@
 #include "window/ToolRowsFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QJsonObject>
@@ -421,11 +422,11 @@ class MainWindowToolbarStateTest : public QObject {
     const QStringList seven{"transform", "snaps", "sets", "arrange", "layers", "tools", "render"};
     // At first start the person's own choice hides the sets and layers groups.
     const QStringList everyGroup{"edit", "selection", "transform", "snaps", "arrange", "tools", "render", "glyphs"};
-    w.workspaces->current = "Model";
+    w.workspacesSide().workspaces->current = "Model";
     w.toolbar().NoteMainToolbar();
     QCOMPARE(w.toolbar().mainToolbar->contextHidden, seven);
     QCOMPARE(ToolbarGroupsOnShow(w), (QStringList{"edit", "selection", "glyphs"}));
-    w.workspaces->current = "Assemble";
+    w.workspacesSide().workspaces->current = "Assemble";
     w.toolbar().NoteToolbarContext();
     QCOMPARE(w.toolbar().mainToolbar->contextHidden, QStringList());
     QCOMPARE(ToolbarGroupsOnShow(w), everyGroup);
@@ -436,7 +437,7 @@ class MainWindowToolbarStateTest : public QObject {
     w.viewport->StopSketch();
     w.toolbar().NoteToolbarContext();
     QCOMPARE(ToolbarGroupsOnShow(w), everyGroup);
-    w.workspaces->current = "Media";
+    w.workspacesSide().workspaces->current = "Media";
     w.toolbar().NoteToolbarContext();
     QCOMPARE(w.toolbar().mainToolbar->contextHidden, QStringList());
   }

@@ -15,6 +15,7 @@
 #include "window/TryStripFamily.h"
 #include "window/SamplesFamily.h"
 #include "window/Workspaces.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,8 +121,8 @@ class MainWindowTryStripTest : public QObject {
     QFETCH(QStringList, models);
     QTemporaryDir copy;
     MainWindow w;
-    w.workspaces->Start(QString());
-    w.SetWorkspace(QStringLiteral("Strength"));
+    w.workspacesSide().workspaces->Start(QString());
+    w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
     ArmTry(w, copy.path());
     QVERIFY(w.tryStrip().TryStripShowing());
     w.slm->ShowProviders({TryProvider(tags, models)});
@@ -130,8 +131,8 @@ class MainWindowTryStripTest : public QObject {
              QStringLiteral("No local model: <a style=\"color: #0e86ff;\" href=\"models\">Tools &gt; AI Models</a>"));
 
     // The workspace change alone brings it back: the window hears of it first.
-    w.workspaces->SwitchTo(QStringLiteral("Assist"));
-    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Assist"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Assist"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Assist"));
     QVERIFY(w.tryStrip().TryStripShowing());
     QCOMPARE(w.tryStrip().TryStripSaid(),
              (QStringList{"line\tNo local model: Tools > AI Models", "Ask Assist\tgreyed: No local model is attached.",
@@ -145,13 +146,13 @@ class MainWindowTryStripTest : public QObject {
   void DismissHidesButTheSetUpGoesOn() {
     QTemporaryDir copy;
     MainWindow w;
-    w.workspaces->Start(QString());
+    w.workspacesSide().workspaces->Start(QString());
     ArmTry(w, copy.path());
     QVERIFY(w.tryStrip().TryStripShowing());
     w.tryStrip().tryDismiss->click();
     QVERIFY(!w.tryStrip().TryStripShowing());
     QVERIFY(w.tryStrip().tryTimer->isActive());
-    w.workspaces->SwitchTo(QStringLiteral("Assist"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Assist"));
     w.pages().ShowStartPage(true);
     w.pages().ShowViewportPage();
     QVERIFY(!w.tryStrip().TryStripShowing());
@@ -159,7 +160,7 @@ class MainWindowTryStripTest : public QObject {
 
     // The start page takes the strip away while armed, and the viewport brings it back.
     w.tryStrip().tryDismissed = false;
-    w.workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QVERIFY(w.tryStrip().TryStripShowing());
     w.pages().ShowStartPage(true);
     QVERIFY(!w.tryStrip().TryStripShowing());
@@ -246,8 +247,8 @@ class MainWindowTryStripTest : public QObject {
     QFETCH(QString, note);
     QTemporaryDir copy;
     MainWindow w;
-    w.workspaces->Start(QString());
-    w.SetWorkspace(QStringLiteral("Model"));
+    w.workspacesSide().workspaces->Start(QString());
+    w.workspacesSide().SetWorkspace(QStringLiteral("Model"));
     ArmTry(w, copy.path());
     QVERIFY(TouchTryFile(copy.path(), QStringLiteral("con-rod.cadbuild.json")));
     w.tryStrip().SetUpTryStudy();
@@ -270,7 +271,8 @@ class MainWindowTryStripTest : public QObject {
     w.tryStrip().SetUpTryStudy();
     QVERIFY(!w.tryStrip().tryTimer->isActive());
     QCOMPARE(w.tryStrip().tryNote, note);
-    QCOMPARE(w.CurrentWorkspace(), answered ? QStringLiteral("Strength") : QStringLiteral("Model"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(),
+             answered ? QStringLiteral("Strength") : QStringLiteral("Model"));
     // The answer goes to the stress opener, which refuses an empty record on the sheet.
     if (answered)
       QVERIFY2(w.study().studySheet->WhatItSays().startsWith(

@@ -11,6 +11,7 @@
 #include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ReadoutsFamily.h"
+#include "window/WorkspacesFamily.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -404,14 +405,15 @@ class MainWindowVoiceTest : public QObject {
   // A refusal holds until a workspace is applied; a mere change does not lift it.
   void WorkspaceLabelKeepsItsRefusal() {
     MainWindow window;
-    window.NoteWorkspaceRefused(QStringLiteral("The layout names a dock this window does not have"));
+    window.workspacesSide().NoteWorkspaceRefused(
+        QStringLiteral("The layout names a dock this window does not have"));
     QCOMPARE(window.voice().workspaceLabel->text(), QStringLiteral("Workspace  Model  refused"));
     QCOMPARE(window.voice().workspaceLabel->toolTip(), QStringLiteral("The layout names a dock this window does not have"));
     QCOMPARE(window.voice().workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #8a8f98;"));
     QCOMPARE(Feedback::For(&window)->entries.back().level, Feedback::Warning);
-    window.NoteWorkspaceChanged();
+    window.workspacesSide().NoteWorkspaceChanged();
     QCOMPARE(window.voice().workspaceLabel->text(), QStringLiteral("Workspace  Model  refused"));
-    window.NoteWorkspaceApplied();
+    window.workspacesSide().NoteWorkspaceApplied();
     QCOMPARE(window.voice().workspaceLabel->text(), QStringLiteral("Workspace  Model"));
     QCOMPARE(window.voice().workspaceLabel->toolTip(), QString());
     QCOMPARE(window.voice().workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));

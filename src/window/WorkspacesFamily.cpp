@@ -1,131 +1,147 @@
-// The window's workspaces, their bar and the navigation bar; the workspaces by name.
+// The window's workspaces, their bar and the navigation bar; the workspaces by name; the
+// workspace label.
+
+#include "window/WorkspacesFamily.h"
 
 #include "window/AssistFamily.h"
+#include "window/CentreStack.h"
 #include "window/ExportFamily.h"
-#include "window/HandChainFamily.h"
-#include "window/HomeFamily.h"
-#include "window/MainWindow.h"
+#include "window/PartOnSession.h"
 #include "window/SamplesFamily.h"
 #include "window/SketchFamily.h"
+#include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
 #include "window/TimelineFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/ToolbarFamily.h"
 #include "window/TryStripFamily.h"
-
-#include "window/SlmHubFamily.h"
+#include "window/WindowEvents.h"
+#include "window/Workspaces.h"
+#include "window/WorkspacesContext.h"
 
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
+#include "common/FieldRecord.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "project/ContentBrowser.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
-#include "window/ToolbarFamily.h"
-#include "window/Workspaces.h"
 
 #include <QColor>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QSizePolicy>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 
-void MainWindow::BuildWorkspaces() {
+WorkspacesFamily::WorkspacesFamily(WorkspacesContext& window) : window(window) {}
+
+WorkspacesFamily::~WorkspacesFamily() = default;
+
+void WorkspacesFamily::BuildWorkspaces() {
+  QMainWindow& host = window.Host();
   // Only the docks made so far: those built later are never placed by a workspace.
-  const QList<QDockWidget*> docks = findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  workspaces = new Workspaces(this, docks, this);
+  const QList<QDockWidget*> docks = host.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  workspaces = new Workspaces(&host, docks, &host);
   // The first to hear of a new workspace: the Try strip, then the timeline strip.
   connect(workspaces, &Workspaces::Changed, this, [this] {
-    tryStrip().NoteTryStrip();
-    timeline().NoteTimeline();
+    window.tryStrip().NoteTryStrip();
+    window.timeline().NoteTimeline();
   });
-  workspaceBar = MakeWorkspaceBar(this, workspaces);
-  addToolBar(Qt::TopToolBarArea, workspaceBar);
+  workspaceBar = MakeWorkspaceBar(&host, workspaces);
+  host.addToolBar(Qt::TopToolBarArea, workspaceBar);
   // A layout kept holds the hidden Content dock's browser too: it is made first.
   connect(workspaces, &Workspaces::AboutToKeep, this, [this] {
+    QListWidget* contentList = window.ContentList();
     if (auto* browser = contentList ? ContentBrowser::For(contentList) : nullptr) browser->MakeBody();
   });
 }
 
-void MainWindow::WireWorkspaces() {
+void WorkspacesFamily::WireWorkspaces() {
   if (!workspaces) return;
   // W1: the bar and the tool row follow every applied workspace. An open sketch keeps
   // its dock: a layout that put it away would otherwise be read as the person closing
   // it, and the sketch would be asked to finish.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (workspaceBar) workspaceBar->setVisible(true);
-    if (sketch().SketchOpen() && sketch().sketchDock) {
-      sketch().sketchDock->show();
-      sketch().sketchDock->raise();
+    SketchFamily& sketch = window.sketch();
+    if (sketch.SketchOpen() && sketch.sketchDock) {
+      sketch.sketchDock->show();
+      sketch.sketchDock->raise();
     }
-    toolRows().NoteToolRow();
+    window.NoteToolRow();
     NoteWorkspaceApplied();
   });
   // W2.
-  connect(workspaces, &Workspaces::Changed, this, &MainWindow::NoteWorkspaceChanged);
+  connect(workspaces, &Workspaces::Changed, this, &WorkspacesFamily::NoteWorkspaceChanged);
   // W3: a workspace entered leaves measuring and picks anything again.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    ViewportWidget* viewport = window.Viewport();
     if (viewport && viewport->measureArmed) {
       QString why;
-      toolRows().CallService(QStringLiteral("ArmMeasure"), {QStringLiteral("false")}, why);
+      window.CallService(QStringLiteral("ArmMeasure"), {QStringLiteral("false")}, why);
       viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
-      if (toolRows().toolRow) toolRows().toolRow->NoteFilter(QString());
+      if (ToolRow* row = window.ToolRowMade()) row->NoteFilter(QString());
     }
   });
   // W4.
-  connect(workspaces, &Workspaces::Refused, this, &MainWindow::NoteWorkspaceRefused);
+  connect(workspaces, &Workspaces::Refused, this, &WorkspacesFamily::NoteWorkspaceRefused);
   // W5: the Assist workspace brings the Assist page; any other takes it away, with the
   // SLM hub. The SLM button's place in the navigation bar stays invisible.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (slmTabPlace) slmTabPlace->setVisible(false);
     if (CurrentWorkspace() == QLatin1String("Assist")) {
-      assistSide().ShowAssistPage(true);
+      window.assistSide().ShowAssistPage(true);
       return;
     }
-    if (const QAbstractButton* toggle = slmHub().slmToggle; toggle && toggle->isChecked())
-      slmHub().ShowSlmHub(false);
-    assistSide().ShowAssistPage(false);
+    if (const QAbstractButton* toggle = window.slmHub().slmToggle; toggle && toggle->isChecked())
+      window.slmHub().ShowSlmHub(false);
+    window.assistSide().ShowAssistPage(false);
   });
   // W6: each study's result to its own workspace, the open sample recognised and the
   // wanted reading panels put back, then a study workspace gets the part in hand as a
   // file.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
-    study().KeepEachStudyToItsWorkspace();
-    samples().NoteSampleDockAfterLayout();
-    exporter().ExportForStudyWhenNeeded();
+    window.study().KeepEachStudyToItsWorkspace();
+    window.samples().NoteSampleDockAfterLayout();
+    window.exporter().ExportForStudyWhenNeeded();
   });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.
-  connect(this, &MainWindow::ProjectLoaded, &samples(), &SamplesFamily::NoteSampleDockAfterLayout);
-  connect(this, &MainWindow::ProjectLoaded, this, [this] {
-    if (CurrentWorkspace() == QLatin1String("Assist")) assistSide().ShowAssistPage(true);
+  connect(&window.Events(), &WindowEvents::ProjectLoaded, &window.samples(),
+          &SamplesFamily::NoteSampleDockAfterLayout);
+  connect(&window.Events(), &WindowEvents::ProjectLoaded, this, [this] {
+    if (CurrentWorkspace() == QLatin1String("Assist")) window.assistSide().ShowAssistPage(true);
   });
 }
 
-void MainWindow::WireHomeChromeAndStudyView() {
+void WorkspacesFamily::WireHomeChromeAndStudyView() {
   // C1 and W7: the chrome fitted again to the page in front. The workspace just
   // applied now says which docks belong on screen, so what Home hid before it no
   // longer counts: kept, it would bring back on leaving Home docks the workspace had
   // put away.
-  if (centreStack)
-    connect(centreStack, &QStackedWidget::currentChanged, this, [this] { home().NoteHomeChrome(); });
+  if (CentreStack* centre = window.Centre())
+    connect(centre, &QStackedWidget::currentChanged, this, [this] { window.NoteHomeChrome(); });
   if (!workspaces) return;
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
-    home().hiddenByHome.clear();
-    home().NoteHomeChrome();
+    window.ForgetWhatHomeHid();
+    window.NoteHomeChrome();
   });
   // W8.
   connect(workspaces, &Workspaces::Applied, this, [this](int) { NoteStudyView(); });
 }
 
-void MainWindow::NoteStudyView() {
+void WorkspacesFamily::NoteStudyView() {
   const QString name = CurrentWorkspace();
-  toolbar().NoteToolbarContext();
-  study().NoteStudyMarks();
+  StudyFamily& study = window.study();
+  window.toolbar().NoteToolbarContext();
+  study.NoteStudyMarks();
+  ViewportWidget* viewport = window.Viewport();
   if (viewport && name == QLatin1String("Model")) {
     // Modelling shows the part itself: the solver mesh and a result field go, the
     // field's column kept to be drawn again when the result's workspace comes back.
@@ -134,23 +150,26 @@ void MainWindow::NoteStudyView() {
       parkedFieldColumn = viewport->column;
       viewport->HideField();
     }
-  } else if (viewport && !name.isEmpty() && name == study().shownStudyKind && parkedFieldColumn >= 0 && fieldRecord.read &&
+  } else if (viewport && !name.isEmpty() && name == study.shownStudyKind && parkedFieldColumn >= 0 &&
+             window.ShownField().read &&
              !viewport->FieldShown()) {
     // A part changed since the field was read is not painted with the old answer.
-    const QByteArray inHand =
-        partInHand.spec.isEmpty() ? QByteArray() : HandChainFamily::SpecBytes(partInHand.spec);
-    const bool moved = !inHand.isEmpty() && !study().fieldSpecStamp.isEmpty() && inHand != study().fieldSpecStamp;
+    const QJsonObject& spec = window.PartInHand().spec;
+    const QByteArray inHand = spec.isEmpty() ? QByteArray() : window.SpecBytes(spec);
+    const bool moved = !inHand.isEmpty() && !study.fieldSpecStamp.isEmpty() && inHand != study.fieldSpecStamp;
     if (!moved) {
       QString why;
-      study().PickFieldColumn(parkedFieldColumn, why);
+      study.PickFieldColumn(parkedFieldColumn, why);
     }
     parkedFieldColumn = -1;
   }
+  QDockWidget* studyDock = window.StudyDock(false);
+  QDockWidget* thermalDock = window.StudyDock(true);
   if (name == QLatin1String("Strength") && studyDock && studyDock->isVisible()) studyDock->raise();
   if (name == QLatin1String("Thermal") && thermalDock && thermalDock->isVisible()) thermalDock->raise();
 }
 
-void MainWindow::SetWorkspace(const QString& name) {
+void WorkspacesFamily::SetWorkspace(const QString& name) {
   if (name.isEmpty()) return;
   if (workspaces && workspaces->started) {
     workspaces->SwitchTo(name);
@@ -159,16 +178,16 @@ void MainWindow::SetWorkspace(const QString& name) {
   }
 }
 
-void MainWindow::VisitWorkspace(const QString& name) {
+void WorkspacesFamily::VisitWorkspace(const QString& name) {
   if (!workspaces) return;
   const QString back = workspaces->current;
   workspaces->SwitchTo(name);
   workspaces->SwitchTo(back);
 }
 
-QString MainWindow::CurrentWorkspace() const { return workspaces ? workspaces->current : QString(); }
+QString WorkspacesFamily::CurrentWorkspace() const { return workspaces ? workspaces->current : QString(); }
 
-bool MainWindow::KeepWorkspace(const QString& name, QString& reason) {
+bool WorkspacesFamily::KeepWorkspace(const QString& name, QString& reason) {
   if (!workspaces) {
     reason = QStringLiteral("this window has no workspaces");
     return false;
@@ -188,8 +207,9 @@ QString PresetTip(const NavPreset& preset) {
 
 }  // namespace
 
-void MainWindow::BuildNavBar() {
-  navBar = new QToolBar(QStringLiteral("Navigation"), this);
+void WorkspacesFamily::BuildNavBar() {
+  QMainWindow& host = window.Host();
+  navBar = new QToolBar(QStringLiteral("Navigation"), &host);
   navBar->setObjectName(QStringLiteral("NavigationBar"));
   navBar->setMovable(false);
   navBar->setFloatable(false);
@@ -216,8 +236,8 @@ void MainWindow::BuildNavBar() {
   HandId(slm, QStringLiteral("workspace-row.slm"));
   slmTabPlace = navBar->addWidget(slm);
   slmTabPlace->setVisible(false);
-  slmHub().slmToggle = slm;
-  connect(slm, &QToolButton::toggled, &slmHub(), &SlmHubFamily::ShowSlmHub);
+  window.slmHub().slmToggle = slm;
+  connect(slm, &QToolButton::toggled, &window.slmHub(), &SlmHubFamily::ShowSlmHub);
 
   auto* label = new QLabel(QStringLiteral("Mouse Navigation"));
   label->setObjectName(QStringLiteral("NavigationLabel"));
@@ -240,16 +260,16 @@ void MainWindow::BuildNavBar() {
     if (index < 0) return;
     QString why;
     if (!Navigation::The()->Use(navPreset->itemData(index).toString(), why)) {
-      SayRefused(QStringLiteral("Camera navigation could not be changed"), why);
+      window.SayRefused(QStringLiteral("Camera navigation could not be changed"), why);
     }
   });
   // The box, the View menu's Frame Selection and their tips follow every change of the
   // preset, from this box or from anywhere else.
-  connect(Navigation::The(), &Navigation::Changed, this, &MainWindow::NoteNavigation);
-  addToolBar(Qt::TopToolBarArea, navBar);
+  connect(Navigation::The(), &Navigation::Changed, this, [this] { window.NoteNavigation(); });
+  host.addToolBar(Qt::TopToolBarArea, navBar);
 }
 
-void MainWindow::ResetAllLayouts() {
+void WorkspacesFamily::ResetAllLayouts() {
   int reset = 0;
   QStringList failures;
   for (const QString& name : workspaces ? workspaces->Names() : QStringList()) {
@@ -261,8 +281,40 @@ void MainWindow::ResetAllLayouts() {
       failures << QStringLiteral("%1: %2").arg(name, reason);
   }
   if (!failures.isEmpty()) {
-    SayRefused(QStringLiteral("Resetting layouts"), failures.join(QLatin1Char('\n')));
+    window.SayRefused(QStringLiteral("Resetting layouts"), failures.join(QLatin1Char('\n')));
     return;
   }
-  ShowOnInfoLine(QStringLiteral("%1 layouts reset").arg(reset));
+  window.ShowOnInfoLine(QStringLiteral("%1 layouts reset").arg(reset));
+}
+
+// ---- The workspace label ----
+
+void WorkspacesFamily::RefreshWorkspaceLabel() {
+  QLabel* label = window.WorkspaceLabel();
+  if (!label) return;
+  // Until the workspaces are built the name is missing.
+  const QString name = CurrentWorkspace();
+  label->setText(QStringLiteral("Workspace  %1").arg(name.isEmpty() ? RecordFields::kNone : name));
+  label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name()));
+  label->setToolTip(QString());
+}
+
+void WorkspacesFamily::NoteWorkspaceApplied() {
+  workspaceRefused = false;
+  RefreshWorkspaceLabel();
+}
+
+void WorkspacesFamily::NoteWorkspaceChanged() {
+  if (!workspaceRefused) RefreshWorkspaceLabel();
+}
+
+void WorkspacesFamily::NoteWorkspaceRefused(const QString& reason) {
+  QLabel* label = window.WorkspaceLabel();
+  if (!label) return;
+  workspaceRefused = true;
+  const QString name = CurrentWorkspace();
+  label->setText(QStringLiteral("Workspace  %1  refused").arg(name.isEmpty() ? RecordFields::kNone : name));
+  label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
+  label->setToolTip(PlainTip(reason));
+  window.SayEngine(reason, true);
 }
