@@ -5,6 +5,7 @@
 #include "window/AssistFamilyStudy.h"
 
 #include "common/Figures.h"
+#include "window/PartOnSession.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/PartSession.h"

@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>

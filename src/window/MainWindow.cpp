@@ -63,6 +63,8 @@
 #include "window/RevisionsFamily.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
+#include "window/DimensionBoxFamily.h"
+#include "window/NodesFamily.h"
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
 #include "window/WorkspacesFamily.h"
@@ -254,6 +256,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   revisionsFamily = std::make_unique<RevisionsFamily>(*context);
   // ---- end export ----
   // ---- dimension ----
+  dimensionBoxFamily = std::make_unique<DimensionBoxFamily>(*context);
+  nodesFamily = std::make_unique<NodesFamily>(*context);
   // ---- end dimension ----
   // ---- workspaces ----
   workspacesFamily = std::make_unique<WorkspacesFamily>(*context);

@@ -63,7 +63,6 @@
 struct SheetEdge;  // sheet family
 // drawing: the record pages the openers fill
 // video
-class RelationsSheet;  // nodes family
 class QAction;
 class EngineSession;
 class History;
@@ -207,7 +206,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QTreeWidget* ModelTree() const;
   // The Properties tree: the details panel's, else the tree that carries its hand id.
   QTreeWidget* PropertiesTree() const;
-  QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   RecordDoorList doors;
 
   QString pendingWorkspace;  // asked for before the workspaces were started
@@ -225,14 +223,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   std::function<QString()> locateEngine;
 
 
-  // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
-  //      is open (MainWindowNodes.cpp) ----
-  // The connections page in the centre stack; null until the pages are built.
-  LazyPanel<RelationsSheet> relationsSheet;
-  // Makes a node of the part in hand the one in hand.
-  void ShowNodeAt(const QString& address);
-  // ---- end nodes ----
-
   // Composition bookkeeping.
   QElapsedTimer buildClock;
   bool remembersLast = false;  // turned on by start-up once the window is shown and fitted
@@ -244,9 +234,7 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   //      that read them) and what the docks' handlers reach of other families ----
   void FitOnce();
   // Window operations whose families have not landed: each refuses with its sentence.
-  bool SetPartField(const QString& field, const QString& value, QString& reason);
   bool SetRoundingRadius(const QString& text, QString& reason);
-  bool EditNodeAt(const QString& address, const QString& field, QString& reason);
   // Whether the Properties last spoke of a feature, as panels().ShowHandDetails noted it.
   bool detailsShowFeature = false;
 
@@ -320,7 +308,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   MenuAsk menuAsk;
 
   void NewPartDialog();
-  bool ShowConnectionsOfWhatIsOpen(QString& why);
 
   // Entries and submenus other parts of the window keep up to date.
   // What is open in the window (a solid's file), and why nothing is when empty.
@@ -354,24 +341,9 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // ---- end answers ----
   // ---- panels family: PanelsFamily (window/PanelsFamily.h, reached as panels()) ----
 
-  // ---- sketch family: what of sketch mode the window keeps (the family itself is
-  //      SketchFamily, reached by sketch()) ----
-  // The dimension box (MainWindowBuild.cpp).
-  QStringList DimensionKinds() const;
-  void EnsureDimensionBox();
-  bool OpenDimensionBox(const QString& kind, QString& why);
-  bool OpenFigureBox(int index, QString& reason);
-  void TakeDimensionBox();
-  bool TypeInDimensionBox(const QString& text, QString& why);
-  QString DimensionBoxSaid() const;
-  QString dimensionKind;     // the kind the box was last opened for
-  int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
-  quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
-  // ---- end sketch ----
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
   //      the dimension box and the Properties tree offer it their acts ----
   MacroRecorder* macroRecorder = nullptr;
-  bool dimensionRetaking = false;  // the box is taken again with a converted value
   // ---- end sketchmacro ----
 
 

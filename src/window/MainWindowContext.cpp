@@ -3,6 +3,7 @@
 
 #include "window/MainWindowContext.h"
 #include "window/FileMenuFamily.h"
+#include "window/SurfaceMenuFamily.h"
 #include "window/MenuBook.h"
 // ---- includes: projectlife ----
 #include "window/GuideFamily.h"
@@ -73,6 +74,8 @@
 #include "window/RevisionsFamily.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
+#include "window/DimensionBoxFamily.h"
+#include "window/NodesFamily.h"
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
 #include "window/WorkspacesFamily.h"
@@ -238,8 +241,8 @@ QAction* MainWindowContext::ExtrudeAction(bool cut) const { return cut ? window.
 QAction* MainWindowContext::MenuItem(const QString& text) const { return window.MenuItem(text); }
 void MainWindowContext::NoteSketchClose(bool open) { window.toolRows().NoteSketchClose(open); }
 void MainWindowContext::NoteCommands() { window.menus().NoteCommands(); }
-bool MainWindowContext::OpenDimensionBox(const QString& kind, QString& why) { return window.OpenDimensionBox(kind, why); }
-bool MainWindowContext::OpenFigureBox(int index, QString& reason) { return window.OpenFigureBox(index, reason); }
+bool MainWindowContext::OpenDimensionBox(const QString& kind, QString& why) { return window.dimensionBoxes().OpenDimensionBox(kind, why); }
+bool MainWindowContext::OpenFigureBox(int index, QString& reason) { return window.dimensionBoxes().OpenFigureBox(index, reason); }
 void MainWindowContext::MarkChanged() { window.project().MarkChanged(); }
 void MainWindowContext::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
   window.partSession().OpenPaddedSketchOnKernel(sketch, heightMm);
@@ -394,7 +397,7 @@ void MainWindowContext::ExportHandPart(std::function<void(const QString& stepPat
   window.exporter().ExportHandPart(std::move(then));
 }
 bool MainWindowContext::SetPartField(const QString& field, const QString& value, QString& reason) {
-  return window.SetPartField(field, value, reason);
+  return window.nodes().SetPartField(field, value, reason);
 }
 QByteArray MainWindowContext::SpecBytes(const QJsonObject& spec) const {
   return HandChainFamily::SpecBytes(spec);
@@ -502,7 +505,7 @@ SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); 
 // ---- end samples offers ----
 // ---- move direct layers ----
 Arrangement& MainWindowContext::TheArrangement() { return window.arrangement; }
-void MainWindowContext::ShowNodeAt(const QString& address) { window.ShowNodeAt(address); }
+void MainWindowContext::ShowNodeAt(const QString& address) { window.nodes().ShowNodeAt(address); }
 std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
   return window.menuAsk.text;
 }
@@ -869,7 +872,7 @@ void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.opene
 // ---- end answers ----
 // ---- pages ----
 LazyPanel<SectionView>& MainWindowContext::SectionViewPanel() { return window.sectionView; }
-LazyPanel<RelationsSheet>& MainWindowContext::RelationsSheetPanel() { return window.relationsSheet; }
+LazyPanel<RelationsSheet>& MainWindowContext::RelationsSheetPanel() { return window.nodes().relationsSheet; }
 LazyPanel<MediaSheet>& MainWindowContext::MediaSheetPanel() { return window.docks().mediaSheet; }
 RecordOpenersFamily& MainWindowContext::openers() { return window.openers(); }
 RecordDoorsFamily& MainWindowContext::recordDoors() { return window.recordDoors(); }
@@ -954,7 +957,7 @@ void MainWindowContext::EditRigDialog() { window.bodies().EditRigDialog(); }
 QString MainWindowContext::WhyNoDrawingSheet() const { return window.openNow().WhyNoDrawingSheet(); }
 void MainWindowContext::OpenDrawingSheet() { window.exporter().OpenDrawingSheet(); }
 void MainWindowContext::NewDraftLayoutDialog() { window.answers().NewDraftLayoutDialog(); }
-bool MainWindowContext::ShowConnectionsOfWhatIsOpen(QString& why) { return window.ShowConnectionsOfWhatIsOpen(why); }
+bool MainWindowContext::ShowConnectionsOfWhatIsOpen(QString& why) { return window.nodes().ShowConnectionsOfWhatIsOpen(why); }
 void MainWindowContext::DocumentDialog() { window.pages().DocumentDialog(); }
 void MainWindowContext::ShowVerifyPage(bool show) { window.pages().ShowVerifyPage(show); }
 void MainWindowContext::ReviewDialog() { window.pages().ReviewDialog(); }
@@ -1093,6 +1096,14 @@ ExportFamily& MainWindowContext::exporter() { return window.exporter(); }
 RevisionsFamily& MainWindowContext::revisions() { return window.revisions(); }
 // ---- end export ----
 // ---- dimension ----
+void MainWindowContext::LightFacesOfNode(const QString& address) { window.panels().LightFacesOfNode(address); }
+QString MainWindowContext::SpecPathForSelection(QString& why, QString& named) const {
+  return window.panels().SpecPathForSelection(why, named);
+}
+void MainWindowContext::ShowRelationsSheet(bool show) { window.pages().ShowRelationsSheet(show); }
+bool MainWindowContext::LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why) {
+  return window.placing().LoadCarriedSpec(spec, saying, why);
+}
 // ---- end dimension ----
 // ---- workspaces ----
 QLabel* MainWindowContext::WorkspaceLabel() const { return window.voice().workspaceLabel; }

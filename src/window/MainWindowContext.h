@@ -62,6 +62,8 @@
 #include "window/ExportContext.h"
 // ---- end includes: export ----
 // ---- includes: dimension ----
+#include "window/DimensionBoxContext.h"
+#include "window/NodesContext.h"
 // ---- end includes: dimension ----
 // ---- includes: workspaces ----
 #include "window/WorkspacesContext.h"
@@ -145,6 +147,8 @@ class MainWindowContext final : public WindowContext
     , public ExportContext
     // ---- end bases: export ----
     // ---- bases: dimension ----
+    , public DimensionBoxContext
+    , public NodesContext
     // ---- end bases: dimension ----
     // ---- bases: workspaces ----
     , public WorkspacesContext
@@ -728,6 +732,10 @@ class MainWindowContext final : public WindowContext
   RevisionsFamily& revisions() override;
   // ---- end export ----
   // ---- dimension ----
+  void LightFacesOfNode(const QString& address) override;
+  QString SpecPathForSelection(QString& why, QString& named) const override;
+  void ShowRelationsSheet(bool show) override;
+  bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why) override;
   // ---- end dimension ----
   // ---- workspaces ----
   QLabel* WorkspaceLabel() const override;

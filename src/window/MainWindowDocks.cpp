@@ -1,5 +1,6 @@
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/NodesFamily.h"
 #include "window/PanelsFamily.h"
 #include "window/DocksFamily.h"
 #include "window/MeasureFamily.h"
@@ -114,10 +115,10 @@ void MainWindow::BuildDocks() {
     QString reason;
     if (!sketch().NewSketch(plane, reason)) SayRefused(QStringLiteral("Create Sketch"), reason);
   });
-  connect(tree, &OutlinerPanel::NodeChosen, this, &MainWindow::ShowNodeAt);
+  connect(tree, &OutlinerPanel::NodeChosen, &nodes(), &NodesFamily::ShowNodeAt);
   connect(tree, &OutlinerPanel::EditNodeWanted, this, [this](const QString& address, const QString& kind) {
     QString reason;
-    if (!EditNodeAt(address, kind, reason)) SayEngine(reason, true);
+    if (!nodes().EditNodeAt(address, kind, reason)) SayEngine(reason, true);
   });
 
   // Properties, made where they stay as the tree is.

@@ -139,29 +139,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // The view buttons are laid over the viewport again when it resizes, with the
   // viewport wiring. The event's type is asked first: a watched widget being destroyed
   // still sends events here, and a guarded pointer must not be read as its class then.
-  const QEvent::Type type = event->type();
-  if (type != QEvent::Resize && type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
-      type != QEvent::ShortcutOverride)
-    return QMainWindow::eventFilter(watched, event);
-  if (type == QEvent::Resize && viewport && watched == viewport.data()) {
-    PlaceViewButtons();
-  } else if (dimensionBox && watched == dimensionBox) {
-    // Escape puts the box away; the window's own Escape does not take the key from it.
-    if (type == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      event->accept();
-      return true;
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      dimensionBox->hide();
-      return true;
-    }
-    if (event->type() == QEvent::FocusIn) {
-      dimensionBox->setProperty("held", true);
-    } else if (event->type() == QEvent::FocusOut && dimensionBox->property("held").toBool()) {
-      dimensionBox->setProperty("held", false);
-      dimensionBox->hide();
-    }
-  }
+  if (event->type() == QEvent::Resize && viewport && watched == viewport.data()) PlaceViewButtons();
   return QMainWindow::eventFilter(watched, event);
 }
 

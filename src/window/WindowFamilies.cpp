@@ -10,6 +10,7 @@
 #include "window/CamFamily.h"
 #include "window/CamMenuFamily.h"
 #include "window/ColoursFamily.h"
+#include "window/DimensionBoxFamily.h"
 #include "window/DirectFamily.h"
 #include "window/DocksFamily.h"
 #include "window/DocumentsFamily.h"
@@ -32,6 +33,7 @@
 #include "window/MeshMenuFamily.h"
 #include "window/MotionMenuFamily.h"
 #include "window/MoveFamily.h"
+#include "window/NodesFamily.h"
 #include "window/OffersFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PagesFamily.h"
@@ -85,6 +87,8 @@ WindowFamilies::~WindowFamilies() { DropFamilies(); }
 void WindowFamilies::DropFamilies() {
   specPageFamily.reset();
   homeFamily.reset();
+  nodesFamily.reset();
+  dimensionBoxFamily.reset();
   workspacesFamily.reset();
   resultPanelFamily.reset();
   subjectFamily.reset();

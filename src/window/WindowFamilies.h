@@ -18,6 +18,7 @@ class BodiesFamily;
 class CamFamily;
 class CamMenuFamily;
 class ColoursFamily;
+class DimensionBoxFamily;
 class DirectFamily;
 class DocksFamily;
 class DocumentsFamily;
@@ -40,6 +41,7 @@ class MenuBook;
 class MeshMenuFamily;
 class MotionMenuFamily;
 class MoveFamily;
+class NodesFamily;
 class OffersFamily;
 class OpenNowFamily;
 class PagesFamily;
@@ -188,6 +190,8 @@ class WindowFamilies {
   ResultPanelFamily& resultPanels() { return *resultPanelFamily; }
   WorkspacesFamily& workspacesSide() { return *workspacesFamily; }
   const WorkspacesFamily& workspacesSide() const { return *workspacesFamily; }
+  DimensionBoxFamily& dimensionBoxes() { return *dimensionBoxFamily; }
+  NodesFamily& nodes() { return *nodesFamily; }
   HomeFamily& home() { return *homeFamily; }
   SpecPageFamily& specPage() { return *specPageFamily; }
 
@@ -274,6 +278,8 @@ class WindowFamilies {
   std::unique_ptr<SubjectFamily> subjectFamily;
   std::unique_ptr<ResultPanelFamily> resultPanelFamily;
   std::unique_ptr<WorkspacesFamily> workspacesFamily;
+  std::unique_ptr<DimensionBoxFamily> dimensionBoxFamily;
+  std::unique_ptr<NodesFamily> nodesFamily;
   std::unique_ptr<HomeFamily> homeFamily;
   std::unique_ptr<SpecPageFamily> specPageFamily;
 };

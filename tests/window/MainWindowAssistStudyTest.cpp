@@ -5,6 +5,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
+#include "window/NodesFamily.h"
 #include "window/AssistFamilyStudy.h"
 #include "window/PartSessionFamily.h"
 #include "window/StudyFamily.h"
@@ -278,7 +279,7 @@ class MainWindowAssistStudyTest : public QObject {
     QTRY_VERIFY(window.study().studyPanel->Measured() && !window.study().studyPanel->Carrying());
     const int before = built();
     // What choosing a card in the panel does to the part's one material.
-    QVERIFY2(window.SetPartField("material", "Aluminium-6061-T6", reason), qPrintable(reason));
+    QVERIFY2(window.nodes().SetPartField("material", "Aluminium-6061-T6", reason), qPrintable(reason));
     QTRY_COMPARE(built(), before + 1);
     QTRY_VERIFY(window.study().studyPanel->SubjectPath() == QDir(folder.path()).absoluteFilePath("block.step") &&
                 window.study().studyPanel->Measured() && !window.study().studyPanel->Carrying());

@@ -4,6 +4,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DirectFamily.h"
+#include "window/NodesFamily.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ class MainWindowDirectFieldsTest : public QObject {
   void NoPartRefuses() {
     MainWindow w;
     QString why;
-    QVERIFY(!w.SetPartField("solid.radiusMm", "2", why));
+    QVERIFY(!w.nodes().SetPartField("solid.radiusMm", "2", why));
     QCOMPARE(why, QString("No part open."));
   }
 
@@ -76,7 +77,7 @@ class MainWindowDirectFieldsTest : public QObject {
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     QString why;
-    QVERIFY2(w.SetPartField(address, value, why), qPrintable(why));
+    QVERIFY2(w.nodes().SetPartField(address, value, why), qPrintable(why));
     QTRY_COMPARE(FieldSets(log), QStringList{set});
     QCOMPARE(QFile::exists(unitsLog), units);
     QTRY_VERIFY(!w.partInHand.spec.isEmpty());
@@ -91,7 +92,7 @@ class MainWindowDirectFieldsTest : public QObject {
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     QString why;
-    QVERIFY(!w.SetPartField("name", " ../side bracket ", why));
+    QVERIFY(!w.nodes().SetPartField("name", " ../side bracket ", why));
     QCOMPARE(why, QString("\"../side bracket\" cannot be a file name: a name is one part of a path, not empty, not "
                           "\".\" or \"..\", holds no \"/\" or \"\\\" and begins with neither \"-\" nor \".\""));
     QVERIFY(DirectTestKit::Settled(w));
@@ -104,7 +105,7 @@ class MainWindowDirectFieldsTest : public QObject {
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     QString why;
-    QVERIFY(w.SetPartField("solid.radiusMm", " 4 ", why));
+    QVERIFY(w.nodes().SetPartField("solid.radiusMm", " 4 ", why));
     QCOMPARE(w.steps().handStepTitle, QString("radiusMm 4"));
     QTRY_COMPARE(w.steps().UndoTitleNow(), QString("radiusMm 4"));
   }
@@ -122,7 +123,7 @@ class MainWindowDirectFieldsTest : public QObject {
                             {"b", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 2}, {"heightMm", 5}}}});
     QVERIFY(DirectTestKit::OpenBox(w, folder, spec));
     QString why;
-    const bool sent = w.SetPartField("solid.a.atMm[0]", "7", why);
+    const bool sent = w.nodes().SetPartField("solid.a.atMm[0]", "7", why);
     QVERIFY(DirectTestKit::Settled(w));
     QVERIFY(FieldSets(log).isEmpty());
     QCOMPARE(sent, why.isEmpty());

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "window/DimensionBoxFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/PanelHelpFamily.h"
 #include "window/BodiesFamily.h"
@@ -267,8 +268,8 @@ class MainWindowEscapeKeyTest : public QObject {
     QVERIFY(w.panelHelp().focusMode);
 
     auto* box = new QLineEdit(w.centralWidget());
-    box->installEventFilter(&w);
-    w.dimensionBox = box;
+    box->installEventFilter(&w.dimensionBoxes());
+    w.dimensionBoxes().dimensionBox = box;
     box->show();
     box->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), box);

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "window/MainWindow.h"
+#include "window/DimensionBoxFamily.h"
 #include "window/WorkspacesFamily.h"
 
 #include <QDockWidget>
@@ -165,8 +166,8 @@ class MainWindowEventsTest : public QObject {
   void DimensionBoxClosesOnEscapeAndLeaving() {
     MainWindow window;
     auto* box = new QLineEdit(&window);
-    box->installEventFilter(&window);
-    window.dimensionBox = box;
+    box->installEventFilter(&window.dimensionBoxes());
+    window.dimensionBoxes().dimensionBox = box;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -5,6 +5,7 @@
 #include "project/SpecNames.h"
 #include "sheets/RelationsSheet.h"
 #include "window/MainWindow.h"
+#include "window/NodesFamily.h"
 #include "window/SpecPageFamily.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
@@ -57,7 +58,7 @@ class MainWindowNodesTest : public QObject {
     MainWindow window;
     HoldNodesSpec(window);
     QString why = "stale";
-    QVERIFY(window.EditNodeAt("solid.of", "pad", why));
+    QVERIFY(window.nodes().EditNodeAt("solid.of", "pad", why));
     QCOMPARE(why, QString());
     QCOMPARE(window.partInHand.nodeAddress, QString("solid.of"));
     QCOMPARE(NodesSelection(window), QList<SelectionRef>{SelectionRef::TreeItem("solid.of")});
@@ -74,7 +75,7 @@ class MainWindowNodesTest : public QObject {
     HoldNodesSpec(window);
     window.partInHand.nodeAddress = "solid";
     QString why;
-    QVERIFY(!window.EditNodeAt("solid.a.b", "box", why));
+    QVERIFY(!window.nodes().EditNodeAt("solid.a.b", "box", why));
     QCOMPARE(why, QString("No part selected. Select a part in the viewport or the Model Tree."));
     QCOMPARE(window.partInHand.nodeAddress, QString("solid"));
     QCOMPARE(window.details->currentItem(), nullptr);
@@ -99,15 +100,15 @@ class MainWindowNodesTest : public QObject {
     // The node already in hand while the Properties show it: its faces are lit again,
     // and the panels are not refreshed.
     window.detailsShowFeature = false;
-    window.ShowNodeAt("solid.of");
+    window.nodes().ShowNodeAt("solid.of");
     QVERIFY(!window.detailsShowFeature);
     QCOMPARE(NodesSelection(window), QList<SelectionRef>{SelectionRef::TreeItem("solid.of")});
 
-    window.ShowNodeAt("solid.nowhere");
+    window.nodes().ShowNodeAt("solid.nowhere");
     QCOMPARE(window.partInHand.nodeAddress, QString("solid.of"));
 
     // Another node is made the one in hand, and the panels follow it.
-    window.ShowNodeAt("solid");
+    window.nodes().ShowNodeAt("solid");
     QCOMPARE(window.partInHand.nodeAddress, QString("solid"));
     QCOMPARE(NodesSelection(window), QList<SelectionRef>{SelectionRef::TreeItem("solid")});
     QVERIFY(window.detailsShowFeature);
@@ -132,16 +133,16 @@ class MainWindowNodesTest : public QObject {
     const QString logPath = QDir(qEnvironmentVariable("KESK_HOME")).filePath("joints.log");
     QFile::remove(logPath);
     MainWindow window;
-    QVERIFY(window.relationsSheet);
-    if (!page) window.relationsSheet = nullptr;
+    QVERIFY(window.nodes().relationsSheet);
+    if (!page) window.nodes().relationsSheet = nullptr;
     window.openPath = open;
     window.lastMessage = "before";
     QString said = "unchanged";
-    QCOMPARE(window.ShowConnectionsOfWhatIsOpen(said), why.isEmpty());
+    QCOMPARE(window.nodes().ShowConnectionsOfWhatIsOpen(said), why.isEmpty());
     QCOMPARE(said, why);
     QCOMPARE(window.pages().RelationsSheetShowing(), why.isEmpty());
     QCOMPARE(window.lastMessage, why.isEmpty() ? QString("Reading joints of plate.step") : QString("before"));
-    if (page) QCOMPARE(window.relationsSheet->Asked(), why.isEmpty() ? QString("plate.step") : QString());
+    if (page) QCOMPARE(window.nodes().relationsSheet->Asked(), why.isEmpty() ? QString("plate.step") : QString());
 
     // The engine is asked its three questions about the name without its folder.
     QVERIFY(QTest::qWaitFor([] { return Engine::VerbsRunning() == 0; }, 20000));

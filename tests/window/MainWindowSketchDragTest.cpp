@@ -4,6 +4,7 @@
 #include "assist/MacroRecorder.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
+#include "window/DimensionBoxFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ class MainWindowSketchDragTest : public QObject {
     return std::hypot(a.u - b.u, a.v - b.v) < 0.5;
   }
 
-  QLineEdit* Box() const { return qobject_cast<QLineEdit*>(w->dimensionBox); }
+  QLineEdit* Box() const { return qobject_cast<QLineEdit*>(w->dimensionBoxes().dimensionBox); }
 
  private slots:
   void init() {
@@ -199,7 +200,7 @@ class MainWindowSketchDragTest : public QObject {
     QPointF mark;
     QString why;
     QTRY_VERIFY2(w->viewport->SketchGlyphPixel("Distance", 1, mark, why), qPrintable(why));
-    QVERIFY2(w->OpenFigureBox(0, why), qPrintable(why));
+    QVERIFY2(w->dimensionBoxes().OpenFigureBox(0, why), qPrintable(why));
     QCOMPARE(Box()->text(), QStringLiteral("40.000 mm"));
     QCOMPARE(Box()->selectedText(), QStringLiteral("40.000"));
     QCOMPARE(Box()->toolTip(),
@@ -207,16 +208,16 @@ class MainWindowSketchDragTest : public QObject {
                             "it, Escape puts this away"));
     QCOMPARE(Box()->x(), int(mark.x()) - Box()->width() / 2);
     QCOMPARE(Box()->y(), int(mark.y()) - Box()->height() / 2);
-    QCOMPARE(w->DimensionBoxSaid(),
+    QCOMPARE(w->dimensionBoxes().DimensionBoxSaid(),
              QStringLiteral("dimension box  Length  holding 40.000 mm  at %1, %2 in the viewport")
                  .arg(Box()->x())
                  .arg(Box()->y()));
     QTRY_COMPARE(QApplication::focusWidget(), Box());
-    QVERIFY(w->TypeInDimensionBox("55", why));
+    QVERIFY(w->dimensionBoxes().TypeInDimensionBox("55", why));
     QCOMPARE(doc.constraints[0].value, 55.0);
     QCOMPARE(w->lastMessage, QStringLiteral("Distance: 55 mm"));
     QVERIFY(Box()->isHidden());
-    QCOMPARE(w->dimensionRow, -1);
+    QCOMPARE(w->dimensionBoxes().dimensionRow, -1);
   }
 
   // The box is put away, with nothing changed, when the focus leaves it.
@@ -226,7 +227,7 @@ class MainWindowSketchDragTest : public QObject {
     w->viewport->SetSketchPicks({1});
     w->sketch().NoteSketch();
     QString why;
-    QVERIFY2(w->OpenDimensionBox("Length", why), qPrintable(why));
+    QVERIFY2(w->dimensionBoxes().OpenDimensionBox("Length", why), qPrintable(why));
     QTRY_COMPARE(QApplication::focusWidget(), Box());
     QVERIFY(Box()->property("held").toBool());
     QTest::keyClicks(Box(), "25");
@@ -234,7 +235,7 @@ class MainWindowSketchDragTest : public QObject {
     QTRY_VERIFY(Box()->isHidden());
     QVERIFY(!Box()->property("held").toBool());
     QVERIFY(doc.constraints.empty());
-    QCOMPARE(w->DimensionBoxSaid(), QStringLiteral("dimension box  not open"));
+    QCOMPARE(w->dimensionBoxes().DimensionBoxSaid(), QStringLiteral("dimension box  not open"));
   }
 
   // A take of the box is one macro step with the text as typed; the take again with
@@ -248,8 +249,8 @@ class MainWindowSketchDragTest : public QObject {
     doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{40, 0});
     w->viewport->SetSketchPicks({1});
     w->sketch().NoteSketch();
-    QVERIFY2(w->OpenDimensionBox("Length", why), qPrintable(why));
-    QVERIFY(w->TypeInDimensionBox("1 in", why));
+    QVERIFY2(w->dimensionBoxes().OpenDimensionBox("Length", why), qPrintable(why));
+    QVERIFY(w->dimensionBoxes().TypeInDimensionBox("1 in", why));
     QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 20000);
     QVERIFY(std::abs(doc.constraints[0].value - 25.4) < 1e-9);
     const QString path = w->macroRecorder->Stop();

@@ -5,6 +5,7 @@
 #include "commands/Feedback.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
+#include "window/DimensionBoxFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -37,7 +38,7 @@ QList<QStringList> EditRuns(const QString& log) {
   return runs;
 }
 
-QLineEdit* EditBox(MainWindow& w) { return qobject_cast<QLineEdit*>(w.dimensionBox); }
+QLineEdit* EditBox(MainWindow& w) { return qobject_cast<QLineEdit*>(w.dimensionBoxes().dimensionBox); }
 
 }  // namespace
 
@@ -248,11 +249,11 @@ class MainWindowSketchEditTest : public QObject {
     }
     w.viewport->SetSketchPicks(shape == "corner" ? QList<int>{1, 2} : QList<int>{1});
     w.sketch().NoteSketch();
-    QVERIFY2(w.OpenDimensionBox(kind, why), qPrintable(why));
+    QVERIFY2(w.dimensionBoxes().OpenDimensionBox(kind, why), qPrintable(why));
     QCOMPARE(EditBox(w)->text(), text);
     QCOMPARE(EditBox(w)->selectedText(), text.section(' ', 0, 0));
     QVERIFY(EditBox(w)->isVisibleTo(w.viewport));
-    QCOMPARE(w.DimensionBoxSaid(), QStringLiteral("dimension box  %1  holding %2  at %3, %4 in the viewport")
+    QCOMPARE(w.dimensionBoxes().DimensionBoxSaid(), QStringLiteral("dimension box  %1  holding %2  at %3, %4 in the viewport")
                                        .arg(kind, text)
                                        .arg(EditBox(w)->x())
                                        .arg(EditBox(w)->y()));
@@ -266,7 +267,7 @@ class MainWindowSketchEditTest : public QObject {
     w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
     w.viewport->SetSketchPicks({1});
     w.sketch().NoteSketch();
-    QVERIFY(!w.OpenDimensionBox("Angle", why));
+    QVERIFY(!w.dimensionBoxes().OpenDimensionBox("Angle", why));
     QWidget* holder = nullptr;
     QWidget* angle = w.sketch().sketchPanel->Control("Angle", &holder);
     QCOMPARE(why, (holder ? holder : angle)->toolTip());
@@ -294,8 +295,8 @@ class MainWindowSketchEditTest : public QObject {
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
     w.viewport->SetSketchPicks({1});
     w.sketch().NoteSketch();
-    QVERIFY2(w.OpenDimensionBox("Length", why), qPrintable(why));
-    QVERIFY(w.TypeInDimensionBox(typed, why));
+    QVERIFY2(w.dimensionBoxes().OpenDimensionBox("Length", why), qPrintable(why));
+    QVERIFY(w.dimensionBoxes().TypeInDimensionBox(typed, why));
     const SketchDoc& doc = w.viewport->SketchNow();
     if (refused.isEmpty()) {
       QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 20000);
@@ -306,7 +307,7 @@ class MainWindowSketchEditTest : public QObject {
       QVERIFY(doc.constraints.empty());
     }
     QVERIFY(EditBox(w)->isHidden());
-    QVERIFY(!w.TypeInDimensionBox("3", why));
+    QVERIFY(!w.dimensionBoxes().TypeInDimensionBox("3", why));
     QCOMPARE(why, QStringLiteral("No dimension box open."));
   }
 
@@ -318,11 +319,11 @@ class MainWindowSketchEditTest : public QObject {
     w.viewport->SketchNow().AddLine(SketchPointMm{10, 0}, SketchPointMm{10, 10});
     w.viewport->SetSketchPicks({1, 2});
     w.sketch().NoteSketch();
-    QVERIFY2(w.OpenDimensionBox("Angle", why), qPrintable(why));
-    QVERIFY(w.TypeInDimensionBox("45 rad", why));
+    QVERIFY2(w.dimensionBoxes().OpenDimensionBox("Angle", why), qPrintable(why));
+    QVERIFY(w.dimensionBoxes().TypeInDimensionBox("45 rad", why));
     QCOMPARE(w.lastMessage, QStringLiteral("45 rad is not a number."));
-    QVERIFY(w.OpenDimensionBox("Angle", why));
-    QVERIFY(w.TypeInDimensionBox("45 deg", why));
+    QVERIFY(w.dimensionBoxes().OpenDimensionBox("Angle", why));
+    QVERIFY(w.dimensionBoxes().TypeInDimensionBox("45 deg", why));
     QCOMPARE(w.viewport->SketchNow().constraints.size(), size_t(1));
     QCOMPARE(w.viewport->SketchNow().constraints[0].value, 45.0);
   }
@@ -335,10 +336,10 @@ class MainWindowSketchEditTest : public QObject {
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
     w.viewport->SetSketchPicks({1});
     w.sketch().NoteSketch();
-    QVERIFY(w.OpenDimensionBox("Length", why));
-    QVERIFY(w.TypeInDimensionBox("1 in", why));
+    QVERIFY(w.dimensionBoxes().OpenDimensionBox("Length", why));
+    QVERIFY(w.dimensionBoxes().TypeInDimensionBox("1 in", why));
     QVERIFY(!EditBox(w)->isHidden());
-    QVERIFY(w.OpenDimensionBox("Length", why));
+    QVERIFY(w.dimensionBoxes().OpenDimensionBox("Length", why));
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
     QCOMPARE(EditBox(w)->text(), QStringLiteral("10.000 mm"));
     QVERIFY(w.viewport->SketchNow().constraints.empty());
@@ -351,12 +352,12 @@ class MainWindowSketchEditTest : public QObject {
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
     w.viewport->SetSketchPicks({1});
     w.sketch().NoteSketch();
-    QVERIFY(w.OpenDimensionBox("Length", why));
+    QVERIFY(w.dimensionBoxes().OpenDimensionBox("Length", why));
     QTest::keyClick(EditBox(w), Qt::Key_Escape);
     QVERIFY(EditBox(w)->isHidden());
     QVERIFY(w.viewport->SketchNow().constraints.empty());
-    QCOMPARE(w.DimensionBoxSaid(), QStringLiteral("dimension box  not open"));
-    QVERIFY(!w.OpenFigureBox(0, why));
+    QCOMPARE(w.dimensionBoxes().DimensionBoxSaid(), QStringLiteral("dimension box  not open"));
+    QVERIFY(!w.dimensionBoxes().OpenFigureBox(0, why));
     QCOMPARE(why, QStringLiteral("Dimension no longer exists."));
   }
 };

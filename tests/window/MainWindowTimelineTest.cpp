@@ -10,6 +10,7 @@
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/ExportFamily.h"
+#include "window/NodesFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
@@ -512,7 +513,7 @@ class MainWindowTimelineTest : public QObject {
       QVERIFY2(form->Form()->Set("sizeMm", "40, 10, 5", why), qPrintable(why));
       form->accept();
     } else {
-      QVERIFY2(window.SetPartField("solid.sizeMm", "40, 10, 5", why), qPrintable(why));
+      QVERIFY2(window.nodes().SetPartField("solid.sizeMm", "40, 10, 5", why), qPrintable(why));
     }
 
     QJsonObject edited = kTimelineBox;

@@ -1,16 +1,18 @@
 // Setting one field of the part in hand by its spec address, a length with a unit read
 // by the engine first and a placement or size carried with what is built on it.
 
+#include "window/NodesFamily.h"
+
 #include "window/DirectFamily.h"
-#include "window/HandChainFamily.h"
-#include "window/MainWindow.h"
-#include "window/MoveFamily.h"
-#include "window/StepsFamily.h"
+#include "window/NodesContext.h"
+#include "window/PartOnSession.h"
 
 #include "common/FileNames.h"
 #include "engine/EngineSession.h"
 #include "viewport/HandModelling.h"
 
+#include <QJsonObject>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -30,18 +32,19 @@ bool FieldNeedsUnits(const QString& address, const QString& value) {
 
 }  // namespace
 
-bool MainWindow::SetPartField(const QString& address, const QString& value, QString& reason) {
+bool NodesFamily::SetPartField(const QString& address, const QString& value, QString& reason) {
+  EngineSession* session = window.Session();
   if (!session || !session->alive) {
     reason = FieldSessionGone(session);
     return false;
   }
   if (FieldNeedsUnits(address, value)) {
-    QPointer<MainWindow> window(this);
-    direct().LengthFromText(value, [window, address](bool ok, double mm, const QString& sentence) {
-      if (!window) return;
+    QPointer<NodesFamily> self(this);
+    window.LengthFromText(value, [self, address](bool ok, double mm, const QString& sentence) {
+      if (!self) return;
       QString why = sentence;
-      if (ok && window->SetPartField(address, QString::number(mm, 'g', 12), why)) return;
-      window->SayRefused(QStringLiteral("Setting %1").arg(address), why);
+      if (ok && self->SetPartField(address, QString::number(mm, 'g', 12), why)) return;
+      self->window.SayRefused(QStringLiteral("Setting %1").arg(address), why);
     });
     return true;
   }
@@ -51,28 +54,30 @@ bool MainWindow::SetPartField(const QString& address, const QString& value, QStr
   bool plain = false;
   const double number = trimmed.toDouble(&plain);
   if (plain) {
-    const HandModelling::CarriedEdit carried = HandModelling::CarriedField(partInHand.spec, address, number);
+    const HandModelling::CarriedEdit carried =
+        HandModelling::CarriedField(window.PartInHand().spec, address, number);
     if (!carried.spec.isEmpty()) {
-      return placing().LoadCarriedSpec(carried.spec, DirectFamily::CarriedFieldSaid(address, trimmed, carried.carried), reason);
+      return window.LoadCarriedSpec(
+          carried.spec, DirectFamily::CarriedFieldSaid(address, trimmed, carried.carried), reason);
     }
   }
-  steps().handStepTitle = QStringLiteral("%1 %2").arg(address.section(QLatin1Char('.'), -1), trimmed);
-  handChain().handRefusal.clear();
-  partInHand.spec = QJsonObject();
-  QPointer<MainWindow> window(this);
+  window.HandStepTitle() = QStringLiteral("%1 %2").arg(address.section(QLatin1Char('.'), -1), trimmed);
+  window.ClearHandRefusal();
+  window.PartInHand().spec = QJsonObject();
+  QPointer<NodesFamily> self(this);
   QPointer<EngineSession> on(session);
   session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.set")},
                            {QStringLiteral("address"), address},
                            {QStringLiteral("value"), value}},
-               [window, on](const EngineSession::Answer& answer) {
-                 if (!window || window->session != on) return;
+               [self, on](const EngineSession::Answer& answer) {
+                 if (!self || self->window.Session() != on) return;
                  if (!answer.done) {
-                   window->handChain().TookHandRefusal(answer.reason);
+                   self->window.TookHandRefusal(answer.reason);
                    return;
                  }
-                 window->handChain().TookHandAnswer(answer.answer);
-                 window->handChain().AskPartSpec([window] {
-                   if (window) window->handChain().AskPartPreview();
+                 self->window.TookHandAnswer(answer.answer);
+                 self->window.AskPartSpec([self] {
+                   if (self) self->window.AskPartPreview();
                  });
                });
   return true;

@@ -1,0 +1,306 @@
+// The sketch dimension box: opened over the picked element or a dimension's glyph,
+// taken with Return, put away with Escape or by leaving it.
+
+#include "window/DimensionBoxFamily.h"
+
+#include "window/DimensionBoxContext.h"
+#include "window/SketchFamily.h"
+
+#include "assist/MacroRecorder.h"
+#include "common/HandId.h"
+#include "sketch/SketchPanel.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// The panel control that adds a dimension of that kind.
+QString DimensionControlOf(const QString& kind) {
+  if (kind == QLatin1String("Length") || kind == QLatin1String("Radius")) return QStringLiteral("Dimension");
+  if (kind == QLatin1String("Horizontal Distance")) return QStringLiteral("DistanceX");
+  if (kind == QLatin1String("Vertical Distance")) return QStringLiteral("DistanceY");
+  return kind;
+}
+
+const QRegularExpression& DimensionPlainNumber() {
+  static const QRegularExpression pattern(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?$"));
+  return pattern;
+}
+
+}  // namespace
+
+DimensionBoxFamily::DimensionBoxFamily(DimensionBoxContext& window) : window(window) {}
+
+DimensionBoxFamily::~DimensionBoxFamily() = default;
+
+QStringList DimensionBoxFamily::DimensionKinds() const {
+  return {QStringLiteral("Length"),
+          QStringLiteral("Radius"),
+          QStringLiteral("Horizontal Distance"),
+          QStringLiteral("Vertical Distance"),
+          QStringLiteral("Diameter"),
+          QStringLiteral("Angle")};
+}
+
+void DimensionBoxFamily::EnsureDimensionBox() {
+  ViewportWidget* viewport = window.Viewport();
+  if (dimensionBox || !viewport) return;
+  auto* box = new QLineEdit(viewport);
+  box->setObjectName(QStringLiteral("DimensionBox"));
+  HandId(box, QStringLiteral("viewport.dimension"));
+  box->setFixedWidth(96);
+  box->setAlignment(Qt::AlignRight);
+  box->installEventFilter(this);
+  box->hide();
+  connect(box, &QLineEdit::returnPressed, this, &DimensionBoxFamily::TakeDimensionBox);
+  dimensionBox = box;
+}
+
+bool DimensionBoxFamily::OpenDimensionBox(const QString& kind, QString& why) {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport || !window.sketch().sketchPanel || !viewport->Sketching()) {
+    why = QStringLiteral("Open a sketch first.");
+    return false;
+  }
+  const QList<int> picks = viewport->SketchPicksNow();
+  if (picks.isEmpty()) {
+    why = QStringLiteral("Nothing selected.");
+    return false;
+  }
+  const SketchDoc& doc = viewport->SketchNow();
+  const SketchEntity* first = doc.Find(picks.first());
+  if (!first) {
+    why = QStringLiteral("Selection no longer exists.");
+    return false;
+  }
+  SketchPointMm anchor;
+  double measure = 0;
+  const bool line = first->kind == SketchEntityKind::Line;
+  if (!line) {
+    anchor = first->from;
+    measure = kind == QLatin1String("Diameter") ? 2 * first->radius : first->radius;
+  } else {
+    anchor = SketchPointMm{(first->from.u + first->to.u) / 2, (first->from.v + first->to.v) / 2};
+    const double du = first->to.u - first->from.u;
+    const double dv = first->to.v - first->from.v;
+    const SketchEntity* second = picks.size() == 2 ? doc.Find(picks.at(1)) : nullptr;
+    if (kind == QLatin1String("Horizontal Distance")) {
+      measure = std::fabs(du);
+    } else if (kind == QLatin1String("Vertical Distance")) {
+      measure = std::fabs(dv);
+    } else if (kind == QLatin1String("Angle") && second && second->kind == SketchEntityKind::Line) {
+      measure = SketchAngleFromTo(*first, *second);
+      if (measure > 180) measure = 360 - measure;
+    } else if (kind == QLatin1String("Angle")) {
+      measure = std::atan2(dv, du) * 180.0 / 3.141592653589793;
+    } else {
+      measure = std::sqrt(du * du + dv * dv);
+    }
+  }
+  QPointF pixel;
+  if (!viewport->SketchPixelFor(anchor, pixel, why)) return false;
+  QWidget* holder = nullptr;
+  QWidget* control = window.sketch().sketchPanel->Control(DimensionControlOf(kind), &holder);
+  if (!control) {
+    why = QStringLiteral("the sketch panel has no %1 control").arg(kind);
+    return false;
+  }
+  if (!control->isEnabled()) {
+    why = (holder ? holder : control)->toolTip();
+    return false;
+  }
+  EnsureDimensionBox();
+  auto* box = qobject_cast<QLineEdit*>(dimensionBox);
+  if (!box) return false;
+  dimensionRow = -1;
+  dimensionKind = kind;
+  ++dimensionOpened;
+  const QString unit = kind == QLatin1String("Angle") ? QStringLiteral(" deg") : QStringLiteral(" mm");
+  const QString number = QString::number(measure, 'f', 3);
+  box->setText(number + unit);
+  box->setToolTip(QStringLiteral("%1 of the picked %2; Return adds it, Escape puts this away")
+                      .arg(kind, line ? QStringLiteral("line") : QStringLiteral("circle")));
+  box->resize(box->width(), box->sizeHint().height());
+  box->move(int(pixel.x()) - box->width() / 2, int(pixel.y()) - box->height() - 6);
+  box->show();
+  box->raise();
+  box->setFocus(Qt::OtherFocusReason);
+  box->setSelection(0, int(number.size()));
+  return true;
+}
+
+bool DimensionBoxFamily::OpenFigureBox(int index, QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport || !window.sketch().SketchOpen()) {
+    reason = QStringLiteral("No sketch is active.");
+    return false;
+  }
+  const SketchDoc& doc = viewport->SketchNow();
+  if (index < 0 || index >= int(doc.constraints.size())) {
+    reason = QStringLiteral("Dimension no longer exists.");
+    return false;
+  }
+  const SketchConstraint& c = doc.constraints[size_t(index)];
+  const QString kind = QString::fromStdString(c.kind);
+  if (!c.hasValue) {
+    reason = QStringLiteral("%1 has no value to change.").arg(kind);
+    return false;
+  }
+  QPointF pixel;
+  if (!viewport->SketchGlyphPixel(kind, c.refs.empty() ? 0 : c.refs.front().entity, pixel, reason))
+    return false;
+  EnsureDimensionBox();
+  auto* box = qobject_cast<QLineEdit*>(dimensionBox);
+  if (!box) return false;
+  dimensionRow = index;
+  dimensionKind = kind == QLatin1String("Distance") ? QStringLiteral("Length") : kind;
+  ++dimensionOpened;
+  const QString number = QString::number(c.value, 'f', 3);
+  box->setText(number + (c.degrees ? QStringLiteral(" deg") : QStringLiteral(" mm")));
+  box->setToolTip(
+      QStringLiteral(
+          "the %1 held%2; type over it and press Return to move the drawing to it, Escape puts this away")
+          .arg(dimensionKind.toLower(),
+               c.name.empty() ? QString() : QStringLiteral(" as %1").arg(QString::fromStdString(c.name))));
+  box->resize(box->width(), box->sizeHint().height());
+  box->move(int(pixel.x()) - box->width() / 2, int(pixel.y()) - box->height() / 2);
+  box->show();
+  box->raise();
+  box->setFocus(Qt::OtherFocusReason);
+  box->setSelection(0, int(number.size()));
+  return true;
+}
+
+void DimensionBoxFamily::TakeDimensionBox() {
+  MacroRecorder* recorder = window.Recorder();
+  auto* box = qobject_cast<QLineEdit*>(dimensionBox);
+  if (!box || !window.sketch().sketchPanel) return;
+  // The person's take is the macro's step; taking it again with the engine's
+  // conversion is not, or playing the macro would press a box already put away.
+  if (recorder && !dimensionRetaking)
+    recorder->Note(QJsonObject{{QStringLiteral("op"), QStringLiteral("press")},
+                               {QStringLiteral("id"), QStringLiteral("viewport.dimension")},
+                               {QStringLiteral("text"), box->text()}});
+  const QString typed = box->text();
+  static const QRegularExpression unit(QStringLiteral("\\s*(mm|deg)$"));
+  QString rest = typed.trimmed();
+  rest.remove(unit);
+  const QString kind = dimensionKind;
+  const QString act = QStringLiteral("Adding a %1").arg(kind.toLower());
+  const bool angle = kind.contains(QLatin1String("Angle"));
+  static const QRegularExpression letters(QStringLiteral("[A-Za-z\"]"));
+  if (!angle && !DimensionPlainNumber().match(rest).hasMatch() && rest.contains(letters)) {
+    // Another unit: the engine converts it. The answer is for this opening only; one
+    // that comes after the box was put away or opened again is dropped.
+    const quint64 opening = dimensionOpened;
+    const QPointer<DimensionBoxFamily> self(this);
+    window.LengthFromText(typed, [self, opening, act](bool ok, double mm, const QString& reason) {
+      if (!self || self->dimensionOpened != opening) return;
+      auto* box = qobject_cast<QLineEdit*>(self->dimensionBox);
+      if (!box || box->isHidden()) return;
+      if (!ok) {
+        box->hide();
+        self->window.SayRefused(act, reason);
+        return;
+      }
+      box->setText(QString::number(mm, 'g', 12));
+      self->dimensionRetaking = true;
+      self->TakeDimensionBox();
+      self->dimensionRetaking = false;
+    });
+    return;
+  }
+  bool number = false;
+  const double value = rest.toDouble(&number);
+  box->hide();
+  if (!number) {
+    window.SayRefused(act, QStringLiteral("%1 is not a number.").arg(typed));
+    return;
+  }
+  // A value the dimension cannot hold is refused rather than clamped unseen.
+  const double low = angle ? -360 : 0.001;
+  const double high = angle ? 360 : 100000;
+  if (!(value >= low && value <= high)) {
+    window.SayRefused(act, QStringLiteral("%1 is outside what this dimension holds, %2 to %3 %4.")
+                               .arg(rest, QString::number(low), QString::number(high),
+                                    angle ? QStringLiteral("deg") : QStringLiteral("mm")));
+    return;
+  }
+  if (dimensionRow < 0) {
+    const QString control = DimensionControlOf(kind);
+    window.sketch().sketchPanel->SetFigureFor(
+        control == QLatin1String("Angle") ? QStringLiteral("Angle") : QStringLiteral("Length"), value);
+    QWidget* holder = nullptr;
+    if (auto* button =
+            qobject_cast<QAbstractButton*>(window.sketch().sketchPanel->Control(control, &holder))) {
+      // The box's take is the person's step, already recorded; this press is the
+      // window carrying it out once the engine has converted the value.
+      if (recorder) recorder->WindowActing(true);
+      button->click();
+      if (recorder) recorder->WindowActing(false);
+    }
+    return;
+  }
+  const int row = dimensionRow;
+  dimensionRow = -1;
+  QString why;
+  if (!window.sketch().SetSketchFigure(row, value, why))
+    window.SayRefused(QStringLiteral("Changing the %1").arg(kind.toLower()), why);
+}
+
+bool DimensionBoxFamily::TypeInDimensionBox(const QString& text, QString& why) {
+  auto* box = qobject_cast<QLineEdit*>(dimensionBox);
+  if (!box || box->isHidden()) {
+    why = QStringLiteral("No dimension box open.");
+    return false;
+  }
+  box->selectAll();
+  box->insert(text);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QCoreApplication::sendEvent(box, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QCoreApplication::sendEvent(box, &release);
+  return true;
+}
+
+QString DimensionBoxFamily::DimensionBoxSaid() const {
+  const auto* box = qobject_cast<const QLineEdit*>(dimensionBox);
+  if (!box || box->isHidden()) return QStringLiteral("dimension box  not open");
+  return QStringLiteral("dimension box  %1  holding %2  at %3, %4 in the viewport")
+      .arg(dimensionKind, box->text(), QString::number(box->x()), QString::number(box->y()));
+}
+
+bool DimensionBoxFamily::eventFilter(QObject* watched, QEvent* event) {
+  // The event's type is asked first: a box being destroyed still sends events here.
+  const QEvent::Type type = event->type();
+  if (!dimensionBox || watched != dimensionBox ||
+      (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
+       type != QEvent::ShortcutOverride))
+    return QObject::eventFilter(watched, event);
+  // Escape puts the box away; the window's own Escape does not take the key from it.
+  if (type == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    return true;
+  }
+  if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    dimensionBox->hide();
+    return true;
+  }
+  if (type == QEvent::FocusIn) {
+    dimensionBox->setProperty("held", true);
+  } else if (type == QEvent::FocusOut && dimensionBox->property("held").toBool()) {
+    dimensionBox->setProperty("held", false);
+    dimensionBox->hide();
+  }
+  return QObject::eventFilter(watched, event);
+}
