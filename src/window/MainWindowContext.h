@@ -77,6 +77,8 @@
 #include "window/SubjectContext.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
+#include "window/HomeContext.h"
+#include "window/SpecPageContext.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
 // ---- end includes: menubar ----
@@ -160,6 +162,8 @@ class MainWindowContext final : public WindowContext
     , public ResultPanelContext
     // ---- end bases: subject ----
     // ---- bases: home ----
+    , public HomeContext
+    , public SpecPageContext
     // ---- end bases: home ----
     // ---- bases: menubar ----
     // ---- end bases: menubar ----
@@ -751,6 +755,13 @@ class MainWindowContext final : public WindowContext
   bool ExportResultVideo(QString& reason) override;
   // ---- end subject ----
   // ---- home ----
+  QToolBar* WorkspaceBar() const override;
+  QLabel* GridLabel() const override;
+  int DocumentCount() const override;
+  void DescribeAPart() override;
+  QString NewUntitledProject(QString& why) const override;
+  CentrePage& SpecCentrePage() override;
+  void PreviewEditedSpec(const QString& path, const QString& text) override;
   // ---- end home ----
   // ---- menubar ----
   // ---- end menubar ----

@@ -7,6 +7,7 @@
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/HomeFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
@@ -91,7 +92,7 @@ class MainWindowChromeTest : public QObject {
     QVERIFY(!w.voice().gridLabel->isHidden());
     // Going Home twice hides nothing twice and brings back what it hid once.
     w.pages().ShowStartPage(true);
-    w.NoteHomeChrome();
+    w.home().NoteHomeChrome();
     w.pages().ShowViewportPage();
     QCOMPARE(ShownDocks(w), working);
   }
