@@ -78,6 +78,8 @@
 #include "window/SubjectFamily.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
+#include "window/HomeFamily.h"
+#include "window/SpecPageFamily.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
 #include "window/MeasureMenuFamily.h"
@@ -272,6 +274,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   resultPanelFamily = std::make_unique<ResultPanelFamily>(*context);
   // ---- end subject ----
   // ---- home ----
+  homeFamily = std::make_unique<HomeFamily>(*context);
+  specPageFamily = std::make_unique<SpecPageFamily>(*context);
   // ---- end home ----
   // ---- menubar ----
   menuBarFamily = std::make_unique<MenuBarFamily>(*context);
@@ -406,7 +410,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // view.
   workspacesSide().WireHomeChromeAndStudyView();
   // 40. The chrome fitted to the page in front.
-  NoteHomeChrome();
+  home().NoteHomeChrome();
   Mark("NoteHomeChrome");
 }
 

@@ -8,9 +8,7 @@
 //   MainWindowEvents.cpp    events, the screen fit, the first paint, the context menu
 //   MainWindowBuild.cpp     docks, tool row, the centre column and its stack, the
 //                           Properties and Model trees as found
-//   MainWindowHome.cpp      the Home page and its recent list
-//   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
-//   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
+//   MainWindowChrome.cpp    menus and navigation tips kept up to date
 //   MainWindowEmptyPart.cpp a new empty part, nobody at the window
 //   MainWindowWiring.cpp    the view buttons and the hand overlay
 //
@@ -65,7 +63,6 @@
 struct SheetEdge;  // sheet family
 // drawing: the record pages the openers fill
 // video
-class SpecEditor;
 class QAction;
 class EngineSession;
 class History;
@@ -76,7 +73,6 @@ class NavCube;
 class QDockWidget;
 class QFileInfo;
 struct EngineReply;
-class QLabel;
 class QMenu;
 class QKeySequence;
 class QTimer;
@@ -126,10 +122,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QStringList PropertiesSaid() const;
   void BuildViewport();
   void BuildDocks();
-  QWidget* BuildStartPage();
-  // A sample's subtitle as its Home tile shows it: first letter upper-cased, whole runs
-  // of five or more digits grouped by threes with commas.
-  static QString HomeSubtitle(const QString& subtitle);
 
   // ---- The Assist page's holder (MainWindowBuild.cpp); the centre pages are
   //      PagesFamily's (pages()) ----
@@ -138,7 +130,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
 
   // ---- Chrome upkeep (MainWindowChrome.cpp) ----
   void NoteNavigation();
-  void NoteHomeChrome();
   void ViewportVerdictArrived(bool canDraw);
   void NoteWhatCanBeDrawn();
 
@@ -151,15 +142,7 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   void PlaceViewButtons();
   QRect NavBarRect() const;
   QSize ViewportSize() const;
-  void FillStartRecent();
-  void BuildSpecPage(QWidget* parent);
-
-  // ---- The spec page (MainWindowSpecPage.cpp) ----
-  // A save that went through: recorded in the history as an act Undo and Redo reach,
-  // and said.
-  void SpecSaved(const QString& path, const QString& before);
-  // Asking to run the spec: the page is left first, whatever the run then does.
-  void SpecRunAsked(const QString& path, const QString& verb);
+  void BuildNavBar();
   void BuildHandOverlay();
   void NoteHandStatus();
 
@@ -230,9 +213,7 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QTreeWidget* PropertiesTree() const;
   RecordDoorList doors;
 
-  LazyPanel<QLabel> homeTitle;
-  LazyPanel<QWidget> startRecent;  // "StartRecent"
-  SpecEditor* specEditor = nullptr;  // "SpecEditor", the spec page
+  QString pendingWorkspace;  // asked for before the workspaces were started
 
   // The part in hand: its session (absent when none is open) and its spec.
   QPointer<EngineSession> session;
@@ -246,9 +227,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // this elsewhere.
   std::function<QString()> locateEngine;
 
-  // The Home page's tiles that work in a project make an untitled one when none is open;
-  // false when there is still none (MainWindowHome.cpp).
-  bool HomeProjectOpen(const QString& what);
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;
@@ -289,7 +267,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // sentence of a vertex comes from the field display.
   FieldRecord fieldRecord;
   int fieldColumnShown = -1;
-  QList<QPointer<QDockWidget>> hiddenByHome;
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
 

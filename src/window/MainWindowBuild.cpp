@@ -16,9 +16,11 @@
 #include "hand/ModelHand.h"
 #include "help/FirstRunPage.h"
 #include "window/HandChainFamily.h"
+#include "window/HomeFamily.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/SketchFamily.h"
+#include "window/SpecPageFamily.h"
 
 #include "common/HandId.h"
 
@@ -81,7 +83,7 @@ void MainWindow::BuildViewport() {
 
   // 3. The stack: Home, then the viewport.
   centreStack = new CentreStack(centreColumn);
-  BuildStartPage();
+  home().BuildStartPage();
   centreStack->addWidget(viewport);
 
   // 4. The pages below are made inside the stack, where they stay. The SLM hub is made
@@ -102,7 +104,7 @@ void MainWindow::BuildViewport() {
   FirstRunPage* firstRunRows = firstRun().firstRun;
   connect(firstRunRows, &FirstRunPage::NewPartWanted, this, &MainWindow::NewEmptyPart);
   connect(firstRunRows, &FirstRunPage::NewSketchWanted, this, [this] {
-    if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
+    if (!home().HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
     QString why;
     if (!sketch().NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
   });
@@ -114,7 +116,7 @@ void MainWindow::BuildViewport() {
   connect(firstRunRows, &FirstRunPage::SampleWanted, &projectLife(), &ProjectLifeFamily::TakeSampleDialog);
 
   // 11. The spec page, then the stack into the column.
-  BuildSpecPage(centreStack);
+  specPage().BuildSpecPage(centreStack);
   // trystrip family: the Try strip above the guide strip.
   tryStrip().BuildTryStrip(centreLayout);
   // guide family: the guide strip above the centre pages.

@@ -1,9 +1,7 @@
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/MenuBarFamily.h"
 #include "window/MenuBook.h"
-#include "window/DocumentsFamily.h"
 #include "window/WorkspacesFamily.h"
 
 #include "common/Explain.h"
@@ -13,16 +11,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
-#include <QTreeWidget>
 
 #include <cstdio>
-#include <utility>
 
 namespace {
 
@@ -63,33 +57,6 @@ void MainWindow::NoteNavigation() {
         navPreset->setCurrentIndex(index);
       }
     }
-  }
-}
-
-void MainWindow::NoteHomeChrome() {
-  const bool home = pages().OnHomePage();
-  if (QToolBar* workspaceBar = workspacesSide().workspaceBar) workspaceBar->setVisible(!home);
-  if (voice().gridLabel) voice().gridLabel->setVisible(!home);
-  if (home) {
-    const QTreeWidget* tree = ModelTree();
-    const bool treeHasRows = tree && tree->topLevelItemCount() > 0;
-    const bool treeStays = docs().documents.size() <= 1 || treeHasRows;
-    // The panels are the window's own children; a search of the whole window finds no more.
-    for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
-      // Before the first show nothing is visible on screen yet: what counts is whether
-      // the dock would show with the window.
-      if (!dock->isVisibleTo(this)) continue;
-      const QString name = dock->objectName();
-      if (name == QLatin1String("AssistDock")) continue;
-      if ((name == QLatin1String("OutlinerDock") || name == QLatin1String("DetailsDock")) && treeStays) continue;
-      dock->hide();
-      if (!hiddenByHome.contains(dock)) hiddenByHome.append(dock);
-    }
-    return;
-  }
-  const QList<QPointer<QDockWidget>> hidden = std::exchange(hiddenByHome, {});
-  for (const QPointer<QDockWidget>& dock : hidden) {
-    if (dock) dock->show();
   }
 }
 

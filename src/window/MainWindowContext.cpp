@@ -90,6 +90,8 @@
 #include "window/SubjectFamily.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
+#include "window/HomeFamily.h"
+#include "window/SpecPageFamily.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
 #include "window/MenuBarFamily.h"
@@ -192,7 +194,7 @@ bool MainWindowContext::BeginDocument(const QString& kind, const QString& name, 
   return window.docs().BeginDocument(kind, name, path, why);
 }
 void MainWindowContext::ShowStartPage(bool show) { window.pages().ShowStartPage(show); }
-void MainWindowContext::NoteHomeChrome() { window.NoteHomeChrome(); }
+void MainWindowContext::NoteHomeChrome() { window.home().NoteHomeChrome(); }
 void MainWindowContext::NoteToolRow() { window.toolRows().NoteToolRow(); }
 QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
   return window.bar().menuAsk.open ? window.bar().menuAsk.open(title, start, filter)
@@ -491,7 +493,7 @@ QString MainWindowContext::TaskTitle() const {
   return window.tasks().taskPanel && window.tasks().taskPanel->isVisible() ? window.tasks().taskPanel->windowTitle() : QString();
 }
 QLabel* MainWindowContext::NextStepHint() const { return window.voice().nextStepHint; }
-bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.HomeProjectOpen(what); }
+bool MainWindowContext::HomeProjectOpen(const QString& what) { return window.home().HomeProjectOpen(what); }
 QString MainWindowContext::NextPartName() const { return window.partSession().NextPartName(); }
 void MainWindowContext::OpenEmptySession(const QString& folder, const QString& name) {
   window.partSession().OpenEmptySession(folder, name);
@@ -613,7 +615,7 @@ AssistChatDock* MainWindowContext::InstallAssistChat() {
   return AssistChatDock::Install(std::make_unique<AssistChatWindowAnswer>(window));
 }
 AssistFamily& MainWindowContext::assistSide() { return window.assistSide(); }
-SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specEditor; }
+SpecEditor* MainWindowContext::TheSpecEditor() const { return window.specPage().specEditor; }
 void MainWindowContext::ShowSpecEditor(bool show) { window.pages().ShowSpecEditor(show); }
 void MainWindowContext::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
   window.answers().ShowBuildInPanels(record, mesh, spec);
@@ -632,7 +634,7 @@ MacrosFamily& MainWindowContext::macros() { return window.macros(); }
 void MainWindowContext::NoteProjectChrome() {
   window.voice().NoteTitle();
   DisplayNames::SetFolder(window.projectRoot);
-  window.FillStartRecent();
+  window.home().FillStartRecent();
   window.setWindowModified(window.project().unsaved);
   window.plans().NoteGoalProject();
 }
@@ -1106,14 +1108,14 @@ bool MainWindowContext::LoadCarriedSpec(const QJsonObject& spec, const QString& 
 // ---- end dimension ----
 // ---- workspaces ----
 QLabel* MainWindowContext::WorkspaceLabel() const { return window.voice().workspaceLabel; }
-void MainWindowContext::ForgetWhatHomeHid() { window.hiddenByHome.clear(); }
+void MainWindowContext::ForgetWhatHomeHid() { window.home().hiddenByHome.clear(); }
 TryStripFamily& MainWindowContext::tryStrip() { return window.tryStrip(); }
 // ---- end workspaces ----
 // ---- prefs ----
 void MainWindowContext::NobodyIsHere() { window.NobodyIsHere(); }
 ProjectLifeFamily& MainWindowContext::projectLife() { return window.projectLife(); }
 AutosaveFamily& MainWindowContext::autosave() { return window.autosave(); }
-void MainWindowContext::FillStartRecent() { window.FillStartRecent(); }
+void MainWindowContext::FillStartRecent() { window.home().FillStartRecent(); }
 // ---- end prefs ----
 // ---- subject ----
 bool MainWindowContext::AssistShowing() const { return window.pages().AssistShowing(); }
@@ -1122,6 +1124,15 @@ bool MainWindowContext::PlayResult(QString& reason) { return window.resultVideo(
 bool MainWindowContext::ExportResultVideo(QString& reason) { return window.resultVideo().ExportResultVideo(reason); }
 // ---- end subject ----
 // ---- home ----
+QToolBar* MainWindowContext::WorkspaceBar() const { return window.workspacesSide().workspaceBar; }
+QLabel* MainWindowContext::GridLabel() const { return window.voice().gridLabel; }
+int MainWindowContext::DocumentCount() const { return static_cast<int>(window.docs().documents.size()); }
+void MainWindowContext::DescribeAPart() { window.projectLife().DescribeAPart(); }
+QString MainWindowContext::NewUntitledProject(QString& why) const { return window.partSession().NewUntitledProject(why); }
+CentrePage& MainWindowContext::SpecCentrePage() { return window.pages().specPage; }
+void MainWindowContext::PreviewEditedSpec(const QString& path, const QString& text) {
+  window.handChain().PreviewEditedSpec(path, text);
+}
 // ---- end home ----
 // ---- menubar ----
 quint64 MainWindowContext::DirectChildrenMoves() const { return window.directChildrenMoves; }

@@ -77,6 +77,8 @@
 #include "window/SubjectContext.h"
 // ---- end includes: subject ----
 // ---- includes: home ----
+#include "window/HomeContext.h"
+#include "window/SpecPageContext.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
 #include "window/MeasureMenuContext.h"
@@ -162,6 +164,8 @@ class MainWindowContext final : public WindowContext
     , public ResultPanelContext
     // ---- end bases: subject ----
     // ---- bases: home ----
+    , public HomeContext
+    , public SpecPageContext
     // ---- end bases: home ----
     // ---- bases: menubar ----
     , public MenuBarContext, public MeasureMenuContext
@@ -754,6 +758,13 @@ class MainWindowContext final : public WindowContext
   bool ExportResultVideo(QString& reason) override;
   // ---- end subject ----
   // ---- home ----
+  QToolBar* WorkspaceBar() const override;
+  QLabel* GridLabel() const override;
+  int DocumentCount() const override;
+  void DescribeAPart() override;
+  QString NewUntitledProject(QString& why) const override;
+  CentrePage& SpecCentrePage() override;
+  void PreviewEditedSpec(const QString& path, const QString& text) override;
   // ---- end home ----
   // ---- menubar ----
   quint64 DirectChildrenMoves() const override;

@@ -4,6 +4,8 @@
 #include "window/ProjectFamily.h"
 #include "window/ProjectContext.h"
 
+#include "window/ProjectContext.h"
+
 #include "common/Preferences.h"
 
 #include <QDir>

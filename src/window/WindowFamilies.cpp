@@ -22,6 +22,7 @@
 #include "window/GuideFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/HelpMenuFamily.h"
+#include "window/HomeFamily.h"
 #include "window/LayersFamily.h"
 #include "window/MacrosFamily.h"
 #include "window/MainWindowContext.h"
@@ -60,6 +61,7 @@
 #include "window/SketchFamily.h"
 #include "window/SketchMenuFamily.h"
 #include "window/SlmHubFamily.h"
+#include "window/SpecPageFamily.h"
 #include "window/StepsFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SubjectFamily.h"
@@ -83,6 +85,8 @@ WindowFamilies::WindowFamilies() = default;
 WindowFamilies::~WindowFamilies() { DropFamilies(); }
 
 void WindowFamilies::DropFamilies() {
+  specPageFamily.reset();
+  homeFamily.reset();
   nodesFamily.reset();
   dimensionBoxFamily.reset();
   workspacesFamily.reset();

@@ -30,6 +30,7 @@ class FirstRunFamily;
 class GuideFamily;
 class HandChainFamily;
 class HelpMenuFamily;
+class HomeFamily;
 class LayersFamily;
 class MacrosFamily;
 class MainWindowContext;
@@ -68,6 +69,7 @@ class SelectionFamily;
 class SketchFamily;
 class SketchMenuFamily;
 class SlmHubFamily;
+class SpecPageFamily;
 class StepsFamily;
 class StudyFamily;
 class SubjectFamily;
@@ -190,6 +192,8 @@ class WindowFamilies {
   const WorkspacesFamily& workspacesSide() const { return *workspacesFamily; }
   DimensionBoxFamily& dimensionBoxes() { return *dimensionBoxFamily; }
   NodesFamily& nodes() { return *nodesFamily; }
+  HomeFamily& home() { return *homeFamily; }
+  SpecPageFamily& specPage() { return *specPageFamily; }
 
  protected:
   WindowFamilies();
@@ -276,4 +280,6 @@ class WindowFamilies {
   std::unique_ptr<WorkspacesFamily> workspacesFamily;
   std::unique_ptr<DimensionBoxFamily> dimensionBoxFamily;
   std::unique_ptr<NodesFamily> nodesFamily;
+  std::unique_ptr<HomeFamily> homeFamily;
+  std::unique_ptr<SpecPageFamily> specPageFamily;
 };

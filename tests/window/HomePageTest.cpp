@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
+#include "window/HomeFamily.h"
 #include "window/PagesFamily.h"
 #include "window/SketchFamily.h"
 
@@ -36,7 +37,7 @@ T* WithId(QWidget* within, const QString& id) {
 // The recent list as it stands after a refill: the widgets still in its layout.
 QList<QWidget*> RecentRows(MainWindow& w) {
   QList<QWidget*> rows;
-  QLayout* layout = w.startRecent->layout();
+  QLayout* layout = w.home().startRecent->layout();
   for (int i = 0; i < layout->count(); ++i) rows << layout->itemAt(i)->widget();
   return rows;
 }
@@ -84,7 +85,7 @@ class HomePageTest : public QObject {
   void Subtitles() {
     QFETCH(QString, given);
     QFETCH(QString, shown);
-    QCOMPARE(MainWindow::HomeSubtitle(given), shown);
+    QCOMPARE(HomeFamily::HomeSubtitle(given), shown);
   }
 
   void Tiles() {
@@ -102,7 +103,7 @@ class HomePageTest : public QObject {
     }
     QCOMPARE(WithId<QToolButton>(home, "start.new-part")->toolTip(),
              QStringLiteral("Empty part in Model. Next: Create Sketch"));
-    QCOMPARE(w.homeTitle->text(), QStringLiteral("Home"));
+    QCOMPARE(w.home().homeTitle->text(), QStringLiteral("Home"));
     QWidget* page = home->findChild<QWidget*>(QStringLiteral("StartRecent"))->parentWidget();
     QCOMPARE(page->minimumHeight(), page->layout()->sizeHint().height() + 120);
   }
@@ -204,7 +205,7 @@ class HomePageTest : public QObject {
 
     // A refill replaces the rows; the old ones go at the next turn of the event loop.
     QPointer<QWidget> old = rows[0];
-    w.FillStartRecent();
+    w.home().FillStartRecent();
     QVERIFY(old);
     QCOMPARE(RecentRows(w).size(), 6);
     QTRY_VERIFY(!old);

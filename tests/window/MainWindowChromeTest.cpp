@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
+#include "window/HomeFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"
@@ -92,7 +93,7 @@ class MainWindowChromeTest : public QObject {
     QVERIFY(!w.voice().gridLabel->isHidden());
     // Going Home twice hides nothing twice and brings back what it hid once.
     w.pages().ShowStartPage(true);
-    w.NoteHomeChrome();
+    w.home().NoteHomeChrome();
     w.pages().ShowViewportPage();
     QCOMPARE(ShownDocks(w), working);
   }

@@ -7,6 +7,7 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
+#include "window/SpecPageFamily.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/DocumentsFamily.h"
@@ -92,15 +93,15 @@ class MainWindowGoalTest : public QObject {
     page->Select(QStringLiteral("r1"));
     page->editStepDoor->click();
     QVERIFY(w.pages().SpecEditorShowing());
-    const QString path = w.specEditor->path;
+    const QString path = w.specPage().specEditor->path;
     QVERIFY(GoalPage::IsDraft(path));
 
     // The editor's save of the draft reaches the page: with only its goalEdit block
     // changed, nothing is handed over.
-    w.specEditor->Type(
-        w.specEditor->Text().replace(QStringLiteral("\"revision\": 1"), QStringLiteral("\"revision\": 7")));
+    SpecEditor* editor = w.specPage().specEditor;
+    editor->Type(editor->Text().replace(QStringLiteral("\"revision\": 1"), QStringLiteral("\"revision\": 7")));
     QString why;
-    QVERIFY2(w.specEditor->Save(why), qPrintable(why));
+    QVERIFY2(w.specPage().specEditor->Save(why), qPrintable(why));
     QCOMPARE(
         page->answer,
         QStringLiteral("nothing in the draft differs from rev 1, so nothing was handed to kesk goal edit"));

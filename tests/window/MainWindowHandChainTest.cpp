@@ -9,6 +9,7 @@
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/ExportFamily.h"
+#include "window/SpecPageFamily.h"
 #include "window/PartSessionFamily.h"
 
 #include <QAction>
@@ -336,10 +337,10 @@ class MainWindowHandChainTest : public QObject {
     const QString path = folder.filePath("bracket.cadspec.json");
     WriteHandChainFile(path, QJsonDocument(kChainSpec).toJson());
     MainWindow window;
-    QVERIFY(window.specEditor);
+    QVERIFY(window.specPage().specEditor);
     QString why;
     // Opening the file settles its text at once: that preview is answered first.
-    QVERIFY2(window.specEditor->Open(path, "test", why), qPrintable(why));
+    QVERIFY2(window.specPage().specEditor->Open(path, "test", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(window.session && !window.handChain().editPreviewBusy, 20000);
     QFile::remove(folder.filePath("requests.log"));
     QStringList texts;
@@ -378,7 +379,7 @@ class MainWindowHandChainTest : public QObject {
     QPointer<EngineSession> alpha = window.session;
     QString why;
     // Opening the file in the editor settles its text, which previews it at once.
-    QVERIFY2(window.specEditor->Open(path, "test", why), qPrintable(why));
+    QVERIFY2(window.specPage().specEditor->Open(path, "test", why), qPrintable(why));
     QVERIFY(window.handChain().editPreviewBusy);
     QVERIFY(alpha && alpha->alive);
     QCOMPARE(window.docs().documents.first().sessionChild.data(), alpha.data());
@@ -405,11 +406,12 @@ class MainWindowHandChainTest : public QObject {
     WriteHandChainFile(folder.filePath(file), text.toUtf8());
     MainWindow window;
     QString why;
-    QVERIFY2(window.specEditor->Open(folder.filePath(file), "test", why), qPrintable(why));
+    QVERIFY2(window.specPage().specEditor->Open(folder.filePath(file), "test", why), qPrintable(why));
     window.handChain().PreviewEditedSpec(folder.filePath(file), text);
     QVERIFY(!window.session);
     QVERIFY(!window.handChain().editPreviewBusy);
-    QVERIFY2(window.specEditor->EngineLine().contains(said), qPrintable(window.specEditor->EngineLine()));
+    const QString engineLine = window.specPage().specEditor->EngineLine();
+    QVERIFY2(engineLine.contains(said), qPrintable(engineLine));
   }
 
   // A padded sketch says its height in the fewest places, and a restart loads the spec

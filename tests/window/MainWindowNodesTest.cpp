@@ -6,6 +6,7 @@
 #include "sheets/RelationsSheet.h"
 #include "window/MainWindow.h"
 #include "window/NodesFamily.h"
+#include "window/SpecPageFamily.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/SelectionModel.h"
@@ -64,7 +65,7 @@ class MainWindowNodesTest : public QObject {
     QCOMPARE(window.details->currentItem(), window.details->topLevelItem(1));
     QCOMPARE(window.details->currentColumn(), 1);
     QCOMPARE(window.voice().infoLineSaid, QString("editing  %1  in Properties").arg(SolidRowName(kNodesPad)));
-    QVERIFY(window.specEditor->path.isEmpty());
+    QVERIFY(window.specPage().specEditor->path.isEmpty());
   }
 
   // A node the part in hand does not hold is looked for in a spec file; without one the

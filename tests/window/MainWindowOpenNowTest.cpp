@@ -4,6 +4,7 @@
 #include "project/SpecEditor.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/SpecPageFamily.h"
 #include "window/PagesFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
@@ -167,7 +168,7 @@ class MainWindowOpenNowTest : public QObject {
     QString why;
     QVERIFY2(window.openNow().EditSpecFile(spec.fileName(), "the test", why), qPrintable(why));
     QVERIFY(window.pages().SpecEditorShowing());
-    QCOMPARE(window.specEditor->path, spec.fileName());
+    QCOMPARE(window.specPage().specEditor->path, spec.fileName());
     QCOMPARE(window.lastMessage, QString("Editing plate.cadspec.json"));
     QVERIFY(!window.openNow().EditSpecFile(folder.filePath("profile.sketch.json"), "the test", why));
     QCOMPARE(why, QString("profile.sketch.json is a sketch, and sketches open in the sketcher, which this window "

@@ -15,6 +15,7 @@
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 #include "window/ExportFamily.h"
+#include "window/SpecPageFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/AnswersFamily.h"
@@ -599,7 +600,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(editor.Open(spec, QStringLiteral("test"), why), qPrintable(why));
     editor.Type(QStringLiteral("{\"name\": \"bracket\"}"));
     QVERIFY(editor.dirty);
-    window.specEditor = &editor;
+    window.specPage().specEditor = &editor;
     QString informative;
     AnswerBox(QMessageBox::Save, &informative);
     QVERIFY(window.projectLife().KeepWorkFirst());
@@ -610,7 +611,7 @@ class MainWindowProjectLifeTest : public QObject {
     QFile written(spec);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("{\"name\": \"bracket\"}"));
-    window.specEditor = nullptr;
+    window.specPage().specEditor = nullptr;
   }
 
   void closingWithCancelKeepsTheWindow() {

@@ -4,6 +4,7 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
+#include "window/SpecPageFamily.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
 
@@ -42,9 +43,9 @@ class SpecPageTest : public QObject {
   void SaveOver(MainWindow& w) {
     WriteSpecFile(path, before);
     QString why;
-    QVERIFY2(w.specEditor->Open(path, QString(), why), qPrintable(why));
-    w.specEditor->Type(after);
-    QVERIFY2(w.specEditor->Save(why), qPrintable(why));
+    QVERIFY2(w.specPage().specEditor->Open(path, QString(), why), qPrintable(why));
+    w.specPage().specEditor->Type(after);
+    QVERIFY2(w.specPage().specEditor->Save(why), qPrintable(why));
   }
 
  private slots:
@@ -73,16 +74,16 @@ class SpecPageTest : public QObject {
     SaveOver(w);
     QVERIFY(w.history->Undo());
     QCOMPARE(Read(path), before);
-    QCOMPARE(w.specEditor->Text(), QString::fromUtf8(before));
-    QCOMPARE(w.specEditor->origin, QStringLiteral("put back by Undo"));
+    QCOMPARE(w.specPage().specEditor->Text(), QString::fromUtf8(before));
+    QCOMPARE(w.specPage().specEditor->origin, QStringLiteral("put back by Undo"));
     QVERIFY(w.history->Redo());
     QCOMPARE(Read(path), after.toUtf8());
-    QCOMPARE(w.specEditor->Text(), after);
-    QCOMPARE(w.specEditor->origin, QStringLiteral("put back by Redo"));
+    QCOMPARE(w.specPage().specEditor->Text(), after);
+    QCOMPARE(w.specPage().specEditor->origin, QStringLiteral("put back by Redo"));
     // A second save records a second act over what the editor holds now.
-    w.specEditor->Type(QStringLiteral("c\n"));
+    w.specPage().specEditor->Type(QStringLiteral("c\n"));
     QString why;
-    QVERIFY2(w.specEditor->Save(why), qPrintable(why));
+    QVERIFY2(w.specPage().specEditor->Save(why), qPrintable(why));
     QCOMPARE(w.history->acts.last().detail, QStringLiteral("bracket.json was written from the editor, 2 bytes over 120"));
   }
 
@@ -97,17 +98,17 @@ class SpecPageTest : public QObject {
     QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.lastMessage, QStringLiteral("Undo left %1 as it is: it was changed outside the editor since").arg(path));
     // The editor still shows what the person saved, not reopened.
-    QCOMPARE(w.specEditor->Text(), after);
-    QCOMPARE(w.specEditor->origin, QString());
+    QCOMPARE(w.specPage().specEditor->Text(), after);
+    QCOMPARE(w.specPage().specEditor->origin, QString());
   }
 
   void UnsavedEditsAreKept() {
     MainWindow w;
     SaveOver(w);
-    w.specEditor->Type(QStringLiteral("typed, not saved\n"));
+    w.specPage().specEditor->Type(QStringLiteral("typed, not saved\n"));
     QVERIFY(!w.history->Undo());
     QCOMPARE(Read(path), after.toUtf8());
-    QCOMPARE(w.specEditor->Text(), QStringLiteral("typed, not saved\n"));
+    QCOMPARE(w.specPage().specEditor->Text(), QStringLiteral("typed, not saved\n"));
     QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.lastMessage, QStringLiteral("Undo left %1 as it is: the editor holds edits of bracket.json that are not "
                                            "saved; save them first")
@@ -133,11 +134,12 @@ class SpecPageTest : public QObject {
     MainWindow w;
     WriteSpecFile(path, before);
     QString why;
-    QVERIFY(w.specEditor->Open(path, QString(), why));
-    w.specEditor->Type(QStringLiteral("{}\n"));
-    w.specEditor->SettleNow();
-    QVERIFY(!w.specEditor->waiting);
-    QVERIFY2(!w.specEditor->EngineLine().startsWith(QStringLiteral("Waiting")), qPrintable(w.specEditor->EngineLine()));
+    QVERIFY(w.specPage().specEditor->Open(path, QString(), why));
+    w.specPage().specEditor->Type(QStringLiteral("{}\n"));
+    w.specPage().specEditor->SettleNow();
+    QVERIFY(!w.specPage().specEditor->waiting);
+    const QString engineLine = w.specPage().specEditor->EngineLine();
+    QVERIFY2(!engineLine.startsWith(QStringLiteral("Waiting")), qPrintable(engineLine));
   }
 
   void RunLeavesThePageFirst_data() {
@@ -156,7 +158,7 @@ class SpecPageTest : public QObject {
     w.pages().ShowMaterialsSheet(true);
     w.pages().ShowSpecEditor(true);
     QVERIFY(w.pages().SpecEditorShowing());
-    w.SpecRunAsked(QStringLiteral("/p/a.json"), verb);
+    w.specPage().SpecRunAsked(QStringLiteral("/p/a.json"), verb);
     QVERIFY(!w.pages().SpecEditorShowing());
     QVERIFY(w.pages().MaterialsSheetShowing());
     QCOMPARE(w.lastMessage, said);

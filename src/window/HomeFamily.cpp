@@ -1,7 +1,7 @@
-#include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/HomeFamily.h"
+
+#include "window/CentreStack.h"
+#include "window/HomeContext.h"
 #include "window/SketchFamily.h"
 
 #include "commands/ToolGlyphs.h"
@@ -14,18 +14,23 @@
 
 #include <QColor>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -68,10 +73,14 @@ QToolButton* Tile(QWidget* parent, const QString& label, const QString& glyph, c
 
 }  // namespace
 
+HomeFamily::HomeFamily(HomeContext& window) : window(window) {}
+
+HomeFamily::~HomeFamily() = default;
+
 // "Stress study, 135266 nodes" reads "Stress study, 135,266 nodes": whole runs of five or
 // more digits get a comma before every third digit from the right; the first letter is
 // upper-cased.
-QString MainWindow::HomeSubtitle(const QString& subtitle) {
+QString HomeFamily::HomeSubtitle(const QString& subtitle) {
   static const QRegularExpression kLong(QStringLiteral("\\b\\d{5,}\\b"));
   QString out;
   qsizetype last = 0;
@@ -92,10 +101,10 @@ QString MainWindow::HomeSubtitle(const QString& subtitle) {
   return out;
 }
 
-QWidget* MainWindow::BuildStartPage() {
+QWidget* HomeFamily::BuildStartPage() {
   // Made where it is shown, in the scroll area that the page stack holds, so that it is
   // not restyled by a move.
-  auto* scroll = new QScrollArea(centreStack ? static_cast<QWidget*>(centreStack) : this);
+  auto* scroll = new QScrollArea(window.Centre() ? static_cast<QWidget*>(window.Centre()) : &window.Host());
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   // What the page holds is made when the page is first reached (shown, asked for through
@@ -115,7 +124,7 @@ QWidget* MainWindow::BuildStartPage() {
     // What a tile cannot do yet in this window is said, never pretended.
     auto notYet = [this](QToolButton* tile, const QString& what) {
       connect(tile, &QToolButton::clicked, this, [this, what] {
-        SayRefused(what, QStringLiteral("this window cannot do that yet"));
+        window.SayRefused(what, QStringLiteral("this window cannot do that yet"));
       });
     };
 
@@ -124,21 +133,22 @@ QWidget* MainWindow::BuildStartPage() {
     QHBoxLayout* rowLayout = Row(page, layout, row);
     QToolButton* newPart = Tile(row, QStringLiteral("New Part"), QStringLiteral("New Body"), QStringLiteral("start.new-part"));
     newPart->setToolTip(QStringLiteral("Empty part in Model. Next: Create Sketch"));
-    connect(newPart, &QToolButton::clicked, this, &MainWindow::NewEmptyPart);
+    connect(newPart, &QToolButton::clicked, this, [this] { window.NewEmptyPart(); });
     QToolButton* describe =
         Tile(row, QStringLiteral("Describe a Part"), QStringLiteral("Assist"), QStringLiteral("start.describe-a-part"));
     describe->setToolTip(QStringLiteral("Write what the part is; Assist builds it as editable features"));
-    connect(describe, &QToolButton::clicked, &projectLife(), &ProjectLifeFamily::DescribeAPart);
+    connect(describe, &QToolButton::clicked, this, [this] { window.DescribeAPart(); });
     QToolButton* sketch = Tile(row, QStringLiteral("Sketch"), QStringLiteral("Sketch"), QStringLiteral("start.sketch-a-part"));
     connect(sketch, &QToolButton::clicked, this, [this] {
       if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
       QString why;
-      if (!this->sketch().NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+      if (!window.sketch().NewSketch(QStringLiteral("XY"), why))
+        window.SayRefused(QStringLiteral("Starting a sketch"), why);
     });
     QToolButton* assembly =
         Tile(row, QStringLiteral("Assembly"), QStringLiteral("Assemble"), QStringLiteral("start.new-assembly"));
     connect(assembly, &QToolButton::clicked, this, [this] {
-      if (HomeProjectOpen(QStringLiteral("Starting an assembly"))) bodies().NewJointDialog();
+      if (HomeProjectOpen(QStringLiteral("Starting an assembly"))) window.NewJointDialog();
     });
     for (QToolButton* tile : {newPart, describe, sketch, assembly}) rowLayout->addWidget(tile);
     rowLayout->addStretch(1);
@@ -147,7 +157,7 @@ QWidget* MainWindow::BuildStartPage() {
     Heading(page, layout, QStringLiteral("OPEN"));
     rowLayout = Row(page, layout, row);
     QToolButton* open = Tile(row, QStringLiteral("Open..."), QStringLiteral("Open Part"), QStringLiteral("start.open-project"));
-    connect(open, &QToolButton::clicked, &projectLife(), &ProjectLifeFamily::OpenProjectDialog);
+    connect(open, &QToolButton::clicked, this, [this] { window.OpenProjectDialog(); });
     rowLayout->addWidget(open);
     rowLayout->addStretch(1);
     layout->addSpacing(28);
@@ -172,7 +182,7 @@ QWidget* MainWindow::BuildStartPage() {
     auto* samplesLayout = new FlowLayout(row, 12);
     layout->addWidget(row);
     const bool engineFound = !Engine::Locate().isEmpty();
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = window.Host().devicePixelRatioF();
     for (const Sample& sample : offered) {
       auto* tile = new QToolButton(row);
       tile->setCursor(Qt::PointingHandCursor);
@@ -214,6 +224,7 @@ QWidget* MainWindow::BuildStartPage() {
     scroll->setWidget(page);
     TabAfterContent(scroll);
   };
+  CentreStack* centreStack = window.Centre();
   if (!centreStack) {
     fill();
     return scroll;
@@ -222,12 +233,12 @@ QWidget* MainWindow::BuildStartPage() {
   centreStack->addWidget(scroll);
   centreStack->FillLater(scroll, fill);
   homeTitle.make = startRecent.make = [this, scroll] {
-    if (centreStack) centreStack->FillPage(scroll);
+    if (CentreStack* stack = window.Centre()) stack->FillPage(scroll);
   };
   return scroll;
 }
 
-void MainWindow::FillStartRecent() {
+void HomeFamily::FillStartRecent() {
   QWidget* recentBox = startRecent.Made();
   if (!recentBox) return;
   auto* layout = static_cast<QVBoxLayout*>(recentBox->layout());
@@ -271,25 +282,54 @@ void MainWindow::FillStartRecent() {
       button->setProperty("handWhy", QStringLiteral("%1 is not on disk now").arg(folder));
     }
     connect(button, &QPushButton::clicked, this, [this] {
-      SayRefused(QStringLiteral("Opening a recent project"), QStringLiteral("this window cannot open projects yet"));
+      window.SayRefused(QStringLiteral("Opening a recent project"),
+                        QStringLiteral("this window cannot open projects yet"));
     });
     layout->addWidget(button);
   }
 }
 
-bool MainWindow::HomeProjectOpen(const QString& what) {
-  if (!projectRoot.isEmpty()) return true;
+bool HomeFamily::HomeProjectOpen(const QString& what) {
+  if (!window.ProjectRoot().isEmpty()) return true;
   QString why;
-  const QString folder = partSession().NewUntitledProject(why);
+  const QString folder = window.NewUntitledProject(why);
   if (folder.isEmpty()) {
-    SayRefused(what, why);
+    window.SayRefused(what, why);
     return false;
   }
   // Loading says its own failure; the folder made for nothing goes again while empty.
-  projectLife().LoadProject(folder);
-  if (projectRoot.isEmpty()) {
+  window.LoadProject(folder);
+  if (window.ProjectRoot().isEmpty()) {
     QDir().rmdir(folder);
     return false;
   }
   return true;
+}
+
+void HomeFamily::NoteHomeChrome() {
+  const bool home = window.OnHomePage();
+  if (QToolBar* workspaceBar = window.WorkspaceBar()) workspaceBar->setVisible(!home);
+  if (QLabel* gridLabel = window.GridLabel()) gridLabel->setVisible(!home);
+  if (home) {
+    const QTreeWidget* tree = window.ModelTree();
+    const bool treeHasRows = tree && tree->topLevelItemCount() > 0;
+    const bool treeStays = window.DocumentCount() <= 1 || treeHasRows;
+    // The panels are the window's own children; a search of the whole window finds no more.
+    QMainWindow& host = window.Host();
+    for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+      // Before the first show nothing is visible on screen yet: what counts is whether
+      // the dock would show with the window.
+      if (!dock->isVisibleTo(&host)) continue;
+      const QString name = dock->objectName();
+      if (name == QLatin1String("AssistDock")) continue;
+      if ((name == QLatin1String("OutlinerDock") || name == QLatin1String("DetailsDock")) && treeStays) continue;
+      dock->hide();
+      if (!hiddenByHome.contains(dock)) hiddenByHome.append(dock);
+    }
+    return;
+  }
+  const QList<QPointer<QDockWidget>> hidden = std::exchange(hiddenByHome, {});
+  for (const QPointer<QDockWidget>& dock : hidden) {
+    if (dock) dock->show();
+  }
 }

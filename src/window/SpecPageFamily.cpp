@@ -1,7 +1,7 @@
-#include "window/HandChainFamily.h"
-#include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/RunsFamily.h"
+#include "window/SpecPageFamily.h"
+
+#include "window/CentreStack.h"
+#include "window/SpecPageContext.h"
 
 #include "project/History.h"
 #include "project/SpecEditor.h"
@@ -43,17 +43,22 @@ bool PutBack(const QString& path, const QString& expected, const QString& text, 
 
 }  // namespace
 
-void MainWindow::BuildSpecPage(QWidget* parent) {
+SpecPageFamily::SpecPageFamily(SpecPageContext& window) : window(window) {}
+
+SpecPageFamily::~SpecPageFamily() = default;
+
+void SpecPageFamily::BuildSpecPage(QWidget* parent) {
   specEditor = new SpecEditor(parent);
   specEditor->setObjectName(QStringLiteral("SpecEditor"));
-  pages().specPage.index = centreStack->addWidget(specEditor);
-  connect(specEditor, &SpecEditor::Saved, this, &MainWindow::SpecSaved);
-  connect(specEditor, &SpecEditor::BuildAsked, this, &MainWindow::SpecRunAsked);
+  window.SpecCentrePage().index = window.Centre()->addWidget(specEditor);
+  connect(specEditor, &SpecEditor::Saved, this, &SpecPageFamily::SpecSaved);
+  connect(specEditor, &SpecEditor::BuildAsked, this, &SpecPageFamily::SpecRunAsked);
   // Every settled text is previewed live on the part session.
-  connect(specEditor, &SpecEditor::TextSettled, &handChain(), &HandChainFamily::PreviewEditedSpec);
+  connect(specEditor, &SpecEditor::TextSettled, this,
+          [this](const QString& path, const QString& text) { window.PreviewEditedSpec(path, text); });
 }
 
-void MainWindow::SpecSaved(const QString& path, const QString& before) {
+void SpecPageFamily::SpecSaved(const QString& path, const QString& before) {
   const QString name = QFileInfo(path).fileName();
   const QString saved = specEditor ? specEditor->Text() : QString();
   const qsizetype savedBytes = saved.toUtf8().size();
@@ -66,13 +71,13 @@ void MainWindow::SpecSaved(const QString& path, const QString& before) {
                 .arg(QFileInfo(specEditor->path).fileName());
     }
     if (!why.isEmpty() || !PutBack(path, expected, text, why)) {
-      SayEngine(QStringLiteral("%1 left %2 as it is: %3").arg(act, path, why), true);
+      window.SayEngine(QStringLiteral("%1 left %2 as it is: %3").arg(act, path, why), true);
       return false;
     }
-    if (specEditor && !specEditor->Open(path, note, why)) SayEngine(why, true);
+    if (specEditor && !specEditor->Open(path, note, why)) window.SayEngine(why, true);
     return true;
   };
-  if (history) {
+  if (History* history = window.TheHistory()) {
     history->Did(
         QStringLiteral("Save %1").arg(name),
         QStringLiteral("%1 was written from the editor, %2 bytes over %3").arg(name).arg(savedBytes).arg(before.toUtf8().size()),
@@ -82,12 +87,12 @@ void MainWindow::SpecSaved(const QString& path, const QString& before) {
         },
         [putBack, before, saved] { return putBack(QStringLiteral("Redo"), before, saved, QStringLiteral("put back by Redo")); });
   }
-  SayEngine(QStringLiteral("Saved %1, %2 bytes").arg(name).arg(savedBytes), false);
+  window.SayEngine(QStringLiteral("Saved %1, %2 bytes").arg(name).arg(savedBytes), false);
 }
 
-void MainWindow::SpecRunAsked(const QString& path, const QString& verb) {
+void SpecPageFamily::SpecRunAsked(const QString& path, const QString& verb) {
   // The page is left first, whatever the run then does.
-  pages().ShowSpecEditor(false);
+  window.ShowSpecEditor(false);
   const QString name = QFileInfo(path).fileName();
   QString what;
   QString run;
@@ -98,9 +103,9 @@ void MainWindow::SpecRunAsked(const QString& path, const QString& verb) {
     what = QStringLiteral("Running the rig %1").arg(name);
     run = QStringLiteral("the rig of %1").arg(name);
   } else {
-    runs().BuildPart(path);
+    window.BuildPart(path);
     return;
   }
   // The assembly and rig runs are not part of this window yet.
-  SayRefused(what, QStringLiteral("this window cannot start %1 yet").arg(run));
+  window.SayRefused(what, QStringLiteral("this window cannot start %1 yet").arg(run));
 }

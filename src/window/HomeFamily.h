@@ -1,0 +1,46 @@
+#pragma once
+
+// The Home page: its tiles, its recent list and its sample cards, the untitled project
+// its tiles make when none is open, and the chrome it hides while in front.
+
+#include "common/LazyPanel.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class HomeContext;
+class QDockWidget;
+class QLabel;
+class QWidget;
+
+class HomeFamily : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit HomeFamily(HomeContext& window);
+  ~HomeFamily() override;
+
+  // The page, made in the centre stack and filled when first reached; without a stack
+  // it is made in the window and filled at once.
+  QWidget* BuildStartPage();
+  // A sample's subtitle as its Home tile shows it: first letter upper-cased, whole runs
+  // of five or more digits grouped by threes with commas.
+  static QString HomeSubtitle(const QString& subtitle);
+  // The recent list made again from the preferences; nothing while it is not made.
+  void FillStartRecent();
+  // The Home page's tiles that work in a project make an untitled one when none is open;
+  // false when there is still none.
+  bool HomeProjectOpen(const QString& what);
+  // The workspace bar, the grid readout and the docks fitted to whether Home is in front.
+  void NoteHomeChrome();
+
+  LazyPanel<QLabel> homeTitle;
+  LazyPanel<QWidget> startRecent;  // "StartRecent"
+  // The docks Home hid, shown again when it is left; a workspace applied forgets them.
+  QList<QPointer<QDockWidget>> hiddenByHome;
+
+ private:
+  HomeContext& window;
+};
