@@ -15,6 +15,7 @@
 #include "geometry/Mesh.h"
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/ProjectLifeFamily.h"
 
@@ -73,7 +74,7 @@ std::unique_ptr<MainWindow> OpenPartWindow(const QString& path) {
   auto w = std::make_unique<MainWindow>();
   w->resize(1600, 1000);
   BenchShowAsTheProgram(*w);
-  w->menuAsk.open = [path](const QString&, const QString&, const QString&) { return path; };
+  w->bar().menuAsk.open = [path](const QString&, const QString&, const QString&) { return path; };
   // What the start left to do after the first paint is not the open's.
   OpenPartWait([] { return false; }, 1500);
   return w;
@@ -96,8 +97,8 @@ double OpenPartMs(MainWindow& w, qint64 triangles) {
   });
   const QMetaObject::Connection shown =
       QObject::connect(w.viewport, &QOpenGLWidget::frameSwapped, [&] { drawn = drawn || partDrawn; });
-  const auto answered = w.menuAsk.open;
-  w.menuAsk.open = [&](const QString& title, const QString& start, const QString& filter) {
+  const auto answered = w.bar().menuAsk.open;
+  w.bar().menuAsk.open = [&](const QString& title, const QString& start, const QString& filter) {
     const QString chosen = answered(title, start, filter);
     clock.start();
     return chosen;
@@ -107,7 +108,7 @@ double OpenPartMs(MainWindow& w, qint64 triangles) {
   const double ms = double(clock.nsecsElapsed()) / 1e6;
   QObject::disconnect(frames);
   QObject::disconnect(shown);
-  w.menuAsk.open = answered;
+  w.bar().menuAsk.open = answered;
   return came ? ms : -1;
 }
 
@@ -187,7 +188,7 @@ void WindowOpenPartMemory(benchmark::State& state) {
       state.SkipWithError("the small part was never drawn");
       return;
     }
-    w->menuAsk.open = [path](const QString&, const QString&, const QString&) { return path; };
+    w->bar().menuAsk.open = [path](const QString&, const QString&, const QString&) { return path; };
     w->viewport->ClearParts();
     OpenPartWait([] { return false; }, 1000);
     malloc_trim(0);

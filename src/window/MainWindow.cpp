@@ -82,6 +82,8 @@
 #include "window/SpecPageFamily.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
+#include "window/MeasureMenuFamily.h"
+#include "window/MenuBarFamily.h"
 // ---- end includes: menubar ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
@@ -276,6 +278,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   specPageFamily = std::make_unique<SpecPageFamily>(*context);
   // ---- end home ----
   // ---- menubar ----
+  menuBarFamily = std::make_unique<MenuBarFamily>(*context);
+  measureMenuFamily = std::make_unique<MeasureMenuFamily>(*context);
   // ---- end menubar ----
 
   // 3. Title and size.
@@ -283,12 +287,12 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   resize(1600, 950);
 
   // 4. The menu bar inside the window (window chrome).
-  ShowMenuBarInWindow();
+  bar().ShowMenuBarInWindow();
   // 5. The undo history. Undo and Redo are named afresh at every change of it, so that
   // their shortcuts work before the Edit menu is ever opened.
   history = new History(this);
   connect(history, &History::Changed, stepsFamily.get(), &StepsFamily::NoteHistoryStep);
-  connect(history, &History::Changed, this, &MainWindow::RefreshEditMenu);
+  connect(history, &History::Changed, menuBarFamily.get(), &MenuBarFamily::RefreshEditMenu);
   // 6. The assistant state.
   slm = new SlmState(this);
 
@@ -324,7 +328,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   samples().BuildSampleDocks();
   Mark("BuildSampleDocks");
   // 19. The menus.
-  BuildMenus();
+  bar().BuildMenus();
   Mark("BuildMenus");
 
   // 20. The status bar.

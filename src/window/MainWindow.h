@@ -72,7 +72,6 @@ class MacroRecorder;
 class NavCube;
 class QDockWidget;
 class QFileInfo;
-class SketchPanel;
 struct EngineReply;
 class QMenu;
 class QKeySequence;
@@ -86,6 +85,10 @@ class SectionView;
 class ViewportWidget;
 struct OpenDocument;
 
+// ---- forward: menubar ----
+class MeasureMenuFamily;
+class MenuBarFamily;
+// ---- end forward: menubar ----
 
 class MainWindow : public QMainWindow, public WindowFamilies {
   Q_OBJECT
@@ -127,11 +130,8 @@ class MainWindow : public QMainWindow, public WindowFamilies {
 
   // ---- Chrome upkeep (MainWindowChrome.cpp) ----
   void NoteNavigation();
-  void RefreshEditMenu();
-  void RefreshWindowMenu();
   void ViewportVerdictArrived(bool canDraw);
   void NoteWhatCanBeDrawn();
-  void ShowMenuBarInWindow();
 
   // ---- A new empty part and nobody at the window (MainWindowEmptyPart.cpp) ----
   void NewEmptyPart();
@@ -187,6 +187,11 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // ---- home ----
   // ---- end home ----
   // ---- menubar ----
+  std::unique_ptr<MenuBarFamily> menuBarFamily;
+  MenuBarFamily& bar() { return *menuBarFamily; }
+  const MenuBarFamily& bar() const { return *menuBarFamily; }
+  std::unique_ptr<MeasureMenuFamily> measureMenuFamily;
+  MeasureMenuFamily& measureMenu() { return *measureMenuFamily; }
   // ---- end menubar ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
@@ -225,6 +230,9 @@ class MainWindow : public QMainWindow, public WindowFamilies {
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;
+  // Counts the children that came to or left the window itself, so that a search of them
+  // is done again only when they changed.
+  quint64 directChildrenMoves = 0;
   bool remembersLast = false;  // turned on by start-up once the window is shown and fitted
   bool nobodyHere = false;
 
@@ -259,60 +267,8 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // sentence of a vertex comes from the field display.
   FieldRecord fieldRecord;
   int fieldColumnShown = -1;
-  // The Edit, View and Window menus and their rows, kept by the menu builders.
-  QAction* undoAction = nullptr;
-  QAction* redoAction = nullptr;
-  QMenu* viewMenu = nullptr;
-  QMenu* windowMenu = nullptr;
-  QAction* frameSelectionAction = nullptr;
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
-
-  // ---- menus family: the menu bar, its framework, index and rows, the File, View,
-  //      Window, Part and Part Design menus (MainWindowMenus*.cpp) ----
-  // The two ways a menu adds a command of the tool row or the sketch panel (the others
-  // are the menu book's); each returns the entry it made.
-  QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId);
-  QAction* MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control);
-  // A sketch panel placed on the window itself, which a search of the window meets first.
-  SketchPanel* DirectSketchPanel();
-  QPointer<SketchPanel> directSketch;
-  // The count of the window's own children at the last search; none yet at first.
-  quint64 directSketchSearched = ~quint64{0};
-  // The sketch panel the menus and the tool row act through: one on the window itself
-  // first, else the one found deep in the window, held once found.
-  SketchPanel* MenusSketchPanel();
-  QPointer<SketchPanel> heldSketchPanel;
-  void CloseCamJobForCheck();
-
-  void NoteMenusForWorkspace();
-
-  // The menu bar, built once: the twenty builders in bar order, then the wiring.
-  void BuildMenus();
-  void BuildMeasureMenu();
-  // The Motion menu's Film... shown last in Media too; the Drawing and CAM entries
-  // shown in the File menu above the separator over Open Project....
-  void LendFilmToMedia();
-  void BorrowIntoFileMenu();
-
-
-  // The dialogs the menus ask through, and the desktop's viewer of a file they open; a
-  // test puts its own answers here. An empty text (or false) is a cancelled dialog.
-  struct MenuAsk {
-    std::function<QString(const QString& title, const QString& start, const QString& filter)> open;
-    std::function<QString(const QString& title, const QString& start, const QString& filter)> save;
-    std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)> item;
-    std::function<bool(const QString& title, const QString& label, QString& typed)> text;
-    std::function<bool(const QString& path)> view;  // false: no viewer opened the file
-  };
-  MenuAsk menuAsk;
-
-  void NewPartDialog();
-
-  // Entries and submenus other parts of the window keep up to date.
-  // What is open in the window (a solid's file), and why nothing is when empty.
-  bool reopeningItems = false;
-  // ---- end menus ----
 
   // The Results menu's study report actions (MainWindowStudyReportMenu.cpp).
   void BuildStudyReportActions(QMenu* menu);
@@ -359,9 +315,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
 
  protected:
   void childEvent(QChildEvent* event) override;
-  // Counts the children that came to or left the window itself, so that a search of them
-  // is done again only when they changed.
-  quint64 directChildrenMoves = 0;
   // The widgets that came to the window, counted in the order they came: the docks keep
   // their place in the Window menu however they are raised and tabbed.
   quint64 childrenBorn = 0;

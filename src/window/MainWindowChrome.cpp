@@ -1,13 +1,11 @@
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
-#include "window/StepsFamily.h"
-#include "window/WindowMenuFamily.h"
+#include "window/MenuBarFamily.h"
+#include "window/MenuBook.h"
 #include "window/WorkspacesFamily.h"
 
 #include "common/Explain.h"
-#include "engine/EngineSession.h"
 #include "help/Kernel.h"
-#include "project/History.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 
@@ -41,30 +39,13 @@ void GreyWhatDraws(QMenu* menu, bool canDraw, const QString& statusTip, const QS
   }
 }
 
-// A disabled label carries its reason after "  -  ": the menu shows the word and the
-// tips say why.
-void CutAtReason(QAction* action) {
-  const QString mark = QStringLiteral("  -  ");
-  const QString text = action->text();
-  const qsizetype at = text.indexOf(mark);
-  if (at >= 0 && !action->isEnabled()) {
-    const QString why = text.mid(at + mark.size());
-    action->setText(text.left(at));
-    action->setStatusTip(why);
-    action->setToolTip(why);
-  } else {
-    action->setStatusTip(QString());
-    action->setToolTip(QString());
-  }
-}
-
 }  // namespace
 
 void MainWindow::NoteNavigation() {
   const NavPreset& preset = Navigation::The()->Now();
-  if (frameSelectionAction) {
-    frameSelectionAction->setShortcut(QKeySequence(preset.frameKeys, QKeySequence::PortableText));
-    frameSelectionAction->setToolTip(Describe(preset, QString()));
+  if (bar().frameSelectionAction) {
+    bar().frameSelectionAction->setShortcut(QKeySequence(preset.frameKeys, QKeySequence::PortableText));
+    bar().frameSelectionAction->setToolTip(Describe(preset, QString()));
   }
   if (QComboBox* navPreset = workspacesSide().navPreset) {
     // Each row of the box carries its preset's tip, made when the box was filled.
@@ -79,48 +60,9 @@ void MainWindow::NoteNavigation() {
   }
 }
 
-void MainWindow::RefreshEditMenu() {
-  const bool handHistory = session && session->alive && handOf > 1;
-  if (undoAction) {
-    if (!steps().userUndo.isEmpty()) {
-      undoAction->setEnabled(true);
-      // A step that stands for the history's newest act in force takes it back past the
-      // acts recorded for good since, and the history's own label says so beforehand.
-      const StepsFamily::UserStep& newest = steps().userUndo.last();
-      const bool historyAct = history && !history->undoStack.isEmpty() && !newest.absorbsActs &&
-                              newest.foldedActs == 0 && newest.title == history->NextUndoTitle();
-      undoAction->setText(historyAct ? history->UndoLabel()
-                                     : QStringLiteral("Undo %1").arg(steps().UndoTitleNow()));
-    } else if (handHistory && handAt > 1) {
-      undoAction->setEnabled(true);
-      undoAction->setText(QStringLiteral("Undo the last change to %1  (%2 / %3)")
-                              .arg(partName, QString::number(handAt), QString::number(handOf)));
-    } else {
-      undoAction->setEnabled(history && !history->undoStack.isEmpty());
-      undoAction->setText(history ? history->UndoLabel() : QStringLiteral("Undo  -  nothing to undo yet"));
-    }
-  }
-  if (redoAction) {
-    if (!steps().userRedo.isEmpty()) {
-      redoAction->setEnabled(true);
-      redoAction->setText(QStringLiteral("Redo %1").arg(steps().RedoTitleNow()));
-    } else if (handHistory && handAt < handOf) {
-      redoAction->setEnabled(true);
-      redoAction->setText(QStringLiteral("Redo the last change to %1  (%2 / %3)")
-                              .arg(partName, QString::number(handAt), QString::number(handOf)));
-    } else {
-      redoAction->setEnabled(history && !history->redoStack.isEmpty());
-      redoAction->setText(history ? history->RedoLabel() : QStringLiteral("Redo  -  nothing to redo yet"));
-    }
-  }
-  for (QAction* action : {undoAction, redoAction}) {
-    if (action) CutAtReason(action);
-  }
-}
+QAction* MainWindow::MenuItem(const QString& text) const { return menus().MenuItem(text); }
 
-void MainWindow::RefreshWindowMenu() {
-  if (windowMenu) windowMenus().BuildWindowMenu(windowMenu);
-}
+QAction* MainWindow::Command(const QString& id) const { return menus().Command(id); }
 
 void MainWindow::ViewportVerdictArrived(bool canDraw) {
   voice().SayReady(voice().readySentence);
@@ -142,15 +84,11 @@ void MainWindow::ViewportVerdictArrived(bool canDraw) {
 }
 
 void MainWindow::NoteWhatCanBeDrawn() {
-  if (!viewMenu || !viewport) return;
+  if (!bar().viewMenu || !viewport) return;
   if (viewport->verdict.canDraw) {
-    GreyWhatDraws(viewMenu, true, QString(), QString());
+    GreyWhatDraws(bar().viewMenu, true, QString(), QString());
   } else {
-    GreyWhatDraws(viewMenu, false, QStringLiteral("Graphics unavailable. Update the graphics driver."),
+    GreyWhatDraws(bar().viewMenu, false, QStringLiteral("Graphics unavailable. Update the graphics driver."),
                   viewport->verdict.Say());
   }
-}
-
-void MainWindow::ShowMenuBarInWindow() {
-  menuBar()->setNativeMenuBar(false);
 }

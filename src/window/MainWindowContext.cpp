@@ -94,6 +94,7 @@
 #include "window/SpecPageFamily.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
+#include "window/MenuBarFamily.h"
 // ---- end includes: menubar ----
 
 #include "assist/AssistChatDock.h"
@@ -179,7 +180,7 @@ int MainWindowContext::DocumentInFrontId() const {
 void MainWindowContext::DocumentBusy(int id, bool busy, const QString& what) {
   window.docs().DocumentBusy(id, busy, what);
 }
-bool MainWindowContext::ReopeningItems() const { return window.reopeningItems; }
+bool MainWindowContext::ReopeningItems() const { return window.bar().reopeningItems; }
 void MainWindowContext::RememberProduced(const QString& name, const QString& kind, const QString& path,
                                          const QString& spec, const QString& record, const QString& solid,
                                          const QString& producedBy, const QString& engine, const QString& wrote,
@@ -196,7 +197,7 @@ void MainWindowContext::ShowStartPage(bool show) { window.pages().ShowStartPage(
 void MainWindowContext::NoteHomeChrome() { window.home().NoteHomeChrome(); }
 void MainWindowContext::NoteToolRow() { window.toolRows().NoteToolRow(); }
 QString MainWindowContext::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
-  return window.menuAsk.open ? window.menuAsk.open(title, start, filter)
+  return window.bar().menuAsk.open ? window.bar().menuAsk.open(title, start, filter)
                              : QFileDialog::getOpenFileName(&window, title, start, filter);
 }
 SlmState* MainWindowContext::Slm() const { return window.slm; }
@@ -260,10 +261,10 @@ void MainWindowContext::LengthFromText(const QString& text,
 }
 std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
 MainWindowContext::AskItem() const {
-  return window.menuAsk.item;
+  return window.bar().menuAsk.item;
 }
 std::function<bool(const QString& title, const QString& label, QString& typed)> MainWindowContext::AskText() const {
-  return window.menuAsk.text;
+  return window.bar().menuAsk.text;
 }
 // ---- end sketch timeline ----
 // ---- documents ----
@@ -340,7 +341,7 @@ ToolbarActs MainWindowContext::ActsForToolbar() {
   acts.renderPanel = [&w]() -> RenderPanel* { return w.render().renderPanel; };
 
   acts.borrowed = [&w] {
-    return ToolbarActs::Borrowed{w.undoAction, w.redoAction, w.partMenu().patternAction, w.partMenu().sectionAction};
+    return ToolbarActs::Borrowed{w.bar().undoAction, w.bar().redoAction, w.partMenu().patternAction, w.partMenu().sectionAction};
   };
   acts.menuNamed = [&w](const QString& title) { return w.readouts().MenuNamed(title); };
   acts.menuItem = [&w](const QString& text) { return w.MenuItem(text); };
@@ -424,7 +425,7 @@ void MainWindowContext::ShowMaterialsSheet(bool show) { window.pages().ShowMater
 QVBoxLayout* MainWindowContext::CentreLayout() const { return window.centreLayout; }
 bool MainWindowContext::NobodyHere() const { return window.nobodyHere; }
 bool MainWindowContext::ViewFile(const QString& path) {
-  return window.menuAsk.view ? window.menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  return window.bar().menuAsk.view ? window.bar().menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 StudyFamily& MainWindowContext::study() { return window.study(); }
 // ---- end study ----
@@ -507,7 +508,7 @@ SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); 
 Arrangement& MainWindowContext::TheArrangement() { return window.arrangement; }
 void MainWindowContext::ShowNodeAt(const QString& address) { window.nodes().ShowNodeAt(address); }
 std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
-  return window.menuAsk.text;
+  return window.bar().menuAsk.text;
 }
 std::shared_ptr<PreviewTool> MainWindowContext::OpenPreviewTool(const QString& title, int minimumWidth) {
   return window.measure().OpenPreviewTool(title, minimumWidth);
@@ -576,7 +577,7 @@ bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QS
   return window.openNow().EditSpecFile(path, why, reason);
 }
 QString MainWindowContext::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
-  if (window.menuAsk.save) return window.menuAsk.save(title, start, filter);
+  if (window.bar().menuAsk.save) return window.bar().menuAsk.save(title, start, filter);
   return QFileDialog::getSaveFileName(&window, title, start, filter);
 }
 void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) {
@@ -759,7 +760,7 @@ MeasureFamily& MainWindowContext::measure() {
   return window.measure();
 }
 void MainWindowContext::RefreshEditMenu() {
-  window.RefreshEditMenu();
+  window.bar().RefreshEditMenu();
 }
 QString MainWindowContext::PartName() const {
   return window.partName;
@@ -835,7 +836,7 @@ QString MainWindowContext::UnnamedEdgeSaid() const {
 }
 QString MainWindowContext::RoundingRadiusText() const { return window.measure().roundingRadiusText; }
 QPointF MainWindowContext::LastContextPoint() const { return window.toolRows().lastContextPoint; }
-QAction* MainWindowContext::FrameSelectionAction() const { return window.frameSelectionAction; }
+QAction* MainWindowContext::FrameSelectionAction() const { return window.bar().frameSelectionAction; }
 QString MainWindowContext::ModeOn() const { return window.panelHelp().ModeOn(); }
 QListWidget* MainWindowContext::ContentList() const { return window.contentList; }
 DirectFamily& MainWindowContext::direct() { return window.direct(); }
@@ -881,7 +882,7 @@ RecordDoorsFamily& MainWindowContext::recordDoors() { return window.recordDoors(
 QStringList MainWindowContext::PropertiesSaid() const { return window.PropertiesSaid(); }
 QDockWidget* MainWindowContext::OutlinerDock() const { return window.outlinerDock; }
 QDockWidget* MainWindowContext::ContentDock() const { return window.contentDock; }
-QMenu* MainWindowContext::ViewMenu() const { return window.viewMenu; }
+QMenu* MainWindowContext::ViewMenu() const { return window.bar().viewMenu; }
 QWidget* MainWindowContext::SlmPlanPanel() const { return window.slmHub().slmPlanSheet.Get(); }
 QWidget* MainWindowContext::HandOverlayWidget() const { return window.handOverlay.data(); }
 QLabel* MainWindowContext::KernelRow() const { return window.voice().kernelRow; }
@@ -894,7 +895,7 @@ void MainWindowContext::KeepNavCube(NavCube* cube) { window.navCube = cube; }
 QList<QAction*> MainWindowContext::DisplayRows() const { return window.viewMenus().displayRows; }
 QAction* MainWindowContext::StandardPartAction() const { return window.partMenu().standardPartAction; }
 QAction* MainWindowContext::SensitivityAction() const { return window.analysisMenu().sensitivityAction; }
-SketchPanel* MainWindowContext::MenusSketchPanel() { return window.MenusSketchPanel(); }
+SketchPanel* MainWindowContext::MenusSketchPanel() { return window.bar().MenusSketchPanel(); }
 void MainWindowContext::NoteToolHub() { window.toolHub().NoteToolHub(); }
 void MainWindowContext::NoteToolRowReaders() { window.menus().NoteToolRowReaders(); }
 void MainWindowContext::BuildScanPanel() { window.scan().BuildScanPanel(); }
@@ -924,17 +925,17 @@ void MainWindowContext::RefreshWorkspaceLabel() { window.workspacesSide().Refres
 AnswersFamily& MainWindowContext::answers() { return window.answers(); }
 MenuBook& MainWindowContext::menus() { return window.menus(); }
 QAction* MainWindowContext::MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) {
-  return window.MenuStrip(menu, label, id, buttonId);
+  return window.bar().MenuStrip(menu, label, id, buttonId);
 }
 QAction* MainWindowContext::MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) {
-  return window.MenuPanel(menu, label, id, control);
+  return window.bar().MenuPanel(menu, label, id, control);
 }
 QString& MainWindowContext::HeldNode() { return window.panels().heldNode; }
 bool MainWindowContext::UndoOne(QString& reason) { return window.steps().UndoOne(reason); }
 bool MainWindowContext::RedoOne(QString& reason) { return window.steps().RedoOne(reason); }
 void MainWindowContext::KeepUndoRedo(QAction* undo, QAction* redo) {
-  window.undoAction = undo;
-  window.redoAction = redo;
+  window.bar().undoAction = undo;
+  window.bar().redoAction = redo;
 }
 void MainWindowContext::ShowHistoryWindow() { window.preferences().ShowHistoryWindow(); }
 void MainWindowContext::OpenPreferencesWindow() { window.preferences().OpenPreferencesWindow(); }
@@ -969,7 +970,7 @@ RenderFamily& MainWindowContext::render() { return window.render(); }
 PlanFamily& MainWindowContext::plans() { return window.plans(); }
 SlmHubFamily& MainWindowContext::slmHub() { return window.slmHub(); }
 void MainWindowContext::NewEmptyPart() { window.NewEmptyPart(); }
-void MainWindowContext::NewPartDialog() { window.NewPartDialog(); }
+void MainWindowContext::NewPartDialog() { window.bar().NewPartDialog(); }
 void MainWindowContext::BuildPartDialog() { window.runs().BuildPartDialog(); }
 void MainWindowContext::OpenProjectDialog() { window.projectLife().OpenProjectDialog(); }
 void MainWindowContext::OpenPartDialog() { window.projectLife().OpenPartDialog(); }
@@ -998,7 +999,7 @@ void MainWindowContext::VideoStillDialog() { window.openers().VideoStillDialog()
 void MainWindowContext::VideoCutDialog() { window.openers().VideoCutDialog(); }
 void MainWindowContext::KeepExportStep(QAction* entry) { window.handChain().exportStepAction = entry; }
 DrawingSheetPage* MainWindowContext::DrawingSheetMade() const { return window.openers().drawingSheet.Made(); }
-void MainWindowContext::KeepViewMenu(QMenu* menu) { window.viewMenu = menu; }
+void MainWindowContext::KeepViewMenu(QMenu* menu) { window.bar().viewMenu = menu; }
 void MainWindowContext::PatternDialog() { window.runs().PatternDialog(); }
 void MainWindowContext::SectionDialog() { window.runs().SectionDialog(); }
 void MainWindowContext::StandardPartDialog() { window.runs().StandardPartDialog(); }
@@ -1020,7 +1021,7 @@ bool MainWindowContext::PanelMaximised() const { return window.panelHelp().panel
 bool MainWindowContext::FocusMode() const { return window.panelHelp().focusMode; }
 void MainWindowContext::ToggleMaximisePanel() { window.panelHelp().ToggleMaximisePanel(); }
 void MainWindowContext::ToggleFocusMode() { window.panelHelp().ToggleFocusMode(); }
-void MainWindowContext::KeepFrameSelection(QAction* entry) { window.frameSelectionAction = entry; }
+void MainWindowContext::KeepFrameSelection(QAction* entry) { window.bar().frameSelectionAction = entry; }
 void MainWindowContext::NoteNavigation() { window.NoteNavigation(); }
 void MainWindowContext::NoteWhatCanBeDrawn() { window.NoteWhatCanBeDrawn(); }
 bool MainWindowContext::UsePickFilter(const QString& name, QString& reason) { return window.selection().UsePickFilter(name, reason); }
@@ -1134,4 +1135,26 @@ void MainWindowContext::PreviewEditedSpec(const QString& path, const QString& te
 }
 // ---- end home ----
 // ---- menubar ----
+quint64 MainWindowContext::DirectChildrenMoves() const { return window.directChildrenMoves; }
+PagesFamily& MainWindowContext::pages() { return window.pages(); }
+int MainWindowContext::HandAt() const { return window.handAt; }
+int MainWindowContext::HandOf() const { return window.handOf; }
+bool MainWindowContext::FolderIsASample(const QString& folder) const { return OffersFolderIsASample(folder); }
+EditMenuFamily& MainWindowContext::editMenu() { return window.editMenu(); }
+ViewMenuFamily& MainWindowContext::viewMenus() { return window.viewMenus(); }
+SketchMenuFamily& MainWindowContext::sketchMenu() { return window.sketchMenu(); }
+PartMenuFamily& MainWindowContext::partMenu() { return window.partMenu(); }
+SurfaceMenuFamily& MainWindowContext::surfaceMenu() { return window.surfaceMenu(); }
+MeshMenuFamily& MainWindowContext::meshMenu() { return window.meshMenu(); }
+MeasureMenuFamily& MainWindowContext::measureMenu() { return window.measureMenu(); }
+AssemblyMenuFamily& MainWindowContext::assemblyMenu() { return window.assemblyMenu(); }
+MotionMenuFamily& MainWindowContext::motionMenu() { return window.motionMenu(); }
+DrawingMenuFamily& MainWindowContext::drawingMenu() { return window.drawingMenu(); }
+CamMenuFamily& MainWindowContext::camMenu() { return window.camMenu(); }
+RenderMenuFamily& MainWindowContext::renderMenu() { return window.renderMenu(); }
+MediaMenuFamily& MainWindowContext::mediaMenu() { return window.mediaMenu(); }
+ToolsMenuFamily& MainWindowContext::toolsMenu() { return window.toolsMenu(); }
+AiMenuFamily& MainWindowContext::aiMenu() { return window.aiMenu(); }
+WindowMenuFamily& MainWindowContext::windowMenus() { return window.windowMenus(); }
+HelpMenuFamily& MainWindowContext::helpMenu() { return window.helpMenu(); }
 // ---- end menubar ----

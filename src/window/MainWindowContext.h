@@ -81,6 +81,8 @@
 #include "window/SpecPageContext.h"
 // ---- end includes: home ----
 // ---- includes: menubar ----
+#include "window/MeasureMenuContext.h"
+#include "window/MenuBarContext.h"
 // ---- end includes: menubar ----
 
 class AnswersFamily;
@@ -166,6 +168,7 @@ class MainWindowContext final : public WindowContext
     , public SpecPageContext
     // ---- end bases: home ----
     // ---- bases: menubar ----
+    , public MenuBarContext, public MeasureMenuContext
     // ---- end bases: menubar ----
 {
  public:
@@ -764,6 +767,28 @@ class MainWindowContext final : public WindowContext
   void PreviewEditedSpec(const QString& path, const QString& text) override;
   // ---- end home ----
   // ---- menubar ----
+  quint64 DirectChildrenMoves() const override;
+  PagesFamily& pages() override;
+  int HandAt() const override;
+  int HandOf() const override;
+  bool FolderIsASample(const QString& folder) const override;
+  EditMenuFamily& editMenu() override;
+  ViewMenuFamily& viewMenus() override;
+  SketchMenuFamily& sketchMenu() override;
+  PartMenuFamily& partMenu() override;
+  SurfaceMenuFamily& surfaceMenu() override;
+  MeshMenuFamily& meshMenu() override;
+  MeasureMenuFamily& measureMenu() override;
+  AssemblyMenuFamily& assemblyMenu() override;
+  MotionMenuFamily& motionMenu() override;
+  DrawingMenuFamily& drawingMenu() override;
+  CamMenuFamily& camMenu() override;
+  RenderMenuFamily& renderMenu() override;
+  MediaMenuFamily& mediaMenu() override;
+  ToolsMenuFamily& toolsMenu() override;
+  AiMenuFamily& aiMenu() override;
+  WindowMenuFamily& windowMenus() override;
+  HelpMenuFamily& helpMenu() override;
   // ---- end menubar ----
   // The window's own signals, passed on.
   WindowEvents& Events() override;

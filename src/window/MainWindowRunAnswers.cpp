@@ -5,6 +5,7 @@
 // refused for its remote host can be run again on this machine.
 
 #include "window/MainWindow.h"
+#include "window/MenuBarFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/PagesFamily.h"
 #include "window/DocumentsFamily.h"
@@ -76,7 +77,7 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
   QString why;
   // The record's file is named from the reply: a name that could lead out of the
   // folder is neither looked up nor recorded.
-  if (!reopeningItems && FileNameIsSafe(name, why)) {
+  if (!bar().reopeningItems && FileNameIsSafe(name, why)) {
     const QString recordFile = QDir(folder).filePath(name + QStringLiteral(".cadbuild.json"));
     project().RememberProduced(
         name, QStringLiteral("part"), mesh, spec.absoluteFilePath(),
@@ -126,7 +127,7 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
   openNow().NoteWhatIsOpen(step, QString());
   const QString engine = RecordFields::Text(build, "engine");
   SayEngine(engine, false);
-  if (!reopeningItems) {
+  if (!bar().reopeningItems) {
     project().RememberProduced(name, QStringLiteral("part"), mesh, QString(), recordFile, step, QStringLiteral("parts build"),
                      engine,
                      QStringLiteral("wrote %1, %2 and %3")
@@ -184,7 +185,7 @@ void RememberPartAnswer(MainWindow* window, const QJsonObject& record, const QFi
   QString why;
   // The record's file is named from the reply: a name that could lead out of the
   // folder is neither looked up nor recorded.
-  if (window->reopeningItems || !FileNameIsSafe(name, why)) return;
+  if (window->bar().reopeningItems || !FileNameIsSafe(name, why)) return;
   const QString folder = solid.absolutePath();
   const QString recordFile = QDir(folder).filePath(name + QLatin1String(words.suffix));
   const bool recordThere = QFileInfo(recordFile).isFile();
@@ -368,7 +369,7 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
   }
   // The record's file is named from the reply: a name that could lead out of the
   // folder is neither looked up nor recorded.
-  if (!reopeningItems && FileNameIsSafe(name, why)) {
+  if (!bar().reopeningItems && FileNameIsSafe(name, why)) {
     const QString recordFile = QDir(folder).filePath(name + QStringLiteral(".cadasm.json"));
     const bool recordThere = QFileInfo(recordFile).isFile();
     project().RememberProduced(name, QStringLiteral("assembly"), recordThere ? recordFile : step, spec.absoluteFilePath(),
@@ -459,7 +460,7 @@ void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int
     if (auto* panel = qobject_cast<OutlinerPanel*>(model)) panel->FoldOrigins();
   }
   SayEngine(engine, false);
-  if (!reopeningItems)
+  if (!bar().reopeningItems)
     project().RememberProduced(spec.completeBaseName(), QStringLiteral("rig"), spec.absoluteFilePath(),
                      spec.absoluteFilePath(), QString(), QString(), QStringLiteral("simulate"), engine,
                      QStringLiteral("ran %1 steps of physics and wrote nothing to disk")

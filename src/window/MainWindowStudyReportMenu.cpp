@@ -2,6 +2,7 @@
 // the report of the record the study family holds, asking before one beside it goes.
 
 #include "window/MainWindow.h"
+#include "window/MenuBarFamily.h"
 #include "window/FileMenuFamily.h"
 
 #include "common/HandId.h"
@@ -28,9 +29,9 @@ bool StudyReportMayReplace(MainWindow* window, const QString& pdf, QString& why)
       QStringLiteral("%1 is there already, from an earlier report of this study. Replace it with a new report?")
           .arg(QFileInfo(pdf).fileName());
   const QString replace = QStringLiteral("Replace");
-  if (window->menuAsk.item) {
+  if (window->bar().menuAsk.item) {
     QString chosen;
-    return window->menuAsk.item(title, label, {replace, QStringLiteral("Keep It")}, chosen) && chosen == replace;
+    return window->bar().menuAsk.item(title, label, {replace, QStringLiteral("Keep It")}, chosen) && chosen == replace;
   }
   if (window->nobodyHere) {
     why = QStringLiteral("%1 is there already and nobody is at the window to say it may be replaced, so it was kept")
@@ -79,7 +80,7 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
           const QString title = QStringLiteral("Export Study Report");
           const QString filter = QStringLiteral("PDF (*.pdf)");
           const QString start = StudyReportPathFor(record);
-          const QString chosen = menuAsk.save ? menuAsk.save(title, start, filter)
+          const QString chosen = bar().menuAsk.save ? bar().menuAsk.save(title, start, filter)
                                               : QFileDialog::getSaveFileName(this, title, start, filter);
           if (!chosen.isEmpty()) study().WriteStudyReport(chosen);
           return true;

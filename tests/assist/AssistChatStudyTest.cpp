@@ -8,6 +8,7 @@
 #include "engine/EngineInternal.h"
 #include "hand/ModelHand.h"
 #include "studies/StudyPanel.h"
+#include "window/MenuBarFamily.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/ProjectLifeFamily.h"
@@ -305,7 +306,7 @@ class AssistChatStudyTest : public QObject {
     }
     QStringList asked;
     if (!answer.isEmpty()) {
-      bench.window.menuAsk.item = [&asked, answer](const QString& title, const QString&, const QStringList&,
+      bench.window.bar().menuAsk.item = [&asked, answer](const QString& title, const QString&, const QStringList&,
                                                    QString& chosen) {
         asked << title;
         chosen = answer;

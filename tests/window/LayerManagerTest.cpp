@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "project/History.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/StepsFamily.h"
 #include "window/LayersFamily.h"
@@ -120,7 +121,7 @@ class LayerManagerTest : public QObject {
   void NewLayerThenUndo() {
     MainWindow w;
     QString proposed;
-    w.menuAsk.text = [&proposed](const QString& title, const QString&, QString& typed) {
+    w.bar().menuAsk.text = [&proposed](const QString& title, const QString&, QString& typed) {
       proposed = title + "|" + typed;
       typed = " Walls ";
       return true;

@@ -1,4 +1,5 @@
 #include "RunAnswersTestKit.h"
+#include "window/MenuBarFamily.h"
 #include "window/MenuBook.h"
 #include "StandinBoxes.h"
 
@@ -989,7 +990,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QStringList asked;
     QString chosen;
-    w.menuAsk.save = [&asked, &chosen](const QString& title, const QString& start, const QString& filter) {
+    w.bar().menuAsk.save = [&asked, &chosen](const QString& title, const QString& start, const QString& filter) {
       asked = QStringList{title, start, filter};
       return chosen;
     };

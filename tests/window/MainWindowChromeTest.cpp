@@ -6,6 +6,7 @@
 #include "project/History.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/HomeFamily.h"
 #include "window/VoiceFamily.h"
@@ -129,8 +130,8 @@ class MainWindowChromeTest : public QObject {
     QFETCH(QString, redoTip);
     MainWindow w;
     QMenu* edit = w.menuBar()->addMenu(QStringLiteral("&Edit"));
-    w.undoAction = edit->addAction(QStringLiteral("Undo"));
-    w.redoAction = edit->addAction(QStringLiteral("Redo"));
+    w.bar().undoAction = edit->addAction(QStringLiteral("Undo"));
+    w.bar().redoAction = edit->addAction(QStringLiteral("Redo"));
     EngineSession* part = nullptr;
     if (setUp.startsWith(QLatin1String("act")))
       w.history->Did(QStringLiteral("Save spec"), QString(), [] { return true; }, [] { return true; });
@@ -150,14 +151,14 @@ class MainWindowChromeTest : public QObject {
       w.handAt = setUp.split(' ').at(1).toInt();
       w.handOf = setUp.split(' ').at(2).toInt();
     }
-    w.RefreshEditMenu();
-    QCOMPARE(w.undoAction->text(), undoText);
-    QCOMPARE(w.undoAction->isEnabled(), undoOn);
-    QCOMPARE(w.undoAction->toolTip().isEmpty() ? QString() : w.undoAction->statusTip(), undoTip);
-    QCOMPARE(w.redoAction->text(), redoText);
-    QCOMPARE(w.redoAction->isEnabled(), redoOn);
-    QCOMPARE(w.redoAction->statusTip(), redoTip);
-    if (!undoTip.isEmpty()) QCOMPARE(w.undoAction->toolTip(), undoTip);
+    w.bar().RefreshEditMenu();
+    QCOMPARE(w.bar().undoAction->text(), undoText);
+    QCOMPARE(w.bar().undoAction->isEnabled(), undoOn);
+    QCOMPARE(w.bar().undoAction->toolTip().isEmpty() ? QString() : w.bar().undoAction->statusTip(), undoTip);
+    QCOMPARE(w.bar().redoAction->text(), redoText);
+    QCOMPARE(w.bar().redoAction->isEnabled(), redoOn);
+    QCOMPARE(w.bar().redoAction->statusTip(), redoTip);
+    if (!undoTip.isEmpty()) QCOMPARE(w.bar().undoAction->toolTip(), undoTip);
   }
 
   void TheNavigationLabelNeedsRoom() {
@@ -207,13 +208,13 @@ class MainWindowChromeTest : public QObject {
     const QSurfaceFormat before = QSurfaceFormat::defaultFormat();
     QSurfaceFormat::setDefaultFormat(format);
     MainWindow w;
-    w.viewMenu = w.menuBar()->addMenu(QStringLiteral("&View"));
-    QMenu* styles = w.viewMenu->addMenu(QStringLiteral("Draw Style"));
+    w.bar().viewMenu = w.menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* styles = w.bar().viewMenu->addMenu(QStringLiteral("Draw Style"));
     QAction* shaded = styles->addAction(QStringLiteral("Shaded"));
     shaded->setProperty("plainLabel", QStringLiteral("Shaded"));
-    QAction* frame = w.viewMenu->addAction(QStringLiteral("Frame Selection"));
+    QAction* frame = w.bar().viewMenu->addAction(QStringLiteral("Frame Selection"));
     frame->setProperty("plainLabel", QStringLiteral("Frame Selection"));
-    QAction* plain = w.viewMenu->addAction(QStringLiteral("Show Assistant Actions"));
+    QAction* plain = w.bar().viewMenu->addAction(QStringLiteral("Show Assistant Actions"));
     QSignalSpy checked(w.viewport.data(), &ViewportWidget::DrawingChecked);
     w.NobodyIsHere();
     w.show();
@@ -244,7 +245,7 @@ class MainWindowChromeTest : public QObject {
     auto* box = w.findChild<QComboBox*>(QStringLiteral("NavigationPreset"));
     QVERIFY(box);
     QAction* frame = nullptr;
-    for (QAction* action : w.viewMenu->actions())
+    for (QAction* action : w.bar().viewMenu->actions())
       if (KeskTest::HandIdOf(action) == QLatin1String("view.frame-selection")) frame = action;
     QVERIFY(frame);
     QCOMPARE(Navigation::The()->Current(), QStringLiteral("kesk"));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBarFamily.h"
 #include "window/MediaStripFamily.h"
 
 #include "assist/AssistPage.h"
@@ -50,11 +51,11 @@ class MainWindowCompositionTest : public QObject {
   // Undo's shortcut works from the first act on, before the Edit menu was ever opened.
   void UndoFollowsTheHistory() {
     MainWindow window;
-    QVERIFY(window.undoAction);
-    QVERIFY(!window.undoAction->isEnabled());
+    QVERIFY(window.bar().undoAction);
+    QVERIFY(!window.bar().undoAction->isEnabled());
     window.history->Did(QStringLiteral("Move bracket"), QString(), [] { return true; }, [] { return true; });
-    QVERIFY(window.undoAction->isEnabled());
-    QCOMPARE(window.undoAction->text(), QStringLiteral("Undo Move bracket"));
+    QVERIFY(window.bar().undoAction->isEnabled());
+    QCOMPARE(window.bar().undoAction->text(), QStringLiteral("Undo Move bracket"));
   }
 
   // The pose player sits under the page stack and the timeline, above the media strip,

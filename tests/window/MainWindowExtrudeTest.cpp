@@ -5,6 +5,7 @@
 #include "forms/ExtrudeDialog.h"
 #include "forms/TimelineStrip.h"
 #include "sheets/SectionView.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/StepsFamily.h"
@@ -278,9 +279,9 @@ class MainWindowExtrudeTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(ExtrudeStepTitles(w.steps().userUndo).mid(stepsBefore), QStringList{"Extrude"});
-    QCOMPARE(w.undoAction->text(), QString("Undo Extrude"));
+    QCOMPARE(w.bar().undoAction->text(), QString("Undo Extrude"));
 
-    w.undoAction->trigger();
+    w.bar().undoAction->trigger();
     QCOMPARE(w.lastMessage, QString("Undo Extrude"));
     QCOMPARE(w.steps().userUndo.size(), stepsBefore);
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
@@ -290,15 +291,15 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.partInHand.name, firstBody ? QString("Bracket") : QString("block"));
     if (!firstBody) return;
 
-    QCOMPARE(w.redoAction->text(), QString("Redo Extrude"));
-    w.redoAction->trigger();
+    QCOMPARE(w.bar().redoAction->text(), QString("Redo Extrude"));
+    w.bar().redoAction->trigger();
     QCOMPARE(w.lastMessage, QString("Redo Extrude"));
     QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(ExtrudeStepTitles(w.steps().userUndo).mid(stepsBefore), QStringList{"Extrude"});
-    QCOMPARE(w.undoAction->text(), QString("Undo Extrude"));
+    QCOMPARE(w.bar().undoAction->text(), QString("Undo Extrude"));
     // And back again: each Undo gives the empty part back.
-    w.undoAction->trigger();
+    w.bar().undoAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.partInHand.spec, before);

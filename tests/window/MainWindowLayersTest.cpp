@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "project/History.h"
+#include "window/MenuBarFamily.h"
 #include "window/LayersFamily.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -363,7 +364,7 @@ class MainWindowLayersTest : public QObject {
     GiveLayerParts(*w.viewport, {"a"});
     w.viewport->SelectPart(0);
     QString proposed;
-    w.menuAsk.text = [&proposed](const QString& title, const QString& label, QString& typed) {
+    w.bar().menuAsk.text = [&proposed](const QString& title, const QString& label, QString& typed) {
       proposed = QStringLiteral("%1|%2|%3").arg(title, label, typed);
       return true;
     };

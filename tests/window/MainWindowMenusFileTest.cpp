@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBarFamily.h"
 #include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
@@ -116,7 +117,7 @@ class MainWindowMenusFileTest : public QObject {
     QCOMPARE(w.fileMenus().PartSourceFor3mf(), spec);
     QString suggested;
     QString asked;
-    w.menuAsk.save = [&](const QString& title, const QString& start, const QString& filter) {
+    w.bar().menuAsk.save = [&](const QString& title, const QString& start, const QString& filter) {
       asked = title + QLatin1Char('|') + filter;
       suggested = start;
       return QString();  // cancelled
@@ -159,12 +160,12 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString suggested;
-    w.menuAsk.open = [&](const QString&, const QString&, const QString&) { return source; };
-    w.menuAsk.item = [&](const QString& title, const QString&, const QStringList&, QString& chosen) {
+    w.bar().menuAsk.open = [&](const QString&, const QString&, const QString&) { return source; };
+    w.bar().menuAsk.item = [&](const QString& title, const QString&, const QStringList&, QString& chosen) {
       chosen = title == QLatin1String("DXF View") ? view : format;
       return true;
     };
-    w.menuAsk.save = [&](const QString&, const QString& start, const QString&) {
+    w.bar().menuAsk.save = [&](const QString&, const QString& start, const QString&) {
       suggested = start;
       return start;
     };
@@ -190,13 +191,13 @@ class MainWindowMenusFileTest : public QObject {
     TouchMenusFile(source);
     MainWindow w;
     w.NobodyIsHere();
-    w.menuAsk.open = [&](const QString& t, const QString&, const QString&) {
+    w.bar().menuAsk.open = [&](const QString& t, const QString&, const QString&) {
       return cancelAt == t + "/open" ? QString() : source;
     };
-    w.menuAsk.save = [&](const QString& t, const QString& start, const QString&) {
+    w.bar().menuAsk.save = [&](const QString& t, const QString& start, const QString&) {
       return cancelAt == t + "/save" ? QString() : start;
     };
-    w.menuAsk.item = [&](const QString& title, const QString&, const QStringList&, QString& chosen) {
+    w.bar().menuAsk.item = [&](const QString& title, const QString&, const QStringList&, QString& chosen) {
       chosen = title == QLatin1String("DXF View") ? QStringLiteral("top") : QStringLiteral("dxf");
       return title != cancelAt;
     };
@@ -269,7 +270,7 @@ class MainWindowMenusFileTest : public QObject {
     w.NobodyIsHere();
     QString asked;
     QString filter;
-    w.menuAsk.open = [&](const QString& title, const QString&, const QString& f) {
+    w.bar().menuAsk.open = [&](const QString& title, const QString&, const QString& f) {
       asked = title;
       filter = f;
       return QString();
@@ -361,7 +362,7 @@ class MainWindowMenusFileTest : public QObject {
     w.answers().importFormats = formats;
     w.answers().importFormatsSaid = QStringLiteral("two formats");
     QString asked;
-    w.menuAsk.open = [&](const QString& title, const QString&, const QString& f) {
+    w.bar().menuAsk.open = [&](const QString& title, const QString&, const QString& f) {
       asked = title + QLatin1Char('|') + f;
       return QString();
     };

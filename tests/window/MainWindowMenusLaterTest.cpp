@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBarFamily.h"
 #include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
@@ -324,7 +325,7 @@ class MainWindowMenusLaterTest : public QObject {
     if (!w.workspacesSide().workspaces) QSKIP("this window has no workspaces");
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Design"));
     QString asked;
-    w.menuAsk.text = [&asked](const QString& title, const QString& label, QString&) {
+    w.bar().menuAsk.text = [&asked](const QString& title, const QString& label, QString&) {
       asked = title + QStringLiteral(" / ") + label;
       return false;
     };
@@ -347,7 +348,7 @@ class MainWindowMenusLaterTest : public QObject {
     provider.models = {QStringLiteral("llama3.1:8b")};
     page->state->ShowProviders({provider});
     QString answer = QStringLiteral("  how thick is the wall?  ");
-    w.menuAsk.text = [&answer](const QString&, const QString&, QString& typed) {
+    w.bar().menuAsk.text = [&answer](const QString&, const QString&, QString& typed) {
       typed = answer;
       return true;
     };

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/MenuBarFamily.h"
 #include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
@@ -138,8 +139,8 @@ class MainWindowMenusTest : public QObject {
     Probe p;
     ToolRow* row = p.w.toolRows().toolRow;
     p.w.toolRows().toolRow = nullptr;
-    QAction* strip = p.w.MenuStrip(p.menu, QStringLiteral("Fuse"), QStringLiteral("probe.fuse"), QStringLiteral("Nope"));
-    QAction* panel = p.w.MenuPanel(p.menu, QStringLiteral("Coincident"), QStringLiteral("probe.coincident"),
+    QAction* strip = p.w.bar().MenuStrip(p.menu, QStringLiteral("Fuse"), QStringLiteral("probe.fuse"), QStringLiteral("Nope"));
+    QAction* panel = p.w.bar().MenuPanel(p.menu, QStringLiteral("Coincident"), QStringLiteral("probe.coincident"),
                                    QStringLiteral("Coincident"));
     p.w.SayEngine(QStringLiteral("quiet"), false);
     p.w.menus().NoteCommands();
@@ -227,8 +228,8 @@ class MainWindowMenusTest : public QObject {
     QVERIFY(film && sheet);
     QAction* cam = w.Command(QStringLiteral("part.cam-job"));
     QVERIFY(cam);
-    w.LendFilmToMedia();
-    w.BorrowIntoFileMenu();
+    w.bar().LendFilmToMedia();
+    w.bar().BorrowIntoFileMenu();
     QCOMPARE(w.readouts().MenuNamed(QStringLiteral("Media"))->actions().last(), film);
     QVERIFY(motion->actions().contains(film));
 
@@ -255,12 +256,12 @@ class MainWindowMenusTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     const QStringList always{"File", "Edit", "View", "Tools", "Window", "Help"};
-    w.NoteMenusForWorkspace();
+    w.bar().NoteMenusForWorkspace();
     QCOMPARE(w.menus().MenuBarShown(), always);
 
     w.pages().ShowViewportPage();
     QVERIFY(!w.pages().OnHomePage());
-    w.NoteMenusForWorkspace();
+    w.bar().NoteMenusForWorkspace();
     QStringList expected;
     const QStringList tasks = Workspaces::TaskMenusOf(w.workspacesSide().CurrentWorkspace());
     for (QAction* top : w.menuBar()->actions()) {
@@ -274,11 +275,11 @@ class MainWindowMenusTest : public QObject {
     w.cam().camJobDock = dock;
     w.pages().ShowStartPage(true);
     dock->show();
-    w.NoteMenusForWorkspace();
+    w.bar().NoteMenusForWorkspace();
     QCOMPARE(w.menus().MenuBarShown(), (QStringList{"File", "Edit", "View", "CAM", "Tools", "Window", "Help"}));
     dock->hide();
     w.pages().ShowDrawingSheetPage(true);
-    w.NoteMenusForWorkspace();
+    w.bar().NoteMenusForWorkspace();
     QVERIFY(w.menus().MenuBarShown().contains(QStringLiteral("Drawing")));
   }
 

@@ -8,6 +8,7 @@
 #include "forms/KindFormPlace.h"
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
@@ -62,7 +63,7 @@ class MainWindowMenusViewTest : public QObject {
     // The window answered the request; the check marks follow the viewport when the
     // submenu opens.
     QCOMPARE(w.viewport->CameraNow().orthographic, !ortho);
-    QMenu* projection = SubmenuOf(w.viewMenu, QStringLiteral("Projection"));
+    QMenu* projection = SubmenuOf(w.bar().viewMenu, QStringLiteral("Projection"));
     emit projection->aboutToShow();
     QVERIFY(other->isChecked());
     w.viewport->CameraNow().orthographic = ortho;
@@ -93,7 +94,7 @@ class MainWindowMenusViewTest : public QObject {
     // Normal To is one command of the registry, shown in the menu.
     QAction* normal = EntryById(&w, "view.normal-to");
     QCOMPARE(normal, CommandRegistry::For(&w)->Action("view.normal-to"));
-    QVERIFY(w.viewMenu->actions().contains(normal));
+    QVERIFY(w.bar().viewMenu->actions().contains(normal));
   }
 
   void ToolHubStartsAsTheKeptWish() {
@@ -111,12 +112,12 @@ class MainWindowMenusViewTest : public QObject {
   void HidingEntriesExplainThemselves() {
     MainWindow w;
     w.NobodyIsHere();
-    emit w.viewMenu->aboutToShow();
+    emit w.bar().viewMenu->aboutToShow();
     QCOMPARE(EntryById(&w, "view.hide-selected")->toolTip(), QStringLiteral("nothing is selected in the viewport"));
     QCOMPARE(EntryById(&w, "view.show-all")->toolTip(), QStringLiteral("no part is hidden"));
     QCOMPARE(EntryById(&w, "view.fit-all")->toolTip(),
              QStringLiteral("nothing is drawn in the viewport, so there is nothing to fit"));
-    QCOMPARE(w.frameSelectionAction->statusTip(),
+    QCOMPARE(w.bar().frameSelectionAction->statusTip(),
              QStringLiteral("nothing is drawn in the viewport, so there is nothing to fit"));
     QString reason;
     QVERIFY(!w.selection().UsePickFilter(QStringLiteral("Nowhere"), reason));
@@ -131,12 +132,12 @@ class MainWindowMenusViewTest : public QObject {
     for (int i = 1; w.workspacesSide().workspaces->Names().size() < 12; ++i)
       QVERIFY2(w.workspacesSide().workspaces->SaveAs(QStringLiteral("My Layout %1").arg(i), why),
                qPrintable(why));
-    emit w.windowMenu->aboutToShow();
-    const int entries = w.windowMenu->actions().size();
-    emit w.windowMenu->aboutToShow();
-    QCOMPARE(w.windowMenu->actions().size(), entries);
-    QCOMPARE(w.windowMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
-    QMenu* chosen = SubmenuOf(w.windowMenu, QStringLiteral("Workspace"));
+    emit w.bar().windowMenu->aboutToShow();
+    const int entries = w.bar().windowMenu->actions().size();
+    emit w.bar().windowMenu->aboutToShow();
+    QCOMPARE(w.bar().windowMenu->actions().size(), entries);
+    QCOMPARE(w.bar().windowMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+    QMenu* chosen = SubmenuOf(w.bar().windowMenu, QStringLiteral("Workspace"));
     const QList<QAction*> rows = chosen->actions();
     QCOMPARE(rows.size(), 12);
     for (int i = 0; i < rows.size(); ++i)
@@ -153,10 +154,10 @@ class MainWindowMenusViewTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     auto panelEntries = [&w] {
-      emit w.windowMenu->aboutToShow();
+      emit w.bar().windowMenu->aboutToShow();
       QStringList rows;
       int separators = 0;
-      for (QAction* action : w.windowMenu->actions()) {
+      for (QAction* action : w.bar().windowMenu->actions()) {
         separators += action->isSeparator() ? 1 : 0;
         if (separators == 1 && !action->isSeparator())
           rows << action->text() + " | " + KeskTest::HandIdOf(action) + " | " + action->toolTip();
@@ -210,7 +211,7 @@ class MainWindowMenusViewTest : public QObject {
     QString why;
     QVERIFY(w.workspacesSide().workspaces->SaveAs(QStringLiteral("Mine"), why));
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Mine"));
-    emit w.windowMenu->aboutToShow();
+    emit w.bar().windowMenu->aboutToShow();
     QAction* reset = EntryById(&w, "window.reset-workspace");
     QVERIFY(!reset->isEnabled());
     QCOMPARE(reset->toolTip(), QStringLiteral("Layout created here. No default to reset to."));

@@ -6,6 +6,7 @@
 #include "forms/KindTable.h"
 #include "forms/PartMaker.h"
 #include "help/Samples.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"
 #include "window/ProjectFamily.h"
@@ -51,7 +52,7 @@ class MainWindowNewPartTest : public QObject {
       pressed = maker->Press(why);
       QVERIFY2(pressed, qPrintable(why));
     });
-    w.NewPartDialog();
+    w.bar().NewPartDialog();
     QVERIFY(pressed);
     QCOMPARE(folderShown, project.path());
     const QString spec = QDir(project.path()).filePath("plate.json");
@@ -81,7 +82,7 @@ class MainWindowNewPartTest : public QObject {
       asked = true;
       box->button(QMessageBox::Cancel)->click();
     });
-    w.NewPartDialog();
+    w.bar().NewPartDialog();
     QVERIFY(asked);
     QCOMPARE(w.projectRoot, sample);
     QCOMPARE(w.lastMessage,

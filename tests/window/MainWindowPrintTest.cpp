@@ -4,6 +4,7 @@
 #include "sheets/DrawingSheetPage.h"
 
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
@@ -202,7 +203,7 @@ class MainWindowPrintTest : public QObject {
     QCOMPARE(entry->text(), QString("Drawing as PDF..."));
     QString answer;
     QStringList asked;
-    w.menuAsk.save = [&answer, &asked](const QString& title, const QString& start, const QString& filter) {
+    w.bar().menuAsk.save = [&answer, &asked](const QString& title, const QString& start, const QString& filter) {
       asked = QStringList{title, QFileInfo(start).fileName(), filter};
       return answer;
     };

@@ -11,6 +11,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "sketch/SketchFile.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/PreferencesFamily.h"
 #include "window/RecordOpenersFamily.h"
@@ -298,7 +299,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     const QString expected = start.isEmpty() ? QDir::currentPath() : dir.filePath(start);
 
     QString openedIn;
-    window.menuAsk.open = [&openedIn](const QString&, const QString& from, const QString&) {
+    window.bar().menuAsk.open = [&openedIn](const QString&, const QString& from, const QString&) {
       openedIn = from;
       return QString();
     };

@@ -11,6 +11,7 @@
 #include "project/SpecEditor.h"
 #include "viewport/MeshReading.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 #include "window/ExportFamily.h"
@@ -697,7 +698,7 @@ class MainWindowProjectLifeTest : public QObject {
       window.answers().ImportFile(mesh);
       QTRY_VERIFY(!Warnings(window).isEmpty());
     } else {
-      window.menuAsk.open = [mesh](const QString&, const QString&, const QString&) { return mesh; };
+      window.bar().menuAsk.open = [mesh](const QString&, const QString&, const QString&) { return mesh; };
       window.projectLife().OpenPartDialog();
     }
     const QString said = Warnings(window).value(Warnings(window).size() - 1);

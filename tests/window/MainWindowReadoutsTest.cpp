@@ -2,6 +2,7 @@
 
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/ReadoutsFamily.h"
@@ -81,7 +82,7 @@ class MainWindowReadoutsTest : public QObject {
   void MenusByTitle() {
     MainWindow w;
     QMenu* file = w.fileMenus().fileMenu;
-    QMenu* view = w.viewMenu;
+    QMenu* view = w.bar().viewMenu;
     QVERIFY(file && view);
     QCOMPARE(w.readouts().MenuNamed(QStringLiteral("file")), file);
     QCOMPARE(w.readouts().MenuNamed(QStringLiteral("VIEW")), view);
@@ -90,11 +91,11 @@ class MainWindowReadoutsTest : public QObject {
 
   void ShowFlags() {
     MainWindow w;
-    w.viewMenu->addAction(QStringLiteral("Other"))->setObjectName(QStringLiteral("showLower"));
+    w.bar().viewMenu->addAction(QStringLiteral("Other"))->setObjectName(QStringLiteral("showLower"));
     // The View menu's Show entries, in their order.
     QCOMPARE(w.readouts().ShowFlagNames(),
              (QStringList{"ShowGrid", "ShowMeshEdges", "ShowBounds", "ShowHandle", "ShowSelectionOutline"}));
-    QAction* edges = w.viewMenu->findChild<QAction*>(QStringLiteral("ShowMeshEdges"), Qt::FindChildrenRecursively);
+    QAction* edges = w.bar().viewMenu->findChild<QAction*>(QStringLiteral("ShowMeshEdges"), Qt::FindChildrenRecursively);
     QVERIFY(edges);
     edges->setChecked(false);
     QString why;
@@ -107,15 +108,15 @@ class MainWindowReadoutsTest : public QObject {
 
   void DrawStyles() {
     MainWindow w;
-    w.viewMenu = nullptr;  // as before the View menu is built
+    w.bar().viewMenu = nullptr;  // as before the View menu is built
     QString why;
     QVERIFY(!w.readouts().UseDrawStyle(QStringLiteral("Shaded"), why));
     const QString none = QStringLiteral(
         "there is no Draw Style row called %1; the View menu carries Points, Wireframe, Hidden Line, No Shading, "
         "Shaded, Flat Lines");
     QCOMPARE(why, none.arg(QStringLiteral("Shaded")));
-    w.viewMenu = w.menuBar()->addMenu(QStringLiteral("&View"));
-    QMenu* styles = w.viewMenu->addMenu(QStringLiteral("Draw Style"));
+    w.bar().viewMenu = w.menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* styles = w.bar().viewMenu->addMenu(QStringLiteral("Draw Style"));
     QStringList triggered;
     for (const QString& name : {QStringLiteral("Wireframe"), QStringLiteral("Shaded")}) {
       connect(styles->addAction(name), &QAction::triggered, this, [&triggered, name] { triggered << name; });

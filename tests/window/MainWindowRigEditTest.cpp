@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "forms/RigEditForm.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/BodiesFamily.h"
@@ -163,7 +164,7 @@ class MainWindowRigEditTest : public QObject {
     w.nobodyHere = true;
     w.projectRoot = root.path();
     QStringList dialogs;
-    w.menuAsk.open = [&](const QString& title, const QString& start, const QString& filter) {
+    w.bar().menuAsk.open = [&](const QString& title, const QString& start, const QString& filter) {
       dialogs << QStringList{title, start, filter}.join('|');
       return chosen.isEmpty() ? QString() : root.filePath(chosen);
     };
@@ -223,7 +224,7 @@ class MainWindowRigEditTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.projectRoot = folder;
-    w.reopeningItems = reopening;
+    w.bar().reopeningItems = reopening;
     const int itemsBefore = int(w.project().workingSet.items.size());
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     RigFormHand hand;

@@ -7,6 +7,7 @@
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/ScanFamily.h"
 
@@ -107,7 +108,7 @@ class MainWindowScanViewTest : public QObject {
   void AScanWorkedOnByPointer() {
     // Import Scan asks for the file and opens it with its panel over the view.
     const QString fixture = QStringLiteral(KESK_FIXTURES "/scan/dome.obj");
-    w->menuAsk.open = [fixture](const QString&, const QString&, const QString&) { return fixture; };
+    w->bar().menuAsk.open = [fixture](const QString&, const QString&, const QString&) { return fixture; };
     QVERIFY(w->scan().scanPanel);
     QVERIFY(w->scan().scanPanel->isHidden());
     QTest::mouseClick(w->scan().scanPanel->ButtonOf("Import Scan"), Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -106,10 +107,10 @@ QString ToolRowFault(MainWindow& window, bool labelsAll) {
 
 // The Window menu's panel entries as it shows them: those between its first two separators.
 QList<QAction*> ScreenFitPanelEntries(MainWindow& window) {
-  emit window.windowMenu->aboutToShow();
+  emit window.bar().windowMenu->aboutToShow();
   QList<QAction*> entries;
   int separators = 0;
-  for (QAction* action : window.windowMenu->actions()) {
+  for (QAction* action : window.bar().windowMenu->actions()) {
     if (action->isSeparator()) {
       if (++separators == 2) break;
       continue;

@@ -83,7 +83,7 @@ class MainWindowSketchEditTest : public QObject {
     // The solve after the edit may say its own sentence before a slow machine polls
     // the info line: the trail keeps every sentence said.
     InfoLineTrail trail(&w);
-    w.menuAsk.text = [](const QString&, const QString&, QString& typed) {
+    w.bar().menuAsk.text = [](const QString&, const QString&, QString& typed) {
       typed = "3";
       return true;
     };
@@ -364,4 +364,5 @@ class MainWindowSketchEditTest : public QObject {
 
 KESK_TEST(MainWindowSketchEditTest)
 #include "MainWindowSketchEditTest.moc"
+#include "window/MenuBarFamily.h"
 #include "window/SketchFamily.h"

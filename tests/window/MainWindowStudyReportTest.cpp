@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
@@ -178,7 +179,7 @@ class MainWindowStudyReportTest : public QObject {
     window.NobodyIsHere();
     QStringList asked;
     QString answer;
-    window.menuAsk.item = [&asked, &answer](const QString& title, const QString& label, const QStringList& items,
+    window.bar().menuAsk.item = [&asked, &answer](const QString& title, const QString& label, const QStringList& items,
                                             QString& chosen) {
       asked << QStringList{title, label, items.join(',')}.join('|');
       chosen = answer;
@@ -219,7 +220,7 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     QVERIFY(QFileInfo(stressPdf).size() > 7);
     // Nobody to ask: kept, and said why.
-    window.menuAsk.item = nullptr;
+    window.bar().menuAsk.item = nullptr;
     QVERIFY(QFile::resize(thermalPdf, 7));
     report(1, thermalPath);
     QVERIFY(!window.study().reportWritten);
@@ -286,7 +287,7 @@ class MainWindowStudyReportTest : public QObject {
     MainWindow window;
     window.study().NoteStudyRecordOpen(1, thermalPath);
     QStringList viewed;
-    window.menuAsk.view = [&viewed, opens](const QString& path) {
+    window.bar().menuAsk.view = [&viewed, opens](const QString& path) {
       viewed << path;
       return opens;
     };
@@ -336,7 +337,7 @@ class MainWindowStudyReportTest : public QObject {
     window.NobodyIsHere();
     window.study().NoteStudyRecordOpen(0, stressPath);
     QString asked;
-    window.menuAsk.save = [&asked](const QString& title, const QString& start, const QString& filter) {
+    window.bar().menuAsk.save = [&asked](const QString& title, const QString& start, const QString& filter) {
       asked = QStringList{title, start, filter}.join('|');
       return QString();
     };

@@ -3,6 +3,7 @@
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
@@ -193,7 +194,7 @@ class MainWindowSystemInfoTest : public QObject {
     }
     MainWindow w;
     QStringList asked;
-    w.menuAsk.save = [&asked, path](const QString& title, const QString& start, const QString& filter) {
+    w.bar().menuAsk.save = [&asked, path](const QString& title, const QString& start, const QString& filter) {
       asked << title << start << filter;
       return path;
     };
@@ -238,7 +239,7 @@ class MainWindowSystemInfoTest : public QObject {
 
   void ReportAProblem() {
     MainWindow w;
-    w.menuAsk.save = [](const QString&, const QString&, const QString&) { return QString(); };
+    w.bar().menuAsk.save = [](const QString&, const QString&, const QString&) { return QString(); };
     QAction* entry = SystemInfoHelpEntry(w, QStringLiteral("help.report-a-problem"));
     QVERIFY(entry);
     entry->trigger();

@@ -3,6 +3,7 @@
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MenuBarFamily.h"
 #include "window/MoveFamily.h"
 #include "window/MainToolbar.h"
 #include "window/MainWindow.h"
@@ -228,7 +229,7 @@ class MainWindowToolbarCommandsTest : public QObject {
     MainWindow w;
     QCOMPARE(w.toolbar().mainToolbar->GroupKeys(), (QStringList{"edit", "selection", "transform", "snaps", "sets",
                                                       "arrange", "layers", "tools", "render"}));
-    QCOMPARE(w.toolbar().ActionFor("edit.undo"), w.undoAction);
+    QCOMPARE(w.toolbar().ActionFor("edit.undo"), w.bar().undoAction);
     QCOMPARE(w.toolbar().ActionFor("arrange.pattern"), w.partMenu().patternAction);
     QStringList filters;
     for (QAction* choice : w.toolbar().ActionFor("select.filter")->menu()->actions())

@@ -2,6 +2,7 @@
 
 #include "engine/EngineSession.h"
 #include "project/History.h"
+#include "window/MenuBarFamily.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PartSessionFamily.h"
@@ -277,11 +278,11 @@ class MainWindowUndoTest : public QObject {
     QString why;
     QVERIFY(window.steps().UndoOne(why));
     QCOMPARE(window.steps().RedoTitleNow(), QString("Rename a"));
-    QCOMPARE(window.redoAction->text(), QString("Redo Rename a"));
+    QCOMPARE(window.bar().redoAction->text(), QString("Redo Rename a"));
     window.history->DidPermanently("cad build bracket.cadspec.json", "wrote three files", "they are kept");
     QCOMPARE(window.steps().RedoTitleNow(), QString());
-    QCOMPARE(window.redoAction->text(), QString("Redo"));
-    QVERIFY(!window.redoAction->isEnabled());
+    QCOMPARE(window.bar().redoAction->text(), QString("Redo"));
+    QVERIFY(!window.bar().redoAction->isEnabled());
     QVERIFY(!window.steps().RedoOne(why));
     QCOMPARE(why, QString("Redo  -  nothing to redo yet"));
     QCOMPARE(redone, 0);
@@ -373,7 +374,7 @@ class MainWindowUndoTest : public QObject {
     QCOMPARE(why, QString("Round bracket cannot be taken back: bracket was changed on its session since, and Undo "
                           "there would take back that change instead."));
     QCOMPARE(window.steps().UndoTitleNow(), QString("Round bracket"));
-    QCOMPARE(window.undoAction->text(), QString("Undo Round bracket"));
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo Round bracket"));
     QVERIFY(!window.steps().replayingHand);
     QVERIFY(!UndoOps(log).contains("part.undo"));
   }

@@ -6,6 +6,7 @@
 #include "project/History.h"
 #include "sheets/SectionView.h"
 #include "StandinBoxes.h"
+#include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/ExportFamily.h"
 #include "window/VoiceFamily.h"
@@ -222,7 +223,7 @@ class SpecVerbRunsTest : public QObject {
     QTemporaryDir root;
     MainWindow w;
     w.nobodyHere = true;
-    w.reopeningItems = true;
+    w.bar().reopeningItems = true;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     const int actsBefore = int(w.history->acts.size());
     w.answers().DraftLayout(root.path(), QJsonObject{{"name", "plate"}});
