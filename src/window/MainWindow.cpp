@@ -2,37 +2,22 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
-// ---- includes: projectlife ----
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
-// ---- end includes: projectlife ----
-// ---- includes: docks ----
 #include "window/DocksFamily.h"
 #include "window/PanelHelpFamily.h"
-// ---- end includes: docks ----
-// ---- includes: measure ----
 #include "window/MeasureFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/StepsFamily.h"
-// ---- end includes: measure ----
-// ---- includes: runs ----
 #include "window/RecordOpenersFamily.h"
 #include "window/RunsFamily.h"
-// ---- end includes: runs ----
-// ---- includes: answers ----
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
-// ---- end includes: answers ----
-// ---- includes: pages ----
 #include "window/PagesFamily.h"
-// ---- end includes: pages ----
-// ---- includes: voice ----
 #include "window/ReadoutsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/VoiceFamily.h"
-// ---- end includes: voice ----
-// ---- includes: menus ----
 #include "window/AiMenuFamily.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/AssemblyMenuFamily.h"
@@ -51,40 +36,21 @@
 #include "window/ToolsMenuFamily.h"
 #include "window/ViewMenuFamily.h"
 #include "window/WindowMenuFamily.h"
-// ---- end includes: menus ----
-// ---- includes: handchain ----
 #include "window/HandChainFamily.h"
-// ---- end includes: handchain ----
-// ---- includes: panels ----
 #include "window/PanelsFamily.h"
-// ---- end includes: panels ----
-// ---- includes: export ----
 #include "window/ExportFamily.h"
 #include "window/RevisionsFamily.h"
-// ---- end includes: export ----
-// ---- includes: dimension ----
 #include "window/DimensionBoxFamily.h"
 #include "window/NodesFamily.h"
-// ---- end includes: dimension ----
-// ---- includes: workspaces ----
 #include "window/WorkspacesFamily.h"
-// ---- end includes: workspaces ----
-// ---- includes: prefs ----
 #include "window/AutosaveFamily.h"
 #include "window/PreferencesFamily.h"
-// ---- end includes: prefs ----
-// ---- includes: subject ----
 #include "window/ResultPanelFamily.h"
 #include "window/SubjectFamily.h"
-// ---- end includes: subject ----
-// ---- includes: home ----
 #include "window/HomeFamily.h"
 #include "window/SpecPageFamily.h"
-// ---- end includes: home ----
-// ---- includes: menubar ----
 #include "window/MeasureMenuFamily.h"
 #include "window/MenuBarFamily.h"
-// ---- end includes: menubar ----
 #include "window/PlanFamily.h"
 #include "window/MenuBook.h"
 #include "window/MacrosFamily.h"
@@ -145,89 +111,52 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // building step reaches it.
   context = std::make_unique<MainWindowContext>(*this);
   menuBook = std::make_unique<MenuBook>(*context);
-  // ---- render mesh ----
   renderFamily = std::make_unique<RenderFamily>(*context);
   macrosFamily = std::make_unique<MacrosFamily>(*context);
   mediaStripFamily = std::make_unique<MediaStripFamily>(*context);
   systemInfoFamily = std::make_unique<SystemInfoFamily>(*context);
   partCommandsFamily = std::make_unique<PartCommandsFamily>(*context);
-  // ---- end render mesh ----
-  // ---- cam scan slm ----
   camFamily = std::make_unique<CamFamily>(*context);
   scanFamily = std::make_unique<ScanFamily>(*context);
   slmHubFamily = std::make_unique<SlmHubFamily>(*context);
-  // ---- end cam scan slm ----
-  // ---- sketch timeline ----
   timelineFamily = std::make_unique<TimelineFamily>(*context);
   sketchFamily = std::make_unique<SketchFamily>(*context);
-  // ---- end sketch timeline ----
-  // ---- documents ----
   documentsFamily = std::make_unique<DocumentsFamily>(*context);
   recordDoorsFamily = std::make_unique<RecordDoorsFamily>(*context);
-  // ---- end documents ----
-  // ---- toolbar ----
   toolbarFamily = std::make_unique<ToolbarFamily>(*context);
   toolHubFamily = std::make_unique<ToolHubFamily>(*context);
-  // ---- end toolbar ----
-  // ---- study ----
   studyFamily = std::make_unique<StudyFamily>(*context);
   resultVideoFamily = std::make_unique<ResultVideoFamily>(*context);
-  // ---- end study ----
-  // ---- samples offers ----
   samplesFamily = std::make_unique<SamplesFamily>(*context);
   tryStripFamily = std::make_unique<TryStripFamily>(*context);
   offersFamily = std::make_unique<OffersFamily>(*context);
   firstRunFamily = std::make_unique<FirstRunFamily>(*context);
   guideFamily = std::make_unique<GuideFamily>(*context);
   connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
-  // ---- end samples offers ----
-  // ---- move direct layers ----
   layersFamily = std::make_unique<LayersFamily>(*context);
   directFamily = std::make_unique<DirectFamily>(*context);
   moveFamily = std::make_unique<MoveFamily>(*context);
-  // ---- end move direct layers ----
-  // ---- project ----
   projectFamily = std::make_unique<ProjectFamily>(*context);
-  // ---- end project ----
-  // ---- bodies answers ----
   tasksFamily = std::make_unique<TasksFamily>(*context);
   coloursFamily = std::make_unique<ColoursFamily>(*context);
-  // ---- end bodies answers ----
-  // ---- assist ----
   assistFamily = std::make_unique<AssistFamily>(*context);
   planFamily = std::make_unique<PlanFamily>(*context);
-  // ---- end assist ----
-  // ---- projectlife ----
   projectLifeFamily = std::make_unique<ProjectLifeFamily>(*context);
   partSessionFamily = std::make_unique<PartSessionFamily>(*context);
   openNowFamily = std::make_unique<OpenNowFamily>(*context);
-  // ---- end projectlife ----
-  // ---- docks ----
   docksFamily = std::make_unique<DocksFamily>(*context);
   panelHelpFamily = std::make_unique<PanelHelpFamily>(*context);
-  // ---- end docks ----
-  // ---- measure ----
   selectionFamily = std::make_unique<SelectionFamily>(*context);
   measureFamily = std::make_unique<MeasureFamily>(*context);
   stepsFamily = std::make_unique<StepsFamily>(*context);
-  // ---- end measure ----
-  // ---- runs ----
   runsFamily = std::make_unique<RunsFamily>(*context);
   openersFamily = std::make_unique<RecordOpenersFamily>(*context);
-  // ---- end runs ----
-  // ---- answers ----
   bodiesFamily = std::make_unique<BodiesFamily>(*context);
   answersFamily = std::make_unique<AnswersFamily>(*context);
-  // ---- end answers ----
-  // ---- pages ----
   pagesFamily = std::make_unique<PagesFamily>(*context);
-  // ---- end pages ----
-  // ---- voice ----
   readoutsFamily = std::make_unique<ReadoutsFamily>(*context);
   toolRowsFamily = std::make_unique<ToolRowsFamily>(*context);
   voiceFamily = std::make_unique<VoiceFamily>(*context);
-  // ---- end voice ----
-  // ---- menus ----
   fileMenuFamily = std::make_unique<FileMenuFamily>(*context);
   viewMenuFamily = std::make_unique<ViewMenuFamily>(*context);
   windowMenuFamily = std::make_unique<WindowMenuFamily>(*context);
@@ -246,41 +175,22 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   toolsMenuFamily = std::make_unique<ToolsMenuFamily>(*context);
   aiMenuFamily = std::make_unique<AiMenuFamily>(*context);
   helpMenuFamily = std::make_unique<HelpMenuFamily>(*context);
-  // ---- end menus ----
-  // ---- handchain ----
   handChainFamily = std::make_unique<HandChainFamily>(*context);
-  // ---- end handchain ----
-  // ---- panels ----
   panelsFamily = std::make_unique<PanelsFamily>(*context);
-  // ---- end panels ----
-  // ---- export ----
   exportFamily = std::make_unique<ExportFamily>(*context);
   revisionsFamily = std::make_unique<RevisionsFamily>(*context);
-  // ---- end export ----
-  // ---- dimension ----
   dimensionBoxFamily = std::make_unique<DimensionBoxFamily>(*context);
   nodesFamily = std::make_unique<NodesFamily>(*context);
-  // ---- end dimension ----
-  // ---- workspaces ----
   workspacesFamily = std::make_unique<WorkspacesFamily>(*context);
-  // ---- end workspaces ----
-  // ---- prefs ----
   autosaveFamily = std::make_unique<AutosaveFamily>(*context);
   preferencesFamily = std::make_unique<PreferencesFamily>(*context);
-  // ---- end prefs ----
-  // ---- subject ----
   subjectFamily = std::make_unique<SubjectFamily>(*context);
   connect(subjectFamily.get(), &SubjectFamily::SubjectChanged, this, &MainWindow::SubjectChanged);
   resultPanelFamily = std::make_unique<ResultPanelFamily>(*context);
-  // ---- end subject ----
-  // ---- home ----
   homeFamily = std::make_unique<HomeFamily>(*context);
   specPageFamily = std::make_unique<SpecPageFamily>(*context);
-  // ---- end home ----
-  // ---- menubar ----
   menuBarFamily = std::make_unique<MenuBarFamily>(*context);
   measureMenuFamily = std::make_unique<MeasureMenuFamily>(*context);
-  // ---- end menubar ----
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));

@@ -85,11 +85,6 @@ class SectionView;
 class ViewportWidget;
 struct OpenDocument;
 
-// ---- forward: menubar ----
-class MeasureMenuFamily;
-class MenuBarFamily;
-// ---- end forward: menubar ----
-
 class MainWindow : public QMainWindow, public WindowFamilies {
   Q_OBJECT
 
@@ -174,25 +169,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
 
   // The families are WindowFamilies' (window/WindowFamilies.h); the blocks below are
   // carried there as families land.
-  // ---- export ----
-  // ---- end export ----
-  // ---- dimension ----
-  // ---- end dimension ----
-  // ---- workspaces ----
-  // ---- end workspaces ----
-  // ---- prefs ----
-  // ---- end prefs ----
-  // ---- subject ----
-  // ---- end subject ----
-  // ---- home ----
-  // ---- end home ----
-  // ---- menubar ----
-  std::unique_ptr<MenuBarFamily> menuBarFamily;
-  MenuBarFamily& bar() { return *menuBarFamily; }
-  const MenuBarFamily& bar() const { return *menuBarFamily; }
-  std::unique_ptr<MeasureMenuFamily> measureMenuFamily;
-  MeasureMenuFamily& measureMenu() { return *measureMenuFamily; }
-  // ---- end menubar ----
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
@@ -227,7 +203,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // this elsewhere.
   std::function<QString()> locateEngine;
 
-
   // Composition bookkeeping.
   QElapsedTimer buildClock;
   // Counts the children that came to or left the window itself, so that a search of them
@@ -235,7 +210,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   quint64 directChildrenMoves = 0;
   bool remembersLast = false;  // turned on by start-up once the window is shown and fitted
   bool nobodyHere = false;
-
 
   // ---- The docks (their contents and handlers are DocksFamily's; the dock widgets,
   //      made by BuildDocks in MainWindowDocks.cpp, stay here for the many families
@@ -273,8 +247,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   // The Results menu's study report actions (MainWindowStudyReportMenu.cpp).
   void BuildStudyReportActions(QMenu* menu);
 
-
-
   // ---- answers family: spec verb runs, the part-level verbs, the build, import,
   //      assembly, rig, section and pattern answers, the Properties head pass and the
   //      panel fillers (MainWindowRunAnswers.cpp; the spec verbs, the import, the head
@@ -294,19 +266,11 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document);
   // The section sheet's view of the outline.
   LazyPanel<SectionView> sectionView;
-  // ---- end answers ----
   // ---- panels family: PanelsFamily (window/PanelsFamily.h, reached as panels()) ----
 
   // ---- sketchmacro family: the window's one macro recorder, made with the window;
   //      the dimension box and the Properties tree offer it their acts ----
   MacroRecorder* macroRecorder = nullptr;
-  // ---- end sketchmacro ----
-
-
-
-
-
-
 
  signals:
   void ParametersChanged();

@@ -5,14 +5,11 @@
 #include "window/FileMenuFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/MenuBook.h"
-// ---- includes: projectlife ----
 #include "window/GuideFamily.h"
 #include "window/CamFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
-// ---- end includes: projectlife ----
-// ---- includes: docks ----
 #include "window/DocksFamily.h"
 #include "window/GuideFamily.h"
 #include "window/MediaStripFamily.h"
@@ -20,13 +17,9 @@
 #include "window/SamplesFamily.h"
 
 #include <QShortcut>
-// ---- end includes: docks ----
-// ---- includes: measure ----
 #include "window/MeasureFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/StepsFamily.h"
-// ---- end includes: measure ----
-// ---- includes: runs ----
 #include "window/MediaStripFamily.h"
 #include "window/RecordDoorsFamily.h"
 #include "window/RecordOpenersFamily.h"
@@ -34,16 +27,10 @@
 #include "window/RunsFamily.h"
 #include "window/SheetEdgeLight.h"
 #include "forms/SpecActions.h"
-// ---- end includes: runs ----
-// ---- includes: answers ----
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/MeasureWords.h"
-// ---- end includes: answers ----
-// ---- includes: pages ----
 #include "window/PagesFamily.h"
-// ---- end includes: pages ----
-// ---- includes: voice ----
 #include "window/ReadoutsFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "media/MediaPanel.h"
@@ -54,48 +41,27 @@
 #include "sheets/ImportSheet.h"
 #include "sheets/SectionView.h"
 #include "window/VoiceFamily.h"
-// ---- end includes: voice ----
-// ---- includes: menus ----
 #include "assist/HandOverlay.h"
 #include "media/MediaPanel.h"
 #include "window/PartMenuFamily.h"
 #include "window/ViewMenuFamily.h"
 #include "window/AnalysisMenuFamily.h"
 #include "window/EditMenuFamily.h"
-// ---- end includes: menus ----
-// ---- includes: handchain ----
 #include "window/HandChainFamily.h"
-// ---- end includes: handchain ----
-// ---- includes: panels ----
 #include "window/PanelsFamily.h"
-// ---- end includes: panels ----
-// ---- includes: export ----
 #include "window/ExportFamily.h"
 #include "window/RevisionsFamily.h"
-// ---- end includes: export ----
-// ---- includes: dimension ----
 #include "window/DimensionBoxFamily.h"
 #include "window/NodesFamily.h"
-// ---- end includes: dimension ----
-// ---- includes: workspaces ----
 #include "window/WorkspacesFamily.h"
-// ---- end includes: workspaces ----
-// ---- includes: prefs ----
 #include "window/AutosaveFamily.h"
 #include "window/PreferencesFamily.h"
-// ---- end includes: prefs ----
-// ---- includes: subject ----
 #include "window/ResultPanelFamily.h"
 #include "window/ResultVideoFamily.h"
 #include "window/SubjectFamily.h"
-// ---- end includes: subject ----
-// ---- includes: home ----
 #include "window/HomeFamily.h"
 #include "window/SpecPageFamily.h"
-// ---- end includes: home ----
-// ---- includes: menubar ----
 #include "window/MenuBarFamily.h"
-// ---- end includes: menubar ----
 
 #include "assist/AssistChatDock.h"
 #include "engine/Engine.h"
@@ -170,7 +136,6 @@ int MainWindowContext::PickedEdge() const {
   return window.selection().pickedEdge;
 }
 
-// ---- cam scan slm ----
 QDockWidget* MainWindowContext::PlanDockWidget() const { return window.plans().planDock; }
 CadCamSheet* MainWindowContext::TheCadCamSheet() { return window.pages().cadCamSheet.Get(); }
 int MainWindowContext::DocumentInFrontId() const {
@@ -205,8 +170,6 @@ QDockWidget* MainWindowContext::SlmDock() const { return window.slmDock; }
 int MainWindowContext::SlmHubPageIndex() const { return window.pages().slmHubPage.index; }
 void MainWindowContext::ShowSlmHubPage(bool show) { window.pages().ShowPage(window.pages().slmHubPage, show, false); }
 bool MainWindowContext::SlmHubPageShowing() const { return window.pages().PageShowing(window.pages().slmHubPage); }
-// ---- end cam scan slm ----
-// ---- sketch timeline ----
 QString MainWindowContext::CurrentWorkspace() const { return window.workspacesSide().CurrentWorkspace(); }
 QString& MainWindowContext::HandStepTitle() {
   return window.steps().handStepTitle;
@@ -266,8 +229,6 @@ MainWindowContext::AskItem() const {
 std::function<bool(const QString& title, const QString& label, QString& typed)> MainWindowContext::AskText() const {
   return window.bar().menuAsk.text;
 }
-// ---- end sketch timeline ----
-// ---- documents ----
 DocumentsFamily& MainWindowContext::docs() { return window.docs(); }
 void MainWindowContext::ParkWindowInto(OpenDocument& record) { window.ParkWindowInto(record); }
 void MainWindowContext::PutBackFrom(OpenDocument& record) { window.PutBackFrom(record); }
@@ -293,8 +254,6 @@ void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
 }
 RecordDoorList& MainWindowContext::PageDoors() { return window.doors; }
 ReviewPage* MainWindowContext::ReviewSheet() const { return window.pages().reviewSheet; }
-// ---- end documents ----
-// ---- toolbar ----
 ToolbarFamily& MainWindowContext::toolbar() { return window.toolbar(); }
 
 ToolbarActs MainWindowContext::ActsForToolbar() {
@@ -385,8 +344,6 @@ ToolHubActs MainWindowContext::ActsForToolHub() {
   acts.menuEntry = [&w] { return w.viewMenus().toolHubAction; };
   return acts;
 }
-// ---- end toolbar ----
-// ---- study ----
 void MainWindowContext::NoteResultStrip() { window.toolRows().NoteResultStrip(); }
 void MainWindowContext::KeepOnInfoLine(const QString& text) {
   window.lastMessage = text;
@@ -428,8 +385,6 @@ bool MainWindowContext::ViewFile(const QString& path) {
   return window.bar().menuAsk.view ? window.bar().menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 StudyFamily& MainWindowContext::study() { return window.study(); }
-// ---- end study ----
-// ---- samples offers ----
 #include "help/FirstRunPage.h"
 #include "window/FirstRunFamily.h"
 #include "window/RenderFamily.h"
@@ -503,8 +458,6 @@ QString MainWindowContext::EscapeNearest() { return window.panelHelp().EscapeNea
 SamplesFamily& MainWindowContext::samples() { return window.samples(); }
 OffersFamily& MainWindowContext::offers() { return window.offers(); }
 SystemInfoFamily& MainWindowContext::systemInfo() { return window.systemInfo(); }
-// ---- end samples offers ----
-// ---- move direct layers ----
 Arrangement& MainWindowContext::TheArrangement() { return window.arrangement; }
 void MainWindowContext::ShowNodeAt(const QString& address) { window.nodes().ShowNodeAt(address); }
 std::function<bool(const QString&, const QString&, QString&)> MainWindowContext::TextAsk() const {
@@ -558,8 +511,6 @@ void MainWindowContext::SetHandStepTitle(const QString& title) {
   window.steps().handStepTitle = title;
 }
 QString MainWindowContext::ShownItemKey() const { return window.project().shownItemKey; }
-// ---- end move direct layers ----
-// ---- render mesh ----
 int MainWindowContext::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
                                      const std::function<void()>& leave) {
   return window.pages().AddRecordPage(sheet, backName, backId, withDoors, leave);
@@ -607,8 +558,6 @@ bool MainWindowContext::SketchPanelReached() const { return window.sketch().sket
 QWidget* MainWindowContext::CentreColumn() const { return window.centreColumn; }
 QWidget* MainWindowContext::PosePlayerWidget() const { return window.study().posePlayer; }
 bool MainWindowContext::OnAMediaPage() const { return window.pages().OnAMediaPage(); }
-// ---- end render mesh ----
-// ---- assist ----
 CentrePage& MainWindowContext::AssistCentrePage() { return window.pages().assistPage; }
 QWidget* MainWindowContext::AssistPageHolder() const { return window.AssistPageNow(); }
 AssistChatDock* MainWindowContext::InstallAssistChat() {
@@ -627,8 +576,6 @@ void MainWindowContext::OpenThermalRecordFile(const QString& path) { window.open
 void MainWindowContext::OpenStudyRecordFile(const QString& path) { window.openers().OpenStudyRecordFile(path); }
 void MainWindowContext::OpenAssemblyRecordFile(const QString& path) { window.openers().OpenAssemblyRecordFile(path); }
 void MainWindowContext::OpenPhysicsRecordFile(const QString& path) { window.openers().OpenPhysicsRecordFile(path); }
-// ---- end assist ----
-// ---- project ----
 ProjectFamily& MainWindowContext::project() { return window.project(); }
 MacrosFamily& MainWindowContext::macros() { return window.macros(); }
 void MainWindowContext::NoteProjectChrome() {
@@ -641,8 +588,6 @@ void MainWindowContext::NoteProjectChrome() {
 QLabel* MainWindowContext::ProjectLabel() const { return window.voice().projectLabel; }
 void MainWindowContext::RefreshSubject() { window.subject().RefreshSubject(); }
 void MainWindowContext::NoteWatched() { window.projectLife().NoteWatched(); }
-// ---- end project ----
-// ---- bodies answers ----
 TasksFamily& MainWindowContext::tasks() { return window.tasks(); }
 ColoursFamily& MainWindowContext::colours() { return window.colours(); }
 void MainWindowContext::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
@@ -655,11 +600,9 @@ const FacesByNode* MainWindowContext::NodeFacesAnsweredFor(const QByteArray& spe
     return nullptr;
   return &panels.facesByNode;
 }
-// ---- end bodies answers ----
 
 WindowEvents& MainWindowContext::Events() { return *this; }
 
-// ---- projectlife ----
 bool MainWindowContext::RemembersLast() const { return window.remembersLast; }
 QString MainWindowContext::ShellSays() const { return window.voice().ShellSays(); }
 void MainWindowContext::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
@@ -709,8 +652,6 @@ void MainWindowContext::SetOpenPath(const QString& path, const QString& whyNone)
 }
 QAction* MainWindowContext::Command(const QString& id) const { return window.Command(id); }
 CamFamily& MainWindowContext::cam() { return window.cam(); }
-// ---- end projectlife ----
-// ---- docks ----
 void MainWindowContext::SetModelTree(QTreeWidget* tree) { window.outliner = tree; }
 bool& MainWindowContext::FillingDetails() { return window.fillingDetails; }
 bool MainWindowContext::DetailsHeadRunning() const { return window.answers().detailsHeadRunning; }
@@ -745,8 +686,6 @@ bool MainWindowContext::ShowManualAt(const QString& chapter, const QString& head
 }
 bool MainWindowContext::ArmPlacingTool(const QString& tool, QString& why) { return window.placing().ArmTool(tool, why); }
 QShortcut* MainWindowContext::EscapeKey() const { return window.guide().escapeShortcut; }
-// ---- end docks ----
-// ---- measure ----
 void MainWindowContext::SetPickedVertex(int vertex) {
   window.pickedVertex = vertex;
 }
@@ -765,8 +704,6 @@ void MainWindowContext::RefreshEditMenu() {
 QString MainWindowContext::PartName() const {
   return window.partName;
 }
-// ---- end measure ----
-// ---- runs ----
 void MainWindowContext::SayReady(const QString& sentence) { window.voice().SayReady(sentence); }
 bool MainWindowContext::PropertiesShowFeature() const { return window.readouts().PropertiesShowFeature(); }
 QStringList MainWindowContext::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
@@ -821,8 +758,6 @@ void MainWindowContext::ShowMediaSheet(bool show) { window.pages().ShowMediaShee
 void MainWindowContext::NoteRecordOpen(const QString& path) { window.recordDoors().NoteRecordOpen(path); }
 void MainWindowContext::OpenMeshRecordFile(const QString& path) { window.render().OpenMeshRecordFile(path); }
 MediaStripFamily& MainWindowContext::strip() { return window.strip(); }
-// ---- end runs ----
-// ---- answers ----
 void MainWindowContext::SetLastWord(const QString& text, bool warning) {
   window.lastMessage = text;
   window.voice().lastWarning = warning;
@@ -870,15 +805,11 @@ void MainWindowContext::OpenSheetMetalRecordFile(const QString& path) { window.o
 void MainWindowContext::OpenCadSurfaceRecordFile(const QString& path) { window.openers().OpenCadSurfaceRecordFile(path); }
 void MainWindowContext::OpenCadDraftRecordFile(const QString& path) { window.openers().OpenCadDraftRecordFile(path); }
 void MainWindowContext::OpenCadCamRecordFile(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
-// ---- end answers ----
-// ---- pages ----
 LazyPanel<SectionView>& MainWindowContext::SectionViewPanel() { return window.sectionView; }
 LazyPanel<RelationsSheet>& MainWindowContext::RelationsSheetPanel() { return window.nodes().relationsSheet; }
 LazyPanel<MediaSheet>& MainWindowContext::MediaSheetPanel() { return window.docks().mediaSheet; }
 RecordOpenersFamily& MainWindowContext::openers() { return window.openers(); }
 RecordDoorsFamily& MainWindowContext::recordDoors() { return window.recordDoors(); }
-// ---- end pages ----
-// ---- voice ----
 QStringList MainWindowContext::PropertiesSaid() const { return window.PropertiesSaid(); }
 QDockWidget* MainWindowContext::OutlinerDock() const { return window.outlinerDock; }
 QDockWidget* MainWindowContext::ContentDock() const { return window.contentDock; }
@@ -920,8 +851,6 @@ void MainWindowContext::ShowImportRefusal(const QString& what, const QString& re
   window.pages().ShowImportSheet(true);
 }
 void MainWindowContext::RefreshWorkspaceLabel() { window.workspacesSide().RefreshWorkspaceLabel(); }
-// ---- end voice ----
-// ---- menus ----
 AnswersFamily& MainWindowContext::answers() { return window.answers(); }
 MenuBook& MainWindowContext::menus() { return window.menus(); }
 QAction* MainWindowContext::MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) {
@@ -1031,8 +960,6 @@ ToolHubFamily& MainWindowContext::toolHub() { return window.toolHub(); }
 void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) {
   window.answers().ShowImportInPanels(record, path, state);
 }
-// ---- end menus ----
-// ---- handchain ----
 QString MainWindowContext::HandExportedNow() const {
   return window.exporter().HandExportCurrent();
 }
@@ -1074,16 +1001,12 @@ StepsFamily& MainWindowContext::steps() {
 PartSessionFamily& MainWindowContext::partSession() {
   return window.partSession();
 }
-// ---- end handchain ----
-// ---- panels ----
 void MainWindowContext::RefreshEyesNow() { window.docks().RefreshEyesNow(); }
 bool& MainWindowContext::PropertiesSpokeOfFeature() { return window.detailsShowFeature; }
 RunsFamily& MainWindowContext::runs() { return window.runs(); }
 QString& MainWindowContext::NodeSaid() { return window.voice().nodeSaid; }
 bool& MainWindowContext::NodeSaidQuiet() { return window.voice().nodeSaidQuiet; }
 void MainWindowContext::HoldNodeSaid() { window.voice().HoldNodeSaid(); }
-// ---- end panels ----
-// ---- export ----
 void MainWindowContext::TipOnInfoLine(const QString& sentence, const QString& tip) {
   window.voice().TipOnInfoLine(sentence, tip);
 }
@@ -1095,8 +1018,6 @@ std::function<void(const QString& path)> MainWindowContext::AfterHandExport() co
 }
 ExportFamily& MainWindowContext::exporter() { return window.exporter(); }
 RevisionsFamily& MainWindowContext::revisions() { return window.revisions(); }
-// ---- end export ----
-// ---- dimension ----
 void MainWindowContext::LightFacesOfNode(const QString& address) { window.panels().LightFacesOfNode(address); }
 QString MainWindowContext::SpecPathForSelection(QString& why, QString& named) const {
   return window.panels().SpecPathForSelection(why, named);
@@ -1105,25 +1026,17 @@ void MainWindowContext::ShowRelationsSheet(bool show) { window.pages().ShowRelat
 bool MainWindowContext::LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why) {
   return window.placing().LoadCarriedSpec(spec, saying, why);
 }
-// ---- end dimension ----
-// ---- workspaces ----
 QLabel* MainWindowContext::WorkspaceLabel() const { return window.voice().workspaceLabel; }
 void MainWindowContext::ForgetWhatHomeHid() { window.home().hiddenByHome.clear(); }
 TryStripFamily& MainWindowContext::tryStrip() { return window.tryStrip(); }
-// ---- end workspaces ----
-// ---- prefs ----
 void MainWindowContext::NobodyIsHere() { window.NobodyIsHere(); }
 ProjectLifeFamily& MainWindowContext::projectLife() { return window.projectLife(); }
 AutosaveFamily& MainWindowContext::autosave() { return window.autosave(); }
 void MainWindowContext::FillStartRecent() { window.home().FillStartRecent(); }
-// ---- end prefs ----
-// ---- subject ----
 bool MainWindowContext::AssistShowing() const { return window.pages().AssistShowing(); }
 bool MainWindowContext::PutTheResultDown(QString& reason) { return window.projectLife().PutTheResultDown(reason); }
 bool MainWindowContext::PlayResult(QString& reason) { return window.resultVideo().PlayResult(reason); }
 bool MainWindowContext::ExportResultVideo(QString& reason) { return window.resultVideo().ExportResultVideo(reason); }
-// ---- end subject ----
-// ---- home ----
 QToolBar* MainWindowContext::WorkspaceBar() const { return window.workspacesSide().workspaceBar; }
 QLabel* MainWindowContext::GridLabel() const { return window.voice().gridLabel; }
 int MainWindowContext::DocumentCount() const { return static_cast<int>(window.docs().documents.size()); }
@@ -1133,8 +1046,6 @@ CentrePage& MainWindowContext::SpecCentrePage() { return window.pages().specPage
 void MainWindowContext::PreviewEditedSpec(const QString& path, const QString& text) {
   window.handChain().PreviewEditedSpec(path, text);
 }
-// ---- end home ----
-// ---- menubar ----
 quint64 MainWindowContext::DirectChildrenMoves() const { return window.directChildrenMoves; }
 PagesFamily& MainWindowContext::pages() { return window.pages(); }
 int MainWindowContext::HandAt() const { return window.handAt; }
@@ -1157,4 +1068,3 @@ ToolsMenuFamily& MainWindowContext::toolsMenu() { return window.toolsMenu(); }
 AiMenuFamily& MainWindowContext::aiMenu() { return window.aiMenu(); }
 WindowMenuFamily& MainWindowContext::windowMenus() { return window.windowMenus(); }
 HelpMenuFamily& MainWindowContext::helpMenu() { return window.helpMenu(); }
-// ---- end menubar ----

@@ -3,36 +3,21 @@
 // The window's answer to what its families ask of it.
 
 #include "window/WindowContext.h"
-// ---- includes: projectlife ----
 #include "window/OpenNowContext.h"
 #include "window/PartSessionContext.h"
 #include "window/ProjectLifeContext.h"
-// ---- end includes: projectlife ----
-// ---- includes: docks ----
 #include "window/DocksContext.h"
 #include "window/PanelHelpContext.h"
-// ---- end includes: docks ----
-// ---- includes: measure ----
 #include "window/MeasureContext.h"
 #include "window/StepsContext.h"
-// ---- end includes: measure ----
-// ---- includes: runs ----
 #include "window/RecordOpenersContext.h"
 #include "window/RunsContext.h"
-// ---- end includes: runs ----
-// ---- includes: answers ----
 #include "window/AnswersContext.h"
 #include "window/BodiesContext.h"
-// ---- end includes: answers ----
-// ---- includes: pages ----
 #include "window/PagesContext.h"
-// ---- end includes: pages ----
-// ---- includes: voice ----
 #include "window/ReadoutsContext.h"
 #include "window/ToolRowsContext.h"
 #include "window/VoiceContext.h"
-// ---- end includes: voice ----
-// ---- includes: menus ----
 #include "window/AiMenuContext.h"
 #include "window/AnalysisMenuContext.h"
 #include "window/AssemblyMenuContext.h"
@@ -51,39 +36,20 @@
 #include "window/ToolsMenuContext.h"
 #include "window/ViewMenuContext.h"
 #include "window/WindowMenuContext.h"
-// ---- end includes: menus ----
-// ---- includes: handchain ----
 #include "window/HandChainContext.h"
-// ---- end includes: handchain ----
-// ---- includes: panels ----
 #include "window/PanelsContext.h"
-// ---- end includes: panels ----
-// ---- includes: export ----
 #include "window/ExportContext.h"
-// ---- end includes: export ----
-// ---- includes: dimension ----
 #include "window/DimensionBoxContext.h"
 #include "window/NodesContext.h"
-// ---- end includes: dimension ----
-// ---- includes: workspaces ----
 #include "window/WorkspacesContext.h"
-// ---- end includes: workspaces ----
-// ---- includes: prefs ----
 #include "window/AutosaveContext.h"
 #include "window/PreferencesContext.h"
-// ---- end includes: prefs ----
-// ---- includes: subject ----
 #include "window/ResultPanelContext.h"
 #include "window/SubjectContext.h"
-// ---- end includes: subject ----
-// ---- includes: home ----
 #include "window/HomeContext.h"
 #include "window/SpecPageContext.h"
-// ---- end includes: home ----
-// ---- includes: menubar ----
 #include "window/MeasureMenuContext.h"
 #include "window/MenuBarContext.h"
-// ---- end includes: menubar ----
 
 class AnswersFamily;
 class ColoursFamily;
@@ -92,34 +58,19 @@ class MainWindow;
 class TasksFamily;
 
 class MainWindowContext final : public WindowContext
-    // ---- bases: projectlife ----
     , public ProjectLifeContext
     , public PartSessionContext
     , public OpenNowContext
-    // ---- end bases: projectlife ----
-    // ---- bases: docks ----
     , public DocksContext
     , public PanelHelpContext
-    // ---- end bases: docks ----
-    // ---- bases: measure ----
     , public MeasureContext, public StepsContext
-    // ---- end bases: measure ----
-    // ---- bases: runs ----
     , public RunsContext, public RecordOpenersContext
-    // ---- end bases: runs ----
-    // ---- bases: answers ----
     , public AnswersContext
     , public BodiesContext
-    // ---- end bases: answers ----
-    // ---- bases: pages ----
     , public PagesContext
-    // ---- end bases: pages ----
-    // ---- bases: voice ----
     , public ReadoutsContext
     , public ToolRowsContext
     , public VoiceContext
-    // ---- end bases: voice ----
-    // ---- bases: menus ----
     , public AiMenuContext
     , public AnalysisMenuContext
     , public AssemblyMenuContext
@@ -138,38 +89,19 @@ class MainWindowContext final : public WindowContext
     , public ToolsMenuContext
     , public ViewMenuContext
     , public WindowMenuContext
-    // ---- end bases: menus ----
-    // ---- bases: handchain ----
     , public HandChainContext
-    // ---- end bases: handchain ----
-    // ---- bases: panels ----
     , public PanelsContext
-    // ---- end bases: panels ----
-    // ---- bases: export ----
     , public ExportContext
-    // ---- end bases: export ----
-    // ---- bases: dimension ----
     , public DimensionBoxContext
     , public NodesContext
-    // ---- end bases: dimension ----
-    // ---- bases: workspaces ----
     , public WorkspacesContext
-    // ---- end bases: workspaces ----
-    // ---- bases: prefs ----
     , public AutosaveContext
     , public PreferencesContext
-    // ---- end bases: prefs ----
-    // ---- bases: subject ----
     , public SubjectContext
     , public ResultPanelContext
-    // ---- end bases: subject ----
-    // ---- bases: home ----
     , public HomeContext
     , public SpecPageContext
-    // ---- end bases: home ----
-    // ---- bases: menubar ----
     , public MenuBarContext, public MeasureMenuContext
-    // ---- end bases: menubar ----
 {
  public:
   explicit MainWindowContext(MainWindow& window);
@@ -202,7 +134,6 @@ class MainWindowContext final : public WindowContext
   const QList<PartSubshape>& Subshapes() const override;
   int PickedEdge() const override;
 
-  // ---- cam scan slm ----
   QDockWidget* PlanDockWidget() const override;
   CadCamSheet* TheCadCamSheet() override;
   int DocumentInFrontId() const override;
@@ -224,8 +155,6 @@ class MainWindowContext final : public WindowContext
   int SlmHubPageIndex() const override;
   void ShowSlmHubPage(bool show) override;
   bool SlmHubPageShowing() const override;
-  // ---- end cam scan slm ----
-  // ---- sketch timeline ----
   QString CurrentWorkspace() const override;
   QString& HandStepTitle() override;
   void AskPartLoad(const QJsonObject& spec) override;
@@ -257,8 +186,6 @@ class MainWindowContext final : public WindowContext
   std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)> AskItem()
       const override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
-  // ---- end sketch timeline ----
-  // ---- documents ----
   DocumentsFamily& docs() override;
   void ParkWindowInto(OpenDocument& record) override;
   void PutBackFrom(OpenDocument& record) override;
@@ -269,8 +196,6 @@ class MainWindowContext final : public WindowContext
   void SaveHandPart(std::function<void(bool keptWhole)> then) override;
   RecordDoorList& PageDoors() override;
   ReviewPage* ReviewSheet() const override;
-  // ---- end documents ----
-  // ---- toolbar ----
   ToolbarFamily& toolbar() override;
   ToolbarActs ActsForToolbar() override;
   QLabel* InfoLine() const override;
@@ -283,8 +208,6 @@ class MainWindowContext final : public WindowContext
   bool RenderPanelMade() const override;
   bool RenderPictureKnown() const override;
   ToolHubActs ActsForToolHub() override;
-  // ---- end toolbar ----
-  // ---- study ----
   void NoteResultStrip() override;
   void KeepOnInfoLine(const QString& text) override;
   void ShowViewportPage() override;
@@ -309,8 +232,6 @@ class MainWindowContext final : public WindowContext
   bool NobodyHere() const override;
   bool ViewFile(const QString& path) override;
   StudyFamily& study() override;
-  // ---- end study ----
-  // ---- samples offers ----
   FirstRunPage* TheFirstRunPage() const override;
   void SetWorkspace(const QString& name) override;
   bool HelpForHoveredCommand() override;
@@ -346,8 +267,6 @@ class MainWindowContext final : public WindowContext
   SamplesFamily& samples() override;
   OffersFamily& offers() override;
   SystemInfoFamily& systemInfo() override;
-  // ---- end samples offers ----
-  // ---- move direct layers ----
   Arrangement& TheArrangement() override;
   void ShowNodeAt(const QString& address) override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const override;
@@ -368,8 +287,6 @@ class MainWindowContext final : public WindowContext
   void ForgetPartSpec() override;
   void SetHandStepTitle(const QString& title) override;
   QString ShownItemKey() const override;
-  // ---- end move direct layers ----
-  // ---- render mesh ----
   int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
                     const std::function<void()>& leave) override;
   void LeaveSlmHub() override;
@@ -396,8 +313,6 @@ class MainWindowContext final : public WindowContext
   QWidget* CentreColumn() const override;
   QWidget* PosePlayerWidget() const override;
   bool OnAMediaPage() const override;
-  // ---- end render mesh ----
-  // ---- assist ----
   CentrePage& AssistCentrePage() override;
   QWidget* AssistPageHolder() const override;
   AssistChatDock* InstallAssistChat() override;
@@ -410,23 +325,17 @@ class MainWindowContext final : public WindowContext
   void OpenStudyRecordFile(const QString& path) override;
   void OpenAssemblyRecordFile(const QString& path) override;
   void OpenPhysicsRecordFile(const QString& path) override;
-  // ---- end assist ----
-  // ---- project ----
   ProjectFamily& project() override;
   MacrosFamily& macros() override;
   void NoteProjectChrome() override;
   QLabel* ProjectLabel() const override;
   void RefreshSubject() override;
   void NoteWatched() override;
-  // ---- end project ----
-  // ---- bodies answers ----
   TasksFamily& tasks() override;
   ColoursFamily& colours() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
-  // ---- end bodies answers ----
-  // ---- projectlife ----
   bool RemembersLast() const override;
   QString ShellSays() const override;
   void SetProjectRoot(const QString& folder) override;
@@ -457,8 +366,6 @@ class MainWindowContext final : public WindowContext
   void SetOpenPath(const QString& path, const QString& whyNone) override;
   QAction* Command(const QString& id) const override;
   CamFamily& cam() override;
-  // ---- end projectlife ----
-  // ---- docks ----
   void SetModelTree(QTreeWidget* tree) override;
   bool& FillingDetails() override;
   bool DetailsHeadRunning() const override;
@@ -481,16 +388,12 @@ class MainWindowContext final : public WindowContext
   bool ShowManualAt(const QString& chapter, const QString& heading, QString& why) override;
   bool ArmPlacingTool(const QString& tool, QString& why) override;
   QShortcut* EscapeKey() const override;
-  // ---- end docks ----
-  // ---- measure ----
   void SetPickedVertex(int vertex) override;
   void ShowHandDetails() override;
   SelectionFamily& selection() override;
   MeasureFamily& measure() override;
   void RefreshEditMenu() override;
   QString PartName() const override;
-  // ---- end measure ----
-  // ---- runs ----
   // The runs' questions.
   void SayReady(const QString& sentence) override;
   bool PropertiesShowFeature() const override;
@@ -530,8 +433,6 @@ class MainWindowContext final : public WindowContext
   void NoteRecordOpen(const QString& path) override;
   void OpenMeshRecordFile(const QString& path) override;
   MediaStripFamily& strip() override;
-  // ---- end runs ----
-  // ---- answers ----
   void SetLastWord(const QString& text, bool warning) override;
   bool SessionForNewBody(QString& why) override;
   void SayAfterPreview(const QString& sentence) override;
@@ -568,15 +469,11 @@ class MainWindowContext final : public WindowContext
   void OpenCadSurfaceRecordFile(const QString& path) override;
   void OpenCadDraftRecordFile(const QString& path) override;
   void OpenCadCamRecordFile(const QString& path) override;
-  // ---- end answers ----
-  // ---- pages ----
   LazyPanel<SectionView>& SectionViewPanel() override;
   LazyPanel<RelationsSheet>& RelationsSheetPanel() override;
   LazyPanel<MediaSheet>& MediaSheetPanel() override;
   RecordOpenersFamily& openers() override;
   RecordDoorsFamily& recordDoors() override;
-  // ---- end pages ----
-  // ---- voice ----
   QStringList PropertiesSaid() const override;
   QDockWidget* OutlinerDock() const override;
   QDockWidget* ContentDock() const override;
@@ -607,8 +504,6 @@ class MainWindowContext final : public WindowContext
   void SayRefusedOnSection(const QString& what, const QString& reason) override;
   void ShowImportRefusal(const QString& what, const QString& reason) override;
   void RefreshWorkspaceLabel() override;
-  // ---- end voice ----
-  // ---- menus ----
   AnswersFamily& answers() override;
   MenuBook& menus() override;
   QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) override;
@@ -701,8 +596,6 @@ class MainWindowContext final : public WindowContext
   HandOverlay* TheHandOverlay() const override;
   ToolHubFamily& toolHub() override;
   void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state) override;
-  // ---- end menus ----
-  // ---- handchain ----
   QString HandExportedNow() const override;
   void KeepPartSpec(const QJsonObject& spec) override;
   void KeepPreviewAnswer(const QJsonObject& answer) override;
@@ -716,16 +609,12 @@ class MainWindowContext final : public WindowContext
   void NoteHandRevision() override;
   StepsFamily& steps() override;
   PartSessionFamily& partSession() override;
-  // ---- end handchain ----
-  // ---- panels ----
   void RefreshEyesNow() override;
   bool& PropertiesSpokeOfFeature() override;
   RunsFamily& runs() override;
   QString& NodeSaid() override;
   bool& NodeSaidQuiet() override;
   void HoldNodeSaid() override;
-  // ---- end panels ----
-  // ---- export ----
   void TipOnInfoLine(const QString& sentence, const QString& tip) override;
   QString& RevisionNote() override;
   bool OpeningProjectItems() const override;
@@ -733,31 +622,21 @@ class MainWindowContext final : public WindowContext
   std::function<void(const QString& path)> AfterHandExport() const override;
   ExportFamily& exporter() override;
   RevisionsFamily& revisions() override;
-  // ---- end export ----
-  // ---- dimension ----
   void LightFacesOfNode(const QString& address) override;
   QString SpecPathForSelection(QString& why, QString& named) const override;
   void ShowRelationsSheet(bool show) override;
   bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why) override;
-  // ---- end dimension ----
-  // ---- workspaces ----
   QLabel* WorkspaceLabel() const override;
   void ForgetWhatHomeHid() override;
   TryStripFamily& tryStrip() override;
-  // ---- end workspaces ----
-  // ---- prefs ----
   void NobodyIsHere() override;
   ProjectLifeFamily& projectLife() override;
   AutosaveFamily& autosave() override;
   void FillStartRecent() override;
-  // ---- end prefs ----
-  // ---- subject ----
   bool AssistShowing() const override;
   bool PutTheResultDown(QString& reason) override;
   bool PlayResult(QString& reason) override;
   bool ExportResultVideo(QString& reason) override;
-  // ---- end subject ----
-  // ---- home ----
   QToolBar* WorkspaceBar() const override;
   QLabel* GridLabel() const override;
   int DocumentCount() const override;
@@ -765,8 +644,6 @@ class MainWindowContext final : public WindowContext
   QString NewUntitledProject(QString& why) const override;
   CentrePage& SpecCentrePage() override;
   void PreviewEditedSpec(const QString& path, const QString& text) override;
-  // ---- end home ----
-  // ---- menubar ----
   quint64 DirectChildrenMoves() const override;
   PagesFamily& pages() override;
   int HandAt() const override;
@@ -789,7 +666,6 @@ class MainWindowContext final : public WindowContext
   AiMenuFamily& aiMenu() override;
   WindowMenuFamily& windowMenus() override;
   HelpMenuFamily& helpMenu() override;
-  // ---- end menubar ----
   // The window's own signals, passed on.
   WindowEvents& Events() override;
 

@@ -27,8 +27,10 @@
 #include "window/MacrosFamily.h"
 #include "window/MainWindowContext.h"
 #include "window/MeasureFamily.h"
+#include "window/MeasureMenuFamily.h"
 #include "window/MediaMenuFamily.h"
 #include "window/MediaStripFamily.h"
+#include "window/MenuBarFamily.h"
 #include "window/MenuBook.h"
 #include "window/MeshMenuFamily.h"
 #include "window/MotionMenuFamily.h"
@@ -85,6 +87,8 @@ WindowFamilies::WindowFamilies() = default;
 WindowFamilies::~WindowFamilies() { DropFamilies(); }
 
 void WindowFamilies::DropFamilies() {
+  measureMenuFamily.reset();
+  menuBarFamily.reset();
   specPageFamily.reset();
   homeFamily.reset();
   nodesFamily.reset();

@@ -35,8 +35,10 @@ class LayersFamily;
 class MacrosFamily;
 class MainWindowContext;
 class MeasureFamily;
+class MeasureMenuFamily;
 class MediaMenuFamily;
 class MediaStripFamily;
+class MenuBarFamily;
 class MenuBook;
 class MeshMenuFamily;
 class MotionMenuFamily;
@@ -194,6 +196,9 @@ class WindowFamilies {
   NodesFamily& nodes() { return *nodesFamily; }
   HomeFamily& home() { return *homeFamily; }
   SpecPageFamily& specPage() { return *specPageFamily; }
+  MenuBarFamily& bar() { return *menuBarFamily; }
+  const MenuBarFamily& bar() const { return *menuBarFamily; }
+  MeasureMenuFamily& measureMenu() { return *measureMenuFamily; }
 
  protected:
   WindowFamilies();
@@ -282,4 +287,6 @@ class WindowFamilies {
   std::unique_ptr<NodesFamily> nodesFamily;
   std::unique_ptr<HomeFamily> homeFamily;
   std::unique_ptr<SpecPageFamily> specPageFamily;
+  std::unique_ptr<MenuBarFamily> menuBarFamily;
+  std::unique_ptr<MeasureMenuFamily> measureMenuFamily;
 };
