@@ -13,6 +13,7 @@
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
 #include "forms/TimelineStrip.h"
 #include "project/History.h"
 #include "window/CommandRegistry.h"
