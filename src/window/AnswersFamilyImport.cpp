@@ -1,6 +1,5 @@
 // Importing a file through the engine, the import's answer, and the question, asked
 // once per window, of which file suffixes the engine imports.
-#include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/AnswersFamily.h"

@@ -8,7 +8,6 @@
 #include "window/DocumentsFamily.h"
 #include "window/PartOnSession.h"
 #include "window/HandChainFamily.h"
-#include "window/MainWindow.h"
 #include "window/SketchFamily.h"
 #include "window/StepsFamily.h"
 #include "window/TasksFamily.h"

@@ -2,7 +2,6 @@
 // grouping into the top level and named submenus, the menu built from it, and the two
 // text operations that read and choose the same entries without a menu.
 
-#include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/MoveFamily.h"

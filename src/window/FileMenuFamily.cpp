@@ -5,7 +5,6 @@
 #include "window/FileMenuContext.h"
 #include "window/DocumentsFamily.h"
 #include "window/HandChainFamily.h"
-#include "window/MainWindow.h"
 #include "window/MenuBook.h"
 #include "window/PartCommandsFamily.h"
 #include "window/ProjectFamily.h"

@@ -2,7 +2,6 @@
 // a spec goes to the part session, a mesh or an assembly record is drawn and a mesh
 // opened so is kept in the project.
 
-#include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ProjectFamily.h"

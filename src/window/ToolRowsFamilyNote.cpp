@@ -3,7 +3,6 @@
 
 #include "window/ToolRowsFamily.h"
 
-#include "window/MainWindow.h"
 #include "window/BodiesFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/MeasureFamily.h"

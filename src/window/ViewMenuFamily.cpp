@@ -1,7 +1,6 @@
 // The View menu: standard views, projection, framing and zoom, draw style, what the
 // viewport shows, the pick filter, hiding parts, grid snap, the hand overlay, the tool
 // hub and full screen.
-#include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"

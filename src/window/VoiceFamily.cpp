@@ -3,7 +3,6 @@
 #include "window/ProjectFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/VoiceContext.h"
-#include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/PagesFamily.h"
 
