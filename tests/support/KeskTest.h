@@ -49,6 +49,14 @@ inline QString HandIdOf(const QObject* object) {
   return object ? object->property("handId").toString() : QString();
 }
 
+// The first child of root, of type T, that carries the hand id id; null when none.
+template <class T>
+T* WithHandId(const QObject* root, const QString& id) {
+  for (T* each : root->findChildren<T*>())
+    if (HandIdOf(each) == id) return each;
+  return nullptr;
+}
+
 // Sets an environment switch (a stand-in switch, say) for the sessions a test opens,
 // and takes it back when the test leaves the scope.
 class Env {

@@ -33,13 +33,6 @@ namespace {
 
 using KeskTest::HandIdOf;
 
-template <class T>
-T* TileWithId(QWidget* within, const QString& id) {
-  for (T* each : within->findChildren<T*>())
-    if (HandIdOf(each) == id) return each;
-  return nullptr;
-}
-
 class FakeHomeWindow final : public HomeContext {
  public:
   FakeHomeWindow() {
@@ -166,9 +159,9 @@ class HomeFamilyTest : public QObject {
     QVERIFY(home.homeTitle.Made());
     QCOMPARE(home.homeTitle.Made()->text(), QStringLiteral("Home"));
     for (const char* id : {"start.new-part", "start.describe-a-part", "start.new-assembly", "start.open-project"})
-      TileWithId<QToolButton>(page, id)->click();
+      KeskTest::WithHandId<QToolButton>(page, id)->click();
     QCOMPARE(fake.started, (QStringList{"new part", "describe", "joint", "open"}));
-    TileWithId<QPushButton>(page, "start.recent.1")->click();
+    KeskTest::WithHandId<QPushButton>(page, "start.recent.1")->click();
     QCOMPARE(fake.refused,
              QStringList{"Opening a recent project: this window cannot open projects yet"});
   }
@@ -187,7 +180,7 @@ class HomeFamilyTest : public QObject {
     QCOMPARE(home.homeTitle->text(), QStringLiteral("Home"));
     QVERIFY(fake.stack->Filled(0));
     QVERIFY(home.startRecent.Made());
-    QVERIFY(TileWithId<QToolButton>(page, "start.new-part"));
+    QVERIFY(KeskTest::WithHandId<QToolButton>(page, "start.new-part"));
   }
 
   // With no project open a tile makes an untitled one and loads it; a folder that could
@@ -222,7 +215,7 @@ class HomeFamilyTest : public QObject {
     }
     if (loads) fake.rootOnLoad = folder;
     HomeFamily home(fake);
-    TileWithId<QToolButton>(home.BuildStartPage(), "start.new-assembly")->click();
+    KeskTest::WithHandId<QToolButton>(home.BuildStartPage(), "start.new-assembly")->click();
     QCOMPARE(fake.started, started);
     QCOMPARE(fake.refused, refused);
     QCOMPARE(QFileInfo(folder).isDir(), folderStays);

@@ -27,13 +27,6 @@ namespace {
 
 using KeskTest::HandIdOf;
 
-template <class T>
-T* WithId(QWidget* within, const QString& id) {
-  for (T* each : within->findChildren<T*>())
-    if (HandIdOf(each) == id) return each;
-  return nullptr;
-}
-
 // The recent list as it stands after a refill: the widgets still in its layout.
 QList<QWidget*> RecentRows(MainWindow& w) {
   QList<QWidget*> rows;
@@ -95,13 +88,13 @@ class HomePageTest : public QObject {
                              "start.open-project"};
     const QStringList texts = {"New Part", "Describe a Part", "Sketch", "Assembly", "Open..."};
     for (int i = 0; i < ids.size(); ++i) {
-      QToolButton* tile = WithId<QToolButton>(home, ids[i]);
+      QToolButton* tile = KeskTest::WithHandId<QToolButton>(home, ids[i]);
       QVERIFY2(tile, qPrintable(ids[i]));
       QCOMPARE(tile->text(), texts[i]);
       QCOMPARE(tile->size(), QSize(120, 84));
       QVERIFY(tile->isEnabled());
     }
-    QCOMPARE(WithId<QToolButton>(home, "start.new-part")->toolTip(),
+    QCOMPARE(KeskTest::WithHandId<QToolButton>(home, "start.new-part")->toolTip(),
              QStringLiteral("Empty part in Model. Next: Create Sketch"));
     QCOMPARE(w.home().homeTitle->text(), QStringLiteral("Home"));
     QWidget* page = home->findChild<QWidget*>(QStringLiteral("StartRecent"))->parentWidget();
@@ -112,7 +105,7 @@ class HomePageTest : public QObject {
   void SketchTileStartsASketchInAProject() {
     MainWindow w;
     QVERIFY(w.projectRoot.isEmpty());
-    WithId<QToolButton>(w.centreStack->widget(0), "start.sketch-a-part")->click();
+    KeskTest::WithHandId<QToolButton>(w.centreStack->widget(0), "start.sketch-a-part")->click();
     QVERIFY(!w.projectRoot.isEmpty());
     QVERIFY(QFileInfo(w.projectRoot).isDir());
     QVERIFY(w.sketch().SketchOpen());

@@ -55,23 +55,16 @@ void ConstructPick(MainWindow& w, const QList<int>& faces, int edge) {
   w.selection().pickedEdge = edge;
 }
 
-template <typename T>
-T* ConstructControl(QDialog* dialog, const QString& id) {
-  for (T* control : dialog->findChildren<T*>())
-    if (control->property("handId").toString() == id) return control;
-  return nullptr;
-}
-
 // Fills "hand id=text" entries into the dialog's fields.
 bool ConstructFill(QDialog* dialog, const QStringList& fields) {
   for (const QString& field : fields) {
     const QString id = field.section('=', 0, 0);
     const QString text = field.section('=', 1);
-    if (auto* edit = ConstructControl<QLineEdit>(dialog, id)) {
+    if (auto* edit = KeskTest::WithHandId<QLineEdit>(dialog, id)) {
       edit->setText(text);
-    } else if (auto* spin = ConstructControl<QDoubleSpinBox>(dialog, id)) {
+    } else if (auto* spin = KeskTest::WithHandId<QDoubleSpinBox>(dialog, id)) {
       spin->setValue(text.toDouble());
-    } else if (auto* combo = ConstructControl<QComboBox>(dialog, id)) {
+    } else if (auto* combo = KeskTest::WithHandId<QComboBox>(dialog, id)) {
       if (combo->findText(text) < 0) return false;
       combo->setCurrentText(text);
     } else {
@@ -101,7 +94,7 @@ QString ConstructNote(QDialog* dialog) {
 }
 
 void ConstructOk(QDialog* dialog) {
-  QPushButton* ok = ConstructControl<QPushButton>(dialog, "construct.ok");
+  QPushButton* ok = KeskTest::WithHandId<QPushButton>(dialog, "construct.ok");
   QVERIFY(ok);
   ok->click();
 }
@@ -256,7 +249,7 @@ class MainWindowConstructTest : public QObject {
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), label);
     QCOMPARE(ConstructLabels(dialog), labels);
-    if (auto* from = ConstructControl<QComboBox>(dialog, "construct.base")) {
+    if (auto* from = KeskTest::WithHandId<QComboBox>(dialog, "construct.base")) {
       QStringList items;
       for (int i = 0; i < from->count(); ++i) items << from->itemText(i);
       QCOMPARE(items, (QStringList{"XY", "XZ", "YZ", "Plane1", "Plane2"}));
@@ -292,10 +285,10 @@ class MainWindowConstructTest : public QObject {
     w.partCommands().ConstructDialog("Coordinate System");
     QPointer<QDialog> dialog = w.partCommands().constructDialog;
     QVERIFY(dialog);
-    QCOMPARE(ConstructControl<QLineEdit>(dialog, "construct.point-1")->text(), origin);
-    QCOMPARE(ConstructControl<QLineEdit>(dialog, "construct.point-2")->text(), z);
-    QCOMPARE(ConstructControl<QLineEdit>(dialog, "construct.point-3")->text(), QString());
-    QCOMPARE(ConstructControl<QLineEdit>(dialog, "construct.point-3")->placeholderText(),
+    QCOMPARE(KeskTest::WithHandId<QLineEdit>(dialog, "construct.point-1")->text(), origin);
+    QCOMPARE(KeskTest::WithHandId<QLineEdit>(dialog, "construct.point-2")->text(), z);
+    QCOMPARE(KeskTest::WithHandId<QLineEdit>(dialog, "construct.point-3")->text(), QString());
+    QCOMPARE(KeskTest::WithHandId<QLineEdit>(dialog, "construct.point-3")->placeholderText(),
              QString("x, y, z (optional)"));
   }
 
@@ -338,7 +331,7 @@ class MainWindowConstructTest : public QObject {
     QVERIFY(dialog);
     QCOMPARE(ConstructNote(dialog), note);
     for (const QString& field : fields)
-      QCOMPARE(ConstructControl<QLineEdit>(dialog, field.section('=', 0, 0))->text(), field.section('=', 1));
+      QCOMPARE(KeskTest::WithHandId<QLineEdit>(dialog, field.section('=', 0, 0))->text(), field.section('=', 1));
     QVERIFY(DirectTestKit::Settled(w));
     QVERIFY(!DirectTestKit::Ops(DirectTestKit::Requests(log)).contains("part.datum:add"));
   }

@@ -65,13 +65,6 @@ QMenu* Submenu(QMenu* menu, const QString& title) {
   return nullptr;
 }
 
-template <typename T>
-T* LaterFindByHandId(QObject* parent, const QString& id) {
-  for (T* found : parent->findChildren<T*>())
-    if (KeskTest::HandIdOf(found) == id) return found;
-  return nullptr;
-}
-
 QStringList Ticked(QMenu* menu) {
   QStringList ticked;
   for (QAction* action : menu->actions())
@@ -81,7 +74,7 @@ QStringList Ticked(QMenu* menu) {
 
 // The About window's row of the engine's own answer.
 QLabel* AboutVersion(MainWindow& w) {
-  return w.helpMenu().aboutWindow ? LaterFindByHandId<QLabel>(w.helpMenu().aboutWindow, QStringLiteral("about.engine")) : nullptr;
+  return w.helpMenu().aboutWindow ? KeskTest::WithHandId<QLabel>(w.helpMenu().aboutWindow, QStringLiteral("about.engine")) : nullptr;
 }
 
 }  // namespace
@@ -230,7 +223,7 @@ class MainWindowMenusLaterTest : public QObject {
     w.NobodyIsHere();
     QString shown;
     w.surfaceMenu().runSurfaceForm = [&shown](QDialog* form) {
-      const QComboBox* make = LaterFindByHandId<QComboBox>(form, QStringLiteral("surface-form.make"));
+      const QComboBox* make = KeskTest::WithHandId<QComboBox>(form, QStringLiteral("surface-form.make"));
       shown = make ? make->currentData().toString() : QStringLiteral("no chooser");
       return false;
     };
@@ -447,7 +440,7 @@ class MainWindowMenusLaterTest : public QObject {
     QTRY_VERIFY(AboutVersion(w)->text() != QLatin1String("Reading..."));
     QCOMPARE(AboutVersion(w)->text(), expected);
     // The version is the window's own, whatever the engine answers.
-    auto* own = LaterFindByHandId<QLabel>(w.helpMenu().aboutWindow, QStringLiteral("about.version"));
+    auto* own = KeskTest::WithHandId<QLabel>(w.helpMenu().aboutWindow, QStringLiteral("about.version"));
     QVERIFY(own);
     QCOMPARE(own->text(), HelpMenuFamily::OwnVersion());
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+(\\.\\d+)?$")).match(own->text()).hasMatch());

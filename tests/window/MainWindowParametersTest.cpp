@@ -12,24 +12,17 @@ using DirectTestKit::Env;
 
 namespace {
 
-template <typename T>
-T* ParamsControl(QDialog* dialog, const QString& id) {
-  for (T* control : dialog->findChildren<T*>())
-    if (control->property("handId").toString() == id) return control;
-  return nullptr;
-}
-
-QString ParamsNote(QDialog* dialog) { return ParamsControl<QLabel>(dialog, "parameters.said")->text(); }
+QString ParamsNote(QDialog* dialog) { return KeskTest::WithHandId<QLabel>(dialog, "parameters.said")->text(); }
 
 QStringList ParamsRow(QDialog* dialog, int row) {
-  auto* table = ParamsControl<QTableWidget>(dialog, "parameters.table");
+  auto* table = KeskTest::WithHandId<QTableWidget>(dialog, "parameters.table");
   QStringList cells;
   for (int c = 0; c < table->columnCount(); ++c) cells << (table->item(row, c) ? table->item(row, c)->text() : "?");
   return cells;
 }
 
 QStringList ParamsNames(QDialog* dialog) {
-  auto* table = ParamsControl<QTableWidget>(dialog, "parameters.table");
+  auto* table = KeskTest::WithHandId<QTableWidget>(dialog, "parameters.table");
   QStringList names;
   for (int r = 0; r < table->rowCount(); ++r) names << table->item(r, 0)->text();
   return names;
@@ -71,7 +64,7 @@ class MainWindowParametersTest : public QObject {
     QPointer<QDialog> dialog = w.partCommands().parametersDialog;
     QVERIFY(dialog);
     QCOMPARE(ParamsRow(dialog, 0), cells);
-    auto* table = ParamsControl<QTableWidget>(dialog, "parameters.table");
+    auto* table = KeskTest::WithHandId<QTableWidget>(dialog, "parameters.table");
     for (int c = 0; c < 5; ++c)
       QCOMPARE(bool(table->item(0, c)->flags() & Qt::ItemIsEditable), c == 1);
     QCOMPARE(table->item(0, 4)->toolTip(), QString("The engine keeps no comment on a parameter yet."));
@@ -89,9 +82,9 @@ class MainWindowParametersTest : public QObject {
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QString("Change Parameters"));
     QCOMPARE(ParamsNote(dialog), QString("No parameters yet. Add one below; a feature field takes it as $name."));
-    auto* name = ParamsControl<QLineEdit>(dialog, "parameters.name");
-    auto* expression = ParamsControl<QLineEdit>(dialog, "parameters.expression");
-    auto* add = ParamsControl<QPushButton>(dialog, "parameters.add");
+    auto* name = KeskTest::WithHandId<QLineEdit>(dialog, "parameters.name");
+    auto* expression = KeskTest::WithHandId<QLineEdit>(dialog, "parameters.expression");
+    auto* add = KeskTest::WithHandId<QPushButton>(dialog, "parameters.add");
     name->setText("wall");
     expression->setText("  ");
     add->click();
@@ -101,16 +94,16 @@ class MainWindowParametersTest : public QObject {
     QCOMPARE(ParamsNote(dialog), kParamsNoPart);
     QCOMPARE(name->text(), QString("wall"));
     QCOMPARE(expression->text(), QString("2 mm"));
-    ParamsControl<QPushButton>(dialog, "parameters.remove")->click();
+    KeskTest::WithHandId<QPushButton>(dialog, "parameters.remove")->click();
     QCOMPARE(ParamsNote(dialog), QString("Select the parameter to remove first."));
 
     w.partInHand.parameters = QJsonArray{QJsonObject{{"name", "wall"}, {"expression", "2 mm"}}};
     emit w.ParametersChanged();
     QCOMPARE(ParamsNames(dialog), QStringList{"wall"});
-    auto* table = ParamsControl<QTableWidget>(dialog, "parameters.table");
+    auto* table = KeskTest::WithHandId<QTableWidget>(dialog, "parameters.table");
     table->item(0, 1)->setText("3 mm");
     QCOMPARE(ParamsNote(dialog), kParamsNoPart);
-    QVERIFY(ParamsControl<QPushButton>(dialog, "parameters.close"));
+    QVERIFY(KeskTest::WithHandId<QPushButton>(dialog, "parameters.close"));
   }
 
   void Requests_data() {
@@ -168,11 +161,11 @@ class MainWindowParametersTest : public QObject {
     QCOMPARE(ParamsRow(dialog, 0), (QStringList{"wall", "2 mm", "2", "mm", ""}));
     QCOMPARE(ParamsNote(dialog), QString());
 
-    auto* name = ParamsControl<QLineEdit>(dialog, "parameters.name");
-    auto* expression = ParamsControl<QLineEdit>(dialog, "parameters.expression");
+    auto* name = KeskTest::WithHandId<QLineEdit>(dialog, "parameters.name");
+    auto* expression = KeskTest::WithHandId<QLineEdit>(dialog, "parameters.expression");
     name->setText("depth");
     expression->setText("5.5 mm");
-    ParamsControl<QPushButton>(dialog, "parameters.add")->click();
+    KeskTest::WithHandId<QPushButton>(dialog, "parameters.add")->click();
     QCOMPARE(name->text(), QString());
     QCOMPARE(expression->text(), QString());
     QTRY_COMPARE(ParamsNames(dialog), (QStringList{"depth", "wall"}));
@@ -180,7 +173,7 @@ class MainWindowParametersTest : public QObject {
     QTRY_VERIFY(!w.partInHand.spec.isEmpty());
     QVERIFY(w.partInHand.spec.value("parameters").toObject().contains("depth"));
 
-    auto* table = ParamsControl<QTableWidget>(dialog, "parameters.table");
+    auto* table = KeskTest::WithHandId<QTableWidget>(dialog, "parameters.table");
     changed.clear();
     table->item(1, 1)->setText("banana");
     QVERIFY(changed.wait(20000));
@@ -189,7 +182,7 @@ class MainWindowParametersTest : public QObject {
 
     table->setCurrentCell(0, 2);
     changed.clear();
-    ParamsControl<QPushButton>(dialog, "parameters.remove")->click();
+    KeskTest::WithHandId<QPushButton>(dialog, "parameters.remove")->click();
     QVERIFY(changed.wait(20000));
     QCOMPARE(ParamsNames(dialog), QStringList{"wall"});
     QCOMPARE(ParamsNote(dialog), QString());

@@ -101,14 +101,7 @@ struct RigFormHand {
   }
 };
 
-template <typename T>
-T* RigFormControl(RigEditForm* form, const QString& id) {
-  for (T* control : form->findChildren<T*>())
-    if (KeskTest::HandIdOf(control) == id) return control;
-  return nullptr;
-}
-
-void RunAfterOff(RigEditForm* form) { RigFormControl<QCheckBox>(form, "rig-edit.run-after")->setChecked(false); }
+void RunAfterOff(RigEditForm* form) { KeskTest::WithHandId<QCheckBox>(form, "rig-edit.run-after")->setChecked(false); }
 
 }  // namespace
 
@@ -231,11 +224,11 @@ class MainWindowRigEditTest : public QObject {
     hand.fill = [edits](RigEditForm* form) {
       RunAfterOff(form);
       if (!edits) return;
-      RigFormControl<QComboBox>(form, "rig-edit.base")->setCurrentIndex(1);
-      RigFormControl<QDoubleSpinBox>(form, "rig-edit.lift")->setValue(25);
-      RigFormControl<QCheckBox>(form, "rig-edit.drive")->setChecked(true);
-      RigFormControl<QDoubleSpinBox>(form, "rig-edit.hold")->setValue(3);
-      RigFormControl<QDoubleSpinBox>(form, "rig-edit.target")->setValue(45);
+      KeskTest::WithHandId<QComboBox>(form, "rig-edit.base")->setCurrentIndex(1);
+      KeskTest::WithHandId<QDoubleSpinBox>(form, "rig-edit.lift")->setValue(25);
+      KeskTest::WithHandId<QCheckBox>(form, "rig-edit.drive")->setChecked(true);
+      KeskTest::WithHandId<QDoubleSpinBox>(form, "rig-edit.hold")->setValue(3);
+      KeskTest::WithHandId<QDoubleSpinBox>(form, "rig-edit.target")->setValue(45);
     };
     hand.Arm();
     QVERIFY2(w.bodies().EditRig(rigPath), qPrintable(hand.trouble));

@@ -23,13 +23,6 @@ const QJsonObject kTypeInSpec{
     {"solid",
      QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
 
-template <typename T>
-T* TypeInControl(QWidget* window, const QString& id) {
-  for (T* control : window->findChildren<T*>())
-    if (control->property("handId").toString() == id) return control;
-  return nullptr;
-}
-
 // Plate at (10, 0, 0) turned 90 degrees about Z (centre 5, 5, 5), Cover at (0, 20, 0)
 // (centre 2, 22, 2) and Base at (100, 0, 0); Plate and Cover selected.
 void TypeInParts(MainWindow& window) {
@@ -57,10 +50,10 @@ class MainWindowTypeInTest : public QObject {
     QDialog* typeIn = window.placing().typeInWindow;
     QVERIFY(typeIn);
     QCOMPARE(typeIn->windowTitle(), QString("Transform Type-In"));
-    auto* tool = TypeInControl<QComboBox>(typeIn, "type-in.tool");
-    auto* mode = TypeInControl<QComboBox>(typeIn, "type-in.mode");
-    auto* x = TypeInControl<QDoubleSpinBox>(typeIn, "type-in.x");
-    auto* apply = TypeInControl<QPushButton>(typeIn, "type-in.apply");
+    auto* tool = KeskTest::WithHandId<QComboBox>(typeIn, "type-in.tool");
+    auto* mode = KeskTest::WithHandId<QComboBox>(typeIn, "type-in.mode");
+    auto* x = KeskTest::WithHandId<QDoubleSpinBox>(typeIn, "type-in.x");
+    auto* apply = KeskTest::WithHandId<QPushButton>(typeIn, "type-in.apply");
     QVERIFY(tool && mode && x && apply);
     QCOMPARE(tool->currentText(), QString("Rotate"));
     QCOMPARE(x->suffix(), QString(" deg"));
@@ -82,7 +75,7 @@ class MainWindowTypeInTest : public QObject {
     QTRY_VERIFY(!window.placing().typeInWindow);
     QVERIFY(window.placing().ArmTool("Select", why));
     window.placing().ShowTypeIn();
-    QCOMPARE(TypeInControl<QComboBox>(window.placing().typeInWindow, "type-in.tool")->currentText(), QString("Move"));
+    QCOMPARE(KeskTest::WithHandId<QComboBox>(window.placing().typeInWindow, "type-in.tool")->currentText(), QString("Move"));
   }
 
   void TypedOnViewportParts_data() {

@@ -31,13 +31,6 @@ QByteArray PartDialogsBox() {
          "ENDSEC;\nEND-ISO-10303-21;\n";
 }
 
-template <class T>
-T* PartDialogsHand(QWidget* root, const QString& id) {
-  for (T* widget : root->findChildren<T*>())
-    if (widget->property("handId").toString() == id) return widget;
-  return nullptr;
-}
-
 // Acts on the next modal dialog once it runs.
 void PartDialogsWhenModal(std::function<void(QDialog*)> act) {
   QTimer::singleShot(0, qApp, [act] {
@@ -135,17 +128,17 @@ class PartDialogsTest : public QObject {
     QVERIFY(action && action->isEnabled());
     PartDialogsWhenModal([verb](QDialog* dialog) {
       if (verb == "section") {
-        PartDialogsHand<QRadioButton>(dialog, "section.point-and-direction")->click();
-        PartDialogsHand<QLineEdit>(dialog, "section.point-on-it")->setText(" 1,2,3 ");
-        PartDialogsHand<QLineEdit>(dialog, "section.direction-it-faces")->setText("0,1,0");
-        PartDialogsHand<QLineEdit>(dialog, "section.name")->setText("a-cut");
-        PartDialogsHand<QPushButton>(dialog, "section.ok")->click();
+        KeskTest::WithHandId<QRadioButton>(dialog, "section.point-and-direction")->click();
+        KeskTest::WithHandId<QLineEdit>(dialog, "section.point-on-it")->setText(" 1,2,3 ");
+        KeskTest::WithHandId<QLineEdit>(dialog, "section.direction-it-faces")->setText("0,1,0");
+        KeskTest::WithHandId<QLineEdit>(dialog, "section.name")->setText("a-cut");
+        KeskTest::WithHandId<QPushButton>(dialog, "section.ok")->click();
       } else {
-        PartDialogsHand<QSpinBox>(dialog, "pattern.copies")->setValue(3);
-        PartDialogsHand<QRadioButton>(dialog, "pattern.about-an-axis")->click();
-        PartDialogsHand<QComboBox>(dialog, "pattern.turn")->setCurrentIndex(1);
-        PartDialogsHand<QDoubleSpinBox>(dialog, "pattern.degrees")->setValue(30);
-        PartDialogsHand<QPushButton>(dialog, "pattern.ok")->click();
+        KeskTest::WithHandId<QSpinBox>(dialog, "pattern.copies")->setValue(3);
+        KeskTest::WithHandId<QRadioButton>(dialog, "pattern.about-an-axis")->click();
+        KeskTest::WithHandId<QComboBox>(dialog, "pattern.turn")->setCurrentIndex(1);
+        KeskTest::WithHandId<QDoubleSpinBox>(dialog, "pattern.degrees")->setValue(30);
+        KeskTest::WithHandId<QPushButton>(dialog, "pattern.ok")->click();
       }
     });
     action->trigger();

@@ -24,13 +24,6 @@ using namespace RunAnswersKit;
 
 namespace {
 
-template <class T>
-T* SpecDialogsHand(QObject* root, const QString& id) {
-  for (T* object : root->findChildren<T*>())
-    if (object->property("handId").toString() == id) return object;
-  return nullptr;
-}
-
 // Acts on the next modal dialog once it runs.
 void SpecDialogsWhenModal(std::function<void(QDialog*)> act) {
   QTimer::singleShot(0, qApp, [act] {
@@ -70,13 +63,13 @@ class SpecDialogsTest : public QObject {
     QTemporaryDir root;
     MainWindow w;
     w.nobodyHere = true;
-    QAction* entry = SpecDialogsHand<QAction>(&w, "file.new-sheet-metal-part");
+    QAction* entry = KeskTest::WithHandId<QAction>(&w, "file.new-sheet-metal-part");
     QVERIFY(entry && entry->isEnabled());
     SpecDialogsWhenModal([&w, &root, accept](QDialog* dialog) {
       w.projectRoot = root.path();
-      SpecDialogsHand<QLineEdit>(dialog, "sheet-metal.name")->setText("tray");
-      SpecDialogsHand<QLineEdit>(dialog, "sheet-metal.legs")->setText("20, 50, 20");
-      SpecDialogsHand<QPushButton>(dialog, accept ? "sheet-metal.ok" : "sheet-metal.cancel")->click();
+      KeskTest::WithHandId<QLineEdit>(dialog, "sheet-metal.name")->setText("tray");
+      KeskTest::WithHandId<QLineEdit>(dialog, "sheet-metal.legs")->setText("20, 50, 20");
+      KeskTest::WithHandId<QPushButton>(dialog, accept ? "sheet-metal.ok" : "sheet-metal.cancel")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     entry->trigger();
@@ -114,9 +107,9 @@ class SpecDialogsTest : public QObject {
     QVERIFY(w.analysisMenu().sensitivityAction && w.analysisMenu().sensitivityAction->isEnabled());
     QStringList planes;
     SpecDialogsWhenModal([&planes](QDialog* dialog) {
-      planes << SpecDialogsHand<QLineEdit>(dialog, "sensitivity.held-plane")->text()
-             << SpecDialogsHand<QLineEdit>(dialog, "sensitivity.load-plane")->text();
-      SpecDialogsHand<QPushButton>(dialog, "sensitivity.ok")->click();
+      planes << KeskTest::WithHandId<QLineEdit>(dialog, "sensitivity.held-plane")->text()
+             << KeskTest::WithHandId<QLineEdit>(dialog, "sensitivity.load-plane")->text();
+      KeskTest::WithHandId<QPushButton>(dialog, "sensitivity.ok")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.analysisMenu().sensitivityAction->trigger();
@@ -161,8 +154,8 @@ class SpecDialogsTest : public QObject {
     w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
     QString shown;
     SpecDialogsWhenModal([&shown, kind](QDialog* dialog) {
-      shown = SpecDialogsHand<QLineEdit>(dialog, kind + ".name")->text();
-      SpecDialogsHand<QPushButton>(dialog, kind + ".ok")->click();
+      shown = KeskTest::WithHandId<QLineEdit>(dialog, kind + ".name")->text();
+      KeskTest::WithHandId<QPushButton>(dialog, kind + ".ok")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     if (kind == "sheet-metal") w.answers().SheetMetalNewDialog();
@@ -187,8 +180,8 @@ class SpecDialogsTest : public QObject {
     QString shown;
     SpecDialogsWhenModal([&w, &opened, &shown](QDialog* dialog) {
       w.projectRoot = opened.path();
-      shown = SpecDialogsHand<QLineEdit>(dialog, "sheet-metal.name")->text();
-      SpecDialogsHand<QPushButton>(dialog, "sheet-metal.ok")->click();
+      shown = KeskTest::WithHandId<QLineEdit>(dialog, "sheet-metal.name")->text();
+      KeskTest::WithHandId<QPushButton>(dialog, "sheet-metal.ok")->click();
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.answers().SheetMetalNewDialog();
