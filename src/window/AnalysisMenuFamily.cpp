@@ -139,22 +139,27 @@ void AnalysisMenuFamily::BuildAnalysisMenu() {
     };
   };
 
+  // A study's submenu: each row opens its panel row; a strength row also says which it is.
+  auto addStudyRows = [this](QMenu* submenu, const auto& rows, bool thermal) {
+    const QString idRoot = thermal ? QStringLiteral("analysis.thermal.%1") : QStringLiteral("analysis.strength.%1");
+    for (const StudyMenuRow& entry : rows) {
+      const QString label = QLatin1String(entry.label);
+      const QString row = QLatin1String(entry.row);
+      const bool tick = entry.tick;
+      window.menus().MenuTry(submenu, label, idRoot.arg(KeptSlug(label)), QStringLiteral("Showing %1").arg(label),
+                             [this, label, row, tick, thermal](QString& why) {
+                               if (!OpenStudyRow(thermal, row, tick, why)) return false;
+                               if (!thermal) window.SayEngine(QStringLiteral("Strength study: %1").arg(label), false);
+                               return true;
+                             },
+                             {});
+    }
+  };
+
   window.menus().MenuAct(menu, QStringLiteral("Strength"), QStringLiteral("analysis.strength"),
           switchTo(QStringLiteral("Strength")), {});
   QMenu* strength = menu->addMenu(QStringLiteral("Strength Study"));
-  for (const StudyMenuRow& entry : kStrengthMenuRows) {
-    const QString label = QLatin1String(entry.label);
-    const QString row = QLatin1String(entry.row);
-    const bool tick = entry.tick;
-    window.menus().MenuTry(strength, label, QStringLiteral("analysis.strength.%1").arg(KeptSlug(label)),
-            QStringLiteral("Showing %1").arg(label),
-            [this, label, row, tick](QString& why) {
-              if (!OpenStudyRow(false, row, tick, why)) return false;
-              window.SayEngine(QStringLiteral("Strength study: %1").arg(label), false);
-              return true;
-            },
-            {});
-  }
+  addStudyRows(strength, kStrengthMenuRows, false);
   window.menus().MenuGap(
       strength, QStringLiteral("Spin"), QStringLiteral("analysis.strength.spin"),
       QStringLiteral(
@@ -167,14 +172,7 @@ void AnalysisMenuFamily::BuildAnalysisMenu() {
   window.menus().MenuAct(menu, QStringLiteral("Thermal"), QStringLiteral("analysis.thermal"),
           switchTo(QStringLiteral("Thermal")), {});
   QMenu* thermal = menu->addMenu(QStringLiteral("Thermal Study"));
-  for (const StudyMenuRow& entry : kThermalMenuRows) {
-    const QString label = QLatin1String(entry.label);
-    const QString row = QLatin1String(entry.row);
-    const bool tick = entry.tick;
-    window.menus().MenuTry(thermal, label, QStringLiteral("analysis.thermal.%1").arg(KeptSlug(label)),
-            QStringLiteral("Showing %1").arg(label),
-            [this, row, tick](QString& why) { return OpenStudyRow(true, row, tick, why); }, {});
-  }
+  addStudyRows(thermal, kThermalMenuRows, true);
   window.menus().MenuAct(
       menu, QStringLiteral("Solve Thermal Study"), QStringLiteral("analysis.solve-thermal"),
       [this] { PressSolve(true); }, [this] { return WhyNoSolve(true); });

@@ -62,6 +62,19 @@ constexpr const char* kBodiesNoGraphics = "Graphics unavailable.";
 constexpr const char* kBodiesNoPart = "No part open.";
 constexpr const char* kBodiesNoKernel = "no part is open for editing in this window";
 
+// The viewport a body is placed in, when there is one that can draw; else null, with why.
+ViewportWidget* DrawingViewport(ViewportWidget* viewport, QString& reason) {
+  if (!viewport) {
+    reason = QString::fromLatin1(kBodiesNoGraphics);
+    return nullptr;
+  }
+  if (!viewport->verdict.canDraw) {
+    reason = viewport->verdict.Say();
+    return nullptr;
+  }
+  return viewport;
+}
+
 QString BodiesLength(double mm, Figures::Zeros zeros) {
   return FigureAt(mm, QStringLiteral("mm"), 2, zeros);
 }
@@ -120,15 +133,8 @@ bool BodiesFamily::PlaceBody(const QJsonObject& node, QString& reason) {
 }
 
 bool BodiesFamily::ArmBodyPlacement(const QString& kind, QString& reason) {
-  ViewportWidget* viewport = window.Viewport();
-  if (!viewport) {
-    reason = QString::fromLatin1(kBodiesNoGraphics);
-    return false;
-  }
-  if (!viewport->verdict.canDraw) {
-    reason = viewport->verdict.Say();
-    return false;
-  }
+  ViewportWidget* viewport = DrawingViewport(window.Viewport(), reason);
+  if (!viewport) return false;
   const QString lower = kind.toLower();
   if (!PlaceableKinds().contains(lower)) {
     reason = WhyKindNeedsMore(kind);
@@ -146,16 +152,8 @@ bool BodiesFamily::ArmBodyPlacement(const QString& kind, QString& reason) {
 }
 
 bool BodiesFamily::CanPlaceBodyHere(QString& reason) {
-  ViewportWidget* viewport = window.Viewport();
+  if (!DrawingViewport(window.Viewport(), reason)) return false;
   EngineSession* session = window.Session();
-  if (!viewport) {
-    reason = QString::fromLatin1(kBodiesNoGraphics);
-    return false;
-  }
-  if (!viewport->verdict.canDraw) {
-    reason = viewport->verdict.Say();
-    return false;
-  }
   if (session && session->alive) return true;
   if (session && !session->reason.isEmpty()) {
     reason = session->reason;
@@ -197,15 +195,8 @@ bool BodiesFamily::PlaceBodyFromSketch(const QString& kind, QString& reason) {
 }
 
 QJsonObject BodiesFamily::BodyDialogOpensOn(const QString& kind, QString& reason) {
-  ViewportWidget* viewport = window.Viewport();
-  if (!viewport) {
-    reason = QString::fromLatin1(kBodiesNoGraphics);
-    return QJsonObject();
-  }
-  if (!viewport->verdict.canDraw) {
-    reason = viewport->verdict.Say();
-    return QJsonObject();
-  }
+  ViewportWidget* viewport = DrawingViewport(window.Viewport(), reason);
+  if (!viewport) return QJsonObject();
   // The session comes before the kind: a project without a part starts an empty one.
   if (!window.SessionForNewBody(reason)) return QJsonObject();
   const QString lower = kind.toLower();
