@@ -43,7 +43,7 @@ DimensionBoxFamily::DimensionBoxFamily(DimensionBoxContext& window) : window(win
 
 DimensionBoxFamily::~DimensionBoxFamily() = default;
 
-QStringList DimensionBoxFamily::DimensionKinds() const {
+QStringList DimensionBoxFamily::DimensionKinds() {
   return {QStringLiteral("Length"),
           QStringLiteral("Radius"),
           QStringLiteral("Horizontal Distance"),

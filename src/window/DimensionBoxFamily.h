@@ -19,7 +19,8 @@ class DimensionBoxFamily : public QObject {
   explicit DimensionBoxFamily(DimensionBoxContext& window);
   ~DimensionBoxFamily() override;
 
-  QStringList DimensionKinds() const;
+  // The kinds the box takes, in the order the tool row and the menus offer them.
+  static QStringList DimensionKinds();
   // The box made on the viewport, hidden, the first time it is wanted.
   void EnsureDimensionBox();
   // The box opened over the picked element for a new dimension of that kind; false,

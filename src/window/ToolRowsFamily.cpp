@@ -5,6 +5,7 @@
 #include "window/PartMenuFamily.h"
 #include "window/ViewMenuFamily.h"
 #include "window/AnalysisMenuFamily.h"
+#include "window/DimensionBoxFamily.h"
 
 #include "window/StudyFamily.h"
 #include "window/ToolRowsContext.h"
@@ -36,10 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList kDimensionKinds{QStringLiteral("Length"),   QStringLiteral("Radius"),
-                                  QStringLiteral("Horizontal Distance"), QStringLiteral("Vertical Distance"),
-                                  QStringLiteral("Diameter"), QStringLiteral("Angle")};
 
 const QStringList kSnaps{QStringLiteral("Endpoint"),      QStringLiteral("Midpoint"),
                          QStringLiteral("Center"),        QStringLiteral("Perpendicular"),
@@ -371,7 +368,7 @@ void ToolRowsFamily::ToolRowCommand(const QString& command) {
     NoteResultStrip();
     return;
   }
-  if (command.startsWith(QLatin1String("Sketch/")) && kDimensionKinds.contains(command.mid(7))) {
+  if (command.startsWith(QLatin1String("Sketch/")) && DimensionBoxFamily::DimensionKinds().contains(command.mid(7))) {
     const QString kind = command.mid(7);
     call(QStringLiteral("OpenDimensionBox"), {kind}, QStringLiteral("Adding a %1").arg(kind.toLower()));
     return;
