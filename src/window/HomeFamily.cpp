@@ -121,13 +121,6 @@ QWidget* HomeFamily::BuildStartPage() {
     layout->addWidget(homeTitle);
     layout->addSpacing(24);
 
-    // What a tile cannot do yet in this window is said, never pretended.
-    auto notYet = [this](QToolButton* tile, const QString& what) {
-      connect(tile, &QToolButton::clicked, this, [this, what] {
-        window.SayRefused(what, QStringLiteral("this window cannot do that yet"));
-      });
-    };
-
     QWidget* row = nullptr;
     Heading(page, layout, QStringLiteral("NEW"));
     QHBoxLayout* rowLayout = Row(page, layout, row);
@@ -214,7 +207,9 @@ QWidget* HomeFamily::BuildStartPage() {
       tile->setText(QStringLiteral("%1\n%2").arg(first, second));
       tile->setToolTip(second);
       if (!engineFound) tile->setProperty("handWhy", second);
-      notYet(tile, QStringLiteral("Opening the %1 sample").arg(sample.title));
+      // Opened as File > Samples opens it: the sample says its own outcome.
+      const QString id = sample.id;
+      connect(tile, &QToolButton::clicked, this, [this, id] { window.OpenSample(id); });
       samplesLayout->addWidget(tile);
     }
 
@@ -281,9 +276,9 @@ void HomeFamily::FillStartRecent() {
       button->setText(QStringLiteral("%1     not on disk").arg(name));
       button->setProperty("handWhy", QStringLiteral("%1 is not on disk now").arg(folder));
     }
-    connect(button, &QPushButton::clicked, this, [this] {
-      window.SayRefused(QStringLiteral("Opening a recent project"),
-                        QStringLiteral("this window cannot open projects yet"));
+    connect(button, &QPushButton::clicked, this, [this, path] {
+      QString why;
+      if (!window.OpenProjectFile(path, why)) window.SayRefused(QStringLiteral("Opening a recent project"), why);
     });
     layout->addWidget(button);
   }

@@ -641,6 +641,8 @@ class MainWindowContext final : public WindowContext
   QLabel* GridLabel() const override;
   int DocumentCount() const override;
   void DescribeAPart() override;
+  bool OpenProjectFile(const QString& path, QString& why) override;
+  void OpenSample(const QString& id) override;
   QString NewUntitledProject(QString& why) const override;
   CentrePage& SpecCentrePage() override;
   void PreviewEditedSpec(const QString& path, const QString& text) override;

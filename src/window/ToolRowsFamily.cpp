@@ -63,7 +63,11 @@ ToolRowsFamily::ToolRowsFamily(ToolRowsContext& window) : window(window) {}
 bool ToolRowsFamily::CallService(const QString& name, const QStringList& args, QString& why) {
   const auto found = toolRowServices.constFind(name);
   if (found == toolRowServices.constEnd() || !*found) {
-    why = QStringLiteral("this window cannot do that yet");
+    // Every service a row names is registered when the window is built: one missing is a
+    // fault of the window, said as one.
+    why = QStringLiteral("nothing in this window answers this control (%1), which is a fault of Kesk; please report "
+                         "it with Help > Report a Problem")
+              .arg(name);
     return false;
   }
   return (*found)(args, why);
