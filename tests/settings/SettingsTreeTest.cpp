@@ -397,33 +397,49 @@ class SettingsTreeTest : public QObject {
   void EnginesPagesSayWhatTheDoctorFound_data() {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QByteArray>("ffmpeg");  // KESK_STANDIN_FFMPEG; "path" for a path in the test's folder
+    QTest::addColumn<bool>("emptyPath");     // nothing on PATH, so that no tool is found there
     QTest::addColumn<QString>("said");       // the blurb; "%1" for that path
-    QTest::newRow("ffmpeg installed") << "eng.ffmpeg" << QByteArray("path")
+    QTest::newRow("ffmpeg installed") << "eng.ffmpeg" << QByteArray("path") << false
                                       << "Encodes films and viewport videos.\nffmpeg is installed on this machine: %1";
-    QTest::newRow("ffmpeg missing") << "eng.ffmpeg" << QByteArray("missing")
-                                    << "Encodes films and viewport videos.\nffmpeg not found. Unavailable: viewport "
-                                       "videos.";
+    QTest::newRow("ffmpeg missing") << "eng.ffmpeg" << QByteArray("missing") << false
+                                    << "Encodes films and viewport videos.\nffmpeg is not installed on this machine. "
+                                       "Needed for viewport videos.";
     QTest::newRow("gmsh not installed")
-        << "eng.gmsh" << QByteArray("missing")
+        << "eng.gmsh" << QByteArray("missing") << true
         << "Meshes the parts of stress and heat studies.\ngmsh is not installed on this machine. Needed for meshing "
            "for stress and heat.";
     QTest::newRow("a program the doctor does not name")
-        << "eng.mujoco" << QByteArray("missing")
+        << "eng.mujoco" << QByteArray("missing") << false
         << "Runs the rig and mechanism simulations.\nThe check of this machine does not name MuJoCo, so whether it is "
            "installed is not known.";
   }
   void EnginesPagesSayWhatTheDoctorFound() {
     QFETCH(QString, section);
     QFETCH(QByteArray, ffmpeg);
+    QFETCH(bool, emptyPath);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ffmpeg"));
     KeskTest::Env named("KESK_STANDIN_FFMPEG", ffmpeg == "path" ? path.toUtf8() : ffmpeg);
+    KeskTest::Env searched("PATH", emptyPath ? dir.path().toUtf8() : qgetenv("PATH"));
     SettingsTree window(nullptr);
     window.ShowSection(section);
     QCOMPARE(window.blurbLabel->text().section(u'\n', 1),
              QStringLiteral("Checking whether %1 is on this machine...").arg(window.Current()->tool));
     QTRY_COMPARE(window.blurbLabel->text(), said.contains(QLatin1String("%1")) ? said.arg(path) : said);
+  }
+
+  // A program the doctor found is named with the version it said, where it is.
+  void AFoundProgramIsNamedWithItsVersion() {
+    DoctorReport report;
+    DoctorEngine gmsh;
+    gmsh.name = QStringLiteral("gmsh");
+    gmsh.hasPath = true;
+    gmsh.path = QStringLiteral("/usr/bin/gmsh");
+    gmsh.version = QStringLiteral("gmsh 4.8.4");
+    report.engines << gmsh;
+    QCOMPARE(SettingsTree::ToolFact(QStringLiteral("gmsh"), true, report, QString()),
+             QStringLiteral("gmsh 4.8.4 is installed on this machine: /usr/bin/gmsh"));
   }
 
   void About_data() {

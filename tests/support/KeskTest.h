@@ -61,13 +61,23 @@ T* WithHandId(const QObject* root, const QString& id) {
 // and takes it back when the test leaves the scope.
 class Env {
  public:
-  Env(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
-  ~Env() { qunsetenv(name); }
+  Env(const char* name, const QByteArray& value) : name(name), had(qEnvironmentVariableIsSet(name)), was(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  // What was there before is put back: a variable every run needs (PATH) is never lost.
+  ~Env() {
+    if (had)
+      qputenv(name, was);
+    else
+      qunsetenv(name);
+  }
   Env(const Env&) = delete;
   Env& operator=(const Env&) = delete;
 
  private:
   const char* name;
+  bool had;
+  QByteArray was;
 };
 
 }  // namespace KeskTest
