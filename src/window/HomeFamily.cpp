@@ -121,6 +121,26 @@ QWidget* HomeFamily::BuildStartPage() {
     layout->addWidget(homeTitle);
     layout->addSpacing(24);
 
+    // The AI setup is offered here, never laid over the work by itself.
+    aiSetupOffer = new QWidget(page);
+    auto* offerLayout = new QHBoxLayout(aiSetupOffer);
+    offerLayout->setContentsMargins(0, 0, 0, 24);
+    offerLayout->setSpacing(12);
+    auto* offerText = new QLabel(
+        QStringLiteral("Choose where Assist's models run: on this computer, on your own server or with an API key."),
+        aiSetupOffer);
+    offerText->setStyleSheet(QStringLiteral("color: %1;").arg(Hex(0xc0, 0xc0, 0xc0)));
+    // Wrapped on a narrow page rather than widening it.
+    offerText->setWordWrap(true);
+    offerLayout->addWidget(offerText);
+    auto* offerButton = new QPushButton(QStringLiteral("AI Setup..."), aiSetupOffer);
+    HandId(offerButton, QStringLiteral("start.ai-setup"));
+    connect(offerButton, &QPushButton::clicked, this, [this] { window.OpenAiSetup(); });
+    offerLayout->addWidget(offerButton);
+    offerLayout->addStretch(1);
+    layout->addWidget(aiSetupOffer);
+    aiSetupOffer->setVisible(!Preferences::The()->AiSetupDone());
+
     QWidget* row = nullptr;
     Heading(page, layout, QStringLiteral("NEW"));
     QHBoxLayout* rowLayout = Row(page, layout, row);
@@ -303,6 +323,8 @@ bool HomeFamily::HomeProjectOpen(const QString& what) {
 
 void HomeFamily::NoteHomeChrome() {
   const bool home = window.OnHomePage();
+  // A setup answered since the page was made is offered no more.
+  if (home && aiSetupOffer) aiSetupOffer->setVisible(!Preferences::The()->AiSetupDone());
   if (QToolBar* workspaceBar = window.WorkspaceBar()) workspaceBar->setVisible(!home);
   if (QLabel* gridLabel = window.GridLabel()) gridLabel->setVisible(!home);
   if (home) {

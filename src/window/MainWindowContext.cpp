@@ -9,6 +9,7 @@
 #include "window/CamFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
+#include "window/OffersFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/DocksFamily.h"
 #include "window/GuideFamily.h"
@@ -1045,6 +1046,7 @@ bool MainWindowContext::OpenProjectFile(const QString& path, QString& why) {
   return window.projectLife().OpenProjectFile(path, why);
 }
 void MainWindowContext::OpenSample(const QString& id) { window.samples().OpenSample(id); }
+void MainWindowContext::OpenAiSetup() { window.offers().OpenAiSetup(); }
 QString MainWindowContext::NewUntitledProject(QString& why) const { return window.partSession().NewUntitledProject(why); }
 CentrePage& MainWindowContext::SpecCentrePage() { return window.pages().specPage; }
 void MainWindowContext::PreviewEditedSpec(const QString& path, const QString& text) {

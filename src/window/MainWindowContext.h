@@ -643,6 +643,7 @@ class MainWindowContext final : public WindowContext
   void DescribeAPart() override;
   bool OpenProjectFile(const QString& path, QString& why) override;
   void OpenSample(const QString& id) override;
+  void OpenAiSetup() override;
   QString NewUntitledProject(QString& why) const override;
   CentrePage& SpecCentrePage() override;
   void PreviewEditedSpec(const QString& path, const QString& text) override;

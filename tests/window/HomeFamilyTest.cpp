@@ -75,6 +75,7 @@ class FakeHomeWindow final : public HomeContext {
     return openWhy.isEmpty();
   }
   void OpenSample(const QString& id) override { started << "sample " + id; }
+  void OpenAiSetup() override { started << "AI setup"; }
   QString NewUntitledProject(QString& why) const override {
     why = untitledWhy;
     return untitled;
@@ -230,6 +231,27 @@ class HomeFamilyTest : public QObject {
     KeskTest::WithHandId<QToolButton>(page, "start.sample-cnc")->click();
     QCOMPARE(fake.started, (QStringList{"sample con-rod", "sample cnc"}));
     QCOMPARE(fake.refused, QStringList());
+  }
+
+  // The page offers the AI setup until it has been answered, and its button opens the
+  // wizard; a setup answered while the page stands is offered no more once Home is back.
+  void TheAiSetupIsOfferedUntilAnswered() {
+    Preferences::The()->SetAiSetupDone(false);
+    FakeHomeWindow fake;
+    HomeFamily home(fake);
+    QWidget* page = home.BuildStartPage();
+    auto* offer = KeskTest::WithHandId<QPushButton>(page, "start.ai-setup");
+    QVERIFY(offer);
+    QVERIFY(home.aiSetupOffer->isVisibleTo(page));
+    offer->click();
+    QCOMPARE(fake.started, QStringList{"AI setup"});
+    Preferences::The()->SetAiSetupDone(true);
+    home.NoteHomeChrome();
+    QVERIFY(!home.aiSetupOffer->isVisibleTo(page));
+    FakeHomeWindow later;
+    HomeFamily again(later);
+    QWidget* next = again.BuildStartPage();
+    QVERIFY(!again.aiSetupOffer->isVisibleTo(next));
   }
 
   // In the stack the page keeps its place but is filled only when first reached: the
