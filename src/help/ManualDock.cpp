@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,12 +13,15 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"
@@ -28,6 +32,27 @@ namespace {
 constexpr int kManualHitLimit = 200;
 constexpr int kManualHitChars = 90;
 constexpr int kManualLateScrollMs = 150;
+
+// The contents' rows are as tall as their wrapped titles: a tree measures each row with
+// no width of its own to wrap in, so the width the row's text has is given here.
+class ManualTitleRows final : public QStyledItemDelegate {
+ public:
+  explicit ManualTitleRows(QTreeWidget* tree) : QStyledItemDelegate(tree), tree(tree) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    int depth = tree->rootIsDecorated() ? 1 : 0;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) ++depth;
+    QStyleOptionViewItem wrapped = option;
+    // The style wraps only in a rectangle that is valid, height and all.
+    wrapped.rect = QRect(0, 0, std::max(20, tree->columnWidth(index.column()) - depth * tree->indentation()),
+                         std::max(1, option.fontMetrics.height()));
+    wrapped.features |= QStyleOptionViewItem::WrapText;
+    return QStyledItemDelegate::sizeHint(wrapped, index);
+  }
+
+ private:
+  QTreeWidget* tree;
+};
 
 QString ManualNotFound() {
   return QStringLiteral("The manual was not found beside this window. Looked in %1.")
@@ -67,9 +92,21 @@ void ManualDock::MakeBody() {
   contents->setHeaderHidden(true);
   contents->setRootIsDecorated(true);
   contents->setMinimumHeight(60);
+  // A title reads whole: it wraps onto the next line rather than being cut at the
+  // pane's edge.
+  contents->setWordWrap(true);
+  contents->setUniformRowHeights(false);
+  contents->setTextElideMode(Qt::ElideNone);
+  contents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  contents->setItemDelegate(new ManualTitleRows(contents));
+  // A pane made wider or narrower lays its titles out again at the new width.
+  connect(contents->header(), &QHeaderView::sectionResized, contents, [tree = contents] { tree->doItemsLayout(); });
   HandId(contents, QStringLiteral("manual.contents"));
   hits = new QListWidget(pages);
   hits->setMinimumHeight(60);
+  hits->setWordWrap(true);
+  hits->setTextElideMode(Qt::ElideNone);
+  hits->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   HandId(hits, QStringLiteral("manual.hits"));
   pages->addWidget(contents);
   pages->addWidget(hits);

@@ -70,6 +70,36 @@ class ManualDockTest : public QObject {
     QCOMPARE(contents->topLevelItem(1)->child(1)->text(0), QStringLiteral("Last one"));
   }
 
+  // In a dock as narrow as the window gives it, each chapter's title reads whole: a
+  // title longer than the pane is wrapped onto more lines, never cut.
+  void chapterTitlesReadWhole() {
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+    ManualDock dock;
+    dock.resize(420, 600);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* contents = dock.findChild<QTreeWidget*>();
+    QVERIFY(contents->topLevelItemCount() > 10);
+    const QFontMetrics metrics(contents->font());
+    int wrapped = 0;
+    for (int i = 0; i < contents->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = contents->topLevelItem(i);
+      const QRect place = contents->visualItemRect(item);
+      const QString title = item->text(0);
+      QVERIFY2(!title.contains(QChar(0x2026)), qPrintable(title));
+      const int lines = (place.height() + metrics.leading()) / metrics.lineSpacing();
+      if (metrics.horizontalAdvance(title) > place.width()) {
+        // Longer than the pane: as many lines as it needs there, and more than one.
+        const QRect needed = metrics.boundingRect(QRect(0, 0, place.width() - 8, 10000), Qt::TextWordWrap, title);
+        QVERIFY2(lines >= 2 && place.height() >= needed.height(),
+                 qPrintable(QStringLiteral("%1: %2 px tall, %3 wide").arg(title).arg(place.height()).arg(place.width())));
+        ++wrapped;
+      }
+    }
+    // The pane is narrow enough here that the long titles are the ones wrapped.
+    QVERIFY(wrapped > 0);
+  }
+
   void noManualSaysWhereItLooked() {
     QDir(dir.filePath("app")).removeRecursively();
     ManualDock dock;
