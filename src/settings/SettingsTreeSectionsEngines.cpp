@@ -55,15 +55,16 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
       .tool = "gmsh",
       .rows = {
           {.key = "eng.gmsh/options",
-           .label = "Command line options offered",
+           .label = "Mesh settings Kesk sets",
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
-           .defaultValue = "5 of 80",
-           .note = "gmsh has 80 command line options, 37 of them for meshing. Kesk sets five: "
-                   "-clmax, -order, -clmin, -clcurv and -algo, the last four from the Strength "
-                   "page. -clscale, -optimize and -smooth are not offered: -optimize gave the "
-                   "same mesh, and -smooth 10 changed the tip deflection by 0.001 percent for 30 "
-                   "percent more meshing time."},
+           .defaultValue = "5",
+           .note = "Kesk sets five of gmsh's mesh settings: the largest element size, the element "
+                   "order, the smallest element size, the elements per turn of curvature and the "
+                   "meshing algorithm, the last four from the Simulation panel. Scaling, optimising "
+                   "and smoothing the mesh are left off: optimising gave the same mesh, and "
+                   "smoothing changed the tip deflection by 0.001 percent for 30 percent more "
+                   "meshing time."},
           {.key = "eng.gmsh/algo",
            .label = "Meshing algorithm",
            .kind = Kind::Text,
@@ -90,11 +91,10 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
            .label = "Analysis type",
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
-           .defaultValue = "*STATIC, and *BUCKLE or *FREQUENCY where the study asks",
-           .note = "CalculiX takes options as deck cards, not command line flags. Its full card "
-                   "set was not listed here, so this names absences, not a total. Every study "
-                   "gets a *STATIC step; buckling adds a *BUCKLE step after it; modes add a "
-                   "*FREQUENCY step. No dynamic study is reachable: nothing writes *DYNAMIC."},
+           .defaultValue = "Static, and buckling or natural modes where the study asks",
+           .note = "Every study is solved as a static one: the part under its loads as they "
+                   "stand. Where the study asks, CalculiX then finds the loads at which the part "
+                   "buckles, or its natural frequencies. No study follows the part through time."},
           {.key = "eng.ccx/element",
            .label = "Element type",
            .kind = Kind::Text,

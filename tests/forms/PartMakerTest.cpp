@@ -113,8 +113,9 @@ class PartMakerTest : public QObject {
     auto* list = Hand<QListWidget>(&maker, "new-part.kinds");
     const int at = int(PartMaker::Kinds().indexOf("wrap"));
     QVERIFY(at >= 0);
-    const QString reason = "the engine did not say what surface holds, so this window has no row for it";
-    QCOMPARE(list->item(at)->text(), QString("%1  (needs  %2)").arg(KindTitle("wrap"), reason));
+    const QString reason = "this dialog has no way to set its surface";
+    QCOMPARE(list->item(at)->text(), QString("%1  (not made here)").arg(KindTitle("wrap")));
+    QCOMPARE(list->item(at)->toolTip(), reason);
     QCOMPARE(list->item(at)->foreground().color(), QColor("#8a8f98"));
     QVERIFY(list->item(at)->flags() & Qt::ItemIsSelectable);
     QVERIFY(maker.ChooseKind("wrap"));
