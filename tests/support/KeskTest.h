@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QTest>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,18 @@ T* WithHandId(const QObject* root, const QString& id) {
   for (T* each : root->findChildren<T*>())
     if (HandIdOf(each) == id) return each;
   return nullptr;
+}
+
+// Whether a control shows whole inside top: shown, and not cut by any widget it lies in
+// (a scroll area's viewport, a panel's edge) on the way up to top.
+inline bool ShownWhole(const QWidget* control, const QWidget* top) {
+  if (!control || !top || !control->isVisibleTo(top)) return false;
+  const QRect placed(control->mapTo(top, QPoint(0, 0)), control->size());
+  for (const QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
+    if (!QRect(up->mapTo(top, QPoint(0, 0)), up->size()).contains(placed)) return false;
+    if (up == top) break;
+  }
+  return true;
 }
 
 // Sets an environment switch (a stand-in switch, say) for the sessions a test opens,
