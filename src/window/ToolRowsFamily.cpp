@@ -212,10 +212,12 @@ void ToolRowsFamily::BuildToolRow() {
 // then the window takes what its screen has spare.
 void ToolRowsFamily::GiveTheRowRoom(int pixels) {
   QMainWindow& host = window.Host();
+  bool besideTheWork = false;
   for (const char* name : {"AssistChatDock", "AssistDock"}) {
     if (pixels <= 0) return;
     auto* dock = host.findChild<QDockWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     if (!dock || !dock->isVisible() || dock->isFloating()) continue;
+    besideTheWork = true;
     const int least = std::max(dock->minimumSizeHint().width(), dock->minimumWidth());
     const int spare = dock->width() - least;
     if (spare <= 0) continue;
@@ -223,9 +225,10 @@ void ToolRowsFamily::GiveTheRowRoom(int pixels) {
     host.resizeDocks({dock}, {dock->width() - given}, Qt::Horizontal);
     pixels -= given;
   }
-  // Then the window itself, where its screen has room beside it: a window narrower than
-  // its screen grows, and moves left as far as it must to stay on it.
-  if (pixels <= 0 || host.isMaximized() || host.isFullScreen() || !host.screen()) return;
+  // Then the window itself, where its screen has room beside it, for the room the
+  // assistant took: a window narrower than its screen grows, and moves left as far as it
+  // must to stay on it. A window the person sized without the assistant is left as it is.
+  if (!besideTheWork || pixels <= 0 || host.isMaximized() || host.isFullScreen() || !host.screen()) return;
   const QRect available = host.screen()->availableGeometry();
   const QRect frame = host.frameGeometry();
   const int grow = std::min(pixels, available.width() - frame.width());
