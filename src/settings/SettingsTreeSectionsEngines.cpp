@@ -71,7 +71,7 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
            .origin = Origin::EngineConstant,
            .defaultValue = "10 of 12",
            .note = "gmsh has twelve meshing algorithms: auto, meshadapt, del2d, front2d, delquad, "
-                   "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Strength page "
+                   "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Simulation panel "
                    "offers ten of them. delquad and quadqs are left out: they make quads and "
                    "pyramids beside the tetrahedra, and the solver would be left a mesh with holes."
                    "\n\n"
@@ -99,12 +99,11 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
            .label = "Element type",
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
-           .defaultValue = "C3D4 or C3D10",
-           .note = "No longer a literal: the deck writes C3D4 at element order 1 and C3D10 at "
-                   "order 2. The Strength page's --order sets this and the mesher's -order "
-                   "together. It stays greyed here because it is not a dial of its own: a card "
-                   "that disagreed with gmsh's mesh would have CalculiX read ten node ids off a "
-                   "four-node tetrahedron."},
+           .defaultValue = "four-node or ten-node tetrahedra",
+           .note = "Four-node tetrahedra at element order 1 and ten-node ones at order 2. The "
+                   "Simulation panel's element order sets the mesh and the solve together, so it "
+                   "is not set here on its own: a solve told of other elements than the mesh holds "
+                   "would read the wrong corners."},
           {.key = "eng.ccx/nlgeom",
            .label = "Geometric nonlinearity",
            .kind = Kind::Switch,

@@ -290,7 +290,7 @@ class SettingsTreeTableTest : public QObject {
          .origin = TableOrigin::EngineConstant,
          .defaultValue = "10 of 12",
          .note = "gmsh has twelve meshing algorithms: auto, meshadapt, del2d, front2d, delquad, "
-                 "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Strength page "
+                 "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Simulation panel "
                  "offers ten of them. delquad and quadqs are left out: they make quads and "
                  "pyramids beside the tetrahedra, and the solver would be left a mesh with holes."
                  "\n\nWhen no algorithm is chosen, gmsh uses front2d, and the study then records "
