@@ -231,6 +231,8 @@ void UninstallDialog::ShowPlan(const QJsonObject& shown) {
       UninstallProgramFolder().isEmpty() ? QCoreApplication::applicationDirPath() : UninstallProgramFolder();
   here.appImage = qEnvironmentVariable("APPIMAGE");
   for (const QStringList& row : UninstallPlan::WindowKeepRows(here)) new QTreeWidgetItem(keepList, row);
+  // What each row holds reads whole; the reason takes the rest.
+  if (keepList->topLevelItemCount() > 0) keepList->resizeColumnToContents(2);
   const QString modelsText = UninstallPlan::ModelsText(plan);
   models->setText(modelsText);
   models->setChecked(false);

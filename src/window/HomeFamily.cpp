@@ -126,12 +126,8 @@ QWidget* HomeFamily::BuildStartPage() {
     auto* offerLayout = new QHBoxLayout(aiSetupOffer);
     offerLayout->setContentsMargins(0, 0, 0, 24);
     offerLayout->setSpacing(12);
-    auto* offerText = new QLabel(
-        QStringLiteral("Choose where Assist's models run: on this computer, on your own server or with an API key."),
-        aiSetupOffer);
+    auto* offerText = new QLabel(QStringLiteral("Assist has no model yet: choose where its models run."), aiSetupOffer);
     offerText->setStyleSheet(QStringLiteral("color: %1;").arg(Hex(0xc0, 0xc0, 0xc0)));
-    // Wrapped on a narrow page rather than widening it.
-    offerText->setWordWrap(true);
     offerLayout->addWidget(offerText);
     auto* offerButton = new QPushButton(QStringLiteral("AI Setup..."), aiSetupOffer);
     HandId(offerButton, QStringLiteral("start.ai-setup"));
