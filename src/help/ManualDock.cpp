@@ -32,6 +32,8 @@ namespace {
 constexpr int kManualHitLimit = 200;
 constexpr int kManualHitChars = 90;
 constexpr int kManualLateScrollMs = 150;
+// Below this width the contents stand above the chapter rather than beside it.
+constexpr int kManualSideBySideWidth = 560;
 
 // The contents' rows are as tall as their wrapped titles: a tree measures each row with
 // no width of its own to wrap in, so the width the row's text has is given here.
@@ -75,7 +77,7 @@ void ManualDock::MakeBody() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* splitter = new QSplitter(Qt::Horizontal, body);
+  splitter = new QSplitter(Qt::Horizontal, body);
   auto* left = new QWidget(splitter);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(6, 6, 0, 6);
@@ -177,6 +179,20 @@ void ManualDock::Prime() {
   } else {
     Say(ManualNotFound());
   }
+}
+
+void ManualDock::resizeEvent(QResizeEvent* event) {
+  QDockWidget::resizeEvent(event);
+  // A dock too narrow for the contents and a chapter side by side stacks them, so that
+  // the chapter keeps the dock's whole width to read in.
+  if (!splitter) return;
+  const Qt::Orientation wanted = width() < kManualSideBySideWidth ? Qt::Vertical : Qt::Horizontal;
+  if (splitter->orientation() == wanted) return;
+  splitter->setOrientation(wanted);
+  if (wanted == Qt::Vertical)
+    splitter->setSizes({std::max(120, height() / 3), std::max(200, 2 * height() / 3)});
+  else
+    splitter->setSizes({210, std::max(200, width() - 210)});
 }
 
 void ManualDock::showEvent(QShowEvent* event) {

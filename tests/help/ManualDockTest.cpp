@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,12 +71,12 @@ class ManualDockTest : public QObject {
     QCOMPARE(contents->topLevelItem(1)->child(1)->text(0), QStringLiteral("Last one"));
   }
 
-  // In a dock as narrow as the window gives it, each chapter's title reads whole: a
+  // Beside a chapter, the contents are narrow, and each chapter's title reads whole: a
   // title longer than the pane is wrapped onto more lines, never cut.
   void chapterTitlesReadWhole() {
     Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
     ManualDock dock;
-    dock.resize(420, 600);
+    dock.resize(600, 600);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
     auto* contents = dock.findChild<QTreeWidget*>();
@@ -98,6 +99,21 @@ class ManualDockTest : public QObject {
     }
     // The pane is narrow enough here that the long titles are the ones wrapped.
     QVERIFY(wrapped > 0);
+  }
+
+  // A dock too narrow for the contents beside a chapter stacks them, so the chapter reads
+  // across the dock's width; made wide again, they stand side by side.
+  void aNarrowDockStacksTheContentsOverTheChapter() {
+    ManualDock dock;
+    dock.resize(300, 700);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* text = dock.findChild<QTextBrowser*>();
+    auto* splitter = dock.findChild<QSplitter*>();
+    QCOMPARE(splitter->orientation(), Qt::Vertical);
+    QVERIFY2(text->width() > 250, qPrintable(QString::number(text->width())));
+    dock.resize(900, 700);
+    QCOMPARE(splitter->orientation(), Qt::Horizontal);
   }
 
   void noManualSaysWhereItLooked() {
