@@ -60,6 +60,8 @@ QList<QStringList> WindowKeepRows(const StaysHere& here) {
     const QString folder = QDir::cleanPath(project.absolutePath());
     if (!project.exists() || listed.contains(folder)) continue;
     if (projectsThere && FolderWithin(folder, here.projects)) continue;
+    // A copy of a sample is listed with the samples' copies.
+    if (!here.samples.isEmpty() && FolderWithin(folder, here.samples)) continue;
     listed << folder;
     QString name = project.fileName();
     name.remove(QStringLiteral(".keskproj.json"));
@@ -74,7 +76,7 @@ QList<QStringList> WindowKeepRows(const StaysHere& here) {
     const bool packaged = FolderWithin(here.program, QStringLiteral("/opt/kesk"));
     rows << QStringList{QStringLiteral("-"), QDir::cleanPath(here.program), QStringLiteral("the Kesk program"),
                         packaged ? QStringLiteral("the system removes it: sudo apt remove kesk")
-                                 : QStringLiteral("stays until the system removes it")};
+                                 : QStringLiteral("the system removes it")};
   }
   return rows;
 }

@@ -76,7 +76,7 @@ QString UninstallStatus(const UninstallDialog& dialog) { return dialog.Said().va
 
 // The keep list's row of the program itself, which stays until the system removes it.
 QString UninstallProgramKept(const QString& folder = QCoreApplication::applicationDirPath()) {
-  return "keep\t-\t" + folder + "\tthe Kesk program\tstays until the system removes it";
+  return "keep\t-\t" + folder + "\tthe Kesk program\tthe system removes it";
 }
 
 bool UninstallReadPlan(const UninstallDialog& dialog) {
@@ -256,9 +256,12 @@ class UninstallDialogTest : public QObject {
     Preferences::The()->NoteRecent(projects + "/Plate/Plate.keskproj.json");
     Preferences::The()->NoteRecent(places.filePath("Elsewhere/Bracket/Bracket.keskproj.json"));
     Preferences::The()->NoteRecent(places.filePath("Gone/Gone.keskproj.json"));
+    // A sample's copy opened from the recent list is one of the samples' copies.
+    Preferences::The()->NoteRecent(Samples::CopyParent() + "/bracket/bracket.keskproj.json");
     const QString samples = Samples::CopyParent();
     QVERIFY(!QFileInfo::exists(samples));
     QVERIFY(UninstallPut(samples + "/bracket/README.md", 40));
+    QVERIFY(UninstallPut(samples + "/bracket/bracket.keskproj.json", 2));
     UninstallDialog::SetProgramFolder("/opt/kesk/bin");
     UninstallDialog dialog(nullptr, {});
     QTRY_VERIFY(UninstallReadPlan(dialog));
@@ -268,7 +271,7 @@ class UninstallDialogTest : public QObject {
       if (line.startsWith("keep\t")) kept << line;
     QCOMPARE(kept, (QStringList{"keep\t2.0 KB\t" + projects + "\tyour projects\tyours",
                                 "keep\t300 B\t" + places.filePath("Elsewhere/Bracket") + "\tyour project Bracket\tyours",
-                                "keep\t40 B\t" + samples + "\tyour copies of the samples\tyours",
+                                "keep\t42 B\t" + samples + "\tyour copies of the samples\tyours",
                                 "keep\t-\t/opt/kesk/bin\tthe Kesk program\tthe system removes it: sudo apt remove kesk"}));
     UninstallDialog::SetProgramFolder(QString());
     Preferences::The()->SetProjectFolder(QString());
