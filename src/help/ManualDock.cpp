@@ -286,8 +286,11 @@ void ManualDock::Find(const QString& searched) {
   const QList<Manual::Hit> found = Manual::Search(searched, kManualHitLimit);
   for (const Manual::Hit& hit : found) {
     const QString number = hit.file.section(QLatin1Char('.'), 0, 0).left(2);
+    // The line as it reads in the chapter: no heading marks, links or backticks.
+    QString line = Manual::Plain(hit.text);
+    while (line.startsWith(QLatin1Char('#'))) line.remove(0, 1);
     auto* item = new QListWidgetItem(
-        QStringLiteral("%1  %2\n%3").arg(number, Manual::Plain(hit.heading), hit.text.trimmed().left(kManualHitChars)),
+        QStringLiteral("%1  %2\n%3").arg(number, Manual::Plain(hit.heading), line.trimmed().left(kManualHitChars)),
         hits);
     item->setData(Qt::UserRole, hit.file);
     item->setData(Qt::UserRole + 1, hit.heading);

@@ -207,6 +207,11 @@ class ManualDockTest : public QObject {
     QVERIFY(cut.startsWith("A line that goes on"));
     QVERIFY(hits->item(2)->toolTip().startsWith("01-one.md, line "));
 
+    // A heading's line reads as it does in the chapter, without its marks.
+    search->setText("last one");
+    QCOMPARE(dock.Hits(), 1);
+    QCOMPARE(hits->item(0)->text(), QStringLiteral("01  Last one\nLast one"));
+
     search->setText("mesh nowhere");
     QCOMPARE(dock.InfoLine(), QStringLiteral("no line in the manual carries every word of \"mesh nowhere\""));
     search->setText("   ");
