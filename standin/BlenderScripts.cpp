@@ -158,9 +158,9 @@ hdri = ""
 if preset in ("", "studio"):
     lighting = "studio" if preset else ask.get("lighting", "studio")
     if lighting == "studio":
-        area("key", (back * 1.5 - right + up * 1.2).normalized() * reach, 20, radius * 2)
-        area("fill", (back + right * 1.3 + up * 0.3).normalized() * reach, 5, radius * 3)
-        area("rim", (-back * 1.5 + right * 0.5 + up).normalized() * reach, 8, radius * 2)
+        area("key", (back * 1.5 - right + up * 1.2).normalized() * reach, 14, radius * 2)
+        area("fill", (back + right * 1.3 + up * 0.3).normalized() * reach, 4, radius * 3)
+        area("rim", (-back * 1.5 + right * 0.5 + up).normalized() * reach, 6, radius * 2)
     elif lighting == "sun":
         sun((back - right * 0.6 + up * 1.5).normalized(), 4.0)
         ambient = 0.35
@@ -295,7 +295,9 @@ facts = {
     "blender": bpy.app.version_string,
     "triangles": sum(p["triangles"] for p in parts_out),
     "parts": parts_out,
-    "camera": {"atMm": [v * 1000 for v in eye], "lookAtMm": [v * 1000 for v in target], "lensMm": lens},
+    # Blender keeps places in single precision: a tenth of a micrometre is all they hold.
+    "camera": {"atMm": [round(v * 1000, 4) for v in eye], "lookAtMm": [round(v * 1000, 4) for v in target],
+               "lensMm": lens},
     "renderSeconds": seconds,
     "device": {"cycles": kind, "used": [dv.name for dv in used]},
     "denoised": denoised,
