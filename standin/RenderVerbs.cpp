@@ -449,9 +449,8 @@ int Render(const QStringList& args) {
                                        {"said", QString("the stand-in on this machine, in place of %1").arg(host)},
                                        {"from", reached ? "--host" : "render.host"}});
     record.insert("sameImageWhen",
-                  QString("the stand-in reached no far machine: Blender %1 rendered here, and the same spec gives the "
-                          "same picture here")
-                      .arg(version));
+                  "the stand-in reached no far machine: this machine's Blender rendered it, and the same spec gives "
+                  "the same picture here");
   }
   if (!RenderWrite(recordName, QJsonDocument(record).toJson()))
     return RenderRefuse(QString("the stand-in could not write %1").arg(recordName));
