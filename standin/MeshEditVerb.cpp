@@ -147,7 +147,7 @@ QString AskedFor(const QJsonObject& op) {
 
 // What one step asks for, checked before Blender starts: a value a modifier cannot take
 // is the spec's fault, and is said as such.
-bool StepTakes(const QJsonObject& op, int number, QString& why) {
+bool MeshStepTakes(const QJsonObject& op, int number, QString& why) {
   const QString kind = op.value("op").toString();
   const auto number01 = [&op](const char* key, double low, double high) {
     const QJsonValue value = op.value(QLatin1String(key));
@@ -181,7 +181,7 @@ bool StepTakes(const QJsonObject& op, int number, QString& why) {
   return good;
 }
 
-bool InsideBox(const QJsonObject& inner, const QJsonObject& outer, double slackMm) {
+bool MeshInsideBox(const QJsonObject& inner, const QJsonObject& outer, double slackMm) {
   const QJsonArray lo = inner.value("bboxMm").toObject().value("min").toArray();
   const QJsonArray hi = inner.value("bboxMm").toObject().value("max").toArray();
   const QJsonArray oldLo = outer.value("bboxMm").toObject().value("min").toArray();
@@ -193,7 +193,7 @@ bool InsideBox(const QJsonObject& inner, const QJsonObject& outer, double slackM
   return true;
 }
 
-QString ReadingWords(const QJsonObject& reading) {
+QString MeshReadingWords(const QJsonObject& reading) {
   return QString("%1 triangles, %2, %3 mm3")
       .arg(reading.value("triangles").toInt())
       .arg(reading.value("closed").toBool() ? "closed" : "open")
@@ -201,7 +201,7 @@ QString ReadingWords(const QJsonObject& reading) {
 }
 
 // What the engine checks after a step, with the figures Blender's reading gives.
-QJsonArray StepChecks(const QJsonObject& op, const QJsonObject& before, const QJsonObject& after) {
+QJsonArray MeshStepChecks(const QJsonObject& op, const QJsonObject& before, const QJsonObject& after) {
   const QString kind = op.value("op").toString();
   QJsonArray checks;
   const int was = before.value("triangles").toInt();
@@ -221,10 +221,10 @@ QJsonArray StepChecks(const QJsonObject& op, const QJsonObject& before, const QJ
   } else if (kind == "remesh") {
     const double voxel = op.value("voxelMm").toDouble();
     checks.append(QJsonObject{{"says", "the mesh stays inside its old box grown by one voxel"},
-                              {"holds", InsideBox(after, before, voxel)},
+                              {"holds", MeshInsideBox(after, before, voxel)},
                               {"figures", QString("%1 mm voxels; %2 before, %3 after")
                                               .arg(voxel, 0, 'g', 6)
-                                              .arg(ReadingWords(before), ReadingWords(after))}});
+                                              .arg(MeshReadingWords(before), MeshReadingWords(after))}});
   } else if (kind == "boolean") {
     const double v0 = before.value("volumeMm3").toDouble();
     const double v1 = after.value("volumeMm3").toDouble();
@@ -233,12 +233,12 @@ QJsonArray StepChecks(const QJsonObject& op, const QJsonObject& before, const QJ
                               {"figures", QString("%1 mm3 before, %2 mm3 after").arg(v0, 0, 'g', 6).arg(v1, 0, 'g', 6)}});
   } else {
     checks.append(QJsonObject{{"says", "the mesh stays inside its old box"},
-                              {"holds", InsideBox(after, before, 1e-4)},
-                              {"figures", QString("%1 before, %2 after").arg(ReadingWords(before), ReadingWords(after))}});
+                              {"holds", MeshInsideBox(after, before, 1e-4)},
+                              {"figures", QString("%1 before, %2 after").arg(MeshReadingWords(before), MeshReadingWords(after))}});
   }
   checks.append(QJsonObject{{"says", "the mesh is closed after the step"},
                             {"holds", after.value("closed").toBool()},
-                            {"figures", ReadingWords(after)}});
+                            {"figures", MeshReadingWords(after)}});
   return checks;
 }
 
@@ -285,7 +285,7 @@ int MeshEdit(const QStringList& args) {
   for (qsizetype i = 0; i < ops.size(); ++i) {
     QJsonObject op = ops.at(i).toObject();
     QString why;
-    if (!StepTakes(op, int(i + 1), why)) return Refuse(why);
+    if (!MeshStepTakes(op, int(i + 1), why)) return Refuse(why);
     QJsonObject tool;
     if (op.value("op") == "boolean") {
       const QString with = op.value("with").toString();
@@ -345,7 +345,7 @@ int MeshEdit(const QStringList& args) {
     const QJsonObject op = ops.at(i).toObject();
     const QJsonObject done = stepFacts.at(i).toObject();
     const QJsonObject after = done.value("after").toObject();
-    QJsonObject step{{"op", op}, {"after", after}, {"checks", StepChecks(op, previous, after)}};
+    QJsonObject step{{"op", op}, {"after", after}, {"checks", MeshStepChecks(op, previous, after)}};
     if (!tools.at(i).isEmpty()) {
       QJsonObject tool = tools.at(i);
       tool.insert("reading", done.value("tool").toObject());
