@@ -312,12 +312,13 @@ int MeshEdit(const QStringList& args) {
                               {"ops", job},
                               {"output", "edited.stl"},
                               {"facts", "facts.json"}};
-  QSaveFile script(scratchDir.filePath("mesh.py"));
-  QSaveFile jobFile(scratchDir.filePath("mesh.json"));
+  // Scratch files nobody keeps: written plainly, not made safe on the disk.
+  QFile script(scratchDir.filePath("mesh.py"));
+  QFile jobFile(scratchDir.filePath("mesh.json"));
   const QByteArray scriptBytes = BlenderRun::MeshScript();
   const QByteArray jobBytes = QJsonDocument(jobObject).toJson();
-  if (!script.open(QIODevice::WriteOnly) || script.write(scriptBytes) != scriptBytes.size() || !script.commit() ||
-      !jobFile.open(QIODevice::WriteOnly) || jobFile.write(jobBytes) != jobBytes.size() || !jobFile.commit())
+  if (!script.open(QIODevice::WriteOnly) || script.write(scriptBytes) != scriptBytes.size() || !script.flush() ||
+      !jobFile.open(QIODevice::WriteOnly) || jobFile.write(jobBytes) != jobBytes.size() || !jobFile.flush())
     return Refuse("the edit for Blender could not be written in the scratch folder");
   const qsizetype count = ops.size();
   const auto onLine = [&ops, count](const QByteArray& line) {

@@ -62,6 +62,13 @@ bool RenderWrite(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// A file of the scratch folder, which nobody keeps: no need to make it safe on the disk
+// before Blender reads it.
+bool RenderScratchWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
 QJsonArray RenderThree(double x, double y, double z) { return QJsonArray{x, y, z}; }
 
 // The engine's looks: Blender's Principled surface of each.
@@ -351,8 +358,8 @@ int Render(const QStringList& args) {
   }
   const QString script = QStringLiteral("scene.py");
   const QString job = QStringLiteral("scene.json");
-  if (!RenderWrite(scratchDir.filePath(script), BlenderRun::RenderScript()) ||
-      !RenderWrite(scratchDir.filePath(job), QJsonDocument(scene).toJson()))
+  if (!RenderScratchWrite(scratchDir.filePath(script), BlenderRun::RenderScript()) ||
+      !RenderScratchWrite(scratchDir.filePath(job), QJsonDocument(scene).toJson()))
     return RenderRefuse("the scene for Blender could not be written in the scratch folder");
   FeMesh::KeepScratchFile(scratchDir.filePath(script));
   FeMesh::KeepScratchFile(scratchDir.filePath(job));
