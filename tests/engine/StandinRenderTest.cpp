@@ -371,6 +371,40 @@ class StandinRenderTest : public QObject {
     QVERIFY(facts.outputSha256 != facts.ofSha256);
     QCOMPARE(facts.ChecksHeld(), facts.ChecksTotal());
   }
+
+  // A mesh edit Blender cannot do is refused in words that say why, and writes no mesh.
+  void AMeshEditBlenderCannotDoIsRefused_data() {
+    QTest::addColumn<QByteArray>("missing");
+    QTest::addColumn<QByteArray>("stl");
+    QTest::addColumn<QString>("said");  // how the refusal begins
+    QTest::newRow("no Blender here") << QByteArray("missing") << QByteArray("cube")
+                                     << "Blender is not installed on this machine, so the mesh edit cannot run: ";
+    QTest::newRow("an STL Blender cannot read")
+        << QByteArray() << QByteArray("solid p\nendsolid p\n")
+        << "Blender could not edit cube.stl: Blender's STL importer could not read cube.stl: ";
+  }
+  void AMeshEditBlenderCannotDoIsRefused() {
+    QFETCH(QByteArray, missing);
+    QFETCH(QByteArray, stl);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    Env env;
+    if (!missing.isEmpty()) env.Set("KESK_STANDIN_BLENDER", missing);
+    if (stl == "cube")
+      QVERIFY(RenderTestKit::WriteCubeStl(folder.filePath("cube.stl")));
+    else
+      QVERIFY(RenderTestWrite(folder.filePath("cube.stl"), stl));
+    const QJsonObject spec{
+        {"name", "cube"}, {"of", "cube.stl"}, {"ops", QJsonArray{QJsonObject{{"op", "decimate"}, {"ratio", 0.5}}}}};
+    QVERIFY(RenderTestWrite(folder.filePath("cube.meshspec.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply = RenderTestRun(folder.path(), {"mesh", "cube.meshspec.json", "--json"});
+    QVERIFY(reply.ran);
+    QVERIFY(reply.exitCode != 0);
+    const QString sentence = reply.err.trimmed().split('\n').last();
+    QVERIFY2(sentence.startsWith(said) && sentence.size() > said.size(), qPrintable(sentence));
+    QVERIFY(!QFileInfo::exists(folder.filePath("cube.mesh.stl")));
+    QVERIFY(!QFileInfo::exists(folder.filePath("cube.meshedit.json")));
+  }
 };
 
 KESK_TEST(StandinRenderTest)
