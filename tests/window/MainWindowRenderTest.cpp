@@ -217,7 +217,7 @@ class MainWindowRenderTest : public QObject {
   // has, where it was refused as not yet known.
   void APressBeforeBlenderIsKnownRendersOnceItIs() {
     QTemporaryDir dir;
-    MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     MainWindow w;
     w.pages().ShowViewportPage();
     w.render().ShowRenderPanel();
@@ -245,7 +245,7 @@ class MainWindowRenderTest : public QObject {
 
   void ThePanelDrivesThePage() {
     QTemporaryDir dir;
-    MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     MainWindow w;
     w.pages().ShowViewportPage();
     w.render().ShowRenderPanel();
