@@ -34,6 +34,9 @@ constexpr double kAnnRowMm = 8;
 constexpr double kAnnExtensionGapMm = 1;
 constexpr double kAnnExtensionBeyondMm = 2;
 constexpr double kAnnLeaderBeyondMm = 6;
+// A circle whose centre lies this close to the middle of its view, on the page, stands
+// in the middle.
+constexpr double kAnnMiddleMm = 0.5;
 
 double AnnDot(const AnnVec& a, const AnnVec& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -422,9 +425,10 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       seenMm = diameter ? 2 * seenRadius : seenRadius;
       const AnnPoint c = OnPage(view, scale, centre);
       const double r = edge.radiusMm * scale;
-      // The leader leaves the circle at 45 degrees, away from the middle of the view.
-      double sx = c[0] - view.atMm[0] >= -1e-9 ? 1 : -1;
-      double sy = c[1] - view.atMm[1] > 1e-9 ? 1 : -1;
+      // The leader leaves the circle at 45 degrees, away from the middle of the view; from
+      // a circle about the middle, up to the right.
+      double sx = c[0] - view.atMm[0] >= -kAnnMiddleMm ? 1 : -1;
+      double sy = c[1] - view.atMm[1] > kAnnMiddleMm ? 1 : -1;
       AnnPoint w{sx / std::sqrt(2.0), sy / std::sqrt(2.0)};
       AnnPoint end{};
       if (placedByHand && std::hypot(handAt[0] - c[0], handAt[1] - c[1]) > r) {

@@ -293,8 +293,9 @@ QWidget* SheetControl(const SheetDialog& record, const QString& word) {
   return nullptr;
 }
 
+// A control greyed already with a reason of its own (a part has no parts list) keeps it.
 void SheetGreyed(QWidget* control, const QString& why) {
-  if (!control) return;
+  if (!control || (!control->isEnabled() && !control->toolTip().isEmpty())) return;
   if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(false);
   control->setEnabled(false);
   control->setToolTip(PlainTip(why));
