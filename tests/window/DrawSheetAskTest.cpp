@@ -552,6 +552,19 @@ class DrawSheetAskTest : public QObject {
     for (const QString& word :
          QStringList{"Title", "Material", "Steel-S235", "70", "28", "15", "1:1", QString::fromUtf8("\u230020")})
       QVERIFY2(words.contains(word), qPrintable(word + " is not among " + words.join(' ')));
+
+    // The DXF: the figures and the title block as TEXT, the centre lines the one dashed
+    // line type of a sheet that draws no hidden lines.
+    const QString dxfPath = folder.filePath("plate.dxf");
+    QVERIFY2(plan->ExportDrawing(dxfPath, why), qPrintable(why));
+    QFile dxfFile(dxfPath);
+    QVERIFY(dxfFile.open(QIODevice::ReadOnly));
+    const QString dxf = QString::fromUtf8(dxfFile.readAll());
+    QStringList texts;
+    for (const QString& entity : dxf.split("0\nTEXT\n").mid(1)) texts << entity.section("\n1\n", 1, 1).section('\n', 0, 0);
+    for (const QString& word : QStringList{"70", "28", "15", QString::fromUtf8("\u230020"), "Steel-S235", "Material"})
+      QVERIFY2(texts.contains(word), qPrintable(word + " is not among " + texts.join('|')));
+    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nHIDDEN\n"), 4);
   }
 };
 
