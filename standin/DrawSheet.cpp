@@ -69,7 +69,8 @@ constexpr double kFrameLeftMm = 20;
 constexpr double kFrameMm = 10;
 constexpr double kTitleWidthMm = 180;
 constexpr double kTitleRowMm = 8;
-constexpr int kTitleRows = 4;
+constexpr int kTitleRows = 5;
+constexpr int kTitleColumns = 4;
 constexpr double kViewGapMm = 12;
 constexpr double kViewGapPerRowMm = 8;
 constexpr int kViewGapRowsMost = 2;
@@ -233,13 +234,16 @@ QString SheetViewSvg(const SheetDrawn& view, double scale, bool hiddenLines, con
   return svg + marks + QStringLiteral("</g>\n");
 }
 
-QString SheetTitleSvg(const QJsonObject& title, const QString& arrangement, double pageWidth, double pageHeight) {
+// Every field the sheet spec's title names, beside what the record's title block holds:
+// the title block is the drawing's own record of who owns, made, checked and approved it.
+QString SheetTitleSvg(const QJsonObject& title, const QJsonObject& asTyped, const QString& arrangement,
+                      double pageWidth, double pageHeight) {
   const double right = pageWidth - kFrameMm;
   const double bottom = pageHeight - kFrameMm;
   const double width = std::min(kTitleWidthMm, right - kFrameLeftMm);
   const double left = right - width;
   const double top = bottom - kTitleRows * kTitleRowMm;
-  const double third = width / 3;
+  const double column = width / kTitleColumns;
   struct Cell {
     int row;
     double from, span;
@@ -247,32 +251,40 @@ QString SheetTitleSvg(const QJsonObject& title, const QString& arrangement, doub
     QString value;
   };
   const auto field = [&title](const char* key) { return title.value(QLatin1String(key)).toString(); };
+  const auto typed = [&asTyped](const char* key) { return asTyped.value(QLatin1String(key)).toString(); };
   const QString heading = field("part").isEmpty() ? field("drawing") : field("part");
   const QList<Cell> cells{
       {0, 0, 2, "Title", heading},
       {0, 2, 1, "Drawing", field("drawing")},
+      {0, 3, 1, "Document type", typed("documentType")},
       {1, 0, 1, "Number", field("number")},
-      {1, 1, 1, "Material", field("material")},
-      {1, 2, 1, "Finish", field("finish")},
-      {2, 0, 1, "Drawn by", field("drawnBy")},
-      {2, 1, 1, "Date", field("drawnAt")},
-      {2, 2, 1, "Sheet", field("sheet")},
-      {3, 0, 1, "Scale", field("scale")},
-      {3, 1, 1, "Projection", arrangement},
-      {3, 2, 1, "Of", field("of")},
+      {1, 1, 1, "Part/Version", typed("partVersion")},
+      {1, 2, 1, "Revision", typed("revision")},
+      {1, 3, 1, "Sheet", field("sheet")},
+      {2, 0, 1, "Material", field("material")},
+      {2, 1, 1, "Finish", field("finish")},
+      {2, 2, 1, "General tolerances", typed("generalTolerances")},
+      {2, 3, 1, "Scale", field("scale")},
+      {3, 0, 1, "Drawn by", field("drawnBy")},
+      {3, 1, 1, "Checked by", typed("checkedBy")},
+      {3, 2, 1, "Approved by", typed("approvedBy")},
+      {3, 3, 1, "Date", field("drawnAt")},
+      {4, 0, 1, "Legal owner", typed("legalOwner")},
+      {4, 1, 1, "Projection", arrangement},
+      {4, 2, 2, "Of", field("of")},
   };
   QString svg = QStringLiteral(R"(<g id="title-block" font-family="sans-serif" fill="black">)");
   svg += QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="white" stroke="black" stroke-width="0.5"/>)")
              .arg(QString::number(left, 'f', 2), QString::number(top, 'f', 2), QString::number(width, 'f', 2),
                   QString::number(bottom - top, 'f', 2));
   for (const Cell& cell : cells) {
-    const double x = left + cell.from * third;
+    const double x = left + cell.from * column;
     const double y = top + cell.row * kTitleRowMm;
     svg += QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="none" stroke="black" stroke-width="0.25"/>)")
                .arg(QString::number(x, 'f', 2), QString::number(y, 'f', 2),
-                    QString::number(cell.span * third, 'f', 2), QString::number(kTitleRowMm, 'f', 2));
+                    QString::number(cell.span * column, 'f', 2), QString::number(kTitleRowMm, 'f', 2));
     svg += SheetText(x + 1, y + 2.4, 1.8, QLatin1String(cell.label));
-    svg += SheetText(x + 1, y + 6.6, 3.2, SheetFits(cell.value, cell.span * third - 2, 3.2));
+    svg += SheetText(x + 1, y + 6.6, 3.2, SheetFits(cell.value, cell.span * column - 2, 3.2));
   }
   return svg + QStringLiteral("</g>\n");
 }
@@ -461,7 +473,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   for (qsizetype i = 0; i < views.size(); ++i)
     svg += SheetViewSvg(views[i], scale, hiddenLines && !views[i].kind->pictorial, marks[i]);
   svg += placed.svg;
-  svg += SheetTitleSvg(title, arrangement, pageWidth, pageHeight);
+  svg += SheetTitleSvg(title, asTyped, arrangement, pageWidth, pageHeight);
   svg += QStringLiteral("</svg>\n");
   const QByteArray svgBytes = svg.toUtf8();
   const QString svgPath = name + QStringLiteral("-sheet.svg");

@@ -204,6 +204,8 @@ QJsonObject NotDrawn() {
     return QStringLiteral("the stand-in draws the views with their centre marks and dimensions, and no %1")
         .arg(QLatin1String(what));
   };
+  const QString fitOnly =
+      QStringLiteral("the stand-in holds no table of ISO fits, so it writes a fit as its designation only");
   const auto kind = [](const char* what) {
     return QStringLiteral("the stand-in draws lengths, radii and diameters of single edges, and no %1")
         .arg(QLatin1String(what));
@@ -214,7 +216,8 @@ QJsonObject NotDrawn() {
                      {"partsList", only("parts list")},
                      {"balloons", only("balloons")},
                      {"dimensions", QJsonObject{{"angle", kind("angle between two edges")},
-                                                {"position", kind("position of one edge from another")}}}};
+                                                {"position", kind("position of one edge from another")}}},
+                     {"fitShownAs", QJsonObject{{"limits", fitOnly}, {"both", fitOnly}}}};
 }
 
 std::array<double, 2> OnPage(const View& view, double scale, const std::array<double, 2>& inPlane) {

@@ -330,6 +330,17 @@ void SheetNotDrawnRule(const SheetDialog& record, const QJsonObject& notDrawn) {
     if (!it.value().toString().trimmed().isEmpty()) kinds.insert(it.key(), it.value().toString().trimmed());
   record.dimensionAs->setProperty(kKindsNotDrawn, kinds);
   SheetEdgeRule(record);
+  // A fit shown in a way the sheet does not draw is not offered either.
+  const QJsonObject fitShown = notDrawn.value(QLatin1String("fitShownAs")).toObject();
+  auto* ways = record.fitAs ? qobject_cast<QStandardItemModel*>(record.fitAs->model()) : nullptr;
+  const QStringList words{QStringLiteral("designation"), QStringLiteral("limits"), QStringLiteral("both")};
+  for (int way = 0; ways && way < int(words.size()) && way < ways->rowCount(); ++way) {
+    const QString why = fitShown.value(words.at(way)).toString().trimmed();
+    if (why.isEmpty()) continue;
+    ways->item(way)->setEnabled(false);
+    record.fitAs->setItemData(way, PlainTip(why), Qt::ToolTipRole);
+    if (record.fitAs->currentIndex() == way) record.fitAs->setCurrentIndex(0);
+  }
   // The second edge serves the angle and the position only.
   if (record.secondEdge && kinds.contains(QStringLiteral("angle")) && kinds.contains(QStringLiteral("position")))
     SheetGreyed(record.secondEdge, kinds.value(QStringLiteral("angle")).toString());

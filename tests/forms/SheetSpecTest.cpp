@@ -343,6 +343,7 @@ class SheetSpecTest : public QObject {
     const std::unique_ptr<QDialog> owner(record.dialog);
     record.section->setChecked(true);
     record.dimensionAs->setCurrentIndex(4);
+    record.fitAs->setCurrentIndex(2);
     LoadSheetTemplate(record, false);
     QTRY_VERIFY(!record.templateSaid->text().endsWith("..."));
     const QString side = "the stand-in draws the views with their centre marks and dimensions, and no %1";
@@ -367,8 +368,16 @@ class SheetSpecTest : public QObject {
                              : QStringList({"length", "radius", "diameter", "angle", "position"}));
     QCOMPARE(record.dimensionAs->itemData(3, Qt::ToolTipRole).toString(),
              greyed ? kind.arg("angle between two edges") : QString());
-    // The position asked before the answer falls back to a kind the sheet draws.
+    // The position asked before the answer falls back to a kind the sheet draws; so does
+    // a fit shown as both its designation and its limits.
     QCOMPARE(record.dimensionAs->currentData().toString(), greyed ? QString("length") : QString("position"));
+    auto* ways = qobject_cast<QStandardItemModel*>(record.fitAs->model());
+    QCOMPARE(QList<bool>({ways->item(0)->isEnabled(), ways->item(1)->isEnabled(), ways->item(2)->isEnabled()}),
+             QList<bool>({true, !greyed, !greyed}));
+    QCOMPARE(record.fitAs->itemData(1, Qt::ToolTipRole).toString(),
+             greyed ? QString("the stand-in holds no table of ISO fits, so it writes a fit as its designation only")
+                    : QString());
+    QCOMPARE(record.fitAs->currentIndex(), greyed ? 0 : 2);
     if (!greyed) return;
     // Choosing the edge again keeps the engine's refusals.
     record.dimensionEdge->setCurrentIndex(-1);

@@ -440,6 +440,9 @@ class DrawSheetAskTest : public QObject {
         return KeskTest::WithHandId<QWidget>(dialog, "drawing-sheet." + word);
       };
       materialShown = qobject_cast<QLineEdit*>(control("material"))->text();
+      qobject_cast<QLineEdit*>(control("checked-by"))->setText("B. Checker");
+      qobject_cast<QLineEdit*>(control("legal-owner"))->setText("Kesk Works");
+      qobject_cast<QLineEdit*>(control("general-tolerances"))->setText("ISO 2768-m");
       qobject_cast<QComboBox*>(control("sheet"))->setCurrentText("A4");
       qobject_cast<QCheckBox*>(control("center-marks"))->setChecked(true);
       auto* view = qobject_cast<QComboBox*>(control("dimension-view"));
@@ -542,7 +545,8 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(marks, (QStringList{"marks in top from 0,0 by 12.5,0", "marks in top from 0,0 by -12.5,0",
                                  "marks in top from 0,0 by 0,12.5", "marks in top from 0,0 by 0,-12.5"}));
 
-    // The PDF of the sheet: its title block, material and figures are words.
+    // The PDF of the sheet: its title block with every field typed, the material and the
+    // figures are words.
     const QString pdf = folder.filePath("plate.pdf");
     QVERIFY2(plan->ExportDrawing(pdf, why), qPrintable(why));
     QProcess text;
@@ -550,7 +554,8 @@ class DrawSheetAskTest : public QObject {
     QVERIFY2(text.waitForFinished(60000) && text.exitCode() == 0, "pdftotext did not read the sheet");
     const QStringList words = QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression("\\s+"));
     for (const QString& word :
-         QStringList{"Title", "Material", "Steel-S235", "70", "28", "15", "1:1", QString::fromUtf8("\u230020")})
+         QStringList{"Title", "Material", "Steel-S235", "70", "28", "15", "1:1", QString::fromUtf8("\u230020"),
+                     "Checker", "Works", "2768-m", "DRW"})
       QVERIFY2(words.contains(word), qPrintable(word + " is not among " + words.join(' ')));
 
     // The DXF: the figures and the title block as TEXT, the centre lines the one dashed
