@@ -298,7 +298,14 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     const View& view = *inView;
     AnnEdge edge;
     if (!AnnFindEdge(listed, of, edge)) {
-      refuse(QStringLiteral("the part has no edge %1").arg(of));
+      // A token names its edge by number last: a person knows the edge by that.
+      const QStringList parts = of.split(QLatin1Char(':'));
+      const QString named = parts.size() == 7 && parts.first() == QLatin1String("edge")
+                                ? QStringLiteral("Edge%1").arg(parts.last())
+                                : of;
+      refuse(QStringLiteral("the part as drawn has no edge %1 as the dimension names it; the part may have changed "
+                            "since the edge was chosen")
+                 .arg(named));
       continue;
     }
     if (length && edge.geometry != QLatin1String("Line")) {
