@@ -229,7 +229,7 @@ void CamWorkspace::FillProgram() {
   figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1 min: %2 s cutting, %3 s rapid")
                                                       .arg(SheetRows::Trimmed(record.totalSeconds / 60.0, 3),
                                                            CamSeconds(record.cutSeconds), CamSeconds(record.rapidSeconds)));
-  figures += CamFigureRow(QStringLiteral("Kernel estimate"),
+  figures += CamFigureRow(QStringLiteral("Planned time"),
                           record.hasKernelSeconds ? QStringLiteral("%1 s").arg(CamSeconds(record.kernelSeconds)) : none);
   figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1 mm, %2 mm of it arc")
                                                             .arg(CamMeasured(record.cutMm), CamMeasured(record.arcMm)));
