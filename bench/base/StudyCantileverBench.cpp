@@ -120,7 +120,7 @@ void engine_study_cantilever(benchmark::State& state) {
     }
     const double meshed = CantileverRun(gmsh,
                                         {"part.geo", "-3", "-order", "2", "-clmax", QString::number(sizeMm, 'g', 17),
-                                         "-format", "inp", "-o", "part.inp", "-v", "2"},
+                                         "-format", "inp", "-o", "part.inp", "-v", "3"},
                                         kept, tools, nullptr, why);
     const double solved = meshed < 0 ? -1 : CantileverRun(ccx, {"-i", "study"}, kept, tools, nullptr, why);
     if (solved < 0) {
