@@ -401,12 +401,17 @@ void FeMeshNoteGmshSaid(const QString& said) {
   if (match.hasMatch()) FeMeshGmshSeen() = match.captured(1);
 }
 
-// A count of many thousands said to two significant figures, its thousands grouped.
-QString FeMeshAbout(double count) {
-  const double step = std::pow(10.0, std::max(0.0, std::floor(std::log10(std::max(count, 1.0))) - 1));
-  QString digits = QString::number(qint64(std::round(count / step) * step));
+// A whole number with its thousands grouped, as a person reads a count of nodes.
+QString FeMeshGrouped(qint64 count) {
+  QString digits = QString::number(count);
   for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
   return digits;
+}
+
+// An estimate said to two significant figures.
+QString FeMeshAbout(double count) {
+  const double step = std::pow(10.0, std::max(0.0, std::floor(std::log10(std::max(count, 1.0))) - 1));
+  return FeMeshGrouped(qint64(std::round(count / step) * step));
 }
 
 // A version is a number only when the tool said one.
@@ -514,7 +519,7 @@ double NodesAbout(const QString& partPath, double sizeMm, int order) {
   if (!(sizeMm > 0)) return 0;
   QFile file(partPath);
   if (!file.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray head = file.read(1 << 16);
+  const QByteArray head = file.readAll();
   double volume = 0;
   if (DescribedBoxes::HoldsSolid(head)) {
     volume = FeMeshSolidOf(partPath).volumeMm3;
@@ -549,7 +554,7 @@ bool SizeFits(const QString& partPath, double sizeMm, int order, const QString& 
   why = QStringLiteral("%1 %2 mm would mesh %3 into about %4 nodes, more than the %5 a mesh may have here (the "
                        "setting compute.maxMeshNodes); %1 %6 mm or more fits")
             .arg(named, QString::number(sizeMm, 'g', 6), QFileInfo(partPath).fileName(), FeMeshAbout(nodes),
-                 FeMeshAbout(double(bound)), QString::number(shown, 'g', 6));
+                 FeMeshGrouped(bound), QString::number(shown, 'g', 6));
   return false;
 }
 
