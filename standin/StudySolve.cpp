@@ -162,6 +162,8 @@ QJsonArray StudySolveNamed(const QString& of, const QJsonObject& block, const Fe
 bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, QString& why) {
   const QString of = spec.value(QLatin1String("of")).toString();
   const int order = spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
+  // Refused before meshing is said to begin.
+  if (!FeMesh::SizeFits(of, sizeMm, order, QStringLiteral("meshSizeMm"), why)) return false;
   Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(sizeMm));
   if (!FeMesh::MeshPart(of, sizeMm, order, mesh, why)) return false;
   Verbs::Say(QStringLiteral("mesh done: %1 nodes").arg(mesh.nodes.size()));
@@ -191,6 +193,9 @@ struct StressAnswer {
   int loadFaces = 0;
   double loadAreaMm2 = 0;
   Point askedN{};
+  // The sum of the nodal forces' sizes: the load's own scale, which a pressure round a
+  // hole has though its forces add up to nothing.
+  double loadScaleN = 0;
   // The part of the load that sits on held nodes: CalculiX leaves it out of the
   // reaction it prints, though the support carries it.
   Point onHeldN{};
@@ -278,6 +283,40 @@ bool StressSupportOf(const QJsonObject& restraint, StressSupport& support, QStri
   return true;
 }
 
+// How far a case's reaction misses its load, against the load's own scale, beyond which
+// the supports left the part free to move: a held part misses by round-off, a part held
+// in too few directions by about the load itself.
+constexpr double kStressFreeShare = 0.01;
+
+double StressOffN(const StressAnswer& answer) {
+  double off = 0;
+  for (int i = 0; i < 3; ++i) off += std::pow(answer.reactionN[size_t(i)] + answer.askedN[size_t(i)], 2);
+  return std::sqrt(off);
+}
+
+// What a support leaves free, said so that the person knows what to hold.
+QString StressFreeSaid(const StressSupport& support) {
+  if (support.pin)
+    return QStringLiteral("the supports hold radial and axial about the pin's axis only, so the part is free to turn "
+                          "about that axis: hold it against turning too");
+  QStringList held, free;
+  for (int freedom = 1; freedom <= 3; ++freedom) {
+    const QString axis(QLatin1Char(char('x' + freedom - 1)));
+    (std::find(support.freedoms.begin(), support.freedoms.end(), freedom) != support.freedoms.end() ? held : free)
+        << axis;
+  }
+  if (free.isEmpty())
+    return QStringLiteral("the supports hold x, y and z, yet the reaction misses the load, so some of the part is "
+                          "free to move: hold every body, each on a face rather than along an edge");
+  const auto joined = [](const QStringList& axes) {
+    return axes.size() < 2 ? axes.join(QString())
+                           : QStringLiteral("%1 and %2").arg(axes.mid(0, axes.size() - 1).join(QStringLiteral(", ")),
+                                                             axes.last());
+  };
+  return QStringLiteral("the supports hold %1 only, so the part is free to move in %2: hold it in %3 too")
+      .arg(joined(held), joined(free), free.size() == 1 ? QStringLiteral("that") : QStringLiteral("those"));
+}
+
 // Solves every case on one mesh. An empty mismatch and true: solved.
 bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const QList<FeMesh::Place>& held,
                      const StressSupport& support,
@@ -333,6 +372,7 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
     for (const auto& entry : nodal)
       for (int i = 0; i < 3; ++i) asked[size_t(i)] += entry.second[size_t(i)];
     answer.askedN = one.pressure ? asked : one.forceN;
+    for (const auto& entry : nodal) answer.loadScaleN += std::sqrt(StudySolveDot(entry.second, entry.second));
     // Only along the directions held in the global axes: a pin's are its own.
     const std::set<int> heldSet(heldNodes.begin(), heldNodes.end());
     for (const auto& entry : nodal)
@@ -354,7 +394,15 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
   out.flush();
   Verbs::Say(QStringLiteral("Solving"));
   FeSolve::Results results;
-  if (!FeSolve::Run(mesh, deck, results, why)) return false;
+  if (!FeSolve::Run(mesh, deck, results, why)) {
+    // A solver that finds the system singular says what the supports leave free.
+    if (!why.contains(QLatin1String("singular"), Qt::CaseInsensitive) &&
+        !why.contains(QLatin1String("zero pivot"), Qt::CaseInsensitive))
+      return false;
+    mismatch = StressFreeSaid(support);
+    why.clear();
+    return true;
+  }
   if (results.displacement.size() < size_t(cases.size()) || results.stress.size() < size_t(cases.size())) {
     why = QStringLiteral("CalculiX wrote results of %1 load cases, not %2").arg(results.stress.size()).arg(cases.size());
     return false;
@@ -401,6 +449,10 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
       for (int i = 0; i < 3; ++i)
         answer.reactionN[size_t(i)] = reactions[size_t(c)][size_t(i)] - answer.onHeldN[size_t(i)];
     }
+    // CalculiX factors the system of a part its supports leave free without a word and
+    // answers with displacements of kilometres; the reaction that misses the load says so.
+    if (answer.hasReaction && answer.loadScaleN > 0 && StressOffN(answer) > kStressFreeShare * answer.loadScaleN)
+      mismatch = StressFreeSaid(support);
   }
   return true;
 }
@@ -425,9 +477,38 @@ QJsonObject HeldRegion(const QJsonObject& spec, const FeMesh::Mesh& mesh, qint64
   return region;
 }
 
+// A convergence series' entry of one mesh, from the first load case solved on it.
+QJsonObject StressSeriesEntry(const FeMesh::Mesh& mesh, const StressAnswer& first, double seconds) {
+  return QJsonObject{{"meshSizeMm", mesh.sizeMm},
+                     {"nodes", qint64(mesh.nodes.size())},
+                     {"elements", qint64(mesh.elements.size())},
+                     {"elementType", mesh.order == 2 ? "C3D10" : "C3D4"},
+                     {"tookSeconds", seconds},
+                     {"peakAtMm", StudySolveTriple(first.peakAtMm)},
+                     {"vonMisesMaxMPa", first.peakMPa},
+                     {"vonMisesMeanMPa", first.meanMPa},
+                     {"alongLoadMeanMm", first.alongMeanMm}};
+}
+
+// What an answer that did not stand keeps: the load and the reaction, which say why;
+// its stresses and displacements are no answer.
+StressAnswer StressKeptOfUnsolved(const StressAnswer& answer) {
+  StressAnswer kept;
+  kept.askedN = answer.askedN;
+  kept.reactionN = answer.reactionN;
+  kept.hasReaction = answer.hasReaction;
+  kept.loadNodes = answer.loadNodes;
+  kept.loadFaces = answer.loadFaces;
+  kept.loadAreaMm2 = answer.loadAreaMm2;
+  return kept;
+}
+
 }  // namespace
 
-bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
+bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry, QString& why) {
+  QElapsedTimer clock;
+  clock.start();
+  ownEntry = QJsonObject();
   const QString name = spec.value(QLatin1String("name")).toString();
   const QString of = spec.value(QLatin1String("of")).toString();
   StudyBodies bodies;
@@ -467,12 +548,21 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   QString mismatch;
   if (!StressSolveMesh(mesh, bodies, held, support, cases, heldNodes, answers, mismatch, why)) return false;
   const bool solved = mismatch.isEmpty();
+  if (solved && !answers.isEmpty())
+    ownEntry = StressSeriesEntry(mesh, answers.first(), double(clock.nsecsElapsed()) / 1e9);
+  // Of a solve that did not stand, the case that misses its load the most says why.
+  qsizetype mostOff = 0;
+  if (!solved) {
+    for (qsizetype c = 1; c < answers.size(); ++c)
+      if (StressOffN(answers[c]) > StressOffN(answers[mostOff])) mostOff = c;
+    for (StressAnswer& answer : answers) answer = StressKeptOfUnsolved(answer);
+  }
   const auto yieldOf = [](const FeSolve::Material& material) {
     return std::isfinite(material.yieldMPa) && material.yieldMPa > 0 ? material.yieldMPa : 0.0;
   };
   // The worst case gives the peak, and the displacement and reaction beside it.
-  qsizetype worst = 0;
-  for (qsizetype c = 1; c < answers.size(); ++c)
+  qsizetype worst = mostOff;
+  for (qsizetype c = 1; c < answers.size() && solved; ++c)
     if (answers[c].peakMPa > answers[worst].peakMPa) worst = c;
   const StressAnswer top = answers.isEmpty() ? StressAnswer() : answers[worst];
   const auto shown = [&yieldOf](const FeSolve::Material& material) {
@@ -534,6 +624,14 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
                                         {"faces", top.loadFaces},
                                         {"areaMm2", top.loadAreaMm2},
                                         {"named", StudySolveNamed(of, spec.value(QLatin1String("load")).toObject(), mesh)}});
+  QJsonObject displacement{{"alongLoadMeanMm", top.alongMeanMm},
+                           {"alongLoadMinMm", top.alongMinMm},
+                           {"alongLoadMaxMm", top.alongMaxMm}};
+  // A solve that did not stand has no peak to point at.
+  if (solved) {
+    displacement.insert("peakMagnitudeMm", top.peakDisplacementMm);
+    displacement.insert("peakAtMm", StudySolveTriple(top.peakDisplacementAtMm));
+  }
   QJsonArray caseRows;
   for (qsizetype c = 0; c < cases.size(); ++c) {
     const StressAnswer answer = c < answers.size() ? answers[c] : StressAnswer();
@@ -552,11 +650,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
                                 {"regions", QJsonArray{HeldRegion(spec, mesh, qint64(heldNodes.size()), support)}}}},
       {"load", load},
       {"solved", solved},
-      {"displacement", QJsonObject{{"alongLoadMeanMm", top.alongMeanMm},
-                                   {"alongLoadMinMm", top.alongMinMm},
-                                   {"alongLoadMaxMm", top.alongMaxMm},
-                                   {"peakMagnitudeMm", top.peakDisplacementMm},
-                                   {"peakAtMm", StudySolveTriple(top.peakDisplacementAtMm)}}},
+      {"displacement", displacement},
       {"stress", stress},
       {"cases", caseRows},
       {"mismatches", QJsonArray::fromStringList(solved ? said : said + QStringList{mismatch})}};
@@ -628,15 +722,7 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
     return false;
   }
   peak = answers.first().peakMPa;
-  entry = QJsonObject{{"meshSizeMm", sizeMm},
-                      {"nodes", qint64(mesh.nodes.size())},
-                      {"elements", qint64(mesh.elements.size())},
-                      {"elementType", mesh.order == 2 ? "C3D10" : "C3D4"},
-                      {"tookSeconds", double(clock.nsecsElapsed()) / 1e9},
-                      {"peakAtMm", StudySolveTriple(answers.first().peakAtMm)},
-                      {"vonMisesMaxMPa", peak},
-                      {"vonMisesMeanMPa", answers.first().meanMPa},
-                      {"alongLoadMeanMm", answers.first().alongMeanMm}};
+  entry = StressSeriesEntry(mesh, answers.first(), double(clock.nsecsElapsed()) / 1e9);
   return true;
 }
 
@@ -684,6 +770,14 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     return false;
   const double powerW = spec.value(QLatin1String("power")).toObject().value(QLatin1String("powerW")).toDouble();
   if (powerW != 0 && !conditionsOf(QJsonArray{spec.value(QLatin1String("power"))}, power)) return false;
+  // Steady, heat that comes in and cannot leave never settles: CalculiX cuts its steps
+  // back until it gives up, which says nothing of what to change.
+  bool heatIn = powerW > 0;
+  for (const Condition& one : fluxes) heatIn = heatIn || one.block.value(QLatin1String("fluxWm2")).toDouble() > 0;
+  if (!inTime && heatIn && holds.isEmpty() && films.isEmpty() && radiations.isEmpty()) {
+    why = QStringLiteral("the heat that comes in has no way out: hold a face at a temperature or give one a film");
+    return false;
+  }
   const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;

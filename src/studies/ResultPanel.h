@@ -30,6 +30,10 @@ class ResultPanel : public QWidget {
   explicit ResultPanel(QWidget* parent);
 
   void ShowStudy(const StudyRecord& record, int notesCount);
+  // A stress record whose solve did not stand: none of its figures is an answer, so the
+  // panel names the study and says why, in the record's own sentences, and offers
+  // nothing to animate or film.
+  void ShowNotSolved(const StudyRecord& record, int notesCount);
   void ShowThermal(const ThermalRecord& record);
   void ShowNothing(const QString& sentence);
   // Shows the last result of the workspace's kind ("Strength" or "Thermal") again.
@@ -62,6 +66,8 @@ class ResultPanel : public QWidget {
   void Summary(const QString& topic, const QString& sentence, const QString& replacement);
   void Figure(const QString& value, const QString& label, const QString& tooltip);
   void Instead(const QString& sentence);
+  void StudyTitle(const StudyRecord& record);
+  void NotesLine(int notesCount);
 
  signals:
   void NotesWanted();

@@ -261,17 +261,21 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
   const bool haveSeries = ReadConvergenceBeside(path, object, series, seriesWhy);
   window.study().shownStudyKind = QStringLiteral("Strength");
   const QFileInfo file(path);
-  window.study().ReadFieldBeside(file.absolutePath(), record.of.path, record.hasField, record.field);
+  // A record that says its solve did not stand is never drawn as an answer.
+  window.study().ReadFieldBeside(file.absolutePath(), record.of.path, record.solved && record.hasField, record.field);
   window.study().NoteStudyRecordOpen(0, file.absoluteFilePath());
   ResultPanel* resultPanel = window.TheResultPanel();
   PinTwoPeaks(record, window.ShownField(), resultPanel, window.Viewport());
   window.SetProbeYield(StudyYieldMPa(record));
   if (resultPanel) {
     resultPanel->SetNotes(NotesOf(record, series, haveSeries));
-    resultPanel->ShowStudy(record, int(EngineCaveats(record, series, haveSeries).size() +
-                                       WindowQualifications(record).size()));
+    const int notesCount = int(EngineCaveats(record, series, haveSeries).size() + WindowQualifications(record).size());
+    if (record.solved)
+      resultPanel->ShowStudy(record, notesCount);
+    else
+      resultPanel->ShowNotSolved(record, notesCount);
   }
-  window.study().NoteStudyAnswerInTree(record);
+  window.study().NoteStudyAnswerInTree(record, record.solved);
   if (resultPanel) resultPanel->NoteRevision(window.RevisionSaid(record.of.sha256));
   window.ShowResultPanel();
   window.study().studySheet->Show(record, series, haveSeries, seriesWhy, window.ShownField(), window.study().fieldReason);

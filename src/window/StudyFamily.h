@@ -88,7 +88,8 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
-  void NoteStudyAnswerInTree(const StudyRecord& record);
+  // answered false: the record's solve did not stand, and the steps name no figure of it.
+  void NoteStudyAnswerInTree(const StudyRecord& record, bool answered = true);
   // The study record shown now: kind 0 stress, 1 thermal.
   void NoteStudyRecordOpen(int kind, const QString& path);
   StudySheet* studySheet = nullptr;

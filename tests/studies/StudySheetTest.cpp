@@ -418,6 +418,31 @@ class StudySheetTest : public QObject {
         << QStringList{"StudyEngineCaveats=#8a8f98", "StudyEngineCaveat1=#8a8f98"}
         << QStringList{"StudyEngineCaveats=Solver notes, in solver order.",
                        "StudyEngineCaveat1=Solver message"};
+    // A solve that did not stand gives no figure as an answer: its own words stand in
+    // the summary, and the answer says there is none.
+    const QJsonObject free{
+        {"solved", false},
+        {"mismatches", QJsonArray{"the supports hold x only, so the part is free to move in y and z: hold it in "
+                                  "those too"}},
+        {"modal", modes}};
+    QTest::newRow("a solve that did not stand: the summary")
+        << free << none << ""
+        << "Summary"
+        << "Diagnostics"
+        << "Summary\n"
+           "Not solved  the supports hold x only, so the part is free to move in y and z: hold it in those too\n"
+           "Load Case  0, 0, -100 N on 0 nodes\n"
+           "Model  kesk stress 0.9; linear elastic, small strain\n"
+           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 4 notes below"
+        << QStringList{"StudySummaryNotSolved=#ef3535"}
+        << QStringList{"StudySummaryNotSolved=None of this record's figures is an answer: the solve did not stand."};
+    QTest::newRow("a solve that did not stand: the answer")
+        << free << none << ""
+        << "Answer"
+        << "Mesh"
+        << "Answer\n"
+           "Not solved  no answer: the solve did not stand"
+        << QStringList{"Not solved=#ef3535"} << QStringList{};
     const QJsonObject threePoints{{"dampingRatio", 0.02},
                                   {"forceN", QJsonArray{0, 0, -10}},
                                   {"staticForceN", QJsonArray{0, 0, -100}},

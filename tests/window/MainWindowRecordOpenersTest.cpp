@@ -6,16 +6,19 @@
 #include "window/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
 #include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
+#include "window/ResultPanelFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QFile>
 #include <QJsonDocument>
@@ -237,6 +240,40 @@ class MainWindowRecordOpenersTest : public QObject {
     // Each refused record was begun in a tab of its own, so the study of led waits in its
     // tab and the report follows no record in front.
     QVERIFY(w.study().stressRecordPath.isEmpty());
+  }
+
+  // A stress record that says its solve did not stand opens on the stress sheet with
+  // its sentences, and is not drawn: its field stays off the part and the result panel
+  // says why in place of its figures. Solved, the same record's field is drawn.
+  void AStressRecordNotSolvedIsNotDrawn_data() {
+    QTest::addColumn<bool>("solved");
+    QTest::newRow("solved") << true;
+    QTest::newRow("not solved") << false;
+  }
+  void AStressRecordNotSolvedIsNotDrawn() {
+    QFETCH(bool, solved);
+    const QString free = QStringLiteral("the supports hold x only, so the part is free to move in y and z: hold it "
+                                        "in those too");
+    QTemporaryDir dir;
+    QJsonObject object = RecordTestKit::Fixture(QStringLiteral("study/full.cadstress.json"));
+    object = RecordTestKit::With(object, QStringLiteral("solved"), solved);
+    object = RecordTestKit::With(object, QStringLiteral("mismatches"), QJsonArray{free});
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("bracket.cadstress.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(object).toJson());
+    file.close();
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.stress.field.json"),
+                        QDir(dir.path()).filePath(QStringLiteral("bracket.stress.field.json"))));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.openers().OpenStudyRecordFile(path);
+    QVERIFY(OpenerStudySheetForward(w));
+    QCOMPARE(w.fieldRecord.read, solved);
+    const QStringList lines = w.resultPanels().resultPanel.Made()->WhatItSays();
+    QCOMPARE(lines.mid(1, 2) == (QStringList{QStringLiteral("Not solved"), free}), !solved);
+    QCOMPARE(lines.filter(QStringLiteral("Von Mises")).isEmpty(), !solved);
+    QVERIFY(w.study().studySheet->WhatItSays().contains(free));
   }
 
   void DialogsAskInTheProjectFolderAndOpenWhatWasChosen() {
