@@ -1,12 +1,10 @@
 #include "ToolChild.h"
 
+#include "Verbs.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
-
-#include <sys/prctl.h>
-#include <unistd.h>
-#include <csignal>
 
 namespace ToolChild {
 
@@ -22,14 +20,7 @@ Ran Run(const QString& program, const QStringList& args, const QString& folder,
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("PWD"), QDir(folder).absolutePath());
   process.setProcessEnvironment(environment);
-  const pid_t parent = getpid();
-  // Runs in the child between fork and exec: only calls that are safe there.
-  process.setChildProcessModifier([parent] {
-    setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // The stand-in may have died before the death signal was asked for.
-    if (getppid() != parent) _exit(127);
-  });
+  Verbs::EndWithThisRun(process);
   process.start(program, args);
   if (!process.waitForStarted(-1)) {
     ran.why = process.errorString();
