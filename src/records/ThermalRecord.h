@@ -153,6 +153,7 @@ struct ThermalRecord {
   QList<ThermalFilm> films;
   QList<ThermalFlux> fluxes;
   QList<ThermalRadiation> radiations;
+  bool hasBalanceOffW = false;
   double balanceOffW = 0;
   bool solved = false;
   ThermalField temperature;

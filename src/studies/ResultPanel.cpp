@@ -434,7 +434,9 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   const QString watts = QStringLiteral("W");
   const double tolerance = ThermalBalanceToleranceW(record);
   QString balance;
-  if (std::isfinite(record.balanceOffW) && tolerance > 0 && std::fabs(record.balanceOffW) < tolerance) {
+  if (!record.hasBalanceOffW) {
+    balance = RecordFields::kNone;
+  } else if (std::isfinite(record.balanceOffW) && tolerance > 0 && std::fabs(record.balanceOffW) < tolerance) {
     const QString unit =
         Figures::DisplayUnit(Figures::InSystem(0, watts, Figures::Now().system).unit);
     balance = unit.isEmpty() ? QStringLiteral("0 within tolerance")
@@ -442,8 +444,10 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   } else {
     balance = ::Figure(record.balanceOffW, watts, 4);
   }
-  QString balanceTip = FigureWhole(record.balanceOffW, watts);
-  if (tolerance > 0) balanceTip += QStringLiteral("\nLimit: %1").arg(FigureWhole(tolerance, watts));
+  QString balanceTip = record.hasBalanceOffW ? FigureWhole(record.balanceOffW, watts)
+                                             : QStringLiteral("The record states no heat balance");
+  if (tolerance > 0 && record.hasBalanceOffW)
+    balanceTip += QStringLiteral("\nLimit: %1").arg(FigureWhole(tolerance, watts));
   Figure(balance, QStringLiteral("Heat Balance Error"), balanceTip);
 
   Summary(QStringLiteral("load case"), ThermalLoadCaseSaid(record), QString());
