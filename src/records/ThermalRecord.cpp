@@ -393,6 +393,27 @@ QString ThermalLoadCaseSaid(const ThermalRecord& record) {
   return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
 
+QString ThermalContextSaid(const ThermalRecord& record) {
+  const auto in = [](double value, const char* unit) {
+    return FigureAt(value, QLatin1String(unit), 3, Figures::Zeros::Trim);
+  };
+  QStringList parts;
+  for (const ThermalHold& hold : record.holds) parts << QStringLiteral("held at %1").arg(in(hold.temperatureC, "C"));
+  if (record.hasPower) parts << QStringLiteral("%1 in").arg(in(record.askedW, "W"));
+  for (const ThermalFilm& film : record.films)
+    parts << QStringLiteral("film %1 to %2")
+                 .arg(Figures::InPrint(in(film.filmWm2K, "W/m2/K")), in(film.ambientC, "C"));
+  for (const ThermalFlux& flux : record.fluxes)
+    parts << QStringLiteral("flux %1").arg(Figures::InPrint(in(flux.fluxWm2, "W/m2")));
+  for (const ThermalRadiation& radiation : record.radiations)
+    parts << QStringLiteral("radiating to %1").arg(in(radiation.surroundC, "C"));
+  QStringList materials;
+  for (const ThermalBody& body : record.bodies)
+    if (!body.materialName.isEmpty() && !materials.contains(body.materialName)) materials << body.materialName;
+  if (!materials.isEmpty()) parts << materials.join(QStringLiteral(", "));
+  return parts.join(QStringLiteral("; "));
+}
+
 double ThermalBalanceToleranceW(const ThermalRecord& record) {
   // A transient study stores heat, so what flows in and out need not balance.
   if (record.hasTransient) return 0;

@@ -194,6 +194,10 @@ QString ThermalLimitsSaid(const ThermalRecord& record);
 QString ThermalModelSaid(const ThermalRecord& record);
 // The heat loads joined by ", ", or "none".
 QString ThermalLoadCaseSaid(const ThermalRecord& record);
+// What was studied, as the record itself says: each held temperature, heat source,
+// film, flux and radiation with its figures, then the material, parts joined by "; ";
+// empty when the record says none of them. A result is headed with it.
+QString ThermalContextSaid(const ThermalRecord& record);
 // How far heat in and out may miss balance, in W; 0 (no limit) for a transient record.
 double ThermalBalanceToleranceW(const ThermalRecord& record);
 QString ThermalMeltingValue();

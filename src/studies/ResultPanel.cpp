@@ -287,6 +287,8 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
   const QString part = DisplayNames::Of(record.of.path);
   const QString study = DisplayNames::Of(record.name);
   title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Static Stress") : study));
+  // Headed with what this record studied, not with what a panel holds now.
+  SetContext(StudyContextSaid(record));
 
   if (record.hasLoad || record.hasBodyLoads || record.load.hasPressure || record.load.hasCoupling) {
     const QString mpa = QStringLiteral("MPa");
@@ -423,6 +425,7 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   Clear();
   emptyState->hide();
   title->setText(QStringLiteral("%1: %2").arg(DisplayNames::Of(record.ofPath), DisplayNames::Of(record.name)));
+  SetContext(ThermalContextSaid(record));
 
   const QString celsius = QStringLiteral("C");
   const ThermalField& field = record.temperature;
@@ -459,6 +462,7 @@ void ResultPanel::ShowNothing(const QString& sentence) {
   shownKind = -1;
   Clear();
   title->setText(QStringLiteral("Result"));
+  SetContext(QString());
   emptyState->setText(sentence);
   emptyState->show();
   said << sentence;

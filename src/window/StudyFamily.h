@@ -89,6 +89,9 @@ class StudyFamily : public QObject {
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
   void NoteStudyAnswerInTree(const StudyRecord& record);
+  // The legend under the result takes the result panel's line on what was studied, so
+  // both say what the record on show studied.
+  void NoteResultContext();
   // The study record shown now: kind 0 stress, 1 thermal.
   void NoteStudyRecordOpen(int kind, const QString& path);
   StudySheet* studySheet = nullptr;

@@ -452,6 +452,24 @@ class ResultPanelTest : public QObject {
     QVERIFY(panel.findChild<QLabel*>(QStringLiteral("ResultContext"))->isHidden());
   }
 
+  // Each show heads the panel with what its own record studied: a context set for one
+  // result never stays under the next, and no result leaves none.
+  void ContextComesFromTheRecordShown() {
+    ResultPanel panel(nullptr);
+    auto* line = panel.findChild<QLabel*>(QStringLiteral("ResultContext"));
+    panel.SetContext(QStringLiteral("500 N at Face 5 (Body 1), fixed at Face 3 (Body 1), S235JR"));
+    panel.ShowThermal(ResultPlate());
+    QCOMPARE(panel.ContextSaid(), QStringLiteral("5000 W in"));
+    QVERIFY(!line->isHidden());
+    panel.ShowStudy(ResultBracket(), 0);
+    QCOMPARE(panel.ContextSaid(), QStringLiteral("500 N on 40 nodes"));
+    QVERIFY(panel.ShowAgain(QStringLiteral("Thermal")));
+    QCOMPARE(panel.ContextSaid(), QStringLiteral("5000 W in"));
+    panel.ShowNothing(QStringLiteral("No result open"));
+    QCOMPARE(panel.ContextSaid(), QString());
+    QVERIFY(line->isHidden());
+  }
+
   void FigureWholeTexts() {
     QCOMPARE(FigureWhole(0.1, QStringLiteral("mm")), QStringLiteral("0.1 mm"));
     QCOMPARE(FigureWhole(123.456, QString()), QStringLiteral("123.456"));
