@@ -255,6 +255,10 @@ void PartRow(const QJsonObject& record, ReportSection& section) {
       QStringLiteral("of.path"));
 }
 
+// A record that names its material may still not say which library it came from; a
+// named card was read all the same, so the row claims nothing about it.
+const QString kReportNoSource = QStringLiteral("not in the record: it does not say where the material came from");
+
 void NameRows(const QJsonObject& m, const QString& prefix, const QString& base, const QString& noSource,
               ReportSection& section) {
   const QString name = RecordFields::Text(m, "name");
@@ -275,8 +279,7 @@ void NumberRow(const QJsonObject& m, const char* key, const QString& label, cons
 
 void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
                         ReportSection& section) {
-  NameRows(m, prefix, base, QStringLiteral("not stated: a stress study does not say where its material came from"),
-           section);
+  NameRows(m, prefix, base, kReportNoSource, section);
   Add(section, prefix + QStringLiteral("Young's modulus"),
       Typed(RecordFields::Num(m, "youngsModulusMPa"), QStringLiteral("MPa")),
       base + QStringLiteral(".youngsModulusMPa"));
@@ -292,7 +295,7 @@ void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QStri
 
 void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
                          ReportSection& section) {
-  NameRows(m, prefix, base, QStringLiteral("not stated: no material card was read"), section);
+  NameRows(m, prefix, base, kReportNoSource, section);
   NumberRow(m, "conductivityWmK", prefix + QStringLiteral("Conductivity"), QStringLiteral("W/m/K"), base,
             section);
   NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);

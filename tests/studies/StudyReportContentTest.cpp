@@ -150,7 +150,7 @@ class StudyReportContentTest : public QObject {
                  "Body 1 Yield strength | 235 MPa | materials[0].material.yieldMPa",
                  "Body 1 Density | 7850 kg/m\u00B3 | materials[0].material.densityKgM3",
                  "Body 2 Material | typed in by hand, no material card | materials[1].material.name",
-                 "Body 2 Material source | not stated: a stress study does not say where its material came from | "
+                 "Body 2 Material source | not in the record: it does not say where the material came from | "
                  "materials[1].material.source",
                  "Body 2 Young's modulus | 69000 MPa | materials[1].material.youngsModulusMPa",
                  "Body 2 Poisson's ratio | 0.33 | materials[1].material.poissonsRatio",
@@ -406,7 +406,7 @@ class StudyReportContentTest : public QObject {
                  "Body 1 Density | 2700 kg/m\u00B3 | bodies[0].material.densityKgM3",
                  "Body 1 Specific heat | 896 J/kg/K | bodies[0].material.specificHeatJkgK",
                  "Body 2 Material | Copper | bodies[1].material.name",
-                 "Body 2 Material source | not stated: no material card was read | bodies[1].material.source",
+                 "Body 2 Material source | not in the record: it does not say where the material came from | bodies[1].material.source",
                  "Body 2 Conductivity | 390 W/m/K | bodies[1].material.conductivityWmK",
              }));
     QCOMPARE(Said(sheet.sections[1]), QStringList({
@@ -475,7 +475,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[0]), QStringList({
                                           "Part | parts/plate.step | of.path",
                                           "Body 1 Material | Brass | bodies[0].material.name",
-                                          "Body 1 Material source | not stated: no material card was read | "
+                                          "Body 1 Material source | not in the record: it does not say where the material came from | "
                                           "bodies[0].material.source",
                                       }));
     QCOMPARE(Said(sheet.sections[1]),
