@@ -274,6 +274,17 @@ inline QString FigureAt(double value, const QString& unit, int places, Figures::
   return Figures::Internal::Joined(Figures::Places(c.value, p, zeros), Figures::DisplayUnit(c.unit));
 }
 
+// A value as a person typed it, in the preferred unit system: the shortest text that
+// reads back as the value while the system leaves it as it is, four significant digits
+// (trailing zeros trimmed) once it is converted; the unit in print form.
+inline QString FigureTyped(double value, const QString& unit) {
+  const Figures::Converted c = Figures::InSystem(value, unit, Figures::Now().system);
+  const QString number = c.unit == unit && c.value == value
+                             ? Figures::Shortest(value)
+                             : Figures::TrimZeros(Figures::Number(c.value, 4));
+  return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
+}
+
 namespace Figures::Internal {
 
 inline QString JoinedFigures(std::initializer_list<double> values, const QString& separator,
