@@ -176,7 +176,7 @@ QString StudyContextSaid(const StudyRecord& record) {
   for (const StudyCaseRow& row : record.cases)
     if (row.hasLoad) force = std::max(force, StudyContextLength(row.load.askedForceN));
   if (force > 0) {
-    const QString newtons = FigureAt(force, QStringLiteral("N"), 3, Figures::Zeros::Trim);
+    const QString newtons = FigureTyped(force, QStringLiteral("N"));
     const QString at = StudyContextFaces(record.load.named);
     parts << (!at.isEmpty()                 ? QStringLiteral("%1 at %2").arg(newtons, at)
               : record.load.nodeCount > 0 ? QStringLiteral("%1 on %2 nodes")
@@ -184,7 +184,7 @@ QString StudyContextSaid(const StudyRecord& record) {
                                           : newtons);
   }
   if (record.load.hasPressure) {
-    const QString pressure = FigureAt(record.load.pressure.pressureMPa, QStringLiteral("MPa"), 3, Figures::Zeros::Trim);
+    const QString pressure = FigureTyped(record.load.pressure.pressureMPa, QStringLiteral("MPa"));
     const QString at = StudyContextFaces(record.load.pressure.named);
     parts << (at.isEmpty() ? pressure : QStringLiteral("%1 at %2").arg(pressure, at));
   }

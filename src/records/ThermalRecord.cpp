@@ -394,17 +394,15 @@ QString ThermalLoadCaseSaid(const ThermalRecord& record) {
 }
 
 QString ThermalContextSaid(const ThermalRecord& record) {
-  const auto in = [](double value, const char* unit) {
-    return FigureAt(value, QLatin1String(unit), 3, Figures::Zeros::Trim);
-  };
+  // The figures as they were typed into the study, in the person's units.
+  const auto in = [](double value, const char* unit) { return FigureTyped(value, QLatin1String(unit)); };
   QStringList parts;
   for (const ThermalHold& hold : record.holds) parts << QStringLiteral("held at %1").arg(in(hold.temperatureC, "C"));
   if (record.hasPower) parts << QStringLiteral("%1 in").arg(in(record.askedW, "W"));
   for (const ThermalFilm& film : record.films)
-    parts << QStringLiteral("film %1 to %2")
-                 .arg(Figures::InPrint(in(film.filmWm2K, "W/m2/K")), in(film.ambientC, "C"));
+    parts << QStringLiteral("film %1 to %2").arg(in(film.filmWm2K, "W/m2/K"), in(film.ambientC, "C"));
   for (const ThermalFlux& flux : record.fluxes)
-    parts << QStringLiteral("flux %1").arg(Figures::InPrint(in(flux.fluxWm2, "W/m2")));
+    parts << QStringLiteral("flux %1").arg(in(flux.fluxWm2, "W/m2"));
   for (const ThermalRadiation& radiation : record.radiations)
     parts << QStringLiteral("radiating to %1").arg(in(radiation.surroundC, "C"));
   QStringList materials;
