@@ -772,9 +772,9 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   if (powerW != 0 && !conditionsOf(QJsonArray{spec.value(QLatin1String("power"))}, power)) return false;
   // Steady, heat that comes in and cannot leave never settles: CalculiX cuts its steps
   // back until it gives up, which says nothing of what to change.
-  bool heatIn = powerW > 0;
-  for (const Condition& one : fluxes) heatIn = heatIn || one.block.value(QLatin1String("fluxWm2")).toDouble() > 0;
-  if (!inTime && heatIn && holds.isEmpty() && films.isEmpty() && radiations.isEmpty()) {
+  bool heatComesIn = powerW > 0;
+  for (const Condition& one : fluxes) heatComesIn = heatComesIn || one.block.value(QLatin1String("fluxWm2")).toDouble() > 0;
+  if (!inTime && heatComesIn && holds.isEmpty() && films.isEmpty() && radiations.isEmpty()) {
     why = QStringLiteral("the heat that comes in has no way out: hold a face at a temperature or give one a film");
     return false;
   }
@@ -866,13 +866,53 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     high = *std::max_element(results.temperature.begin(), results.temperature.end());
     for (double t : results.temperature) mean += t / double(results.temperature.size());
   }
-  const auto placed = [](const Condition& one, QJsonObject entry) {
-    const FeMesh::Place place = one.places.value(0);
-    entry.insert("atMm", StudySolveTriple(place.atMm));
-    entry.insert("normal", StudySolveTriple(place.normal));
+  // Where each condition sits, as the stress study says where its supports sit: the
+  // faces it names, how many skin faces of the mesh it covers and their area. A plane
+  // is written only when the condition was given as one; a face of the part has none
+  // of its own to write.
+  const auto placed = [&of, &mesh](const Condition& one, QJsonObject entry) {
+    if (!one.places.isEmpty() && one.places.first().surface == 0) {
+      entry.insert("atMm", StudySolveTriple(one.places.first().atMm));
+      entry.insert("normal", StudySolveTriple(one.places.first().normal));
+    }
+    const QJsonArray named = StudySolveNamed(of, one.block, mesh);
+    if (!named.isEmpty()) entry.insert("named", named);
     entry.insert("faces", qint64(one.faces.size()));
+    entry.insert("areaMm2", FeMesh::AreaOf(mesh, one.faces));
     return entry;
   };
+  // A skin face's mean temperature: over a flat triangle the temperature integrates to
+  // its corner values' mean (linear) or its mid-edge values' mean (quadratic), the same
+  // weights the solver gave the face's load.
+  const auto faceMeanC = [&mesh, &results](int f) {
+    const FeMesh::SkinFace& face = mesh.skin[size_t(f)];
+    double sum = 0;
+    for (int c = 0; c < 3; ++c)
+      sum += results.temperature[size_t(mesh.order == 2 ? face.mids[size_t(c)] : face.corners[size_t(c)])];
+    return sum / 3;
+  };
+  const auto meanOver = [&mesh, &faceMeanC](const Condition& one) {
+    double area = 0, sum = 0;
+    for (int f : one.faces) {
+      area += mesh.skin[size_t(f)].areaMm2;
+      sum += mesh.skin[size_t(f)].areaMm2 * faceMeanC(f);
+    }
+    return area > 0 ? sum / area : 0.0;
+  };
+  // The heat each face lets in, summed over the condition's faces, in W (mm2 to m2).
+  const auto heatIn = [&mesh, &faceMeanC](const Condition& one, const auto& perM2) {
+    double watts = 0;
+    for (int f : one.faces) watts += perM2(faceMeanC(f)) * mesh.skin[size_t(f)].areaMm2 * 1e-6;
+    return watts;
+  };
+  // What a solved field adds to a condition: the heat through it and its mean temperature.
+  const auto solvedOn = [&](const Condition& one, QJsonObject entry, double watts) {
+    if (!solved || one.faces.empty()) return entry;
+    entry.insert("heatInW", watts);
+    entry.insert("meanC", meanOver(one));
+    return entry;
+  };
+  double heatInAll = 0, heatOutAll = 0;
   QJsonArray holdsOut;
   bool peakIsHeld = false;
   for (qsizetype h = 0; h < holds.size(); ++h) {
@@ -881,20 +921,41 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     QJsonObject entry{{"temperatureC", held}, {"nodeCount", qint64(FeMesh::NodesOf(mesh, holds[h].faces).size())}};
     const auto total = results.totals.find(QStringLiteral("HELD%1").arg(h + 1));
     // ccx states the heat a held node must take in to stay held; what leaves is its negative.
-    if (total != results.totals.end() && !total->second.empty()) entry.insert("heatOutW", -total->second.back()[0] / 1e3);
+    if (total != results.totals.end() && !total->second.empty()) {
+      entry.insert("heatOutW", -total->second.back()[0] / 1e3);
+      heatOutAll += -total->second.back()[0] / 1e3;
+    }
     holdsOut.append(placed(holds[h], entry));
   }
   QJsonArray filmsOut, fluxesOut, radiationsOut;
-  for (const Condition& one : films)
-    filmsOut.append(placed(one, QJsonObject{{"filmWm2K", one.block.value(QLatin1String("filmWm2K")).toDouble()},
-                                            {"ambientC", one.block.value(QLatin1String("ambientC")).toDouble(20)}}));
+  for (const Condition& one : films) {
+    const double film = one.block.value(QLatin1String("filmWm2K")).toDouble();
+    const double ambient = one.block.value(QLatin1String("ambientC")).toDouble(20);
+    const double watts = solved ? heatIn(one, [film, ambient](double c) { return film * (ambient - c); }) : 0.0;
+    heatInAll += watts;
+    filmsOut.append(solvedOn(one, placed(one, QJsonObject{{"filmWm2K", film}, {"ambientC", ambient}}), watts));
+  }
   for (const Condition& one : fluxes) {
     const double flux = one.block.value(QLatin1String("fluxWm2")).toDouble();
-    fluxesOut.append(placed(one, QJsonObject{{"fluxWm2", flux}, {"askedW", flux * FeMesh::AreaOf(mesh, one.faces) * 1e-6}}));
+    const double asked = flux * FeMesh::AreaOf(mesh, one.faces) * 1e-6;
+    heatInAll += asked;
+    fluxesOut.append(solvedOn(one, placed(one, QJsonObject{{"fluxWm2", flux}, {"askedW", asked}}), asked));
   }
-  for (const Condition& one : radiations)
-    radiationsOut.append(placed(one, QJsonObject{{"emissivity", one.block.value(QLatin1String("emissivity")).toDouble()},
-                                                 {"surroundC", one.block.value(QLatin1String("surroundC")).toDouble(20)}}));
+  for (const Condition& one : radiations) {
+    const double emissivity = one.block.value(QLatin1String("emissivity")).toDouble();
+    const double surround = one.block.value(QLatin1String("surroundC")).toDouble(20);
+    // Taken at each face's mean temperature: near enough for a face whose corners differ
+    // by little against their absolute temperature.
+    const auto perM2 = [emissivity, surround](double c) {
+      const double sigma = 5.670374e-8;
+      return emissivity * sigma * (std::pow(surround + 273.15, 4) - std::pow(c + 273.15, 4));
+    };
+    const double watts = solved ? heatIn(one, perM2) : 0.0;
+    heatInAll += watts;
+    radiationsOut.append(
+        solvedOn(one, placed(one, QJsonObject{{"emissivity", emissivity}, {"surroundC", surround}}), watts));
+  }
+  if (!power.isEmpty() && !power.first().faces.empty()) heatInAll += powerW;
   // Each body's own figures, from the nodes of its own elements.
   const std::vector<std::vector<int>> bodyNodes = StudySolveNodesOfBodies(mesh);
   std::vector<double> bodyVolume;
@@ -927,6 +988,14 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     if (named.hasInside) body.insert("insideMm", StudySolveTriple(named.insideMm));
     bodiesOut.append(body);
   }
+  QJsonObject temperatureOut{{"peakC", high}, {"minC", low}, {"meanC", mean}, {"peakIsHeld", peakIsHeld}};
+  if (solved && !results.temperature.empty()) {
+    const auto hottest = std::max_element(results.temperature.begin(), results.temperature.end());
+    const auto coldest = std::min_element(results.temperature.begin(), results.temperature.end());
+    temperatureOut.insert("peakAtMm",
+                          StudySolveTriple(mesh.nodes[size_t(hottest - results.temperature.begin())]));
+    temperatureOut.insert("minAtMm", StudySolveTriple(mesh.nodes[size_t(coldest - results.temperature.begin())]));
+  }
   record = QJsonObject{{"name", name},
                        {"engine", "kesk thermal (stand-in)"},
                        {"of", QJsonObject{{"path", of}}},
@@ -934,7 +1003,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
                        {"mesh", StudySolveMeshBlock(mesh)},
                        {"holds", holdsOut},
                        {"solved", solved},
-                       {"temperature", QJsonObject{{"peakC", high}, {"minC", low}, {"meanC", mean}, {"peakIsHeld", peakIsHeld}}},
+                       {"temperature", temperatureOut},
                        {"mismatches", QJsonArray::fromStringList(solved ? said : said + QStringList{mismatch})}};
   StudySolveNameTheTools(record);
   if (!filmsOut.isEmpty()) record.insert("films", filmsOut);
@@ -942,9 +1011,15 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   if (!radiationsOut.isEmpty()) record.insert("radiations", radiationsOut);
   if (powerW != 0) {
     const qint64 nodes = power.isEmpty() ? 0 : qint64(FeMesh::NodesOf(mesh, power.first().faces).size());
-    record.insert("power", QJsonObject{{"nodeCount", nodes}, {"askedW", powerW},
-                                       {"perNodeW", nodes > 0 ? powerW / double(nodes) : 0.0}});
+    QJsonObject entry{{"nodeCount", nodes}, {"askedW", powerW}, {"perNodeW", nodes > 0 ? powerW / double(nodes) : 0.0}};
+    if (!power.isEmpty()) {
+      entry = placed(power.first(), entry);
+      if (solved && !power.first().faces.empty()) entry.insert("meanC", meanOver(power.first()));
+    }
+    record.insert("power", entry);
   }
+  // Heat in and out balance only once nothing is stored: a study in time has no balance.
+  if (solved && !inTime) record.insert("balanceOffW", heatInAll - heatOutAll);
   if (inTime)
     record.insert("transient", QJsonObject{{"seconds", transient.value(QLatin1String("seconds")).toDouble(60)},
                                            {"stepSeconds", transient.value(QLatin1String("stepSeconds")).toDouble(1)},

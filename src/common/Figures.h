@@ -147,6 +147,17 @@ inline Converted InSystem(double value, const QString& unit, System system) {
   if (unit == QLatin1String("C")) {
     return metres ? Converted{value, unit, 0} : Converted{value * 9 / 5 + 32, QStringLiteral("F"), 0};
   }
+  // The units of forces and of heat, already metre-based, stay as they are in metres;
+  // in inches a temperature step of one kelvin is 1.8 degrees Fahrenheit.
+  if (metres) return {value, unit, 0};
+  if (unit == QLatin1String("kN")) return {value * 1000 / 4.4482216152605, QStringLiteral("lbf"), 0};
+  if (unit == QLatin1String("MN")) return {value * 1000000 / 4.4482216152605, QStringLiteral("lbf"), 0};
+  if (unit == QLatin1String("W/m2")) return {value * 0.00064516, QStringLiteral("W/in2"), 0};
+  if (unit == QLatin1String("W/m2/K")) return {value * 0.00064516 / 1.8, QStringLiteral("W/in2/\u00B0F"), 0};
+  if (unit == QLatin1String("W/m/K")) return {value * 0.0254 / 1.8, QStringLiteral("W/in/\u00B0F"), 0};
+  if (unit == QLatin1String("kg/m3")) return {value * 0.0254 * 0.0254 * 0.0254 / 0.45359237, QStringLiteral("lb/in3"), 0};
+  if (unit == QLatin1String("J/kg/K")) return {value * 0.45359237 / 1.8, QStringLiteral("J/lb/\u00B0F"), 0};
+  if (unit == QLatin1String("1/K")) return {value / 1.8, QStringLiteral("1/\u00B0F"), 0};
   return {value, unit, 0};
 }
 
@@ -261,6 +272,17 @@ inline QString FigureAt(double value, const QString& unit, int places, Figures::
   const Figures::Converted c = Figures::InSystem(value, unit, now.system);
   const int p = now.decimals >= 0 ? now.decimals : places + c.extraPlaces;
   return Figures::Internal::Joined(Figures::Places(c.value, p, zeros), Figures::DisplayUnit(c.unit));
+}
+
+// A value as a person typed it, in the preferred unit system: the shortest text that
+// reads back as the value while the system leaves it as it is, four significant digits
+// (trailing zeros trimmed) once it is converted; the unit in print form.
+inline QString FigureTyped(double value, const QString& unit) {
+  const Figures::Converted c = Figures::InSystem(value, unit, Figures::Now().system);
+  const QString number = c.unit == unit && c.value == value
+                             ? Figures::Shortest(value)
+                             : Figures::TrimZeros(Figures::Number(c.value, 4));
+  return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
 namespace Figures::Internal {

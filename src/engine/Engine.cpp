@@ -154,6 +154,14 @@ bool IsFolder(const QString& path) {
 
 EngineReply ParseJson(EngineReply reply, const QString& who) {
   if (!reply.ran || reply.exitCode != 0) return reply;
+  // A run that ended well and wrote nothing gave no answer at all; the parser's own
+  // words for an empty text would call it a malformed one.
+  if (reply.out.trimmed().isEmpty()) {
+    reply.json = QJsonDocument();
+    reply.exitCode = -2;
+    reply.reason = QString("%1 ended without an answer: it exited 0 and wrote nothing").arg(who);
+    return reply;
+  }
   QJsonParseError error;
   reply.json = QJsonDocument::fromJson(reply.out.toUtf8(), &error);
   if (error.error != QJsonParseError::NoError) {

@@ -287,6 +287,8 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
   emptyState->hide();
 
   StudyTitle(record);
+  // Headed with what this record studied, not with what a panel holds now.
+  SetContext(StudyContextSaid(record));
 
   if (record.hasLoad || record.hasBodyLoads || record.load.hasPressure || record.load.hasCoupling) {
     const QString mpa = QStringLiteral("MPa");
@@ -377,6 +379,7 @@ void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {
   Clear();
   emptyState->hide();
   StudyTitle(record);
+  SetContext(StudyContextSaid(record));
   auto* heading = new QLabel(QStringLiteral("Not solved"), this);
   heading->setObjectName(QStringLiteral("ResultNotSolved"));
   heading->setTextFormat(Qt::PlainText);
@@ -454,6 +457,7 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   Clear();
   emptyState->hide();
   title->setText(QStringLiteral("%1: %2").arg(DisplayNames::Of(record.ofPath), DisplayNames::Of(record.name)));
+  SetContext(ThermalContextSaid(record));
 
   const QString celsius = QStringLiteral("C");
   const ThermalField& field = record.temperature;
@@ -465,7 +469,9 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   const QString watts = QStringLiteral("W");
   const double tolerance = ThermalBalanceToleranceW(record);
   QString balance;
-  if (std::isfinite(record.balanceOffW) && tolerance > 0 && std::fabs(record.balanceOffW) < tolerance) {
+  if (!record.hasBalanceOffW) {
+    balance = RecordFields::kNone;
+  } else if (std::isfinite(record.balanceOffW) && tolerance > 0 && std::fabs(record.balanceOffW) < tolerance) {
     const QString unit =
         Figures::DisplayUnit(Figures::InSystem(0, watts, Figures::Now().system).unit);
     balance = unit.isEmpty() ? QStringLiteral("0 within tolerance")
@@ -473,8 +479,10 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   } else {
     balance = ::Figure(record.balanceOffW, watts, 4);
   }
-  QString balanceTip = FigureWhole(record.balanceOffW, watts);
-  if (tolerance > 0) balanceTip += QStringLiteral("\nLimit: %1").arg(FigureWhole(tolerance, watts));
+  QString balanceTip = record.hasBalanceOffW ? FigureWhole(record.balanceOffW, watts)
+                                             : QStringLiteral("The record states no heat balance");
+  if (tolerance > 0 && record.hasBalanceOffW)
+    balanceTip += QStringLiteral("\nLimit: %1").arg(FigureWhole(tolerance, watts));
   Figure(balance, QStringLiteral("Heat Balance Error"), balanceTip);
 
   Summary(QStringLiteral("load case"), ThermalLoadCaseSaid(record), QString());
@@ -486,6 +494,7 @@ void ResultPanel::ShowNothing(const QString& sentence) {
   shownKind = -1;
   Clear();
   title->setText(QStringLiteral("Result"));
+  SetContext(QString());
   emptyState->setText(sentence);
   emptyState->show();
   said << sentence;

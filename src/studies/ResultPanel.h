@@ -52,6 +52,8 @@ class ResultPanel : public QWidget {
   }
   void SetNotes(const QStringList& notes);
   void SetNodalTop(bool known, double topMPa);
+  // The line under the title on what was studied; every show sets it from its record
+  // and ShowNothing empties it.
   void SetContext(const QString& text);
   QString ContextSaid() const;
   void SetPlaying(bool playing);

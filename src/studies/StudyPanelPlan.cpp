@@ -316,8 +316,9 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   else if (!card.isEmpty())
     facts.material = card.startsWith(QLatin1String("std:")) ? material->currentText() : card;
   else if (youngs && youngs->value() > 0)
-    facts.material = QStringLiteral("typed, E %1 MPa, yield %2 MPa")
-                         .arg(Figures::Shortest(youngs->value()), Figures::Shortest(yield ? yield->value() : 0));
+    facts.material = QStringLiteral("typed, E %1, yield %2")
+                         .arg(FigureTyped(youngs->value(), QStringLiteral("MPa")),
+                              FigureTyped(yield ? yield->value() : 0, QStringLiteral("MPa")));
   if (heldOn && !heldOn->currentText().isEmpty()) facts.fixed = heldOn->currentText();
   const bool forceBoxes = caseForces[0][0] && caseForces[0][1] && caseForces[0][2];
   const std::array<double, 3> force =
@@ -331,11 +332,13 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   if (loadKind && (!pushedName.isEmpty() || loadListed)) {
     if (loadKind->currentIndex() == 1) {
       if (pressure && pressure->value() != 0)
-        facts.load = QStringLiteral("%1 MPa on %2")
-                         .arg(Figures::Shortest(pressure->value()), loadFaceLabel.isEmpty() ? pushedName : loadFaceLabel);
+        facts.load = QStringLiteral("%1 on %2")
+                         .arg(FigureTyped(pressure->value(), QStringLiteral("MPa")),
+                              loadFaceLabel.isEmpty() ? pushedName : loadFaceLabel);
     } else if (forceBoxes && !(force[0] == 0 && force[1] == 0 && force[2] == 0)) {
-      facts.load = QStringLiteral("%1, %2, %3 N on %4")
-                       .arg(Figures::Shortest(force[0]), Figures::Shortest(force[1]), Figures::Shortest(force[2]),
+      facts.load = QStringLiteral("%1 on %2")
+                       .arg(FigureJoined3(force[0], force[1], force[2], QStringLiteral(", "), QStringLiteral("N"), 3,
+                                          Figures::Zeros::Trim),
                             pushedName.isEmpty() ? loadFaceLabel : pushedName);
     }
   }
@@ -353,8 +356,8 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
         axis = QString(force[size_t(largest)] >= 0 ? QLatin1Char('+') : QLatin1Char('-')) +
                QLatin1Char("XYZ"[largest]);
     }
-    facts.load = QStringLiteral("Force: %1 N%2 at %3")
-                     .arg(Figures::Places(length, 3, Figures::Zeros::Trim),
+    facts.load = QStringLiteral("Force: %1%2 at %3")
+                     .arg(FigureAt(length, QStringLiteral("N"), 3, Figures::Zeros::Trim),
                           axis.isEmpty() ? QString() : QStringLiteral(" ") + axis, loadFaceLabel);
   }
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
@@ -362,7 +365,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   if (!meshRecord.said.isEmpty()) {
     facts.meshPath = meshKey.section(QLatin1Char('|'), 0, 0);
     facts.meshSaid = meshRecord.said;
-    facts.meshMadeWith = QStringLiteral("%1, order %2").arg(Figures::Shortest(meshSize) + QStringLiteral(" mm"),
+    facts.meshMadeWith = QStringLiteral("%1, order %2").arg(FigureTyped(meshSize, QStringLiteral("mm")),
                                                             QString::number(meshOrder));
   }
   facts.meshStale = MeshStale();

@@ -147,6 +147,7 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
     resultPanel->ShowThermal(record);
     resultPanel->NoteRevision(window.RevisionSaid(record.ofSha256));
   }
+  window.study().NoteResultContext();
   window.ShowResultPanel();
   window.study().thermalSheet->Show(record, window.ShownField(), window.study().fieldReason);
   window.study().ShowThermalSheet(true);

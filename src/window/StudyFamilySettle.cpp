@@ -179,6 +179,7 @@ void StudyFamily::ThermalStudySettled() {
       resultPanel->ShowThermal(record);
       resultPanel->NoteRevision(window.RevisionSaid(record.ofSha256));
     }
+    NoteResultContext();
     window.ShowResultPanel();
     thermalSheet->Show(record, window.ShownField(), fieldReason);
     if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
@@ -266,10 +267,14 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   steps->SetResults(lines);
   steps->SetOutOfDate(false);
   shownResultSpec = window.PartSpec();
-  const QString context = studyPanel->ContextLine();
-  if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(context);
-  if (ViewportWidget* viewport = window.Viewport()) {
-    viewport->legendContext = context;
-    viewport->update();
-  }
+  if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
+  NoteResultContext();
+}
+
+void StudyFamily::NoteResultContext() {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport) return;
+  const ResultPanel* resultPanel = window.TheResultPanel();
+  viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
+  viewport->update();
 }

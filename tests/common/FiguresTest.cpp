@@ -66,6 +66,18 @@ class FiguresTest : public QObject {
                                   << 0;
     QTest::newRow("MPa in in") << 6894.757293168361 / 1e6 << "MPa" << System::Inches << 1.0 << "psi" << 0;
     QTest::newRow("C in in") << 100.0 << "C" << System::Inches << 212.0 << "F" << 0;
+    QTest::newRow("kN in in") << 4.4482216152605 << "kN" << System::Inches << 1000.0 << "lbf" << 0;
+    QTest::newRow("MN in in") << 4.4482216152605 << "MN" << System::Inches << 1e6 << "lbf" << 0;
+    QTest::newRow("kN in m") << 2.0 << "kN" << System::Metres << 2.0 << "kN" << 0;
+    QTest::newRow("W/m2 in in") << 1 / 0.00064516 << "W/m2" << System::Inches << 1.0 << "W/in2" << 0;
+    QTest::newRow("W/m2/K in in") << 1.8 / 0.00064516 << "W/m2/K" << System::Inches << 1.0 << "W/in2/\u00B0F" << 0;
+    QTest::newRow("W/m/K in in") << 1.8 / 0.0254 << "W/m/K" << System::Inches << 1.0 << "W/in/\u00B0F" << 0;
+    QTest::newRow("kg/m3 in in") << 0.45359237 / (0.0254 * 0.0254 * 0.0254) << "kg/m3" << System::Inches << 1.0
+                                 << "lb/in3" << 0;
+    QTest::newRow("J/kg/K in in") << 1.8 / 0.45359237 << "J/kg/K" << System::Inches << 1.0 << "J/lb/\u00B0F" << 0;
+    QTest::newRow("1/K in in") << 1.8e-5 << "1/K" << System::Inches << 1e-5 << "1/\u00B0F" << 0;
+    QTest::newRow("W/m2 in m") << 5.0 << "W/m2" << System::Metres << 5.0 << "W/m2" << 0;
+    QTest::newRow("W in in") << 5.0 << "W" << System::Inches << 5.0 << "W" << 0;
     QTest::newRow("unknown unit") << 3.0 << "mm4" << System::Inches << 3.0 << "mm4" << 0;
     QTest::newRow("case matters") << 3.0 << "MM" << System::Metres << 3.0 << "MM" << 0;
   }
@@ -81,6 +93,28 @@ class FiguresTest : public QObject {
              qPrintable(QString::number(c.value)));
     QCOMPARE(c.unit, expectedUnit);
     QCOMPARE(c.extraPlaces, extra);
+  }
+
+  // A typed value reads back as typed while the system leaves it be, to four digits once
+  // it is converted, its unit in print form.
+  void figureTyped_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("typed force") << 200.125 << "N" << System::Millimetres << "200.125 N";
+    QTest::newRow("typed film") << 25.0 << "W/m2/K" << System::Millimetres << "25 W/m\u00B2/K";
+    QTest::newRow("temperature") << 20.0 << "C" << System::Millimetres << "20 \u00B0C";
+    QTest::newRow("in Fahrenheit") << 20.0 << "C" << System::Inches << "68 \u00B0F";
+    QTest::newRow("in pounds force") << 500.0 << "N" << System::Inches << "112.4 lbf";
+    QTest::newRow("in metres") << 4.0 << "mm" << System::Metres << "0.004 m";
+  }
+  void figureTyped() {
+    QFETCH(double, value);
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    Use(system, -1);
+    QTEST(FigureTyped(value, unit), "text");
   }
 
   void exponent_data() {

@@ -588,6 +588,63 @@ class StandinStudyTest : public QObject {
     QVERIFY(middle > 0);
   }
 
+  // A bar 30 x 20 x 10 mm held at 100 °C on its end at x = 0 and cooled by a film of
+  // 25 W/m2/K to 20 °C on its other end: each condition says the faces it sits on, their
+  // area and the heat through it, the heat of the two balances, and the record says
+  // where the peak and the lowest temperature lie.
+  void ConditionsSayTheirFacesAndHeat() {
+    QTemporaryDir folder;
+    const QJsonObject part{{"name", "bar"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "bar.json", "--json"}).isEmpty());
+    const QJsonObject spec{
+        {"name", "bar"},
+        {"of", "bar.step"},
+        {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:1"}}, {"temperatureC", 100}}}},
+        {"films", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:2"}}, {"filmWm2K", 25}, {"ambientC", 20}}}},
+        {"meshSizeMm", 4},
+        {"elementOrder", 2}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "thermal", "bar.thermalstudy.json", "--json"});
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    // One-dimensional: the heat through is the drop over the bar's and the film's resistances.
+    const double heatW = 80 / (30e-3 / 167 + 1.0 / 25) * 200e-6;
+    const QJsonObject hold = answer.value("holds").toArray().first().toObject();
+    const QJsonObject film = answer.value("films").toArray().first().toObject();
+    for (const QJsonObject& condition : {hold, film}) {
+      // A face of the part has no plane of its own to state.
+      QVERIFY(!condition.contains("atMm") && !condition.contains("normal"));
+      QVERIFY(condition.value("faces").toInt() > 0);
+      QVERIFY2(std::abs(condition.value("areaMm2").toDouble() - 200) < 1e-6,
+               qPrintable(QString::number(condition.value("areaMm2").toDouble())));
+      const QJsonArray named = condition.value("named").toArray();
+      QCOMPARE(named.size(), 1);
+      QCOMPARE(named.first().toObject().value("areaMm2").toDouble(), 200.0);
+      QVERIFY(named.first().toObject().value("nodes").toInt() > 0);
+    }
+    QCOMPARE(hold.value("named").toArray().first().toObject().value("ref").toString(), QStringLiteral("Face 1"));
+    QCOMPARE(film.value("named").toArray().first().toObject().value("ref").toString(), QStringLiteral("Face 2"));
+    QCOMPARE(record.films.size(), 1);
+    QCOMPARE(record.films.first().areaMm2, 200.0);
+    QVERIFY(record.films.first().hasHeatInW && record.films.first().hasMeanC);
+    QVERIFY2(std::abs(record.films.first().heatInW + heatW) < 0.02 * heatW,
+             qPrintable(QString::number(record.films.first().heatInW)));
+    // The held end lets the heat in: what leaves through it is negative.
+    QVERIFY2(std::abs(record.holds.first().heatOutW + heatW) < 0.02 * heatW,
+             qPrintable(QString::number(record.holds.first().heatOutW)));
+    QVERIFY(answer.contains("balanceOffW"));
+    QVERIFY2(std::abs(record.balanceOffW) < 1e-3 * heatW, qPrintable(QString::number(record.balanceOffW)));
+    const QJsonObject temperature = answer.value("temperature").toObject();
+    QCOMPARE(temperature.value("peakAtMm").toArray().size(), 3);
+    QVERIFY(std::abs(temperature.value("peakAtMm").toArray().at(0).toDouble()) < 1e-6);
+    QVERIFY(std::abs(temperature.value("minAtMm").toArray().at(0).toDouble() - 30) < 1e-6);
+  }
+
   // cad mesh answers the counts of gmsh's mesh, and its surface is the part's whole skin,
   // where the part stands.
   void MeshIsTheSolidsOwn() {

@@ -390,7 +390,7 @@ class ThermalPanelFormTest : public QObject {
     ThermalStepFacts facts = panel.StepFactsNow(QString(), false);
     QCOMPARE(facts.part, QString("plate.step"));
     QCOMPARE(facts.material, QString());
-    QCOMPARE(facts.boundaries, QStringList{"Default: Temperature 20 C on the -x side, 1 face at x = 0 mm"});
+    QCOMPARE(facts.boundaries, QStringList{"Default: Temperature 20 \u00B0C on the -x side, 1 face at x = 0 mm"});
     QVERIFY(facts.loads.isEmpty());
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(-5);
     emit StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.kind")->activated(0);
@@ -401,7 +401,7 @@ class ThermalPanelFormTest : public QObject {
     QVERIFY(panel.SetControl("ThermalConductivity", "0.25", why));
     facts = panel.StepFactsNow(QString(), false);
     QCOMPARE(facts.material, QString("typed, conductivity 0.25 W/m/K"));
-    QCOMPARE(facts.boundaries, QStringList{"Temperature 20 C on the -x side, 1 face at x = 0 mm"});
+    QCOMPARE(facts.boundaries, QStringList{"Temperature 20 \u00B0C on the -x side, 1 face at x = 0 mm"});
     QCOMPARE(facts.loads, QStringList{"-5 W into the -x side, 1 face at x = 0 mm"});
     QCOMPARE(facts.elementSizeMm, 2.0);
     size->setValue(3);
