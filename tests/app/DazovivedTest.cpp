@@ -13,9 +13,12 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <signal.h>
 
 // The built program started as a child, as a person would start it.
 class DazovivedTest : public QObject {
@@ -65,6 +68,46 @@ class DazovivedTest : public QObject {
   static bool FileHolds(const QString& path, const QString& text) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text);
+  }
+
+  // The command line of a process, its arguments joined by blanks; empty once it is gone.
+  static QString CommandOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(file.readAll()).replace(QChar(0), QChar(' ')).trimmed();
+  }
+
+  // The processes whose parent is pid.
+  static QList<qint64> ChildrenOf(qint64 pid) {
+    QList<qint64> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+      bool number = false;
+      const qint64 id = entry.toLongLong(&number);
+      if (!number) continue;
+      QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+      if (!stat.open(QIODevice::ReadOnly)) continue;
+      const QByteArray line = stat.readAll();
+      // The command name may hold blanks and brackets: the fields start after its last ')'.
+      const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+      if (fields.size() > 1 && fields[1].toLongLong() == pid) children << id;
+    }
+    return children;
+  }
+
+  // The first child of pid whose command line holds the text; 0 when none.
+  static qint64 ChildRunning(qint64 pid, const QString& command) {
+    for (qint64 child : ChildrenOf(pid))
+      if (CommandOf(child).contains(command)) return child;
+    return 0;
+  }
+
+  // Gone, or dead and waiting to be reaped.
+  static bool Ended(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
   }
 
   static void Stop(QProcess& child) {
@@ -220,6 +263,47 @@ class DazovivedTest : public QObject {
     QVERIFY2(read.value(QStringLiteral("ok")).toBool(), answer.constData());
     QCOMPARE(read.value(QStringLiteral("text")).toArray(), QJsonArray{QStringLiteral("sphere.stl\topened")});
     Stop(child);
+  }
+
+  // Killed, the window takes its part session's engine with it: the engine reads the end
+  // of its input, and one that reads on regardless is ended by the signal the system
+  // sends when the window is gone. Its kernel goes with it.
+  void AKilledWindowLeavesNoEngine_data() {
+    QTest::addColumn<bool>("ignoresInput");
+    QTest::newRow("the engine ends at the end of its input") << false;
+    QTest::newRow("the engine reads on") << true;
+  }
+  void AKilledWindowLeavesNoEngine() {
+    QFETCH(bool, ignoresInput);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcessEnvironment environment = Folders(root.path());
+    if (ignoresInput) environment.insert(QStringLiteral("KESK_STANDIN_IGNORE_STOP"), QStringLiteral("1"));
+    // A STEP file named at start opens on the part session, which stays up whether the
+    // file loads or not.
+    const QString step = root.filePath(QStringLiteral("plate.step"));
+    {
+      QFile made(step);
+      QVERIFY(made.open(QIODevice::WriteOnly));
+      made.write("ISO-10303-21;\nEND-ISO-10303-21;\n");
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(Program(), {step});
+    QVERIFY(child.waitForStarted(30000));
+    const qint64 window = child.processId();
+    qint64 engine = 0;
+    qint64 kernel = 0;
+    const auto reap = qScopeGuard([&] {
+      for (qint64 left : {engine, kernel})
+        if (left > 1 && !Ended(left) && CommandOf(left).contains(QStringLiteral("kesk"))) ::kill(pid_t(left), SIGKILL);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT((engine = ChildRunning(window, QStringLiteral("cad part --session"))) > 1, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT((kernel = ChildRunning(engine, QStringLiteral("--standin-kernel"))) > 1, 30000);
+    child.kill();
+    QVERIFY(child.waitForFinished(30000));
+    QTRY_VERIFY2_WITH_TIMEOUT(Ended(engine), qPrintable(CommandOf(engine)), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(Ended(kernel), qPrintable(CommandOf(kernel)), 30000);
   }
 
   // Copied away from the stand-in, the program finds no engine and still starts.
