@@ -131,6 +131,8 @@ class Preferences : public QObject {
 
   QVariant ProjectValue(const QString& project, const QString& leaf, const QVariant& fallback) const;
   void Save(const QString& key, const QVariant& value);
+  // Writes the store through, past a lock that no living process holds.
+  void SyncStore() const;
 
   QMap<QString, QString> outsideValues;
   QList<QString> appliedNames;

@@ -306,6 +306,38 @@ class DazovivedTest : public QObject {
     QTRY_VERIFY2_WITH_TIMEOUT(Ended(kernel), qPrintable(CommandOf(kernel)), 30000);
   }
 
+  // A window killed while it wrote its settings leaves their locks behind, empty; the
+  // next start sees that nobody holds them and goes on to its first paint.
+  void ALeftSettingsLockHoldsNoStart() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QProcessEnvironment environment = Folders(root.path());
+    const QString folder = root.filePath(QStringLiteral("bracket"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("bracket.keskproj.json"));
+    Project project;
+    project.name = QStringLiteral("bracket");
+    QString why;
+    QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
+    // Without "--check" the preferences stay in the configuration folder; the layout
+    // follows the settings folder. Opening the project writes both.
+    const QStringList locks{root.filePath(QStringLiteral("config/Kesk/KeskPreferences.ini.lock")),
+                            root.filePath(QStringLiteral("settings/Kesk/KeskLayout.ini.lock"))};
+    for (const QString& lock : locks) {
+      QVERIFY(QDir().mkpath(QFileInfo(lock).path()));
+      QFile left(lock);
+      QVERIFY(left.open(QIODevice::WriteOnly));
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    const QStringList lines = StartUntilPainted(child, Program(), {file});
+    QVERIFY2(Timings(lines).contains(QStringLiteral("first-window-paint")), qPrintable(lines.join('\n')));
+    // The project opened is first among the recent ones, written past the lock.
+    QVERIFY(FileHolds(root.filePath(QStringLiteral("config/Kesk/KeskPreferences.ini")), file));
+    for (const QString& lock : locks) QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock));
+    Stop(child);
+  }
+
   // Copied away from the stand-in, the program finds no engine and still starts.
   void StartsWithoutTheStandIn() {
     QTemporaryDir alone;
