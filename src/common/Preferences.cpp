@@ -518,6 +518,24 @@ void Preferences::ForgetAutosave(qint64 id) {
   SyncStore();
 }
 
+Preferences::Unfinished Preferences::AutosaveNote(qint64 id) const {
+  const QString group = QStringLiteral("recovery/%1/").arg(id);
+  Unfinished note;
+  if (!Store().contains(group + QStringLiteral("autosave"))) return note;
+  note.id = id;
+  note.autosave = Store().value(group + QStringLiteral("autosave")).toString();
+  note.project = Store().value(group + QStringLiteral("project")).toString();
+  note.at = Store().value(group + QStringLiteral("at")).toString();
+  note.items = Store().value(group + QStringLiteral("items"), 0).toInt();
+  note.started = Store().value(group + QStringLiteral("started"), 0).toLongLong();
+  return note;
+}
+
+void Preferences::DropAutosaveNote(qint64 id) {
+  Store().remove(QStringLiteral("recovery/%1").arg(id));
+  SyncStore();
+}
+
 qint64 Preferences::ProcessStarted(qint64 id) {
   if (id <= 0) return 0;
   QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
