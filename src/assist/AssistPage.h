@@ -98,7 +98,8 @@ class AssistPage : public QWidget {
   // The line of model sessions connected to the window's hand; the empty text hides it.
   void NoteConnectedModel(const QString& text);
   QString ConnectedModel() const;
-  // Keeps the asks column at its end while its new cards are laid out.
+  // Keeps the asks column at its end while its new cards are laid out, until the
+  // person moves it or a card is shown.
   void ScrollToNewest();
 
   void ShowReview(SheetRows::ReadState state, const ReviewRecord& review, const QString& reason);
@@ -235,5 +236,9 @@ class AssistPage : public QWidget {
   bool planAsking = false;
 
  private:
+  void StopFollowingNewest();
+
   QPointer<ModelHand> boundHand;
+  // Alive while the asks column follows its end.
+  QPointer<QObject> newestFollower;
 };

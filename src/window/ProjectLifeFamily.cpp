@@ -192,6 +192,7 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   NoteWatched();
   OpenShownPartOnKernelSoon();
   window.NoteProjectLoaded();
+  OfferUnlistedParts();
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -34,6 +35,17 @@ class ProjectLifeFamily : public QObject {
   void RememberLastProject(const QString& file);
   // Appends a row to the Properties: grey or light grey value, the tip on both columns.
   void AppendProjectRow(const QString& property, const QString& value, const QString& tip, bool light);
+
+  // ---- Parts in the folder that the project does not list (ProjectLifeFamilyUnlisted.cpp) ----
+  // The names of the parts whose STEP and spec stand side by side in the project's
+  // folder while no item of the project names them, sorted; what a window lost between
+  // writing a part and saving the project leaves.
+  QStringList UnlistedParts() const;
+  // Offers them in a box over the window, when there are any; opening a project does.
+  void OfferUnlistedParts();
+  // Lists those of the parts that are still unlisted, as their export would have, and
+  // leaves the shown item as it was; the number added.
+  int AddUnlistedParts(const QStringList& parts);
 
   // ---- Showing items and opening parts (ProjectLifeFamilyItems.cpp) ----
   bool ShowItem(const ProjectItem& item, QString& reason);

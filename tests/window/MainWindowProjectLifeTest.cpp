@@ -426,6 +426,78 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(window.project().workingSet.path.isEmpty());
   }
 
+  // A part written and not yet listed, as a window killed before the project's save
+  // leaves it, is offered when the project opens; Add to Project lists it as its export
+  // would have, and the item shown stays shown.
+  void aPartInTheFolderButNotInTheProjectIsOffered_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("a part's STEP, spec and mesh")
+        << QStringList{"Part2.step", "Part2.cadspec.json", "Part2.stl"}
+        << "Part2 is in the folder but not in the project." << QStringList{"Part2.stl"};
+    QTest::newRow("two parts") << QStringList{"Part3.step", "Part3.cadspec.json", "Part2.cadspec.json", "Part2.step"}
+                               << "Part2, Part3 are in the folder but not in the project."
+                               << QStringList{"Part2.step", "Part3.step"};
+    QTest::newRow("a STEP alone") << QStringList{"Part2.step"} << "" << QStringList{};
+    QTest::newRow("a spec alone") << QStringList{"Part2.cadspec.json"} << "" << QStringList{};
+    QTest::newRow("a listed part's files") << QStringList{"Part1.step", "Part1.cadspec.json"} << ""
+                                           << QStringList{};
+    QTest::newRow("named like a listed item") << QStringList{"Bolt.step", "Bolt.cadspec.json"} << ""
+                                              << QStringList{};
+  }
+  void aPartInTheFolderButNotInTheProjectIsOffered() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, said);
+    QFETCH(QStringList, paths);
+    QTemporaryDir dir;
+    WriteLifeMesh(dir.filePath("plate.stl"));
+    for (const QString& file : files)
+      WriteLifeFile(dir.filePath(file), file.endsWith(".json") ? QByteArray("{\"name\": \"part\"}") : QByteArray("x"));
+    ProjectItem listed = LifeItem("Part1", "mesh", "plate.stl");
+    listed.spec = "Part1.cadspec.json";
+    ProjectItem bolt = LifeItem("Bolt", "part", "bolt/Bolt.step");
+    const QString file =
+        WriteLifeProject(dir.path(), "plate.keskproj.json", {LifeItem("plate", "mesh", "plate.stl"), listed, bolt},
+                         "mesh:plate");
+    MainWindow window;
+    QString reason;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, reason), qPrintable(reason));
+    auto* box = window.findChild<QMessageBox*>("UnlistedPartsBox");
+    if (said.isEmpty()) {
+      QVERIFY(!box);
+      return;
+    }
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Parts Not in the Project"));
+    QCOMPARE(box->text(), said);
+    QCOMPARE(box->buttons().size(), 2);
+    QAbstractButton* add = nullptr;
+    for (QAbstractButton* button : box->buttons())
+      if (KeskTest::HandIdOf(button) == "unlisted.add") add = button;
+    QVERIFY(add && add->text() == "Add to Project");
+    add->click();
+    QTRY_COMPARE(window.project().workingSet.items.size(), 3 + paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+      const QString name = QFileInfo(paths[i]).completeBaseName();
+      const ProjectItem* item = window.project().workingSet.Find("part:" + name);
+      QVERIFY(item);
+      QCOMPARE(item->path, paths[i]);
+      QCOMPARE(item->spec, name + ".cadspec.json");
+      QCOMPARE(item->solid, name + ".step");
+      QCOMPARE(item->producedBy, QStringLiteral("part export"));
+    }
+    QCOMPARE(window.project().shownItemKey, QStringLiteral("mesh:plate"));
+    QCOMPARE(window.project().workingSet.open, QStringLiteral("mesh:plate"));
+    QVERIFY(window.project().unsaved);
+    QVERIFY(window.history->acts.last().undoable);
+    // Kept by the save, they are offered no more.
+    QVERIFY2(window.projectLife().SaveProjectAs(file, reason), qPrintable(reason));
+    QVERIFY2(window.projectLife().OpenProjectFile(file, reason), qPrintable(reason));
+    QVERIFY(window.projectLife().UnlistedParts().isEmpty());
+    QTRY_VERIFY(!window.findChild<QMessageBox*>("UnlistedPartsBox"));
+  }
+
   void reopeningTheSameFolderKeepsTabsAndAnotherClosesThem() {
     QTemporaryDir dir;
     const QString first = dir.filePath("one");
