@@ -12,6 +12,7 @@
 #include "window/RunsFamily.h"
 
 #include "common/FileNames.h"
+#include "common/ImportRecord.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
@@ -63,6 +64,19 @@ QString ExportFamily::HandExportCurrent() const {
   const bool current = !exportedStep.isEmpty() && specText == exportedSpec && QFileInfo(exportedStep).isFile() &&
                        StepStamp(exportedStep) == exportedStamp;
   return current ? exportedStep : QString();
+}
+
+QString ExportFamily::HandFileNow() const {
+  const QString exported = HandExportCurrent();
+  if (!exported.isEmpty()) return exported;
+  // Opened from a STEP, the part is that file for as long as its spec is the one the
+  // file loaded as.
+  const PartOnSession& hand = window.PartInHand();
+  if (ReaderForOpenPart(hand.specFile) != OpenPartReader::Step || hand.spec.isEmpty() || hand.loadedBytes.isEmpty() ||
+      window.SpecBytes(hand.spec) != hand.loadedBytes)
+    return QString();
+  const QFileInfo opened(hand.specFile);
+  return opened.isFile() ? opened.absoluteFilePath() : QString();
 }
 
 void ExportFamily::WireHandExportServices() {

@@ -896,6 +896,7 @@ void MainWindowContext::EnsureAssistPage() { window.projectLife().EnsureAssistPa
 AnalysisMenuFamily& MainWindowContext::analysisMenu() { return window.analysisMenu(); }
 ScanFamily& MainWindowContext::scan() { return window.scan(); }
 RenderFamily& MainWindowContext::render() { return window.render(); }
+void MainWindowContext::RenderFollowsThePartInFront() { window.render().FollowThePartInFront(); }
 PlanFamily& MainWindowContext::plans() { return window.plans(); }
 SlmHubFamily& MainWindowContext::slmHub() { return window.slmHub(); }
 void MainWindowContext::NewEmptyPart() { window.NewEmptyPart(); }
@@ -961,7 +962,7 @@ void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QSt
   window.answers().ShowImportInPanels(record, path, state);
 }
 QString MainWindowContext::HandExportedNow() const {
-  return window.exporter().HandExportCurrent();
+  return window.exporter().HandFileNow();
 }
 void MainWindowContext::KeepPartSpec(const QJsonObject& spec) {
   window.partSpec = spec;
