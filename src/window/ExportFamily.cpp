@@ -125,8 +125,11 @@ void ExportFamily::ExportHandPart(std::function<void(const QString& stepPath)> t
       StepStamp(exportedStep) == exportedStamp) {
     if (window.OpenPath() != exportedStep) window.NoteWhatIsOpen(exportedStep, QString());
     QString& lastMessage = window.LastMessage();
-    lastMessage = QStringLiteral("%1 is already this part, unchanged since it was exported, so it was not written again")
-                      .arg(QFileInfo(exportedStep).fileName());
+    const QString stepName = QFileInfo(exportedStep).fileName();
+    lastMessage =
+        QStringLiteral("%1 is already this part, unchanged since it was exported, so it was not written again").arg(stepName);
+    // The sentence begins with the person's own file, which the info line keeps.
+    window.NameOnInfoLine(lastMessage, {stepName});
     window.ShowOnInfoLine(lastMessage);
     if (then) then(exportedStep);
     return;

@@ -1011,6 +1011,9 @@ void MainWindowContext::HoldNodeSaid() { window.voice().HoldNodeSaid(); }
 void MainWindowContext::TipOnInfoLine(const QString& sentence, const QString& tip) {
   window.voice().TipOnInfoLine(sentence, tip);
 }
+void MainWindowContext::NameOnInfoLine(const QString& sentence, const QStringList& names) {
+  window.voice().NameOnInfoLine(sentence, names);
+}
 QString& MainWindowContext::RevisionNote() { return window.handChain().revisionNote; }
 bool MainWindowContext::OpeningProjectItems() const { return window.projectLife().openingProjectItems; }
 void MainWindowContext::RefreshNodeSaid() { window.panels().RefreshNodeSaid(); }

@@ -617,6 +617,7 @@ class MainWindowContext final : public WindowContext
   bool& NodeSaidQuiet() override;
   void HoldNodeSaid() override;
   void TipOnInfoLine(const QString& sentence, const QString& tip) override;
+  void NameOnInfoLine(const QString& sentence, const QStringList& names) override;
   QString& RevisionNote() override;
   bool OpeningProjectItems() const override;
   void RefreshNodeSaid() override;

@@ -36,6 +36,7 @@ class FakeExportWindow final : public ExportContext {
  public:
   QMainWindow host;
   QStringList said;
+  QStringList named;  // the names each sentence kept on the info line, before it
   QString message;
   PartOnSession part;
   QPointer<EngineSession> session;
@@ -50,6 +51,9 @@ class FakeExportWindow final : public ExportContext {
   void SayRefused(const QString& what, const QString& reason) override { said << what + ": " + reason; }
   void ShowOnInfoLine(const QString& text) override { said << text; }
   void TipOnInfoLine(const QString&, const QString&) override { Reached("the info line's tip"); }
+  void NameOnInfoLine(const QString& sentence, const QStringList& names) override {
+    named << names.join(", ") + ": " + sentence;
+  }
   QString& LastMessage() override { return message; }
 
   EngineSession* Session() const override { return session; }
@@ -210,6 +214,7 @@ class ExportFamilyTest : public QObject {
     const QString unchanged = "bracket.step is already this part, unchanged since it was exported, so it was not written again";
     QCOMPARE(window.message, unchanged);
     QCOMPARE(window.said, QStringList{unchanged});
+    QCOMPARE(window.named, QStringList{"bracket.step: " + unchanged});
     QCOMPARE(window.opened, QStringList{step});
 
     // Shown already, the file is not said to be open once more.
