@@ -896,6 +896,7 @@ void MainWindowContext::EnsureAssistPage() { window.projectLife().EnsureAssistPa
 AnalysisMenuFamily& MainWindowContext::analysisMenu() { return window.analysisMenu(); }
 ScanFamily& MainWindowContext::scan() { return window.scan(); }
 RenderFamily& MainWindowContext::render() { return window.render(); }
+void MainWindowContext::RenderFollowsThePartInFront() { window.render().FollowThePartInFront(); }
 PlanFamily& MainWindowContext::plans() { return window.plans(); }
 SlmHubFamily& MainWindowContext::slmHub() { return window.slmHub(); }
 void MainWindowContext::NewEmptyPart() { window.NewEmptyPart(); }
@@ -961,7 +962,7 @@ void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QSt
   window.answers().ShowImportInPanels(record, path, state);
 }
 QString MainWindowContext::HandExportedNow() const {
-  return window.exporter().HandExportCurrent();
+  return window.exporter().HandFileNow();
 }
 void MainWindowContext::KeepPartSpec(const QJsonObject& spec) {
   window.partSpec = spec;
@@ -1009,6 +1010,9 @@ bool& MainWindowContext::NodeSaidQuiet() { return window.voice().nodeSaidQuiet; 
 void MainWindowContext::HoldNodeSaid() { window.voice().HoldNodeSaid(); }
 void MainWindowContext::TipOnInfoLine(const QString& sentence, const QString& tip) {
   window.voice().TipOnInfoLine(sentence, tip);
+}
+void MainWindowContext::NameOnInfoLine(const QString& sentence, const QStringList& names) {
+  window.voice().NameOnInfoLine(sentence, names);
 }
 QString& MainWindowContext::RevisionNote() { return window.handChain().revisionNote; }
 bool MainWindowContext::OpeningProjectItems() const { return window.projectLife().openingProjectItems; }

@@ -321,6 +321,7 @@ class MainWindowContext final : public WindowContext
   void ShowSpecEditor(bool show) override;
   void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) override;
   void NoteWhatIsOpen(const QString& path, const QString& whyNone) override;
+  void RenderFollowsThePartInFront() override;
   void OpenThermalRecordFile(const QString& path) override;
   void OpenStudyRecordFile(const QString& path) override;
   void OpenAssemblyRecordFile(const QString& path) override;
@@ -616,6 +617,7 @@ class MainWindowContext final : public WindowContext
   bool& NodeSaidQuiet() override;
   void HoldNodeSaid() override;
   void TipOnInfoLine(const QString& sentence, const QString& tip) override;
+  void NameOnInfoLine(const QString& sentence, const QStringList& names) override;
   QString& RevisionNote() override;
   bool OpeningProjectItems() const override;
   void RefreshNodeSaid() override;
