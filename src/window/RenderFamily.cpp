@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QMainWindow>
