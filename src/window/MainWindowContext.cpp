@@ -866,7 +866,7 @@ void MainWindowContext::KeepUndoRedo(QAction* undo, QAction* redo) {
   window.bar().undoAction = undo;
   window.bar().redoAction = redo;
 }
-void MainWindowContext::ShowHistoryWindow() { window.preferences().ShowHistoryWindow(); }
+void MainWindowContext::ShowHistoryWindow() { window.steps().ShowHistoryWindow(); }
 void MainWindowContext::OpenPreferencesWindow() { window.preferences().OpenPreferencesWindow(); }
 void MainWindowContext::SensitivityOfPartDialog() { window.answers().SensitivityOfPartDialog(); }
 void MainWindowContext::BuildStudyReportActions(QMenu* menu) { window.BuildStudyReportActions(menu); }
