@@ -59,6 +59,9 @@ class ProjectLifeFamily : public QObject {
   void ForgetOwnAutosave();
   // True when the working set may be dropped: saved, discarded, or nothing unsaved.
   bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {});
+  // The Save answer of that question: the spec editor, the part in hand and the project
+  // written; true when all is written now, false when it failed or waits for the part.
+  bool SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved);
   // The save wait's tick.
   void SaveWaitTick();
   // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it

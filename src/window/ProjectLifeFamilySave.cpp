@@ -14,6 +14,7 @@
 #include "window/PartOnSession.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeContext.h"
+#include "window/SketchFamily.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -66,9 +67,9 @@ bool ProjectLifeFamily::SaveProjectAs(const QString& file, QString& reason) {
 }
 
 bool ProjectLifeFamily::SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason) {
-  const bool sessionUp = window.Session() && window.Session()->alive;
-  if (!evenWhileWriting && sessionUp &&
-      (window.PartInHand().committing || window.ExportBusy() || window.PartInHand().spec.isEmpty())) {
+  // An empty part on its session has nothing to write: only a part on its way to a file,
+  // or one whose spec is not back yet after an edit, holds the project back.
+  if (!evenWhileWriting && window.project().PartBeingWritten()) {
     reason = QStringLiteral("Writing the latest part; wait for it to finish before saving the project.");
     return false;
   }
@@ -198,7 +199,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // So is a part in hand whose file does not hold it as it stands, a part drawn here
   // that no file holds yet above all.
   const bool handUnwritten = window.HandUnwritten();
-  if (!window.project().unsaved && !editorDirty && !handUnwritten) return true;
+  // And the sketch on screen, until Save Sketch has written it.
+  const int sketchPieces = window.sketch().SketchPiecesUnwritten();
+  if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0) return true;
   const qsizetype items = window.project().workingSet.items.size();
   const qsizetype acts = window.TheHistory() ? window.TheHistory()->acts.size() : 0;
   if (window.NobodyHere()) {
@@ -223,6 +226,14 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
           ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
           : QStringLiteral("Saving writes %1, in %2.")
                 .arg(QFileInfo(file).fileName(), QFileInfo(file).absoluteDir().dirName());
+  // Save writes the sketch as Save Sketch does, so that leaving the window never takes
+  // the sketch with it.
+  const QString sketchLine =
+      sketchPieces > 0
+          ? QStringLiteral("\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
+                           "first, as Save Sketch in the Sketch panel does, through the engine.")
+                .arg(QString::number(sketchPieces), ProjectLifePlural(sketchPieces))
+          : QString();
   const QString editorLine =
       editorDirty ? QStringLiteral(
                         "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
@@ -246,7 +257,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   box.setTextFormat(Qt::PlainText);
   box.setInformativeText(QStringLiteral("%1 item%2 and %3 action%4 in this project.\n%5")
                              .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
-                                  ProjectLifePlural(acts), where + editorLine + handLine + assistLine));
+                                  ProjectLifePlural(acts), where + sketchLine + editorLine + handLine + assistLine));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();
@@ -255,14 +266,35 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
     return true;
   }
   if (answer != QMessageBox::Save) return false;
-  if (editorDirty) {
+  if (sketchPieces > 0) {
+    // The sketch is written through the engine, whose answer adds it to the project: the
+    // rest is saved once that answer is in, and what was asked goes ahead only then.
+    const QPointer<ProjectLifeFamily> self(this);
+    window.sketch().SaveSketchOnceQuiet([self, onceSaved](bool written, const QString& why) {
+      if (!self) return;
+      if (!written) {
+        QMessageBox::warning(&self->window.Host(), kSaveWarningTitle,
+                             QStringLiteral("The sketch could not be saved: %1").arg(why),
+                             QMessageBox::Ok);
+        return;
+      }
+      if (self->SaveWorkBeforeLeaving(onceSaved) && onceSaved) onceSaved(true);
+    });
+    return false;
+  }
+  return SaveWorkBeforeLeaving(std::move(onceSaved));
+}
+
+bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved) {
+  SpecEditor* editor = window.TheSpecEditor();
+  if (editor && editor->dirty) {
     QString why;
-    if (!window.TheSpecEditor()->Save(why)) {
+    if (!editor->Save(why)) {
       QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
       return false;
     }
   }
-  if (handUnwritten) {
+  if (window.HandUnwritten()) {
     // The part is written first and the project naming it after, which takes the
     // engine's answer: what was asked goes ahead only once both hold the part whole.
     QString target = window.project().workingSet.path;

@@ -614,6 +614,75 @@ class MainWindowProjectLifeTest : public QObject {
     window.specPage().specEditor = nullptr;
   }
 
+  // A sketch on screen that no file holds is work the question asks about, even when
+  // nothing else is unsaved: Cancel keeps the window with the sketch, Discard closes it
+  // writing nothing, and Save writes the sketch and then the project naming it before
+  // the window closes.
+  void closingWithASketchOpen_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+  }
+  void closingWithASketchOpen() {
+    QFETCH(int, button);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("plate");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    window.projectRoot = folder;
+    window.partSession().OpenEmptySession(folder, "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, -35, -14, 35, -14);
+    SketchDrawLine(window, 35, -14, 35, 14);
+    SketchDrawLine(window, 35, 14, -35, 14);
+    SketchDrawLine(window, -35, 14, -35, -14);
+    // Nothing but the sketch is unsaved.
+    window.project().NoteSavedPoint();
+    QVERIFY(!window.project().unsaved);
+    window.show();
+    QString informative;
+    AnswerBox(QMessageBox::StandardButton(button), &informative);
+    window.close();
+    QCOMPARE(informative,
+             QStringLiteral("0 items and 4 actions in this project.\nSaving writes plate.keskproj.json, in plate.\n"
+                            "The sketch on screen holds 4 pieces of geometry that no file holds. Save writes it "
+                            "first, as Save Sketch in the Sketch panel does, through the engine."));
+    if (closes)
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+    else
+      QVERIFY(window.isVisible());
+    if (!closes) QVERIFY(window.sketch().SketchOpen());
+    QCOMPARE(QFile::exists(folder + "/Sketch1.sketch.json"), written);
+    QCOMPARE(QFile::exists(folder + "/plate.keskproj.json"), written);
+    if (!written) return;
+    QFile project(folder + "/plate.keskproj.json");
+    QVERIFY(project.open(QIODevice::ReadOnly));
+    QStringList keys;
+    for (const QJsonValue& item : QJsonDocument::fromJson(project.readAll()).object().value("items").toArray())
+      keys << item.toObject().value("kind").toString() + ":" + item.toObject().value("name").toString();
+    QVERIFY2(keys.contains("sketch:Sketch1"), qPrintable(keys.join(", ")));
+    QVERIFY(!window.project().unsaved);
+  }
+
+  // An empty part open on its session has nothing to write, so it holds no save back.
+  void anEmptyPartInHandLetsTheProjectSave() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.projectLife().SaveProjectAs(dir.filePath("desk.keskproj.json"), why), qPrintable(why));
+    QVERIFY(!window.project().unsaved);
+  }
+
   void closingWithCancelKeepsTheWindow() {
     QTemporaryDir dir;
     MainWindow window;
