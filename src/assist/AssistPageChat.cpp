@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 void AssistPage::SetAskElsewhere(std::function<void()> openAssistant) {
   if (askElsewhere || !askBox) return;
   askElsewhere = true;
@@ -43,4 +45,13 @@ void AssistPage::HideAskRow() {
   // The question row gives way; the model row, the limits and the chips stay.
   for (QWidget* control : std::initializer_list<QWidget*>{question, attachButton, askButton, stopButton, planButton})
     if (control) control->hide();
+}
+
+void AssistPage::KeepDraftElsewhere(std::function<QString()> read, std::function<void(const QString&)> put) {
+  draftRead = std::move(read);
+  draftPut = std::move(put);
+}
+
+void AssistPage::DraftEditedElsewhere() {
+  if (!puttingDraft) emit StateEdited();
 }
