@@ -782,9 +782,6 @@ void MainWindowContext::LoadPartSpec(const QJsonObject& spec, bool tentative, st
 void MainWindowContext::SetFrameOnPreview(bool frame) { window.handChain().frameOnPreview = frame; }
 void MainWindowContext::RunRig(const QString& specPath, bool local) { window.runs().RunRig(specPath, local); }
 bool MainWindowContext::IsFeatureName(const QString& name) const { return ToolRowsFamily::IsFeatureName(name); }
-void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
-  window.voice().SayImportRefused(what, reason);
-}
 QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
   return VoiceFamily::Ellipsised(text, limit);
 }
@@ -844,11 +841,6 @@ bool MainWindowContext::MeasureOn() const { return window.measure().measureOn; }
 void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
 void MainWindowContext::SayRefusedOnSection(const QString& what, const QString& reason) {
   if (window.sectionView) window.sectionView->SayRefused(what, reason);
-}
-void MainWindowContext::ShowImportRefusal(const QString& what, const QString& reason) {
-  window.pages().ShowStartPage(false);
-  if (window.pages().importSheet) window.pages().importSheet->SayRefused(what, reason);
-  window.pages().ShowImportSheet(true);
 }
 void MainWindowContext::RefreshWorkspaceLabel() { window.workspacesSide().RefreshWorkspaceLabel(); }
 AnswersFamily& MainWindowContext::answers() { return window.answers(); }

@@ -450,7 +450,6 @@ class MainWindowContext final : public WindowContext
   void SetFrameOnPreview(bool frame) override;
   void RunRig(const QString& specPath, bool local) override;
   bool IsFeatureName(const QString& name) const override;
-  void SayImportRefused(const QString& what, const QString& reason) override;
   QString Ellipsised(const QString& text, int limit) const override;
   QString ThreeMmTrimmed(const QJsonArray& three) const override;
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
@@ -502,7 +501,6 @@ class MainWindowContext final : public WindowContext
   bool MeasureOn() const override;
   void ArmMeasure(bool on) override;
   void SayRefusedOnSection(const QString& what, const QString& reason) override;
-  void ShowImportRefusal(const QString& what, const QString& reason) override;
   void RefreshWorkspaceLabel() override;
   AnswersFamily& answers() override;
   MenuBook& menus() override;
