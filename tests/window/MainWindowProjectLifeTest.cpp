@@ -26,6 +26,7 @@
 #include "window/ProjectLifeFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/Workspaces.h"
 #include "window/WorkspacesFamily.h"
 
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -831,6 +833,42 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(reopened.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
     QCOMPARE(reopened.docs().documentTabs->Kind(1), QStringLiteral("part on the kernel"));
+  }
+
+  // A drawn part saved and reopened is its files as written: opening a study workspace
+  // on it builds nothing again, and nothing the person did not change marks the project.
+  void aReopenedDrawnPartIsStudiedWithoutARebuild() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("plate.keskproj.json");
+    {
+      MainWindow window;
+      QString why;
+      QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+      window.projectLife().SaveProjectAt(target);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    }
+    const QString step = QDir(folder).filePath("Bracket.step");
+    QVERIFY(QFile::exists(step));
+    const QDateTime written = QFileInfo(step).lastModified();
+    const QString log = dir.filePath("requests.log");
+    SketchEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow reopened;
+    QString why;
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(reopened));
+    QVERIFY(!reopened.project().unsaved);
+    // The part's files on disk are the part in hand.
+    QCOMPARE(QFileInfo(reopened.exporter().HandExportCurrent()).fileName(), QStringLiteral("Bracket.step"));
+    reopened.toolRows().ToolRowCommand(QStringLiteral("Strength"));
+    QTRY_COMPARE(reopened.workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
+    QVERIFY(DirectTestKit::Settled(reopened));
+    QVERIFY(!reopened.project().unsaved);
+    QVERIFY(!reopened.isWindowModified());
+    QVERIFY(!SketchLoggedOps(log).contains("part.export"));
+    QCOMPARE(QFileInfo(step).lastModified(), written);
   }
 
   // Closing the window or the part's tab with a part drawn in it that no file holds yet
