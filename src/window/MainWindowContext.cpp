@@ -625,6 +625,9 @@ void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QSt
 void MainWindowContext::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
   window.answers().ShowPatternInPanels(record, folder);
 }
+bool MainWindowContext::OpenScanFile(const QString& path, QString& why) {
+  return window.scan().ImportScanFile(path, why, false);
+}
 bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
   return ::ShowCamJob(window, record, why);
 }

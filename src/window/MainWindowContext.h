@@ -351,6 +351,7 @@ class MainWindowContext final : public WindowContext
   void ShowSectionInPanels(const QJsonObject& record, const QString& folder) override;
   void ShowPatternInPanels(const QJsonObject& record, const QString& folder) override;
   bool ShowCamJob(const QString& record, QString& why) override;
+  bool OpenScanFile(const QString& path, QString& why) override;
   void ShowFirstRunPage(bool show) override;
   bool StudySheetShowing() const override;
   bool ThermalSheetShowing() const override;

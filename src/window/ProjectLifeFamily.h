@@ -42,7 +42,7 @@ class ProjectLifeFamily : public QObject {
   // Part items of the project and what the assistant and the part session are told
   // of them.
   bool ShowPartItem(const ProjectItem& item, QString& reason);
-  // A document tab for every other part item whose file is on disk.
+  // A document tab for every other part or scan item whose file is on disk.
   void OpenPartItemsOf(const QString& shownKey);
   // Notes the item's solid as what is open when it is on disk, else nothing.
   void NoteItemSolidOpen(const ProjectItem& item);

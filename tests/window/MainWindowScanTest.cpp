@@ -11,6 +11,8 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
@@ -755,6 +757,48 @@ class MainWindowScanTest : public QObject {
     QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
     QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // A scan imported into a project is one of its items: the project file keeps it, and
+  // the project opened again opens its tab again, whether it was the one in front or
+  // not, with no new act for the opening.
+  void AScanIsKeptWithItsProjectAndReopened_data() {
+    QTest::addColumn<bool>("inFront");
+    QTest::newRow("the scan in front") << true;
+    QTest::newRow("a part in front") << false;
+  }
+  void AScanIsKeptWithItsProjectAndReopened() {
+    QFETCH(bool, inFront);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString scan = WriteScanVerbSquare(dir, "square.stl");
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      w.nobodyHere = true;
+      w.projectLife().LoadProject(folder);
+      QString why;
+      QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
+      QVERIFY(w.project().unsaved);
+      QVERIFY(w.project().workingSet.Find("scan:square"));
+      if (!inFront) {
+        const QString mesh = QDir(folder).filePath("plate.stl");
+        QFile::copy(scan, mesh);
+        w.project().RememberProduced("plate", "mesh", mesh, "", "", "", "opened", "", "", "");
+      }
+      QVERIFY2(w.projectLife().SaveProject(why), qPrintable(why));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QStringList scans;
+    for (const OpenDocument& document : again.docs().documents)
+      if (document.kind == QLatin1String("scan")) scans << document.title;
+    QCOMPARE(scans, QStringList{"square.stl"});
+    QVERIFY(!again.project().unsaved);
+    QCOMPARE(again.project().workingSet.items.size(), inFront ? 1 : 2);
   }
 
   // A scan's tab waits for the kernel's answer about its scan: it is not left until the

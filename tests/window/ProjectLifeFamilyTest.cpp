@@ -86,6 +86,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   void ShowSectionInPanels(const QJsonObject&, const QString&) override { Reached("the panels"); }
   void ShowPatternInPanels(const QJsonObject&, const QString&) override { Reached("the panels"); }
   bool ShowCamJob(const QString&, QString&) override { Reached("the milling job"); }
+  bool OpenScanFile(const QString&, QString&) override { Reached("a scan"); }
   void ShowStartPage(bool) override { Reached("the start page"); }
   void ShowFirstRunPage(bool) override { Reached("the first-run page"); }
   void ShowSectionSheet(bool) override { Reached("the section sheet"); }
