@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -66,10 +67,17 @@ bool ProjectLifeFamily::SaveProjectAs(const QString& file, QString& reason) {
   return SaveProjectTo(file, false, reason);
 }
 
+bool ProjectLifeFamily::PartOnItsWay() const {
+  if (!window.Session() || !window.Session()->alive) return false;
+  const PartOnSession& hand = window.PartInHand();
+  // An empty part on its session, opened from no file and with nothing loaded on it, has
+  // nothing to write; any other part without its spec in hand is on its way.
+  const bool emptyPart = hand.spec.isEmpty() && hand.specFile.isEmpty() && hand.lastAnswer.isEmpty();
+  return hand.committing || window.ExportBusy() || (hand.spec.isEmpty() && !emptyPart);
+}
+
 bool ProjectLifeFamily::SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason) {
-  // An empty part on its session has nothing to write: only a part on its way to a file,
-  // or one whose spec is not back yet after an edit, holds the project back.
-  if (!evenWhileWriting && window.project().PartBeingWritten()) {
+  if (!evenWhileWriting && PartOnItsWay()) {
     reason = QStringLiteral("Writing the latest part; wait for it to finish before saving the project.");
     return false;
   }
@@ -94,12 +102,13 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& file, bool evenWhileWriting
 }
 
 void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved) {
-  if (window.project().PartBeingWritten()) {
+  if (PartOnItsWay()) {
     if (!window.project().pendingSaveTarget.isEmpty()) return;
     QString chosen = !target.isEmpty() ? target : window.project().workingSet.path;
     if (chosen.isEmpty()) chosen = window.project().AskSaveProjectPath();
     if (chosen.isEmpty()) return;
     window.project().pendingSaveTarget = chosen;
+    saveWaitWhenSaved = std::move(whenSaved);
     window.SayEngine(QStringLiteral("Waiting for %1 to finish saving.").arg(window.PartInHand().name), false);
     if (!saveWaitTimer) {
       saveWaitTimer = new QTimer(this);
@@ -157,13 +166,14 @@ void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(
 void ProjectLifeFamily::SaveWaitTick() {
   const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - saveWaitStartedMs;
   const bool ranOut = elapsed > saveWaitLimitMs;
-  if (window.project().PartBeingWritten() && !ranOut) return;
+  if (PartOnItsWay() && !ranOut) return;
   saveWaitTimer->stop();
   const QString target = window.project().pendingSaveTarget;
   window.project().pendingSaveTarget.clear();
+  std::function<void(bool whole)> whenSaved = std::exchange(saveWaitWhenSaved, {});
   window.project().NoteProjectState();
   if (!ranOut) {
-    SaveProjectAt(target);
+    SaveProjectAt(target, std::move(whenSaved));
     return;
   }
   // The part's last file on disk is what the project points at: say so only once the
@@ -173,6 +183,7 @@ void ProjectLifeFamily::SaveWaitTick() {
     window.SayEngine(QStringLiteral("%1 still saving after 120 s. Saved the last version on disk.")
                          .arg(window.PartInHand().name),
                      true);
+    if (whenSaved) whenSaved(true);
   } else {
     QMessageBox::warning(&window.Host(), kSaveWarningTitle, reason, QMessageBox::Ok);
   }
@@ -294,9 +305,10 @@ bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> on
       return false;
     }
   }
-  if (window.HandUnwritten()) {
+  if (window.HandUnwritten() || PartOnItsWay()) {
     // The part is written first and the project naming it after, which takes the
-    // engine's answer: what was asked goes ahead only once both hold the part whole.
+    // engine's answer (or waits for the part being written now): what was asked goes
+    // ahead only once both hold the part whole.
     QString target = window.project().workingSet.path;
     if (target.isEmpty() && !window.ProjectRoot().isEmpty())
       target = QDir(window.ProjectRoot())

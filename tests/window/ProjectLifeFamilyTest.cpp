@@ -187,7 +187,10 @@ class ProjectLifeFamilyTest : public QObject {
     window.session = std::make_unique<EngineSession>(nullptr);
     window.part.committing = committing;
     window.exportBusy = exporting;
-    if (specKnown) window.part.spec = QJsonObject{{"name", "bracket"}};
+    if (specKnown)
+      window.part.spec = QJsonObject{{"name", "bracket"}};
+    else
+      window.part.specFile = QStringLiteral("bracket.cadspec.json");
     ProjectLifeFamily life(window);
     QTemporaryDir dir;
     QString why;
