@@ -270,9 +270,8 @@ void AssistPage::RestoreState(const QJsonObject& saved) {
     puttingDraft = true;
     draftPut(draft);
     puttingDraft = false;
-  } else if (question) {
-    question->setText(draft);
   }
+  if (question) question->setText(draft);
   ground->RestoreAttachments(saved.value(QStringLiteral("attachments")).toArray());
   ground->RestoreChoices(saved.value(QStringLiteral("ground")).toObject());
   asks->RestoreRefusals(saved.value(QStringLiteral("refusals")).toArray());
@@ -287,10 +286,12 @@ bool AssistPage::HasWork() const {
 
 void AssistPage::Prefill(const QString& text) {
   if (askElsewhere && draftPut) {
-    // The text waits where the person asks, ready to be edited or sent.
+    // The text waits where the person asks, ready to be edited or sent; the page's own
+    // field holds the same question.
     puttingDraft = true;
     draftPut(text);
     puttingDraft = false;
+    if (question) question->setText(text);
     emit StateEdited();
     return;
   }

@@ -133,6 +133,8 @@ class AssistPage : public QWidget {
   void KeepDraftElsewhere(std::function<QString()> read, std::function<void(const QString&)> put);
   // The person edited that question: the project's member changed.
   void DraftEditedElsewhere();
+  // The question being written emptied, here and where the person asks.
+  void ClearQuestion();
   bool AsksElsewhere() const { return askElsewhere; }
 
   // The column of the project's questions, plans and answers.

@@ -53,5 +53,17 @@ void AssistPage::KeepDraftElsewhere(std::function<QString()> read, std::function
 }
 
 void AssistPage::DraftEditedElsewhere() {
-  if (!puttingDraft) emit StateEdited();
+  if (puttingDraft) return;
+  // The page's own field holds the question written where the person asks, so that what
+  // the page does with its question (a link attached, a plan asked) is done with it.
+  if (question && draftRead) question->setText(draftRead());
+  emit StateEdited();
+}
+
+void AssistPage::ClearQuestion() {
+  if (question) question->clear();
+  if (!askElsewhere || !draftPut) return;
+  puttingDraft = true;
+  draftPut(QString());
+  puttingDraft = false;
 }

@@ -673,6 +673,25 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.project().unsaved);
   }
 
+  // A part named in words keeps one spelling in its folder: its preview and its export
+  // are all spelled as the person named it.
+  void aPartNamedInWordsHasOneSpellingInItsFolder() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QJsonObject spec = DirectTestKit::BoxSpec();
+    spec.insert("name", "Side bracket");
+    QVERIFY(DirectTestKit::OpenBox(window, folder, spec));
+    window.exporter().ExportHandPart({});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("Side bracket.step")), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QStringList spelled;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+      if (name.startsWith("Side")) spelled << name.section('.', 0, 0);
+    spelled.removeDuplicates();
+    QCOMPARE(spelled, QStringList{"Side bracket"});
+    QVERIFY(QFile::exists(folder.filePath("Side bracket.preview.stl")));
+  }
+
   // An empty part open on its session has nothing to write, so it holds no save back.
   void anEmptyPartInHandLetsTheProjectSave() {
     QTemporaryDir dir;
