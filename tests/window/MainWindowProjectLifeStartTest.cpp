@@ -395,6 +395,28 @@ class MainWindowProjectLifeStartTest : public QObject {
              qPrintable(informative));
   }
 
+  // A folder opened after a project is the Assist page's project: its Ground column reads
+  // that folder, and nothing of the project before it, its draft and choices, is kept.
+  void theAssistPageFollowsAFolderOpenedAfterAProject() {
+    QTemporaryDir dir;
+    const QString file = WriteStartProject(dir.filePath("con-rod"), "con-rod.keskproj.json", SomeAssistWork());
+    const QString next = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(next));
+    MainWindow window;
+    window.NobodyIsHere();
+    AssistPage* assist = window.projectLife().TheAssistPage();
+    QVERIFY(assist);
+    QString why;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QCOMPARE(assist->Folder(), dir.filePath("con-rod"));
+    QCOMPARE(assist->Draft(), QStringLiteral("  a bracket, please "));
+    window.projectLife().LoadProject(next);
+    QCOMPARE(window.projectRoot, next);
+    QCOMPARE(assist->Folder(), next);
+    QCOMPARE(assist->Draft(), QString());
+    QVERIFY(!assist->HasWork());
+  }
+
   // The question being written in the Assistant panel is the project's draft: typing it
   // marks the project, the project file keeps it, the question on the way out names it,
   // and the project opened again, in a window of its own, gives it back to the panel.
