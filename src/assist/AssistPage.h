@@ -129,6 +129,13 @@ class AssistPage : public QWidget {
   // Replaces the page's own question row by a line that points to the Assistant panel,
   // with a button that runs openAssistant; once.
   void SetAskElsewhere(std::function<void()> openAssistant);
+  // Where the question being written lives while asking is elsewhere: read gives its
+  // text, put gives it back. The project keeps it as the page's draft.
+  void KeepDraftElsewhere(std::function<QString()> read, std::function<void(const QString&)> put);
+  // The person edited that question: the project's member changed.
+  void DraftEditedElsewhere();
+  // The question being written emptied, here and where the person asks.
+  void ClearQuestion();
   bool AsksElsewhere() const { return askElsewhere; }
 
   // The column of the project's questions, plans and answers.
@@ -199,6 +206,9 @@ class AssistPage : public QWidget {
   ReviewRecord review;
   bool docked = false;
   bool askElsewhere = false;
+  std::function<QString()> draftRead;
+  std::function<void(const QString&)> draftPut;
+  bool puttingDraft = false;  // the draft given back by a restore is no edit
   QWidget* elsewhereRow = nullptr;
   QVBoxLayout* mainColumn = nullptr;
   QHBoxLayout* bodyRow = nullptr;

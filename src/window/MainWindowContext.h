@@ -352,6 +352,7 @@ class MainWindowContext final : public WindowContext
   void ShowSectionInPanels(const QJsonObject& record, const QString& folder) override;
   void ShowPatternInPanels(const QJsonObject& record, const QString& folder) override;
   bool ShowCamJob(const QString& record, QString& why) override;
+  bool OpenScanFile(const QString& path, QString& why) override;
   void ShowFirstRunPage(bool show) override;
   bool StudySheetShowing() const override;
   bool ThermalSheetShowing() const override;
@@ -451,7 +452,6 @@ class MainWindowContext final : public WindowContext
   void SetFrameOnPreview(bool frame) override;
   void RunRig(const QString& specPath, bool local) override;
   bool IsFeatureName(const QString& name) const override;
-  void SayImportRefused(const QString& what, const QString& reason) override;
   QString Ellipsised(const QString& text, int limit) const override;
   QString ThreeMmTrimmed(const QJsonArray& three) const override;
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
@@ -503,7 +503,6 @@ class MainWindowContext final : public WindowContext
   bool MeasureOn() const override;
   void ArmMeasure(bool on) override;
   void SayRefusedOnSection(const QString& what, const QString& reason) override;
-  void ShowImportRefusal(const QString& what, const QString& reason) override;
   void RefreshWorkspaceLabel() override;
   AnswersFamily& answers() override;
   MenuBook& menus() override;

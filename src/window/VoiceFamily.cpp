@@ -172,25 +172,6 @@ void VoiceFamily::DropRefusedRow() {
   if (dropped && tree == window.DetailsTree() && tree->topLevelItemCount() == 0) window.NoteDetailsHead();
 }
 
-void VoiceFamily::SayImportRefused(const QString& what, const QString& reason) {
-  // A refused import has no viewport picture to show: its sheet states the refusal.
-  window.ShowImportRefusal(what, reason);
-  QTreeWidget* properties = window.PropertiesTree();
-  if (properties) {
-    properties->clear();
-    auto* row = new QTreeWidgetItem(QStringList{kVoiceRefusedRow});
-    SayOnRow(row, reason);
-    properties->addTopLevelItem(row);
-  }
-  if (QTreeWidget* tree = window.ModelTree()) tree->clear();
-  sayingRefusal = true;
-  SayEngine(reason, true);
-  sayingRefusal = false;
-  refusalRowUp = properties != nullptr;
-  refusalRowText = reason;
-  refusalMessage = window.LastMessage();
-}
-
 void VoiceFamily::SayReady(const QString& sentence) {
   ViewportWidget* const viewport = window.Viewport();
   readySentence = sentence;

@@ -44,7 +44,6 @@ class VoiceFamily : public QObject {
   // an ellipsis. A surrogate pair is never cut in two: the cut moves before it.
   static QString Ellipsised(const QString& text, int limit);
   void SayRefused(const QString& what, const QString& reason);
-  void SayImportRefused(const QString& what, const QString& reason);
   void SayReady(const QString& sentence);
   void NoteEngineRow();
   void RefreshStatus();

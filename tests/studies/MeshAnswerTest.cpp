@@ -238,7 +238,10 @@ class MeshAnswerTest : public QObject {
     QTest::newRow("kept") << "bracket_v2-a" << "bracket_v2-a";
     QTest::newRow("runs become one dash") << "my  part (copy)" << "my-part-copy";
     QTest::newRow("leading marks dropped") << "__-(1) tray" << "1-tray";
-    QTest::newRow("non-ASCII letters kept") << "ĳzer plaat" << "ĳzer-plaat";
+    QTest::newRow("non-ASCII letters kept") << "ĳzer-plaat" << "ĳzer-plaat";
+    // A name in words is spelled as the part's own files are.
+    QTest::newRow("words keep their blanks") << "Side bracket" << "Side bracket";
+    QTest::newRow("non-ASCII words") << "ĳzer plaat" << "ĳzer plaat";
     QTest::newRow("nothing left") << "(--)" << "study";
     QTest::newRow("cut to 32") << QString(40, 'a') << QString(32, 'a');
   }

@@ -126,7 +126,7 @@ class MainWindowRecordOpenersTest : public QObject {
     const int page = w.centreStack->currentIndex();
     QVERIFY(page != viewport);
     QCOMPARE(OpenerRefusalOn(w, prefix), QString());
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(good)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(good)));
     QVERIFY(!OpenerLastSaid(w).contains(dir.path()));
 
     // Missing, not JSON, another kind: the same page, the refusal on it, nothing said.
@@ -177,7 +177,7 @@ class MainWindowRecordOpenersTest : public QObject {
     // What File > Open Record does with the file chosen.
     w.openers().OpenChosenRecord(record);
     QVERIFY(OpenerStudySheetForward(w));
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(record)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(record)));
     QVERIFY(!w.voice().lastWarning);
     QCOMPARE(w.docs().documents.last().kind, QStringLiteral("study"));
     QCOMPARE(w.docs().documents.last().path, record);
@@ -206,7 +206,7 @@ class MainWindowRecordOpenersTest : public QObject {
     ledFile.write(QJsonDocument(leading).toJson());
     ledFile.close();
     w.openers().OpenStudyRecordFile(led);
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(led)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(led)));
     const QString missing = w.study().studySheet->WhatItSays();
     QVERIFY2(missing.contains(QStringLiteral("\nConvergence  Not available: ../outside.cadconverge.json lies outside ")),
              qPrintable(missing));
@@ -295,7 +295,7 @@ class MainWindowRecordOpenersTest : public QObject {
     answer = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
     QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), answer));
     w.openers().DrawingSheetDialog();
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(answer)));
     QVERIFY(w.pages().DrawingSheetPageShowing());
 
     // Opened by its kind, the record reaches the same page.
@@ -304,7 +304,7 @@ class MainWindowRecordOpenersTest : public QObject {
     QString reason;
     QVERIFY(w.openers().OpenRecordFileByKind(answer, reason));
     QVERIFY(w.pages().DrawingSheetPageShowing());
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(answer)));
     QVERIFY(w.openers().drawingSheet->DrawingView());
   }
 

@@ -45,9 +45,6 @@ class VoiceWindow final : public VoiceContext {
   void SayRefusedOnSection(const QString& what, const QString& reason) override {
     asked << QStringLiteral("section: %1: %2").arg(what, reason);
   }
-  void ShowImportRefusal(const QString& what, const QString& reason) override {
-    asked << QStringLiteral("import sheet: %1: %2").arg(what, reason);
-  }
   void NoteKernelRow() override { asked << QStringLiteral("kernel row"); }
   void RefreshWorkspaceLabel() override { asked << QStringLiteral("workspace label"); }
 
@@ -186,17 +183,6 @@ class VoiceFamilyTest : public QObject {
     window.voice.SayEngine(QStringLiteral("Saved bracket"), false);
     QCOMPARE(window.PropertiesRows(), rowsAfter);
     QCOMPARE(window.asked, askedAfter);
-  }
-
-  // A refused import asks the window for its sheet and leaves both trees saying only why.
-  void ImportRefusalEmptiesBothTrees() {
-    VoiceWindow window;
-    window.asked.clear();
-    window.voice.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file is empty"));
-    QCOMPARE(window.asked, QStringList{"import sheet: Importing: The file is empty"});
-    QCOMPARE(window.PropertiesRows(), QStringList{"Not done\tThe file is empty"});
-    QCOMPARE(window.model->topLevelItemCount(), 0);
-    QCOMPARE(window.voice.refusalMessage, QStringLiteral("The file is empty"));
   }
 
   void GeometryItemFollowsTheSession() {
