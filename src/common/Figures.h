@@ -271,7 +271,7 @@ inline QString FigureAt(double value, const QString& unit, int places, Figures::
   const Figures::Setting& now = Figures::Now();
   const Figures::Converted c = Figures::InSystem(value, unit, now.system);
   const int p = now.decimals >= 0 ? now.decimals : places + c.extraPlaces;
-  return Figures::Internal::Joined(Figures::Places(c.value, p, zeros), Figures::DisplayUnit(c.unit));
+  return Figures::Internal::Joined(Figures::Places(c.value, p, zeros), Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
 // A value as a person typed it, in the preferred unit system: the shortest text that
@@ -299,7 +299,7 @@ inline QString JoinedFigures(std::initializer_list<double> values, const QString
     first = false;
     text += Places(InSystem(value, unit, now.system).value, p, zeros);
   }
-  return Joined(text, DisplayUnit(shape.unit));
+  return Joined(text, InPrint(DisplayUnit(shape.unit)));
 }
 
 }  // namespace Figures::Internal

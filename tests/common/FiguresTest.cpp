@@ -305,8 +305,12 @@ class FiguresTest : public QObject {
     const System mm = System::Millimetres;
     QTest::newRow("mm kept") << 12345.678 << "mm" << 2 << Zeros::Keep << mm << -1 << "12345.68 mm";
     QTest::newRow("inches trimmed") << 25.4 << "mm" << 1 << Zeros::Trim << System::Inches << -1 << "1 in";
-    QTest::newRow("square inches not in print")
-        << 1000.0 << "mm2" << 1 << Zeros::Keep << System::Inches << -1 << "1.5500 in2";
+    QTest::newRow("square inches in print")
+        << 1000.0 << "mm2" << 1 << Zeros::Keep << System::Inches << -1 << "1.5500 in\u00B2";
+    QTest::newRow("cubic millimetres in print")
+        << 1200.0 << "mm3" << 0 << Zeros::Keep << mm << -1 << "1200 mm\u00B3";
+    QTest::newRow("inertia in print")
+        << 2.5 << "kg mm2" << 1 << Zeros::Keep << mm << -1 << "2.5 kg mm\u00B2";
     QTest::newRow("metres extra places")
         << 5.0 << "mm" << 1 << Zeros::Keep << System::Metres << -1 << "0.0050 m";
     QTest::newRow("fahrenheit") << 100.0 << "C" << 1 << Zeros::Keep << System::Inches << -1
@@ -335,7 +339,7 @@ class FiguresTest : public QObject {
     QCOMPARE(FigureJoined3(25.4, 50.8, 76.2, ", ", "mm", 1, Zeros::Keep), "1.000, 2.000, 3.000 in");
     QCOMPARE(FigureJoined2(20, 30, " to ", "C", 1, Zeros::Trim), "68 to 86 \u00B0F");
     QCOMPARE(FigureJoined2(20, 30, " by ", "mm", 1, Zeros::Trim), "0.787 by 1.181 in");
-    QCOMPARE(FigureJoined2(1e6, 2e6, " x ", "mm2", 0, Zeros::Keep), "1550.003 x 3100.006 in2");
+    QCOMPARE(FigureJoined2(1e6, 2e6, " x ", "mm2", 0, Zeros::Keep), "1550.003 x 3100.006 in\u00B2");
     Use(System::Millimetres, -1);
     QCOMPARE(FigureJoined2(2.5, 3, " x ", "m", 1, Zeros::Keep), "2500.0 x 3000.0 mm");
     QCOMPARE(FigureJoined3(1, 2, 3, ", ", "", 1, Zeros::Trim), "1, 2, 3");

@@ -103,7 +103,7 @@ class MainWindowHandPanelsTest : public QObject {
     QVERIFY(!labels.contains("deviation"));
     QCOMPARE(HandPanelsRow(tree, "Mass")->text(1), QStringLiteral("No material"));
     QCOMPARE(HandPanelsRow(tree, "spec sha256")->text(1), QString(16, QLatin1Char('a')));
-    QCOMPARE(HandPanelsRow(tree, "Volume")->toolTip(1), QStringLiteral("12.500000 mm3"));
+    QCOMPARE(HandPanelsRow(tree, "Volume")->toolTip(1), QStringLiteral("12.500000 mm³"));
     QCOMPARE(HandPanelsRow(tree, "named")->text(1), QStringLiteral("N/A"));
     for (const char* timing : {"load", "tessellate", "name subshapes"})
       QCOMPARE(HandPanelsRow(tree, timing)->text(1), QStringLiteral("N/A"));
