@@ -46,10 +46,6 @@ constexpr SubjectFigureRow kSubjectFigureRows[] = {
                      "stiffness over a mass"},
 };
 
-QString SubjectShortest(double value) {
-  return Figures::Shortest(value);
-}
-
 }  // namespace
 
 void StudyPanel::SetSubject(const QString& path, const QString& note) {
@@ -442,10 +438,10 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
   if (record.materials.isEmpty() && record.material.hasModulus) materialText = record.material.name;
   if (materialText.trimmed().isEmpty() && record.material.hasModulus && record.material.youngsModulusMPa > 0) {
     materialText =
-        QStringLiteral("typed, E %1 MPa%2")
-            .arg(SubjectShortest(record.material.youngsModulusMPa),
+        QStringLiteral("typed, E %1%2")
+            .arg(FigureTyped(record.material.youngsModulusMPa, QStringLiteral("MPa")),
                  record.material.hasYield
-                     ? QStringLiteral(", yield %1 MPa").arg(SubjectShortest(record.material.yieldMPa))
+                     ? QStringLiteral(", yield %1").arg(FigureTyped(record.material.yieldMPa, QStringLiteral("MPa")))
                      : QString());
   }
   openedMaterial = materialText;
