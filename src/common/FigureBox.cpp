@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,12 +61,12 @@ double FigureBox::Shown(double value) const {
 
 int FigureBox::ShownPlaces() const {
   if (!converting) return places;
-  // A unit larger than the engine's needs as many more places as it holds powers of ten
-  // of it: 2 for an inch of 25.4 mm, 1 for a pound-force of 4.45 N, none for a psi.
+  // The places that keep the precision of the engine's: 2 more for an inch of 25.4 mm,
+  // 1 more for a pound-force of 4.45 N, 2 fewer for a psi of 0.0069 MPa.
   const double slope = Shown(1) - Shown(0);
   const double per = slope != 0 ? 1 / std::fabs(slope) : 1;
-  const int extra = per > 1 ? int(std::ceil(std::log10(per) - 1e-9)) : 0;
-  return places + extra;
+  const int extra = int(std::ceil(std::log10(per) - 1e-9));
+  return std::max(0, places + extra);
 }
 
 QString FigureBox::ShownUnit() const {

@@ -23,8 +23,8 @@ class FigureBox : public QDoubleSpinBox {
 
   // The engine's unit of the value.
   const QString& Unit() const { return unit; }
-  // The decimal places in the engine's unit; a converted unit adds the places it needs
-  // to keep that precision.
+  // The decimal places in the engine's unit (in place of setDecimals); a converted unit
+  // is shown with as many places as keep that precision.
   void SetPlaces(int places);
   int Places() const { return places; }
   // The step of the arrows, in the unit shown.

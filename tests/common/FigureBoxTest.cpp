@@ -49,7 +49,7 @@ class FigureBoxTest : public QObject {
     QTest::newRow("an element size in inches") << "mm" << 3 << System::Inches << 4.0 << "0.15748 in" << "0.25"
                                                 << 6.35;
     QTest::newRow("metres") << "mm" << 3 << System::Metres << 4.0 << "0.004000 m" << "0.0125" << 12.5;
-    QTest::newRow("psi") << "MPa" << 4 << System::Inches << 1.0 << "145.0377 psi" << "1000"
+    QTest::newRow("psi") << "MPa" << 4 << System::Inches << 1.0 << "145.04 psi" << "1000"
                          << 1000 * 6894.757293168361 / 1000000;
     QTest::newRow("fahrenheit") << "C" << 1 << System::Inches << 20.0 << "68.0 \u00B0F" << "212" << 100.0;
     QTest::newRow("the least temperature as shown") << "C" << 2 << System::Inches << 20.0 << "68.00 \u00B0F"
@@ -127,7 +127,7 @@ class FigureBoxTest : public QObject {
     QCOMPARE(labels[5]->text(), QString("Density, kg/m\u00B3"));
     FigureBoxUse(System::Inches);
     FigureBox::FollowUnitsUnder(&panel);
-    QCOMPARE(box->text(), QString("36259.4"));
+    QCOMPARE(box->text(), QString("36259"));
     QCOMPARE(box->value(), 250.0);
     QStringList shown;
     for (const QLabel* label : labels) shown << label->text();
