@@ -122,7 +122,7 @@ class CadBuildPageTest : public QObject {
         "Centre of Mass  20, 15, 10 mm",
         "Mass and inertia",
         "mass  0.1884 kg",
-        "density  7850 kg/m3    card steel",
+        "density  7850 kg/m³    card steel",
         "Ixx Ixy Ixz  22.61, 0, 0 kg mm²",
         "Iyx Iyy Iyz  0, 31.4, 0 kg mm²",
         "Izx Izy Izz  0, 0, 39.25 kg mm²",
