@@ -136,7 +136,11 @@ class ThermalPanelFormTest : public QObject {
     QTest::keyClicks(held, "212");
     QTest::keyClick(held, Qt::Key_Return);
     const ThermalPlan plan = panel.PlanNow();
+    StudiesKit::ByHand<QCheckBox>(panel, "thermal.strain-it")->setChecked(true);
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.load-kind")->setCurrentIndex(1);
+    const QString forceWhy = ThermalRowOf(panel, "ThermalLoadForce")->toolTip();
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+    QCOMPARE(forceWhy, QString("Total force in X, Y, Z, in lbf, over the selected nodes."));
     QCOMPARE(caption, QString("Temperature, \u00B0F"));
     QCOMPARE(film, QString("Heat Transfer Coefficient, W/in\u00B2/\u00B0F"));
     QCOMPARE(shown, QString("68.0000"));
