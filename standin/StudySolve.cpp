@@ -174,6 +174,7 @@ bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, 
 
 struct StressCase {
   QString name;
+  QJsonObject block;  // the spec's face block of the load, which names its faces
   QList<FeMesh::Place> places;
   bool pressure = false;
   double pressureMPa = 0;
@@ -208,6 +209,7 @@ bool StressCasesOf(const QJsonObject& spec, const QString& of, QList<StressCase>
   const auto read = [&](const QJsonObject& block, const QString& name) {
     StressCase one;
     one.name = name;
+    one.block = block;
     if (!StudySolvePlaces(of, block, one.places, said, why)) return false;
     one.pressure = block.contains(QLatin1String("pressureMPa"));
     one.pressureMPa = block.value(QLatin1String("pressureMPa")).toDouble();
@@ -619,6 +621,9 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
     for (int node : bodyNodes[size_t(b)]) nodeYield[size_t(node)] = std::min(nodeYield[size_t(node)], yield);
   }
   QJsonObject load{{"askedForceN", StudySolveTriple(top.askedN)}, {"nodeCount", top.loadNodes}};
+  // The faces of the case whose force the load states, as the supports name theirs.
+  const QJsonArray loadNamed = cases.isEmpty() ? QJsonArray() : StudySolveNamed(of, cases[worst].block, mesh);
+  if (!loadNamed.isEmpty()) load.insert("named", loadNamed);
   if (!cases.isEmpty() && cases.first().pressure)
     load.insert("pressure", QJsonObject{{"pressureMPa", cases.first().pressureMPa},
                                         {"faces", top.loadFaces},

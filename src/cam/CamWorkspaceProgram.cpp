@@ -214,7 +214,7 @@ void CamWorkspace::FillProgram() {
                                                                CamMeasured(record.startMm), CamMeasured(record.deepestCutMm)));
   if (record.hasSweep) {
     figures += CamFigureRow(QStringLiteral("Cleared"),
-                            QStringLiteral("%1 of %2 mm2 at %3 mm, within %4")
+                            QStringLiteral("%1 of %2 mm² at %3 mm, within %4")
                                 .arg(CamMeasured(record.clearedMm2), CamMeasured(record.targetMm2),
                                      CamMeasured(record.sweepLevelMm), CamMeasured(record.boundMm2)));
     figures += CamFigureRow(QStringLiteral("Floor passes"),

@@ -353,7 +353,7 @@ void ThermalSheet::DrawStrength(const ThermalRecord& record) {
               factor.min < 1 ? kThermalMuted : kThermalNormal);
   if (factor.hasAt)
     ReasonedRow(QStringLiteral("ThermalFactorOfSafetyAt"), QStringLiteral("Location"), Vector(factor.atMm),
-                QStringLiteral("Location of the smallest ratio, in mm."), kThermalNormal);
+                QStringLiteral("Location of the smallest ratio, in the part's own axes."), kThermalNormal);
   else
     ReasonedRow(QStringLiteral("ThermalFactorOfSafetyAt"), QStringLiteral("Location"), RecordFields::kNone,
                 QStringLiteral("Location not available."), kThermalMuted);

@@ -158,10 +158,11 @@ bool ReadMeshAnswer(const QString& answerText, const QString& folder, int order,
   field.sourceRecord = QStringLiteral("%1.devarev.json").arg(top.value(QLatin1String("name")).toString());
   field.read = true;
   const QString type = mesh.value(QLatin1String("elementType")).toString().section(QLatin1Char(' '), 0, 0);
-  QString said = QStringLiteral("%1 nodes, %2 %3 elements, edges %4 to %5 mm")
+  QString said = QStringLiteral("%1 nodes, %2 %3 elements, edges %4")
                      .arg(QString::number(nodes), QString::number(elements), type,
-                          MeshFigure(edges.value(QLatin1String("min")).toDouble(0)),
-                          MeshFigure(edges.value(QLatin1String("max")).toDouble(0)));
+                          FigureJoined2(edges.value(QLatin1String("min")).toDouble(0),
+                                        edges.value(QLatin1String("max")).toDouble(0), QStringLiteral(" to "),
+                                        QStringLiteral("mm"), 2, Figures::Zeros::Trim));
   const QJsonValue worst = quality.value(QLatin1String("worst"));
   if (worst.isDouble()) said += QStringLiteral(", worst quality %1").arg(MeshFigure(worst.toDouble()));
   answer.field = field;

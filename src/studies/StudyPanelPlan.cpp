@@ -168,7 +168,8 @@ StudyPlan StudyPanel::PlanNow() const {
                                   .arg(QString::number(i + 1), part);
         break;
       }
-      plan.curve.append({stress, strain});
+      // The stress as the person typed it, in the unit the caption names, is kept in MPa.
+      plan.curve.append({Figures::FromSystem(stress, QStringLiteral("MPa"), Figures::Now().system), strain});
     }
   }
   plan.nlgeom = PlanChecked(largeDisplacement);
@@ -533,14 +534,16 @@ void StudyPanel::NoteTheBlocks() {
                  : fatigueOff);
   const bool pair = tired && snPair && snPair->isChecked();
   PlanEnable({snCycles[0], snStress[0], snCycles[1], snStress[1]}, pair);
-  Reason("StudySn", pair    ? QStringLiteral("Two points of the S-N curve: cycles, MPa.")
+  Reason("StudySn", pair    ? QStringLiteral("Two points of the S-N curve: cycles, %1.")
+                                  .arg(Figures::UnitWord(QStringLiteral("MPa")))
                     : tired ? QStringLiteral("Life from the endurance limit only.")
                             : fatigueOff);
   const bool yielding = plastic->isChecked();
   const QString linear = QStringLiteral("Not used: plasticity is off; the study is linear elastic.");
   PlanEnable({hardeningCurve, largeDisplacement, mostIncrements}, yielding);
-  Reason("StudyCurve", yielding ? QStringLiteral("True stress in MPa and plastic strain, pairs separated by semicolons, up "
+  Reason("StudyCurve", yielding ? QStringLiteral("True stress in %1 and plastic strain, pairs separated by semicolons, up "
                                                  "to 20. Empty means perfectly plastic.")
+                                      .arg(Figures::UnitWord(QStringLiteral("MPa")))
                                 : linear);
   Reason("StudyNlgeom", yielding ? QStringLiteral("Off: nonlinear material, linear geometry.") : linear);
   Reason("StudyMostIncrementsRow",

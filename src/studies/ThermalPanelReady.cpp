@@ -167,7 +167,9 @@ void ThermalPanel::NoteTheBlocks() {
   Reason(QStringLiteral("ThermalLoadFace"), pushed ? faceWhy : unloaded);
   for (QDoubleSpinBox* box : force) box->setEnabled(forced);
   Reason(QStringLiteral("ThermalLoadForce"),
-         forced ? QStringLiteral("Total force in X, Y, Z, in N, over the selected nodes.") : unloaded);
+         forced ? QStringLiteral("Total force in X, Y, Z, in %1, over the selected nodes.")
+                      .arg(Figures::UnitWord(QStringLiteral("N")))
+                : unloaded);
   pressure->setEnabled(pressed);
   Reason(QStringLiteral("ThermalLoadPressure"), pressed ? QStringLiteral("Pressure on the selected faces.") : unloaded);
 }

@@ -1,5 +1,7 @@
 #include "window/StudyFamily.h"
 
+#include "common/Figures.h"
+
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "records/StudyRecord.h"
@@ -122,7 +124,7 @@ void StudyReportThermalMaterial(StudyReportSheet& sheet, const QString& recordPa
       rows << ReportRow{QStringLiteral("Material"), QStringLiteral("typed in the spec, no card"),
                         QStringLiteral("material")}
            << ReportRow{QStringLiteral("Conductivity"),
-                        QStringLiteral("%1 W/m/K").arg(QString::number(conductivity, 'g', QLocale::FloatingPointShortest)),
+                        FigureTyped(conductivity, QStringLiteral("W/m/K")),
                         QStringLiteral("material.conductivityWmK")};
     }
   } else {

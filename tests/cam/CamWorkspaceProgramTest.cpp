@@ -120,7 +120,7 @@ class CamWorkspaceProgramTest : public QObject {
                             "Tool: 6 mm end mill, 12000 rpm",
                             "Job: 2 mm margin, zero at stock top centre, inch",
                             "Passes: 3, 10 mm down to 0 mm",
-                            "Cleared: 4800 of 4900.5 mm2 at -2 mm, within 5000",
+                            "Cleared: 4800 of 4900.5 mm² at -2 mm, within 5000",
                             "Floor passes: 1200.25 mm; area / step over 1225 mm",
                             "Rows: 17, 18 by the stock's width",
                             "Time: 1.62 min: 5.4 s cutting, 2.4 s rapid",

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using Figures::System;
@@ -305,8 +306,12 @@ class FiguresTest : public QObject {
     const System mm = System::Millimetres;
     QTest::newRow("mm kept") << 12345.678 << "mm" << 2 << Zeros::Keep << mm << -1 << "12345.68 mm";
     QTest::newRow("inches trimmed") << 25.4 << "mm" << 1 << Zeros::Trim << System::Inches << -1 << "1 in";
-    QTest::newRow("square inches not in print")
-        << 1000.0 << "mm2" << 1 << Zeros::Keep << System::Inches << -1 << "1.5500 in2";
+    QTest::newRow("square inches in print")
+        << 1000.0 << "mm2" << 1 << Zeros::Keep << System::Inches << -1 << "1.5500 in\u00B2";
+    QTest::newRow("cubic millimetres in print")
+        << 1200.0 << "mm3" << 0 << Zeros::Keep << mm << -1 << "1200 mm\u00B3";
+    QTest::newRow("inertia in print")
+        << 2.5 << "kg mm2" << 1 << Zeros::Keep << mm << -1 << "2.5 kg mm\u00B2";
     QTest::newRow("metres extra places")
         << 5.0 << "mm" << 1 << Zeros::Keep << System::Metres << -1 << "0.0050 m";
     QTest::newRow("fahrenheit") << 100.0 << "C" << 1 << Zeros::Keep << System::Inches << -1
@@ -318,6 +323,68 @@ class FiguresTest : public QObject {
         << 5.0 << "mm" << 1 << Zeros::Keep << System::Metres << 6 << "0.005000 m";
     QTest::newRow("nan") << kNaN << "mm" << 1 << Zeros::Keep << mm << -1 << "- mm";
   }
+  // Every unit the table converts comes back from the system it was shown in, exactly
+  // where the factor is a plain one (an inch is 25.4 mm, 212 F is 100 C).
+  void fromSystem_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<double>("value");
+    QTest::newRow("an inch") << "mm" << System::Inches << 1.0 << 25.4;
+    QTest::newRow("a pound-force") << "N" << System::Inches << 1.0 << 4.4482216152605;
+    QTest::newRow("boiling in F") << "C" << System::Inches << 212.0 << 100.0;
+    QTest::newRow("freezing in F") << "C" << System::Inches << 32.0 << 0.0;
+    QTest::newRow("a metre") << "mm" << System::Metres << 1.0 << 1000.0;
+    QTest::newRow("metres in mm") << "m" << System::Millimetres << 2500.0 << 2.5;
+    QTest::newRow("MPa left in metres") << "MPa" << System::Metres << 3.0 << 3.0;
+    QTest::newRow("a unit of no row") << "Hz" << System::Inches << 7.0 << 7.0;
+  }
+  void fromSystem() {
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    QFETCH(double, shown);
+    QFETCH(double, value);
+    QCOMPARE(Figures::FromSystem(shown, unit, system), value);
+  }
+
+  void fromSystemUndoesInSystem() {
+    const QStringList units{"mm",   "mm2",  "mm3", "m",  "kg mm2", "kg",     "N",      "mm/min", "mm/s",  "N mm",
+                            "MPa/mm", "MPa", "C",  "kN", "MN",     "W/m2",   "W/m2/K", "W/m/K",  "kg/m3", "J/kg/K",
+                            "1/K"};
+    for (const System system : {System::Millimetres, System::Metres, System::Inches})
+      for (const QString& unit : units)
+        for (const double value : {-40.0, 0.37, 1234.5}) {
+          const double back = Figures::FromSystem(Figures::InSystem(value, unit, system).value, unit, system);
+          QVERIFY2(std::fabs(back - value) <= 1e-12 * std::fabs(value),
+                   qPrintable(QString("%1 %2 in system %3 came back as %4")
+                                  .arg(value)
+                                  .arg(unit)
+                                  .arg(int(system))
+                                  .arg(back, 0, 'g', 17)));
+        }
+  }
+
+  void unitWord_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("newtons") << "N" << System::Millimetres << "N";
+    QTest::newRow("pounds-force") << "N" << System::Inches << "lbf";
+    QTest::newRow("psi") << "MPa" << System::Inches << "psi";
+    QTest::newRow("celsius") << "C" << System::Millimetres << "\u00B0C";
+    QTest::newRow("fahrenheit") << "C" << System::Inches << "\u00B0F";
+    QTest::newRow("density in print") << "kg/m3" << System::Millimetres << "kg/m\u00B3";
+    QTest::newRow("film in inches") << "W/m2/K" << System::Inches << "W/in\u00B2/\u00B0F";
+    QTest::newRow("metres") << "mm" << System::Metres << "m";
+  }
+  void unitWord() {
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    QFETCH(QString, word);
+    Use(system, -1);
+    QCOMPARE(Figures::UnitWord(unit), word);
+  }
+
   void figureAt() {
     QFETCH(double, value);
     QFETCH(QString, unit);
@@ -335,7 +402,7 @@ class FiguresTest : public QObject {
     QCOMPARE(FigureJoined3(25.4, 50.8, 76.2, ", ", "mm", 1, Zeros::Keep), "1.000, 2.000, 3.000 in");
     QCOMPARE(FigureJoined2(20, 30, " to ", "C", 1, Zeros::Trim), "68 to 86 \u00B0F");
     QCOMPARE(FigureJoined2(20, 30, " by ", "mm", 1, Zeros::Trim), "0.787 by 1.181 in");
-    QCOMPARE(FigureJoined2(1e6, 2e6, " x ", "mm2", 0, Zeros::Keep), "1550.003 x 3100.006 in2");
+    QCOMPARE(FigureJoined2(1e6, 2e6, " x ", "mm2", 0, Zeros::Keep), "1550.003 x 3100.006 in\u00B2");
     Use(System::Millimetres, -1);
     QCOMPARE(FigureJoined2(2.5, 3, " x ", "m", 1, Zeros::Keep), "2500.0 x 3000.0 mm");
     QCOMPARE(FigureJoined3(1, 2, 3, ", ", "", 1, Zeros::Trim), "1, 2, 3");

@@ -226,7 +226,8 @@ class StandinStudyTest : public QObject {
 
   // Held at its end and pushed down over its whole top, the beam's top edge at the
   // support carries load on held nodes: the reaction still balances the whole load, and
-  // the record names the faces as the part session gave them.
+  // the record names the faces of the support and of the force as the part session gave
+  // them.
   void ReactionCarriesTheLoadOnHeldNodes() {
     QTemporaryDir folder;
     const QJsonObject part{{"name", "beam"},
@@ -252,6 +253,9 @@ class StandinStudyTest : public QObject {
     QCOMPARE(region.value("named").toArray(),
              (QJsonArray{QJsonObject{{"ref", "Face 1"}, {"geometry", "Plane"}, {"areaMm2", 100},
                                      {"nodes", answer.value("restraint").toObject().value("nodeCount")}}}));
+    QCOMPARE(answer.value("load").toObject().value("named").toArray(),
+             (QJsonArray{QJsonObject{{"ref", "Face 6"}, {"geometry", "Plane"}, {"areaMm2", 1000},
+                                     {"nodes", answer.value("load").toObject().value("nodeCount")}}}));
   }
 
   // The plate of 70 x 28 x 15 mm with a 20 mm hole, held on its -x face and pressed in

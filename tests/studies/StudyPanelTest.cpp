@@ -309,10 +309,13 @@ class StudyPanelTest : public QObject {
     const bool loaded = held && panel.AddFaces("load", {Face(2, "t2")}, reason) &&
                         panel.SetForceValue(200.5, 6, false, reason);
     const QList<StudyGlyph> glyphs = panel.Glyphs();
+    ByHand<QLineEdit>(panel, "study.material-name")->setText("Steel");
+    const QString context = panel.ContextLine();
     Figures::Now() = Figures::Setting();
     QVERIFY2(loaded, qPrintable(reason));
     QCOMPARE(glyphs.size(), 2);
     QCOMPARE(glyphs[1].label, QString("45.074 lbf"));
+    QCOMPARE(context, QString("45.074 lbf at Face 2, fixed at Face 1, Steel"));
   }
 
   void markersAndContextLine() {

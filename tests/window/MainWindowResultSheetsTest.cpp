@@ -83,7 +83,7 @@ class MainWindowResultSheetsTest : public QObject {
     // No mesh beside it: the viewport draws nothing, so the sheet comes forward.
     QTest::newRow("assembly the viewport cannot draw")
         << "rig.cadasm.json" << QByteArray(kSheetsRig) << "AssemblyPart_hand"
-        << "hand.stl   1 solid   5 mm3   at 0, 0, 5 mm   held by a joint"
+        << "hand.stl   1 solid   5 mm³   at 0, 0, 5 mm   held by a joint"
         << "Assembly\nname  rig";
   }
   void OpensEachKindOntoItsPage() {
