@@ -188,12 +188,7 @@ void ManualDock::resizeEvent(QResizeEvent* event) {
   if (!splitter) return;
   const Qt::Orientation wanted = width() < kManualSideBySideWidth ? Qt::Vertical : Qt::Horizontal;
   if (splitter->orientation() == wanted) return;
-  // Stacked, the two would ask for the sum of their heights; the dock asks no more of
-  // the column it shares than it did side by side, so a panel above or below it keeps
-  // its room.
-  const int sideBySideLeast = wanted == Qt::Vertical ? splitter->minimumSizeHint().height() : 0;
   splitter->setOrientation(wanted);
-  splitter->setMinimumHeight(sideBySideLeast);
   if (wanted == Qt::Vertical)
     splitter->setSizes({std::max(120, height() / 3), std::max(200, 2 * height() / 3)});
   else

@@ -116,21 +116,6 @@ class ManualDockTest : public QObject {
     QCOMPARE(splitter->orientation(), Qt::Horizontal);
   }
 
-  // Stacked, the dock asks its column for no more height than it did side by side, so a
-  // panel sharing the column keeps its room.
-  void aStackedDockAsksNoMoreHeight() {
-    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
-    ManualDock dock;
-    dock.resize(900, 700);
-    dock.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dock));
-    const int sideBySide = dock.minimumSizeHint().height();
-    dock.resize(300, 700);
-    QCOMPARE(dock.findChild<QSplitter*>()->orientation(), Qt::Vertical);
-    QVERIFY2(dock.minimumSizeHint().height() <= sideBySide,
-             qPrintable(QString("%1 stacked, %2 side by side").arg(dock.minimumSizeHint().height()).arg(sideBySide)));
-  }
-
   void noManualSaysWhereItLooked() {
     QDir(dir.filePath("app")).removeRecursively();
     ManualDock dock;
