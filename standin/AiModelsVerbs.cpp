@@ -129,11 +129,41 @@ QStringList Installed() {
   return tiers;
 }
 
+// Test behaviour: KESK_STANDIN_MACHINE "fixed" judges a fixed computer of 16 GB with an
+// 8 GB graphics card and 100 GB free, whatever this one is, so that a check can name
+// its figures.
+bool ModelsFixedMachine() { return qgetenv("KESK_STANDIN_MACHINE") == "fixed"; }
+
+// The computer as the doctor tells it: its memory, and the free disk of the data folder
+// the models are kept in. The stand-in looks for no graphics card, so it names none.
 QJsonObject MachineFacts() {
+  if (ModelsFixedMachine())
+    return QJsonObject{{"unified", false},
+                       {"memoryBytes", 16 * kGiB},
+                       {"gpus", QJsonArray{QJsonObject{{"name", "Stand-in graphics"}, {"memoryBytes", 8 * kGiB}}}},
+                       {"freeDiskBytes", 100 * kGiB}};
   return QJsonObject{{"unified", false},
-                     {"memoryBytes", 16 * kGiB},
-                     {"gpus", QJsonArray{QJsonObject{{"name", "Stand-in graphics"}, {"memoryBytes", 8 * kGiB}}}},
-                     {"freeDiskBytes", 100 * kGiB}};
+                     {"memoryBytes", Verbs::MachineMemoryBytes()},
+                     {"gpus", QJsonArray()},
+                     {"freeDiskBytes", static_cast<double>(Verbs::DataFolderFreeBytes())}};
+}
+
+struct ModelsFit {
+  QString verdict;
+  QString why;
+};
+
+// Whether a size fits this computer: by its memory alone, on the processor, as no
+// graphics card is looked for.
+ModelsFit FitOf(const StandinTier& tier) {
+  if (ModelsFixedMachine()) return {QString::fromLatin1(tier.verdict), QString::fromLatin1(tier.why)};
+  const double memory = Verbs::MachineMemoryBytes();
+  const QString has = QString::number(memory / kGiB, 'f', 1);
+  if (memory >= tier.memoryBytes)
+    return {QStringLiteral("fits slowly on the processor"),
+            QStringLiteral("runs on the processor with %1 GB of memory").arg(has)};
+  return {QStringLiteral("does not fit"), QStringLiteral("needs %1 GB of memory and this computer has %2 GB")
+                                              .arg(QString::number(tier.memoryBytes / 1e9), has)};
 }
 
 int ModelsTiers(const QStringList& args) {
@@ -149,7 +179,7 @@ int ModelsTiers(const QStringList& args) {
                             {"memoryBytes", tier.memoryBytes},
                             {"source", tier.source},
                             {"status", installed.contains(tier.tier) ? "installed" : "ready"},
-                            {"fit", QJsonObject{{"verdict", tier.verdict}, {"why", tier.why}}},
+                            {"fit", QJsonObject{{"verdict", FitOf(tier).verdict}, {"why", FitOf(tier).why}}},
                             {"installed", installed.contains(tier.tier)},
                             {"scoreSays", ""},
                             {"chosen", chosen == tier.tier}});
@@ -168,28 +198,34 @@ int ModelsLocal(const QStringList& args) {
   QJsonArray rungs;
   QJsonArray models;
   // The second sentence is the one about Ollama, true to its state.
-  QJsonArray says{"The stand-in engine judges this computer by fixed facts.",
+  QJsonArray says{ModelsFixedMachine() ? "The stand-in engine judges this computer by fixed facts."
+                                       : "The stand-in engine judges this computer by its memory; it looks for no "
+                                         "graphics card.",
                   OllamaAnswering()   ? QString("Ollama answers at %1.").arg(kOllamaEndpoint)
                   : OllamaInstalled() ? QString("Ollama is installed but does not answer. Start it, then check again.")
                                       : QString("Ollama is not installed on this computer.")};
+  QString best;
   for (const StandinTier& tier : kStandinTiers) {
     const bool present = installed.contains(tier.tier);
-    const bool fits = QString(tier.verdict).startsWith("fits");
+    const ModelsFit fit = FitOf(tier);
+    const bool fits = fit.verdict.startsWith("fits");
+    if (fits && best.isEmpty()) best = QString::fromLatin1(tier.tier);
     rungs.append(QJsonObject{{"tier", tier.tier},
                              {"letter", tier.letter},
                              {"model", tier.model},
-                             {"why", tier.why},
+                             {"why", fit.why},
                              {"holds", fits},
                              {"present", present},
                              {"fits", fits},
                              {"registered", present},
                              {"diskHolds", true},
-                             {"onCard", QString(tier.verdict) == "fits"},
+                             {"onCard", fit.verdict == "fits"},
                              {"diskBytes", tier.sizeBytes}});
     if (present) models.append(QJsonObject{{"name", tier.model}});
-    says.append(QString("%1 (%2): %3.").arg(tier.name, tier.model, tier.why));
+    says.append(QString("%1 (%2): %3.").arg(tier.name, tier.model, fit.why));
   }
-  says.append("The small size fits this computer best.");
+  says.append(best.isEmpty() ? QString("No model size fits this computer.")
+                             : QString("The %1 size fits this computer best.").arg(best));
   QJsonObject machine = MachineFacts();
   machine.remove("unified");
   machine.insert("platform", "linux");

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -43,76 +45,97 @@ int Notices(const QStringList&) {
   return 0;
 }
 
-// mesh family: the doctor's Blender row names the Blender of this machine (KESK_BLENDER,
-// else the one on PATH), and no path when KESK_BLENDER names nothing that runs. On a
-// machine with no Blender at all the stand-in stands in for it, its own path and a
-// version marked "(stand-in)" in the row, so that a first render and mesh edit work on a
-// fresh machine. Test
-// behaviour: KESK_STANDIN_BLENDER "standin" has the stand-in play Blender (it writes
-// the mesh unchanged), and "missing" names no Blender even where one is installed.
+// The architecture an executable was built for, read from its ELF header; empty when the
+// file is not one this reader knows.
+QString StandinElfArch(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  const QByteArray head = file.read(20);
+  if (head.size() < 20 || !head.startsWith("\x7f" "ELF")) return QString();
+  // e_machine, in the file's own byte order (EI_DATA 1 little, 2 big).
+  const auto low = static_cast<unsigned char>(head[18]);
+  const auto high = static_cast<unsigned char>(head[19]);
+  const int machine = head[5] == 2 ? (low << 8) | high : (high << 8) | low;
+  switch (machine) {
+    case 0x3e: return QStringLiteral("x86_64");
+    case 0xb7: return QStringLiteral("arm64");
+    case 0x03: return QStringLiteral("i386");
+    case 0xf3: return QStringLiteral("riscv64");
+    default: return QString();
+  }
+}
+
+// A tool's version as the tool itself says it when asked. The asks are started together
+// and each is read when needed, so that the doctor waits for the slowest tool only.
+class StandinVersionAsk {
+ public:
+  StandinVersionAsk(const QString& program, const QStringList& args, const QString& pattern, const QString& name)
+      : pattern(pattern), name(name) {
+    if (program.isEmpty()) return;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, args);
+    started = true;
+  }
+  ~StandinVersionAsk() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished(1000);
+    }
+  }
+  // "Blender 3.4.1"; empty when the tool did not run or did not say a version.
+  QString Said() {
+    if (!started || !process.waitForFinished(20000)) return QString();
+    const QRegularExpressionMatch match = QRegularExpression(pattern).match(QString::fromUtf8(process.readAll()));
+    return match.hasMatch() ? name + QLatin1Char(' ') + match.captured(1) : QString();
+  }
+
+ private:
+  QProcess process;
+  QString pattern;
+  QString name;
+  bool started = false;
+};
+
+// The doctor's row of one tool: its path and version when it was found, both empty when
+// it was looked for and is not there.
+QJsonObject StandinToolRow(const QString& name, const QString& carries, const QString& path, const QString& version,
+                           const QString& envVar = QString()) {
+  QJsonObject row{{"name", name}, {"carries", carries}, {"path", path}, {"version", path.isEmpty() ? "" : version}};
+  if (!envVar.isEmpty()) row.insert("envVar", envVar);
+  const QString arch = path.isEmpty() ? QString() : StandinElfArch(path);
+  if (!arch.isEmpty()) row.insert("archs", QJsonArray{arch});
+  return row;
+}
+
+// mesh family: the Blender the doctor names is the one of this machine (KESK_BLENDER,
+// else the one on PATH), and none when there is none: the stand-in never names itself
+// in its place. Test behaviour: KESK_STANDIN_BLENDER "standin" has the stand-in play
+// Blender (it writes the mesh unchanged), and "missing" names no Blender even where one
+// is installed.
 QString StandinBlender() {
   const QByteArray asked = qgetenv("KESK_STANDIN_BLENDER");
   if (asked == "missing") return QString();
   if (asked == "standin") return QCoreApplication::applicationFilePath();
   const QFileInfo named(qEnvironmentVariable("KESK_BLENDER"));
   if (!named.filePath().isEmpty()) return named.isFile() && named.isExecutable() ? named.absoluteFilePath() : QString();
-  const QString installed = QStandardPaths::findExecutable("blender");
-  return installed.isEmpty() ? QCoreApplication::applicationFilePath() : installed;
+  return QStandardPaths::findExecutable("blender");
 }
 
 bool StandinBlenderMissing() { return StandinBlender().isEmpty(); }
 
-QJsonArray StandinBlenderRows() {
-  const QJsonObject row{{"name", "Blender"},
-                        {"carries", "kesk render and kesk mesh"},
-                        {"envVar", "KESK_BLENDER"}};
-  QJsonObject blender = row;
-  const QString path = StandinBlender();
-  if (path.isEmpty()) {
-    blender.insert("path", "");
-    blender.insert("version", "");
-    return QJsonArray{blender};
-  }
-  blender.insert("path", path);
-  blender.insert("version", path == QCoreApplication::applicationFilePath() ? "4.2.0 (stand-in)" : "");
-  blender.insert("archs", QJsonArray{QSysInfo::buildCpuArchitecture()});
-  return QJsonArray{blender};
-}
-
-// The machine's memory as /proc/meminfo states it, in bytes; 0 when it cannot be read.
-double StandinMemoryBytes() {
-  QFile meminfo("/proc/meminfo");
-  if (!meminfo.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : meminfo.readAll().split('\n')) {
-    if (!line.startsWith("MemTotal:")) continue;
-    const QList<QByteArray> words = line.mid(9).simplified().split(' ');
-    bool ok = false;
-    const double kib = words.value(0).toDouble(&ok);
-    return ok ? kib * 1024.0 : 0;
-  }
-  return 0;
-}
-
-// The CAD kernel as the engine looks for it: only through KESK_FREECAD, so that a path
-// set on the window's Simulation page shows in the next answer. The stand-in runs no
-// kernel; it reports the program the variable names when that is a file it could run.
-QJsonObject StandinFreecadRow() {
-  QJsonObject row{{"name", "FreeCAD"}, {"carries", "kesk build and the part verbs"}, {"envVar", "KESK_FREECAD"}};
-  const QFileInfo named(qEnvironmentVariable("KESK_FREECAD"));
-  if (!named.filePath().isEmpty() && named.isFile() && named.isExecutable()) {
-    row.insert("path", named.absoluteFilePath());
-    row.insert("archs", QJsonArray{QSysInfo::buildCpuArchitecture()});
-  }
-  return row;
-}
-
 }  // namespace
 
-// resultvideo family: ffmpeg as the doctor finds it (Verbs.h).
+// resultvideo family: ffmpeg as the doctor finds it (Verbs.h): the one KESK_FFMPEG names
+// (the path set in Preferences), else the one on PATH. Test behaviour: KESK_STANDIN_FFMPEG
+// names the program in place of both, and "missing" names none.
 QString StandinFfmpeg() {
   const QString named = qEnvironmentVariable("KESK_STANDIN_FFMPEG");
   if (named == "missing") return QString();
-  return named.isEmpty() ? QStandardPaths::findExecutable("ffmpeg") : named;
+  if (!named.isEmpty()) return named;
+  const QFileInfo set(qEnvironmentVariable("KESK_FFMPEG"));
+  if (!set.filePath().isEmpty()) return set.isFile() && set.isExecutable() ? set.absoluteFilePath() : QString();
+  return QStandardPaths::findExecutable("ffmpeg");
 }
 
 namespace {
@@ -148,36 +171,37 @@ QString StandinDoesWhat() {
 int Doctor(const QStringList&) {
   Verbs::HoldAnswer("doctor");
   const bool noPrograms = qEnvironmentVariable("KESK_STANDIN_DOCTOR") == "noprograms";
-  QJsonArray engines = StandinBlenderRows();
-  engines.append(StandinFreecadRow());
-  // The kernel the stand-in models on, linked into it.
-  if (!OcctPart::KernelVersion().isEmpty())
-    engines.append(QJsonObject{{"name", "Open CASCADE"},
-                               {"path", QCoreApplication::applicationFilePath()},
-                               {"version", OcctPart::KernelVersion()},
-                               {"carries", "kesk build and the part verbs"},
-                               {"archs", QJsonArray{QSysInfo::buildCpuArchitecture()}}});
-  // What the My Server page compares a far machine's tools with.
-  // The stand-in runs none of them, so none has a path here.
-  engines.append(QJsonObject{{"name", "gmsh"}, {"version", "gmsh 4.11.1"}, {"carries", "meshing for stress and heat"}});
-  engines.append(
-      QJsonObject{{"name", "CalculiX"}, {"version", "CalculiX 2.21"}, {"carries", "stress and heat solves"}});
-  engines.append(
-      QJsonObject{{"name", "physics Python"}, {"version", "Python 3.11.2"}, {"carries", "rig simulations"}});
+  // Each tool the stand-in drives, where it is and the version it says, and no other:
+  // the kernel it models on (the module it loads, linked to Open CASCADE), gmsh and
+  // CalculiX for the studies, Blender for renders and mesh edits, ffmpeg for videos.
+  const QString blender = StandinBlender();
+  const bool blenderPlayed = blender == QCoreApplication::applicationFilePath();
   const QString ffmpeg = StandinFfmpeg();
-  if (!ffmpeg.isEmpty())
-    engines.append(QJsonObject{{"name", "ffmpeg"},
-                               {"path", ffmpeg},
-                               {"version", ""},
-                               {"carries", "viewport videos"},
-                               {"envVar", "KESK_FFMPEG"},
-                               {"archs", QJsonArray{QSysInfo::buildCpuArchitecture()}}});
+  StandinVersionAsk blenderAsk(blenderPlayed ? QString() : blender, {QStringLiteral("--version")},
+                               QStringLiteral("Blender ([0-9][^\\s]*)"), QStringLiteral("Blender"));
+  StandinVersionAsk ffmpegAsk(ffmpeg, {QStringLiteral("-version")}, QStringLiteral("ffmpeg version (\\S+)"),
+                              QStringLiteral("ffmpeg"));
+  // gmsh and CalculiX are asked while Blender and ffmpeg answer.
+  const QJsonObject gmsh = StandinToolRow("gmsh", "meshing for stress and heat",
+                                          QStandardPaths::findExecutable("gmsh"), FeMesh::GmshVersion());
+  const QJsonObject ccx = StandinToolRow("CalculiX", "stress and heat solves", QStandardPaths::findExecutable("ccx"),
+                                         FeMesh::CalculixVersion());
+  QJsonArray engines;
+  engines.append(StandinToolRow("Blender", "kesk render and kesk mesh", blender,
+                                blenderPlayed ? QStringLiteral("4.2.0 (stand-in)") : blenderAsk.Said(),
+                                "KESK_BLENDER"));
+  if (!OcctPart::KernelVersion().isEmpty())
+    engines.append(StandinToolRow("Open CASCADE", "kesk build and the part verbs", OcctPart::ModulePath(),
+                                  OcctPart::KernelVersion()));
+  engines.append(gmsh);
+  engines.append(ccx);
+  engines.append(StandinToolRow("ffmpeg", "viewport videos", ffmpeg, ffmpegAsk.Said(), "KESK_FFMPEG"));
   if (noPrograms) engines = QJsonArray();
   const QJsonObject machine{{"platform", QSysInfo::kernelType()},
                             {"arch", QSysInfo::currentCpuArchitecture()},
                             {"cpu", QSysInfo::currentCpuArchitecture()},
                             {"cores", QThread::idealThreadCount()},
-                            {"memoryBytes", StandinMemoryBytes()},
+                            {"memoryBytes", Verbs::MachineMemoryBytes()},
                             {"freeDiskBytes", static_cast<double>(Verbs::DataFolderFreeBytes())},
                             {"engines", engines}};
   // "name" stays as the stand-in always wrote it; "id" and "area" are what the doctor reader draws.

@@ -290,6 +290,8 @@ const Verbs::Registration takeout({"takeout"}, Takeout);
 
 namespace Verbs {
 
+double MachineMemoryBytes() { return InstallMemInfoKb("MemTotal") * 1024.0; }
+
 qint64 DataFolderFreeBytes() {
   // The data folder may not be made yet: the volume that would hold it is the one of
   // its nearest folder that is there.

@@ -133,6 +133,8 @@ QString KernelVersion() {
   return QString();
 }
 
+QString ModulePath() { return OcctModulePath(); }
+
 QString MissingSentence() {
   return KernelVersion().isEmpty() ? OcctInstallSentence() : QString();
 }

@@ -22,6 +22,8 @@ namespace OcctPart {
 
 // "Open CASCADE 7.6.3", or empty when the stand-in was built without it.
 QString KernelVersion();
+// The modelling module the stand-in loads, beside the program.
+QString ModulePath();
 // Why nothing can be modelled here and what to install; empty when the kernel is here.
 QString MissingSentence();
 

@@ -14,6 +14,7 @@
 //   unset, the stand-in reaches no far machine and refuses every host but "local".
 //   KESK_STANDIN_CONFIG_REFUSE  a key: "config unset" of that key fails, as "config set" does
 
+#include "FeMesh.h"
 #include "Verbs.h"
 
 #include <QDir>
@@ -98,14 +99,19 @@ int Verbs::FarAnswer(const QStringList& operands, const QString& verb) {
   if (how == "no-python")
     return skipped(QString("%1 was not run on %2: the engine there needs Python 3 on PATH").arg(verb, host));
   if (verb == "stress" && how == "ccx-missing") return skipped("ccx is not installed at /usr/bin/ccx");
+  // The far machine's tools answer in the versions this machine's tools say, but for the
+  // gmsh that differs, which is another version than the one here.
+  const QString gmshHere = FeMesh::GmshVersionNumber();
+  const QString ccxHere = FeMesh::CalculixVersionNumber();
   if (verb == "stress" && how == "gmsh-differs")
-    return skipped("gmsh version differs: local 4.11.1, remote 4.8.4; the mesh there would not match one made here");
+    return skipped(QString("gmsh version differs: local %1, remote %2; the mesh there would not match one made here")
+                       .arg(gmshHere, gmshHere == "4.8.4" ? "4.11.1" : "4.8.4"));
   // The machine answers: the render draws as it does here, the others say what ran there.
   if (verb == "render") return -1;
   const QJsonObject where{{"where", "ssh"}, {"host", host}};
   if (verb == "stress") {
     QJsonObject ranOn = where;
-    ranOn.insert("versions", QJsonObject{{"gmsh", "4.11.1"}, {"ccx", "2.21"}});
+    ranOn.insert("versions", QJsonObject{{"gmsh", gmshHere}, {"ccx", ccxHere}});
     Verbs::PrintJson(QJsonObject{{"ranOn", ranOn}, {"solved", true}});
     return 0;
   }

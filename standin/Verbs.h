@@ -53,6 +53,10 @@ QString StandinVersion();
 // made yet); 0 when that cannot be told.
 qint64 DataFolderFreeBytes();
 
+// The machine's memory as /proc/meminfo states it (MemTotal), in bytes; 0 when it cannot
+// be read. Every verb that tells the machine's memory tells this one figure.
+double MachineMemoryBytes();
+
 // The value of a setting kept by "config set" (the "KEY: VALUE" line of the data
 // folder's config.yaml); empty when none is kept.
 QString ConfigValue(const QString& key);

@@ -2,6 +2,7 @@
 #include "app/ArgAfter.h"
 #include "app/WideExtensionStyle.h"
 #include "common/FileDialogFit.h"
+#include "common/ScreenFit.h"
 #include "common/LargeBlocks.h"
 #include "common/LayoutStore.h"
 #include "common/PictureCache.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   QApplication::setStyle(new WideExtensionStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   app.setStyleSheet(Style::Sheet());
   app.installEventFilter(new FileDialogFit(&app));
+  app.installEventFilter(new ScreenFit(&app));
 
   // 12. Whether a project's prompts must stay on this machine is the person's choice,
   // kept per project.

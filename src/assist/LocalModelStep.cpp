@@ -184,8 +184,12 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
       machine = QStringLiteral("%1  %2 %3").arg(kind, memory, report.memoryKind);
     }
     machineValue->setText(machine);
-    freeDiskValue->setText(answered && report.freeDiskBytes >= 0 ? LocalModelRecord::Gb(report.freeDiskBytes)
-                                                                 : QStringLiteral("-"));
+    // The free disk in the unit and places of the memory beside it, as the installation
+    // window tells the same disk.
+    freeDiskValue->setText(answered && report.freeDiskBytes >= 0
+                               ? QStringLiteral("%1 GB").arg(Figures::Places(report.freeDiskBytes / 1073741824.0, 1,
+                                                                             Figures::Zeros::Keep))
+                               : QStringLiteral("-"));
     QString ollama = QStringLiteral("-");
     if (answered && report.ollamaAnswering)
       ollama = QStringLiteral("%1  %2").arg(

@@ -25,9 +25,12 @@ void Fill(QTreeWidget* list, const QList<Feedback::Entry>& entries) {
   }
   for (qsizetype i = entries.size() - 1; i >= 0; --i) {
     const Feedback::Entry& entry = entries.at(i);
+    // The whole message, wrapped to the column: the window is where a line cut short on
+    // the info line is read in full.
+    const QString whole = entry.detail.isEmpty() ? entry.text : entry.detail;
     auto* row = new QTreeWidgetItem(
-        QStringList{entry.text, Feedback::LevelName(entry.level), entry.when.toString(QStringLiteral("HH:mm:ss"))});
-    row->setToolTip(0, PlainTip(entry.detail.isEmpty() ? entry.text : entry.detail));
+        QStringList{whole, Feedback::LevelName(entry.level), entry.when.toString(QStringLiteral("HH:mm:ss"))});
+    row->setToolTip(0, PlainTip(whole));
     list->addTopLevelItem(row);
   }
 }
@@ -120,6 +123,9 @@ QDialog* Feedback::ShowList(QWidget* parent) {
   list->setHeaderLabels({QStringLiteral("Message"), QStringLiteral("Type"), QStringLiteral("Time")});
   list->setRootIsDecorated(false);
   list->setAlternatingRowColors(true);
+  list->setWordWrap(true);
+  list->setUniformRowHeights(false);
+  list->setTextElideMode(Qt::ElideNone);
   list->header()->setStretchLastSection(false);
   list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -804,7 +804,11 @@ void ToolRow::FitFaces() {
   };
   QList<int> widths;
   for (const Face& face : std::as_const(faces)) widths << face.full;
-  tightFaces = wantedWith(rowsAt(widths)) > width();
+  const int labelled = wantedWith(rowsAt(widths));
+  labelledWidth = labelled;
+  tightFaces = labelled > width();
+  // Whoever holds the room beside the row may give it back before the labels go.
+  if (tightFaces) emit RoomWanted(labelled - width());
   QList<bool> bare(faces.size(), false);
   if (tightFaces) {
     for (qsizetype i = 0; i < faces.size(); ++i) widths[i] = faces[i].tight;

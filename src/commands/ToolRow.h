@@ -237,6 +237,8 @@ class ToolRow : public QToolBar {
   // narrowed to their labels, and where those do not fit either, the fewest faces that
   // make room show their glyph alone, so that a laptop's screen still shows the whole row.
   bool TightFaces() const { return tightFaces; }
+  // The width the row wanted, at its last fitting, for every face with its label.
+  int LabelledWidth() const { return labelledWidth; }
 
   QLabel* info = nullptr;
   // "ViewButtons"; in the view home given, or no parent until its owner places it, and
@@ -259,6 +261,8 @@ class ToolRow : public QToolBar {
   bool mirrorsPending = false;
 
  signals:
+  // The row's faces do not fit with their labels: this many more pixels would let them.
+  void RoomWanted(int pixels);
   void BodyWanted(const QString& kind);
   void BodyByNumbersWanted(const QString& kind);
   void AllKindsWanted();
@@ -299,6 +303,7 @@ class ToolRow : public QToolBar {
   // A face shown by its glyph alone, its label in its tooltip, or with its label again.
   static void ShowBare(const ToolRowButton& entry, bool bare);
   bool tightFaces = false;
+  int labelledWidth = 0;
   bool fitPending = false;
   static void SizeFace(QWidget* box, QToolButton* face, const QString& shown, bool withMenu);
   static void SizeWhenDrawn(const ToolRowButton& entry);

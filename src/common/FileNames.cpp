@@ -5,11 +5,19 @@
 
 namespace {
 
+// A name as a refusal quotes it: whole when short, its start and end around an ellipsis
+// when long, so that the sentence fits where it is shown.
+QString QuotedName(const QString& name) {
+  constexpr qsizetype kEnds = 24;
+  if (name.size() <= 2 * kEnds + 8) return name;
+  return name.left(kEnds) + QChar(0x2026) + name.right(kEnds);
+}
+
 QString Refusal(const QString& name) {
   return QString(
              "\"%1\" cannot be a file name: a name is one part of a path, not empty, not \".\" or "
              "\"..\", holds no \"/\" or \"\\\" and begins with neither \"-\" nor \".\"")
-      .arg(name);
+      .arg(QuotedName(name));
 }
 
 }  // namespace
@@ -35,7 +43,7 @@ bool PartNameFits(const QString& name, QString& why) {
   if (bytes > kMostBytes) {
     why = QString("\"%1\" is too long to name the part's files: a part name may hold up to %2 bytes of text, and "
                   "this one holds %3")
-              .arg(name, QString::number(kMostBytes), QString::number(bytes));
+              .arg(QuotedName(name), QString::number(kMostBytes), QString::number(bytes));
     return false;
   }
   return true;
@@ -46,7 +54,7 @@ bool FileInFolder(const QString& folder, const QString& name, QString& path, QSt
   const QString base = QDir::cleanPath(QDir(folder).absolutePath());
   const QString joined = QDir::cleanPath(base + QLatin1Char('/') + name);
   if (QFileInfo(joined).absolutePath() != base) {
-    why = QString("\"%1\" would lie outside %2, so it cannot be a file name there").arg(name, base);
+    why = QString("\"%1\" would lie outside %2, so it cannot be a file name there").arg(QuotedName(name), base);
     return false;
   }
   path = joined;

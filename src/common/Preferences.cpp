@@ -315,6 +315,11 @@ QString Preferences::ProjectFolder() const {
   return Store().value(QStringLiteral("files/projectFolder")).toString();
 }
 
+QString Preferences::ProjectFolderOrDefault() const {
+  const QString set = ProjectFolder();
+  return set.isEmpty() ? QDir::home().filePath(QStringLiteral("Documents/Kesk Projects")) : set;
+}
+
 void Preferences::SetProjectFolder(const QString& folder) {
   QString cleaned = folder.trimmed();
   if (!cleaned.isEmpty()) cleaned = QDir::cleanPath(cleaned);

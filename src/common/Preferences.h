@@ -81,6 +81,8 @@ class Preferences : public QObject {
   int AutosaveMinutes() const;
   void SetAutosaveMinutes(int minutes);
   QString ProjectFolder() const;
+  // Where new projects go: the folder set, else "Kesk Projects" in the documents folder.
+  QString ProjectFolderOrDefault() const;
   void SetProjectFolder(const QString& folder);
 
   bool AssistantControl() const;

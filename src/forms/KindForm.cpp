@@ -433,12 +433,12 @@ void KindForm::AddRow(const KindField& field) {
     case FieldHolds::Kind:
     case FieldHolds::Unknown: {
       const QString name = field.name;
-      auto* unshown = new QLabel(QStringLiteral("the engine did not say what %1 holds").arg(name), this);
+      auto* unshown = new QLabel(QStringLiteral("no way to set %1 here").arg(name), this);
       unshown->setTextFormat(Qt::PlainText);
       unshown->setEnabled(false);
       row.widget = unshown;
       row.read = [name](QJsonValue&, QString& why) {
-        why = QStringLiteral("the engine did not say what %1 holds, so this window has no row for it").arg(name);
+        why = QStringLiteral("this dialog has no way to set its %1").arg(name);
         return false;
       };
       break;

@@ -305,9 +305,9 @@ QString WhyKindNotHere(const KindOfSeam& kind, KindFormPlace::Mode mode) {
                                             QStringLiteral("pathMm"), QStringLiteral("sectionsMm")};
   for (const KindField& field : kind.fields) {
     if (field.holds == FieldHolds::Unknown)
-      return QStringLiteral("the engine did not say what %1 holds, so this window has no row for it").arg(field.name);
+      return QStringLiteral("this dialog has no way to set its %1").arg(field.name);
     if (field.holds == FieldHolds::Outline && !outlinesWithRows.contains(field.name))
-      return QStringLiteral("%1 is an outline this window has no row for").arg(field.name);
+      return QStringLiteral("its %1 is an outline this dialog cannot draw").arg(field.name);
   }
   const QStringList shapes = kind.ShapeFields();
   switch (mode) {

@@ -139,7 +139,9 @@ void PartMaker::Fill() {
       const QString why = entry ? WhyKindNotHere(*entry, KindFormPlace::Any) : QStringLiteral("not read");
       if (!why.isEmpty()) {
         item->setForeground(QBrush(kPartMakerGrey));
-        item->setText(QStringLiteral("%1  (needs  %2)").arg(KindTitle(name), why));
+        // The list says only that it cannot be made here; why is its tip and the greyed
+        // Build's, in full.
+        item->setText(QStringLiteral("%1  (not made here)").arg(KindTitle(name)));
         item->setToolTip(why);
       }
       if (!remembered.isEmpty() && name == remembered) select = kindList->count() - 1;

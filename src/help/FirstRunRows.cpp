@@ -40,12 +40,15 @@ FirstRunRow FirstRunEngineRow(const QString& name, SheetRows::ReadState state, c
                      "Doctor answered and named no engine called %1, so this window has nothing to report about it. "
                      "That is not the same as an engine it looked for and did not find.")
                      .arg(name);
-  } else if (taken->hasPath) {
+  } else if (taken->Found()) {
+    // A path given as empty is a program looked for and not found, not one installed.
     row.value = QStringLiteral("Installed");
     row.tone = FirstRunRow::Ready;
     row.reason = QStringLiteral("%1 carries %2. Built for %3. Installed at %4.")
                      .arg(name, taken->carries, DoctorArchsText(*taken), QDir::cleanPath(taken->path)) +
-                 physics + kFirstRunWhyNoVersion;
+                 physics +
+                 (taken->version.isEmpty() ? kFirstRunWhyNoVersion
+                                           : QStringLiteral(" This is %1.").arg(taken->version));
   } else {
     row.reason = QStringLiteral(
                      "%1 is not installed, so %2 cannot run. Install it, or set its path in Edit > Command Settings.")

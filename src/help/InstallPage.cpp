@@ -540,11 +540,17 @@ void InstallPage::DrawDoctor() {
     const QColor& arch = !engine.hasArchs                ? kInstallDim
                          : engine.archs.contains(d.arch) ? kInstallBright
                                                          : kInstallAlarm;
-    ReasonedRow(QStringLiteral("DoctorEngineArch_%1").arg(engine.envVar), engine.name, DoctorArchsText(engine),
-                WHY_ARCHS, arch);
-    ReasonedRow(QStringLiteral("DoctorEnginePath_%1").arg(engine.envVar), QString(),
-                engine.Found() ? engine.path : QStringLiteral("%1 (%2)").arg(QStringLiteral("-"), engine.envVar),
+    // A program with no variable of its own is told apart by its name.
+    const QString key = engine.envVar.isEmpty() ? QString(engine.name).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                                : engine.envVar;
+    ReasonedRow(QStringLiteral("DoctorEngineArch_%1").arg(key), engine.name, DoctorArchsText(engine), WHY_ARCHS, arch);
+    const QString missing = engine.envVar.isEmpty() ? QStringLiteral("-")
+                                                    : QStringLiteral("%1 (%2)").arg(QStringLiteral("-"), engine.envVar);
+    ReasonedRow(QStringLiteral("DoctorEnginePath_%1").arg(key), QString(), engine.Found() ? engine.path : missing,
                 WHY_ENGINE_PATH, kInstallDim);
+    if (engine.Found() && !engine.version.isEmpty())
+      ReasonedRow(QStringLiteral("DoctorEngineVersion_%1").arg(key), QString(), engine.version,
+                  SheetRows::kEngineSentenceUnchanged, kInstallDim);
   }
 
   Heading(QStringLiteral("Findings"));

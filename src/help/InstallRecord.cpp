@@ -50,9 +50,9 @@ bool ReadDoctorReport(const QJsonObject& reply, DoctorReport& report, QString& r
   static const RecordFields::Keys findingDrawn{QStringLiteral("id"),      QStringLiteral("area"),
                                                QStringLiteral("severity"), QStringLiteral("message"),
                                                QStringLiteral("fix"),     QStringLiteral("path")};
-  static const RecordFields::Keys engineDrawn{QStringLiteral("name"), QStringLiteral("path"),
-                                              QStringLiteral("archs"), QStringLiteral("carries"),
-                                              QStringLiteral("envVar")};
+  static const RecordFields::Keys engineDrawn{QStringLiteral("name"),    QStringLiteral("path"),
+                                              QStringLiteral("archs"),   QStringLiteral("carries"),
+                                              QStringLiteral("envVar"),  QStringLiteral("version")};
   report = DoctorReport();
   const QJsonValue checks = reply.value(QStringLiteral("checks"));
   if (!checks.isArray()) {
@@ -105,6 +105,7 @@ bool ReadDoctorReport(const QJsonObject& reply, DoctorReport& report, QString& r
     engine.archs = InstallStrings(object, "archs");
     engine.carries = RecordFields::Text(object, "carries");
     engine.envVar = RecordFields::Text(object, "envVar");
+    engine.version = RecordFields::Text(object, "version");
     report.engines.append(engine);
     RecordFields::ExtraAlso(report.engineUnshown, object, engineDrawn);
   }

@@ -29,6 +29,8 @@ struct DoctorEngine {
   QStringList archs;
   QString carries;
   QString envVar;
+  // As the program said it ("gmsh 4.8.4"); empty when the doctor did not tell it.
+  QString version;
   // Installed: the doctor named where the program is, not merely that it looked.
   bool Found() const { return hasPath && !path.isEmpty(); }
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,12 +13,15 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"
@@ -28,6 +32,29 @@ namespace {
 constexpr int kManualHitLimit = 200;
 constexpr int kManualHitChars = 90;
 constexpr int kManualLateScrollMs = 150;
+// Below this width the contents stand above the chapter rather than beside it.
+constexpr int kManualSideBySideWidth = 560;
+
+// The contents' rows are as tall as their wrapped titles: a tree measures each row with
+// no width of its own to wrap in, so the width the row's text has is given here.
+class ManualTitleRows final : public QStyledItemDelegate {
+ public:
+  explicit ManualTitleRows(QTreeWidget* tree) : QStyledItemDelegate(tree), tree(tree) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    int depth = tree->rootIsDecorated() ? 1 : 0;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) ++depth;
+    QStyleOptionViewItem wrapped = option;
+    // The style wraps only in a rectangle that is valid, height and all.
+    wrapped.rect = QRect(0, 0, std::max(20, tree->columnWidth(index.column()) - depth * tree->indentation()),
+                         std::max(1, option.fontMetrics.height()));
+    wrapped.features |= QStyleOptionViewItem::WrapText;
+    return QStyledItemDelegate::sizeHint(wrapped, index);
+  }
+
+ private:
+  QTreeWidget* tree;
+};
 
 QString ManualNotFound() {
   return QStringLiteral("The manual was not found beside this window. Looked in %1.")
@@ -50,7 +77,7 @@ void ManualDock::MakeBody() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* splitter = new QSplitter(Qt::Horizontal, body);
+  splitter = new QSplitter(Qt::Horizontal, body);
   auto* left = new QWidget(splitter);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(6, 6, 0, 6);
@@ -67,9 +94,21 @@ void ManualDock::MakeBody() {
   contents->setHeaderHidden(true);
   contents->setRootIsDecorated(true);
   contents->setMinimumHeight(60);
+  // A title reads whole: it wraps onto the next line rather than being cut at the
+  // pane's edge.
+  contents->setWordWrap(true);
+  contents->setUniformRowHeights(false);
+  contents->setTextElideMode(Qt::ElideNone);
+  contents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  contents->setItemDelegate(new ManualTitleRows(contents));
+  // A pane made wider or narrower lays its titles out again at the new width.
+  connect(contents->header(), &QHeaderView::sectionResized, contents, [tree = contents] { tree->doItemsLayout(); });
   HandId(contents, QStringLiteral("manual.contents"));
   hits = new QListWidget(pages);
   hits->setMinimumHeight(60);
+  hits->setWordWrap(true);
+  hits->setTextElideMode(Qt::ElideNone);
+  hits->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   HandId(hits, QStringLiteral("manual.hits"));
   pages->addWidget(contents);
   pages->addWidget(hits);
@@ -140,6 +179,20 @@ void ManualDock::Prime() {
   } else {
     Say(ManualNotFound());
   }
+}
+
+void ManualDock::resizeEvent(QResizeEvent* event) {
+  QDockWidget::resizeEvent(event);
+  // A dock too narrow for the contents and a chapter side by side stacks them, so that
+  // the chapter keeps the dock's whole width to read in.
+  if (!splitter) return;
+  const Qt::Orientation wanted = width() < kManualSideBySideWidth ? Qt::Vertical : Qt::Horizontal;
+  if (splitter->orientation() == wanted) return;
+  splitter->setOrientation(wanted);
+  if (wanted == Qt::Vertical)
+    splitter->setSizes({std::max(120, height() / 3), std::max(200, 2 * height() / 3)});
+  else
+    splitter->setSizes({210, std::max(200, width() - 210)});
 }
 
 void ManualDock::showEvent(QShowEvent* event) {
@@ -233,8 +286,11 @@ void ManualDock::Find(const QString& searched) {
   const QList<Manual::Hit> found = Manual::Search(searched, kManualHitLimit);
   for (const Manual::Hit& hit : found) {
     const QString number = hit.file.section(QLatin1Char('.'), 0, 0).left(2);
+    // The line as it reads in the chapter: no heading marks, links or backticks.
+    QString line = Manual::Plain(hit.text);
+    while (line.startsWith(QLatin1Char('#'))) line.remove(0, 1);
     auto* item = new QListWidgetItem(
-        QStringLiteral("%1  %2\n%3").arg(number, Manual::Plain(hit.heading), hit.text.trimmed().left(kManualHitChars)),
+        QStringLiteral("%1  %2\n%3").arg(number, Manual::Plain(hit.heading), line.trimmed().left(kManualHitChars)),
         hits);
     item->setData(Qt::UserRole, hit.file);
     item->setData(Qt::UserRole + 1, hit.heading);

@@ -16,6 +16,8 @@ class QTextBrowser;
 class QTreeWidget;
 class QUrl;
 
+class QSplitter;
+
 class ManualDock : public QDockWidget {
   Q_OBJECT
 
@@ -53,6 +55,7 @@ class ManualDock : public QDockWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The contents and the first chapter are read when the dock first shows or is first
@@ -68,5 +71,6 @@ class ManualDock : public QDockWidget {
   QTextBrowser* text = nullptr;
   QLabel* info = nullptr;
   QStackedWidget* pages = nullptr;
+  QSplitter* splitter = nullptr;
   bool primed = false;
 };

@@ -1,9 +1,11 @@
 #include "help/UninstallDialog.h"
 
 #include "common/HandId.h"
+#include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/KeyStore.h"
 #include "help/InstallRecord.h"
+#include "help/Samples.h"
 #include "help/UninstallPlan.h"
 
 #include <QCheckBox>
@@ -220,6 +222,17 @@ void UninstallDialog::ShowPlan(const QJsonObject& shown) {
     new QTreeWidgetItem(removeList, UninstallPlan::RemoveRow(entry.toObject()));
   for (const QJsonValue& entry : plan.value(QLatin1String("keep")).toArray())
     new QTreeWidgetItem(keepList, UninstallPlan::KeepRow(entry.toObject()));
+  // The engine plans what lies in its data folder; what else stays, the window knows.
+  UninstallPlan::StaysHere here;
+  here.projects = Preferences::The()->ProjectFolderOrDefault();
+  here.recent = Preferences::The()->Recent();
+  here.samples = Samples::CopyParent();
+  here.program =
+      UninstallProgramFolder().isEmpty() ? QCoreApplication::applicationDirPath() : UninstallProgramFolder();
+  here.appImage = qEnvironmentVariable("APPIMAGE");
+  for (const QStringList& row : UninstallPlan::WindowKeepRows(here)) new QTreeWidgetItem(keepList, row);
+  // What each row holds reads whole; the reason takes the rest.
+  if (keepList->topLevelItemCount() > 0) keepList->resizeColumnToContents(2);
   const QString modelsText = UninstallPlan::ModelsText(plan);
   models->setText(modelsText);
   models->setChecked(false);

@@ -1,5 +1,8 @@
 #include "help/UninstallPlan.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -19,7 +22,64 @@ double RemoveBytes(const QJsonObject& plan) {
   return total;
 }
 
+// The bytes under a folder, links never followed; -1 when it holds more entries than are
+// worth counting while the window waits.
+double FolderBytes(const QString& folder) {
+  constexpr int kMostEntries = 20000;
+  double bytes = 0;
+  int entries = 0;
+  QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  while (walk.hasNext()) {
+    walk.next();
+    if (++entries > kMostEntries) return -1;
+    bytes += double(walk.fileInfo().size());
+  }
+  return bytes;
+}
+
+bool FolderWithin(const QString& folder, const QString& parent) {
+  const QString inner = QDir::cleanPath(folder);
+  const QString outer = QDir::cleanPath(parent);
+  return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
+}
+
 }  // namespace
+
+QList<QStringList> WindowKeepRows(const StaysHere& here) {
+  QList<QStringList> rows;
+  const auto folderRow = [&rows](const QString& folder, const QString& what) {
+    const double bytes = FolderBytes(folder);
+    rows << QStringList{bytes < 0 ? QStringLiteral("-") : Size(bytes), QDir::cleanPath(folder), what,
+                        QStringLiteral("yours")};
+  };
+  const bool projectsThere = !here.projects.isEmpty() && QFileInfo(here.projects).isDir();
+  if (projectsThere) folderRow(here.projects, QStringLiteral("your projects"));
+  QStringList listed;
+  for (const QString& file : here.recent) {
+    const QFileInfo project(file);
+    const QString folder = QDir::cleanPath(project.absolutePath());
+    if (!project.exists() || listed.contains(folder)) continue;
+    if (projectsThere && FolderWithin(folder, here.projects)) continue;
+    // A copy of a sample is listed with the samples' copies.
+    if (!here.samples.isEmpty() && FolderWithin(folder, here.samples)) continue;
+    listed << folder;
+    QString name = project.fileName();
+    name.remove(QStringLiteral(".keskproj.json"));
+    folderRow(folder, QStringLiteral("your project %1").arg(name));
+  }
+  if (!here.samples.isEmpty() && QFileInfo(here.samples).isDir())
+    folderRow(here.samples, QStringLiteral("your copies of the samples"));
+  if (!here.appImage.isEmpty()) {
+    rows << QStringList{Size(double(QFileInfo(here.appImage).size())), here.appImage, QStringLiteral("the Kesk program"),
+                        QStringLiteral("yours to delete")};
+  } else if (!here.program.isEmpty()) {
+    const bool packaged = FolderWithin(here.program, QStringLiteral("/opt/kesk"));
+    rows << QStringList{QStringLiteral("-"), QDir::cleanPath(here.program), QStringLiteral("the Kesk program"),
+                        packaged ? QStringLiteral("the system removes it: sudo apt remove kesk")
+                                 : QStringLiteral("the system removes it")};
+  }
+  return rows;
+}
 
 QString Size(double bytes) {
   if (bytes >= 1e9) return QStringLiteral("%1 GB").arg(QString::number(bytes / 1e9, 'f', 1));

@@ -22,6 +22,20 @@ QStringList KeepRow(const QJsonObject& entry);
 // Why a kept entry stays: what holds it, else "yours" for the person's own files.
 QString KeepReason(const QJsonObject& entry);
 
+// What stays on this machine that the window knows of and the engine does not: the
+// person's projects (the projects folder, and each recent project's folder outside it),
+// the copies of the samples, and the program itself, at its folder or as its AppImage.
+struct StaysHere {
+  QString projects;
+  QStringList recent;  // project files
+  QString samples;
+  QString program;     // the program's folder
+  QString appImage;    // the AppImage the program runs from; empty when it is none
+};
+// The keep list's rows of those that are there, in that order, with the cells KeepRow
+// gives; a folder too large to count quickly has "-" for its size.
+QList<QStringList> WindowKeepRows(const StaysHere& here);
+
 // The number of entries removal deletes, and the line and button text that say it.
 int RemoveCount(const QJsonObject& plan);
 QString TotalLine(const QJsonObject& plan);

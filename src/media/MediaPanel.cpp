@@ -218,11 +218,6 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   dry = new QCheckBox();
   HandId(dry, QStringLiteral("media.dry-run"));
   Row(form, QStringLiteral("MediaDry"), QStringLiteral("Dry Run"), dry, QString());
-  assemble = new QPushButton(QStringLiteral("Assemble Film"));
-  HandId(assemble, QStringLiteral("media.assemble-film"));
-  Row(form, QStringLiteral("MediaAssemble"), QStringLiteral("Film"), assemble, QString());
-  filmNote = MediaLine(form->parentWidget(), kMediaQuiet, false);
-  form->addWidget(filmNote);
   Fact(form, QStringLiteral("MediaFilmSaid"), QStringLiteral("Assembled"), filmSaid);
 
   Heading(form, QStringLiteral("Clock"));
@@ -235,6 +230,13 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   Row(form, QStringLiteral("MediaGiveUp"), QStringLiteral("Time Limit"), giveUp, QString());
 
   QWidget* footerWidget = footer->parentWidget();
+  // Assemble Film heads the footer, over the lines of the last run: in a short dock the
+  // rows above scroll, and the act stays in view.
+  assemble = new QPushButton(QStringLiteral("Assemble Film"));
+  HandId(assemble, QStringLiteral("media.assemble-film"));
+  Row(footer, QStringLiteral("MediaAssemble"), QStringLiteral("Film"), assemble, QString());
+  filmNote = MediaLine(footerWidget, kMediaQuiet, false);
+  footer->addWidget(filmNote);
   outcomeLine = MediaLine(footerWidget, kMediaBright, true);
   outcomeLine->setObjectName(QStringLiteral("MediaOutcomeLine"));
   HandId(outcomeLine, QStringLiteral("media.outcome"));

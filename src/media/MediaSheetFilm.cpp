@@ -64,8 +64,11 @@ void MediaSheet::DrawFilm(const MediaShown& shown) {
   }
 
   const bool fileTimes = film.momentsFrom == QLatin1String("file-times");
-  ReasonedRow(QStringLiteral("MediaFilmMoments"), QStringLiteral("moments"),
-              film.momentsFrom.isEmpty() ? RecordFields::kNone : film.momentsFrom,
+  // Where the frames' times came from, said as what they are.
+  QString moments = film.momentsFrom.isEmpty() ? RecordFields::kNone : film.momentsFrom;
+  if (fileTimes) moments = QStringLiteral("when each image file was last written");
+  if (film.momentsFrom == QLatin1String("exif")) moments = QStringLiteral("when each picture was taken");
+  ReasonedRow(QStringLiteral("MediaFilmMoments"), QStringLiteral("frame times"), moments,
               fileTimes ? QStringLiteral("each image file's modification time, which is when it was last written and "
                                          "not when it was captured; a directory that was copied carries the copy's "
                                          "clock")

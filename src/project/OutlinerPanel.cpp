@@ -387,7 +387,9 @@ void OutlinerPanel::Fill(QTreeWidgetItem* parent, const QList<ModelRow>& rows, i
     item->setData(1, FiguresRole, row.figures);
     item->setToolTip(0, tip);
     item->setToolTip(1, tip);
-    if (row.ink == ModelInk::Muted) item->setForeground(0, kGreyInk);
+    // A feature of the part is drawn as the part is: that no figure is measured for it
+    // alone shows as "-" beside it, never as a greyed name that reads as suppressed.
+    if (row.ink == ModelInk::Muted && row.kind != QLatin1String("solid")) item->setForeground(0, kGreyInk);
     item->setIcon(1, StatusGlyph(row.ink));
     rowOf.insert(item, row);
     if (!row.children.isEmpty())

@@ -309,10 +309,14 @@ QString ProjectItem::absolutePath(const QString& folder) const {
 
 // Project: the file -------------------------------------------------------------------
 
-bool Project::Read(const QString& file, QString& reason) {
+bool Project::Read(const QString& file, QString& reason, ReadFault* fault) {
+  ReadFault ignored = ReadFault::None;
+  ReadFault& said = fault ? *fault : ignored;
+  said = ReadFault::None;
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly)) {
     reason = QStringLiteral("%1 could not be opened: %2").arg(file, in.errorString());
+    said = ReadFault::Unreadable;
     return false;
   }
   const QByteArray bytes = in.readAll();
@@ -322,6 +326,7 @@ bool Project::Read(const QString& file, QString& reason) {
   if (error.error != QJsonParseError::NoError || !document.isObject()) {
     reason = QStringLiteral("%1 is not JSON this window can read: %2 at character %3")
                  .arg(file, error.errorString(), QString::number(error.offset));
+    said = ReadFault::NotJson;
     return false;
   }
   const QJsonObject top = document.object();
@@ -331,6 +336,7 @@ bool Project::Read(const QString& file, QString& reason) {
             "%1 is JSON but not a Kesk project: it has no keskProject field, so this window has no reason to "
             "believe it wrote it")
             .arg(file);
+    said = ReadFault::NotProject;
     return false;
   }
   const QJsonValue formatValue = top.value(QLatin1String("keskProject"));
@@ -338,6 +344,7 @@ bool Project::Read(const QString& file, QString& reason) {
   if (read < 1) {
     reason = QStringLiteral("%1 says its format is \"%2\", which is not a version number")
                  .arg(file, AsWritten(formatValue));
+    said = ReadFault::UnknownFormat;
     return false;
   }
   if (read > 1) {
@@ -345,6 +352,7 @@ bool Project::Read(const QString& file, QString& reason) {
                  "%1 was written in format %2 and this window reads format %3, so it was not opened; a "
                  "newer build of Kesk wrote it")
                  .arg(file, QString::number(read), QStringLiteral("1"));
+    said = ReadFault::NewerFormat;
     return false;
   }
 

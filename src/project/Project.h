@@ -105,8 +105,12 @@ class Project {
   QJsonObject arrangement;
   QJsonObject colours;
 
-  // Replaces the working set by the file's; on false nothing changed.
-  bool Read(const QString& file, QString& reason);
+  // Why a file was not read as a project, for the words a person is given.
+  enum class ReadFault { None, Unreadable, NotJson, NotProject, UnknownFormat, NewerFormat };
+
+  // Replaces the working set by the file's; on false nothing changed, and fault (when
+  // asked for) says which of the ways a file fails to read it was.
+  bool Read(const QString& file, QString& reason, ReadFault* fault = nullptr);
   // Writes the working set to file and makes it the project's file; on false the
   // working set and the file on disk are as they were.
   bool Write(const QString& file, const QString& writtenBy, QString& reason);

@@ -48,7 +48,7 @@ QJsonArray Array(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toArray();
 }
 
-QString Fig(double value, const char* unit) {
+QString CadDraftFig(double value, const char* unit) {
   return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
@@ -190,19 +190,19 @@ QString DraftDimensionOfText(const CadDraftDimension& dimension) {
 }
 
 QString DraftLengthText(const CadDraftShape& shape) {
-  return Fig(shape.lengthMm, "mm");
+  return CadDraftFig(shape.lengthMm, "mm");
 }
 
 QString DraftAreaText(const CadDraftShape& shape) {
-  return shape.hasArea ? Fig(shape.areaMm2, "mm2") : RecordFields::kNone;
+  return shape.hasArea ? CadDraftFig(shape.areaMm2, "mm2") : RecordFields::kNone;
 }
 
 QString DraftMeasuredText(const CadDraftDimension& dimension) {
-  return Fig(dimension.measuredMm, "mm");
+  return CadDraftFig(dimension.measuredMm, "mm");
 }
 
 QString DraftAskedText(const CadDraftDimension& dimension) {
-  return dimension.hasExpect ? Fig(dimension.expectMm, "mm") : RecordFields::kNone;
+  return dimension.hasExpect ? CadDraftFig(dimension.expectMm, "mm") : RecordFields::kNone;
 }
 
 QString DraftExtentsText(const CadDraftRecord& record) {

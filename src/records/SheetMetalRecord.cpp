@@ -55,7 +55,7 @@ QString Line(const QString& topic, const QString& answer, const char* fields, co
   return QStringLiteral("%1\t%2\t%3\n%4").arg(topic, answer, QLatin1String(fields), QLatin1String(why));
 }
 
-QString Fig(double value, const char* unit) {
+QString SheetMetalFig(double value, const char* unit) {
   return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
@@ -216,11 +216,11 @@ QList<SheetMetalBendPlace> SheetMetalBendPlaces(const SheetMetalRecord& record) 
 }
 
 QString SheetMetalThicknessText(const SheetMetalRecord& record) {
-  return Fig(record.thicknessMm, "mm");
+  return SheetMetalFig(record.thicknessMm, "mm");
 }
 
 QString SheetMetalWidthText(const SheetMetalRecord& record) {
-  return Fig(record.widthMm, "mm");
+  return SheetMetalFig(record.widthMm, "mm");
 }
 
 QString SheetMetalLegsText(const SheetMetalRecord& record) {
@@ -234,7 +234,7 @@ QString SheetMetalFlatText(const SheetMetalRecord& record) {
 }
 
 QString SheetMetalFlatAreaText(const SheetMetalRecord& record) {
-  return Fig(record.flatAreaMm2, "mm2");
+  return SheetMetalFig(record.flatAreaMm2, "mm2");
 }
 
 QString SheetMetalStretchText(const SheetMetalRecord& record) {
@@ -251,9 +251,9 @@ QString BendKText(const SheetMetalBend& bend) {
 }
 
 QString BendRadiusText(const SheetMetalBend& bend) {
-  return Fig(bend.radiusMm, "mm");
+  return SheetMetalFig(bend.radiusMm, "mm");
 }
 
 QString BendAllowanceText(const SheetMetalBend& bend) {
-  return Fig(bend.allowanceMm, "mm");
+  return SheetMetalFig(bend.allowanceMm, "mm");
 }

@@ -104,10 +104,6 @@ void RenderPanel::Build() {
       rows, info, QStringLiteral("RenderChooseFile"), QStringLiteral("Other file"), chooseButton,
       kRenderChooseReason);
   renderButton = RenderPanelButton(QStringLiteral("Render"), QStringLiteral("render.render"));
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderGo"), QStringLiteral("Picture"), renderButton,
-                       QString());
-  cannotLine = BlenderDoor::Note(rows, BlenderDoor::kDim);
-  cannotLine->setObjectName(QStringLiteral("RenderCannot"));
 
   BlenderDoor::Heading(rows, QStringLiteral("Runs On"));
   whereBox = RenderPanelCombo(QStringLiteral("RenderWhereBox"), QStringLiteral("render.where"),
@@ -241,6 +237,16 @@ void RenderPanel::Build() {
   outcomeLine = footer.outcome;
   clockLine = footer.elapsed;
   progressLine = footer.progress;
+  // Render heads the footer, over the lines that say how the last run went: in a short
+  // dock the settings scroll, and the act the panel is for stays in view.
+  QWidget* go = BlenderDoor::Control(footer.layout, info, QStringLiteral("RenderGo"), QStringLiteral("Picture"),
+                                     renderButton, QString());
+  footer.layout->removeWidget(go);
+  footer.layout->insertWidget(0, go);
+  cannotLine = BlenderDoor::Note(footer.layout, BlenderDoor::kDim);
+  cannotLine->setObjectName(QStringLiteral("RenderCannot"));
+  footer.layout->removeWidget(cannotLine);
+  footer.layout->insertWidget(1, cannotLine);
   // Stop and Run Locally stand side by side under the footer's three lines.
   auto* footerButtons = new QHBoxLayout();
   footerButtons->setSpacing(6);

@@ -185,21 +185,33 @@ void PreferencesWindow::DoctorAnswered(QWidget* page, qint32 ask, const EngineRe
     auto* layout = new QHBoxLayout(field);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto* how = new QComboBox(field);
-    HandId(how, QStringLiteral("preferences.engines.%1.how").arg(key));
-    how->addItem(QStringLiteral("Auto"), 0);
-    how->addItem(QStringLiteral("Path"), 1);
-    how->setCurrentIndex(stored.isEmpty() ? 0 : 1);
-    layout->addWidget(how);
-    auto* path = new QLineEdit(PreferencesWindowKit::Tilde(stored), field);
-    HandId(path, QStringLiteral("preferences.engines.%1.path").arg(key));
-    path->setPlaceholderText(QStringLiteral("Path to the program"));
-    layout->addWidget(path, 1);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), field);
-    HandId(browse, QStringLiteral("preferences.engines.%1.browse").arg(key));
-    layout->addWidget(browse);
-    path->setEnabled(!stored.isEmpty());
-    browse->setEnabled(!stored.isEmpty());
+    // A program the engine finds by no variable of its own is found where the system
+    // finds it: its row says where, with nothing to set.
+    QComboBox* how = nullptr;
+    QLineEdit* path = nullptr;
+    QPushButton* browse = nullptr;
+    if (variable.isEmpty()) {
+      auto* where = new QLabel(engine.Found() ? PreferencesWindowKit::Tilde(engine.path) : QStringLiteral("-"), field);
+      where->setTextFormat(Qt::PlainText);
+      where->setStyleSheet(Style::Ink(kEnginesMuted, false));
+      layout->addWidget(where, 1);
+    } else {
+      how = new QComboBox(field);
+      HandId(how, QStringLiteral("preferences.engines.%1.how").arg(key));
+      how->addItem(QStringLiteral("Auto"), 0);
+      how->addItem(QStringLiteral("Path"), 1);
+      how->setCurrentIndex(stored.isEmpty() ? 0 : 1);
+      layout->addWidget(how);
+      path = new QLineEdit(PreferencesWindowKit::Tilde(stored), field);
+      HandId(path, QStringLiteral("preferences.engines.%1.path").arg(key));
+      path->setPlaceholderText(QStringLiteral("Path to the program"));
+      layout->addWidget(path, 1);
+      browse = new QPushButton(QStringLiteral("Browse..."), field);
+      HandId(browse, QStringLiteral("preferences.engines.%1.browse").arg(key));
+      layout->addWidget(browse);
+      path->setEnabled(!stored.isEmpty());
+      browse->setEnabled(!stored.isEmpty());
+    }
 
     auto* name = new QLabel(engine.name);
     name->setTextFormat(Qt::PlainText);
@@ -214,13 +226,15 @@ void PreferencesWindow::DoctorAnswered(QWidget* page, qint32 ask, const EngineRe
     note->setStyleSheet(Style::Ink(kEnginesMuted, false));
     note->setProperty("doctorRow", true);
     if (engine.Found()) {
-      note->setText(QStringLiteral("Installed"));
+      note->setText(engine.version.isEmpty() ? QStringLiteral("Installed")
+                                             : QStringLiteral("Installed: %1").arg(engine.version));
       note->setToolTip(PlainTip(PreferencesWindowKit::Tilde(engine.path)));
     } else {
       note->setText(QStringLiteral("Not installed. Needed for %1.").arg(engine.carries));
     }
     form->insertRow(at++, name, field);
     form->insertRow(at++, note);
+    if (!how) continue;
 
     // Shared by the three controls: an accepted path asks again, so that the rows show
     // what the engine now finds.

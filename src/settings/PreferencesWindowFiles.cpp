@@ -118,7 +118,9 @@ QWidget* PreferencesWindow::BuildFiles() {
   open->setToolTip(QStringLiteral("Shows the folder that keeps your AI models and the history of your work."));
   dataLayout->addWidget(open);
   Row(made.form, QStringLiteral("Data folder"), dataRow, QString());
-  UnderRow(made.form, QStringLiteral("To keep it elsewhere, quit Kesk, move the folder, and set KESK_HOME to its new place."),
+  UnderRow(made.form,
+           QStringLiteral("Kesk's own data: the history of your work, the Assist conversations and the downloaded "
+                          "models. To keep it on another disk, see Where Kesk keeps its data in Help > Manual."),
            false);
 
   QPushButton* reset = ResetButton(made, QStringLiteral("files"), QString());

@@ -61,19 +61,18 @@ void SettingsTree::AddAboutPage(QVBoxLayout* layout) {
             root.isEmpty() ? QStringLiteral("%1  (no project opened)").arg(QDir::currentPath()) : root, false);
   }
   const QString n = QStringLiteral("%1");
-  AddFact(layout, QStringLiteral("Tool settings"),
-          QStringLiteral("%1  (%2 taken by the tools, %3 read from a spec document)")
+  AddFact(layout, QStringLiteral("Settings"),
+          QStringLiteral("%1  (%2 used by the commands, %3 read from part and study files)")
               .arg(n.arg(seamCount + specCount), n.arg(seamCount), n.arg(specCount)),
           false);
-  AddFact(layout, QStringLiteral("Reachable"), QStringLiteral("%1  (set by a command line flag)").arg(reachableCount),
-          false);
-  AddFact(layout, QStringLiteral("Not reachable"),
-          QStringLiteral("%1  (greyed above, each saying which field and which verb)").arg(unreachableCount),
+  AddFact(layout, QStringLiteral("Settable here"),
+          QStringLiteral("%1  (used by every run of their command)").arg(reachableCount), false);
+  AddFact(layout, QStringLiteral("Not settable here"),
+          QStringLiteral("%1  (greyed above, each saying where it is set)").arg(unreachableCount),
           unreachableCount > 0);
-  AddFact(layout, QStringLiteral("Verb-only flags"), QStringLiteral("%1  (only at the command line)").arg(verbOnlyCount),
-          false);
-  AddFact(layout, QStringLiteral("Engine constants"),
-          QStringLiteral("%1  (fixed values Kesk hands to the tools)").arg(constantCount),
+  AddFact(layout, QStringLiteral("Typed only"),
+          QStringLiteral("%1  (taken only when the command is typed)").arg(verbOnlyCount), false);
+  AddFact(layout, QStringLiteral("Fixed"), QStringLiteral("%1  (values Kesk sets itself)").arg(constantCount),
           constantCount > 0);
 }
 

@@ -158,8 +158,8 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
   if (!settable) {
     line->addStretch(1);
   } else {
-    auto* caption = new QLabel(!row.flag.isEmpty() || row.positional ? QStringLiteral("sent with each run")
-                                                                      : QStringLiteral("kept here, sent with nothing"),
+    auto* caption = new QLabel(!row.flag.isEmpty() || row.positional ? QStringLiteral("used by every run")
+                                                                      : QStringLiteral("kept here only"),
                                lineWidget);
     caption->setStyleSheet(SettingsRowInk("#808080"));
     line->addWidget(caption, 1);

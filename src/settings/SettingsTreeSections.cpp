@@ -4,11 +4,15 @@ namespace SettingsTreeSections {
 
 const SharedNotes& Notes() {
   static const SharedNotes notes{
-      QStringLiteral("Not settable from this window."),
+      QStringLiteral("Fixed: Kesk sets this itself."),
       QStringLiteral("Found by the engine. See Engines."),
       QStringLiteral("Set in the %1."),
   };
   return notes;
+}
+
+QString FixedLimit(int ms) {
+  return QStringLiteral("Fixed: a run that takes longer than %1 s is stopped.").arg(QString::number(ms / 1000.0));
 }
 
 QString SetIn(const QString& spec, const QString& more) {

@@ -19,11 +19,15 @@ using Origin = SettingsTree::RowOrigin;
 
 // The three note texts many rows share, made once for the whole table.
 struct SharedNotes {
-  QString notSettable;    // "Not settable from this window."
+  QString notSettable;    // "Fixed: Kesk sets this itself."
   QString foundByEngine;  // "Found by the engine. See Engines."
   QString setIn;          // "Set in the %1.", filled with the spec document
 };
 const SharedNotes& Notes();
+
+// The note of a fixed time limit, in seconds: "Fixed: a run that takes longer than 120 s
+// is stopped."
+QString FixedLimit(int ms);
 
 // "Set in the <spec>." followed directly by more, which brings its own leading blank.
 QString SetIn(const QString& spec, const QString& more = QString());

@@ -55,22 +55,23 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
       .tool = "gmsh",
       .rows = {
           {.key = "eng.gmsh/options",
-           .label = "Command line options offered",
+           .label = "Mesh settings Kesk sets",
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
-           .defaultValue = "5 of 80",
-           .note = "gmsh has 80 command line options, 37 of them for meshing. Kesk sets five: "
-                   "-clmax, -order, -clmin, -clcurv and -algo, the last four from the Strength "
-                   "page. -clscale, -optimize and -smooth are not offered: -optimize gave the "
-                   "same mesh, and -smooth 10 changed the tip deflection by 0.001 percent for 30 "
-                   "percent more meshing time."},
+           .defaultValue = "5",
+           .note = "Kesk sets five of gmsh's mesh settings: the largest element size, the element "
+                   "order, the smallest element size, the elements per turn of curvature and the "
+                   "meshing algorithm, the last four from the Simulation panel. Scaling, optimising "
+                   "and smoothing the mesh are left off: optimising gave the same mesh, and "
+                   "smoothing changed the tip deflection by 0.001 percent for 30 percent more "
+                   "meshing time."},
           {.key = "eng.gmsh/algo",
            .label = "Meshing algorithm",
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
            .defaultValue = "10 of 12",
            .note = "gmsh has twelve meshing algorithms: auto, meshadapt, del2d, front2d, delquad, "
-                   "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Strength page "
+                   "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Simulation panel "
                    "offers ten of them. delquad and quadqs are left out: they make quads and "
                    "pyramids beside the tetrahedra, and the solver would be left a mesh with holes."
                    "\n\n"
@@ -90,21 +91,19 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
            .label = "Analysis type",
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
-           .defaultValue = "*STATIC, and *BUCKLE or *FREQUENCY where the study asks",
-           .note = "CalculiX takes options as deck cards, not command line flags. Its full card "
-                   "set was not listed here, so this names absences, not a total. Every study "
-                   "gets a *STATIC step; buckling adds a *BUCKLE step after it; modes add a "
-                   "*FREQUENCY step. No dynamic study is reachable: nothing writes *DYNAMIC."},
+           .defaultValue = "Static, and buckling or natural modes where the study asks",
+           .note = "Every study is solved as a static one: the part under its loads as they "
+                   "stand. Where the study asks, CalculiX then finds the loads at which the part "
+                   "buckles, or its natural frequencies. No study follows the part through time."},
           {.key = "eng.ccx/element",
            .label = "Element type",
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
-           .defaultValue = "C3D4 or C3D10",
-           .note = "No longer a literal: the deck writes C3D4 at element order 1 and C3D10 at "
-                   "order 2. The Strength page's --order sets this and the mesher's -order "
-                   "together. It stays greyed here because it is not a dial of its own: a card "
-                   "that disagreed with gmsh's mesh would have CalculiX read ten node ids off a "
-                   "four-node tetrahedron."},
+           .defaultValue = "four-node or ten-node tetrahedra",
+           .note = "Four-node tetrahedra at element order 1 and ten-node ones at order 2. The "
+                   "Simulation panel's element order sets the mesh and the solve together, so it "
+                   "is not set here on its own: a solve told of other elements than the mesh holds "
+                   "would read the wrong corners."},
           {.key = "eng.ccx/nlgeom",
            .label = "Geometric nonlinearity",
            .kind = Kind::Switch,

@@ -152,11 +152,11 @@ void SettingsTreeSections::AppendPartBomToMaterials(QList<Section>& table) {
                         .origin = Origin::SeamOption,
                         .note = n.foundByEngine},
                        {.key = "cad.pattern/timeout",
-                        .label = "Kernel timeout, ms",
+                        .label = "Time limit, ms",
                         .kind = Kind::Integer,
                         .origin = Origin::SeamOption,
                         .defaultValue = "240000",
-                        .note = n.notSettable + " The engine's own default is 240000 ms."},
+                        .note = FixedLimit(240000)},
                    }};
 
   table << Section{.id = "cad.measuresolids",
@@ -172,11 +172,11 @@ void SettingsTreeSections::AppendPartBomToMaterials(QList<Section>& table) {
                         .origin = Origin::SeamOption,
                         .note = n.foundByEngine},
                        {.key = "cad.measuresolids/timeout",
-                        .label = "Kernel timeout, ms",
+                        .label = "Time limit, ms",
                         .kind = Kind::Integer,
                         .origin = Origin::SeamOption,
                         .defaultValue = "60000",
-                        .note = n.notSettable + " The engine's own default is 60000 ms."},
+                        .note = FixedLimit(60000)},
                        {.key = "cad.measuresolids/whenasked",
                         .label = "Measure sources on read",
                         .kind = Kind::Switch,
@@ -245,11 +245,11 @@ void SettingsTreeSections::AppendPartBomToMaterials(QList<Section>& table) {
                         .origin = Origin::SeamOption,
                         .note = n.foundByEngine},
                        {.key = "cad.stress/timeout",
-                        .label = "Solver timeout, ms",
+                        .label = "Solve time limit, ms",
                         .kind = Kind::Integer,
                         .origin = Origin::SeamOption,
                         .defaultValue = "300000",
-                        .note = n.notSettable + " The engine's own default is 300000 ms."},
+                        .note = FixedLimit(300000)},
                        {.key = "cad.stress/order",
                         .label = "Element order",
                         .kind = Kind::Choice,
@@ -285,12 +285,14 @@ void SettingsTreeSections::AppendPartBomToMaterials(QList<Section>& table) {
                         .label = "Analysis type",
                         .kind = Kind::Text,
                         .origin = Origin::EngineConstant,
-                        .defaultValue = "*STATIC plus asked steps",
-                        .note = "Every study gets a *STATIC step. buckling {modes} adds a *BUCKLE step and "
-                                "modal {modes} a *FREQUENCY step. The Strength panel sets both as mode "
-                                "counts; modal needs the material's densityKgM3. harmonic adds *STEADY STATE "
-                                "DYNAMICS steps on top of modal and only a spec file sets it. Nothing writes "
-                                "*DYNAMIC. The element is C3D4 at order 1 and C3D10 at order 2."},
+                        .defaultValue = "Static, plus buckling and natural modes where asked",
+                        .note = "Every study solves the part under its loads as they stand. Buckling modes "
+                                "add the loads at which the part buckles, and natural modes its natural "
+                                "frequencies; the Simulation panel sets both as counts, and natural modes "
+                                "need the material's density. A frequency sweep under a shaking load is "
+                                "added only by a study file. No study follows the part through time. The "
+                                "elements are four-node tetrahedra at element order 1 and ten-node ones at "
+                                "order 2."},
                    }};
 
   table << Section{.id = "cad.materials",

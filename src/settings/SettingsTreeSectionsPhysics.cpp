@@ -78,12 +78,11 @@ void SettingsTreeSections::AppendPhysics(QList<Section>& table) {
            .origin = Origin::SeamOption,
            .note = n.foundByEngine},
           {.key = "phys.simulate/timeout",
-           .label = "Engine timeout, ms",
+           .label = "Time limit, ms",
            .kind = Kind::Integer,
            .origin = Origin::SeamOption,
            .defaultValue = "120000",
-           .note = n.notSettable + " A run is handed the rig and its folder and nothing else; the "
-                                   "engine's own default is 120000 ms."},
+           .note = FixedLimit(120000) + " A run is given the rig and its folder and nothing else."},
           {.key = "phys.simulate/solver",
            .label = "Solver, integrator, contact model",
            .kind = Kind::Text,
@@ -174,11 +173,11 @@ void SettingsTreeSections::AppendPhysics(QList<Section>& table) {
                         .origin = Origin::SeamOption,
                         .note = n.foundByEngine},
                        {.key = "phys.film/timeout",
-                        .label = "Engine timeout, ms",
+                        .label = "Time limit, ms",
                         .kind = Kind::Integer,
                         .origin = Origin::SeamOption,
                         .defaultValue = "120000",
-                        .note = n.notSettable + " The engine's own default is 120000 ms."},
+                        .note = FixedLimit(120000)},
                    }};
 
   table << Section{.id = "phys.stack",

@@ -23,7 +23,9 @@ QString SettingsTree::ToolFact(const QString& tool, bool answered, const DoctorR
     return QStringLiteral("Whether %1 is on this machine is not known: %2").arg(tool, unread);
   for (const DoctorEngine& engine : report.engines) {
     if (engine.name.compare(tool, Qt::CaseInsensitive) != 0) continue;
-    if (engine.Found()) return QStringLiteral("%1 is installed on this machine: %2").arg(tool, engine.path);
+    if (engine.Found())
+      return QStringLiteral("%1 is installed on this machine: %2")
+          .arg(engine.version.isEmpty() ? tool : engine.version, engine.path);
     return engine.carries.isEmpty() ? QStringLiteral("%1 is not installed on this machine.").arg(tool)
                                     : QStringLiteral("%1 is not installed on this machine. Needed for %2.")
                                           .arg(tool, engine.carries);

@@ -142,6 +142,31 @@ bool SetChooser(QComboBox* box, const QString& name, const QString& value, QStri
   return false;
 }
 
+// Keeps a panel's bar in view when the scroll area round the panel is made shorter: a
+// panel already at its least height is not resized then, so its own resize cannot tell.
+class BarKeeper final : public QObject {
+ public:
+  BarKeeper(QWidget* viewport, QWidget* panel, QWidget* bar) : QObject(viewport), panel(panel), bar(bar) {
+    viewport->installEventFilter(this);
+  }
+
+  static void Watch(QWidget* viewport, QWidget* panel, QWidget* bar) {
+    for (BarKeeper* keeper : viewport->findChildren<BarKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+      if (keeper->panel == panel) return;
+    new BarKeeper(viewport, panel, bar);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize && panel && bar) PanelControls::KeepBarInView(panel, bar);
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> panel;
+  QPointer<QWidget> bar;
+};
+
 }  // namespace
 
 namespace PanelControls {
@@ -164,7 +189,9 @@ void KeepBarInView(QWidget* panel, QWidget* bar) {
   QScrollArea* around = nullptr;
   for (QWidget* up = panel->parentWidget(); up && !around; up = up->parentWidget())
     around = qobject_cast<QScrollArea*>(up);
-  if (!around || !bar || panel->height() <= around->viewport()->height()) return;
+  if (!around || !bar) return;
+  BarKeeper::Watch(around->viewport(), panel, bar);
+  if (panel->height() <= around->viewport()->height()) return;
   QTimer::singleShot(0, panel, [around = QPointer<QScrollArea>(around), bar = QPointer<QWidget>(bar)] {
     if (around && bar) around->ensureWidgetVisible(bar, 0, 0);
   });

@@ -70,8 +70,8 @@ void HoldWheelUntilFocused(QWidget* panel);
 // item's height as heightOf gives it for the width inside the margins.
 int StackedHeight(const QLayout* outer, int width, const std::function<int(QLayoutItem* item, int inside)>& heightOf);
 
-// Once a panel taller than the scroll area round it is resized, that area shows bar
-// (the row with Solve), after it has set its ranges for the new size.
+// Once a panel taller than the scroll area round it is resized, or that area is, the
+// area shows bar (the row with Solve), after it has set its ranges for the new size.
 void KeepBarInView(QWidget* panel, QWidget* bar);
 
 // Scrolls each scroll area round first, the innermost first, so that the rows from first

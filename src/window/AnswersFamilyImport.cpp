@@ -147,7 +147,7 @@ void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) 
 
 void AnswersFamily::AskEngineWhatItOpens() {
   importFormats = ImportFormatsThisWindowKnows();
-  importFormatsSaid = QStringLiteral("asking the engine which formats it opens");
+  importFormatsSaid = QStringLiteral("finding which formats Kesk opens");
   importFormatsSettled = false;
   NoteWhatCanBeImported();
   auto giveUp = [this](const QString& said) {
@@ -203,12 +203,12 @@ void AnswersFamily::TookImportFormats(const EngineReply& reply) {
   const QStringList formats = ParseImportFormats(sentence);
   if (!formats.isEmpty()) {
     importFormats = formats;
-    importFormatsSaid = QStringLiteral("%1 formats, named by the engine itself: %2")
+    importFormatsSaid = QStringLiteral("Opens %1 formats: %2")
                             .arg(QString::number(formats.size()), formats.join(QStringLiteral(", ")));
   } else {
     importFormats = ImportFormatsThisWindowKnows();
-    importFormatsSaid = QStringLiteral("the window's built-in list, because the engine was asked which formats it "
-                                       "opens and answered: %1")
+    importFormatsSaid = QStringLiteral("Opens the usual formats; which ones this installation opens could not be "
+                                       "read: %1")
                             .arg(window.Ellipsised(sentence.section(QLatin1Char('\n'), 0, 0), 160));
   }
   importFormatsSettled = true;

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "window/ToolRowService.h"
+
 class AnswersFamily;
 class DocumentsFamily;
 class DrawingSheetPage;
@@ -42,6 +44,8 @@ class FileMenuContext {
   virtual void NewEmptyPart() = 0;
   virtual void NewPartDialog() = 0;
   virtual void BuildPartDialog() = 0;
+  // The tool row's buttons for the same acts as this menu's entries call them by name.
+  virtual void AddToolRowService(const QString& name, ToolRowService service) = 0;
   virtual void OpenProjectDialog() = 0;
   virtual void OpenPartDialog() = 0;
   virtual void MediaDialog() = 0;

@@ -99,6 +99,11 @@ void FileMenuFamily::BuildFileMenu() {
   PlainEntry(menu, this, QStringLiteral("Build Part..."), QStringLiteral("file.build-part"),
              [this] { window.BuildPartDialog(); })
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+  // The tool row's Build button asks for the spec as this entry does.
+  window.AddToolRowService(QStringLiteral("BuildPartDialog"), [this](const QStringList&, QString&) {
+    window.BuildPartDialog();
+    return true;
+  });
   menu->addSeparator();
   PlainEntry(menu, this, QStringLiteral("Open Project..."), QStringLiteral("file.open-project"),
              [this] { window.OpenProjectDialog(); });

@@ -30,7 +30,7 @@ HelpMenuFamily::~HelpMenuFamily() = default;
 const QList<QPair<QString, QString>>& HelpMenuFamily::HelpChapters() {
   static const QList<QPair<QString, QString>> kChapters{
       {QStringLiteral("1  A Part"), QStringLiteral("01-a-part.md")},
-      {QStringLiteral("2  Strength and Heat"), QStringLiteral("02-strength-and-heat.md")},
+      {QStringLiteral("2  Simulation and Thermal"), QStringLiteral("02-strength-and-heat.md")},
       {QStringLiteral("3  Motion"), QStringLiteral("03-motion.md")},
       {QStringLiteral("4  Assemblies"), QStringLiteral("04-assemblies.md")},
       {QStringLiteral("5  Video and Audio"), QStringLiteral("05-video-and-audio.md")},

@@ -30,6 +30,13 @@ class HomeContext {
   virtual void NewJointDialog() = 0;
   virtual void OpenProjectDialog() = 0;
   virtual SketchFamily& sketch() = 0;
+  // What a recent project button and a sample tile open, as File > Recent Projects and
+  // File > Samples open them: the project file (false with why when it stays closed),
+  // and the sample by its id (which says its own outcome).
+  virtual bool OpenProjectFile(const QString& path, QString& why) = 0;
+  virtual void OpenSample(const QString& id) = 0;
+  // The AI setup wizard, which the page offers until the setup has been answered.
+  virtual void OpenAiSetup() = 0;
   // ---- The untitled project the tiles make when none is open ----
   // Its new folder; empty with why when none could be made.
   virtual QString NewUntitledProject(QString& why) const = 0;

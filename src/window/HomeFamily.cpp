@@ -121,12 +121,21 @@ QWidget* HomeFamily::BuildStartPage() {
     layout->addWidget(homeTitle);
     layout->addSpacing(24);
 
-    // What a tile cannot do yet in this window is said, never pretended.
-    auto notYet = [this](QToolButton* tile, const QString& what) {
-      connect(tile, &QToolButton::clicked, this, [this, what] {
-        window.SayRefused(what, QStringLiteral("this window cannot do that yet"));
-      });
-    };
+    // The AI setup is offered here, never laid over the work by itself.
+    aiSetupOffer = new QWidget(page);
+    auto* offerLayout = new QHBoxLayout(aiSetupOffer);
+    offerLayout->setContentsMargins(0, 0, 0, 24);
+    offerLayout->setSpacing(12);
+    auto* offerText = new QLabel(QStringLiteral("Assist has no model yet: choose where its models run."), aiSetupOffer);
+    offerText->setStyleSheet(QStringLiteral("color: %1;").arg(Hex(0xc0, 0xc0, 0xc0)));
+    offerLayout->addWidget(offerText);
+    auto* offerButton = new QPushButton(QStringLiteral("AI Setup..."), aiSetupOffer);
+    HandId(offerButton, QStringLiteral("start.ai-setup"));
+    connect(offerButton, &QPushButton::clicked, this, [this] { window.OpenAiSetup(); });
+    offerLayout->addWidget(offerButton);
+    offerLayout->addStretch(1);
+    layout->addWidget(aiSetupOffer);
+    aiSetupOffer->setVisible(!Preferences::The()->AiSetupDone());
 
     QWidget* row = nullptr;
     Heading(page, layout, QStringLiteral("NEW"));
@@ -214,7 +223,9 @@ QWidget* HomeFamily::BuildStartPage() {
       tile->setText(QStringLiteral("%1\n%2").arg(first, second));
       tile->setToolTip(second);
       if (!engineFound) tile->setProperty("handWhy", second);
-      notYet(tile, QStringLiteral("Opening the %1 sample").arg(sample.title));
+      // Opened as File > Samples opens it: the sample says its own outcome.
+      const QString id = sample.id;
+      connect(tile, &QToolButton::clicked, this, [this, id] { window.OpenSample(id); });
       samplesLayout->addWidget(tile);
     }
 
@@ -281,9 +292,9 @@ void HomeFamily::FillStartRecent() {
       button->setText(QStringLiteral("%1     not on disk").arg(name));
       button->setProperty("handWhy", QStringLiteral("%1 is not on disk now").arg(folder));
     }
-    connect(button, &QPushButton::clicked, this, [this] {
-      window.SayRefused(QStringLiteral("Opening a recent project"),
-                        QStringLiteral("this window cannot open projects yet"));
+    connect(button, &QPushButton::clicked, this, [this, path] {
+      QString why;
+      if (!window.OpenProjectFile(path, why)) window.SayRefused(QStringLiteral("Opening a recent project"), why);
     });
     layout->addWidget(button);
   }
@@ -308,6 +319,8 @@ bool HomeFamily::HomeProjectOpen(const QString& what) {
 
 void HomeFamily::NoteHomeChrome() {
   const bool home = window.OnHomePage();
+  // A setup answered since the page was made is offered no more.
+  if (home && aiSetupOffer) aiSetupOffer->setVisible(!Preferences::The()->AiSetupDone());
   if (QToolBar* workspaceBar = window.WorkspaceBar()) workspaceBar->setVisible(!home);
   if (QLabel* gridLabel = window.GridLabel()) gridLabel->setVisible(!home);
   if (home) {

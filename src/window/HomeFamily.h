@@ -37,6 +37,8 @@ class HomeFamily : public QObject {
   void NoteHomeChrome();
 
   LazyPanel<QLabel> homeTitle;
+  // The offer of the AI setup under the title, shown while the setup is not answered.
+  QPointer<QWidget> aiSetupOffer;
   LazyPanel<QWidget> startRecent;  // "StartRecent"
   // The docks Home hid, shown again when it is left; a workspace applied forgets them.
   QList<QPointer<QDockWidget>> hiddenByHome;

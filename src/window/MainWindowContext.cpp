@@ -9,6 +9,7 @@
 #include "window/CamFamily.h"
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
+#include "window/OffersFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/DocksFamily.h"
 #include "window/GuideFamily.h"
@@ -1040,6 +1041,11 @@ QToolBar* MainWindowContext::WorkspaceBar() const { return window.workspacesSide
 QLabel* MainWindowContext::GridLabel() const { return window.voice().gridLabel; }
 int MainWindowContext::DocumentCount() const { return static_cast<int>(window.docs().documents.size()); }
 void MainWindowContext::DescribeAPart() { window.projectLife().DescribeAPart(); }
+bool MainWindowContext::OpenProjectFile(const QString& path, QString& why) {
+  return window.projectLife().OpenProjectFile(path, why);
+}
+void MainWindowContext::OpenSample(const QString& id) { window.samples().OpenSample(id); }
+void MainWindowContext::OpenAiSetup() { window.offers().OpenAiSetup(); }
 QString MainWindowContext::NewUntitledProject(QString& why) const { return window.partSession().NewUntitledProject(why); }
 CentrePage& MainWindowContext::SpecCentrePage() { return window.pages().specPage; }
 void MainWindowContext::PreviewEditedSpec(const QString& path, const QString& text) {

@@ -642,6 +642,9 @@ class MainWindowContext final : public WindowContext
   QLabel* GridLabel() const override;
   int DocumentCount() const override;
   void DescribeAPart() override;
+  bool OpenProjectFile(const QString& path, QString& why) override;
+  void OpenSample(const QString& id) override;
+  void OpenAiSetup() override;
   QString NewUntitledProject(QString& why) const override;
   CentrePage& SpecCentrePage() override;
   void PreviewEditedSpec(const QString& path, const QString& text) override;

@@ -16,4 +16,6 @@ class OffersContext {
   virtual QString ProjectRoot() const = 0;
   // Whether the first-run page is the centre page in front.
   virtual bool FirstRunShowing() const = 0;
+  // How many documents are open in tabs, Home not counted.
+  virtual int DocumentCount() const = 0;
 };

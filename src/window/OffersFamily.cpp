@@ -40,6 +40,9 @@ void OffersFamily::OfferAiSetupOnFirstRun() {
   // The first-run page has its own AI Setup row: the wizard is not laid over the page
   // the person is reading.
   if (window.FirstRunShowing()) return;
+  // Nor over work: with a project or a document open (a project reopened at the second
+  // start, say) the start page offers the setup and the wizard waits to be asked for.
+  if (!window.ProjectRoot().isEmpty() || window.DocumentCount() > 0) return;
   // A dialog the person is answering is not interrupted: the offer looks again later.
   if (QApplication::activeModalWidget()) {
     QTimer::singleShot(aiOfferRetryMs, this, [this] { OfferAiSetupOnFirstRun(); });

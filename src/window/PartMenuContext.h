@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "window/ToolRowService.h"
+
 class AnswersFamily;
 class EngineSession;
 class FileMenuFamily;
@@ -45,6 +47,8 @@ class PartMenuContext {
   virtual void StandardPartDialog() = 0;
   virtual void SheetMetalNewDialog() = 0;
   virtual void PreviewAgain() = 0;
+  // The tool row's buttons for the same acts as this menu's entries call them by name.
+  virtual void AddToolRowService(const QString& name, ToolRowService service) = 0;
   virtual void RestartKernel() = 0;
   virtual bool PlaceBodyFromSketch(const QString& kind, QString& why) = 0;
   virtual bool AddAnyBody(QString& why) = 0;

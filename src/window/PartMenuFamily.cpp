@@ -215,6 +215,18 @@ void PartMenuFamily::BuildPartMenu() {
   QAction* restart = PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
                                QStringLiteral("part.restart-kernel"), [this] { window.RestartKernel(); });
   window.KeepEditingEntries(openForEditing, preview, restart);
+  // The Model row's Construct and Preview buttons do what these entries do, under the
+  // same refusal.
+  window.AddToolRowService(QStringLiteral("ConstructDialog"), [this, editable](const QStringList& args, QString& why) {
+    why = editable();
+    if (!why.isEmpty()) return false;
+    window.partCommands().ConstructDialog(args.value(0));
+    return true;
+  });
+  window.AddToolRowService(QStringLiteral("PreviewAgain"), [this](const QStringList&, QString&) {
+    window.PreviewAgain();
+    return true;
+  });
   menu->addSeparator();
   static const QList<QPair<QString, QString>> kGaps{
       {QStringLiteral("Datum Plane"), QStringLiteral("Not available: sketch on XY, XZ, YZ or a picked flat face instead.")},

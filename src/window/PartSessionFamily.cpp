@@ -218,8 +218,7 @@ QString PartSessionFamily::NextPartName() const {
 }
 
 QString PartSessionFamily::NewUntitledProject(QString& why) const {
-  QString projects = Preferences::The()->ProjectFolder();
-  if (projects.isEmpty()) projects = QDir::home().filePath(QStringLiteral("Documents/Kesk Projects"));
+  const QString projects = Preferences::The()->ProjectFolderOrDefault();
   if (!QDir().mkpath(projects)) {
     why = QStringLiteral("The projects folder %1 could not be made.").arg(QDir::toNativeSeparators(projects));
     return QString();

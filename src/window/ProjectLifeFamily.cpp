@@ -49,6 +49,42 @@ QString ProjectLifeSameFolder(const QString& folder) {
   return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
+// The project a refused file would have been, by name and folder: the name its file
+// gives it, the folder with the home folder written "~".
+QString ProjectRefusedForPerson(const QString& file, Project::ReadFault fault) {
+  const QFileInfo info(file);
+  QString name = info.fileName();
+  for (const char* suffix : {".keskproj.json", ".json"}) {
+    if (name.endsWith(QLatin1String(suffix))) {
+      name.chop(qsizetype(qstrlen(suffix)));
+      break;
+    }
+  }
+  QString folder = QDir::toNativeSeparators(info.absolutePath());
+  const QString home = QDir::toNativeSeparators(QDir::homePath());
+  if (home.size() > 1 && (folder == home || folder.startsWith(home + QDir::separator())))
+    folder = QLatin1Char('~') + folder.mid(home.size());
+  switch (fault) {
+    case Project::ReadFault::Unreadable:
+      return QStringLiteral("The project %1 in %2 could not be opened: its file cannot be read.").arg(name, folder);
+    case Project::ReadFault::NotJson:
+      return QStringLiteral("The project %1 in %2 could not be opened: its file is damaged or is not a project file.")
+          .arg(name, folder);
+    case Project::ReadFault::NotProject:
+      return QStringLiteral("The project %1 in %2 could not be opened: its file holds something other than a Kesk "
+                            "project.")
+          .arg(name, folder);
+    case Project::ReadFault::UnknownFormat:
+      return QStringLiteral("The project %1 in %2 could not be opened: its file does not say which Kesk wrote it.")
+          .arg(name, folder);
+    case Project::ReadFault::NewerFormat:
+      return QStringLiteral("The project %1 in %2 was saved by a newer Kesk; update Kesk to open it.").arg(name, folder);
+    case Project::ReadFault::None:
+      break;
+  }
+  return QStringLiteral("The project %1 in %2 could not be opened.").arg(name, folder);
+}
+
 }  // namespace
 
 void ProjectLifeFamily::LoadProject(const QString& folder) {
@@ -120,7 +156,13 @@ void ProjectLifeFamily::AppendProjectRow(const QString& property, const QString&
 
 bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   Project read;
-  if (!read.Read(file, reason)) return false;
+  Project::ReadFault fault = Project::ReadFault::None;
+  if (!read.Read(file, reason, &fault)) {
+    // The first line is what the info line says: which project, where, and why in a
+    // person's words; the file's own account follows for the Messages window.
+    reason = ProjectRefusedForPerson(file, fault) + QLatin1Char('\n') + reason;
+    return false;
+  }
   if (!KeepWorkFirst()) {
     reason = QStringLiteral("Unsaved changes. Save or discard them before opening a project.");
     return false;

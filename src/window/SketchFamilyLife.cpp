@@ -156,7 +156,8 @@ bool SketchFamily::SketchOnPickedFace(QString& reason) {
     for (const PartSubshape& s : window.Subshapes())
       if (s.kind == QLatin1String("vertex") && s.index == window.PickedVertex()) token = s.token;
   if (token.isEmpty()) {
-    reason = QStringLiteral("the session has not named this part's faces yet, so face %1 cannot be sketched on yet")
+    reason = QStringLiteral("the faces of this part are still being read, so face %1 has no name to sketch on; pick "
+                            "it again in a moment")
                  .arg(face);
     return false;
   }

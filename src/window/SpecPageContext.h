@@ -2,7 +2,7 @@
 
 // What the spec page sees of the window: the voice, the centre stack it stands in and
 // its place there, the undo history its saves go into, the live preview of its text and
-// the build it asks for.
+// the runs it asks for.
 
 #include <QString>
 
@@ -23,6 +23,10 @@ class SpecPageContext {
   virtual CentrePage& SpecCentrePage() = 0;
   virtual void ShowSpecEditor(bool show) = 0;
   virtual void BuildPart(const QString& specPath) = 0;
+  // The assembly and rig runs, as the Assembly and Motion menus start them; each says
+  // its own outcome.
+  virtual void Assemble(const QString& specPath, bool rig) = 0;
+  virtual void RunRig(const QString& specPath, bool local) = 0;
   // The editor's settled text of the file at path, previewed live on the part session.
   virtual void PreviewEditedSpec(const QString& path, const QString& text) = 0;
 };

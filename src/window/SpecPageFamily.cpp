@@ -91,21 +91,12 @@ void SpecPageFamily::SpecSaved(const QString& path, const QString& before) {
 }
 
 void SpecPageFamily::SpecRunAsked(const QString& path, const QString& verb) {
-  // The page is left first, whatever the run then does.
+  // The page is left first, whatever the run then does; each run says its own outcome.
   window.ShowSpecEditor(false);
-  const QString name = QFileInfo(path).fileName();
-  QString what;
-  QString run;
-  if (verb == QLatin1String("cad assemble")) {
-    what = QStringLiteral("Assembling %1").arg(name);
-    run = QStringLiteral("the assembly of %1").arg(name);
-  } else if (verb == QLatin1String("simulate")) {
-    what = QStringLiteral("Running the rig %1").arg(name);
-    run = QStringLiteral("the rig of %1").arg(name);
-  } else {
+  if (verb == QLatin1String("cad assemble"))
+    window.Assemble(path, false);
+  else if (verb == QLatin1String("simulate"))
+    window.RunRig(path, false);
+  else
     window.BuildPart(path);
-    return;
-  }
-  // The assembly and rig runs are not part of this window yet.
-  window.SayRefused(what, QStringLiteral("this window cannot start %1 yet").arg(run));
 }

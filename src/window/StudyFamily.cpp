@@ -51,5 +51,34 @@ void StudyFamily::WireResults() {
   window.AddToolRowService(QStringLiteral("TakeFaceIntoThermal"), [this](const QStringList& args, QString& why) {
     return TakeFaceIntoThermal(args.value(0), why);
   });
+  // The result strip's deformation and probe controls act on the field drawn in the view.
+  const auto onField = [this](QString& why) -> ViewportWidget* {
+    ViewportWidget* viewport = window.Viewport();
+    if (!viewport) why = QStringLiteral("there is no view to show a result in");
+    return viewport;
+  };
+  window.AddToolRowService(QStringLiteral("SetDeformation"), [onField](const QStringList& args, QString& why) {
+    ViewportWidget* viewport = onField(why);
+    return viewport && viewport->SetDeformation(args.value(0).toInt(), why);
+  });
+  window.AddToolRowService(QStringLiteral("UndeformedShown"), [onField](const QStringList&, QString& why) {
+    ViewportWidget* viewport = onField(why);
+    return viewport && viewport->UndeformedShown();
+  });
+  window.AddToolRowService(QStringLiteral("SetUndeformedShown"), [onField](const QStringList& args, QString& why) {
+    ViewportWidget* viewport = onField(why);
+    if (viewport) viewport->SetUndeformedShown(args.value(0) == QLatin1String("true"));
+    return viewport != nullptr;
+  });
+  window.AddToolRowService(QStringLiteral("SetFieldProbe"), [onField](const QStringList& args, QString& why) {
+    ViewportWidget* viewport = onField(why);
+    if (viewport) viewport->SetFieldProbe(args.value(0) == QLatin1String("true"));
+    return viewport != nullptr;
+  });
+  window.AddToolRowService(QStringLiteral("SetFieldMarkers"), [onField](const QStringList& args, QString& why) {
+    ViewportWidget* viewport = onField(why);
+    if (viewport) viewport->SetFieldMarkers(args.value(0) == QLatin1String("true"));
+    return viewport != nullptr;
+  });
   WireStudyRowFocus();
 }

@@ -32,7 +32,7 @@ constexpr int kSystemInfoVersionMs = 30000;
 constexpr int kSystemInfoDoctorMs = 120000;
 
 // The doctor reply is read only for what the file promises to hold: the machine and the
-// engines' names and paths, never its environment or anything else it carries.
+// engines' names, paths and versions, never its environment or anything else it carries.
 QStringList SystemInfoEngineLinesOf(const DoctorReport& report, const QString& home) {
   QStringList lines;
   lines << QStringLiteral("Platform  %1 %2").arg(report.platform, report.arch);
@@ -47,6 +47,7 @@ QStringList SystemInfoEngineLinesOf(const DoctorReport& report, const QString& h
       where = engine.path;
       if (!home.isEmpty() && home != QLatin1String("/") && where.startsWith(inHome))
         where = QLatin1Char('~') + where.mid(home.size());
+      if (!engine.version.isEmpty()) where = QStringLiteral("%1  %2").arg(where, engine.version);
     }
     lines << QStringLiteral("%1  %2").arg(engine.name, where);
   }

@@ -27,14 +27,18 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,7 +67,11 @@ ToolRowsFamily::ToolRowsFamily(ToolRowsContext& window) : window(window) {}
 bool ToolRowsFamily::CallService(const QString& name, const QStringList& args, QString& why) {
   const auto found = toolRowServices.constFind(name);
   if (found == toolRowServices.constEnd() || !*found) {
-    why = QStringLiteral("this window cannot do that yet");
+    // Every service a row names is registered when the window is built: one missing is a
+    // fault of the window, said as one.
+    why = QStringLiteral("nothing in this window answers this control (%1), which is a fault of Kesk; please report "
+                         "it with Help > Report a Problem")
+              .arg(name);
     return false;
   }
   return (*found)(args, why);
@@ -124,6 +132,7 @@ void ToolRowsFamily::BuildToolRow() {
         if (!CallService(QStringLiteral("SketchOnPickedFace"), {}, why))
           RefuseFromRow(QStringLiteral("Opening a sketch on the picked face"), why);
       });
+      connect(toolRow, &ToolRow::RoomWanted, this, &ToolRowsFamily::GiveTheRowRoom);
       connect(toolRow, &ToolRow::Toggled, this, &ToolRowsFamily::ToolRowToggled);
       connect(toolRow, &ToolRow::Chose, this, &ToolRowsFamily::ToolRowCommand);
       connect(toolRow, &ToolRow::ViewWanted, this, &ToolRowsFamily::ToolRowView);
@@ -196,6 +205,37 @@ void ToolRowsFamily::BuildToolRow() {
   if (CentreStack* centre = window.Centre())
     connect(centre, &QStackedWidget::currentChanged, this, &ToolRowsFamily::FollowSubject, Qt::UniqueConnection);
   window.NoteSubjectNow();
+}
+
+// The row's labels go only when no room can be had: the assistant's docks, which open
+// beside the work on request, give back what they hold above their least width first,
+// then the window takes what its screen has spare.
+void ToolRowsFamily::GiveTheRowRoom(int pixels) {
+  QMainWindow& host = window.Host();
+  bool besideTheWork = false;
+  for (const char* name : {"AssistChatDock", "AssistDock"}) {
+    if (pixels <= 0) return;
+    auto* dock = host.findChild<QDockWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (!dock || !dock->isVisible() || dock->isFloating()) continue;
+    besideTheWork = true;
+    const int least = std::max(dock->minimumSizeHint().width(), dock->minimumWidth());
+    const int spare = dock->width() - least;
+    if (spare <= 0) continue;
+    const int given = std::min(spare, pixels);
+    host.resizeDocks({dock}, {dock->width() - given}, Qt::Horizontal);
+    pixels -= given;
+  }
+  // Then the window itself, where its screen has room beside it, for the room the
+  // assistant took: a window narrower than its screen grows, and moves left as far as it
+  // must to stay on it. A window the person sized without the assistant is left as it is.
+  if (!besideTheWork || pixels <= 0 || host.isMaximized() || host.isFullScreen() || !host.screen()) return;
+  const QRect available = host.screen()->availableGeometry();
+  const QRect frame = host.frameGeometry();
+  const int grow = std::min(pixels, available.width() - frame.width());
+  if (grow <= 0) return;
+  host.resize(host.width() + grow, host.height());
+  const int right = frame.left() + frame.width() + grow - 1;
+  if (right > available.right()) host.move(frame.left() - (right - available.right()), frame.top());
 }
 
 // The subject is worked out with the window's facts (SubjectFamily).

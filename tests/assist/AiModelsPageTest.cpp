@@ -69,6 +69,8 @@ class AiModelsPageTest : public QObject {
  private slots:
   void initTestCase() {
     qputenv("KESK_KEYSTORE", "memory");
+    // The page's figures are checked against a fixed computer, not this one.
+    qputenv("KESK_STANDIN_MACHINE", "fixed");
     // One subscription tool on PATH, so that its row can be added.
     QFile claude(tools.filePath(QStringLiteral("claude")));
     QVERIFY(claude.open(QIODevice::WriteOnly));

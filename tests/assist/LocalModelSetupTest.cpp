@@ -15,7 +15,11 @@ class LocalModelSetupTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void initTestCase() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    // The sizes are judged for a fixed computer, not this one.
+    qputenv("KESK_STANDIN_MACHINE", "fixed");
+  }
 
   // One question at a time: further asks while it runs start nothing and say nothing.
   void AskTwiceWhileAskingRunsOnce() {

@@ -130,7 +130,7 @@ class LocalModelStepTest : public QObject {
     QTest::newRow("Ollama running, a size ready")
         << running
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t100.00 GB",
+                       "local\tfree disk\t93.1 GB",
                        "local\tOllama\t0.5.1  http://127.0.0.1:11434",
                        "local\tmodel size\tS  m-s  Fits, not downloaded",
                        "local\tstate\tready",
@@ -157,7 +157,7 @@ class LocalModelStepTest : public QObject {
     QTest::newRow("Ollama not installed")
         << absent
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t100.00 GB",
+                       "local\tfree disk\t93.1 GB",
                        "local\tOllama\tNot installed",
                        "local\tmodel size\tS  m-s",
                        "local\tstate\tOllama not installed",
@@ -183,7 +183,7 @@ class LocalModelStepTest : public QObject {
                            i.report.says[1] = QStringLiteral("Start Ollama.");
                          })
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t100.00 GB",
+                       "local\tfree disk\t93.1 GB",
                        "local\tOllama\tInstalled, not open",
                        "local\tmodel size\tS  m-s",
                        "local\tstate\tOllama not running",
@@ -212,7 +212,7 @@ class LocalModelStepTest : public QObject {
     QTest::newRow("pulling with progress")
         << pulling
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t100.00 GB",
+                       "local\tfree disk\t93.1 GB",
                        "local\tOllama\t0.5.1  http://127.0.0.1:11434",
                        "local\tmodel size\tS  m-s",
                        "local\tstate\tpulling",
@@ -270,7 +270,7 @@ class LocalModelStepTest : public QObject {
                            i.brokeOff = QStringLiteral("the disk went away");
                          })
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t100.00 GB",
+                       "local\tfree disk\t93.1 GB",
                        "local\tOllama\t0.5.1  http://127.0.0.1:11434",
                        "local\tmodel size\tS  m-s  Fits, not downloaded",
                        "local\tstate\tbroke off",

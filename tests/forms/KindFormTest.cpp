@@ -304,13 +304,13 @@ class KindFormTest : public QObject {
     QVERIFY(gauge);
     auto* label = qobject_cast<QLabel*>(gauge->widget);
     QVERIFY(label);
-    QCOMPARE(label->text(), QString("the engine did not say what gauge holds"));
+    QCOMPARE(label->text(), QString("no way to set gauge here"));
     QVERIFY(!label->isEnabled());
     QVERIFY(!label->property("handId").isValid());
     QString why;
     QVERIFY(form.Set("sizeMm", "1, 2, 3", why));
     QVERIFY(form.Node(why).isEmpty());
-    QCOMPARE(why, QString("the engine did not say what gauge holds, so this window has no row for it"));
+    QCOMPARE(why, QString("this dialog has no way to set its gauge"));
   }
 
   void unitsOfTheRows_data() {

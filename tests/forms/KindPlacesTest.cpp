@@ -81,10 +81,9 @@ class KindPlacesTest : public QObject {
     const int unknown = static_cast<int>(FieldHolds::Unknown);
     for (const char* name : {"sketch", "profileMm", "pathMm", "sectionsMm"})
       QTest::newRow(name) << name << outline << "";
-    QTest::newRow("other outline") << "railMm" << outline << "railMm is an outline this window has no row for";
-    QTest::newRow("case of a letter") << "ProfileMm" << outline << "ProfileMm is an outline this window has no row for";
-    QTest::newRow("unknown holds") << "surface" << unknown
-                                   << "the engine did not say what surface holds, so this window has no row for it";
+    QTest::newRow("other outline") << "railMm" << outline << "its railMm is an outline this dialog cannot draw";
+    QTest::newRow("case of a letter") << "ProfileMm" << outline << "its ProfileMm is an outline this dialog cannot draw";
+    QTest::newRow("unknown holds") << "surface" << unknown << "this dialog has no way to set its surface";
   }
   void fieldsWithoutRows() {
     QFETCH(QString, field);
@@ -95,7 +94,7 @@ class KindPlacesTest : public QObject {
                                        {"later", FieldHolds::Unknown}});
     for (auto mode : {KindFormPlace::Any, KindFormPlace::NewBody, KindFormPlace::Feature}) {
       const QString expected =
-          why.isEmpty() ? "the engine did not say what later holds, so this window has no row for it" : why;
+          why.isEmpty() ? "this dialog has no way to set its later" : why;
       QCOMPARE(WhyKindNotHere(seam, mode), expected);
     }
     const KindOfSeam clean = Seam("k", {{"of", FieldHolds::Shape}, {field, static_cast<FieldHolds>(holds)}});

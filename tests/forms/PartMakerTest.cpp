@@ -113,8 +113,9 @@ class PartMakerTest : public QObject {
     auto* list = Hand<QListWidget>(&maker, "new-part.kinds");
     const int at = int(PartMaker::Kinds().indexOf("wrap"));
     QVERIFY(at >= 0);
-    const QString reason = "the engine did not say what surface holds, so this window has no row for it";
-    QCOMPARE(list->item(at)->text(), QString("%1  (needs  %2)").arg(KindTitle("wrap"), reason));
+    const QString reason = "this dialog has no way to set its surface";
+    QCOMPARE(list->item(at)->text(), QString("%1  (not made here)").arg(KindTitle("wrap")));
+    QCOMPARE(list->item(at)->toolTip(), reason);
     QCOMPARE(list->item(at)->foreground().color(), QColor("#8a8f98"));
     QVERIFY(list->item(at)->flags() & Qt::ItemIsSelectable);
     QVERIFY(maker.ChooseKind("wrap"));
@@ -174,7 +175,10 @@ class PartMakerTest : public QObject {
     if (file.isEmpty()) {
       QFETCH(QString, says);
       QVERIFY(!maker.Press(why));
-      QCOMPARE(why.left(typed.trimmed().size() + 2 + says.size()), "\"" + typed.trimmed() + "\"" + says);
+      // A long name is quoted by its start and end around an ellipsis.
+      const QString name = typed.trimmed();
+      const QString quoted = name.size() > 56 ? name.left(24) + QChar(0x2026) + name.right(24) : name;
+      QCOMPARE(why.left(quoted.size() + 2 + says.size()), "\"" + quoted + "\"" + says);
       QCOMPARE(Hand<QLabel>(&maker, "new-part.trouble")->text(), why);
       QVERIFY(Hand<QLabel>(&maker, "new-part.trouble")->isVisibleTo(&maker));
       QCOMPARE(maker.written, QString());
@@ -188,12 +192,21 @@ class PartMakerTest : public QObject {
     QCOMPARE(maker.result(), int(QDialog::Accepted));
   }
 
-  void refusedNameIsQuotedWhole() {
+  // A refused name is quoted by its start and end, so that its sentence wraps within the
+  // dialog, which keeps its width and its buttons on the screen.
+  void refusedNameIsQuotedElided() {
     PartMaker maker(nullptr, folder.path());
+    maker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&maker));
+    const int before = maker.width();
     Hand<QLineEdit>(&maker, "new-part.name")->setText(QString(300, 'a') + "/b");
     QString why;
-    QVERIFY(!maker.Write(why));
-    QVERIFY(why.startsWith(QString("\"%1/b\" cannot be a file name").arg(QString(300, 'a'))));
+    QVERIFY(!maker.Press(why));
+    QVERIFY2(why.startsWith(QString("\"%1%2%3/b\" cannot be a file name")
+                                .arg(QString(24, 'a'), QChar(0x2026), QString(22, 'a'))),
+             qPrintable(why));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(maker.width(), before);
   }
 
   void folderRefusals_data() {

@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -96,25 +97,45 @@ class FirstRunPageTest : public QObject {
     QVERIFY(!page.findChild<QWidget*>("FirstRunSample"));
   }
 
+  // With no tool where the system looks, the stand-in finds none of those it drives and
+  // names none it does not drive, which each row tells apart.
   void theDoctorRunsOnceAndFillsTheSystemRows() {
+    QTemporaryDir nowhere;
+    KeskTest::Env searched("PATH", nowhere.path().toUtf8());
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", QByteArray());
     FirstRunPage page(nullptr);
     page.Ask();
     page.Ask();
     QVERIFY(!page.Settled());  // the answer comes through the event loop, never inside Ask
     QTRY_VERIFY_WITH_TIMEOUT(page.Settled(), 30000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The stand-in names no outside program, which each row tells apart from one not found.
     QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
     page.show();
     FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
     QString shown;
     QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_FreeCAD"), shown));
-    QVERIFY2(shown.startsWith(QStringLiteral("FreeCAD is not installed, so kesk build and the part verbs cannot run.")),
-             qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("Doctor answered and named no engine called FreeCAD")), qPrintable(shown));
     QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_ffmpeg"), shown));
-    QVERIFY2(shown.startsWith(QStringLiteral("Doctor answered and named no engine called ffmpeg")), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("ffmpeg is not installed, so viewport videos cannot run.")),
+             qPrintable(shown));
     QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_gmsh"), shown));
     QVERIFY(shown.startsWith(QStringLiteral("gmsh is not installed, so meshing for stress and heat cannot run.")));
+  }
+
+  // The tools this machine has are told installed, where they are and in the version
+  // they say, as every other page that tells them.
+  void theToolsOfThisMachineAreInstalled() {
+    const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
+    if (gmsh.isEmpty()) QSKIP("gmsh is not installed on this machine");
+    FirstRunPage page(nullptr);
+    page.Ask();
+    QTRY_VERIFY_WITH_TIMEOUT(page.Settled(), 30000);
+    QCOMPARE(FirstRunPageEngineValues(page).value(1), QStringLiteral("Installed"));
+    page.show();
+    FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
+    QString shown;
+    QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_gmsh"), shown));
+    QVERIFY2(shown.contains(QStringLiteral("Installed at %1. This is gmsh ").arg(gmsh)), qPrintable(shown));
   }
 
   void doctorRepliesThatAreNotAReport_data() {

@@ -94,6 +94,17 @@ class FirstRunRowsTest : public QObject {
         << QList<DoctorEngine>{FirstRunRowsEngine("physics Python", false, "rigs")} << 4 << "-"
         << "physics Python is not installed, so rigs cannot run. Install it, or set its path in Edit > "
            "Command Settings. The physics engine inside this Python is MuJoCo, which is what Run Rig and a sweep step.";
+    // A path given as empty is a program looked for and not found.
+    DoctorEngine lookedFor = FirstRunRowsEngine("gmsh", false, "meshing");
+    lookedFor.hasPath = true;
+    QTest::newRow("path given empty")
+        << QList<DoctorEngine>{lookedFor} << 1 << "-"
+        << "gmsh is not installed, so meshing cannot run. Install it, or set its path in Edit > Command Settings.";
+    DoctorEngine told = FirstRunRowsEngine("gmsh", true, "meshing");
+    told.version = QStringLiteral("gmsh 4.8.4");
+    QTest::newRow("version told") << QList<DoctorEngine>{told} << 1 << "Installed"
+                                  << "gmsh carries meshing. Built for -. Installed at /opt/gmsh/bin/run. This is gmsh "
+                                     "4.8.4.";
     QTest::newRow("the last of two entries wins")
         << QList<DoctorEngine>{FirstRunRowsEngine("gmsh", true, "first"), FirstRunRowsEngine("gmsh", false, "second")}
         << 1 << "-"

@@ -89,12 +89,14 @@ class InstallRecordTest : public QObject {
     QCOMPARE(report.engines[0].path, QStringLiteral("/opt/gmsh/bin/gmsh"));
     QCOMPARE(report.engines[0].archs, QStringList({"x86_64", "arm64"}));
     QCOMPARE(report.engines[0].envVar, QStringLiteral("KESK_GMSH"));
+    QCOMPARE(report.engines[0].version, QStringLiteral("4"));
+    QCOMPARE(report.engines[1].version, QString());
     QVERIFY(!report.engines[1].hasPath);
     QVERIFY(report.engines[1].path.isEmpty());
     QVERIFY(!report.engines[1].hasArchs);
     QCOMPARE(report.unshown, QStringList({"alpha", "version"}));
     QCOMPARE(report.findingUnshown, QStringList({"extra", "zz"}));
-    QCOMPARE(report.engineUnshown, QStringList({"version", "zeta"}));
+    QCOMPARE(report.engineUnshown, QStringList({"zeta"}));
     QCOMPARE(DoctorExitCode(report), 2);
   }
 

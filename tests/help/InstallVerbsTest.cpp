@@ -10,8 +10,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -72,6 +78,88 @@ class InstallVerbsTest : public QObject {
     QCOMPARE(report.checks.value(1).severity, QStringLiteral("warn"));
   }
 
+  // The doctor names each tool the stand-in drives, where the system finds it and the
+  // version the tool itself says, and no program it does not drive; a tool that is not
+  // there has a row without a path, never the stand-in's own.
+  void theDoctorNamesTheToolsItDrives_data() {
+    QTest::addColumn<bool>("emptyPath");
+    QTest::newRow("this machine's tools") << false;
+    QTest::newRow("none on the path") << true;
+  }
+  void theDoctorNamesTheToolsItDrives() {
+    QFETCH(bool, emptyPath);
+    qunsetenv("KESK_STANDIN_BLENDER");
+    KeskTest::Env noBlender("KESK_BLENDER", QByteArray());
+    KeskTest::Env noFfmpeg("KESK_FFMPEG", QByteArray());
+    KeskTest::Env noStandinFfmpeg("KESK_STANDIN_FFMPEG", QByteArray());
+    QTemporaryDir nowhere;
+    const QByteArray path = emptyPath ? nowhere.path().toUtf8() : qgetenv("PATH");
+    KeskTest::Env searched("PATH", path);
+    const EngineReply doctor = Engine::RunJson({"doctor"}, 30000);
+    DoctorReport report;
+    QString why;
+    QVERIFY2(ReadDoctorReport(doctor.json.object(), report, why), qPrintable(why));
+    QStringList names;
+    for (const DoctorEngine& engine : report.engines) {
+      names << engine.name;
+      QVERIFY2(engine.path != QFileInfo(Engine::Locate()).absoluteFilePath(), qPrintable(engine.name));
+    }
+    names.removeAll(QStringLiteral("Open CASCADE"));
+    QCOMPARE(names, (QStringList{"Blender", "gmsh", "CalculiX", "ffmpeg"}));
+    const struct {
+      const char* name;
+      const char* program;
+      QStringList args;
+      const char* pattern;
+    } tools[] = {{"Blender", "blender", {"--version"}, "Blender ([0-9][^\\s]*)"},
+                 {"gmsh", "gmsh", {"--version"}, "([0-9]+\\.[0-9]+[.0-9]*)"},
+                 {"CalculiX", "ccx", {"-v"}, "Version ([0-9.]+)"},
+                 {"ffmpeg", "ffmpeg", {"-version"}, "ffmpeg version (\\S+)"}};
+    for (const auto& tool : tools) {
+      const DoctorEngine* row = nullptr;
+      for (const DoctorEngine& engine : report.engines)
+        if (engine.name == QLatin1String(tool.name)) row = &engine;
+      QVERIFY(row);
+      const QString found = emptyPath ? QString() : QStandardPaths::findExecutable(QString::fromLatin1(tool.program));
+      QCOMPARE(row->path, found);
+      QCOMPARE(row->Found(), !found.isEmpty());
+      if (found.isEmpty()) {
+        QCOMPARE(row->version, QString());
+        continue;
+      }
+      QProcess asked;
+      asked.setProcessChannelMode(QProcess::MergedChannels);
+      asked.start(found, tool.args);
+      QVERIFY(asked.waitForFinished(20000));
+      const QString said =
+          QRegularExpression(QString::fromLatin1(tool.pattern)).match(QString::fromUtf8(asked.readAll())).captured(1);
+      QVERIFY(!said.isEmpty());
+      QCOMPARE(row->version, QStringLiteral("%1 %2").arg(QLatin1String(tool.name), said));
+    }
+  }
+
+  // The local models' judge of this computer tells the machine the doctor tells: its
+  // memory as the system counts it and the free disk where the models are kept, and no
+  // graphics card it never looked for.
+  void theModelsJudgeThisMachine() {
+    qunsetenv("KESK_STANDIN_MACHINE");
+    const EngineReply doctor = Engine::RunJson({"doctor"}, 30000);
+    const EngineReply local = Engine::RunJson({"models", "local"}, 30000);
+    const QJsonObject doctorMachine = doctor.json.object().value("machine").toObject();
+    const QJsonObject machine = local.json.object().value("machine").toObject();
+    QVERIFY2(!machine.isEmpty(), qPrintable(local.sentence()));
+    QCOMPARE(machine.value("memoryBytes").toDouble(), doctorMachine.value("memoryBytes").toDouble());
+    QVERIFY(machine.value("memoryBytes").toDouble() > 0);
+    const double free = machine.value("freeDiskBytes").toDouble();
+    const double freeHere = double(QStorageInfo(InstallVerbsDataFolder()).bytesAvailable());
+    // Others write on the same disk meanwhile: the figure is this disk's to within a gigabyte.
+    QVERIFY2(std::abs(free - freeHere) < 1e9, qPrintable(QString::number(free - freeHere)));
+    QCOMPARE(machine.value("gpus").toArray(), QJsonArray());
+    const QString has = QString::number(machine.value("memoryBytes").toDouble() / 1073741824.0, 'f', 1);
+    for (const QJsonValue& rung : local.json.object().value("rungs").toArray())
+      QVERIFY2(rung.toObject().value("why").toString().contains(has + " GB"), qPrintable(rung.toObject().value("why").toString()));
+  }
+
   void doctorAndSelfCheckAreRead() {
     // The stand-in plays Blender only when asked to.
     KeskTest::Env blender("KESK_STANDIN_BLENDER", "standin");
@@ -82,7 +170,7 @@ class InstallVerbsTest : public QObject {
     QVERIFY2(ReadDoctorReport(doctor.json.object(), report, why), qPrintable(why));
     QCOMPARE(report.unshown, QStringList({"name", "standin", "version", "withoutModel"}));
     QCOMPARE(report.findingUnshown, QStringList({"name"}));
-    QCOMPARE(report.engineUnshown, QStringList({"version"}));
+    QCOMPARE(report.engineUnshown, QStringList());
     QVERIFY(report.hasFreeDisk);
     QVERIFY(report.freeDiskBytes > 0);
     QCOMPARE(report.checks.value(0).id, QStringLiteral("engine"));

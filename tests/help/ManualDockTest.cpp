@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,51 @@ class ManualDockTest : public QObject {
     // Level-2 headings only, without their marks.
     QCOMPARE(contents->topLevelItem(1)->childCount(), 2);
     QCOMPARE(contents->topLevelItem(1)->child(1)->text(0), QStringLiteral("Last one"));
+  }
+
+  // Beside a chapter, the contents are narrow, and each chapter's title reads whole: a
+  // title longer than the pane is wrapped onto more lines, never cut.
+  void chapterTitlesReadWhole() {
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+    ManualDock dock;
+    dock.resize(600, 600);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* contents = dock.findChild<QTreeWidget*>();
+    QVERIFY(contents->topLevelItemCount() > 10);
+    const QFontMetrics metrics(contents->font());
+    int wrapped = 0;
+    for (int i = 0; i < contents->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = contents->topLevelItem(i);
+      const QRect place = contents->visualItemRect(item);
+      const QString title = item->text(0);
+      QVERIFY2(!title.contains(QChar(0x2026)), qPrintable(title));
+      const int lines = (place.height() + metrics.leading()) / metrics.lineSpacing();
+      if (metrics.horizontalAdvance(title) > place.width()) {
+        // Longer than the pane: as many lines as it needs there, and more than one.
+        const QRect needed = metrics.boundingRect(QRect(0, 0, place.width() - 8, 10000), Qt::TextWordWrap, title);
+        QVERIFY2(lines >= 2 && place.height() >= needed.height(),
+                 qPrintable(QStringLiteral("%1: %2 px tall, %3 wide").arg(title).arg(place.height()).arg(place.width())));
+        ++wrapped;
+      }
+    }
+    // The pane is narrow enough here that the long titles are the ones wrapped.
+    QVERIFY(wrapped > 0);
+  }
+
+  // A dock too narrow for the contents beside a chapter stacks them, so the chapter reads
+  // across the dock's width; made wide again, they stand side by side.
+  void aNarrowDockStacksTheContentsOverTheChapter() {
+    ManualDock dock;
+    dock.resize(300, 700);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* text = dock.findChild<QTextBrowser*>();
+    auto* splitter = dock.findChild<QSplitter*>();
+    QCOMPARE(splitter->orientation(), Qt::Vertical);
+    QVERIFY2(text->width() > 250, qPrintable(QString::number(text->width())));
+    dock.resize(900, 700);
+    QCOMPARE(splitter->orientation(), Qt::Horizontal);
   }
 
   void noManualSaysWhereItLooked() {
@@ -160,6 +206,11 @@ class ManualDockTest : public QObject {
     QCOMPARE(cut.size(), 90);
     QVERIFY(cut.startsWith("A line that goes on"));
     QVERIFY(hits->item(2)->toolTip().startsWith("01-one.md, line "));
+
+    // A heading's line reads as it does in the chapter, without its marks.
+    search->setText("last one");
+    QCOMPARE(dock.Hits(), 1);
+    QCOMPARE(hits->item(0)->text(), QStringLiteral("01  Last one\nLast one"));
 
     search->setText("mesh nowhere");
     QCOMPARE(dock.InfoLine(), QStringLiteral("no line in the manual carries every word of \"mesh nowhere\""));

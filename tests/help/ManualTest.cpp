@@ -1,6 +1,9 @@
 #include "KeskTest.h"
 
+#include "commands/ToolRow.h"
 #include "help/Manual.h"
+#include "window/HelpMenuFamily.h"
+#include "window/Workspaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,7 +134,7 @@ class ManualTest : public QObject {
     QTest::addColumn<QString>("handId");
     QTest::addColumn<QString>("heading");  // empty: no row
     QTest::newRow("longest prefix") << "tool-row.strength.mesh" << "Mesh and Solve";
-    QTest::newRow("continues a prefix") << "tool-row.feature.shell.thick" << "1.3 The window's Model workspace";
+    QTest::newRow("continues a prefix") << "tool-row.feature.shell.thick" << "1.3 The Part workspace";
     QTest::newRow("sketch panel with a dot") << "sketch-panel.line" << "Sketch tools";
     QTest::newRow("sketch panel without the dot") << "sketch-panel" << "";
     QTest::newRow("no prefix is whole") << "tool-row.strength" << "";
@@ -165,6 +168,32 @@ class ManualTest : public QObject {
     for (const Manual::PanelHelp& row : Manual::PanelTable())
       if (!Manual::HasHeading(row.chapter, QString::fromUtf8(row.heading))) missing << row.panel;
     QCOMPARE(missing, QStringList());
+  }
+
+  // The manual names what the window names: every word the Simulation and Thermal tool
+  // rows show, each tab's name and the panels' titles are found by the manual's own
+  // search, and each chapter's title is the one Help > Chapters lists.
+  void theShippedManualNamesWhatTheWindowShows() {
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+    ToolRow row(nullptr, nullptr);
+    QStringList words;
+    for (const ToolRowButton& button : std::as_const(row.buttons)) {
+      if (button.space != QLatin1String("Strength") && button.space != QLatin1String("Thermal")) continue;
+      words << button.id << button.label;
+    }
+    QVERIFY(words.contains(QStringLiteral("Fixed Support")));
+    for (const char* tab : {"Model", "Assemble", "Test", "Strength", "Thermal", "Media"})
+      words << Workspaces::RibbonTabName(QString::fromLatin1(tab));
+    words << QStringLiteral("Simulation panel") << QStringLiteral("Thermal panel") << QStringLiteral("Model Tree")
+          << QStringLiteral("Properties") << QStringLiteral("Result panel") << QStringLiteral("Mesh")
+          << QStringLiteral("Solve");
+    QStringList missing;
+    for (const QString& word : std::as_const(words))
+      if (Manual::Search(word, 1).isEmpty() && !missing.contains(word)) missing << word;
+    QCOMPARE(missing.join(QStringLiteral(", ")), QString());
+    for (const auto& chapter : HelpMenuFamily::HelpChapters())
+      QCOMPARE(Manual::TitleOf(chapter.second), chapter.first);
+    QVERIFY(!Manual::Search(QStringLiteral("fixed support"), 1).isEmpty());
   }
 };
 

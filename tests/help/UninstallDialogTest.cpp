@@ -2,8 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
+#include "common/Preferences.h"
 #include "engine/KeyStore.h"
 #include "help/UninstallDialog.h"
+#include "help/Samples.h"
 #include "help/UninstallPlan.h"
 
 #include <QCheckBox>
@@ -72,6 +74,11 @@ T* UninstallPart(const UninstallDialog& dialog, const QString& id) {
 
 QString UninstallStatus(const UninstallDialog& dialog) { return dialog.Said().value(0); }
 
+// The keep list's row of the program itself, which stays until the system removes it.
+QString UninstallProgramKept(const QString& folder = QCoreApplication::applicationDirPath()) {
+  return "keep\t-\t" + folder + "\tthe Kesk program\tthe system removes it";
+}
+
 bool UninstallReadPlan(const UninstallDialog& dialog) {
   return UninstallStatus(dialog) != QStringLiteral("status\t") + UninstallDialog::WhyReading();
 }
@@ -136,7 +143,7 @@ class UninstallDialogTest : public QObject {
                           "remove\t1.5 KB\t" + home.At("checkpoints") + "\ta folder of Kesk's",
                           "remove\t5 B\t" + home.At("events.jsonl") + "\ta file of Kesk's",
                           "keep\t2.0 KB\t" + home.At("exports") + "\twhat you exported\tyours",
-                          "button\tRemove 3 Items\tenabled", "default\tCancel"}));
+                          UninstallProgramKept(), "button\tRemove 3 Items\tenabled", "default\tCancel"}));
     QCOMPARE(dialog.RemoveCount(), 3);
     auto* models = UninstallPart<QCheckBox>(dialog, "uninstall.models");
     QVERIFY(models->isVisibleTo(&dialog));
@@ -222,7 +229,7 @@ class UninstallDialogTest : public QObject {
              QStringList({QStringLiteral("status\tKesk's own files on this machine, read from %1.").arg(data),
                           "remove\t5 B\t" + QDir(data).filePath("events.jsonl") + "\ta file of Kesk's",
                           "remove\t1.5 KB\t" + settings + "\tthe window's preferences, layout and command settings",
-                          "button\tRemove 2 Items\tenabled", "default\tCancel"}));
+                          UninstallProgramKept(), "button\tRemove 2 Items\tenabled", "default\tCancel"}));
     QString why;
     QVERIFY2(dialog.PressRemove(why), qPrintable(why));
     QTRY_VERIFY(dialog.Said().contains("result\t2 items removed."));
@@ -233,6 +240,44 @@ class UninstallDialogTest : public QObject {
     QDir(data).removeRecursively();
   }
 
+  // What stays is listed, not only what the engine keeps in its data folder: the
+  // person's projects (the projects folder, and a recent project kept elsewhere), the
+  // copies of the samples, and the program itself until the system removes it.
+  void whatStaysIsListed() {
+    UninstallHome home;
+    QTemporaryDir places(KeskTest::Home() + QStringLiteral("/stays-XXXXXX"));
+    const QString projects = places.filePath("Projects");
+    QVERIFY(UninstallPut(projects + "/Plate/Plate.keskproj.json", 1200));
+    QVERIFY(UninstallPut(projects + "/Plate/Plate.step", 800));
+    QVERIFY(UninstallPut(places.filePath("Elsewhere/Bracket/Bracket.keskproj.json"), 300));
+    Preferences::The()->SetProjectFolder(projects);
+    Preferences::The()->ClearRecent();
+    Preferences::The()->SetRecentCount(4);
+    Preferences::The()->NoteRecent(projects + "/Plate/Plate.keskproj.json");
+    Preferences::The()->NoteRecent(places.filePath("Elsewhere/Bracket/Bracket.keskproj.json"));
+    Preferences::The()->NoteRecent(places.filePath("Gone/Gone.keskproj.json"));
+    // A sample's copy opened from the recent list is one of the samples' copies.
+    Preferences::The()->NoteRecent(Samples::CopyParent() + "/bracket/bracket.keskproj.json");
+    const QString samples = Samples::CopyParent();
+    QVERIFY(!QFileInfo::exists(samples));
+    QVERIFY(UninstallPut(samples + "/bracket/README.md", 40));
+    QVERIFY(UninstallPut(samples + "/bracket/bracket.keskproj.json", 2));
+    UninstallDialog::SetProgramFolder("/opt/kesk/bin");
+    UninstallDialog dialog(nullptr, {});
+    QTRY_VERIFY(UninstallReadPlan(dialog));
+    QDir(samples).removeRecursively();
+    QStringList kept;
+    for (const QString& line : dialog.Said())
+      if (line.startsWith("keep\t")) kept << line;
+    QCOMPARE(kept, (QStringList{"keep\t2.0 KB\t" + projects + "\tyour projects\tyours",
+                                "keep\t300 B\t" + places.filePath("Elsewhere/Bracket") + "\tyour project Bracket\tyours",
+                                "keep\t42 B\t" + samples + "\tyour copies of the samples\tyours",
+                                "keep\t-\t/opt/kesk/bin\tthe Kesk program\tthe system removes it: sudo apt remove kesk"}));
+    UninstallDialog::SetProgramFolder(QString());
+    Preferences::The()->SetProjectFolder(QString());
+    Preferences::The()->ClearRecent();
+  }
+
   void pressRemoveSaysWhyNot() {
     UninstallHome home;
     UninstallDialog dialog(nullptr, {});
@@ -241,7 +286,8 @@ class UninstallDialogTest : public QObject {
     QCOMPARE(why, UninstallDialog::WhyReading());
     QTRY_VERIFY(UninstallReadPlan(dialog));
     QCOMPARE(dialog.RemoveCount(), 0);
-    QCOMPARE(dialog.Said().mid(1), QStringList({"button\tRemove 0 Items\tgreyed", "default\tCancel"}));
+    QCOMPARE(dialog.Said().mid(1),
+             QStringList({UninstallProgramKept(), "button\tRemove 0 Items\tgreyed", "default\tCancel"}));
     QVERIFY(!dialog.PressRemove(why));
     QCOMPARE(why, "Nothing of Kesk's is left to remove.");
   }
@@ -479,7 +525,7 @@ class UninstallDialogTest : public QObject {
                           "remove\t5 B\t" + home.At("events.jsonl") + "\ta file of Kesk's",
                           "remove\t0 B\t" + home.At("linked") + "\ta link",
                           "keep\t2.0 KB\t" + home.At("exports") + "\twhat you exported\tyours",
-                          "button\tRemove 4 Items\tgreyed", "default\tother",
+                          UninstallProgramKept("/usr/lib/kesk/bin"), "button\tRemove 4 Items\tgreyed", "default\tother",
                           "result\t4 items removed, and 1 Ollama model.", "program\tThe program is at /usr/lib/kesk/bin."}));
     for (const char* id : {"uninstall.remove", "uninstall.cancel", "uninstall.copy-data", "uninstall.stop-daemon",
                               "uninstall.program-act"})

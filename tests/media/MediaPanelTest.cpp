@@ -67,6 +67,22 @@ class MediaPanelTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
+  // However short its dock, the panel keeps Assemble Film whole in view while the rows
+  // above it scroll.
+  void AssembleFilmStaysWholeInAShortDock_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("least") << 0;
+    QTest::newRow("tall") << 900;
+  }
+  void AssembleFilmStaysWholeInAShortDock() {
+    QFETCH(int, height);
+    MediaPanel panel(nullptr);
+    panel.resize(300, std::max(height, panel.minimumSizeHint().height()));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(KeskTest::ShownWhole(panel.assemble, &panel));
+  }
+
   // At its least width every control of the rows, which never scroll sideways, stands
   // whole inside them: with the program's style sheet and without.
   void TheRowsStandWholeAtTheLeastWidth_data() {

@@ -329,7 +329,7 @@ class MediaSheetTest : public QObject {
            "breaks  2\n"
            "after frame 1, 125 s with nothing recorded\n"
            "after frame 8, 60 s with nothing recorded\n"
-           "moments  file-times\n"
+           "frame times  when each image file was last written\n"
            "video  not written\n"
            "Not Shown  tag";
     QTest::newRow("written film")
@@ -345,7 +345,7 @@ class MediaSheetTest : public QObject {
            "real span  10 s\n"
            "played  1 s\n"
            "breaks  none stands out\n"
-           "moments  exif\n"
+           "frame times  when each picture was taken\n"
            "video  bench.mp4\n"
            "sha256  cafe\n"
            "assembled by  ffmpeg libx264\n"
@@ -362,7 +362,7 @@ class MediaSheetTest : public QObject {
            "real span  1 s\n"
            "played  2 s\n"
            "breaks  Unknown\n"
-           "moments  -\n"
+           "frame times  -\n"
            "video  -\n"
            "sha256  cafe\n"
            "Not Shown  nothing";
@@ -386,7 +386,7 @@ class MediaSheetTest : public QObject {
     QTest::newRow("files that are not images") << "{\"frames\":3,\"framesNotImages\":2," + core + "}"
                                                << "MediaFilmFrames" << "3 used   3 read   2 not images | slate";
     QTest::newRow("moments from file times") << "{\"frames\":3,\"momentsFrom\":\"file-times\"," + core + "}"
-                                             << "MediaFilmMoments" << "file-times | slate";
+                                             << "MediaFilmMoments" << "when each image file was last written | slate";
     QTest::newRow("no moments source") << "{\"frames\":3," + core + "}" << "MediaFilmMoments" << "- | light";
     QTest::newRow("a dry run has no checksum row") << "{\"frames\":3," + core + "}" << "MediaFilmSha" << "absent";
     QTest::newRow("a dry run's output") << "{\"frames\":3," + core + "}" << "MediaFilmOutput"

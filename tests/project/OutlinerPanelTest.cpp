@@ -106,7 +106,9 @@ class OutlinerPanelTest : public QObject {
                                    .arg(QLatin1String(kBracketFigures)));
     QCOMPARE(part->data(3, OutlinerPanel::TypeRole).toString(), RowType(panel.rowOf.value(part), true));
     QVERIFY(!part->icon(0).isNull());
-    QCOMPARE(ItemAt(panel, "solid")->foreground(0).color(), QColor(0x8a, 0x8f, 0x98));
+    // Its features are drawn as the part is, none greyed as if it were suppressed.
+    for (const char* address : {"solid", "solid.of", "solid.of.a"})
+      QCOMPARE(ItemAt(panel, address)->foreground(0), part->foreground(0));
 
     // Shutting the part shows one line; the children stay items.
     part->setExpanded(false);

@@ -70,6 +70,27 @@ class RenderPanelTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
+  // However short its dock, the panel keeps Render whole in view, over the lines that
+  // say how the last run went, while its settings scroll.
+  void RenderStaysWholeInAShortDock_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("least") << 0;
+    QTest::newRow("short") << 260;
+    QTest::newRow("tall") << 900;
+  }
+  void RenderStaysWholeInAShortDock() {
+    QFETCH(int, height);
+    RenderPanel panel(nullptr);
+    panel.resize(300, std::max(height, panel.minimumSizeHint().height()));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY2(KeskTest::ShownWhole(panel.renderButton, &panel),
+             qPrintable(QStringLiteral("Render at %1, %2 in a panel %3 tall")
+                            .arg(panel.renderButton->mapTo(&panel, QPoint(0, 0)).x())
+                            .arg(panel.renderButton->mapTo(&panel, QPoint(0, 0)).y())
+                            .arg(panel.height())));
+  }
+
   void ANewPanelSaysWhatIsMissing() {
     RenderPanel panel(nullptr);
     panel.show();

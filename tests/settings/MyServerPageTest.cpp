@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -83,6 +86,17 @@ QStringList MyServerToolTexts(const MyServerPage* page) {
   QStringList texts;
   for (const char* tool : {"gmsh", "ccx", "python", "blender"}) texts << page->toolLabels.value(tool)->text();
   return texts;
+}
+
+// What a tool of this machine says its version is, asked as the engine asks it.
+QString MyServerToolSays(const QString& program, const QStringList& args, const QString& pattern) {
+  const QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty()) return QString();
+  QProcess tool;
+  tool.setProcessChannelMode(QProcess::MergedChannels);
+  tool.start(path, args);
+  if (!tool.waitForFinished(20000)) return QString();
+  return QRegularExpression(pattern).match(QString::fromUtf8(tool.readAll())).captured(1);
 }
 
 }  // namespace
@@ -415,11 +429,11 @@ class MyServerPageTest : public QObject {
     QTest::addColumn<QStringList>("verbs");
     const QStringList all{"cad", "cad", "simulate", "render"};
     QTest::newRow("reach") << QByteArray("reach") << QByteArray() << QByteArray() << false
-                           << QStringList{"present, 4.11.1, as here", "present, 2.21, as here",
+                           << QStringList{"present, @gmsh, as here", "present, @ccx, as here",
                                           "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk stand-in engine)"}
                            << all;
     QTest::newRow("ccx missing") << QByteArray("ccx-missing") << QByteArray() << QByteArray() << false
-                                 << QStringList{"present, 4.11.1, as here", "missing", "present, 3.11.2, as here",
+                                 << QStringList{"present, @gmsh, as here", "missing", "present, 3.11.2, as here",
                                                 "present, Blender 3.4.1 (through the Kesk stand-in engine)"}
                                  << all;
     QTest::newRow("ccx missing, no gmsh here")
@@ -431,7 +445,7 @@ class MyServerPageTest : public QObject {
                                                  "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk stand-in engine)"}
                                   << all;
     QTest::newRow("gmsh differs") << QByteArray("gmsh-differs") << QByteArray() << QByteArray() << false
-                                  << QStringList{"version differs: 4.11.1 here, 4.8.4 there", "not tested: gmsh stopped the stage first",
+                                  << QStringList{"version differs: @gmsh here, @far there", "not tested: gmsh stopped the stage first",
                                                  "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk stand-in engine)"}
                                   << all;
     QTest::newRow("ssh failed") << QByteArray("ssh-failed") << QByteArray() << QByteArray() << false
@@ -456,7 +470,15 @@ class MyServerPageTest : public QObject {
     if (!variable.isEmpty()) also = std::make_unique<KeskTest::Env>(variable.constData(), value);
     MyServerHolds({"compute.host: ssh://me@box", "render.host: ssh://me@box"});
     MyServerPage* page = Made();
-    QCOMPARE(page->here.value("gmsh"), "4.11.1");
+    // This machine's versions are those its own gmsh and CalculiX say; the far machine
+    // answers in them, but for the gmsh that differs.
+    const QString gmshHere = MyServerToolSays("gmsh", {"--version"}, "([0-9]+\\.[0-9]+[.0-9]*)");
+    const QString ccxHere = MyServerToolSays("ccx", {"-v"}, "Version ([0-9.]+)");
+    QVERIFY(!gmshHere.isEmpty() && !ccxHere.isEmpty());
+    QCOMPARE(page->here.value("gmsh"), gmshHere);
+    QCOMPARE(page->here.value("ccx"), ccxHere);
+    for (QString& text : shown)
+      text.replace("@gmsh", gmshHere).replace("@ccx", ccxHere).replace("@far", gmshHere == "4.8.4" ? "4.11.1" : "4.8.4");
     QCOMPARE(page->here.value("blender").isEmpty(), false);
     if (noGmshHere) page->here.remove("gmsh");
     QString why;
@@ -487,11 +509,11 @@ class MyServerPageTest : public QObject {
     }
     if (server == "ccx-missing" && !noGmshHere) {
       QCOMPARE(page->toolNotes.value("ccx")->text(),
-               "Fix: install CalculiX 2.21 there, or run the setup, and name it in the CalculiX there row\n"
+               "Fix: install CalculiX " + ccxHere + " there, or run the setup, and name it in the CalculiX there row\n"
                "ccx is not installed at /usr/bin/ccx");
       QVERIFY(!page->toolNotes.value("ccx")->isHidden());
       QVERIFY(page->toolNotes.value("ccx")->minimumHeight() >= 300);
-      QVERIFY(page->WhatItSays().contains("\nCalculiX  missing  fix  install CalculiX 2.21 there, or run the setup, "
+      QVERIFY(page->WhatItSays().contains("\nCalculiX  missing  fix  install CalculiX " + ccxHere + " there, or run the setup, "
                                           "and name it in the CalculiX there row  said  ccx is not installed at "
                                           "/usr/bin/ccx\n"));
     }

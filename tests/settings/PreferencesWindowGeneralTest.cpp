@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/Preferences.h"
+#include "help/Manual.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/PreferencesWindowKit.h"
 #include "viewport/Navigation.h"
@@ -213,6 +214,21 @@ class PreferencesWindowGeneralTest : public QObject {
     QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     QCOMPARE(opener.existed, QStringList{"there"});
+  }
+
+  // The data folder is said as what it keeps, and moving it is explained in the manual,
+  // in the section the note names, never as a variable to set.
+  void theDataFolderSaysWhatItKeepsInADesignersWords() {
+    PreferencesWindow window(nullptr);
+    QLabel* note = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>())
+      if (label->text().startsWith(QLatin1String("Kesk's own data"))) note = label;
+    QVERIFY(note);
+    QVERIFY2(!note->text().contains(QLatin1String("KESK_HOME")), qPrintable(note->text()));
+    QVERIFY(note->text().contains(QLatin1String("Where Kesk keeps its data")));
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+    QVERIFY(Manual::HasHeading(QStringLiteral("README.md"), QStringLiteral("Where Kesk keeps its data")));
+    Manual::Internal::SetProgramFolder(QString());
   }
 
   void theFilesResetKeepsTheGeneralSwitches() {

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,59 +164,72 @@ class PreferencesWindowSimulationTest : public QObject {
     QCOMPARE(SimulationRows(window).first(), QStringLiteral("Solver time limit"));
   }
 
+  // The rows are the programs the stand-in drives, each with what the doctor found of
+  // it; a program the engine finds by a variable of its own has the controls to set it.
   void theStandInsProgramsHaveTheirHandIds() {
     KeskTest::Env blender("KESK_STANDIN_BLENDER", "standin");
     PreferencesWindow window(nullptr);
     SimulationShown(window);
     QVERIFY2(SimulationStatus(window).startsWith("Installed: "), qPrintable(SimulationStatus(window)));
-    for (const char* id : {"preferences.engines.freecad.how", "preferences.engines.freecad.path",
-                           "preferences.engines.freecad.browse", "preferences.engines.blender.how"})
+    for (const char* id : {"preferences.engines.blender.how", "preferences.engines.blender.path",
+                           "preferences.engines.blender.browse", "preferences.engines.ffmpeg.how"})
       QVERIFY2(SimulationControl<QWidget>(window, id), id);
-    QCOMPARE(SimulationRows(window).mid(0, 4),
-             (QStringList{"Blender", "| Installed", "FreeCAD", "| Not installed. Needed for kesk build and the part verbs."}));
-    // The tools a far server is compared with follow, and none of them is installed here.
-    QVERIFY(SimulationRows(window).contains("gmsh"));
-    QVERIFY(SimulationRows(window).contains("CalculiX"));
-    QCOMPARE(SimulationNote(window, "freecad")->text(), QStringLiteral("Not installed. Needed for kesk build and the part verbs."));
+    QCOMPARE(SimulationRows(window).mid(0, 2), (QStringList{"Blender", "| Installed: 4.2.0 (stand-in)"}));
+    // The tools of the studies follow, found where the system finds them, and no program
+    // the stand-in does not drive has a row.
+    const QStringList rows = SimulationRows(window);
+    QVERIFY(rows.contains("gmsh"));
+    QVERIFY(rows.contains("CalculiX"));
+    QVERIFY(!rows.contains("FreeCAD"));
+    QVERIFY(!rows.contains("physics Python"));
+    QVERIFY(!SimulationControl<QWidget>(window, "preferences.engines..how"));
+    const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
+    const QString gmshNote = rows.value(rows.indexOf("gmsh") + 1);
+    QVERIFY2(gmsh.isEmpty() ? gmshNote.startsWith("| Not installed.") : gmshNote.startsWith("| Installed: gmsh "),
+             qPrintable(gmshNote));
   }
 
   void aPathUnderTheHomeIsShownWithATildeAndStoredWhole() {
-    const QString program = SimulationProgram(QDir::home().filePath(QStringLiteral("bin/freecad")));
+    const QString program = SimulationProgram(QDir::home().filePath(QStringLiteral("bin/blender")));
     QVERIFY(!program.isEmpty());
+    // No Blender where the system looks, so that Auto finds none.
+    QTemporaryDir nowhere;
+    KeskTest::Env path("PATH", nowhere.path().toUtf8());
     PreferencesWindow window(nullptr);
     SimulationShown(window);
-    auto* how = SimulationControl<QComboBox>(window, "preferences.engines.freecad.how");
+    QCOMPARE(SimulationNote(window, "blender")->text(), QStringLiteral("Not installed. Needed for kesk render and kesk mesh."));
+    auto* how = SimulationControl<QComboBox>(window, "preferences.engines.blender.how");
     // Path with nothing typed stores nothing and asks nothing.
     how->setCurrentIndex(1);
-    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_FREECAD"));
+    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_BLENDER"));
     QCOMPARE(window.doctorAsks, 1);
-    SimulationType(SimulationControl<QLineEdit>(window, "preferences.engines.freecad.path"), " ~/bin/freecad ");
-    QCOMPARE(Preferences::The()->EnginePath("KESK_FREECAD"), program);
+    SimulationType(SimulationControl<QLineEdit>(window, "preferences.engines.blender.path"), " ~/bin/blender ");
+    QCOMPARE(Preferences::The()->EnginePath("KESK_BLENDER"), program);
     QCOMPARE(window.doctorAsks, 2);
     QTRY_VERIFY(window.doctorDone);
-    // The engine's next answer finds the program the page named.
-    QCOMPARE(SimulationNote(window, "freecad")->text(), QStringLiteral("Installed"));
-    QCOMPARE(SimulationNote(window, "freecad")->toolTip(), QStringLiteral("~/bin/freecad"));
-    QCOMPARE(SimulationControl<QLineEdit>(window, "preferences.engines.freecad.path")->text(), QStringLiteral("~/bin/freecad"));
-    QCOMPARE(SimulationControl<QComboBox>(window, "preferences.engines.freecad.how")->currentText(), QStringLiteral("Path"));
+    // The engine's next answer finds the program the page named; it said no version.
+    QCOMPARE(SimulationNote(window, "blender")->text(), QStringLiteral("Installed"));
+    QCOMPARE(SimulationNote(window, "blender")->toolTip(), QStringLiteral("~/bin/blender"));
+    QCOMPARE(SimulationControl<QLineEdit>(window, "preferences.engines.blender.path")->text(), QStringLiteral("~/bin/blender"));
+    QCOMPARE(SimulationControl<QComboBox>(window, "preferences.engines.blender.how")->currentText(), QStringLiteral("Path"));
 
     // Auto clears the path and asks again.
-    SimulationControl<QComboBox>(window, "preferences.engines.freecad.how")->setCurrentIndex(0);
-    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_FREECAD"));
+    SimulationControl<QComboBox>(window, "preferences.engines.blender.how")->setCurrentIndex(0);
+    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_BLENDER"));
     QCOMPARE(window.doctorAsks, 3);
     QTRY_VERIFY(window.doctorDone);
-    QCOMPARE(SimulationNote(window, "freecad")->text(), QStringLiteral("Not installed. Needed for kesk build and the part verbs."));
+    QCOMPARE(SimulationNote(window, "blender")->text(), QStringLiteral("Not installed. Needed for kesk render and kesk mesh."));
   }
 
   void aRelativePathIsRefusedUnderItsProgram() {
     PreferencesWindow window(nullptr);
     SimulationShown(window);
-    SimulationControl<QComboBox>(window, "preferences.engines.freecad.how")->setCurrentIndex(1);
-    SimulationType(SimulationControl<QLineEdit>(window, "preferences.engines.freecad.path"), "bin/freecad");
-    QCOMPARE(SimulationNote(window, "freecad")->text(),
+    SimulationControl<QComboBox>(window, "preferences.engines.blender.how")->setCurrentIndex(1);
+    SimulationType(SimulationControl<QLineEdit>(window, "preferences.engines.blender.path"), "bin/blender");
+    QCOMPARE(SimulationNote(window, "blender")->text(),
              QStringLiteral("Not set: the path has to be absolute, because the engine runs in the project's folder, not "
                             "this one"));
-    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_FREECAD"));
+    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_BLENDER"));
     QCOMPARE(window.doctorAsks, 1);
   }
 

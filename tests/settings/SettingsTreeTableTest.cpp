@@ -70,7 +70,7 @@ class SettingsTreeTableTest : public QObject {
   void everyRowKeepsTheRulesTheWindowReliesOn() {
     const SettingsTree window(nullptr);
     QSet<QString> ids, keys;
-    const QRegularExpression timeoutFigure(QStringLiteral("own default is (\\d+) ms\\.$"));
+    const QRegularExpression timeoutFigure(QStringLiteral("^Fixed: a run that takes longer than (\\d+) s is stopped\\."));
     int timeouts = 0;
     for (const TableSection& section : window.sections) {
       QVERIFY2(!ids.contains(section.id), qPrintable(section.id));
@@ -111,9 +111,8 @@ class SettingsTreeTableTest : public QObject {
         const QRegularExpressionMatch figure = timeoutFigure.match(row.note);
         if (row.key.endsWith(QLatin1String("/timeout"))) {
           ++timeouts;
-          QVERIFY2(row.note.startsWith(QLatin1String("Not settable from this window. ")), said);
           QVERIFY2(figure.hasMatch(), said);
-          QCOMPARE(row.key + ' ' + figure.captured(1), row.key + ' ' + row.defaultValue);
+          QCOMPARE(row.key + ' ' + QString::number(figure.captured(1).toInt() * 1000), row.key + ' ' + row.defaultValue);
         } else {
           QVERIFY2(!figure.hasMatch(), said);
         }
@@ -132,11 +131,11 @@ class SettingsTreeTableTest : public QObject {
          .origin = TableOrigin::SeamOption,
          .flag = "--out"});
     add({.key = "cad.build/timeout",
-         .label = "Kernel timeout, ms",
+         .label = "Time limit, ms",
          .kind = TableKind::Integer,
          .origin = TableOrigin::SeamOption,
          .defaultValue = "120000",
-         .note = "Not settable from this window. The engine's own default is 120000 ms."});
+         .note = "Fixed: a run that takes longer than 120 s is stopped."});
     add({.key = "cad.assemble/register",
          .label = "Record in the project graph",
          .kind = TableKind::Switch,
@@ -224,12 +223,13 @@ class SettingsTreeTableTest : public QObject {
          .label = "Analysis type",
          .kind = TableKind::Text,
          .origin = TableOrigin::EngineConstant,
-         .defaultValue = "*STATIC plus asked steps",
-         .note = "Every study gets a *STATIC step. buckling {modes} adds a *BUCKLE step and "
-                 "modal {modes} a *FREQUENCY step. The Strength panel sets both as mode counts; "
-                 "modal needs the material's densityKgM3. harmonic adds *STEADY STATE DYNAMICS "
-                 "steps on top of modal and only a spec file sets it. Nothing writes *DYNAMIC. "
-                 "The element is C3D4 at order 1 and C3D10 at order 2."});
+         .defaultValue = "Static, plus buckling and natural modes where asked",
+         .note = "Every study solves the part under its loads as they stand. Buckling modes add the "
+                 "loads at which the part buckles, and natural modes its natural frequencies; the "
+                 "Simulation panel sets both as counts, and natural modes need the material's "
+                 "density. A frequency sweep under a shaking load is added only by a study file. No "
+                 "study follows the part through time. The elements are four-node tetrahedra at "
+                 "element order 1 and ten-node ones at order 2."});
     add({.key = "phys.simulate/seconds",
          .label = "Length, s",
          .kind = TableKind::Decimal,
@@ -239,12 +239,12 @@ class SettingsTreeTableTest : public QObject {
          .maximum = 60,
          .flag = "--seconds"});
     add({.key = "phys.simulate/timeout",
-         .label = "Engine timeout, ms",
+         .label = "Time limit, ms",
          .kind = TableKind::Integer,
          .origin = TableOrigin::SeamOption,
          .defaultValue = "120000",
-         .note = "Not settable from this window. A run is handed the rig and its folder and "
-                 "nothing else; the engine's own default is 120000 ms."});
+         .note = "Fixed: a run that takes longer than 120 s is stopped. A run is given the rig and "
+                 "its folder and nothing else."});
     add({.key = "phys.simulate/friction",
          .label = "Friction",
          .kind = TableKind::Text,
@@ -271,26 +271,26 @@ class SettingsTreeTableTest : public QObject {
          .label = "ffmpeg executable",
          .kind = TableKind::Text,
          .origin = TableOrigin::SeamOption,
-         .note = "Not settable from this window. Kesk uses the ffmpeg it finds on this machine's "
+         .note = "Fixed: Kesk sets this itself. Kesk uses the ffmpeg it finds on this machine's "
                  "program path (PATH), and no other."});
     add({.key = "media.speech/swvers",
          .label = "sw_vers executable",
          .kind = TableKind::Text,
          .origin = TableOrigin::SeamOption,
-         .note = "Not settable from this window."});
+         .note = "Fixed: Kesk sets this itself."});
     add({.key = "media.timelapse/timeout",
-         .label = "ffmpeg timeout, ms",
+         .label = "Video time limit, ms",
          .kind = TableKind::Integer,
          .origin = TableOrigin::SeamOption,
          .defaultValue = "300000",
-         .note = "Not settable from this window. The engine's own default is 300000 ms."});
+         .note = "Fixed: a run that takes longer than 300 s is stopped."});
     add({.key = "eng.gmsh/algo",
          .label = "Meshing algorithm",
          .kind = TableKind::Text,
          .origin = TableOrigin::EngineConstant,
          .defaultValue = "10 of 12",
          .note = "gmsh has twelve meshing algorithms: auto, meshadapt, del2d, front2d, delquad, "
-                 "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Strength page "
+                 "quadqs, initial2d, del3d, front3d, mmg3d, hxt and initial3d. The Simulation panel "
                  "offers ten of them. delquad and quadqs are left out: they make quads and "
                  "pyramids beside the tetrahedra, and the solver would be left a mesh with holes."
                  "\n\nWhen no algorithm is chosen, gmsh uses front2d, and the study then records "

@@ -159,8 +159,8 @@ class SettingsTreeTest : public QObject {
 
   void FilterAndReset() {
     SettingsTree window(nullptr);
-    window.FindOnPage(QStringLiteral("  TIMEOUT "));
-    QCOMPARE(SettingsShownLines(window), QStringList{"Kernel timeout, ms"});
+    window.FindOnPage(QStringLiteral("  TIME LIMIT "));
+    QCOMPARE(SettingsShownLines(window), QStringList{"Time limit, ms"});
     window.searchBox->clear();
     QCOMPARE(SettingsShownLines(window).size(), 4);
     // Found through a flag, and through a note.
@@ -195,21 +195,21 @@ class SettingsTreeTest : public QObject {
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("placeholder");
-    QTest::newRow("a text flag") << "cad.build/out" << "QLineEdit" << true << "" << "sent with each run"
+    QTest::newRow("a text flag") << "cad.build/out" << "QLineEdit" << true << "" << "used by every run"
                                  << "A setting kesk cad build takes." << "" << "";
     QTest::newRow("read-only integer with a default")
         << "cad.build/timeout" << "QSpinBox" << false << "120000" << ""
         << "A setting kesk cad build takes."
-        << "Not settable from this window. The engine's own default is 120000 ms." << "";
+        << "Fixed: a run that takes longer than 120 s is stopped." << "";
     QTest::newRow("read-only decimal without a default")
         << "cad.stress/mesh" << "QLineEdit" << false << "" << "" << "A field of the document kesk cad stress reads."
         << "Set in the study spec. Required." << "required";
-    QTest::newRow("a face to pick") << "cad.measure/a" << "QLineEdit" << true << "" << "sent with each run"
+    QTest::newRow("a face to pick") << "cad.measure/a" << "QLineEdit" << true << "" << "used by every run"
                                     << "A flag of kesk cad measure's own command line, with no setting behind it."
                                     << ""
                                     << "Select in the view";
     QTest::newRow("positional without a flag")
-        << "cad.compare/b" << "QLineEdit" << true << "" << "sent with each run"
+        << "cad.compare/b" << "QLineEdit" << true << "" << "used by every run"
         << "A flag of kesk cad compare's own command line, with no setting behind it." << "" << "";
     QTest::newRow("an engine constant without a verb")
         << "eng.gmsh/options" << "QLineEdit" << false << "*" << ""
@@ -253,7 +253,7 @@ class SettingsTreeTest : public QObject {
     }
     QStringList captions;
     for (QLabel* label : edit->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-      if (label->text() == QLatin1String("sent with each run") || label->text().startsWith(QLatin1String("kept here")))
+      if (label->text() == QLatin1String("used by every run") || label->text().startsWith(QLatin1String("kept here")))
         captions << label->text();
     QCOMPARE(captions, caption.isEmpty() ? QStringList() : QStringList{caption});
     // A settable Text row about a face or edge picks in the view.
@@ -397,33 +397,49 @@ class SettingsTreeTest : public QObject {
   void EnginesPagesSayWhatTheDoctorFound_data() {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QByteArray>("ffmpeg");  // KESK_STANDIN_FFMPEG; "path" for a path in the test's folder
+    QTest::addColumn<bool>("emptyPath");     // nothing on PATH, so that no tool is found there
     QTest::addColumn<QString>("said");       // the blurb; "%1" for that path
-    QTest::newRow("ffmpeg installed") << "eng.ffmpeg" << QByteArray("path")
+    QTest::newRow("ffmpeg installed") << "eng.ffmpeg" << QByteArray("path") << false
                                       << "Encodes films and viewport videos.\nffmpeg is installed on this machine: %1";
-    QTest::newRow("ffmpeg missing") << "eng.ffmpeg" << QByteArray("missing")
-                                    << "Encodes films and viewport videos.\nffmpeg not found. Unavailable: viewport "
-                                       "videos.";
+    QTest::newRow("ffmpeg missing") << "eng.ffmpeg" << QByteArray("missing") << false
+                                    << "Encodes films and viewport videos.\nffmpeg is not installed on this machine. "
+                                       "Needed for viewport videos.";
     QTest::newRow("gmsh not installed")
-        << "eng.gmsh" << QByteArray("missing")
+        << "eng.gmsh" << QByteArray("missing") << true
         << "Meshes the parts of stress and heat studies.\ngmsh is not installed on this machine. Needed for meshing "
            "for stress and heat.";
     QTest::newRow("a program the doctor does not name")
-        << "eng.mujoco" << QByteArray("missing")
+        << "eng.mujoco" << QByteArray("missing") << false
         << "Runs the rig and mechanism simulations.\nThe check of this machine does not name MuJoCo, so whether it is "
            "installed is not known.";
   }
   void EnginesPagesSayWhatTheDoctorFound() {
     QFETCH(QString, section);
     QFETCH(QByteArray, ffmpeg);
+    QFETCH(bool, emptyPath);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ffmpeg"));
     KeskTest::Env named("KESK_STANDIN_FFMPEG", ffmpeg == "path" ? path.toUtf8() : ffmpeg);
+    KeskTest::Env searched("PATH", emptyPath ? dir.path().toUtf8() : qgetenv("PATH"));
     SettingsTree window(nullptr);
     window.ShowSection(section);
     QCOMPARE(window.blurbLabel->text().section(u'\n', 1),
              QStringLiteral("Checking whether %1 is on this machine...").arg(window.Current()->tool));
     QTRY_COMPARE(window.blurbLabel->text(), said.contains(QLatin1String("%1")) ? said.arg(path) : said);
+  }
+
+  // A program the doctor found is named with the version it said, where it is.
+  void AFoundProgramIsNamedWithItsVersion() {
+    DoctorReport report;
+    DoctorEngine gmsh;
+    gmsh.name = QStringLiteral("gmsh");
+    gmsh.hasPath = true;
+    gmsh.path = QStringLiteral("/usr/bin/gmsh");
+    gmsh.version = QStringLiteral("gmsh 4.8.4");
+    report.engines << gmsh;
+    QCOMPARE(SettingsTree::ToolFact(QStringLiteral("gmsh"), true, report, QString()),
+             QStringLiteral("gmsh 4.8.4 is installed on this machine: /usr/bin/gmsh"));
   }
 
   void About_data() {
@@ -436,6 +452,26 @@ class SettingsTreeTest : public QObject {
                                                        "Runs in"};
     QTest::newRow("a file that cannot be written") << false << false
                                                    << QStringList{"Written=!NO, this file cannot be written"};
+  }
+
+  // Every page says its settings in a designer's words: none of the window's pages
+  // speaks of what a run sends, of command line options, solver cards or spec
+  // documents, or says a value is not settable from this window.
+  void NoPageSpeaksTheEnginesWords() {
+    static const QStringList kEngineWords{"sent with each run", "sent with nothing", "not settable from this window",
+                                          "command line options", "*static", "spec document", "taken by the tools",
+                                          "engine's own default", "timeout, ms"};
+    SettingsTree window(nullptr);
+    QStringList heard;
+    for (const SettingsTree::Section& section : std::as_const(window.sections)) {
+      window.ShowSection(section.id);
+      for (const QLabel* label : window.page->findChildren<QLabel*>())
+        for (const QString& word : kEngineWords)
+          if (label->text().contains(word, Qt::CaseInsensitive))
+            heard << QStringLiteral("%1: %2").arg(section.id, word);
+    }
+    heard.removeDuplicates();
+    QCOMPARE(heard.join(QStringLiteral("; ")), QString());
   }
 
   void About() {
@@ -453,11 +489,11 @@ class SettingsTreeTest : public QObject {
     window.ShowSection(QStringLiteral("about"));
     if (!writable) QVERIFY(QDir().rmdir(file));
     QStringList facts = SettingsFacts(window);
-    const QStringList counts{"Tool settings=99  (66 taken by the tools, 33 read from a spec document)",
-                             "Reachable=52  (set by a command line flag)",
-                             "Not reachable=!47  (greyed above, each saying which field and which verb)",
-                             "Verb-only flags=43  (only at the command line)",
-                             "Engine constants=!19  (fixed values Kesk hands to the tools)"};
+    const QStringList counts{"Settings=99  (66 used by the commands, 33 read from part and study files)",
+                             "Settable here=52  (used by every run of their command)",
+                             "Not settable here=!47  (greyed above, each saying where it is set)",
+                             "Typed only=43  (taken only when the command is typed)",
+                             "Fixed=!19  (values Kesk sets itself)"};
     QCOMPARE(facts.mid(facts.size() - 5), counts);
     QStringList head = facts.mid(0, facts.size() - 5);
     if (developer) {
@@ -467,8 +503,8 @@ class SettingsTreeTest : public QObject {
       for (QString& fact : head) fact = fact.section(u'=', 0, 0) == QLatin1String("Written") ? fact : fact.section(u'=', 0, 0);
     }
     QCOMPARE(head, before);
-    window.FindOnPage(QStringLiteral("reach"));
-    QCOMPARE(SettingsShownLines(window), (QStringList{"Reachable", "Not reachable"}));
+    window.FindOnPage(QStringLiteral("settable"));
+    QCOMPARE(SettingsShownLines(window), (QStringList{"Settable here", "Not settable here"}));
   }
 
   void AboutWithoutTheCommandLine() {

@@ -202,6 +202,32 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(value(), turned);
   }
 
+  // A dock made shorter than the panel's least height, the panel no longer shrinking with
+  // it, still shows the row with Solve.
+  void aShorterDockKeepsSolveInView() {
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, 600);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* solve = StudiesKit::ByHand<QPushButton>(*panel, "thermal.run");
+    QVERIFY(solve);
+    const auto inView = [&dock, solve] {
+      const int top = solve->mapTo(dock.viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + solve->height() <= dock.viewport()->height();
+    };
+    QTRY_VERIFY(inView());
+    // Shortened by steps, as a dock's edge is dragged, past where the panel stops shrinking.
+    const int least = panel->minimumSizeHint().height();
+    for (int height = least + 40; height >= least - 200 && height > 120; height -= 20) {
+      dock.resize(340, height);
+      QTRY_VERIFY2(inView(), qPrintable(QString("Solve out of view in a dock %1 high").arg(height)));
+    }
+  }
+
   // The steps tree's root row names the study as the person named it.
   void theStepsTreeNamesTheStudy() {
     ThermalPanel panel;

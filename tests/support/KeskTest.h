@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QTest>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -57,17 +58,39 @@ T* WithHandId(const QObject* root, const QString& id) {
   return nullptr;
 }
 
+// Whether a control shows whole inside top: shown, and not cut by any widget it lies in
+// (a scroll area's viewport, a panel's edge) on the way up to top.
+inline bool ShownWhole(const QWidget* control, const QWidget* top) {
+  if (!control || !top || !control->isVisibleTo(top)) return false;
+  const QRect placed(control->mapTo(top, QPoint(0, 0)), control->size());
+  for (const QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
+    if (!QRect(up->mapTo(top, QPoint(0, 0)), up->size()).contains(placed)) return false;
+    if (up == top) break;
+  }
+  return true;
+}
+
 // Sets an environment switch (a stand-in switch, say) for the sessions a test opens,
 // and takes it back when the test leaves the scope.
 class Env {
  public:
-  Env(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
-  ~Env() { qunsetenv(name); }
+  Env(const char* name, const QByteArray& value) : name(name), had(qEnvironmentVariableIsSet(name)), was(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  // What was there before is put back: a variable every run needs (PATH) is never lost.
+  ~Env() {
+    if (had)
+      qputenv(name, was);
+    else
+      qunsetenv(name);
+  }
   Env(const Env&) = delete;
   Env& operator=(const Env&) = delete;
 
  private:
   const char* name;
+  bool had;
+  QByteArray was;
 };
 
 }  // namespace KeskTest

@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "sketch/Sketch.h"
+#include "sketch/SketchShapes.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QImage>
@@ -301,6 +303,43 @@ class ViewportSketchGlyphsTest : public QObject {
     const ViewportWidget::SketchMark& figure = marks[2];
     QCOMPARE(figure.kind, QString("Diameter"));
     QVERIFY(figure.rect.center().x() > centre.x() && figure.rect.center().y() < centre.y());
+  }
+
+  // The day's plate, 70 by 28 with a 20 mm hole at its middle, as the rectangle and
+  // circle tools make it with typed sizes: every figure stands clear of every badge.
+  void thePlatesFiguresStandClearOfItsBadges_data() {
+    QTest::addColumn<QSize>("view");
+    QTest::newRow("a small view") << QSize(400, 300);
+    QTest::newRow("a desktop's view") << QSize(1300, 760);
+    QTest::newRow("a laptop's view") << QSize(760, 520);
+  }
+  void thePlatesFiguresStandClearOfItsBadges() {
+    QFETCH(QSize, view);
+    ViewportWidget widget;
+    widget.resize(view);
+    widget.StartSketch(SketchPlane::XY);
+    SketchDoc& sketch = widget.SketchNow();
+    SketchShapeMade made;
+    std::string why;
+    QVERIFY(SketchRectangle(sketch, {-35, -14}, {35, 14}, made, why));
+    std::vector<SketchConstraint> sizes;
+    QVERIFY(SketchConstraintsFromPicks(sketch, {made.entities[0]}, "DistanceX", 70, sizes, why));
+    for (const SketchConstraint& c : sizes) sketch.AddConstraint(c);
+    QVERIFY(SketchConstraintsFromPicks(sketch, {made.entities[1]}, "DistanceY", 28, sizes, why));
+    for (const SketchConstraint& c : sizes) sketch.AddConstraint(c);
+    const int hole = sketch.AddCircle({0, 0}, 10, false);
+    sketch.AddConstraint(GlyphTie("Coincident", {{hole, SketchAt::Centre}, {-1, SketchAt::Start}}));
+    SketchConstraint across = GlyphTie("Diameter", {{hole, SketchAt::Whole}});
+    across.hasValue = true;
+    across.value = 20;
+    sketch.AddConstraint(across);
+    widget.FrameSketchView();
+    PaintGlyphMarks(widget);
+    const QList<ViewportWidget::SketchMark>& marks = widget.SketchMarks();
+    for (int i = 0; i < marks.size(); ++i)
+      for (int j = i + 1; j < marks.size(); ++j)
+        QVERIFY2(!marks[i].rect.intersects(marks[j].rect),
+                 qPrintable(QString("%1 covers %2").arg(marks[i].kind, marks[j].kind)));
   }
 
   void arcSteps_data() {

@@ -7,6 +7,7 @@
 
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
+#include "help/Samples.h"
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/CentreStack.h"
@@ -56,6 +57,8 @@ class FakeHomeWindow final : public HomeContext {
   QString untitled;
   QString untitledWhy;
   QString rootOnLoad;
+  // What OpenProjectFile answers: empty opens, else the reason it stays closed.
+  QString openWhy;
 
   QMainWindow& Host() override { return host; }
   void SayRefused(const QString& what, const QString& reason) override { refused << what + ": " + reason; }
@@ -66,6 +69,13 @@ class FakeHomeWindow final : public HomeContext {
   void NewJointDialog() override { started << "joint"; }
   void OpenProjectDialog() override { started << "open"; }
   SketchFamily& sketch() override { FamilyFakes::Reached("the Home page", "the sketch"); }
+  bool OpenProjectFile(const QString& path, QString& why) override {
+    started << "open " + QFileInfo(path).fileName();
+    why = openWhy;
+    return openWhy.isEmpty();
+  }
+  void OpenSample(const QString& id) override { started << "sample " + id; }
+  void OpenAiSetup() override { started << "AI setup"; }
   QString NewUntitledProject(QString& why) const override {
     why = untitledWhy;
     return untitled;
@@ -116,6 +126,12 @@ class FakeSpecWindow final : public SpecPageContext {
   CentrePage& SpecCentrePage() override { return page; }
   void ShowSpecEditor(bool show) override { asked << (show ? "show" : "leave"); }
   void BuildPart(const QString& specPath) override { asked << "build " + specPath; }
+  void Assemble(const QString& specPath, bool rig) override {
+    asked << QStringLiteral("assemble %1%2").arg(specPath, rig ? QStringLiteral(" with its rig") : QString());
+  }
+  void RunRig(const QString& specPath, bool local) override {
+    asked << QStringLiteral("rig %1%2").arg(specPath, local ? QStringLiteral(" here") : QString());
+  }
   void PreviewEditedSpec(const QString& path, const QString& text) override {
     asked << "preview " + QFileInfo(path).fileName() + " " + text.trimmed();
   }
@@ -161,9 +177,81 @@ class HomeFamilyTest : public QObject {
     for (const char* id : {"start.new-part", "start.describe-a-part", "start.new-assembly", "start.open-project"})
       KeskTest::WithHandId<QToolButton>(page, id)->click();
     QCOMPARE(fake.started, (QStringList{"new part", "describe", "joint", "open"}));
+  }
+
+  // A recent project's button opens that project file, as File > Recent Projects does;
+  // a file that stays closed is said under the button's act with its own reason.
+  void ARecentButtonOpensItsProject_data() {
+    QTest::addColumn<QString>("openWhy");
+    QTest::addColumn<QStringList>("refused");
+    QTest::newRow("opened") << QString() << QStringList();
+    QTest::newRow("stays closed") << "bracket.keskproj.json is not a project file"
+                                  << QStringList{"Opening a recent project: bracket.keskproj.json is not a project file"};
+  }
+
+  void ARecentButtonOpensItsProject() {
+    QFETCH(QString, openWhy);
+    QFETCH(QStringList, refused);
+    QTemporaryDir projects;
+    for (const char* name : {"plate.keskproj.json", "bracket.keskproj.json"}) {
+      const QString path = projects.filePath(QString::fromLatin1(name));
+      WriteSpecText(path, "{}");
+      Preferences::The()->NoteRecent(path);
+    }
+    FakeHomeWindow fake;
+    fake.root = projects.path();
+    fake.openWhy = openWhy;
+    HomeFamily home(fake);
+    QWidget* page = home.BuildStartPage();
     KeskTest::WithHandId<QPushButton>(page, "start.recent.1")->click();
-    QCOMPARE(fake.refused,
-             QStringList{"Opening a recent project: this window cannot open projects yet"});
+    QCOMPARE(fake.started, QStringList{"open bracket.keskproj.json"});
+    QCOMPARE(fake.refused, refused);
+  }
+
+  // Each sample tile opens the sample it shows, as File > Samples does.
+  void ASampleTileOpensItsSample() {
+    QTemporaryDir install;
+    const QString program = install.filePath(QStringLiteral("bin"));
+    for (const char* id : {"cnc", "con-rod"}) {
+      const Sample* sample = Samples::Find(QString::fromLatin1(id));
+      QVERIFY(sample);
+      const QString folder = install.filePath(QStringLiteral("Content/Samples/") + sample->id);
+      QVERIFY(QDir().mkpath(folder));
+      WriteSpecText(QDir(folder).filePath(sample->mainFile), "{}");
+      WriteSpecText(QDir(folder).filePath(QStringLiteral("README.md")), "#");
+    }
+    Samples::Internal::SetProgramFolder(program);
+    FakeHomeWindow fake;
+    HomeFamily home(fake);
+    QWidget* page = home.BuildStartPage();
+    Samples::Internal::SetProgramFolder(QString());
+    auto* tile = KeskTest::WithHandId<QToolButton>(page, "start.sample-con-rod");
+    QVERIFY(tile && tile->isEnabled());
+    tile->click();
+    KeskTest::WithHandId<QToolButton>(page, "start.sample-cnc")->click();
+    QCOMPARE(fake.started, (QStringList{"sample con-rod", "sample cnc"}));
+    QCOMPARE(fake.refused, QStringList());
+  }
+
+  // The page offers the AI setup until it has been answered, and its button opens the
+  // wizard; a setup answered while the page stands is offered no more once Home is back.
+  void TheAiSetupIsOfferedUntilAnswered() {
+    Preferences::The()->SetAiSetupDone(false);
+    FakeHomeWindow fake;
+    HomeFamily home(fake);
+    QWidget* page = home.BuildStartPage();
+    auto* offer = KeskTest::WithHandId<QPushButton>(page, "start.ai-setup");
+    QVERIFY(offer);
+    QVERIFY(home.aiSetupOffer->isVisibleTo(page));
+    offer->click();
+    QCOMPARE(fake.started, QStringList{"AI setup"});
+    Preferences::The()->SetAiSetupDone(true);
+    home.NoteHomeChrome();
+    QVERIFY(!home.aiSetupOffer->isVisibleTo(page));
+    FakeHomeWindow later;
+    HomeFamily again(later);
+    QWidget* next = again.BuildStartPage();
+    QVERIFY(!again.aiSetupOffer->isVisibleTo(next));
   }
 
   // In the stack the page keeps its place but is filled only when first reached: the
@@ -289,17 +377,18 @@ class SpecPageFamilyTest : public QObject {
     QCOMPARE(spec.specEditor->origin, QStringLiteral("put back by Undo"));
   }
 
-  // The page is left before whatever the run does: a part is built, an assembly or a
-  // rig is refused.
+  // The page is left before whatever the run does: a part is built, an assembly is
+  // assembled and a rig is run, as the Assembly and Motion menus run them. The verb is
+  // matched exactly; any other verb builds.
   void RunLeavesThePageFirst_data() {
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QStringList>("said");
     QTest::newRow("build") << "cad build" << QStringList{"leave", "build /p/a.json"} << QStringList();
-    QTest::newRow("assemble") << "cad assemble" << QStringList{"leave"}
-                              << QStringList{"Assembling a.json: this window cannot start the assembly of a.json yet"};
-    QTest::newRow("rig") << "simulate" << QStringList{"leave"}
-                         << QStringList{"Running the rig a.json: this window cannot start the rig of a.json yet"};
+    QTest::newRow("assemble") << "cad assemble" << QStringList{"leave", "assemble /p/a.json"} << QStringList();
+    QTest::newRow("rig") << "simulate" << QStringList{"leave", "rig /p/a.json"} << QStringList();
+    QTest::newRow("no verb") << "" << QStringList{"leave", "build /p/a.json"} << QStringList();
+    QTest::newRow("verb in capitals") << "Simulate" << QStringList{"leave", "build /p/a.json"} << QStringList();
   }
 
   void RunLeavesThePageFirst() {

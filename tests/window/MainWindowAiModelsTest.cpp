@@ -17,6 +17,8 @@ class MainWindowAiModelsTest : public QObject {
  private slots:
   void init() {
     qputenv("KESK_KEYSTORE", "memory");
+    // The page's figures are checked against a fixed computer, not this one.
+    qputenv("KESK_STANDIN_MACHINE", "fixed");
     Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
   }
 

@@ -19,6 +19,7 @@
 #include "window/SlmHubFamily.h"
 #include "window/StudyFamily.h"
 #include "window/SketchFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/Workspaces.h"
 #include "window/WorkspacesFamily.h"
 
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -47,6 +49,35 @@ class MainWindowCompositionTest : public QObject {
  private slots:
   void initTestCase() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
   void cleanupTestCase() { Engine::Internal::SetProgramFolder(QString()); }
+
+  // Every service the tool rows and menus call by name is registered by the window it
+  // was built for: a name called anywhere in the window's code and answered by nothing
+  // would only ever say that the window is at fault.
+  void EveryServiceTheRowsNameIsRegistered() {
+    static const QRegularExpression called(
+        QStringLiteral("\\b(?:CallService|call)\\(QStringLiteral\\(\"([A-Za-z]+)\"\\)"));
+    QStringList named;
+    const QDir sources(QStringLiteral(KESK_SOURCE_DIR "/src/window"));
+    for (const QString& name : sources.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name)) {
+      QFile file(sources.filePath(name));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QString text = QString::fromUtf8(file.readAll());
+      for (auto it = called.globalMatch(text); it.hasNext();) {
+        const QString service = it.next().captured(1);
+        if (!named.contains(service)) named << service;
+      }
+    }
+    // The walk found the row's calls, not nothing.
+    QVERIFY2(named.contains(QStringLiteral("ExtrudeSketch")) && named.size() > 20, qPrintable(named.join(' ')));
+    MainWindow window;
+    QStringList missing;
+    for (const QString& service : std::as_const(named)) {
+      const auto found = window.toolRows().toolRowServices.constFind(service);
+      if (found == window.toolRows().toolRowServices.constEnd() || !*found) missing << service;
+    }
+    missing.sort();
+    QCOMPARE(missing.join(QLatin1Char(' ')), QString());
+  }
 
   // Undo's shortcut works from the first act on, before the Edit menu was ever opened.
   void UndoFollowsTheHistory() {

@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -294,7 +295,11 @@ class MainWindowDocksTest : public QObject {
     QTest::newRow("sketch on a plane") << "sketch" << "NewSketch on XZ";
     QTest::newRow("edit a node") << "edit" << "No part selected. Select a part in the viewport or the Model Tree.";
     QTest::newRow("results from the browser") << "results" << "r.json cannot be opened here.";
-    QTest::newRow("project file") << "project" << "p.kesk could not be opened: No such file or directory";
+    // The person's line names the project and its folder; the file's own account follows.
+    QTest::newRow("project file") << "project"
+                                  << QStringLiteral("The project p.kesk in %1 could not be opened: its file cannot be "
+                                                    "read.\np.kesk could not be opened: No such file or directory")
+                                         .arg(QDir::toNativeSeparators(QDir::currentPath()));
     QTest::newRow("editor") << "editor" << "there is no file at s.json, so nothing was opened in the editor";
     QTest::newRow("build") << "build" << "s\tpart\tcurrent\tsaved\tdocuments.s\tbusy: building";
   }

@@ -312,8 +312,7 @@ class MainWindowMenusFileTest : public QObject {
     QCOMPARE(w.answers().importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
                                            ".3mf", ".off"}));
     QCOMPARE(w.answers().importFormatsSaid,
-             QStringLiteral("11 formats, named by the engine itself: .step, .stp, .iges, .igs, .brep, .brp, .stl, "
-                            ".obj, .ply, .3mf, .off"));
+             QStringLiteral("Opens 11 formats: .step, .stp, .iges, .igs, .brep, .brp, .stl, .obj, .ply, .3mf, .off"));
     QVERIFY(w.fileMenus().importAction->isEnabled());
     QCOMPARE(w.fileMenus().importAction->toolTip(), w.answers().importFormatsSaid);
     QVERIFY(!w.answers().importQuestionFolder);

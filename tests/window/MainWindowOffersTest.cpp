@@ -1,4 +1,6 @@
 #include "KeskTest.h"
+#include "window/DocumentsFamily.h"
+#include "window/HomeFamily.h"
 
 #include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
@@ -138,6 +140,36 @@ class MainWindowOffersTest : public QObject {
     MainWindow next;
     next.offers().OfferAiSetupOnFirstRun();
     QCOMPARE(next.findChild<AiSetupWizard*>() != nullptr, askedAgain);
+  }
+
+  // A start that reopens a project, or one with a document open, leaves the work in
+  // view: the wizard waits to be asked for, and the start page offers it.
+  void TheOfferNeverCoversWork_data() {
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<bool>("document");
+    QTest::newRow("a project reopened") << true << false;
+    QTest::newRow("a document open") << false << true;
+  }
+  void TheOfferNeverCoversWork() {
+    QFETCH(bool, project);
+    QFETCH(bool, document);
+    Preferences::The()->SetAiSetupDone(false);
+    QTemporaryDir folder;
+    MainWindow w;
+    if (project) w.projectRoot = folder.path();
+    if (document) QVERIFY(w.docs().BeginDocument(QStringLiteral("part"), QStringLiteral("plate"), folder.filePath("plate.step")));
+    w.offers().OfferAiSetupOnFirstRun();
+    QVERIFY(!w.findChild<AiSetupWizard*>());
+    QVERIFY(!Preferences::The()->AiSetupDone());
+    QAbstractButton* offer = nullptr;
+    w.home().homeTitle.Get();
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
+      if (KeskTest::HandIdOf(button) == QLatin1String("start.ai-setup")) offer = button;
+    QVERIFY(offer);
+    offer->click();
+    auto* wizard = w.findChild<AiSetupWizard*>();
+    QVERIFY(wizard && wizard->isVisible());
+    wizard->close();
   }
 
   // At a first start the page in front keeps its choices in view: the offer is the

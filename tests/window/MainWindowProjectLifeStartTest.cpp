@@ -137,9 +137,11 @@ class MainWindowProjectLifeStartTest : public QObject {
     QTest::newRow("an assembly record linked from another folder")
         << "rig/away.cadasm.json" << false << "%1 leads out of the folder that holds it, so it was not opened" << ""
         << "";
-    QTest::newRow("a file that is no project") << "rig/notes.txt" << false
-                                               << "%1 is not JSON this window can read: illegal value at character 1"
-                                               << "" << "";
+    QTest::newRow("a file that is no project")
+        << "rig/notes.txt" << false
+        << "The project notes.txt in @rig could not be opened: its file is damaged or is not a project file.\n"
+           "%1 is not JSON this window can read: illegal value at character 1"
+        << "" << "";
   }
 
   void aPathIsOpenedByWhatItIs() {
@@ -161,7 +163,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     MainWindow window;
     QString why;
     QCOMPARE(window.projectLife().OpenPath(dir.filePath(given), why), opened);
-    if (!reason.isEmpty()) QCOMPARE(why, reason.arg(dir.filePath(given)));
+    if (!reason.isEmpty()) QCOMPARE(why, QString(reason).replace("@rig", dir.filePath("rig")).arg(dir.filePath(given)));
     if (!opened) QVERIFY(!why.isEmpty());
     QCOMPARE(window.projectRoot, root.isEmpty() ? QString() : dir.filePath(root));
     QCOMPARE(window.project().workingSet.path.isEmpty(), file.isEmpty());

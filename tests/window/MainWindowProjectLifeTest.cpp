@@ -399,30 +399,62 @@ class MainWindowProjectLifeTest : public QObject {
   }
 
   // Opened as a file or as the folder that holds it, a project file that does not read
-  // leaves the open project, the title and the info line's sentence whole.
+  // leaves the open project, the title and the info line's sentence whole, and says on
+  // the info line which project it was, where, and why; the Messages window holds the
+  // file's own account in full.
   void anUnreadableProjectFileLeavesTheWindowAsItWas_data() {
     QTest::addColumn<bool>("folder");
-    QTest::newRow("the file") << false;
-    QTest::newRow("its folder") << true;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");       // the person's reason, after "The project bad in <folder>"
+    QTest::addColumn<QString>("account");   // the file's own; "%1" stands for the file
+    QTest::newRow("the file") << false << QByteArray("not json")
+                              << " could not be opened: its file is damaged or is not a project file."
+                              << "%1 is not JSON this window can read: illegal value at character 1";
+    QTest::newRow("its folder") << true << QByteArray("not json")
+                                << " could not be opened: its file is damaged or is not a project file."
+                                << "%1 is not JSON this window can read: illegal value at character 1";
+    QTest::newRow("another program's file")
+        << false << QByteArray(R"({"name": "plate"})")
+        << " could not be opened: its file holds something other than a Kesk project."
+        << "%1 is JSON but not a Kesk project: it has no keskProject field, so this window has no reason to "
+           "believe it wrote it";
+    QTest::newRow("a newer Kesk's") << true << QByteArray(R"({"keskProject": 7})")
+                                    << " was saved by a newer Kesk; update Kesk to open it."
+                                    << "%1 was written in format 7 and this window reads format 1, so it was not "
+                                       "opened; a newer build of Kesk wrote it";
   }
   void anUnreadableProjectFileLeavesTheWindowAsItWas() {
     QFETCH(bool, folder);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QFETCH(QString, account);
     QTemporaryDir dir;
     const QString bad = dir.filePath("bad.keskproj.json");
-    WriteLifeFile(bad, "not json");
+    WriteLifeFile(bad, bytes);
     MainWindow window;
     window.projectRoot = "/elsewhere";
     const QString title = window.windowTitle();
-    const QString expected = QStringLiteral("%1 is not JSON this window can read: illegal value at character 1").arg(bad);
+    const QString person = QStringLiteral("The project bad in %1").arg(dir.path()) + why;
+    const QString expected = person + QLatin1Char('\n') + account.arg(bad);
     if (folder) {
       window.projectLife().LoadProject(dir.path());
-      QVERIFY2(window.lastMessage.endsWith(expected), qPrintable(window.lastMessage));
-      QVERIFY(window.voice().lastWarning);
     } else {
       QString reason;
       QVERIFY(!window.projectLife().OpenProjectFile(bad, reason));
       QCOMPARE(reason, expected);
+      window.SayRefused(QStringLiteral("Opening the project file"), reason);
     }
+    QVERIFY(window.voice().lastWarning);
+    QCOMPARE(window.voice().personText, person);
+    QVERIFY2(window.lastMessage.endsWith(expected), qPrintable(window.lastMessage));
+    // The Messages window shows the whole of it, wrapped rather than cut.
+    QDialog* messages = Feedback::For(&window)->ShowList(&window);
+    auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
+    QVERIFY(list);
+    QVERIFY(list->topLevelItem(0)->text(0).endsWith(expected));
+    QVERIFY(list->wordWrap());
+    QCOMPARE(list->textElideMode(), Qt::ElideNone);
+    messages->close();
     QCOMPARE(window.projectRoot, QStringLiteral("/elsewhere"));
     QCOMPARE(window.windowTitle(), title);
     QVERIFY(window.project().workingSet.path.isEmpty());

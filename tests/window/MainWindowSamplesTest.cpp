@@ -309,7 +309,7 @@ class MainWindowSamplesTest : public QObject {
     w.samples().OpenPanelHelp("SampleDock");
     QVERIFY(!w.samples().manualDock->isHidden());
     QCOMPARE(w.samples().manualDock->shownChapter, QStringLiteral("01-a-part.md"));
-    QCOMPARE(w.samples().manualDock->shownHeading, QStringLiteral("1.2 `kesk cad build`"));
+    QCOMPARE(w.samples().manualDock->shownHeading, QStringLiteral("1.2 Building a part"));
     QVERIFY(w.samples().manualDock->headingReached);
     QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
     w.samples().OpenPanelHelp("NoSuchDock");

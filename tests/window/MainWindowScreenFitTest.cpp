@@ -178,6 +178,29 @@ class MainWindowScreenFitTest : public QObject {
     }
   }
 
+  // The Assistant opened beside a part's stress study gives the tool row back room down
+  // to its own least width before any face loses its label.
+  void TheAssistantLeavesTheStudyRowItsLabels() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}}));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_COMPARE(ToolRowFault(window, true), QString());
+    QAbstractButton* assistant = nullptr;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+      if (button->objectName() == QLatin1String("AssistantButton")) assistant = button;
+    QVERIFY(assistant);
+    assistant->click();
+    auto* chat = window.findChild<QDockWidget*>(QStringLiteral("AssistChatDock"));
+    QVERIFY(chat);
+    QTRY_VERIFY(chat->isVisible());
+    QTRY_COMPARE(ToolRowFault(window, true), QString());
+    QCOMPARE(ScreenFitFault(window), QString());
+  }
+
   // Each panel of the Window menu opened in turn, from each workspace; the menu keeps
   // every entry in its place, so that a click lands on the entry it landed on before.
   void EveryPanelOpenedInTurnFits_data() {

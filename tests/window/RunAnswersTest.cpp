@@ -337,8 +337,8 @@ class RunAnswersTest : public QObject {
     w.answers().TookImportFormats(ReplyOf(2, QJsonObject(), sentence));
     QCOMPARE(w.answers().importFormats, (QStringList{".step", ".stp", ".iges", ".igs", ".brep", ".brp", ".stl", ".obj", ".ply",
                                            ".3mf", ".off"}));
-    QCOMPARE(w.answers().importFormatsSaid, QStringLiteral("the window's built-in list, because the engine was asked which "
-                                                 "formats it opens and answered: %1")
+    QCOMPARE(w.answers().importFormatsSaid, QStringLiteral("Opens the usual formats; which ones this installation "
+                                                 "opens could not be read: %1")
                                       .arg(quoted));
     QVERIFY(w.fileMenus().importAction->isEnabled());
   }

@@ -145,8 +145,8 @@ class SpecPageTest : public QObject {
   void RunLeavesThePageFirst_data() {
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QString>("said");
-    QTest::newRow("assemble") << "cad assemble" << "this window cannot start the assembly of a.json yet";
-    QTest::newRow("rig") << "simulate" << "this window cannot start the rig of a.json yet";
+    QTest::newRow("assemble") << "cad assemble" << "Assembling a.json";
+    QTest::newRow("rig") << "simulate" << "running a.json";
     QTest::newRow("case matters") << "Simulate" << "Building a.json";
     QTest::newRow("empty builds") << "" << "Building a.json";
   }

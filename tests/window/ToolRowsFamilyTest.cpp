@@ -92,13 +92,16 @@ class ToolRowsFamilyTest : public QObject {
     ToolRowsOnAPlainWindow window;
     ToolRowsFamily rows(window);
     QString why;
+    // A service nobody registered is the window's fault, said as one, never as a promise.
+    const QString fault = QStringLiteral("nothing in this window answers this control (ExtrudeSketch), which is a "
+                                         "fault of Kesk; please report it with Help > Report a Problem");
     QVERIFY(!rows.CallService(QStringLiteral("ExtrudeSketch"), {}, why));
-    QCOMPARE(why, QStringLiteral("this window cannot do that yet"));
+    QCOMPARE(why, fault);
     // An empty service is no service either.
     rows.toolRowServices.insert(QStringLiteral("ExtrudeSketch"), {});
     why.clear();
     QVERIFY(!rows.CallService(QStringLiteral("ExtrudeSketch"), {}, why));
-    QCOMPARE(why, QStringLiteral("this window cannot do that yet"));
+    QCOMPARE(why, fault);
     QStringList got;
     rows.toolRowServices.insert(QStringLiteral("ExtrudeSketch"), [&got](const QStringList& args, QString&) {
       got = args;
@@ -110,7 +113,9 @@ class ToolRowsFamilyTest : public QObject {
     // The dispatcher says a refusal through the voice and keeps the act it names.
     rows.ToolRowCommand(QStringLiteral("Fixed Support"));
     QCOMPARE(rows.lastRefusedAct, QStringLiteral("Fixed"));
-    QCOMPARE(window.said, QStringList{"refused: Fixed: this window cannot do that yet"});
+    QCOMPARE(window.said, QStringList{"refused: Fixed: nothing in this window answers this control "
+                                      "(OpenStudyFaceTask), which is a fault of Kesk; please report it with Help > "
+                                      "Report a Problem"});
     // Without workspaces a study workspace's name is no command: nothing is said.
     window.said.clear();
     rows.lastRefusedAct.clear();
@@ -144,7 +149,10 @@ class ToolRowsFamilyTest : public QObject {
     QCOMPARE(made->text(), label);
 
     made->trigger();
-    QCOMPARE(window.said, QStringList{QStringLiteral("refused: %1: this window cannot do that yet").arg(label)});
+    QCOMPARE(window.said, QStringList{QStringLiteral("refused: %1: nothing in this window answers this control "
+                                                     "(ExtrudeFromSketch), which is a fault of Kesk; please report "
+                                                     "it with Help > Report a Problem")
+                                          .arg(label)});
     QCOMPARE(rows.lastRefusedAct, label);
     QStringList got;
     rows.toolRowServices.insert(QStringLiteral("ExtrudeFromSketch"), [&got](const QStringList& args, QString&) {

@@ -1,0 +1,19 @@
+#pragma once
+
+// Keeps every dialog inside the screen it is shown on: one whose contents would make it
+// wider or taller than the screen's free area is held to that area and placed within
+// it, so that its buttons stay where the person can press them.
+
+#include <QObject>
+
+class QWidget;
+
+class ScreenFit : public QObject {
+ public:
+  explicit ScreenFit(QObject* parent);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // Holds one window to the free area of its screen, now and as it grows.
+  static void Fit(QWidget* window);
+};
