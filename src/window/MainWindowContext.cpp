@@ -27,6 +27,7 @@
 #include "window/RunsFamily.h"
 #include "window/SheetEdgeLight.h"
 #include "forms/SpecActions.h"
+#include "common/ImportRecord.h"
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/MeasureWords.h"
@@ -239,7 +240,9 @@ void MainWindowContext::CloseSessionOf(OpenDocument& record, bool now) {
 void MainWindowContext::ShowHomePage() { window.ShowHomePage(); }
 void MainWindowContext::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
 bool MainWindowContext::HandDrawnUnwritten() const {
-  return window.HandUnwritten() && window.runs().HandSpecFile().isEmpty() && !window.partInHand.exported;
+  // A part opened from a STEP file was not drawn here, whatever edits it has since.
+  return window.HandUnwritten() && window.runs().HandSpecFile().isEmpty() && !window.partInHand.exported &&
+         ReaderForOpenPart(window.partInHand.specFile) != OpenPartReader::Step;
 }
 void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
   QPointer<MainWindow> alive(&window);

@@ -64,6 +64,8 @@ class ProjectLifeContext {
   virtual bool ExportBusy() const = 0;
   virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
   virtual bool HandUnwritten() const = 0;
+  // The part in hand was drawn here, from no file, and no file holds it yet.
+  virtual bool HandDrawnUnwritten() const = 0;
   virtual QString HandSpecFile() const = 0;
   // Opens a part file (a spec or a STEP file) as the part in hand on a new session.
   virtual void HandmakePart(const QString& path) = 0;

@@ -250,11 +250,16 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
                         "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
                         .arg(QFileInfo(window.TheSpecEditor()->path).fileName())
                   : QString();
+  // A part opened from a file is no drawing that no file holds: what is unwritten is its
+  // edits since.
   const QString handLine =
-      handUnwritten && window.HandSpecFile().isEmpty() && !window.PartInHand().exported
+      window.HandDrawnUnwritten()
           ? QStringLiteral(
                 "\n%1 is drawn in this window and no file holds it yet; Save writes it into the project.")
                 .arg(window.PartInHand().name)
+      : handUnwritten && !window.PartInHand().specFile.isEmpty()
+          ? QStringLiteral("\n%1 has edits that %2 does not hold yet; Save writes them.")
+                .arg(window.PartInHand().name, QFileInfo(window.PartInHand().specFile).fileName())
           : QString();
   const AssistPage* assist = TheAssistPage();
   const QString assistLine =

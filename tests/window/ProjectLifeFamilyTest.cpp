@@ -68,6 +68,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   bool ExportBusy() const override { return exportBusy; }
   void ExportHandPart(std::function<void(const QString&)>) override { Reached("the export"); }
   bool HandUnwritten() const override { Reached("the hand's file"); }
+  bool HandDrawnUnwritten() const override { Reached("the hand's file"); }
   QString HandSpecFile() const override { Reached("the hand's spec"); }
   void HandmakePart(const QString&) override { Reached("the part session"); }
   QString NextPartName() const override { Reached("the part names"); }
