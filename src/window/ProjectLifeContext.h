@@ -52,6 +52,9 @@ class ProjectLifeContext {
   // ---- The project's folder and the undo history ----
   virtual QString ProjectRoot() const = 0;
   virtual void SetProjectRoot(const QString& folder) = 0;
+  // The project's folder was renamed on disk: everything the window holds in it now
+  // points into the new folder, and the engine runs there.
+  virtual void ProjectFolderMoved(const QString& from, const QString& to) = 0;
   virtual History* TheHistory() const = 0;
   virtual void ForgetUserSteps() = 0;
   // Reads the project's folders into the content browser; then runs once they are in.

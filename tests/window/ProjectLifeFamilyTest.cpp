@@ -58,6 +58,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
 
   QString ProjectRoot() const override { return root; }
   void SetProjectRoot(const QString& folder) override { root = folder; }
+  void ProjectFolderMoved(const QString&, const QString&) override { Reached("the moved folder"); }
   History* TheHistory() const override { Reached("the history"); }
   void ForgetUserSteps() override { Reached("the user steps"); }
   void ReadProjectFolders(const std::function<void()>&) override { Reached("the content browser"); }
