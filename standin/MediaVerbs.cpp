@@ -12,9 +12,9 @@
 //                                   the frames of a directory (.png, .jpg, .jpeg), their span
 //                                   from the files' modification times and the breaks; without
 //                                   --dry the frames, in the order of their times, are
-//                                   assembled by ffmpeg into <name> beside the directory (.mp4,
-//                                   .mov or .mkv, never over a file that exists), with its
-//                                   record <name>.timelapse.json beside it
+//                                   assembled by ffmpeg into <name> in the folder it runs in
+//                                   (.mp4, .mov or .mkv, never over a file that exists), with
+//                                   its record <name>.timelapse.json beside it
 //
 // Progress goes to standard error a line at a time; the answer is one JSON object.
 #include "Verbs.h"
@@ -270,7 +270,8 @@ int MediaTimelapse(const QStringList& args) {
   const QDir dir(QDir::current().filePath(operands[0]));
   if (!dir.exists()) return MediaRefuse(QString("there is no directory %1 in %2").arg(operands[0], QDir::currentPath()));
   const QString ffmpeg = dry ? QString() : StandinFfmpeg();
-  const QFileInfo output(QFileInfo(dir.absolutePath()).dir().filePath(name));
+  // The film is written in the folder the run was started in, wherever the frames are.
+  const QFileInfo output(QDir::current().filePath(name));
   if (!dry) {
     if (!kMediaFilmEndings.contains(MediaSuffix(output)))
       return MediaRefuse(QString("timelapse writes %1 films and nothing else, not %2")

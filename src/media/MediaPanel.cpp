@@ -361,8 +361,9 @@ bool MediaPanel::CanAssembleFilm(QString& why, QString& shortWhy) const {
   }
   if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
     shortWhy = QStringLiteral("the name carries a path");
-    why = QStringLiteral("the film is written beside the frames directory, so the name is a file name and not a path; "
-                         "timelapse refuses anything outside the directory it was started in");
+    why = QStringLiteral("the film is written %1, so the name is a file name and not a path; "
+                         "timelapse refuses anything outside the directory it was started in")
+              .arg(FilmWhere());
     return false;
   }
   for (const QString& ending : kMediaOutputExtensions) {
@@ -401,11 +402,17 @@ void MediaPanel::NoteWhatCanBeRun() {
   assemble->setEnabled(canAssemble);
   filmNote->setText(canAssemble ? QString() : shortWhy);
   filmNote->setVisible(!canAssemble);
+  const bool intoProject = !ProjectFolderNow().isEmpty();
   Reason(QStringLiteral("MediaAssemble"),
-         canAssemble ? QStringLiteral("assembles the frames in %1 into %2 at %3 frames a second%4, as a film builds its video")
-                           .arg(QFileInfo(shown.frames).fileName(), out->text().trimmed(), QString::number(fps->value()),
+         canAssemble ? QStringLiteral("assembles the frames in %1 into %2%3 at %4 frames a second%5, as a film builds its video")
+                           .arg(QFileInfo(shown.frames).fileName(), out->text().trimmed(),
+                                intoProject ? QStringLiteral(" ") + FilmWhere() : QString(),
+                                QString::number(fps->value()),
                                 dry->isChecked() ? QStringLiteral(", as a dry run") : QString())
                      : why);
+  Reason(QStringLiteral("MediaOut"),
+         QStringLiteral("the file to write, %1. timelapse takes %2, %3 and %4 only, and overwrites nothing")
+             .arg(FilmWhere(), kMediaOutputExtensions[0], kMediaOutputExtensions[1], kMediaOutputExtensions[2]));
 
   Reason(QStringLiteral("MediaDry"),
          dry->isChecked()
@@ -645,12 +652,37 @@ bool MediaPanel::StartLoudness(QString& reason) {
   return true;
 }
 
+QString MediaPanel::ProjectFolderNow() const {
+  const QString folder = projectFolder ? projectFolder() : QString();
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
+                                                        : QString();
+}
+
+QString MediaPanel::FilmFolder() const {
+  const QString project = ProjectFolderNow();
+  if (!project.isEmpty()) return project;
+  return shown.frames.isEmpty() ? QString() : QFileInfo(shown.frames).absolutePath();
+}
+
+QString MediaPanel::FilmWhere() const {
+  const QString project = ProjectFolderNow();
+  return project.isEmpty() ? QStringLiteral("beside the frames directory")
+                           : QStringLiteral("into the project folder %1").arg(QDir(project).dirName());
+}
+
 bool MediaPanel::StartFilm(QString& reason) {
   QString shortWhy;
   if (!CanAssembleFilm(reason, shortWhy)) return false;
   const QFileInfo frames(shown.frames);
+  // The film is the project's media: the run goes in the project's folder and is handed
+  // the frames from there, inside the project by their path in it, elsewhere by their
+  // whole path.
+  const QString into = FilmFolder();
+  const QString framesPath = QDir::cleanPath(frames.absoluteFilePath());
+  const QString fromInto = QDir(into).relativeFilePath(framesPath);
+  const bool inside = !fromInto.startsWith(QLatin1String("..")) && QDir::isRelativePath(fromInto);
   QString operand;
-  if (!Engine::Operand(frames.fileName(), operand, reason)) return false;
+  if (!Engine::Operand(inside ? fromInto : framesPath, operand, reason)) return false;
   progressLines.clear();
   progressBlock->setText(QStringLiteral("assembling the film ..."));
   shown.film = MediaFilm();
@@ -660,12 +692,14 @@ bool MediaPanel::StartFilm(QString& reason) {
                    QStringLiteral("--fps"), QString::number(fps->value())};
   if (dry->isChecked()) args << QStringLiteral("--dry");
   args << QStringLiteral("--json");
-  RunStreamed(false, frames.absolutePath(), args);
+  RunStreamed(false, into, args);
   return true;
 }
 
 void MediaPanel::RunStreamed(bool loudness, const QString& folder, const QStringList& args) {
   streamedFor = loudness ? shown.file : shown.frames;
+  streamedIn = folder;
+  filmWritten.clear();
   streamedLimit = GiveUpSeconds();
   clock.restart();
   ticker->start();
@@ -719,6 +753,9 @@ void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {
       if (ReadMediaFilm(document.object(), film, why)) {
         into.film = film;
         refusal.clear();
+        // The engine names the film by its file name in the folder it ran in.
+        if (!film.dry && !film.output.isEmpty() && QFileInfo(film.output).fileName() == film.output)
+          filmWritten = QDir(streamedIn).absoluteFilePath(film.output);
         Settle(Done, QStringLiteral("film assembled (%1 frames; %2 s played; %3 s real)")
                          .arg(QString::number(film.frames), SheetRows::Trimmed(film.playedSeconds, 3),
                               SheetRows::Trimmed(film.spanSeconds, 0)));

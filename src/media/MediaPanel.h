@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +61,9 @@ class MediaPanel : public QWidget {
   bool OpenFrames(const QString& path, QString& reason);
   bool StartLoudness(QString& reason);
   bool StartFilm(QString& reason);
+  // The folder a film is written into: the open project's, else the one that holds the
+  // frames directory.
+  QString FilmFolder() const;
   void Settle(Outcome outcome, const QString& sentence);
   QString EngineSaid(const EngineReply& reply) const;
   void SayProgress(const QString& line);
@@ -79,6 +84,11 @@ class MediaPanel : public QWidget {
 
   MediaShown shown;
   MediaFormats formats;
+  // The open project's folder, asked whenever a film is named or started; the window
+  // sets it. Unset, or empty with no project open, the film goes beside its frames.
+  std::function<QString()> projectFolder;
+  // The film the last run wrote, as an absolute path; empty when it wrote none.
+  QString filmWritten;
   Engine::Running running;
   QElapsedTimer clock;
   QTimer* ticker = nullptr;
@@ -89,6 +99,7 @@ class MediaPanel : public QWidget {
   int qualifying = 0;
   int readAsks = 0;     // numbers the facts reads: only the latest one's answer is taken
   QString streamedFor;  // the file or frames folder the streamed run was started on
+  QString streamedIn;   // the folder the streamed run runs in
   int streamedLimit = 0;  // the time limit, in seconds, the streamed run was started with
   // Milliseconds per second of the time limit: the designed 1000; a test that must see
   // the window give up shortens it rather than outwait the box's 10 s at least.
@@ -128,6 +139,10 @@ class MediaPanel : public QWidget {
   // The progress block is redrawn once per turn of the event loop however many lines
   // came in it, so that a verb's long stream costs one join per turn, not one per line.
   void DrawProgress();
+  // The open project's folder when it is one on disk; else empty.
+  QString ProjectFolderNow() const;
+  // Where a film goes, in the panel's words: into the project folder, or beside the frames.
+  QString FilmWhere() const;
   bool progressDrawPending = false;
 
   void BuildForm(QVBoxLayout* form, QVBoxLayout* footer);

@@ -4,7 +4,9 @@
 
 #include "window/BodiesFamily.h"
 #include "window/BodiesContext.h"
+#include "window/DocumentsFamily.h"
 #include "window/HandChainFamily.h"
+#include "window/SketchFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -23,26 +25,85 @@
 #include <QJsonArray>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
 BodiesFamily::BodiesFamily(BodiesContext& window) : window(window) {}
 
-void BodiesFamily::AskPartAdd(const QJsonObject& node) {
+namespace {
+
+// The tab's empty part back, as it was before its first body: the part session started
+// again in its folder and nothing of the body drawn or listed.
+void BodiesBackToEmptyPart(BodiesContext& w, const QString& folder, const QString& name) {
+  w.docs().restartingPart = true;
+  w.OpenEmptySession(folder, name);
+  w.docs().restartingPart = false;
+  if (w.Viewport()) w.Viewport()->ClearParts();
+  // Properties spoke of the body; an empty part has nothing of its own to show.
+  if (QTreeWidget* properties = w.PropertiesTree()) properties->clear();
+  w.NoteDetailsHead();
+  w.sketch().NoteKeptProfile();
+  w.sketch().NoteSketch();
+}
+
+// The first body of an empty part is the first state of its session, which no travel of
+// the session takes back: its step gives the tab its empty part back, and its redo loads
+// the part as the body made it.
+void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJsonObject& made) {
+  BodiesContext* at = &w;
+  const QString folder = w.PartInHand().folder;
+  const QString name = w.PartInHand().name;
+  // The session the step belongs to: each undo gives the tab a new one.
+  const auto owner = std::make_shared<QPointer<EngineSession>>(w.Session());
+  const auto ours = [at, owner, name](QString& why) {
+    if (*owner && at->Session() == *owner) return true;
+    why = *owner ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(name)
+                 : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
+    return false;
+  };
+  w.PushUserStep(
+      title, true,
+      [at, owner, ours, folder, name](QString& why) {
+        if (!ours(why)) return false;
+        BodiesBackToEmptyPart(*at, folder, name);
+        *owner = at->Session();
+        return true;
+      },
+      [at, ours, made](QString& why) {
+        if (!ours(why)) return false;
+        at->SetFrameOnPreview(true);
+        at->LoadPartSpec(made, true, {});
+        return true;
+      });
+}
+
+}  // namespace
+
+void BodiesFamily::AskPartAdd(const QJsonObject& node, const QString& title) {
   if (!window.Session()) return;
+  PartOnSession& hand = window.PartInHand();
+  // An empty part on its session has answered nothing yet: the body is its first state.
+  const bool firstBody = hand.historyOf == 0 && hand.lastAnswer.isEmpty();
   // The window holds no spec until the answer brings one.
   window.ClearHandRefusal();
-  window.PartInHand().spec = QJsonObject();
+  hand.spec = QJsonObject();
+  // A caller that names its act itself (a moved copy, say) has set the title already.
+  if (!title.isEmpty()) window.HandStepTitle() = title;
+  const QString stepTitle =
+      !window.HandStepTitle().isEmpty() ? window.HandStepTitle() : QStringLiteral("Edit %1").arg(hand.name);
   QPointer<BodiesFamily> self(this);
   window.AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
                                   {QStringLiteral("how"), QStringLiteral("add")},
                                   {QStringLiteral("node"), node}},
-                     [self, node](const QJsonObject&) {
+                     [self, node, firstBody, stepTitle](const QJsonObject&) {
                        if (!self) return;
-                       self->window.AskPartSpec([self, node] {
+                       self->window.AskPartSpec([self, node, firstBody, stepTitle] {
                          if (!self) return;
                          BodiesContext& again = self->window;
                          PartOnSession& hand = again.PartInHand();
+                         if (firstBody && !hand.spec.isEmpty()) BodiesPushFirstBodyStep(again, stepTitle, hand.spec);
                          // The new body is found again by its value: an engine that kept it in another
                          // form leaves the first body in hand and the selection as it was.
                          const QString address = AddressOfNode(hand.spec, node);
@@ -120,7 +181,7 @@ bool BodiesFamily::PlaceBody(const QJsonObject& node, QString& reason) {
       reason = refused;
       return false;
     }
-    AskPartAdd(node);
+    AskPartAdd(node, QStringLiteral("New %1").arg(KindWord(kind)));
     return true;
   }
   for (const QString& why : {WhyNumbersCannot(kind), WhyKindNeedsMore(kind), WhyNoSuchKind(kind)}) {

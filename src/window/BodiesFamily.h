@@ -40,8 +40,9 @@ class BodiesFamily : public QObject {
  public:
   explicit BodiesFamily(BodiesContext& window);
 
-  // The one way a new body reaches the part session: part.node with how "add".
-  void AskPartAdd(const QJsonObject& node);
+  // The one way a new body reaches the part session: part.node with how "add". The add is
+  // a step of Undo under title, else under the title the caller set, else "Edit <part>".
+  void AskPartAdd(const QJsonObject& node, const QString& title = QString());
   // The routes of a new body; each false with one reason sentence when it cannot.
   bool PlaceBody(const QJsonObject& node, QString& reason);
   bool ArmBodyPlacement(const QString& kind, QString& reason);

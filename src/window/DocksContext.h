@@ -3,6 +3,7 @@
 // What the docks' handlers, the model tree's eye column, the Properties' edits, the
 // dock fit, the media page and the viewport's handlers ask of the window.
 
+#include <QStringList>
 #include <QtGlobal>
 
 class EngineSession;
@@ -31,6 +32,10 @@ class DocksContext {
   virtual QMainWindow& Host() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
+  // The names of the person's own files in a sentence, kept whole on the info line.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
+  // The open project's folder; empty when none is open.
+  virtual QString ProjectRoot() const = 0;
   virtual void RefreshStatus() = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual Workspaces* TheWorkspaces() const = 0;

@@ -89,6 +89,8 @@ class DocksFamily : public QObject {
   void ShowMediaShown();
   // A media run that ended said on the info line.
   void MediaSettled();
+  // The media panel just made writes its films into the open project's folder.
+  void LeadFilmsIntoProject(MediaPanel* panel);
 
   // ---- The viewport's handlers, connected once the viewport is built ----
   void WireViewport();

@@ -10,7 +10,10 @@
 #include "media/MediaSheet.h"
 #include "media/MediaStripMarks.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QStringList>
 
 void DocksFamily::MediaSettled() {
   if (!mediaPanel || mediaPanel->lastOutcome <= MediaPanel::Running || !mediaPanel->outcomeLine) return;
@@ -19,7 +22,27 @@ void DocksFamily::MediaSettled() {
   QString said = mediaPanel->outcomeLine->text();
   if (said.isEmpty()) return;
   said[0] = said[0].toUpper();
-  window.SayEngine(said, mediaPanel->lastOutcome != MediaPanel::Done);
+  // A film written is named with the folder that holds it, where the person finds it.
+  const QString film = mediaPanel->lastOutcome == MediaPanel::Done ? mediaPanel->filmWritten : QString();
+  if (film.isEmpty()) {
+    window.SayEngine(said, mediaPanel->lastOutcome != MediaPanel::Done);
+    return;
+  }
+  const QFileInfo written(film);
+  const QString folder = written.absoluteDir().dirName();
+  const QString root = window.ProjectRoot();
+  const bool inProject = !root.isEmpty() && QDir(root).absolutePath() == written.absolutePath();
+  said = QStringLiteral("%1: %2 written in %3%4")
+             .arg(said, written.fileName(), inProject ? QStringLiteral("the project folder ") : QString(), folder);
+  window.NameOnInfoLine(said, {written.fileName(), folder});
+  window.SayEngine(said, false);
+}
+
+void DocksFamily::LeadFilmsIntoProject(MediaPanel* panel) {
+  if (!panel) return;
+  DocksContext* asked = &window;
+  panel->projectFolder = [asked] { return asked->ProjectRoot(); };
+  panel->NoteWhatCanBeRun();
 }
 
 void DocksFamily::ShowMediaShown() {

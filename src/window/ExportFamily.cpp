@@ -83,7 +83,8 @@ void ExportFamily::WireHandExportServices() {
   window.AddToolRowService(QStringLiteral("HandPartUnexported"), [this](const QStringList&, QString&) {
     EngineSession* session = window.Session();
     if (!session || !session->alive || window.PartInHand().spec.isEmpty()) return false;
-    return HandExportCurrent().isEmpty();
+    // A part opened from its STEP file and not edited since is that file already.
+    return HandFileNow().isEmpty();
   });
   window.AddToolRowService(QStringLiteral("ExportHandPart"), [this](const QStringList&, QString&) {
     // The export says its own refusals; the closure runs only once it reports its file.
@@ -120,18 +121,20 @@ void ExportFamily::ExportHandPart(std::function<void(const QString& stepPath)> t
   PartOnSession& hand = window.PartInHand();
   const QByteArray specText = window.SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
 
-  // Unchanged since the last export: the same spec text and the same file on disk.
-  if (!exportedStep.isEmpty() && specText == exportedSpec && QFileInfo(exportedStep).isFile() &&
-      StepStamp(exportedStep) == exportedStamp) {
-    if (window.OpenPath() != exportedStep) window.NoteWhatIsOpen(exportedStep, QString());
+  // Unchanged since the last export (the same spec text and the same file on disk), or
+  // since it was opened from its STEP file: that file is the part, and is not written over.
+  const QString exported = HandExportCurrent();
+  const QString held = exported.isEmpty() ? HandFileNow() : exported;
+  if (!held.isEmpty()) {
+    if (window.OpenPath() != held) window.NoteWhatIsOpen(held, QString());
     QString& lastMessage = window.LastMessage();
-    const QString stepName = QFileInfo(exportedStep).fileName();
-    lastMessage =
-        QStringLiteral("%1 is already this part, unchanged since it was exported, so it was not written again").arg(stepName);
+    const QString stepName = QFileInfo(held).fileName();
+    lastMessage = QStringLiteral("%1 is already this part, unchanged since it was %2, so it was not written again")
+                      .arg(stepName, exported.isEmpty() ? QStringLiteral("opened") : QStringLiteral("exported"));
     // The sentence begins with the person's own file, which the info line keeps.
     window.NameOnInfoLine(lastMessage, {stepName});
     window.ShowOnInfoLine(lastMessage);
-    if (then) then(exportedStep);
+    if (then) then(held);
     return;
   }
 

@@ -286,6 +286,8 @@ void HandChainFamily::TookHandAnswer(const QJsonObject& answer, bool stepped) {
 
 void HandChainFamily::TookHandRefusal(const QString& reason) {
   handRefusal = reason;
+  // The refused edit made no step: its title must not name the next edit's.
+  window.steps().handStepTitle.clear();
   window.SayEngine(reason, true);
   NoteKernelRow();
   QPointer<HandChainFamily> self(this);

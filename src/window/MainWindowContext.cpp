@@ -10,6 +10,10 @@
 #include "window/OpenNowFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/OffersFamily.h"
+#include "assist/AssistPage.h"
+#include "engine/EngineSession.h"
+#include "project/Project.h"
+#include "project/SpecEditor.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/DocksFamily.h"
 #include "window/GuideFamily.h"
@@ -28,6 +32,7 @@
 #include "window/RunsFamily.h"
 #include "window/SheetEdgeLight.h"
 #include "forms/SpecActions.h"
+#include "common/ImportRecord.h"
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/MeasureWords.h"
@@ -240,7 +245,50 @@ void MainWindowContext::CloseSessionOf(OpenDocument& record, bool now) {
 void MainWindowContext::ShowHomePage() { window.ShowHomePage(); }
 void MainWindowContext::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
 bool MainWindowContext::HandDrawnUnwritten() const {
-  return window.HandUnwritten() && window.runs().HandSpecFile().isEmpty() && !window.partInHand.exported;
+  // A part opened from a STEP file was not drawn here, whatever edits it has since.
+  return window.HandUnwritten() && window.runs().HandSpecFile().isEmpty() && !window.partInHand.exported &&
+         ReaderForOpenPart(window.partInHand.specFile) != OpenPartReader::Step;
+}
+void MainWindowContext::ProjectFolderMoved(const QString& from, const QString& to) {
+  // Every path the window keeps inside the folder: the same path in the renamed one. The
+  // engine's children run on there, as the folder they stand in is the one renamed.
+  const auto moved = [&from, &to](QString& path) {
+    if (path == from || path.startsWith(from + QLatin1Char('/'))) path = to + path.mid(from.size());
+  };
+  window.projectRoot = to;
+  Engine::SetProjectRoot(to);
+  // A project never saved keeps its items' files by their whole paths.
+  for (ProjectItem& item : window.project().workingSet.items) {
+    for (QString* path : {&item.path, &item.spec, &item.record, &item.solid}) moved(*path);
+    for (Used& use : item.uses) moved(use.path);
+  }
+  PartOnSession& hand = window.partInHand;
+  moved(hand.folder);
+  moved(hand.specFile);
+  if (window.session) moved(window.session->folder);
+  for (OpenDocument& document : window.docs().documents) {
+    moved(document.path);
+    moved(document.whatIsOpen);
+    moved(document.partSession.folder);
+    moved(document.partSession.specFile);
+    moved(document.exportedStep);
+    moved(document.studyMesh);
+    moved(document.fieldFile);
+    if (document.sessionChild) moved(document.sessionChild->folder);
+  }
+  moved(window.exporter().exportedStep);
+  moved(window.openPath);
+  SketchFamily& sketch = window.sketch();
+  for (QString* path : {&sketch.sketchFilePath, &sketch.sketchWrotePath, &sketch.sketchStepPath}) moved(*path);
+  StudyFamily& study = window.study();
+  for (QString* path : {&study.fieldPath, &study.fieldMeshPath, &study.stressRecordPath, &study.thermalRecordPath,
+                        &study.lastReportPath})
+    moved(*path);
+  if (SpecEditor* editor = window.specPage().specEditor) moved(editor->path);
+  // The Assist page reads the project's folder anew, keeping what it holds now.
+  const AssistPage* page = window.assistSide().assistLater.page.Made();
+  window.assistSide().assistLater.Read(to, page ? page->SaveState() : window.project().workingSet.assist);
+  window.runs().ReadProjectFolders(nullptr);
 }
 void MainWindowContext::SaveHandPart(std::function<void(bool keptWhole)> then) {
   QPointer<MainWindow> alive(&window);

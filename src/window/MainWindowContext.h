@@ -193,6 +193,7 @@ class MainWindowContext final : public WindowContext
   void ShowHomePage() override;
   void PutDownResultOfAnotherDocument() override;
   bool HandDrawnUnwritten() const override;
+  void ProjectFolderMoved(const QString& from, const QString& to) override;
   void SaveHandPart(std::function<void(bool keptWhole)> then) override;
   RecordDoorList& PageDoors() override;
   ReviewPage* ReviewSheet() const override;

@@ -243,6 +243,7 @@ void MainWindow::BuildDocks() {
     PartRevisionRules::HoldFromScrollingSideways(panel);
     // Every change of the panel is drawn on the media page (mediapage family); a run that
     // ended, or a start that was refused, brings the page forward.
+    family->LeadFilmsIntoProject(panel);
     connect(panel, &MediaPanel::Changed, family, &DocksFamily::ShowMediaShown);
     connect(panel, &MediaPanel::Settled, family, [this, family] {
       if (family->mediaPanel && family->mediaPanel->lastOutcome > MediaPanel::Running) pages().ShowMediaSheet(true);

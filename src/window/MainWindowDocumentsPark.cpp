@@ -235,6 +235,9 @@ void MainWindow::PutAwayIdleSketchTab() {
 bool MainWindow::HandUnwritten() const {
   const PartOnSession& hand = partInHand;
   if (!session || !session->alive || hand.spec.isEmpty()) return false;
+  // A STEP file that holds the part as it stands (its last export, or the file it was
+  // opened from while unedited) leaves nothing to write.
+  if (!exporter().HandFileNow().isEmpty()) return false;
   // A part drawn in the window that no file holds yet: the project can point at it only
   // once it is written. An empty part with no solid is not yet work to write.
   if (runs().HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())

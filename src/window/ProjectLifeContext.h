@@ -52,6 +52,9 @@ class ProjectLifeContext {
   // ---- The project's folder and the undo history ----
   virtual QString ProjectRoot() const = 0;
   virtual void SetProjectRoot(const QString& folder) = 0;
+  // The project's folder was renamed on disk: everything the window holds in it now
+  // points into the new folder, and the engine runs there.
+  virtual void ProjectFolderMoved(const QString& from, const QString& to) = 0;
   virtual History* TheHistory() const = 0;
   virtual void ForgetUserSteps() = 0;
   // Reads the project's folders into the content browser; then runs once they are in.
@@ -64,6 +67,8 @@ class ProjectLifeContext {
   virtual bool ExportBusy() const = 0;
   virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
   virtual bool HandUnwritten() const = 0;
+  // The part in hand was drawn here, from no file, and no file holds it yet.
+  virtual bool HandDrawnUnwritten() const = 0;
   virtual QString HandSpecFile() const = 0;
   // Opens a part file (a spec or a STEP file) as the part in hand on a new session.
   virtual void HandmakePart(const QString& path) = 0;

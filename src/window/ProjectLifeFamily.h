@@ -82,6 +82,12 @@ class ProjectLifeFamily : public QObject {
   // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
   // stands (the save at the end of a wait that ran out).
   bool SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason);
+  // The first save of a project whose folder still has the name the window gave it
+  // ("Untitled", "Untitled 2"): the folder takes the name the person gives the project,
+  // or the first free "name 2", "name 3" beside it, and the file to write is the same
+  // file in the renamed folder. Any other folder, or a folder that cannot be renamed,
+  // keeps its name and the file is written where it was chosen.
+  QString NameTheFolderAtFirstSave(const QString& file);
 
   // ---- What start-up opens (ProjectLifeFamilyStart.cpp): the first-run page while no
   // project has been opened here; a path given on the command line or remembered (a

@@ -4,6 +4,7 @@
 #include "window/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
+#include "common/FileNames.h"
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
 
@@ -39,6 +41,12 @@ bool ProjectLifeHasContent(const Project& project, const AssistPage* assist) {
     return true;
   // A question being written on the assist page is work the project keeps too.
   return assist && assist->HasWork();
+}
+
+// The names the window gives a new project's folder before the person names the project.
+const QRegularExpression& ProjectLifeUntitled() {
+  static const QRegularExpression untitled(QStringLiteral("^Untitled( [1-9][0-9]*)?$"));
+  return untitled;
 }
 
 QString ProjectLifePlural(qsizetype n) {
@@ -76,7 +84,7 @@ bool ProjectLifeFamily::PartOnItsWay() const {
   return hand.committing || window.ExportBusy() || (hand.spec.isEmpty() && !emptyPart);
 }
 
-bool ProjectLifeFamily::SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason) {
+bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriting, QString& reason) {
   if (!evenWhileWriting && PartOnItsWay()) {
     reason = QStringLiteral("Writing the latest part; wait for it to finish before saving the project.");
     return false;
@@ -85,6 +93,7 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& file, bool evenWhileWriting
     reason = QStringLiteral("there is nothing in this project to save: open or build something first");
     return false;
   }
+  const QString file = NameTheFolderAtFirstSave(chosen);
   if (window.project().workingSet.name.isEmpty())
     window.project().workingSet.name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
   window.project().workingSet.open = window.project().shownItemKey;
@@ -99,6 +108,27 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& file, bool evenWhileWriting
   ForgetOwnAutosave();
   window.SayEngine(QStringLiteral("Saved %1").arg(QFileInfo(file).fileName()), false);
   return true;
+}
+
+QString ProjectLifeFamily::NameTheFolderAtFirstSave(const QString& file) {
+  if (!window.project().workingSet.path.isEmpty() || window.ProjectRoot().isEmpty()) return file;
+  const QFileInfo target(file);
+  const QString root = QDir::cleanPath(QFileInfo(window.ProjectRoot()).absoluteFilePath());
+  if (QDir::cleanPath(target.absolutePath()) != root) return file;
+  const QDir folder(root);
+  if (!ProjectLifeUntitled().match(folder.dirName()).hasMatch()) return file;
+  const QString name = target.fileName().section(QLatin1Char('.'), 0, 0);
+  QString why;
+  if (name == folder.dirName() || !FileNameIsSafe(name, why)) return file;
+  QDir parent(root);
+  if (!parent.cdUp()) return file;
+  // Never over or into another folder: one project to a folder, and whatever is there stays.
+  const QString free = FirstFreeName(parent.absolutePath(), name, {QStringLiteral("%1")});
+  if (free.isEmpty()) return file;
+  const QString moved = parent.filePath(free);
+  if (!QDir().rename(root, moved)) return file;
+  window.ProjectFolderMoved(root, moved);
+  return QDir(moved).filePath(target.fileName());
 }
 
 void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved) {
@@ -250,11 +280,16 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
                         "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
                         .arg(QFileInfo(window.TheSpecEditor()->path).fileName())
                   : QString();
+  // A part opened from a file is no drawing that no file holds: what is unwritten is its
+  // edits since.
   const QString handLine =
-      handUnwritten && window.HandSpecFile().isEmpty() && !window.PartInHand().exported
+      window.HandDrawnUnwritten()
           ? QStringLiteral(
                 "\n%1 is drawn in this window and no file holds it yet; Save writes it into the project.")
                 .arg(window.PartInHand().name)
+      : handUnwritten && !window.PartInHand().specFile.isEmpty()
+          ? QStringLiteral("\n%1 has edits that %2 does not hold yet; Save writes them.")
+                .arg(window.PartInHand().name, QFileInfo(window.PartInHand().specFile).fileName())
           : QString();
   const AssistPage* assist = TheAssistPage();
   const QString assistLine =

@@ -68,6 +68,8 @@ class FakeDocksContext final : public DocksContext {
     said << QStringLiteral("say %1%2").arg(text, warning ? QStringLiteral(" (warning)") : QString());
   }
   void ShowOnInfoLine(const QString& text) override { said << QStringLiteral("info %1").arg(text); }
+  void NameOnInfoLine(const QString&, const QStringList&) override {}
+  QString ProjectRoot() const override { return QString(); }
   void RefreshStatus() override {}
   ViewportWidget* Viewport() const override { return viewport; }
   Workspaces* TheWorkspaces() const override { return nullptr; }

@@ -6,6 +6,7 @@
 #include "records/CadBuildRecord.h"
 #include "window/MainWindow.h"
 #include "window/ExportFamily.h"
+#include "window/HandChainFamily.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
@@ -90,6 +91,18 @@ bool OpenForExport(MainWindow& window, const QString& path, const QString& log) 
   if (!loaded.wait(20000)) return false;
   QFile::remove(log);
   return !window.partInHand.spec.isEmpty();
+}
+
+// An edit that leaves the solid where it is: a part opened from its STEP file is that
+// file until it is edited, and only an edited part has anything to export.
+bool EditForExport(MainWindow& window) {
+  MainWindow* w = &window;
+  bool edited = false;
+  window.handChain().AskHandEdit(QJsonObject{{"op", "part.set"}, {"address", "solid.atMm"}, {"value", "0, 0, 0"}},
+                                 [w, &edited](const QJsonObject&) {
+                                   w->handChain().AskPartSpec([&edited] { edited = true; });
+                                 });
+  return QTest::qWaitFor([&edited] { return edited; }, 20000) && window.exporter().HandFileNow().isEmpty();
 }
 
 }  // namespace
@@ -230,6 +243,7 @@ class MainWindowExportTest : public QObject {
     window.voice().infoLine->resize(1200, 20);
     window.projectRoot = folder.path();
     QVERIFY(OpenForExport(window, step, folder.filePath("requests.log")));
+    QVERIFY(EditForExport(window));
     int handed = 0;
     window.exporter().ExportHandPart([&handed](const QString&) { ++handed; });
     QTRY_COMPARE_WITH_TIMEOUT(handed, 1, 20000);
@@ -256,6 +270,7 @@ class MainWindowExportTest : public QObject {
     MainWindow window;
     window.projectRoot = folder.path();
     QVERIFY(OpenForExport(window, step, log));
+    QVERIFY(EditForExport(window));
     const int itemsBefore = window.project().workingSet.items.size();
     QStringList handed;
     window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
@@ -281,6 +296,7 @@ class MainWindowExportTest : public QObject {
     window.projectRoot = folder.path();
     QVERIFY(OpenForExport(window, step, log));
     QVERIFY(!window.isWindowModified());
+    QVERIFY(EditForExport(window));
     bool handed = false;
     window.exporter().ExportHandPart([&handed](const QString&) { handed = true; });
     QTRY_VERIFY_WITH_TIMEOUT(handed, 20000);

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "FfmpegTestKit.h"
 #include "engine/EngineInternal.h"
 #include "media/MediaPanel.h"
 #include "window/MainWindow.h"
@@ -8,6 +9,7 @@
 #include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"
 
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QScrollArea>
@@ -96,6 +98,52 @@ class MainWindowMediaTest : public QObject {
     w.docks().mediaPanel->Settle(MediaPanel::Outcome(outcome), sentence);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.voice().lastWarning, warned);
+  }
+
+  // A film is the project's media: it is written into the project's folder wherever its
+  // frames are, and the info line names it with its folder. With no project open it goes
+  // beside its frames, as before.
+  void AFilmGoesIntoTheProject_data() {
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<QString>("framesAt");
+    QTest::newRow("frames outside the project") << true << "outside";
+    QTest::newRow("frames in a folder of the project") << true << "Plate/renders";
+    QTest::newRow("no project open") << false << "outside";
+  }
+  void AFilmGoesIntoTheProject() {
+    QFETCH(bool, project);
+    QFETCH(QString, framesAt);
+    QTemporaryDir dir;
+    const QString root = dir.filePath("Plate");
+    QVERIFY(QDir().mkpath(root));
+    const QString shots = QDir(dir.filePath(framesAt)).filePath("shots");
+    QVERIFY(QDir().mkpath(shots));
+    for (const char* name : {"a.png", "b.png"}) {
+      QFile frame(QDir(shots).filePath(name));
+      QVERIFY(frame.open(QIODevice::WriteOnly));
+      frame.write("png");
+    }
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(dir, QString(), 0, false).toUtf8());
+    MainWindow w;
+    w.NobodyIsHere();
+    if (project) w.projectRoot = root;
+    MediaPanel* panel = w.docks().mediaPanel.Get();
+    QVERIFY(panel);
+    QString reason;
+    QVERIFY2(panel->OpenFrames(shots, reason), qPrintable(reason));
+    QVERIFY2(panel->StartFilm(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->lastOutcome != MediaPanel::Running, 60000);
+    QVERIFY2(panel->lastOutcome == MediaPanel::Done, qPrintable(panel->shown.filmRefusal));
+
+    const QString folder = project ? root : QFileInfo(shots).absolutePath();
+    const QString film = QDir(folder).filePath("shots.mp4");
+    QVERIFY(QFileInfo(film).isFile());
+    QVERIFY(QFileInfo(film + ".timelapse.json").isFile());
+    QCOMPARE(panel->filmWritten, film);
+    if (project) QVERIFY(!QFileInfo::exists(QDir(QFileInfo(shots).absolutePath()).filePath("shots.mp4")));
+    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; 0.167 s played; 0 s real): shots.mp4 written in %1")
+                                .arg(project ? QStringLiteral("the project folder Plate") : QFileInfo(folder).fileName()));
+    QVERIFY(!w.voice().lastWarning);
   }
 };
 

@@ -919,12 +919,15 @@ class MainWindowProjectLifeTest : public QObject {
     QTemporaryDir dir;
     const QString folder = dir.filePath("Untitled");
     QVERIFY(QDir().mkpath(folder));
-    const QString target = QDir(folder).filePath("bracket.keskproj.json");
+    const QString chosen = QDir(folder).filePath("bracket.keskproj.json");
+    // The untitled folder takes the project's name as it is first saved.
+    const QString named = dir.filePath("bracket");
+    const QString target = QDir(named).filePath("bracket.keskproj.json");
     {
       MainWindow window;
       QString why;
       QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
-      LifeAnswerFileDialog(&window, target);
+      LifeAnswerFileDialog(&window, chosen);
       QStringList boxes;
       LifeKeepBoxesSaid(&window, &boxes);
       if (saveAs)
@@ -943,7 +946,7 @@ class MainWindowProjectLifeTest : public QObject {
     const ProjectItem item = saved.items.first();
     QCOMPARE(item.name, QStringLiteral("Bracket"));
     QCOMPARE(item.kind, QStringLiteral("part"));
-    QVERIFY(QFile::exists(item.absolutePath(folder)));
+    QVERIFY(QFile::exists(item.absolutePath(named)));
     QFile spec(saved.Resolve(item.spec));
     QVERIFY2(spec.open(QIODevice::ReadOnly), qPrintable(spec.fileName()));
     const QJsonObject pad = QJsonDocument::fromJson(spec.readAll()).object().value("solid").toObject();
@@ -964,15 +967,16 @@ class MainWindowProjectLifeTest : public QObject {
     QTemporaryDir dir;
     const QString folder = dir.filePath("Untitled");
     QVERIFY(QDir().mkpath(folder));
-    const QString target = QDir(folder).filePath("plate.keskproj.json");
+    const QString named = dir.filePath("plate");
+    const QString target = QDir(named).filePath("plate.keskproj.json");
     {
       MainWindow window;
       QString why;
       QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
-      window.projectLife().SaveProjectAt(target);
+      window.projectLife().SaveProjectAt(QDir(folder).filePath("plate.keskproj.json"));
       QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
     }
-    const QString step = QDir(folder).filePath("Bracket.step");
+    const QString step = QDir(named).filePath("Bracket.step");
     QVERIFY(QFile::exists(step));
     const QDateTime written = QFileInfo(step).lastModified();
     const QString log = dir.filePath("requests.log");

@@ -58,6 +58,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
 
   QString ProjectRoot() const override { return root; }
   void SetProjectRoot(const QString& folder) override { root = folder; }
+  void ProjectFolderMoved(const QString&, const QString&) override { Reached("the moved folder"); }
   History* TheHistory() const override { Reached("the history"); }
   void ForgetUserSteps() override { Reached("the user steps"); }
   void ReadProjectFolders(const std::function<void()>&) override { Reached("the content browser"); }
@@ -68,6 +69,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   bool ExportBusy() const override { return exportBusy; }
   void ExportHandPart(std::function<void(const QString&)>) override { Reached("the export"); }
   bool HandUnwritten() const override { Reached("the hand's file"); }
+  bool HandDrawnUnwritten() const override { Reached("the hand's file"); }
   QString HandSpecFile() const override { Reached("the hand's spec"); }
   void HandmakePart(const QString&) override { Reached("the part session"); }
   QString NextPartName() const override { Reached("the part names"); }
