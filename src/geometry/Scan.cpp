@@ -435,6 +435,8 @@ void FromIndexed(const std::vector<Vec3>& positions, const std::vector<int>& ind
     sums[b] += n;
     sums[c] += n;
   }
+  // Once a position: a position is a corner of six triangles or so.
+  for (Vec3& sum : sums) sum = sum.normalized();
   mesh.vertices.clear();
   // The flat vertices and the box in locals: written through the mesh, every vertex would
   // ask again which form its corners are in and reload the box it may have overwritten.
@@ -444,7 +446,7 @@ void FromIndexed(const std::vector<Vec3>& positions, const std::vector<int>& ind
   Vec3 hi{-1e30f, -1e30f, -1e30f};
   for (int i : indices) {
     const Vec3& p = positions[size_t(i)];
-    vertices.push_back({p, sums[size_t(i)].normalized()});
+    vertices.push_back({p, sums[size_t(i)]});
     GrowBox(lo, hi, p);
   }
   mesh.boxMin = lo;
