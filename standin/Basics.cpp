@@ -249,7 +249,7 @@ int ConfigSet(const QStringList& args) {
   // kept as set to nothing.
   static const QStringList kept{"privacy",        "models.budgetCapUsd", "models.host",  "render.host",
                                 "render.blender", "render.device",       "render.gpu",   "compute.host",
-                                "compute.gmsh",   "compute.ccx",         "compute.python"};
+                                "compute.gmsh",   "compute.ccx",         "compute.python", "compute.maxMeshNodes"};
   if (!kept.contains(key)) {
     Verbs::Say(QString("the stand-in engine keeps no setting called %1").arg(key));
     return 2;
@@ -267,6 +267,11 @@ int ConfigSet(const QStringList& args) {
   const double dollars = value.toDouble(&isNumber);
   if (key == "models.budgetCapUsd" && (!isNumber || !(dollars >= 0))) {
     Verbs::Say(QString("the money ceiling is a number of US dollars, 0 or more, not %1").arg(value));
+    return 2;
+  }
+  bool whole = false;
+  if (key == "compute.maxMeshNodes" && (value.toLongLong(&whole) <= 0 || !whole)) {
+    Verbs::Say(QString("compute.maxMeshNodes is the most nodes a mesh may have, a whole number above 0, not %1").arg(value));
     return 2;
   }
   const QString folder = Verbs::DataFolder();

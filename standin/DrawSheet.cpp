@@ -1,10 +1,12 @@
 // The drawing sheet of a real part: each view projected by the kernel with its hidden
-// lines removed, the views set out on the page as the projection method puts them, and
-// the page written as SVG with its frame and title block.
+// lines removed, the views set out on the page as the projection method puts them, the
+// centre marks and dimensions asked for drawn over them, and the page written as SVG
+// with its frame and title block.
 
 #include "DrawSheet.h"
 
 #include "OcctPart.h"
+#include "SheetAnnotations.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -62,13 +64,16 @@ const double kSheetScales[] = {50, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0
 
 // The page: a frame 20 mm in from the left edge (for filing) and 10 mm from the others,
 // the title block in its bottom right corner, and the views above it, this far apart
-// and from the frame.
+// and from the frame; each row of dimensions a view carries widens the gaps by a row.
 constexpr double kFrameLeftMm = 20;
 constexpr double kFrameMm = 10;
 constexpr double kTitleWidthMm = 180;
 constexpr double kTitleRowMm = 8;
-constexpr int kTitleRows = 4;
+constexpr int kTitleRows = 5;
+constexpr int kTitleColumns = 4;
 constexpr double kViewGapMm = 12;
+constexpr double kViewGapPerRowMm = 8;
+constexpr int kViewGapRowsMost = 2;
 // A drawn view may be this much larger than its measured box allows before it counts
 // as wrong: the straight runs of a curve stand a little outside it.
 constexpr double kSheetSizeSlackMm = 0.05;
@@ -178,11 +183,11 @@ void SheetGrid(const QList<SheetDrawn>& views, double scale, QList<double>& widt
   }
 }
 
-std::array<double, 2> SheetNeeds(const QList<SheetDrawn>& views, double scale) {
+std::array<double, 2> SheetNeeds(const QList<SheetDrawn>& views, double scale, double gapMm) {
   QList<double> widths, heights;
   SheetGrid(views, scale, widths, heights);
-  return {std::accumulate(widths.begin(), widths.end(), 0.0) + kViewGapMm * double(widths.size() + 1),
-          std::accumulate(heights.begin(), heights.end(), 0.0) + kViewGapMm * double(heights.size() + 1)};
+  return {std::accumulate(widths.begin(), widths.end(), 0.0) + gapMm * double(widths.size() + 1),
+          std::accumulate(heights.begin(), heights.end(), 0.0) + gapMm * double(heights.size() + 1)};
 }
 
 // ---- the SVG ----
@@ -203,8 +208,9 @@ QString SheetFits(const QString& text, double widthMm, double sizeMm) {
   return text.size() <= most ? text : text.left(most - 1) + QChar(0x2026);
 }
 
-// Each line a path of its own, so that a dash pattern starts afresh on every edge.
-QString SheetViewSvg(const SheetDrawn& view, double scale, bool hiddenLines) {
+// Each line a path of its own, so that a dash pattern starts afresh on every edge; the
+// centre marks over the lines.
+QString SheetViewSvg(const SheetDrawn& view, double scale, bool hiddenLines, const QString& marks) {
   const OcctPart::Projection& p = view.projection;
   const double cx = p.lowMm[0] + p.sizeMm[0] / 2;
   const double cy = p.lowMm[1] + p.sizeMm[1] / 2;
@@ -225,16 +231,19 @@ QString SheetViewSvg(const SheetDrawn& view, double scale, bool hiddenLines) {
   if (!hidden.isEmpty())
     svg += QStringLiteral(R"(<g class="hidden" stroke-width="0.25" stroke-dasharray="2,1">%1</g>)").arg(hidden);
   if (!seen.isEmpty()) svg += QStringLiteral(R"(<g class="visible" stroke-width="0.5">%1</g>)").arg(seen);
-  return svg + QStringLiteral("</g>\n");
+  return svg + marks + QStringLiteral("</g>\n");
 }
 
-QString SheetTitleSvg(const QJsonObject& title, const QString& arrangement, double pageWidth, double pageHeight) {
+// Every field the sheet spec's title names, beside what the record's title block holds:
+// the title block is the drawing's own record of who owns, made, checked and approved it.
+QString SheetTitleSvg(const QJsonObject& title, const QJsonObject& asTyped, const QString& arrangement,
+                      double pageWidth, double pageHeight) {
   const double right = pageWidth - kFrameMm;
   const double bottom = pageHeight - kFrameMm;
   const double width = std::min(kTitleWidthMm, right - kFrameLeftMm);
   const double left = right - width;
   const double top = bottom - kTitleRows * kTitleRowMm;
-  const double third = width / 3;
+  const double column = width / kTitleColumns;
   struct Cell {
     int row;
     double from, span;
@@ -242,32 +251,40 @@ QString SheetTitleSvg(const QJsonObject& title, const QString& arrangement, doub
     QString value;
   };
   const auto field = [&title](const char* key) { return title.value(QLatin1String(key)).toString(); };
+  const auto typed = [&asTyped](const char* key) { return asTyped.value(QLatin1String(key)).toString(); };
   const QString heading = field("part").isEmpty() ? field("drawing") : field("part");
   const QList<Cell> cells{
       {0, 0, 2, "Title", heading},
       {0, 2, 1, "Drawing", field("drawing")},
+      {0, 3, 1, "Document type", typed("documentType")},
       {1, 0, 1, "Number", field("number")},
-      {1, 1, 1, "Material", field("material")},
-      {1, 2, 1, "Finish", field("finish")},
-      {2, 0, 1, "Drawn by", field("drawnBy")},
-      {2, 1, 1, "Date", field("drawnAt")},
-      {2, 2, 1, "Sheet", field("sheet")},
-      {3, 0, 1, "Scale", field("scale")},
-      {3, 1, 1, "Projection", arrangement},
-      {3, 2, 1, "Of", field("of")},
+      {1, 1, 1, "Part/Version", typed("partVersion")},
+      {1, 2, 1, "Revision", typed("revision")},
+      {1, 3, 1, "Sheet", field("sheet")},
+      {2, 0, 1, "Material", field("material")},
+      {2, 1, 1, "Finish", field("finish")},
+      {2, 2, 1, "General tolerances", typed("generalTolerances")},
+      {2, 3, 1, "Scale", field("scale")},
+      {3, 0, 1, "Drawn by", field("drawnBy")},
+      {3, 1, 1, "Checked by", typed("checkedBy")},
+      {3, 2, 1, "Approved by", typed("approvedBy")},
+      {3, 3, 1, "Date", field("drawnAt")},
+      {4, 0, 1, "Legal owner", typed("legalOwner")},
+      {4, 1, 1, "Projection", arrangement},
+      {4, 2, 2, "Of", field("of")},
   };
   QString svg = QStringLiteral(R"(<g id="title-block" font-family="sans-serif" fill="black">)");
   svg += QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="white" stroke="black" stroke-width="0.5"/>)")
              .arg(QString::number(left, 'f', 2), QString::number(top, 'f', 2), QString::number(width, 'f', 2),
                   QString::number(bottom - top, 'f', 2));
   for (const Cell& cell : cells) {
-    const double x = left + cell.from * third;
+    const double x = left + cell.from * column;
     const double y = top + cell.row * kTitleRowMm;
     svg += QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="none" stroke="black" stroke-width="0.25"/>)")
                .arg(QString::number(x, 'f', 2), QString::number(y, 'f', 2),
-                    QString::number(cell.span * third, 'f', 2), QString::number(kTitleRowMm, 'f', 2));
+                    QString::number(cell.span * column, 'f', 2), QString::number(kTitleRowMm, 'f', 2));
     svg += SheetText(x + 1, y + 2.4, 1.8, QLatin1String(cell.label));
-    svg += SheetText(x + 1, y + 6.6, 3.2, SheetFits(cell.value, cell.span * third - 2, 3.2));
+    svg += SheetText(x + 1, y + 6.6, 3.2, SheetFits(cell.value, cell.span * column - 2, 3.2));
   }
   return svg + QStringLiteral("</g>\n");
 }
@@ -324,6 +341,10 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     return false;
   }
   const bool hiddenLines = spec.value(QLatin1String("hiddenLines")).toBool(true);
+  const bool centreMarks = spec.value(QLatin1String("centreMarks")).toBool(false);
+  const QJsonArray dimensionsAsked = spec.value(QLatin1String("dimensions")).toArray();
+  const double gapMm =
+      kViewGapMm + kViewGapPerRowMm * std::min(kViewGapRowsMost, SheetAnnotations::MostOnOneView(dimensionsAsked));
 
   const QString of = spec.value(QLatin1String("of")).toString();
   OcctPart::Model model;
@@ -364,7 +385,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const double roomWidth = pageWidth - kFrameMm - kFrameLeftMm;
   const double roomHeight = pageHeight - 2 * kFrameMm - kTitleRows * kTitleRowMm;
   const auto fits = [&](double scale) {
-    const std::array<double, 2> needs = SheetNeeds(views, scale);
+    const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
     return needs[0] <= roomWidth + 1e-9 && needs[1] <= roomHeight + 1e-9;
   };
   QStringList mismatches;
@@ -374,7 +395,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     if (largest != std::end(kSheetScales)) scale = *largest;
   }
   if (!fits(scale)) {
-    const std::array<double, 2> needs = SheetNeeds(views, scale);
+    const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
     mismatches << QStringLiteral("at %1 the views need %2 by %3 mm and the sheet has room for %4 by %5 mm")
                       .arg(SheetScaleLabel(scale), SheetNumber(needs[0]), SheetNumber(needs[1]),
                            SheetNumber(roomWidth), SheetNumber(roomHeight));
@@ -382,16 +403,15 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   // The views' block stands in the middle of the room, each view in the middle of its cell.
   QList<double> widths, heights;
   SheetGrid(views, scale, widths, heights);
-  const double blockWidth = std::accumulate(widths.begin(), widths.end(), 0.0) + kViewGapMm * double(widths.size() - 1);
-  const double blockHeight =
-      std::accumulate(heights.begin(), heights.end(), 0.0) + kViewGapMm * double(heights.size() - 1);
+  const double blockWidth = std::accumulate(widths.begin(), widths.end(), 0.0) + gapMm * double(widths.size() - 1);
+  const double blockHeight = std::accumulate(heights.begin(), heights.end(), 0.0) + gapMm * double(heights.size() - 1);
   // On whole millimetres, so that the places read as a person would set them.
   const double blockLeft = std::floor(roomLeft + (roomWidth - blockWidth) / 2);
   const double blockTop = std::floor(roomTop + (roomHeight - blockHeight) / 2);
   for (SheetDrawn& view : views) {
     double x = blockLeft, y = blockTop;
-    for (int c = 0; c < view.col; ++c) x += widths[c] + kViewGapMm;
-    for (int r = 0; r < view.row; ++r) y += heights[r] + kViewGapMm;
+    for (int c = 0; c < view.col; ++c) x += widths[c] + gapMm;
+    for (int r = 0; r < view.row; ++r) y += heights[r] + gapMm;
     view.atMm = {x + widths[view.col] / 2, y + heights[view.row] / 2};
     view.cellMm = {widths[view.col], heights[view.row]};
   }
@@ -419,6 +439,25 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     if (asTyped.value(QLatin1String(from)).isString()) title.insert(QLatin1String(key), asTyped.value(QLatin1String(from)));
   const QString arrangement = third ? QStringLiteral("third angle") : QStringLiteral("first angle");
 
+  // What is drawn over the views: the centre marks of their round edges, and the
+  // dimensions on the part's edges as the listing names them.
+  QList<SheetAnnotations::View> annotated;
+  for (const SheetDrawn& view : views)
+    annotated.append(SheetAnnotations::View{QLatin1String(view.kind->name), view.kind->direction,
+                                            view.kind->xDirection, &view.projection, view.atMm,
+                                            hiddenLines && !view.kind->pictorial});
+  QStringList marks;
+  QStringList marksSaid;
+  for (const SheetAnnotations::View& view : annotated) {
+    int marked = 0;
+    marks << (centreMarks ? SheetAnnotations::CentreMarksSvg(view, scale, marked) : QString());
+    if (marked > 0)
+      marksSaid << QStringLiteral("%1 in the %2 view").arg(QString::number(marked), view.name);
+  }
+  const SheetAnnotations::Placed placed = SheetAnnotations::Dimensions(
+      dimensionsAsked, annotated, dimensionsAsked.isEmpty() ? QJsonArray() : OcctPart::Listed(model), scale);
+  mismatches << placed.mismatches;
+
   // The page.
   QString svg = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)") + QLatin1Char('\n');
   svg += QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1mm" height="%2mm" viewBox="0 0 %1 %2">)")
@@ -431,8 +470,10 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
              .arg(SheetNumber(kFrameLeftMm), SheetNumber(kFrameMm), SheetNumber(roomWidth),
                   SheetNumber(pageHeight - 2 * kFrameMm)) +
          QLatin1Char('\n');
-  for (const SheetDrawn& view : views) svg += SheetViewSvg(view, scale, hiddenLines && !view.kind->pictorial);
-  svg += SheetTitleSvg(title, arrangement, pageWidth, pageHeight);
+  for (qsizetype i = 0; i < views.size(); ++i)
+    svg += SheetViewSvg(views[i], scale, hiddenLines && !views[i].kind->pictorial, marks[i]);
+  svg += placed.svg;
+  svg += SheetTitleSvg(title, asTyped, arrangement, pageWidth, pageHeight);
   svg += QStringLiteral("</svg>\n");
   const QByteArray svgBytes = svg.toUtf8();
   const QString svgPath = name + QStringLiteral("-sheet.svg");
@@ -466,30 +507,30 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
                              SheetNumber(mostWidth), SheetNumber(mostHeight));
   }
   // What the spec asks that this sheet does not draw is said, never drawn as something else.
-  QJsonArray absent;
-  for (const QJsonValue& each : spec.value(QLatin1String("dimensions")).toArray()) {
-    const QJsonObject dimension = each.toObject();
-    absent.append(QJsonObject{{"view", dimension.value(QLatin1String("view")).toString()},
-                              {"of", dimension.value(QLatin1String("of")).toString()},
-                              {"kind", dimension.value(QLatin1String("as")).toString()},
-                              {"why", "the stand-in draws the views and places no dimensions on them"}});
-  }
+  const QJsonObject notDrawn = SheetAnnotations::NotDrawn();
   for (const auto& [key, what] :
-       {std::pair{"centreMarks", "centre marks"}, std::pair{"section", "a section view"},
-        std::pair{"detail", "a detail view"}, std::pair{"partsList", "a parts list"},
-        std::pair{"balloons", "balloons"}, std::pair{"revisions", "a revision table"}}) {
+       {std::pair{"section", "a section view"}, std::pair{"detail", "a detail view"},
+        std::pair{"partsList", "a parts list"}, std::pair{"balloons", "balloons"},
+        std::pair{"revisions", "a revision table"}}) {
     const QJsonValue value = spec.value(QLatin1String(key));
     const bool wanted = value.isBool() ? value.toBool()
                                        : (value.isObject() || (value.isArray() && !value.toArray().isEmpty()));
     if (wanted)
-      mismatches << QStringLiteral("the spec asks for %1, which is not drawn: the stand-in draws only the views")
-                        .arg(QLatin1String(what));
+      mismatches << QStringLiteral("the spec asks for %1, which is not drawn: %2")
+                        .arg(QLatin1String(what), notDrawn.value(QLatin1String(key)).toString());
   }
   QStringList askedFor{
       QStringLiteral("the %1 %2 on %3, %4").arg(SheetAnd(asked), asked.size() == 1 ? QStringLiteral("view") : QStringLiteral("views"), sheet, arrangement),
       fit ? QStringLiteral("the largest standard scale that fits") : QStringLiteral("a scale of %1").arg(scaleLabel),
       hiddenLines ? QStringLiteral("hidden lines drawn dashed in the views square to the part")
                   : QStringLiteral("no hidden lines")};
+  if (centreMarks)
+    askedFor << (marksSaid.isEmpty()
+                     ? QStringLiteral("centre marks, though no view shows a round edge square on to mark")
+                     : QStringLiteral("centre marks at the centres of the round edges: %1").arg(SheetAnd(marksSaid)));
+  if (!dimensionsAsked.isEmpty())
+    askedFor << QStringLiteral("dimensions placed on the views: %1 of %2")
+                    .arg(QString::number(placed.dimensions.size()), QString::number(dimensionsAsked.size()));
 
   QJsonObject measured = OcctPart::Measured(model);
   measured.insert("engine", OcctPart::KernelVersion());
@@ -511,8 +552,8 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
       {"arrangement", arrangement},
       {"titleBlock", title},
       {"views", viewsDrawn},
-      {"dimensions", QJsonArray()},
-      {"dimensionsAbsent", absent},
+      {"dimensions", placed.dimensions},
+      {"dimensionsAbsent", placed.absent},
       {"measured", measured},
       {"relations", QJsonArray()},
       {"askedFor", QJsonArray::fromStringList(askedFor)},

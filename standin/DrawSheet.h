@@ -7,8 +7,9 @@
 // The drawing sheet "cad sheet" draws: the part the spec names ("of", a part spec or a
 // STEP file beside the spec) built on Open CASCADE and seen along each view the spec
 // asks, its hidden lines removed, laid out in first or third angle at the largest
-// standard scale that fits the sheet (or the scale the spec names), and written as an
-// SVG page with its frame and title block.
+// standard scale that fits the sheet (or the scale the spec names), with the centre
+// marks and dimensions the spec asks for, and written as an SVG page with its frame and
+// title block.
 namespace DrawSheet {
 
 // Draws the sheet of spec (read from the file at specPath, whose bytes are specBytes)

@@ -2,6 +2,7 @@
 
 #include "DescribedBoxes.h"
 #include "OcctPart.h"
+#include "Verbs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,6 +31,7 @@ struct FeMeshSolid {
   OcctPart::Model model;
   int solids = 0;
   int faces = 0;
+  double volumeMm3 = 0;
 };
 
 const FeMeshSolid& FeMeshSolidOf(const QString& partPath) {
@@ -44,7 +46,9 @@ const FeMeshSolid& FeMeshSolidOf(const QString& partPath) {
   const QJsonObject spec{{"solid", QJsonObject{{"kind", "step"}, {"file", info.fileName()}}}};
   if (OcctPart::Build(spec, info.absoluteDir(), solid.model, why) && !solid.model.IsNull()) {
     solid.faces = OcctPart::FaceCount(solid.model);
-    solid.solids = OcctPart::Measured(solid.model).value(QLatin1String("solids")).toInt();
+    const QJsonObject measured = OcctPart::Measured(solid.model);
+    solid.solids = measured.value(QLatin1String("solids")).toInt();
+    solid.volumeMm3 = measured.value(QLatin1String("volumeMm3")).toDouble();
   }
   return kept.emplace(key, solid).first->second;
 }
@@ -69,6 +73,7 @@ QString FeMeshVersionOf(const QString& program, const QStringList& args, const Q
   if (path.isEmpty()) return QString();
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
+  Verbs::EndWithThisRun(process);
   process.start(path, args);
   if (!process.waitForStarted(10000) || !process.waitForFinished(20000)) return QString();
   const QRegularExpressionMatch match = QRegularExpression(pattern).match(QString::fromUtf8(process.readAll()));
@@ -368,10 +373,45 @@ bool FeMeshPlaceOfToken(const QString& token, const QList<DescribedBoxes::Box>& 
 
 namespace {
 
+// The version gmsh gave: printed by the mesh script of a run (FeMeshVersionLine), or
+// asked of "gmsh --version" once when no mesh was made.
+QString& FeMeshGmshSeen() {
+  static QString seen;
+  return seen;
+}
+
 const QString& FeMeshGmshSaid() {
-  static const QString version = FeMeshVersionOf(QStringLiteral("gmsh"), {QStringLiteral("--version")},
-                                                 QStringLiteral("([0-9]+\\.[0-9]+[.0-9]*)"));
-  return version;
+  QString& seen = FeMeshGmshSeen();
+  if (seen.isEmpty())
+    seen = FeMeshVersionOf(QStringLiteral("gmsh"), {QStringLiteral("--version")},
+                           QStringLiteral("([0-9]+\\.[0-9]+[.0-9]*)"));
+  return seen;
+}
+
+// The line the mesh script prints first, with gmsh's version after it.
+QString FeMeshVersionLine() {
+  return QStringLiteral("kesk: gmsh");
+}
+
+void FeMeshNoteGmshSaid(const QString& said) {
+  if (!FeMeshGmshSeen().isEmpty()) return;
+  static const QRegularExpression line(QStringLiteral("^%1 ([0-9]+\\.[0-9]+[.0-9]*)$").arg(FeMeshVersionLine()),
+                                       QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch match = line.match(said.left(4000));
+  if (match.hasMatch()) FeMeshGmshSeen() = match.captured(1);
+}
+
+// A whole number with its thousands grouped, as a person reads a count of nodes.
+QString FeMeshGrouped(qint64 count) {
+  QString digits = QString::number(count);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
+  return digits;
+}
+
+// An estimate said to two significant figures.
+QString FeMeshAbout(double count) {
+  const double step = std::pow(10.0, std::max(0.0, std::floor(std::log10(std::max(count, 1.0))) - 1));
+  return FeMeshGrouped(qint64(std::round(count / step) * step));
 }
 
 // A version is a number only when the tool said one.
@@ -469,6 +509,55 @@ void KeepScratchFile(const QString& path) {
   QFile::copy(path, copy);
 }
 
+qint64 MeshNodeBound() {
+  bool whole = false;
+  const qint64 set = Verbs::ConfigValue(QStringLiteral("compute.maxMeshNodes")).toLongLong(&whole);
+  return whole && set > 0 ? set : kMeshNodeBound;
+}
+
+double NodesAbout(const QString& partPath, double sizeMm, int order) {
+  if (!(sizeMm > 0)) return 0;
+  QFile file(partPath);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray head = file.readAll();
+  double volume = 0;
+  if (DescribedBoxes::HoldsSolid(head)) {
+    volume = FeMeshSolidOf(partPath).volumeMm3;
+  } else {
+    const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(head.left(4096));
+    for (const DescribedBoxes::Box& box : boxes) volume += box.size[0] * box.size[1] * box.size[2];
+    if (boxes.isEmpty()) volume = 20.0 * 20 * 20;
+  }
+  // What gmsh makes of a solid at a size well below its own: about 0.8 corner nodes, or
+  // 6.3 nodes of second order, in each cube of the size (more on a coarse mesh of a
+  // thin part, where the skin counts for more, but those are small meshes).
+  return (order == 1 ? 0.8 : 6.3) * volume / (sizeMm * sizeMm * sizeMm);
+}
+
+QString NoSizeSaid(const QString& named, double sizeMm) {
+  return QStringLiteral("%1 is %2 mm, and a mesh needs an element size above 0 mm: give %1 a size, such as 4 mm")
+      .arg(named, QString::number(sizeMm, 'g', 6));
+}
+
+bool SizeFits(const QString& partPath, double sizeMm, int order, const QString& named, QString& why) {
+  if (!(sizeMm > 0)) {
+    why = NoSizeSaid(named, sizeMm);
+    return false;
+  }
+  const double nodes = NodesAbout(partPath, sizeMm, order);
+  const qint64 bound = MeshNodeBound();
+  if (nodes <= double(bound)) return true;
+  // The size at which the estimate comes down to the bound, rounded up to two figures.
+  const double fits = sizeMm * std::cbrt(nodes / double(bound));
+  const double step = std::pow(10.0, std::floor(std::log10(fits)) - 1);
+  const double shown = std::ceil(fits / step * (1 - 1e-12)) * step;
+  why = QStringLiteral("%1 %2 mm would mesh %3 into about %4 nodes, more than the %5 a mesh may have here (the "
+                       "setting compute.maxMeshNodes); %1 %6 mm or more fits")
+            .arg(named, QString::number(sizeMm, 'g', 6), QFileInfo(partPath).fileName(), FeMeshAbout(nodes),
+                 FeMeshGrouped(bound), QString::number(shown, 'g', 6));
+  return false;
+}
+
 bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why) {
   mesh = Mesh();
   mesh.sizeMm = sizeMm;
@@ -477,9 +566,14 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
     why = MissingTools();
     return false;
   }
+  if (!SizeFits(partPath, sizeMm, order, QStringLiteral("meshSizeMm"), why)) return false;
   QString script;
   int bodies = 1;
   if (!FeMeshScript(partPath, script, bodies, why)) return false;
+  // The script says which gmsh runs it, which spares a second start of gmsh to ask.
+  script.prepend(QStringLiteral("Printf(\"%1 %g.%g.%g\", GMSH_MAJOR_VERSION, GMSH_MINOR_VERSION, "
+                                "GMSH_PATCH_VERSION);\n")
+                     .arg(FeMeshVersionLine()));
   QTemporaryDir scratch;
   if (!scratch.isValid()) {
     why = QStringLiteral("no scratch folder for the mesh: %1").arg(scratch.errorString());
@@ -495,18 +589,21 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
   QProcess process;
   process.setWorkingDirectory(scratch.path());
   process.setProcessChannelMode(QProcess::MergedChannels);
+  Verbs::EndWithThisRun(process);
   QElapsedTimer clock;
   clock.start();
+  // Verbosity 3: errors, warnings and what the script prints, no progress.
   process.start(gmsh, {QStringLiteral("part.geo"), QStringLiteral("-3"), QStringLiteral("-order"),
                        QString::number(order == 1 ? 1 : 2), QStringLiteral("-clmax"), QString::number(sizeMm, 'g', 17),
                        QStringLiteral("-format"), QStringLiteral("inp"), QStringLiteral("-o"),
-                       QStringLiteral("part.inp"), QStringLiteral("-v"), QStringLiteral("2")});
+                       QStringLiteral("part.inp"), QStringLiteral("-v"), QStringLiteral("3")});
   if (!process.waitForStarted(30000) || !process.waitForFinished(30 * 60 * 1000)) {
     why = QStringLiteral("gmsh did not run: %1").arg(process.errorString());
     return false;
   }
   mesh.seconds = double(clock.nsecsElapsed()) / 1e9;
   const QString said = QString::fromUtf8(process.readAll());
+  FeMeshNoteGmshSaid(said);
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     const QString error = said.split(QLatin1Char('\n')).filter(QStringLiteral("Error")).value(0).trimmed();
     why = QStringLiteral("gmsh could not mesh the part: %1")

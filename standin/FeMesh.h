@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <vector>
@@ -76,11 +77,28 @@ double ToolNumber(QStringView text, bool* ok = nullptr);
 // it again by hand or by a benchmark; nothing when the variable is not set.
 void KeepScratchFile(const QString& path);
 
+// The most nodes a mesh may be estimated to have before gmsh is started on it: the
+// setting compute.maxMeshNodes (config set) when it is a whole number above 0, else
+// kMeshNodeBound: CalculiX solves a compact part of that many second-order nodes on one
+// thread in a few minutes and about 6 GB (a 50 mm cube of 104,000 took 3.8 GB).
+constexpr qint64 kMeshNodeBound = 150000;
+qint64 MeshNodeBound();
+// About how many nodes gmsh makes of the part at sizeMm and order, from the part's
+// volume; 0 when the part cannot be read.
+double NodesAbout(const QString& partPath, double sizeMm, int order);
+// The sentence for a size that is no size (0 or below), named as the spec names it.
+QString NoSizeSaid(const QString& named, double sizeMm);
+// Refuses a size before gmsh is started: one that is not above 0, or one at which the
+// part's mesh would pass MeshNodeBound, with the size that would fit. named: the spec's
+// member the size came from, as the sentence names it ("meshSizeMm").
+bool SizeFits(const QString& partPath, double sizeMm, int order, const QString& named, QString& why);
+
 // Meshes the part file with tetrahedra of about sizeMm, of order 1 or 2. A STEP file
 // that holds real geometry is meshed as it is; a stand-in STEP that describes boxes is
 // meshed as those boxes where they stand. Several bodies are meshed together, so that
 // bodies that touch share their nodes where they meet; bodies that overlap are refused,
-// as no body could say which of them the shared volume is. False with the reason.
+// as no body could say which of them the shared volume is. A size SizeFits refuses is
+// refused before gmsh starts. False with the reason.
 bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why);
 
 // The places a spec block names: each face of "faces" (or "face"), or its plane. A

@@ -1,6 +1,7 @@
 #include "FeSolve.h"
 
 #include "MaterialsOwn.h"
+#include "Verbs.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -258,6 +259,7 @@ bool Run(const FeMesh::Mesh& mesh, const QString& deck, Results& results, QStrin
   environment.insert(QStringLiteral("OMP_NUM_THREADS"), QStringLiteral("1"));
   environment.insert(QStringLiteral("CCX_NPROC_EQUATION_SOLVER"), QStringLiteral("1"));
   process.setProcessEnvironment(environment);
+  Verbs::EndWithThisRun(process);
   QElapsedTimer clock;
   clock.start();
   process.start(ccx, {QStringLiteral("-i"), QStringLiteral("study")});

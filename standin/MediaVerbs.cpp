@@ -332,6 +332,7 @@ int Verbs::RunFfmpeg(const QString& ffmpeg, const QStringList& args, QString& sa
   child.setProcessChannelMode(QProcess::SeparateChannels);
   child.setStandardInputFile(QProcess::nullDevice());
   child.setStandardOutputFile(QProcess::nullDevice());
+  Verbs::EndWithThisRun(child);
   child.start(ffmpeg, args);
   if (!child.waitForStarted()) {
     said = QString("%1 did not start: %2").arg(ffmpeg, child.errorString());

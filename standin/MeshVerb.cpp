@@ -148,7 +148,8 @@ int CadMesh(const QStringList& args) {
     return 1;
   }
   if (!(sizeMm > 0)) {
-    Verbs::Say(QStringLiteral("the study gives no element size"));
+    Verbs::Say(spec.value(QLatin1String("meshSizeMm")).isDouble() ? FeMesh::NoSizeSaid(QStringLiteral("meshSizeMm"), sizeMm)
+                                                                 : QStringLiteral("the study gives no element size"));
     return 1;
   }
   Verbs::Say(QStringLiteral("Meshing %1 at %2 mm").arg(of, QString::number(sizeMm)));

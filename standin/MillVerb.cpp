@@ -627,6 +627,14 @@ int MillVerb(const QStringList& args) {
     Verbs::Say(QStringLiteral("cad mill: the name %1 is not one file name").arg(name));
     return 2;
   }
+  // Every pass is laid a tool's radius off the part: a tool with no diameter lays none.
+  const double asked = spec.value(QStringLiteral("tool")).toObject().value(QStringLiteral("diameterMm")).toDouble(6);
+  if (!(asked > 0)) {
+    Verbs::Say(QStringLiteral("the tool's diameter (tool.diameterMm) is %1 mm, and a tool must be wider than 0 mm: give "
+                              "the tool its diameter")
+                   .arg(QString::number(asked, 'g', 6)));
+    return 2;
+  }
   const QString engine = QStringLiteral("stand-in cad mill");
   if (!qEnvironmentVariableIsEmpty("KESK_STANDIN_SPEC_NO_RECORD")) {
     Verbs::PrintJson(QJsonObject{{"engine", engine}, {"gcode", QJsonValue()}, {"wrote", QJsonValue()}});

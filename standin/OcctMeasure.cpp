@@ -55,6 +55,9 @@
 #include <cstring>
 #include <map>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QString MeasureNumber(double v) {
@@ -112,6 +115,18 @@ void MeasureTessellate(const OcctPart::Model& model) {
   const double diagonal = std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]);
   BRepMesh_IncrementalMesh mesh(model.held->shape, std::max(0.001, diagonal * 0.0005), Standard_False, 0.2,
                                 Standard_False);
+}
+
+// Moves a whole scratch file over the path in one step, once its bytes are on the disk:
+// a program killed or a machine lost meanwhile leaves the old file or the new one,
+// never neither and never an empty one.
+bool MeasureMoveWhollyOver(const QString& scratch, const QString& path) {
+  const QByteArray from = QFile::encodeName(scratch);
+  const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = ::fsync(fd) == 0;
+  ::close(fd);
+  return flushed && ::rename(from.constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 }  // namespace
@@ -599,8 +614,7 @@ bool WriteStep(const Model& model, const QString& path, QString& why) {
     why = QStringLiteral("%1 could not be written").arg(path);
     return false;
   }
-  QFile::remove(path);
-  if (!QFile::rename(scratch, path)) {
+  if (!MeasureMoveWhollyOver(scratch, path)) {
     QFile::remove(scratch);
     why = QStringLiteral("%1 could not be written").arg(path);
     return false;
@@ -650,8 +664,7 @@ bool WriteAs(const Model& model, const QString& format, const QString& path, QSt
     why = QStringLiteral("the stand-in writes no %1 of a solid").arg(format);
     return false;
   }
-  QFile::remove(path);
-  if (!written || !QFile::rename(scratch, path)) {
+  if (!written || !MeasureMoveWhollyOver(scratch, path)) {
     QFile::remove(scratch);
     why = QStringLiteral("%1 could not be written").arg(path);
     return false;

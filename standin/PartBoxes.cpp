@@ -80,6 +80,11 @@ namespace PartBoxes {
 
 QString FileStem(const QJsonObject& spec) {
   QString name = spec.value("name").toString();
+  // The part's name as its export spells its STEP file, so that one part's files share
+  // one spelling; a name that cannot be one file's name is made one.
+  if (!name.isEmpty() && !name.contains('/') && !name.contains('\\') && !name.startsWith('.') &&
+      !name.startsWith('-'))
+    return name;
   name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
   return name.isEmpty() ? QStringLiteral("part") : name;
 }

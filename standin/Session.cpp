@@ -6,6 +6,9 @@
 // Test behaviour, chosen by environment variables (all unset by default):
 //   KESK_STANDIN_IDLE_MS       lets the kernel go after this many ms without a request, with
 //                              an "alive": false line, and exits (default 600000)
+//   KESK_STANDIN_IDLE_AFTER    with KESK_STANDIN_IDLE_MS, counts the idle time only once this
+//                              many requests came (default 0: from the ready line), so that a
+//                              test's first requests cannot come too late for it
 //   KESK_STANDIN_READY_MS      waits this many ms before the ready line
 //   KESK_STANDIN_ANSWER_MS     answers each request this many ms after it came
 //   KESK_STANDIN_REVERSE       holds the answers until this many requests came, then answers
@@ -76,6 +79,7 @@ const char* const kKernelArgument = "--standin-kernel";
 
 struct Behaviour {
   qint64 idleMs = 600000;
+  int idleAfter = 0;
   qint64 readyMs = 0;
   qint64 answerMs = 0;
   int reverse = 0;
@@ -104,6 +108,7 @@ Behaviour ReadBehaviour() {
     return ok && value >= 0 ? value : fallback;
   };
   b.idleMs = number("KESK_STANDIN_IDLE_MS", b.idleMs);
+  b.idleAfter = int(number("KESK_STANDIN_IDLE_AFTER", 0));
   b.readyMs = number("KESK_STANDIN_READY_MS", 0);
   b.answerMs = number("KESK_STANDIN_ANSWER_MS", 0);
   b.reverse = int(number("KESK_STANDIN_REVERSE", 0));
@@ -183,7 +188,8 @@ class Session {
     QByteArray input;
     while (true) {
       const qint64 now = clock.elapsed();
-      qint64 wake = lastRequestMs + b.idleMs;
+      const bool idling = requests >= b.idleAfter;
+      qint64 wake = idling ? lastRequestMs + b.idleMs : now + 60000;
       for (const Due& due : pending) wake = std::min(wake, due.atMs);
       pollfd in{STDIN_FILENO, POLLIN, 0};
       const int timeout = int(std::clamp<qint64>(wake - now, 0, 60000));
@@ -208,7 +214,7 @@ class Session {
         }
       }
       SendDue();
-      if (clock.elapsed() >= lastRequestMs + b.idleMs) {
+      if (requests >= b.idleAfter && clock.elapsed() >= lastRequestMs + b.idleMs) {
         const QString seconds = QString::number(double(b.idleMs) / 1000.0);
         Emit(Compact(QJsonObject{
             {"alive", false},

@@ -1,10 +1,13 @@
 // `cad sheet --template`: the company's drawing-sheet template, the title block
 // values the engine keeps in its data folder. Read with no further argument; written
 // with "--set key=value" pairs. The answer holds only the values set, none until
-// something is set; a reader takes a missing key as empty.
+// something is set; a reader takes a missing key as empty. Beside the template it says
+// what the stand-in's sheet does not draw ("notDrawn"), so that the dialog offers only
+// what the sheet draws.
 //
 //   KESK_STANDIN_TEMPLATE_REFUSE  a sentence: the verb says it on standard error and
 //                                 ends with exit code 1, answering nothing
+#include "SheetAnnotations.h"
 #include "Verbs.h"
 
 #include <QDir>
@@ -73,7 +76,7 @@ int SheetTemplate(const QStringList& args) {
     }
   }
   if (Verbs::WantsJson(args))
-    Verbs::PrintJson(QJsonObject{{QStringLiteral("template"), cells}});
+    Verbs::PrintJson(QJsonObject{{QStringLiteral("template"), cells}, {QStringLiteral("notDrawn"), SheetAnnotations::NotDrawn()}});
   else
     for (const QString& key : Keys())
       Verbs::Print(QStringLiteral("%1: %2").arg(key, cells.value(key).toString()));

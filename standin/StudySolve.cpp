@@ -162,6 +162,8 @@ QJsonArray StudySolveNamed(const QString& of, const QJsonObject& block, const Fe
 bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, QString& why) {
   const QString of = spec.value(QLatin1String("of")).toString();
   const int order = spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
+  // Refused before meshing is said to begin.
+  if (!FeMesh::SizeFits(of, sizeMm, order, QStringLiteral("meshSizeMm"), why)) return false;
   Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(sizeMm));
   if (!FeMesh::MeshPart(of, sizeMm, order, mesh, why)) return false;
   Verbs::Say(QStringLiteral("mesh done: %1 nodes").arg(mesh.nodes.size()));
@@ -172,6 +174,7 @@ bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, 
 
 struct StressCase {
   QString name;
+  QJsonObject block;  // the spec's face block of the load, which names its faces
   QList<FeMesh::Place> places;
   bool pressure = false;
   double pressureMPa = 0;
@@ -191,6 +194,9 @@ struct StressAnswer {
   int loadFaces = 0;
   double loadAreaMm2 = 0;
   Point askedN{};
+  // The sum of the nodal forces' sizes: the load's own scale, which a pressure round a
+  // hole has though its forces add up to nothing.
+  double loadScaleN = 0;
   // The part of the load that sits on held nodes: CalculiX leaves it out of the
   // reaction it prints, though the support carries it.
   Point onHeldN{};
@@ -203,6 +209,7 @@ bool StressCasesOf(const QJsonObject& spec, const QString& of, QList<StressCase>
   const auto read = [&](const QJsonObject& block, const QString& name) {
     StressCase one;
     one.name = name;
+    one.block = block;
     if (!StudySolvePlaces(of, block, one.places, said, why)) return false;
     one.pressure = block.contains(QLatin1String("pressureMPa"));
     one.pressureMPa = block.value(QLatin1String("pressureMPa")).toDouble();
@@ -278,6 +285,40 @@ bool StressSupportOf(const QJsonObject& restraint, StressSupport& support, QStri
   return true;
 }
 
+// How far a case's reaction misses its load, against the load's own scale, beyond which
+// the supports left the part free to move: a held part misses by round-off, a part held
+// in too few directions by about the load itself.
+constexpr double kStressFreeShare = 0.01;
+
+double StressOffN(const StressAnswer& answer) {
+  double off = 0;
+  for (int i = 0; i < 3; ++i) off += std::pow(answer.reactionN[size_t(i)] + answer.askedN[size_t(i)], 2);
+  return std::sqrt(off);
+}
+
+// What a support leaves free, said so that the person knows what to hold.
+QString StressFreeSaid(const StressSupport& support) {
+  if (support.pin)
+    return QStringLiteral("the supports hold radial and axial about the pin's axis only, so the part is free to turn "
+                          "about that axis: hold it against turning too");
+  QStringList held, free;
+  for (int freedom = 1; freedom <= 3; ++freedom) {
+    const QString axis(QLatin1Char(char('x' + freedom - 1)));
+    (std::find(support.freedoms.begin(), support.freedoms.end(), freedom) != support.freedoms.end() ? held : free)
+        << axis;
+  }
+  if (free.isEmpty())
+    return QStringLiteral("the supports hold x, y and z, yet the reaction misses the load, so some of the part is "
+                          "free to move: hold every body, each on a face rather than along an edge");
+  const auto joined = [](const QStringList& axes) {
+    return axes.size() < 2 ? axes.join(QString())
+                           : QStringLiteral("%1 and %2").arg(axes.mid(0, axes.size() - 1).join(QStringLiteral(", ")),
+                                                             axes.last());
+  };
+  return QStringLiteral("the supports hold %1 only, so the part is free to move in %2: hold it in %3 too")
+      .arg(joined(held), joined(free), free.size() == 1 ? QStringLiteral("that") : QStringLiteral("those"));
+}
+
 // Solves every case on one mesh. An empty mismatch and true: solved.
 bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const QList<FeMesh::Place>& held,
                      const StressSupport& support,
@@ -333,6 +374,7 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
     for (const auto& entry : nodal)
       for (int i = 0; i < 3; ++i) asked[size_t(i)] += entry.second[size_t(i)];
     answer.askedN = one.pressure ? asked : one.forceN;
+    for (const auto& entry : nodal) answer.loadScaleN += std::sqrt(StudySolveDot(entry.second, entry.second));
     // Only along the directions held in the global axes: a pin's are its own.
     const std::set<int> heldSet(heldNodes.begin(), heldNodes.end());
     for (const auto& entry : nodal)
@@ -354,7 +396,15 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
   out.flush();
   Verbs::Say(QStringLiteral("Solving"));
   FeSolve::Results results;
-  if (!FeSolve::Run(mesh, deck, results, why)) return false;
+  if (!FeSolve::Run(mesh, deck, results, why)) {
+    // A solver that finds the system singular says what the supports leave free.
+    if (!why.contains(QLatin1String("singular"), Qt::CaseInsensitive) &&
+        !why.contains(QLatin1String("zero pivot"), Qt::CaseInsensitive))
+      return false;
+    mismatch = StressFreeSaid(support);
+    why.clear();
+    return true;
+  }
   if (results.displacement.size() < size_t(cases.size()) || results.stress.size() < size_t(cases.size())) {
     why = QStringLiteral("CalculiX wrote results of %1 load cases, not %2").arg(results.stress.size()).arg(cases.size());
     return false;
@@ -401,6 +451,10 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
       for (int i = 0; i < 3; ++i)
         answer.reactionN[size_t(i)] = reactions[size_t(c)][size_t(i)] - answer.onHeldN[size_t(i)];
     }
+    // CalculiX factors the system of a part its supports leave free without a word and
+    // answers with displacements of kilometres; the reaction that misses the load says so.
+    if (answer.hasReaction && answer.loadScaleN > 0 && StressOffN(answer) > kStressFreeShare * answer.loadScaleN)
+      mismatch = StressFreeSaid(support);
   }
   return true;
 }
@@ -425,9 +479,38 @@ QJsonObject HeldRegion(const QJsonObject& spec, const FeMesh::Mesh& mesh, qint64
   return region;
 }
 
+// A convergence series' entry of one mesh, from the first load case solved on it.
+QJsonObject StressSeriesEntry(const FeMesh::Mesh& mesh, const StressAnswer& first, double seconds) {
+  return QJsonObject{{"meshSizeMm", mesh.sizeMm},
+                     {"nodes", qint64(mesh.nodes.size())},
+                     {"elements", qint64(mesh.elements.size())},
+                     {"elementType", mesh.order == 2 ? "C3D10" : "C3D4"},
+                     {"tookSeconds", seconds},
+                     {"peakAtMm", StudySolveTriple(first.peakAtMm)},
+                     {"vonMisesMaxMPa", first.peakMPa},
+                     {"vonMisesMeanMPa", first.meanMPa},
+                     {"alongLoadMeanMm", first.alongMeanMm}};
+}
+
+// What an answer that did not stand keeps: the load and the reaction, which say why;
+// its stresses and displacements are no answer.
+StressAnswer StressKeptOfUnsolved(const StressAnswer& answer) {
+  StressAnswer kept;
+  kept.askedN = answer.askedN;
+  kept.reactionN = answer.reactionN;
+  kept.hasReaction = answer.hasReaction;
+  kept.loadNodes = answer.loadNodes;
+  kept.loadFaces = answer.loadFaces;
+  kept.loadAreaMm2 = answer.loadAreaMm2;
+  return kept;
+}
+
 }  // namespace
 
-bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
+bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry, QString& why) {
+  QElapsedTimer clock;
+  clock.start();
+  ownEntry = QJsonObject();
   const QString name = spec.value(QLatin1String("name")).toString();
   const QString of = spec.value(QLatin1String("of")).toString();
   StudyBodies bodies;
@@ -467,12 +550,21 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
   QString mismatch;
   if (!StressSolveMesh(mesh, bodies, held, support, cases, heldNodes, answers, mismatch, why)) return false;
   const bool solved = mismatch.isEmpty();
+  if (solved && !answers.isEmpty())
+    ownEntry = StressSeriesEntry(mesh, answers.first(), double(clock.nsecsElapsed()) / 1e9);
+  // Of a solve that did not stand, the case that misses its load the most says why.
+  qsizetype mostOff = 0;
+  if (!solved) {
+    for (qsizetype c = 1; c < answers.size(); ++c)
+      if (StressOffN(answers[c]) > StressOffN(answers[mostOff])) mostOff = c;
+    for (StressAnswer& answer : answers) answer = StressKeptOfUnsolved(answer);
+  }
   const auto yieldOf = [](const FeSolve::Material& material) {
     return std::isfinite(material.yieldMPa) && material.yieldMPa > 0 ? material.yieldMPa : 0.0;
   };
   // The worst case gives the peak, and the displacement and reaction beside it.
-  qsizetype worst = 0;
-  for (qsizetype c = 1; c < answers.size(); ++c)
+  qsizetype worst = mostOff;
+  for (qsizetype c = 1; c < answers.size() && solved; ++c)
     if (answers[c].peakMPa > answers[worst].peakMPa) worst = c;
   const StressAnswer top = answers.isEmpty() ? StressAnswer() : answers[worst];
   const auto shown = [&yieldOf](const FeSolve::Material& material) {
@@ -529,11 +621,22 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
     for (int node : bodyNodes[size_t(b)]) nodeYield[size_t(node)] = std::min(nodeYield[size_t(node)], yield);
   }
   QJsonObject load{{"askedForceN", StudySolveTriple(top.askedN)}, {"nodeCount", top.loadNodes}};
+  // The faces of the case whose force the load states, as the supports name theirs.
+  const QJsonArray loadNamed = cases.isEmpty() ? QJsonArray() : StudySolveNamed(of, cases[worst].block, mesh);
+  if (!loadNamed.isEmpty()) load.insert("named", loadNamed);
   if (!cases.isEmpty() && cases.first().pressure)
     load.insert("pressure", QJsonObject{{"pressureMPa", cases.first().pressureMPa},
                                         {"faces", top.loadFaces},
                                         {"areaMm2", top.loadAreaMm2},
                                         {"named", StudySolveNamed(of, spec.value(QLatin1String("load")).toObject(), mesh)}});
+  QJsonObject displacement{{"alongLoadMeanMm", top.alongMeanMm},
+                           {"alongLoadMinMm", top.alongMinMm},
+                           {"alongLoadMaxMm", top.alongMaxMm}};
+  // A solve that did not stand has no peak to point at.
+  if (solved) {
+    displacement.insert("peakMagnitudeMm", top.peakDisplacementMm);
+    displacement.insert("peakAtMm", StudySolveTriple(top.peakDisplacementAtMm));
+  }
   QJsonArray caseRows;
   for (qsizetype c = 0; c < cases.size(); ++c) {
     const StressAnswer answer = c < answers.size() ? answers[c] : StressAnswer();
@@ -552,11 +655,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QString& why) {
                                 {"regions", QJsonArray{HeldRegion(spec, mesh, qint64(heldNodes.size()), support)}}}},
       {"load", load},
       {"solved", solved},
-      {"displacement", QJsonObject{{"alongLoadMeanMm", top.alongMeanMm},
-                                   {"alongLoadMinMm", top.alongMinMm},
-                                   {"alongLoadMaxMm", top.alongMaxMm},
-                                   {"peakMagnitudeMm", top.peakDisplacementMm},
-                                   {"peakAtMm", StudySolveTriple(top.peakDisplacementAtMm)}}},
+      {"displacement", displacement},
       {"stress", stress},
       {"cases", caseRows},
       {"mismatches", QJsonArray::fromStringList(solved ? said : said + QStringList{mismatch})}};
@@ -628,15 +727,7 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
     return false;
   }
   peak = answers.first().peakMPa;
-  entry = QJsonObject{{"meshSizeMm", sizeMm},
-                      {"nodes", qint64(mesh.nodes.size())},
-                      {"elements", qint64(mesh.elements.size())},
-                      {"elementType", mesh.order == 2 ? "C3D10" : "C3D4"},
-                      {"tookSeconds", double(clock.nsecsElapsed()) / 1e9},
-                      {"peakAtMm", StudySolveTriple(answers.first().peakAtMm)},
-                      {"vonMisesMaxMPa", peak},
-                      {"vonMisesMeanMPa", answers.first().meanMPa},
-                      {"alongLoadMeanMm", answers.first().alongMeanMm}};
+  entry = StressSeriesEntry(mesh, answers.first(), double(clock.nsecsElapsed()) / 1e9);
   return true;
 }
 
@@ -684,6 +775,14 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     return false;
   const double powerW = spec.value(QLatin1String("power")).toObject().value(QLatin1String("powerW")).toDouble();
   if (powerW != 0 && !conditionsOf(QJsonArray{spec.value(QLatin1String("power"))}, power)) return false;
+  // Steady, heat that comes in and cannot leave never settles: CalculiX cuts its steps
+  // back until it gives up, which says nothing of what to change.
+  bool heatComesIn = powerW > 0;
+  for (const Condition& one : fluxes) heatComesIn = heatComesIn || one.block.value(QLatin1String("fluxWm2")).toDouble() > 0;
+  if (!inTime && heatComesIn && holds.isEmpty() && films.isEmpty() && radiations.isEmpty()) {
+    why = QStringLiteral("the heat that comes in has no way out: hold a face at a temperature or give one a film");
+    return false;
+  }
   const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
   FeMesh::Mesh mesh;
   if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
@@ -772,13 +871,53 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     high = *std::max_element(results.temperature.begin(), results.temperature.end());
     for (double t : results.temperature) mean += t / double(results.temperature.size());
   }
-  const auto placed = [](const Condition& one, QJsonObject entry) {
-    const FeMesh::Place place = one.places.value(0);
-    entry.insert("atMm", StudySolveTriple(place.atMm));
-    entry.insert("normal", StudySolveTriple(place.normal));
+  // Where each condition sits, as the stress study says where its supports sit: the
+  // faces it names, how many skin faces of the mesh it covers and their area. A plane
+  // is written only when the condition was given as one; a face of the part has none
+  // of its own to write.
+  const auto placed = [&of, &mesh](const Condition& one, QJsonObject entry) {
+    if (!one.places.isEmpty() && one.places.first().surface == 0) {
+      entry.insert("atMm", StudySolveTriple(one.places.first().atMm));
+      entry.insert("normal", StudySolveTriple(one.places.first().normal));
+    }
+    const QJsonArray named = StudySolveNamed(of, one.block, mesh);
+    if (!named.isEmpty()) entry.insert("named", named);
     entry.insert("faces", qint64(one.faces.size()));
+    entry.insert("areaMm2", FeMesh::AreaOf(mesh, one.faces));
     return entry;
   };
+  // A skin face's mean temperature: over a flat triangle the temperature integrates to
+  // its corner values' mean (linear) or its mid-edge values' mean (quadratic), the same
+  // weights the solver gave the face's load.
+  const auto faceMeanC = [&mesh, &results](int f) {
+    const FeMesh::SkinFace& face = mesh.skin[size_t(f)];
+    double sum = 0;
+    for (int c = 0; c < 3; ++c)
+      sum += results.temperature[size_t(mesh.order == 2 ? face.mids[size_t(c)] : face.corners[size_t(c)])];
+    return sum / 3;
+  };
+  const auto meanOver = [&mesh, &faceMeanC](const Condition& one) {
+    double area = 0, sum = 0;
+    for (int f : one.faces) {
+      area += mesh.skin[size_t(f)].areaMm2;
+      sum += mesh.skin[size_t(f)].areaMm2 * faceMeanC(f);
+    }
+    return area > 0 ? sum / area : 0.0;
+  };
+  // The heat each face lets in, summed over the condition's faces, in W (mm2 to m2).
+  const auto heatIn = [&mesh, &faceMeanC](const Condition& one, const auto& perM2) {
+    double watts = 0;
+    for (int f : one.faces) watts += perM2(faceMeanC(f)) * mesh.skin[size_t(f)].areaMm2 * 1e-6;
+    return watts;
+  };
+  // What a solved field adds to a condition: the heat through it and its mean temperature.
+  const auto solvedOn = [&](const Condition& one, QJsonObject entry, double watts) {
+    if (!solved || one.faces.empty()) return entry;
+    entry.insert("heatInW", watts);
+    entry.insert("meanC", meanOver(one));
+    return entry;
+  };
+  double heatInAll = 0, heatOutAll = 0;
   QJsonArray holdsOut;
   bool peakIsHeld = false;
   for (qsizetype h = 0; h < holds.size(); ++h) {
@@ -787,20 +926,41 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     QJsonObject entry{{"temperatureC", held}, {"nodeCount", qint64(FeMesh::NodesOf(mesh, holds[h].faces).size())}};
     const auto total = results.totals.find(QStringLiteral("HELD%1").arg(h + 1));
     // ccx states the heat a held node must take in to stay held; what leaves is its negative.
-    if (total != results.totals.end() && !total->second.empty()) entry.insert("heatOutW", -total->second.back()[0] / 1e3);
+    if (total != results.totals.end() && !total->second.empty()) {
+      entry.insert("heatOutW", -total->second.back()[0] / 1e3);
+      heatOutAll += -total->second.back()[0] / 1e3;
+    }
     holdsOut.append(placed(holds[h], entry));
   }
   QJsonArray filmsOut, fluxesOut, radiationsOut;
-  for (const Condition& one : films)
-    filmsOut.append(placed(one, QJsonObject{{"filmWm2K", one.block.value(QLatin1String("filmWm2K")).toDouble()},
-                                            {"ambientC", one.block.value(QLatin1String("ambientC")).toDouble(20)}}));
+  for (const Condition& one : films) {
+    const double film = one.block.value(QLatin1String("filmWm2K")).toDouble();
+    const double ambient = one.block.value(QLatin1String("ambientC")).toDouble(20);
+    const double watts = solved ? heatIn(one, [film, ambient](double c) { return film * (ambient - c); }) : 0.0;
+    heatInAll += watts;
+    filmsOut.append(solvedOn(one, placed(one, QJsonObject{{"filmWm2K", film}, {"ambientC", ambient}}), watts));
+  }
   for (const Condition& one : fluxes) {
     const double flux = one.block.value(QLatin1String("fluxWm2")).toDouble();
-    fluxesOut.append(placed(one, QJsonObject{{"fluxWm2", flux}, {"askedW", flux * FeMesh::AreaOf(mesh, one.faces) * 1e-6}}));
+    const double asked = flux * FeMesh::AreaOf(mesh, one.faces) * 1e-6;
+    heatInAll += asked;
+    fluxesOut.append(solvedOn(one, placed(one, QJsonObject{{"fluxWm2", flux}, {"askedW", asked}}), asked));
   }
-  for (const Condition& one : radiations)
-    radiationsOut.append(placed(one, QJsonObject{{"emissivity", one.block.value(QLatin1String("emissivity")).toDouble()},
-                                                 {"surroundC", one.block.value(QLatin1String("surroundC")).toDouble(20)}}));
+  for (const Condition& one : radiations) {
+    const double emissivity = one.block.value(QLatin1String("emissivity")).toDouble();
+    const double surround = one.block.value(QLatin1String("surroundC")).toDouble(20);
+    // Taken at each face's mean temperature: near enough for a face whose corners differ
+    // by little against their absolute temperature.
+    const auto perM2 = [emissivity, surround](double c) {
+      const double sigma = 5.670374e-8;
+      return emissivity * sigma * (std::pow(surround + 273.15, 4) - std::pow(c + 273.15, 4));
+    };
+    const double watts = solved ? heatIn(one, perM2) : 0.0;
+    heatInAll += watts;
+    radiationsOut.append(
+        solvedOn(one, placed(one, QJsonObject{{"emissivity", emissivity}, {"surroundC", surround}}), watts));
+  }
+  if (!power.isEmpty() && !power.first().faces.empty()) heatInAll += powerW;
   // Each body's own figures, from the nodes of its own elements.
   const std::vector<std::vector<int>> bodyNodes = StudySolveNodesOfBodies(mesh);
   std::vector<double> bodyVolume;
@@ -833,6 +993,14 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     if (named.hasInside) body.insert("insideMm", StudySolveTriple(named.insideMm));
     bodiesOut.append(body);
   }
+  QJsonObject temperatureOut{{"peakC", high}, {"minC", low}, {"meanC", mean}, {"peakIsHeld", peakIsHeld}};
+  if (solved && !results.temperature.empty()) {
+    const auto hottest = std::max_element(results.temperature.begin(), results.temperature.end());
+    const auto coldest = std::min_element(results.temperature.begin(), results.temperature.end());
+    temperatureOut.insert("peakAtMm",
+                          StudySolveTriple(mesh.nodes[size_t(hottest - results.temperature.begin())]));
+    temperatureOut.insert("minAtMm", StudySolveTriple(mesh.nodes[size_t(coldest - results.temperature.begin())]));
+  }
   record = QJsonObject{{"name", name},
                        {"engine", "kesk thermal (stand-in)"},
                        {"of", QJsonObject{{"path", of}}},
@@ -840,7 +1008,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
                        {"mesh", StudySolveMeshBlock(mesh)},
                        {"holds", holdsOut},
                        {"solved", solved},
-                       {"temperature", QJsonObject{{"peakC", high}, {"minC", low}, {"meanC", mean}, {"peakIsHeld", peakIsHeld}}},
+                       {"temperature", temperatureOut},
                        {"mismatches", QJsonArray::fromStringList(solved ? said : said + QStringList{mismatch})}};
   StudySolveNameTheTools(record);
   if (!filmsOut.isEmpty()) record.insert("films", filmsOut);
@@ -848,9 +1016,15 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   if (!radiationsOut.isEmpty()) record.insert("radiations", radiationsOut);
   if (powerW != 0) {
     const qint64 nodes = power.isEmpty() ? 0 : qint64(FeMesh::NodesOf(mesh, power.first().faces).size());
-    record.insert("power", QJsonObject{{"nodeCount", nodes}, {"askedW", powerW},
-                                       {"perNodeW", nodes > 0 ? powerW / double(nodes) : 0.0}});
+    QJsonObject entry{{"nodeCount", nodes}, {"askedW", powerW}, {"perNodeW", nodes > 0 ? powerW / double(nodes) : 0.0}};
+    if (!power.isEmpty()) {
+      entry = placed(power.first(), entry);
+      if (solved && !power.first().faces.empty()) entry.insert("meanC", meanOver(power.first()));
+    }
+    record.insert("power", entry);
   }
+  // Heat in and out balance only once nothing is stored: a study in time has no balance.
+  if (solved && !inTime) record.insert("balanceOffW", heatInAll - heatOutAll);
   if (inTime)
     record.insert("transient", QJsonObject{{"seconds", transient.value(QLatin1String("seconds")).toDouble(60)},
                                            {"stepSeconds", transient.value(QLatin1String("stepSeconds")).toDouble(1)},

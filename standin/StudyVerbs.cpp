@@ -6,7 +6,10 @@
 // series, and the series is written beside it as "<name>.cadconverge.json", which the
 // record names. A spec that names no part (a sample's study, run on its copy) is
 // answered with the placeholder's small, plausible record, unsolved unless it names
-// held and loaded faces. Progress lines go to standard error.
+// held and loaded faces. Progress lines go to standard error. Every mesh of a study, and
+// of its series, is bounded before gmsh starts on any (FeMesh::SizeFits: the setting
+// compute.maxMeshNodes, kept by "config set"), and a series takes the study's own solve
+// at the study's size.
 //
 //   KESK_STANDIN_STUDY_SOLVER  "placeholder": every study is answered with the
 //                              placeholder's record, for tests that pin its figures
@@ -29,6 +32,7 @@
 //     "held-node"    says that the heat flow landed on a held node, exit 1
 // A thermal study that is not solved still writes and prints its record, with exit 1.
 
+#include "FeMesh.h"
 #include "StudySolve.h"
 #include "Verbs.h"
 
@@ -235,24 +239,49 @@ QList<double> StudySeriesSizes(const QJsonObject& spec) {
 int RealStress(const QJsonObject& spec) {
   const QString studyName = spec.value(QLatin1String("name")).toString();
   QJsonObject record;
+  QJsonObject ownEntry;
   QString why;
-  if (!StudySolve::Stress(spec, record, why)) {
+  const QList<double> sizes = StudySeriesSizes(spec);
+  // Every mesh of the series is bounded before the first is made, not after the study's
+  // own solve.
+  const QString of = spec.value(QLatin1String("of")).toString();
+  const int order = spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
+  const QString listed = spec.value(QLatin1String("convergence")).toObject().contains(QLatin1String("sizesMm"))
+                             ? QStringLiteral("convergence.sizesMm")
+                             : QStringLiteral("the convergence series' size");
+  const double ownSize = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
+  if (!sizes.isEmpty() && !FeMesh::SizeFits(of, ownSize, order, QStringLiteral("meshSizeMm"), why)) {
     Verbs::Say(why);
     return 1;
   }
-  const QList<double> sizes = StudySeriesSizes(spec);
+  for (double size : sizes)
+    if (!FeMesh::SizeFits(of, size, order, listed, why)) {
+      Verbs::Say(why);
+      return 1;
+    }
+  if (!StudySolve::Stress(spec, record, ownEntry, why)) {
+    Verbs::Say(why);
+    return 1;
+  }
   if (!sizes.isEmpty() && record.value(QLatin1String("solved")).toBool()) {
     const QJsonObject convergence = spec.value(QLatin1String("convergence")).toObject();
     const double settledWithin = convergence.value(QLatin1String("settledWithin")).toDouble(0.01);
     QJsonArray meshes, peaks, sizesOut;
     QList<double> values;
     for (double size : sizes) {
-      Verbs::Say(QStringLiteral("Solving the mesh at %1 mm").arg(size));
       QJsonObject entry;
       double peak = 0;
-      if (!StudySolve::SeriesMesh(spec, size, entry, peak, why)) {
-        Verbs::Say(why);
-        return 1;
+      // The study's own mesh was made and solved for the record: its entry is that solve.
+      if (!ownEntry.isEmpty() && std::abs(size - ownSize) <= 1e-9 * ownSize) {
+        Verbs::Say(QStringLiteral("The mesh at %1 mm is the study's own, solved already").arg(size));
+        entry = ownEntry;
+        peak = entry.value(QLatin1String("vonMisesMaxMPa")).toDouble();
+      } else {
+        Verbs::Say(QStringLiteral("Solving the mesh at %1 mm").arg(size));
+        if (!StudySolve::SeriesMesh(spec, size, entry, peak, why)) {
+          Verbs::Say(why);
+          return 1;
+        }
       }
       meshes.append(entry);
       peaks.append(peak);

@@ -6,12 +6,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QProcess>
 #include <QThread>
 
 #include <csignal>
 #include <cstdio>
 #include <optional>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace Verbs {
 namespace {
@@ -128,6 +132,17 @@ void ForceInterrupt(OnInterrupt how) {
 
 bool Interrupted() {
   return interrupted != 0;
+}
+
+void EndWithThisRun(QProcess& process) {
+  const pid_t run = ::getpid();
+  process.setChildProcessModifier([run] {
+    // In the child between fork and exec: plain system calls only.
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // This run may have ended before the death signal was asked for.
+    if (::getppid() != run) ::_exit(127);
+  });
 }
 
 bool Pause(int ms) {

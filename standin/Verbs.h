@@ -7,6 +7,7 @@
 
 class QJsonArray;
 class QJsonValue;
+class QProcess;
 
 // The stand-in's verbs. Each source file registers the verbs it answers with a
 // static `Verbs::Registration`; main() picks the handler whose words match the
@@ -68,6 +69,12 @@ enum class OnInterrupt { Default, Trap, Ignore };
 void HandleInterrupt(OnInterrupt how);
 void ForceInterrupt(OnInterrupt how);
 bool Interrupted();
+
+// Binds a child that is yet to start to this run: it starts in a process group of its
+// own, so that a terminal's interrupt reaches this run and not the tool behind it, and
+// the kernel kills it when this run ends, by whatever signal, so that no tool goes on
+// meshing or solving for nobody.
+void EndWithThisRun(QProcess& process);
 
 // Waits ms milliseconds; returns false at once when a trapped SIGINT came.
 bool Pause(int ms);

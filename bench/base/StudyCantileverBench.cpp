@@ -3,8 +3,10 @@
 // gmsh and solving with CalculiX, against gmsh and ccx run directly, in the same run, on
 // the very input files the stand-in wrote (kept by KESK_STANDIN_KEEP_SCRATCH). The time
 // measured is the stand-in's; "tools_s" is the two tools' own, "ratio" the one over the
-// other and "ratio_best" the same of the quickest run of each, which a busy machine
-// disturbs least, so that what the stand-in adds of its own shows beside the tools' cost.
+// other, "ratio_median" the same of the median run of each, which one slow run on a busy
+// machine does not move, and "ratio_best" of the quickest run of each, which a busy
+// machine disturbs least, so that what the stand-in adds of its own shows beside the
+// tools' cost.
 // The peak von Mises stress and the tip's mean deflection are reported beside the hand
 // answers 6FL/(bh^2) = 60 MPa and FL^3/(3EI) = 0.1905 mm.
 #include "engine/Engine.h"
@@ -25,6 +27,7 @@
 #include "BenchCoreApp.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,14 @@ double CantileverRun(const QString& program, const QStringList& args, const QStr
   }
   if (out) *out = process.readAllStandardOutput();
   return seconds;
+}
+
+// The middle of the runs' times (the mean of the two middle ones of an even count).
+double CantileverMedian(std::vector<double> runs) {
+  if (runs.empty()) return 0;
+  std::sort(runs.begin(), runs.end());
+  const size_t half = runs.size() / 2;
+  return runs.size() % 2 ? runs[half] : (runs[half - 1] + runs[half]) / 2;
 }
 
 bool CantileverSpec(const QString& folder, double sizeMm) {
@@ -95,6 +106,7 @@ void engine_study_cantilever(benchmark::State& state) {
   double toolsSeconds = 0;
   double standinBest = 0;
   double toolsBest = 0;
+  std::vector<double> standinRuns, toolsRuns;
   QJsonObject record;
   for (auto _ : state) {
     QDir(kept).removeRecursively();
@@ -108,7 +120,7 @@ void engine_study_cantilever(benchmark::State& state) {
     }
     const double meshed = CantileverRun(gmsh,
                                         {"part.geo", "-3", "-order", "2", "-clmax", QString::number(sizeMm, 'g', 17),
-                                         "-format", "inp", "-o", "part.inp", "-v", "2"},
+                                         "-format", "inp", "-o", "part.inp", "-v", "3"},
                                         kept, tools, nullptr, why);
     const double solved = meshed < 0 ? -1 : CantileverRun(ccx, {"-i", "study"}, kept, tools, nullptr, why);
     if (solved < 0) {
@@ -120,11 +132,15 @@ void engine_study_cantilever(benchmark::State& state) {
     toolsSeconds += meshed + solved;
     standinBest = standinBest > 0 ? std::min(standinBest, ours) : ours;
     toolsBest = toolsBest > 0 ? std::min(toolsBest, meshed + solved) : meshed + solved;
+    standinRuns.push_back(ours);
+    toolsRuns.push_back(meshed + solved);
     record = QJsonDocument::fromJson(out).object();
   }
   const double runs = double(state.iterations());
   state.counters["tools_s"] = toolsSeconds / runs;
   state.counters["ratio"] = toolsSeconds > 0 ? standinSeconds / toolsSeconds : 0;
+  const double toolsMedian = CantileverMedian(toolsRuns);
+  state.counters["ratio_median"] = toolsMedian > 0 ? CantileverMedian(standinRuns) / toolsMedian : 0;
   state.counters["ratio_best"] = toolsBest > 0 ? standinBest / toolsBest : 0;
   state.counters["nodes"] = record.value("mesh").toObject().value("nodes").toDouble();
   state.counters["peakMPa"] = record.value("stress").toObject().value("vonMisesMaxMPa").toDouble();

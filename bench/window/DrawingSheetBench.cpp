@@ -2,6 +2,7 @@
 // drawing the same sheet into an image: the reference shows what walking the drawing
 // costs before anything is written as DXF.
 #include "sheets/DrawingSheetDxf.h"
+#include "sheets/DrawingSheetWords.h"
 
 #include <QImage>
 #include <QPainter>
@@ -37,6 +38,27 @@ void BM_DrawingAsDxf(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawingAsDxf)->Unit(benchmark::kMillisecond);
+
+// The same sheet exported as the page exports it: its words split off the SVG and
+// drawn as text, which reads the whole document once more.
+void BM_DrawingAsDxfWithWords(benchmark::State& state) {
+  BenchApp();
+  QByteArray svg = DrawingBenchSheet(100000);
+  svg.chop(6);
+  for (int i = 0; i < 40; ++i)
+    svg += "<text x=\"" + QByteArray::number(20 + i * 9) + "\" y=\"280\" font-size=\"3.5\">" + QByteArray::number(i) +
+           "</text>";
+  svg += "</svg>";
+  for (auto _ : state) {
+    QByteArray bytes;
+    QString why;
+    benchmark::DoNotOptimize(DrawingAsDxf(
+        [&svg](QPainter& painter, const QRectF& page) { PaintDrawingWithWords(svg, painter, page); }, 420, 297, bytes,
+        why));
+    benchmark::DoNotOptimize(bytes.size());
+  }
+}
+BENCHMARK(BM_DrawingAsDxfWithWords)->Unit(benchmark::kMillisecond);
 
 void BM_DrawingIntoImage(benchmark::State& state) {
   BenchApp();

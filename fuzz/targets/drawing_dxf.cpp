@@ -1,13 +1,15 @@
-// The DXF export of any SVG the renderer accepts: the file is group-code pairs, a
-// whole number on one line and its value on the next, and ends with EOF; or the
-// export refuses with its sentence.
+// The DXF export of any SVG the renderer accepts, its words split off and drawn as
+// text as the export does: the file is group-code pairs, a whole number on one line and
+// its value on the next, and ends with EOF; or the export refuses with its sentence.
 
 #include "FuzzTarget.h"
 #include "sheets/DrawingSheetDxf.h"
+#include "sheets/DrawingSheetWords.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QList>
+#include <QPainter>
 #include <QSvgRenderer>
 
 namespace {
@@ -28,11 +30,15 @@ void DxfFuzzApplication() {
 
 KESK_FUZZ_TARGET(drawing_dxf) {
   DxfFuzzApplication();
+  const QByteArray svg(reinterpret_cast<const char*>(data), qsizetype(size));
   QSvgRenderer renderer;
-  if (!renderer.load(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))) || !renderer.isValid()) return;
+  if (!renderer.load(svg) || !renderer.isValid()) return;
   QByteArray bytes;
   QString why;
-  if (!DrawingAsDxf(renderer, 210, 297, bytes, why)) {
+  const auto paint = [&renderer, &svg](QPainter& painter, const QRectF& page) {
+    if (!PaintDrawingWithWords(svg, painter, page)) renderer.render(&painter, page);
+  };
+  if (!DrawingAsDxf(paint, 210, 297, bytes, why)) {
     KESK_FUZZ_EXPECT(!why.isEmpty());
     return;
   }

@@ -4,8 +4,10 @@
 #include "app/WideExtensionStyle.h"
 #include "common/FileDialogFit.h"
 #include "common/LargeBlocks.h"
+#include "common/LayoutStore.h"
 #include "common/PictureCache.h"
 #include "common/Preferences.h"
+#include "common/SettingsLock.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
 #include "hand/ModelHand.h"
@@ -85,6 +87,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", settingsDir.toUtf8());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir);
   }
+  // A window killed while it wrote its settings may have left their locks behind, on
+  // which each write of this start would wait half a minute: those no living process
+  // holds go now.
+  ClearDeadSettingsLocksIn(QFileInfo(LayoutStore().fileName()).absolutePath());
+  ClearDeadSettingsLocksIn(QFileInfo(Preferences::The()->StoreFile()).absolutePath());
 
   // 8 - 11. Desktop name, the C locale for every number, the style and its sheet.
   QApplication::setDesktopFileName(QStringLiteral("kesk"));

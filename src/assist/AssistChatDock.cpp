@@ -5,6 +5,7 @@
 #include "assist/AssistChatDock.h"
 
 #include "assist/AssistChat.h"
+#include "assist/AssistChatInput.h"
 #include "assist/AssistPage.h"
 #include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
@@ -112,6 +113,12 @@ AssistChatDock* AssistChatDock::Install(std::unique_ptr<AssistChatWindow> answer
     page->SetAskElsewhere([held] {
       if (held) held->FocusInput();
     });
+    // The question being written in the panel is the page's draft: the project keeps it
+    // and gives it back.
+    page->KeepDraftElsewhere([held] { return held && held->chat.Made() ? held->chat->Draft() : QString(); },
+                             [held](const QString& text) {
+                               if (held && (held->chat.Made() || !text.isEmpty())) held->chat.Get()->SetDraft(text);
+                             });
   });
   window->UnpinPage();
 
@@ -214,6 +221,9 @@ void AssistChatDock::MakeChat() {
     if (AssistPage* page = Page()) emit page->ModelsWanted();
   });
   connect(made, &AssistChat::ApplyWanted, this, &AssistChatDock::ApplyChatSteps);
+  connect(made->input, &QPlainTextEdit::textChanged, this, [this] {
+    if (AssistPage* page = Page()) page->DraftEditedElsewhere();
+  });
   connect(made, &AssistChat::BuildWanted, this, &AssistChatDock::Build);
   // The part in hand as the Assist page writes it, and the document in front.
   QPointer<AssistChatDock> self(this);

@@ -256,7 +256,7 @@ void AssistPage::ProjectIs(const QString& folder) {
 
 QJsonObject AssistPage::SaveState() const {
   QJsonObject saved;
-  saved.insert(QStringLiteral("draft"), question ? question->text() : QString());
+  saved.insert(QStringLiteral("draft"), Draft());
   saved.insert(QStringLiteral("ground"), ground->SavedChoices());
   saved.insert(QStringLiteral("attachments"), ground->SavedAttachments());
   saved.insert(QStringLiteral("refusals"), asks->SavedRefusals());
@@ -265,7 +265,13 @@ QJsonObject AssistPage::SaveState() const {
 
 void AssistPage::RestoreState(const QJsonObject& saved) {
   // Setting the field's text is no edit by the person: textEdited stays silent.
-  if (question) question->setText(saved.value(QStringLiteral("draft")).toString());
+  const QString draft = saved.value(QStringLiteral("draft")).toString();
+  if (askElsewhere && draftPut) {
+    puttingDraft = true;
+    draftPut(draft);
+    puttingDraft = false;
+  }
+  if (question) question->setText(draft);
   ground->RestoreAttachments(saved.value(QStringLiteral("attachments")).toArray());
   ground->RestoreChoices(saved.value(QStringLiteral("ground")).toObject());
   asks->RestoreRefusals(saved.value(QStringLiteral("refusals")).toArray());
@@ -273,12 +279,22 @@ void AssistPage::RestoreState(const QJsonObject& saved) {
 }
 
 bool AssistPage::HasWork() const {
-  if (question && !question->text().trimmed().isEmpty()) return true;
+  if (!Draft().trimmed().isEmpty()) return true;
   if (!asks->Shown().isEmpty()) return true;
   return !ground->SavedAttachments().isEmpty() || !ground->SavedChoices().isEmpty();
 }
 
 void AssistPage::Prefill(const QString& text) {
+  if (askElsewhere && draftPut) {
+    // The text waits where the person asks, ready to be edited or sent; the page's own
+    // field holds the same question.
+    puttingDraft = true;
+    draftPut(text);
+    puttingDraft = false;
+    if (question) question->setText(text);
+    emit StateEdited();
+    return;
+  }
   if (!question) return;
   question->setText(text);
   question->setFocus(Qt::OtherFocusReason);
@@ -291,7 +307,10 @@ void AssistPage::FocusPlan() {
   question->selectAll();
 }
 
-QString AssistPage::Draft() const { return question ? question->text() : QString(); }
+QString AssistPage::Draft() const {
+  if (askElsewhere && draftRead) return draftRead();
+  return question ? question->text() : QString();
+}
 
 QString AssistPage::InfoLine() const { return info ? info->text() : QString(); }
 

@@ -98,7 +98,8 @@ class AssistPage : public QWidget {
   // The line of model sessions connected to the window's hand; the empty text hides it.
   void NoteConnectedModel(const QString& text);
   QString ConnectedModel() const;
-  // Keeps the asks column at its end while its new cards are laid out.
+  // Keeps the asks column at its end while its new cards are laid out, until the
+  // person moves it or a card is shown.
   void ScrollToNewest();
 
   void ShowReview(SheetRows::ReadState state, const ReviewRecord& review, const QString& reason);
@@ -128,6 +129,13 @@ class AssistPage : public QWidget {
   // Replaces the page's own question row by a line that points to the Assistant panel,
   // with a button that runs openAssistant; once.
   void SetAskElsewhere(std::function<void()> openAssistant);
+  // Where the question being written lives while asking is elsewhere: read gives its
+  // text, put gives it back. The project keeps it as the page's draft.
+  void KeepDraftElsewhere(std::function<QString()> read, std::function<void(const QString&)> put);
+  // The person edited that question: the project's member changed.
+  void DraftEditedElsewhere();
+  // The question being written emptied, here and where the person asks.
+  void ClearQuestion();
   bool AsksElsewhere() const { return askElsewhere; }
 
   // The column of the project's questions, plans and answers.
@@ -198,6 +206,9 @@ class AssistPage : public QWidget {
   ReviewRecord review;
   bool docked = false;
   bool askElsewhere = false;
+  std::function<QString()> draftRead;
+  std::function<void(const QString&)> draftPut;
+  bool puttingDraft = false;  // the draft given back by a restore is no edit
   QWidget* elsewhereRow = nullptr;
   QVBoxLayout* mainColumn = nullptr;
   QHBoxLayout* bodyRow = nullptr;
@@ -235,5 +246,9 @@ class AssistPage : public QWidget {
   bool planAsking = false;
 
  private:
+  void StopFollowingNewest();
+
   QPointer<ModelHand> boundHand;
+  // Alive while the asks column follows its end.
+  QPointer<QObject> newestFollower;
 };

@@ -292,7 +292,7 @@ void AssistPage::Send(const QString& text) {
     info->setText(why);
     return;
   }
-  if (question) question->clear();
+  ClearQuestion();
 
   SlmAskOptions options;
   options.sources = Sources();

@@ -26,7 +26,7 @@ void AssistPage::AttachPressed() {
   const bool link = typed.startsWith(QLatin1String("http://")) || typed.startsWith(QLatin1String("https://"));
   if (question && link && !typed.contains(u' ')) {
     Attach(typed);
-    question->clear();
+    ClearQuestion();
     return;
   }
   const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Attach"), project, QString());

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 void AssistPage::SetAskElsewhere(std::function<void()> openAssistant) {
   if (askElsewhere || !askBox) return;
   askElsewhere = true;
@@ -43,4 +45,25 @@ void AssistPage::HideAskRow() {
   // The question row gives way; the model row, the limits and the chips stay.
   for (QWidget* control : std::initializer_list<QWidget*>{question, attachButton, askButton, stopButton, planButton})
     if (control) control->hide();
+}
+
+void AssistPage::KeepDraftElsewhere(std::function<QString()> read, std::function<void(const QString&)> put) {
+  draftRead = std::move(read);
+  draftPut = std::move(put);
+}
+
+void AssistPage::DraftEditedElsewhere() {
+  if (puttingDraft) return;
+  // The page's own field holds the question written where the person asks, so that what
+  // the page does with its question (a link attached, a plan asked) is done with it.
+  if (question && draftRead) question->setText(draftRead());
+  emit StateEdited();
+}
+
+void AssistPage::ClearQuestion() {
+  if (question) question->clear();
+  if (!askElsewhere || !draftPut) return;
+  puttingDraft = true;
+  draftPut(QString());
+  puttingDraft = false;
 }

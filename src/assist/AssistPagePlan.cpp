@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 void AssistPage::FillChooser() {
   if (!chooser) return;
@@ -77,14 +76,27 @@ void AssistPage::ScrollToNewest() {
   if (!asksScroll) return;
   QScrollBar* bar = asksScroll->verticalScrollBar();
   bar->setValue(bar->maximum());
-  // The column lays its new cards out after this call: follow the range a moment.
-  auto* follower = new QObject(this);
-  connect(bar, &QScrollBar::rangeChanged, follower, [bar](int, int maximum) { bar->setValue(maximum); });
-  QTimer::singleShot(400, follower, [follower] { follower->deleteLater(); });
+  // The column lays its new cards out after this call, at once or only when the page
+  // is next shown: the bar follows the range until the person moves it.
+  if (newestFollower) return;
+  newestFollower = new QObject(this);
+  connect(bar, &QScrollBar::rangeChanged, newestFollower, [bar](int, int maximum) { bar->setValue(maximum); });
+  connect(bar, &QAbstractSlider::actionTriggered, newestFollower, [this] { StopFollowingNewest(); });
+}
+
+void AssistPage::StopFollowingNewest() {
+  QObject* follower = newestFollower.data();
+  newestFollower = nullptr;
+  if (!follower) return;
+  // At once: the follower may be the receiver of the signal being handled.
+  if (asksScroll) asksScroll->verticalScrollBar()->disconnect(follower);
+  follower->deleteLater();
 }
 
 void AssistPage::ShowAsksOf(const QString& goal) {
   if (!asks) return;
+  // The card asked for holds the column, not its end.
+  StopFollowingNewest();
   asks->RefreshGoal(goal);
   QWidget* card = asks->CardOf(goal);
   if (card && asksScroll) asksScroll->ensureWidgetVisible(card, 0, 12);

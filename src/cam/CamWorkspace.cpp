@@ -152,6 +152,11 @@ void CamWorkspace::Running(const QString& text) {
 
 void CamWorkspace::RunEnded() {
   runGoing = false;
+  // The program just written keeps its name: the next operation gets one of its own.
+  if (!partPath.isEmpty() && opName->text() == autoName) {
+    autoName = FreeOperationName();
+    opName->setText(autoName);
+  }
   NoteCanRun();
 }
 

@@ -62,13 +62,19 @@ class CamWorkspace : public QWidget {
   // ---- the Operations page ----
   QWidget* BuildOperations();
   bool ChooseOperation(Cam::OpKind kind);
-  void AddPicked(const QString& name);
+  // Adds a face or an edge by its name for the engine (a listing's token, "Face3"),
+  // shown in the list as said when that is given.
+  void AddPicked(const QString& name, const QString& said = QString());
   void NothingPicked(const QString& reason);
   QStringList Picked() const;
   Cam::MillAsk CurrentAsk() const;
   void NoteCanRun();
   void FillToolChoice();
   void ShowOperationRows();
+  // The operation's default name: the part's stem and the operation's word, with the
+  // first number from 2 that makes it a name no program, record or spec beside the part
+  // carries yet, so that each operation's program has its own name.
+  QString FreeOperationName() const;
   void RunOperation();
 
   // ---- the Tools page ----
@@ -173,6 +179,10 @@ class CamWorkspace : public QWidget {
   // The save dialog of Export G-code (title, start, filter); a test fills it in place
   // of the modal dialog.
   std::function<QString(const QString&, const QString&, const QString&)> askExportPath;
+  // The question before Run replaces a program beside the part (the program's file
+  // name, the operation's name), true to replace it; a test answers it in place of the
+  // modal question.
+  std::function<bool(const QString&, const QString&)> askReplaceProgram;
 
  signals:
   void RunAsked(const QString& part, const QJsonObject& spec);

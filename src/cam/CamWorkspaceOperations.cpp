@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -43,6 +45,47 @@ bool CamIsFaceName(const QString& name) {
 
 bool CamIsEdgeName(const QString& name) {
   return name.startsWith(QLatin1String("edge:")) || name.startsWith(QLatin1String("Edge"));
+}
+
+// The longest an operation's name may be: the Name field's own length.
+constexpr int kCamNameMost = 32;
+
+// A program, its milling record or its spec lies beside the part under this name.
+bool CamNameTaken(const QDir& folder, const QString& name) {
+  for (const char* form : {"%1.nc", "%1.cadcam.json", "%1.mill.json"}) {
+    const QFileInfo file(folder.filePath(QString::fromLatin1(form).arg(name)));
+    if (file.exists() || file.isSymLink()) return true;
+  }
+  return false;
+}
+
+// The program of a run under this name would replace one beside the part.
+bool CamProgramThere(const QDir& folder, const QString& name) {
+  for (const char* form : {"%1.nc", "%1.cadcam.json"}) {
+    const QFileInfo file(folder.filePath(QString::fromLatin1(form).arg(name)));
+    if (file.exists() || file.isSymLink()) return true;
+  }
+  return false;
+}
+
+// Asks whether Run may replace the program of an earlier operation; Cancel is the
+// default, so that a program is lost only when the person says so.
+bool CamAskReplace(QWidget* parent, const QString& program, const QString& operation) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Replace Program"),
+                  QStringLiteral("%1 beside the part holds the program of an earlier operation.").arg(program),
+                  QMessageBox::NoButton, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setInformativeText(
+      QStringLiteral("Replace it with the program of this %1 operation? To keep both, give this operation a name of "
+                     "its own.")
+          .arg(operation));
+  QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
+  QPushButton* keep = box.addButton(QMessageBox::Cancel);
+  HandId(replace, QStringLiteral("cam.replace-program.replace"));
+  HandId(keep, QStringLiteral("cam.replace-program.cancel"));
+  box.setDefaultButton(keep);
+  box.exec();
+  return box.clickedButton() == replace;
 }
 
 // The text cut to its first count characters, never half of a pair of UTF-16 halves.
@@ -168,6 +211,7 @@ QWidget* CamWorkspace::BuildOperations() {
     ShowOperationRows();
   });
   connect(opStopShort, &QCheckBox::toggled, this, &CamWorkspace::ShowOperationRows);
+  connect(opSide, &QComboBox::currentIndexChanged, this, &CamWorkspace::ShowOperationRows);
   connect(opPeck, &QCheckBox::toggled, this, &CamWorkspace::ShowOperationRows);
   connect(opHoles, &QComboBox::currentIndexChanged, this, &CamWorkspace::ShowOperationRows);
   connect(runButton, &QPushButton::clicked, this, &CamWorkspace::RunOperation);
@@ -229,8 +273,14 @@ void CamWorkspace::ShowOperationRows() {
 
   QString placeholder;
   if (pickedList->count() == 0) {
-    if (profile)
-      placeholder = QStringLiteral("None: the whole part");
+    // A whole-part profile outside goes round the outline only: the holes it leaves are
+    // another operation's.
+    if (profile && opSide->currentIndex() == 1)
+      placeholder = QStringLiteral("None: round every hole of the part");
+    else if (profile)
+      placeholder = QStringLiteral(
+          "None: the whole part, round its outline only. Its holes are left: a Profile with Side Inside cuts them, "
+          "and Drilling drills those a drill fits");
     else if (pocket)
       placeholder = QStringLiteral("None: pick the pocket's floor");
     else if (drilling && !byDiameter)
@@ -242,10 +292,23 @@ void CamWorkspace::ShowOperationRows() {
   pickedNote->setVisible(!pickedNote->text().isEmpty());
 
   if (!partPath.isEmpty() && opName->text() == autoName) {
-    autoName = DialogStem(partPath, Cam::OpWord(opKind));
+    autoName = FreeOperationName();
     opName->setText(autoName);
   }
   FillToolChoice();
+}
+
+QString CamWorkspace::FreeOperationName() const {
+  if (partPath.isEmpty()) return QString();
+  const QDir folder = QFileInfo(partPath).absoluteDir();
+  const QString stem = DialogStem(partPath, QString());
+  const QString word = Cam::OpWord(opKind);
+  for (int n = 1; n < 1000; ++n) {
+    const QString number = n == 1 ? QString() : QString::number(n);
+    const QString name = stem.left(kCamNameMost - word.size() - number.size()) + word + number;
+    if (!CamNameTaken(folder, name)) return name;
+  }
+  return DialogStem(partPath, word);
 }
 
 void CamWorkspace::FillToolChoice() {
@@ -279,14 +342,16 @@ void CamWorkspace::ToolTaken(int index) {
   NoteCanRun();
 }
 
-void CamWorkspace::AddPicked(const QString& name) {
+void CamWorkspace::AddPicked(const QString& name, const QString& said) {
   QString note;
   if (!CamIsFaceName(name) && !CamIsEdgeName(name)) {
     note = QStringLiteral("Not added: %1 is not a face or an edge name").arg(CamFirstCharacters(name, 40));
   } else if (CamIsEdgeName(name) && opKind != Cam::OpKind::Profile) {
     note = QStringLiteral("Not added: %1 takes faces, and that is an edge").arg(Cam::OpName(opKind));
   } else if (!Picked().contains(name)) {
-    pickedList->addItem(name);
+    // The list shows the face as a person knows it; the engine's name goes with it.
+    auto* item = new QListWidgetItem(said.isEmpty() ? name : said, pickedList);
+    item->setData(Qt::UserRole, name);
   }
   pickedNote->setText(note);
   ShowOperationRows();
@@ -305,7 +370,7 @@ void CamWorkspace::NothingPicked(const QString& reason) {
 
 QStringList CamWorkspace::Picked() const {
   QStringList names;
-  for (int i = 0; i < pickedList->count(); ++i) names << pickedList->item(i)->text();
+  for (int i = 0; i < pickedList->count(); ++i) names << pickedList->item(i)->data(Qt::UserRole).toString();
   return names;
 }
 
@@ -384,6 +449,18 @@ void CamWorkspace::RunOperation() {
   if (spec.isEmpty()) {
     Refused(reason);
     return;
+  }
+  const QString name = spec.value(QLatin1String("name")).toString();
+  const QString programFile = QStringLiteral("%1.nc").arg(name);
+  if (CamProgramThere(QFileInfo(partPath).absoluteDir(), name)) {
+    const QString operation = Cam::OpName(opKind);
+    const bool replace =
+        askReplaceProgram ? askReplaceProgram(programFile, operation) : CamAskReplace(this, programFile, operation);
+    if (!replace) {
+      Refused(QStringLiteral("Not run: %1 is kept. Give this operation a name of its own to keep both programs.")
+                  .arg(programFile));
+      return;
+    }
   }
   if (!toolsKept) SaveTools();
   toolsKeptSaid->setText(ToolsSaid());

@@ -214,7 +214,7 @@ void CamWorkspace::FillProgram() {
                                                                CamMeasured(record.startMm), CamMeasured(record.deepestCutMm)));
   if (record.hasSweep) {
     figures += CamFigureRow(QStringLiteral("Cleared"),
-                            QStringLiteral("%1 of %2 mm2 at %3 mm, within %4")
+                            QStringLiteral("%1 of %2 mm² at %3 mm, within %4")
                                 .arg(CamMeasured(record.clearedMm2), CamMeasured(record.targetMm2),
                                      CamMeasured(record.sweepLevelMm), CamMeasured(record.boundMm2)));
     figures += CamFigureRow(QStringLiteral("Floor passes"),
@@ -229,7 +229,7 @@ void CamWorkspace::FillProgram() {
   figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1 min: %2 s cutting, %3 s rapid")
                                                       .arg(SheetRows::Trimmed(record.totalSeconds / 60.0, 3),
                                                            CamSeconds(record.cutSeconds), CamSeconds(record.rapidSeconds)));
-  figures += CamFigureRow(QStringLiteral("Kernel estimate"),
+  figures += CamFigureRow(QStringLiteral("Planned time"),
                           record.hasKernelSeconds ? QStringLiteral("%1 s").arg(CamSeconds(record.kernelSeconds)) : none);
   figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1 mm, %2 mm of it arc")
                                                             .arg(CamMeasured(record.cutMm), CamMeasured(record.arcMm)));

@@ -101,8 +101,8 @@ QWidget* CamWorkspace::BuildTools() {
   chipLoad->setTextFormat(Qt::PlainText);
   HandId(chipLoad, QStringLiteral("cam.tool.chip-load"));
   form->addRow(QStringLiteral("Chip load"),
-               WithReason(chipLoad, QStringLiteral("feed / (speed x flutes), this window's arithmetic; the engine does "
-                                                   "not read flutes")));
+               WithReason(chipLoad, QStringLiteral("feed / (speed x flutes), for your reference: the flute count does "
+                                                   "not change the program")));
   surfaceSpeed = new QLabel(page);
   surfaceSpeed->setTextFormat(Qt::PlainText);
   HandId(surfaceSpeed, QStringLiteral("cam.tool.surface-speed"));
@@ -268,7 +268,7 @@ void CamWorkspace::SetPart(const QString& path, const QString& note) {
     FillToolTable();
     FillToolEditor();
     FillToolChoice();
-    autoName = partPath.isEmpty() ? QString() : DialogStem(partPath, Cam::OpWord(opKind));
+    autoName = partPath.isEmpty() ? QString() : FreeOperationName();
     opName->setText(autoName);
     pickedList->clear();
     ShowOperationRows();

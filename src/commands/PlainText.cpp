@@ -37,4 +37,24 @@ QString ForPerson(const QString& message, bool mustSay) {
   return mustSay ? QString::fromLatin1(kSeeMessages) : QString();
 }
 
+QString ForPerson(const QString& message, bool mustSay, const QStringList& ownNames) {
+  // A name stands in as one character of the private use area while the message is read;
+  // a message that holds such characters already is read as it is.
+  constexpr char16_t kFirstMark = 0xE000;
+  constexpr qsizetype kMarks = 0x100;
+  for (const QChar c : message)
+    if (c.unicode() >= kFirstMark && c.unicode() < kFirstMark + kMarks) return ForPerson(message, mustSay);
+  QString masked = message;
+  QStringList marked;
+  for (const QString& name : ownNames) {
+    if (name.isEmpty() || marked.size() >= kMarks || !masked.contains(name)) continue;
+    masked.replace(name, QChar(char16_t(kFirstMark + marked.size())));
+    marked << name;
+  }
+  if (marked.isEmpty()) return ForPerson(message, mustSay);
+  QString said = ForPerson(masked, mustSay);
+  for (qsizetype i = 0; i < marked.size(); ++i) said.replace(QChar(char16_t(kFirstMark + i)), marked[i]);
+  return said;
+}
+
 }  // namespace PlainText

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace PlainText {
 
@@ -15,6 +16,10 @@ extern const char* const kSeeMessages;
 // The first line of message in plain words. With mustSay, the result is empty only
 // when that first line is, and a phrase cut back from a longer line ends in a period.
 QString ForPerson(const QString& message, bool mustSay);
+
+// The same for a message that names the person's own files, put there by the window
+// itself: each of ownNames is read as one plain word and comes back as it was.
+QString ForPerson(const QString& message, bool mustSay, const QStringList& ownNames);
 
 
 // The technical-words pattern, compiled once for the life of the program.

@@ -354,7 +354,9 @@ QString FieldRowText(const FieldColumn& column) {
 
 QStringList FieldLegendLines(const FieldColumn& column) {
   QStringList lines{QStringLiteral("field\t%1").arg(FieldDisplayTitle(column)),
-                    QStringLiteral("unit\t%1").arg(Figures::DisplayUnit(column.unit))};
+                    // The unit the figures below are written in: the person's system, not the file's.
+                    QStringLiteral("unit\t%1").arg(Figures::InPrint(Figures::DisplayUnit(
+                        Figures::InSystem(0, column.unit, Figures::Now().system).unit)))};
   for (int n = 5; n >= 0; --n) {
     const double value = (column.max - column.min) * n / 5 + column.min;
     const QString label = n == 5   ? QStringLiteral("max")

@@ -147,7 +147,48 @@ inline Converted InSystem(double value, const QString& unit, System system) {
   if (unit == QLatin1String("C")) {
     return metres ? Converted{value, unit, 0} : Converted{value * 9 / 5 + 32, QStringLiteral("F"), 0};
   }
+  // The units of forces and of heat, already metre-based, stay as they are in metres;
+  // in inches a temperature step of one kelvin is 1.8 degrees Fahrenheit.
+  if (metres) return {value, unit, 0};
+  if (unit == QLatin1String("kN")) return {value * 1000 / 4.4482216152605, QStringLiteral("lbf"), 0};
+  if (unit == QLatin1String("MN")) return {value * 1000000 / 4.4482216152605, QStringLiteral("lbf"), 0};
+  if (unit == QLatin1String("W/m2")) return {value * 0.00064516, QStringLiteral("W/in2"), 0};
+  if (unit == QLatin1String("W/m2/K")) return {value * 0.00064516 / 1.8, QStringLiteral("W/in2/\u00B0F"), 0};
+  if (unit == QLatin1String("W/m/K")) return {value * 0.0254 / 1.8, QStringLiteral("W/in/\u00B0F"), 0};
+  if (unit == QLatin1String("kg/m3")) return {value * 0.0254 * 0.0254 * 0.0254 / 0.45359237, QStringLiteral("lb/in3"), 0};
+  if (unit == QLatin1String("J/kg/K")) return {value * 0.45359237 / 1.8, QStringLiteral("J/lb/\u00B0F"), 0};
+  if (unit == QLatin1String("1/K")) return {value / 1.8, QStringLiteral("1/\u00B0F"), 0};
   return {value, unit, 0};
+}
+
+// The way back from a figure as a person reads it in the system to the value in its
+// millimetre-based unit: the exact inverse of each row of InSystem, so that 1 in gives
+// 25.4 mm and 212 F gives 100 C. A unit InSystem leaves as it is comes back unchanged.
+inline double FromSystem(double shown, const QString& unit, System system) {
+  if (system == System::Millimetres) return unit == QLatin1String("m") ? shown / 1000 : shown;
+  const bool metres = system == System::Metres;
+  if (unit == QLatin1String("mm")) return metres ? shown * 1000 : shown * 25.4;
+  if (unit == QLatin1String("mm2")) return metres ? shown * 1000000 : shown * 645.16;
+  if (unit == QLatin1String("mm3")) return metres ? shown * 1000000000 : shown * 16387.064;
+  if (unit == QLatin1String("m")) return metres ? shown : shown * 0.0254;
+  if (unit == QLatin1String("kg mm2")) return metres ? shown * 1000000 : shown * 292.6396534292;
+  if (unit == QLatin1String("kg")) return metres ? shown : shown * 0.45359237;
+  if (unit == QLatin1String("N")) return metres ? shown : shown * 4.4482216152605;
+  if (unit == QLatin1String("mm/min") || unit == QLatin1String("mm/s")) return metres ? shown * 1000 : shown * 25.4;
+  if (unit == QLatin1String("N mm")) return metres ? shown * 1000 : shown * 112.9848290276167;
+  if (unit == QLatin1String("MPa/mm")) return metres ? shown : shown / 25.4 * 6894.757293168361 / 1000000;
+  if (unit == QLatin1String("MPa")) return metres ? shown : shown * 6894.757293168361 / 1000000;
+  if (unit == QLatin1String("C")) return metres ? shown : (shown - 32) * 5 / 9;
+  if (metres) return shown;
+  if (unit == QLatin1String("kN")) return shown * 4.4482216152605 / 1000;
+  if (unit == QLatin1String("MN")) return shown * 4.4482216152605 / 1000000;
+  if (unit == QLatin1String("W/m2")) return shown / 0.00064516;
+  if (unit == QLatin1String("W/m2/K")) return shown * 1.8 / 0.00064516;
+  if (unit == QLatin1String("W/m/K")) return shown * 1.8 / 0.0254;
+  if (unit == QLatin1String("kg/m3")) return shown * 0.45359237 / (0.0254 * 0.0254 * 0.0254);
+  if (unit == QLatin1String("J/kg/K")) return shown * 1.8 / 0.45359237;
+  if (unit == QLatin1String("1/K")) return shown * 1.8;
+  return shown;
 }
 
 inline QString Exponent(double value, int digits) {
@@ -246,6 +287,12 @@ inline QString InPrint(QString text) {
   return text;
 }
 
+// The word of a millimetre-based unit as the preferred system shows it beside a figure,
+// in print form: "lbf" for "N" in inches, "kg/m³" for "kg/m3", "°C" for "C".
+inline QString UnitWord(const QString& unit) {
+  return InPrint(DisplayUnit(InSystem(0, unit, Now().system).unit));
+}
+
 }  // namespace Figures
 
 inline QString Figure(double value, const QString& unit, int digits) {
@@ -260,7 +307,18 @@ inline QString FigureAt(double value, const QString& unit, int places, Figures::
   const Figures::Setting& now = Figures::Now();
   const Figures::Converted c = Figures::InSystem(value, unit, now.system);
   const int p = now.decimals >= 0 ? now.decimals : places + c.extraPlaces;
-  return Figures::Internal::Joined(Figures::Places(c.value, p, zeros), Figures::DisplayUnit(c.unit));
+  return Figures::Internal::Joined(Figures::Places(c.value, p, zeros), Figures::InPrint(Figures::DisplayUnit(c.unit)));
+}
+
+// A value as a person typed it, in the preferred unit system: the shortest text that
+// reads back as the value while the system leaves it as it is, four significant digits
+// (trailing zeros trimmed) once it is converted; the unit in print form.
+inline QString FigureTyped(double value, const QString& unit) {
+  const Figures::Converted c = Figures::InSystem(value, unit, Figures::Now().system);
+  const QString number = c.unit == unit && c.value == value
+                             ? Figures::Shortest(value)
+                             : Figures::TrimZeros(Figures::Number(c.value, 4));
+  return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
 namespace Figures::Internal {
@@ -277,7 +335,7 @@ inline QString JoinedFigures(std::initializer_list<double> values, const QString
     first = false;
     text += Places(InSystem(value, unit, now.system).value, p, zeros);
   }
-  return Joined(text, DisplayUnit(shape.unit));
+  return Joined(text, InPrint(DisplayUnit(shape.unit)));
 }
 
 }  // namespace Figures::Internal

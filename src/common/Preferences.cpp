@@ -1,6 +1,7 @@
 #include "common/Preferences.h"
 
 #include "common/Figures.h"
+#include "common/SettingsLock.h"
 #include "help/Samples.h"
 #include "viewport/Navigation.h"
 
@@ -174,9 +175,16 @@ QString Preferences::StoreFile() const {
   return Store().fileName();
 }
 
+void Preferences::SyncStore() const {
+  // The store is written after every save and autosave of any window: a lock left by
+  // a window that was killed meanwhile must not hold this one up.
+  ClearDeadSettingsLock(Store().fileName());
+  Store().sync();
+}
+
 void Preferences::Save(const QString& key, const QVariant& value) {
   Store().setValue(key, value);
-  Store().sync();
+  SyncStore();
 }
 
 // ---- units ----
@@ -313,7 +321,7 @@ void Preferences::SetProjectFolder(const QString& folder) {
   if (cleaned == ProjectFolder()) return;
   if (cleaned.isEmpty()) {
     Store().remove(QStringLiteral("files/projectFolder"));
-    Store().sync();
+    SyncStore();
   } else {
     Save(QStringLiteral("files/projectFolder"), cleaned);
   }
@@ -443,7 +451,7 @@ void Preferences::NoteRecent(const QString& path) {
     Store().remove(kRecent);
   else
     Store().setValue(kRecent, list);
-  Store().sync();
+  SyncStore();
   emit Changed(QStringLiteral("recent"));
 }
 
@@ -462,13 +470,13 @@ void Preferences::SetRecentCount(int count) {
     else
       Store().setValue(kRecent, Cut(list, count));
   }
-  Store().sync();
+  SyncStore();
   emit Changed(QStringLiteral("files"));
 }
 
 void Preferences::ClearRecent() {
   Store().remove(kRecent);
-  Store().sync();
+  SyncStore();
   emit Changed(QStringLiteral("recent"));
 }
 
@@ -481,7 +489,7 @@ void Preferences::NoteAutosave(const Unfinished& note) {
   Store().setValue(group + QStringLiteral("at"), note.at);
   Store().setValue(group + QStringLiteral("items"), note.items);
   if (note.started > 0) Store().setValue(group + QStringLiteral("started"), note.started);
-  Store().sync();
+  SyncStore();
 }
 
 namespace {
@@ -507,7 +515,25 @@ void Preferences::ForgetAutosave(qint64 id) {
   if (!file.isEmpty() && !project.isEmpty() && QFileInfo(file).absoluteFilePath() == AutosaveBesideProject(project))
     QFile::remove(file);
   Store().remove(group);
-  Store().sync();
+  SyncStore();
+}
+
+Preferences::Unfinished Preferences::AutosaveNote(qint64 id) const {
+  const QString group = QStringLiteral("recovery/%1/").arg(id);
+  Unfinished note;
+  if (!Store().contains(group + QStringLiteral("autosave"))) return note;
+  note.id = id;
+  note.autosave = Store().value(group + QStringLiteral("autosave")).toString();
+  note.project = Store().value(group + QStringLiteral("project")).toString();
+  note.at = Store().value(group + QStringLiteral("at")).toString();
+  note.items = Store().value(group + QStringLiteral("items"), 0).toInt();
+  note.started = Store().value(group + QStringLiteral("started"), 0).toLongLong();
+  return note;
+}
+
+void Preferences::DropAutosaveNote(qint64 id) {
+  Store().remove(QStringLiteral("recovery/%1").arg(id));
+  SyncStore();
 }
 
 qint64 Preferences::ProcessStarted(qint64 id) {
@@ -524,7 +550,7 @@ qint64 Preferences::ProcessStarted(qint64 id) {
 }
 
 QList<Preferences::Unfinished> Preferences::LeftUnfinished() const {
-  Store().sync();
+  SyncStore();
   Store().beginGroup(QStringLiteral("recovery"));
   const QStringList groups = Store().childGroups();
   Store().endGroup();
@@ -584,7 +610,7 @@ bool Preferences::SetEnginePath(const QString& variable, const QString& path, QS
     Store().remove(kEngines + variable);
   else
     Store().setValue(kEngines + variable, trimmed);
-  Store().sync();
+  SyncStore();
   ApplyEngines();
   emit Changed(QStringLiteral("engines"));
   return true;
@@ -653,7 +679,7 @@ void Preferences::SetLook(const ViewLook& l) {
   s.setValue(QStringLiteral("display/samples"), l.samples);
   for (const QString& kind : ViewLook::FieldKinds())
     s.setValue(QStringLiteral("display/scale/") + kind, l.scale.value(kind, d.scale.value(kind)));
-  s.sync();
+  SyncStore();
   ReadLook();
   emit Changed(QStringLiteral("display"));
 }
@@ -760,7 +786,7 @@ bool Preferences::ImportFrom(const QString& path, QString& reason) {
     }
     ++taken;
   }
-  Store().sync();
+  SyncStore();
 
   const QString preset = in.value(presetKey).toString();
   QString refused;
@@ -787,23 +813,23 @@ void Preferences::Reset(const QString& group) {
   QSettings& s = Store();
   if (group == QLatin1String("units")) {
     s.remove(group);
-    s.sync();
+    SyncStore();
     ApplyUnits();
   } else if (group == QLatin1String("navigation")) {
     s.remove(group);
-    s.sync();
+    SyncStore();
   } else if (group == QLatin1String("display")) {
     s.remove(group);
-    s.sync();
+    SyncStore();
     ReadLook();
   } else if (group == QLatin1String("files")) {
     const QStringList recent = s.value(kRecent).toStringList();
     s.remove(group);
     if (!recent.isEmpty()) s.setValue(kRecent, Cut(recent, 4));
-    s.sync();
+    SyncStore();
   } else if (group == QLatin1String("engines")) {
     s.remove(group);
-    s.sync();
+    SyncStore();
     ApplyEngines();
   } else {
     return;
@@ -815,7 +841,7 @@ void Preferences::ResetAll() {
   for (const char* group : {"units", "navigation", "display", "files", "engines"})
     Reset(QString::fromLatin1(group));
   Store().remove(StoreGroup(QStringLiteral("general")));
-  Store().sync();
+  SyncStore();
   emit Changed(QStringLiteral("general"));
   QString refused;
   Navigation::The()->Use(QStringLiteral("kesk"), refused);

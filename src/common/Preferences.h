@@ -107,6 +107,10 @@ class Preferences : public QObject {
   void ClearRecent();
   void NoteAutosave(const Unfinished& note);
   void ForgetAutosave(qint64 id);
+  // The note kept under the id, whichever window wrote it; id 0 when there is none.
+  Unfinished AutosaveNote(qint64 id) const;
+  // Takes the note away and leaves every file as it is.
+  void DropAutosaveNote(qint64 id);
   QList<Unfinished> LeftUnfinished() const;
 
   QString EnginePath(const QString& variable) const;
@@ -131,6 +135,8 @@ class Preferences : public QObject {
 
   QVariant ProjectValue(const QString& project, const QString& leaf, const QVariant& fallback) const;
   void Save(const QString& key, const QVariant& value);
+  // Writes the store through, past a lock that no living process holds.
+  void SyncStore() const;
 
   QMap<QString, QString> outsideValues;
   QList<QString> appliedNames;

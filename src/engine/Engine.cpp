@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -155,6 +157,14 @@ bool IsFolder(const QString& path) {
 
 EngineReply ParseJson(EngineReply reply, const QString& who) {
   if (!reply.ran || reply.exitCode != 0) return reply;
+  // A run that ended well and wrote nothing gave no answer at all; the parser's own
+  // words for an empty text would call it a malformed one.
+  if (reply.out.trimmed().isEmpty()) {
+    reply.json = QJsonDocument();
+    reply.exitCode = -2;
+    reply.reason = QString("%1 ended without an answer: it exited 0 and wrote nothing").arg(who);
+    return reply;
+  }
   QJsonParseError error;
   reply.json = QJsonDocument::fromJson(reply.out.toUtf8(), &error);
   if (error.error != QJsonParseError::NoError) {
@@ -557,8 +567,20 @@ QString LineTooLong() {
 
 void Launch(QProcess* child, const QString& enginePath, const QList<QString>& args,
             std::function<void()> inChild) {
-  child->setChildProcessModifier([inChild] {
+  // An engine ends with the window that started it, however the window ends: the
+  // system sends it SIGTERM then. It does so when the thread that started the child
+  // ends, so only a child started on the main thread, which lasts as long as the
+  // program, is given the signal.
+  const QCoreApplication* application = QCoreApplication::instance();
+  const bool endsWithWindow = application && QThread::currentThread() == application->thread();
+  const pid_t window = ::getpid();
+  child->setChildProcessModifier([inChild, endsWithWindow, window] {
     ::setpgid(0, 0);
+    if (endsWithWindow) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      // A window gone before the line above would never send it.
+      if (::getppid() != window) ::_exit(1);
+    }
     if (inChild) inChild();
   });
   if (IsScript(enginePath))

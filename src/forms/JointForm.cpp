@@ -238,7 +238,7 @@ JointForm::JointForm(QWidget* parent, const QString& folderGiven, const QList<QS
   form->addRow(QString(), overlap);
   overlapAllowed = new QDoubleSpinBox(rows);
   overlapAllowed->setDecimals(3);
-  overlapAllowed->setSuffix(QStringLiteral(" mm3"));
+  overlapAllowed->setSuffix(QStringLiteral(" mm³"));
   overlapAllowed->setRange(0, 1000000);
   overlapAllowed->setValue(1);
   HandId(overlapAllowed, QStringLiteral("new-joint.overlap-allowed"));

@@ -179,7 +179,7 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
   parts.poisson = SpecPartsSpin(dialog, QStringLiteral("sensitivity.poisson"), 3, -1, 0.5, 0.3);
   form->addRow(QStringLiteral("Poisson's ratio"), parts.poisson);
   parts.density = SpecPartsSpin(dialog, QStringLiteral("sensitivity.density"), 1, 0, 1000000, 7850);
-  form->addRow(QStringLiteral("Density, kg/m3"), parts.density);
+  form->addRow(QStringLiteral("Density, kg/m³"), parts.density);
   parts.heldPlane = SpecPartsLine(dialog, QStringLiteral("sensitivity.held-plane"), held);
   form->addRow(QStringLiteral("Fixed Support plane, mm"), parts.heldPlane);
   parts.heldPlaneNormal = SpecPartsLine(dialog, QStringLiteral("sensitivity.held-plane-normal"), QStringLiteral("1,0,0"));

@@ -43,6 +43,11 @@ const QString kSheetHand = QStringLiteral("drawing-sheet.%1");
 const QString kScaleTip = QStringLiteral("used when the scale is one I name");
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
 const QString kStraightTip = QStringLiteral("a straight edge has a length and no radius");
+// The kinds of dimension the engine's sheet does not draw, kind to reason, kept on the
+// kind list so that the edge rule leaves them greyed.
+const char* const kKindsNotDrawn = "sheetKindsNotDrawn";
+// The item role of the edge lists that says the edge has a radius.
+constexpr int kEdgeRoundRole = Qt::UserRole + 1;
 constexpr int kMostRevisionRows = 8;
 constexpr int kTemplateTimeoutMs = 30000;
 constexpr int kBomTimeoutMs = 120000;
@@ -260,18 +265,85 @@ void SheetViewRule(const SheetDialog& record) {
   list->setCurrentIndex(again >= 0 ? again : (list->count() > 0 ? 0 : -1));
 }
 
-// A straight edge has a length and no radius: the kinds that need a radius are greyed.
-void SheetEdgeRule(const SheetDialog& record, const QList<SheetEdge>& edges) {
+// A straight edge has a length and no radius: the kinds that need a radius are greyed,
+// and so is every kind the engine's sheet does not draw, with the engine's reason.
+void SheetEdgeRule(const SheetDialog& record) {
   const int index = record.dimensionEdge->currentIndex();
-  const bool round = index >= 0 && index < edges.size() && edges.at(index).hasRadius;
+  const bool round = index >= 0 && record.dimensionEdge->itemData(index, kEdgeRoundRole).toBool();
+  const QVariantMap notDrawn = record.dimensionAs->property(kKindsNotDrawn).toMap();
   auto* kinds = qobject_cast<QStandardItemModel*>(record.dimensionAs->model());
-  for (int kind : {1, 2, 4}) {
-    if (QStandardItem* item = kinds ? kinds->item(kind) : nullptr) item->setEnabled(round);
-    record.dimensionAs->setItemData(kind, round ? QVariant() : QVariant(kStraightTip), Qt::ToolTipRole);
+  for (int kind = 0; kind < record.dimensionAs->count(); ++kind) {
+    const bool needsRadius = kind == 1 || kind == 2 || kind == 4;
+    const QString refused = notDrawn.value(record.dimensionAs->itemData(kind).toString()).toString();
+    const QString tip = !refused.isEmpty() ? PlainTip(refused) : needsRadius && !round ? kStraightTip : QString();
+    if (QStandardItem* item = kinds ? kinds->item(kind) : nullptr) item->setEnabled(tip.isEmpty());
+    record.dimensionAs->setItemData(kind, tip.isEmpty() ? QVariant() : QVariant(tip), Qt::ToolTipRole);
   }
-  const int as = record.dimensionAs->currentIndex();
-  if (!round && (as == 1 || as == 2 || as == 4)) record.dimensionAs->setCurrentIndex(0);
+  const QStandardItem* current = kinds ? kinds->item(record.dimensionAs->currentIndex()) : nullptr;
+  if (current && !current->isEnabled()) record.dimensionAs->setCurrentIndex(0);
   record.dimensionAs->setToolTip(round ? QString() : kStraightTip);
+}
+
+// The control of the dialog with the hand id "drawing-sheet.<word>"; null when the
+// dialog holds none.
+QWidget* SheetControl(const SheetDialog& record, const QString& word) {
+  const QString id = SheetHand(word);
+  for (QWidget* control : record.dialog->findChildren<QWidget*>())
+    if (control->property("handId").toString() == id) return control;
+  return nullptr;
+}
+
+// A control greyed already with a reason of its own (a part has no parts list) keeps it.
+void SheetGreyed(QWidget* control, const QString& why) {
+  if (!control || (!control->isEnabled() && !control->toolTip().isEmpty())) return;
+  if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(false);
+  control->setEnabled(false);
+  control->setToolTip(PlainTip(why));
+}
+
+// What the engine says its sheet does not draw is not offered: each control that would
+// ask for it is greyed with the engine's reason, a box ticked already unticked.
+void SheetNotDrawnRule(const SheetDialog& record, const QJsonObject& notDrawn) {
+  const QMap<QString, QStringList> controls{
+      {QStringLiteral("section"),
+       {QStringLiteral("section"), QStringLiteral("section-point"), QStringLiteral("section-normal"),
+        QStringLiteral("section-page")}},
+      {QStringLiteral("detail"),
+       {QStringLiteral("detail"), QStringLiteral("detail-view"), QStringLiteral("detail-centre"),
+        QStringLiteral("detail-page"), QStringLiteral("detail-radius"), QStringLiteral("detail-scale")}},
+      {QStringLiteral("revisions"), {QStringLiteral("revisions"), QStringLiteral("add-revision")}},
+      {QStringLiteral("partsList"), {QStringLiteral("insert-parts-list"), QStringLiteral("parts-list")}},
+      {QStringLiteral("balloons"),
+       {QStringLiteral("balloon-item"), QStringLiteral("balloon-0"), QStringLiteral("balloon-1"),
+        QStringLiteral("balloon-2"), QStringLiteral("balloon-3"), QStringLiteral("add-balloon"),
+        QStringLiteral("balloons")}},
+  };
+  for (auto it = controls.cbegin(); it != controls.cend(); ++it) {
+    const QString why = notDrawn.value(it.key()).toString().trimmed();
+    if (why.isEmpty()) continue;
+    for (const QString& word : it.value()) SheetGreyed(SheetControl(record, word), why);
+  }
+  if (!record.dimensionAs) return;
+  QVariantMap kinds;
+  const QJsonObject dimensions = notDrawn.value(QLatin1String("dimensions")).toObject();
+  for (auto it = dimensions.constBegin(); it != dimensions.constEnd(); ++it)
+    if (!it.value().toString().trimmed().isEmpty()) kinds.insert(it.key(), it.value().toString().trimmed());
+  record.dimensionAs->setProperty(kKindsNotDrawn, kinds);
+  SheetEdgeRule(record);
+  // A fit shown in a way the sheet does not draw is not offered either.
+  const QJsonObject fitShown = notDrawn.value(QLatin1String("fitShownAs")).toObject();
+  auto* ways = record.fitAs ? qobject_cast<QStandardItemModel*>(record.fitAs->model()) : nullptr;
+  const QStringList words{QStringLiteral("designation"), QStringLiteral("limits"), QStringLiteral("both")};
+  for (int way = 0; ways && way < int(words.size()) && way < ways->rowCount(); ++way) {
+    const QString why = fitShown.value(words.at(way)).toString().trimmed();
+    if (why.isEmpty()) continue;
+    ways->item(way)->setEnabled(false);
+    record.fitAs->setItemData(way, PlainTip(why), Qt::ToolTipRole);
+    if (record.fitAs->currentIndex() == way) record.fitAs->setCurrentIndex(0);
+  }
+  // The second edge serves the angle and the position only.
+  if (record.secondEdge && kinds.contains(QStringLiteral("angle")) && kinds.contains(QStringLiteral("position")))
+    SheetGreyed(record.secondEdge, kinds.value(QStringLiteral("angle")).toString());
 }
 
 void AddSheetDimension(const SheetDialog& record) {
@@ -337,6 +409,7 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
     for (const SheetEdge& edge : edges) {
       auto* item = new QStandardItem(SheetEdgeSaid(edge));
       item->setData(edge.token, Qt::UserRole);
+      item->setData(edge.hasRadius, kEdgeRoundRole);
       items.append(item);
     }
     auto* model = new QStandardItemModel(page);
@@ -642,6 +715,7 @@ void LoadSheetTemplate(const SheetDialog& record, bool asked) {
         record.templateSaid->setText(kept.isEmpty()
                                          ? QStringLiteral("No company template saved yet.")
                                          : QStringLiteral("Company template loaded: %1 field(s).").arg(count));
+        SheetNotDrawnRule(record, reply.json.object().value(QLatin1String("notDrawn")).toObject());
       },
       kTemplateTimeoutMs);
 }
@@ -676,6 +750,12 @@ bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& s
   const std::unique_ptr<QDialog> owner(record.dialog);
   const QString offered = spec.value(QStringLiteral("name")).toString();
   if (!offered.isEmpty()) record.name->setText(offered);
+  // The title block starts with what the caller knows of the part (its material), which
+  // the silent template load then keeps.
+  const QJsonObject known = spec.value(QStringLiteral("title")).toObject();
+  for (auto it = known.constBegin(); it != known.constEnd(); ++it)
+    if (QLineEdit* field = record.titleFields.value(it.key()); field && !it.value().toString().trimmed().isEmpty())
+      field->setText(it.value().toString().trimmed());
   LoadSheetTemplate(record, false);
   if (light && parent) {
     QComboBox* edge = record.dimensionEdge;
@@ -802,8 +882,8 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
     QObject::connect(box, &QCheckBox::toggled, record.dimensionView, [rules] { SheetViewRule(rules); });
   SheetViewRule(rules);
   QObject::connect(record.dimensionEdge, &QComboBox::currentIndexChanged, record.dimensionAs,
-                   [rules, edges] { SheetEdgeRule(rules, edges); });
-  SheetEdgeRule(rules, edges);
+                   [rules] { SheetEdgeRule(rules); });
+  SheetEdgeRule(rules);
 
   // After the edge rule, whose straight-edge tip would otherwise stand on a list that is
   // disabled for want of any edge.

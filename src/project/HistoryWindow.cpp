@@ -6,29 +6,125 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 const QColor kHistoryGrey(138, 143, 152);
 
+// What the window lists, kept on the window itself so that a refill reads it again.
+class HistoryWindowSource : public QObject {
+ public:
+  HistoryWindowSource(QWidget* window, History* history, QString by, std::function<QList<HistoryStepRow>()> steps)
+      : QObject(window), history(history), by(std::move(by)), steps(std::move(steps)) {
+    setObjectName(QStringLiteral("HistoryWindowSource"));
+  }
+  QPointer<History> history;
+  QString by;
+  std::function<QList<HistoryStepRow>()> steps;
+};
+
+// One row of the list, an act of the history or a step, before it is drawn.
+struct HistoryWindowRow {
+  QString title;
+  QString tip;
+  QDateTime time;
+  bool model = false;
+  enum class Undo { Yes, Undone, No } undo = Undo::Yes;
+  QString whyNot;
+};
+
+void HistoryWindowFill(QWidget* window) {
+  auto* source = window->findChild<HistoryWindowSource*>(QStringLiteral("HistoryWindowSource"),
+                                                         Qt::FindDirectChildrenOnly);
+  auto* counts = window->findChild<QLabel*>(QStringLiteral("HistoryCounts"));
+  auto* list = window->findChild<QTreeWidget*>(QStringLiteral("HistoryList"));
+  if (!source || !counts || !list) return;
+  const History* history = source->history;
+
+  QList<HistoryWindowRow> rows;
+  int all = history ? int(history->acts.size()) : 0;
+  int undoable = history ? history->UndoableCount() : 0;
+  if (history) {
+    for (qsizetype i = history->acts.size() - 1; i >= 0; --i) {
+      const History::Act& act = history->acts.at(i);
+      if (!source->by.isEmpty() && act.by != source->by) continue;
+      HistoryWindowRow row;
+      row.title = act.title.isEmpty() ? act.detail : act.title;
+      row.tip = act.detail;
+      row.time = act.time;
+      row.model = act.by == QLatin1String("model");
+      row.undo = act.undone ? HistoryWindowRow::Undo::Undone
+                 : act.undoable ? HistoryWindowRow::Undo::Yes
+                                : HistoryWindowRow::Undo::No;
+      row.whyNot = act.whyNot;
+      rows << row;
+    }
+  }
+  const QList<HistoryStepRow> steps = source->steps ? source->steps() : QList<HistoryStepRow>();
+  for (qsizetype i = steps.size() - 1; i >= 0; --i) {
+    const HistoryStepRow& step = steps.at(i);
+    ++all;
+    ++undoable;
+    if (!source->by.isEmpty() && step.by != source->by) continue;
+    HistoryWindowRow row;
+    row.title = step.title;
+    row.time = step.time;
+    row.model = step.by == QLatin1String("model");
+    row.undo = step.undone ? HistoryWindowRow::Undo::Undone : HistoryWindowRow::Undo::Yes;
+    rows << row;
+  }
+  // Newest first; of rows of one moment, the one made last first.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const HistoryWindowRow& a, const HistoryWindowRow& b) { return a.time > b.time; });
+
+  counts->setText(QStringLiteral("Actions this session  %1        can be undone  %2").arg(all).arg(undoable));
+  list->clear();
+  for (const HistoryWindowRow& shown : std::as_const(rows)) {
+    auto* row = new QTreeWidgetItem(list);
+    row->setText(0, shown.title);
+    row->setToolTip(0, shown.tip);
+    row->setText(1, shown.time.toString(QStringLiteral("HH:mm:ss")));
+    row->setText(2, shown.model ? QStringLiteral("Assist") : QStringLiteral("You"));
+    if (shown.model) row->setForeground(2, QColor(0, 112, 224));
+    if (shown.undo == HistoryWindowRow::Undo::Undone) {
+      row->setText(3, QStringLiteral("Undone"));
+      row->setForeground(3, kHistoryGrey);
+    } else if (shown.undo == HistoryWindowRow::Undo::Yes) {
+      row->setText(3, QStringLiteral("Yes"));
+    } else {
+      row->setText(3, QStringLiteral("No"));
+      row->setToolTip(3, shown.whyNot);
+      row->setForeground(3, kHistoryGrey);
+    }
+  }
+  if (list->topLevelItemCount() == 0) {
+    auto* none = new QTreeWidgetItem(list);
+    none->setText(0, QStringLiteral("No actions yet."));
+    none->setForeground(0, kHistoryGrey);
+  }
+}
+
 }  // namespace
 
-QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by) {
+QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by,
+                           std::function<QList<HistoryStepRow>()> steps) {
   auto* window = new QWidget(parent, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setObjectName(QStringLiteral("HistoryWindow"));
   window->setWindowTitle(QStringLiteral("Kesk  -  History"));
   window->resize(920, 460);
+  new HistoryWindowSource(window, history, by, std::move(steps));
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(8);
 
-  const int all = history ? int(history->acts.size()) : 0;
-  const int undoable = history ? history->UndoableCount() : 0;
-  auto* counts =
-      new QLabel(QStringLiteral("Actions this session  %1        can be undone  %2").arg(all).arg(undoable), window);
+  auto* counts = new QLabel(window);
   counts->setObjectName(QStringLiteral("HistoryCounts"));
   counts->setWordWrap(true);
   counts->setTextFormat(Qt::PlainText);
@@ -44,38 +140,17 @@ QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by)
   list->setRootIsDecorated(false);
   layout->addWidget(list, 1);
 
-  if (history) {
-    for (qsizetype i = history->acts.size() - 1; i >= 0; --i) {
-      const History::Act& act = history->acts.at(i);
-      if (!by.isEmpty() && act.by != by) continue;
-      auto* row = new QTreeWidgetItem(list);
-      row->setText(0, act.title.isEmpty() ? act.detail : act.title);
-      row->setToolTip(0, act.detail);
-      row->setText(1, act.time.toString(QStringLiteral("HH:mm:ss")));
-      const bool model = act.by == QLatin1String("model");
-      row->setText(2, model ? QStringLiteral("Assist") : QStringLiteral("You"));
-      if (model) row->setForeground(2, QColor(0, 112, 224));
-      if (act.undone) {
-        row->setText(3, QStringLiteral("Undone"));
-        row->setForeground(3, kHistoryGrey);
-      } else if (act.undoable) {
-        row->setText(3, QStringLiteral("Yes"));
-      } else {
-        row->setText(3, QStringLiteral("No"));
-        row->setToolTip(3, act.whyNot);
-        row->setForeground(3, kHistoryGrey);
-      }
-    }
-  }
-  if (list->topLevelItemCount() == 0) {
-    auto* none = new QTreeWidgetItem(list);
-    none->setText(0, QStringLiteral("No actions yet."));
-    none->setForeground(0, kHistoryGrey);
-  }
+  HistoryWindowFill(window);
   list->header()->setStretchLastSection(false);
   list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   for (int column = 1; column < 4; ++column) list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  // An act undone, redone or recorded while the window is open is listed as it now stands.
+  if (history) QObject::connect(history, &History::Changed, window, [window] { HistoryWindowFill(window); });
 
   window->show();
   return window;
+}
+
+void RefillHistoryWindow(QWidget* window) {
+  if (window) HistoryWindowFill(window);
 }

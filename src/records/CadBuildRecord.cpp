@@ -239,7 +239,7 @@ QString CadBuildDensityText(const CadBuildRecord& r) {
   if (!r.hasMass)
     return QStringLiteral("%1   the spec names no material, so no density was read").arg(RecordFields::kNone);
   // The density stays in the record's own unit whatever the person's unit system.
-  return QStringLiteral("%1 kg/m3    %2").arg(Figures::Places(r.densityKgM3, 6, kTrim), r.massSource);
+  return QStringLiteral("%1 kg/m³    %2").arg(Figures::Places(r.densityKgM3, 6, kTrim), r.massSource);
 }
 
 QString CadBuildInertiaAboutText(const CadBuildRecord& r) {

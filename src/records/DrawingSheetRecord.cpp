@@ -3,6 +3,7 @@
 #include "common/Figures.h"
 #include "common/RecordFields.h"
 #include "records/ItemNames.h"
+#include "window/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -303,7 +304,12 @@ QString SheetDimensionOfText(const DrawingSheetDimension& dimension) {
 }
 
 QString SheetAbsentOfText(const DrawingSheetAbsent& absent) {
-  return QStringLiteral("%1 of %2, %3").arg(absent.kind, absent.of, absent.view);
+  // The spec names an edge by the engine's token; a person knows it by its number.
+  QString of = absent.of;
+  PartSubshape named;
+  if (SubshapeOfToken(absent.of, named) && named.index > 0)
+    of = QStringLiteral("%1%2").arg(named.kind.left(1).toUpper() + named.kind.mid(1), QString::number(named.index));
+  return QStringLiteral("%1 of %2, %3").arg(absent.kind, of, absent.view);
 }
 
 QString SheetDimensionWhereText(const DrawingSheetDimension& dimension) {

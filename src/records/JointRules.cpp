@@ -216,7 +216,7 @@ QString WhyJointCannotBeWritten(const JointWanted& w) {
 
   if (w.interference && !(w.tolMm3 >= 0 && w.tolMm3 <= kMaxTolMm3))
     return QStringLiteral(
-               "the overlap allowed is %1 mm3, and this format takes 0 to %2 mm3: a cubic metre of "
+               "the overlap allowed is %1 mm³, and this format takes 0 to %2 mm³: a cubic metre of "
                "declared overlap is not a fit anybody is declaring")
         .arg(Num(w.tolMm3), Num(kMaxTolMm3));
 

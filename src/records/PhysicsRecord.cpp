@@ -370,7 +370,7 @@ bool PhysicsNeverWithinReach(const PhysicsClearancePair& pair, double reach) {
 QString PhysicsAirText(const PhysicsRecord& record) {
   if (!record.air) return QStringLiteral("none");
   if (!record.hasDensityKgM3) return RecordFields::kNone;
-  return QStringLiteral("%1 kg/m3").arg(PhysicsFine(record.densityKgM3));
+  return QStringLiteral("%1 kg/m³").arg(PhysicsFine(record.densityKgM3));
 }
 
 QStringList PhysicsAirMembersAbsent(const PhysicsRecord& record) {

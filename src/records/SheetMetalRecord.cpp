@@ -59,7 +59,7 @@ QString Fig(double value, const char* unit) {
   return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
-QString Trimmed(double value) {
+QString SheetMetalTrimmed(double value) {
   return Figures::Places(value, 6, Figures::Zeros::Trim);
 }
 
@@ -243,11 +243,11 @@ QString SheetMetalStretchText(const SheetMetalRecord& record) {
 }
 
 QString BendAngleText(const SheetMetalBend& bend) {
-  return QStringLiteral("%1 deg %2").arg(Trimmed(bend.angleDeg), bend.direction);
+  return QStringLiteral("%1 deg %2").arg(SheetMetalTrimmed(bend.angleDeg), bend.direction);
 }
 
 QString BendKText(const SheetMetalBend& bend) {
-  return QStringLiteral("%1  %2").arg(Trimmed(bend.kFactor), bend.kFactorFrom);
+  return QStringLiteral("%1  %2").arg(SheetMetalTrimmed(bend.kFactor), bend.kFactorFrom);
 }
 
 QString BendRadiusText(const SheetMetalBend& bend) {

@@ -61,6 +61,25 @@ bool ReadNamedFaces(const QJsonObject& object, QList<StudyNamedFace>& list) {
   return true;
 }
 
+// The faces a support or a force names, where no reader ever demanded them: a face
+// without its reference is passed over, one without its node count kept with 0.
+QList<StudyNamedFace> NamedFacesKept(const QJsonObject& object) {
+  QList<StudyNamedFace> list;
+  for (const QJsonValue& element : ArrayIn(object, "named")) {
+    const QJsonObject json = element.toObject();
+    StudyNamedFace face;
+    face.ref = RecordFields::Text(json, "ref");
+    if (face.ref.isEmpty()) continue;
+    face.relocated = RecordFields::Bool(json, "relocated");
+    face.geometry = RecordFields::Text(json, "geometry");
+    face.areaMm2 = RecordFields::Num(json, "areaMm2");
+    face.nodes = RecordFields::Int(json, "nodes");
+    face.surfaceFaces = RecordFields::Int(json, "surfaceFaces");
+    list << face;
+  }
+  return list;
+}
+
 bool ReadFatigueLine(const QJsonObject& fatigue, const char* name, StudyFatigueLine& line, QString& reason) {
   const QJsonObject json = ObjectIn(fatigue, name);
   if (!MaybeNumber(json, "correctedAlternatingMPa", line.correctedAlternatingMPa) ||
@@ -402,7 +421,7 @@ const QList<InnerKeys>& InnerKeySets() {
        {"nodes", "elements", "elementType", "sizeMm", "order", "minSizeMm", "algorithm", "curvatureElements",
         "bodies", "fragmented"}},
       {{"restraint"}, "restraint.", {"nodeCount", "regions"}},
-      {{"load"}, "load.", {"nodeCount", "askedForceN", "pressure", "coupling"}},
+      {{"load"}, "load.", {"nodeCount", "askedForceN", "named", "pressure", "coupling"}},
       {{"load", "pressure"}, "load.pressure.", {"pressureMPa", "faces", "areaMm2", "named"}},
       {{"load", "coupling"},
        "load.coupling.",
@@ -473,6 +492,7 @@ bool ReadLoad(const QJsonObject& object, StudyRecord& record, QString& why) {
   record.load.nodeCount = RecordFields::Int(load, "nodeCount");
   if (!RecordFields::Vec3(load, "askedForceN", record.load.askedForceN))
     return Refuse(why, QStringLiteral("force on the load it names"));
+  record.load.named = NamedFacesKept(load);
   record.hasLoad = true;
   if (IsObject(load, "pressure")) {
     const QJsonObject json = ObjectIn(load, "pressure");
@@ -639,6 +659,7 @@ bool ReadStudyRecord(const QJsonObject& object, StudyRecord& record, QString& wh
     region.holds = RecordFields::Sentences(json, "holds");
     region.kind = RecordFields::Text(json, "kind");
     region.hasAtMm = RecordFields::Vec3(json, "atMm", region.atMm);
+    region.named = NamedFacesKept(json);
     record.restraint.regions << region;
   }
 

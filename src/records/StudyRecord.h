@@ -33,14 +33,6 @@ struct StudyMaterialRow {
   double factorOfSafety = 0;
 };
 
-struct StudyRestraintRegion {
-  int nodeCount = 0;
-  QStringList holds;
-  QString kind;
-  bool hasAtMm = false;
-  StudyTriple atMm{};
-};
-
 struct StudyNamedFace {
   QString ref;
   bool relocated = false;
@@ -48,6 +40,15 @@ struct StudyNamedFace {
   double areaMm2 = 0;
   int nodes = 0;
   int surfaceFaces = 0;
+};
+
+struct StudyRestraintRegion {
+  int nodeCount = 0;
+  QStringList holds;
+  QString kind;
+  bool hasAtMm = false;
+  StudyTriple atMm{};
+  QList<StudyNamedFace> named;  // the part faces the region holds, when the record names them
 };
 
 struct StudyBucklingMode {
@@ -183,6 +184,7 @@ struct StudyRecord {
   struct Load {
     int nodeCount = 0;
     StudyTriple askedForceN{};
+    QList<StudyNamedFace> named;  // the part faces the force is spread over, when the record names them
     bool hasPressure = false;
     struct Pressure {
       double pressureMPa = 0;

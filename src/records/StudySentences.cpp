@@ -2,6 +2,9 @@
 
 #include "common/Figures.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QString Millimetres(double value) {
@@ -150,6 +153,56 @@ QString StudyLoadCaseSaid(const StudyRecord& record) {
   if (record.cases.size() > 1) parts << QStringLiteral("%1 cases").arg(record.cases.size());
   if (parts.isEmpty()) return QStringLiteral("none: nothing pushes the part");
   return parts.join(QStringLiteral(", "));
+}
+
+namespace {
+
+QString StudyContextFaces(const QList<StudyNamedFace>& faces) {
+  QStringList refs;
+  for (const StudyNamedFace& face : faces) refs << face.ref;
+  return refs.join(QStringLiteral(", "));
+}
+
+double StudyContextLength(const StudyTriple& v) {
+  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+}  // namespace
+
+QString StudyContextSaid(const StudyRecord& record) {
+  QStringList parts;
+  // The largest force of the record's cases, as the result panel's load line takes it.
+  double force = record.hasLoad ? StudyContextLength(record.load.askedForceN) : 0;
+  for (const StudyCaseRow& row : record.cases)
+    if (row.hasLoad) force = std::max(force, StudyContextLength(row.load.askedForceN));
+  if (force > 0) {
+    const QString newtons = FigureTyped(force, QStringLiteral("N"));
+    const QString at = StudyContextFaces(record.load.named);
+    parts << (!at.isEmpty()                 ? QStringLiteral("%1 at %2").arg(newtons, at)
+              : record.load.nodeCount > 0 ? QStringLiteral("%1 on %2 nodes")
+                                                .arg(newtons, Figures::Grouped(QString::number(record.load.nodeCount)))
+                                          : newtons);
+  }
+  if (record.load.hasPressure) {
+    const QString pressure = FigureTyped(record.load.pressure.pressureMPa, QStringLiteral("MPa"));
+    const QString at = StudyContextFaces(record.load.pressure.named);
+    parts << (at.isEmpty() ? pressure : QStringLiteral("%1 at %2").arg(pressure, at));
+  }
+  QStringList held;
+  for (const StudyRestraintRegion& region : record.restraint.regions) {
+    const QString at = StudyContextFaces(region.named);
+    if (!at.isEmpty()) held << at;
+  }
+  if (!held.isEmpty())
+    parts << QStringLiteral("fixed at %1").arg(held.join(QStringLiteral(", ")));
+  else if (record.restraint.nodeCount > 0)
+    parts << QStringLiteral("fixed on %1 nodes").arg(Figures::Grouped(QString::number(record.restraint.nodeCount)));
+  QStringList materials;
+  if (!record.material.name.isEmpty()) materials << record.material.name;
+  for (const StudyMaterialRow& row : record.materials)
+    if (!row.material.name.isEmpty() && !materials.contains(row.material.name)) materials << row.material.name;
+  if (!materials.isEmpty()) parts << materials.join(QStringLiteral(", "));
+  return parts.join(QStringLiteral("; "));
 }
 
 QStringList WindowQualifications(const StudyRecord& record) {

@@ -29,6 +29,10 @@ bool StudyBodyForceN(const StudyRecord& record, double (&force)[3]);
 QString StudyModelSaid(const StudyRecord& record);
 QString StudyLimitsSaid(const StudyRecord& record);
 QString StudyLoadCaseSaid(const StudyRecord& record);
+// What was studied, as the record itself says: the load and where it acts, where the
+// part is held and the material, parts joined by "; "; empty when the record says none
+// of them. A result is headed with it, whatever the study panel holds now.
+QString StudyContextSaid(const StudyRecord& record);
 QStringList WindowQualifications(const StudyRecord& record);
 // The series is looked at only when withSeries is true.
 QStringList EngineCaveats(const StudyRecord& record, const StudyConverge& series, bool withSeries);

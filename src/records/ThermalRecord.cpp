@@ -200,7 +200,8 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
     record.radiations << radiation;
   }
 
-  record.balanceOffW = Num(json, "balanceOffW");
+  // A record that states no balance has none to show: it is not a balance of 0.
+  record.hasBalanceOffW = MaybeNumber(json, "balanceOffW", record.balanceOffW);
   record.solved = Bool(json, "solved");
 
   const QJsonObject temperature = ObjectAt(json, "temperature");
@@ -315,9 +316,9 @@ QString ThermalPeakValueText(const ThermalField& field) {
 QString ThermalConductivityByCValueText(const QList<ThermalConductivityPoint>& points) {
   QStringList texts;
   for (const ThermalConductivityPoint& point : points)
-    texts << QStringLiteral("%1: %2 W/m/K")
+    texts << QStringLiteral("%1: %2")
                  .arg(FigureAt(point.temperatureC, QStringLiteral("C"), 2, Figures::Zeros::Keep),
-                      Figures::Places(point.conductivityWmK, 3, Figures::Zeros::Keep));
+                      FigureAt(point.conductivityWmK, QStringLiteral("W/m/K"), 3, Figures::Zeros::Keep));
   return QStringLiteral("%1   source typed").arg(texts.join(QStringLiteral("; ")));
 }
 
@@ -392,6 +393,25 @@ QString ThermalLoadCaseSaid(const ThermalRecord& record) {
   return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
 
+QString ThermalContextSaid(const ThermalRecord& record) {
+  // The figures as they were typed into the study, in the person's units.
+  const auto in = [](double value, const char* unit) { return FigureTyped(value, QLatin1String(unit)); };
+  QStringList parts;
+  for (const ThermalHold& hold : record.holds) parts << QStringLiteral("held at %1").arg(in(hold.temperatureC, "C"));
+  if (record.hasPower) parts << QStringLiteral("%1 in").arg(in(record.askedW, "W"));
+  for (const ThermalFilm& film : record.films)
+    parts << QStringLiteral("film %1 to %2").arg(in(film.filmWm2K, "W/m2/K"), in(film.ambientC, "C"));
+  for (const ThermalFlux& flux : record.fluxes)
+    parts << QStringLiteral("flux %1").arg(in(flux.fluxWm2, "W/m2"));
+  for (const ThermalRadiation& radiation : record.radiations)
+    parts << QStringLiteral("radiating to %1").arg(in(radiation.surroundC, "C"));
+  QStringList materials;
+  for (const ThermalBody& body : record.bodies)
+    if (!body.materialName.isEmpty() && !materials.contains(body.materialName)) materials << body.materialName;
+  if (!materials.isEmpty()) parts << materials.join(QStringLiteral(", "));
+  return parts.join(QStringLiteral("; "));
+}
+
 double ThermalBalanceToleranceW(const ThermalRecord& record) {
   // A transient study stores heat, so what flows in and out need not balance.
   if (record.hasTransient) return 0;
@@ -413,19 +433,19 @@ QString ThermalMeltingValue() {
 
 QString ThermalMeltingReason() {
   return QStringLiteral(
-      "no card in the 200-card library states a melting point, so nothing here compares a solved "
-      "temperature against one; this is not a claim that the part stays under one");
+      "the materials state no melting point, so no solved temperature was checked against one; this does not "
+      "say the part stays below its melting point");
 }
 
 QString ThermalConductivityQualification(const ThermalRecord& record) {
   for (const ThermalBody& body : record.bodies)
     if (body.hasConductivityByC)
       return QStringLiteral(
-          "a typed table on at least one body, source: typed, not read off a card; no card in the library "
-          "carries more than one value");
+          "a conductivity typed against temperature on at least one body, not read off a material card; the "
+          "cards give one value each");
   return QStringLiteral(
-      "one constant per body; no temperature-dependent table, so a metal that conducts differently at 900 C "
-      "is not this");
+      "one constant conductivity per body: it does not change with temperature, so a metal that conducts "
+      "differently when hot is not modelled");
 }
 
 QString ThermalMaterialQualification(const ThermalRecord& record) {
@@ -443,40 +463,36 @@ QString ThermalMaterialQualification(const ThermalRecord& record) {
   if (yield) names << QStringLiteral("yield");
   if (names.isEmpty())
     return QStringLiteral(
-        "one constant modulus and one constant expansion per body and no yield compared; a metal that "
-        "softens "
-        "at 900 C is not this");
+        "one constant stiffness and one constant expansion per body, and no yield strength compared; a metal "
+        "that softens when hot is not modelled");
   QString text =
-      QStringLiteral("a typed %1 table on at least one body, source: typed, not read off a card; ")
+      QStringLiteral("a %1 table typed against temperature on at least one body, not read off a material card; ")
           .arg(names.join(QStringLiteral(" and "))) +
       QStringLiteral(
-          "a table against temperature is written into the deck as CalculiX's own rows: between two rows the "
-          "value is linear in temperature. Outside the table it holds the end row's value, with no "
-          "extrapolation");
+          "between two rows the value is linear in temperature, and outside the table it keeps the end row's "
+          "value");
   if (expansion)
     text += QStringLiteral(
-        ". a row of an *EXPANSION table is the secant coefficient from ZERO=, not a tangent one: the strain "
-        "is "
-        "alpha(T) (T - T_zero) and not the integral of alpha over the rise");
+        "; each expansion value is the mean coefficient from the reference temperature, so the strain is "
+        "alpha(T) (T - T_ref), not the sum of alpha over the rise");
   return text;
 }
 
 QString ThermalYieldQualification(const ThermalRecord& record) {
   if (record.hasFactorOfSafety)
     return QStringLiteral(
-        "compared at each node's own temperature, never over the whole part; a node's von Mises is the "
-        "largest "
-        "printed in any element touching it. It is an upper bound over that neighbourhood");
+        "compared at each node's own temperature, not once for the whole part; a node's von Mises stress is the "
+        "largest of the elements around it, so the figure errs on the safe side");
   return QStringLiteral(
-      "not compared; no material typed a yieldByC, and a restrained study then reports the stress and "
-      "nothing "
-      "divides it by a strength");
+      "not compared; no material gives a yield strength against temperature, so the stress is reported and not "
+      "divided by a strength");
 }
 
 QString ThermalTransientQualification(const ThermalRecord& record) {
   if (!record.hasTransient)
     return QStringLiteral(
-        "steady state only, *HEAT TRANSFER, STEADY STATE; no time, no specific heat, no stored heat");
+        "steady state only: the temperatures once they have settled, with no heating-up time and no heat stored "
+        "in the part");
   return QStringLiteral(
              "solved to %1 s in %2 fixed %3 s steps from %4 C; no radiation in time, no phase change and no "
              "time-varying boundary")

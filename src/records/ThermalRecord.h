@@ -153,6 +153,7 @@ struct ThermalRecord {
   QList<ThermalFilm> films;
   QList<ThermalFlux> fluxes;
   QList<ThermalRadiation> radiations;
+  bool hasBalanceOffW = false;
   double balanceOffW = 0;
   bool solved = false;
   ThermalField temperature;
@@ -193,6 +194,10 @@ QString ThermalLimitsSaid(const ThermalRecord& record);
 QString ThermalModelSaid(const ThermalRecord& record);
 // The heat loads joined by ", ", or "none".
 QString ThermalLoadCaseSaid(const ThermalRecord& record);
+// What was studied, as the record itself says: each held temperature, heat source,
+// film, flux and radiation with its figures, then the material, parts joined by "; ";
+// empty when the record says none of them. A result is headed with it.
+QString ThermalContextSaid(const ThermalRecord& record);
 // How far heat in and out may miss balance, in W; 0 (no limit) for a transient record.
 double ThermalBalanceToleranceW(const ThermalRecord& record);
 QString ThermalMeltingValue();

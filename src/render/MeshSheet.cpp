@@ -108,8 +108,8 @@ void MeshSheet::Show(const MeshShown& shown) {
   headLine->addWidget(SheetRows::HeadCell(head, QStringLiteral("stage"), 250, false));
   headLine->addWidget(SheetRows::HeadCell(head, QStringLiteral("triangles"), 84, true));
   headLine->addWidget(SheetRows::HeadCell(head, QStringLiteral("closed"), 64, false));
-  headLine->addWidget(SheetRows::HeadCell(head, QStringLiteral("volume mm3"), 124, true));
-  headLine->addWidget(SheetRows::HeadCell(head, QStringLiteral("area mm2"), 124, true));
+  headLine->addWidget(SheetRows::HeadCell(head, QStringLiteral("volume mm³"), 124, true));
+  headLine->addWidget(SheetRows::HeadCell(head, QStringLiteral("area mm²"), 124, true));
   headLine->addWidget(SheetRows::HeadCell(head, QStringLiteral("box mm"), 260, false));
   headLine->addStretch(1);
   rows->addWidget(head);

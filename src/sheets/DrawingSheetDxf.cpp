@@ -294,10 +294,16 @@ int DxfDevice::metric(PaintDeviceMetric metric) const {
 }
 
 bool DrawingAsDxf(QSvgRenderer& renderer, double widthMm, double heightMm, QByteArray& bytes, QString& why) {
+  return DrawingAsDxf([&renderer](QPainter& painter, const QRectF& page) { renderer.render(&painter, page); }, widthMm,
+                      heightMm, bytes, why);
+}
+
+bool DrawingAsDxf(const std::function<void(QPainter&, const QRectF&)>& paint, double widthMm, double heightMm,
+                  QByteArray& bytes, QString& why) {
   DxfDevice device(widthMm, heightMm);
   {
     QPainter painter(&device);
-    renderer.render(&painter, QRectF(0, 0, widthMm, heightMm));
+    paint(painter, QRectF(0, 0, widthMm, heightMm));
     painter.end();
   }
   if (device.Engine().Raster()) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 
 class QSvgRenderer;
@@ -74,7 +75,10 @@ class DxfDevice : public QPaintDevice {
 };
 
 // The drawing as DXF text: true with the file's bytes, false with the reason when the
-// drawing holds a raster image.
+// drawing holds a raster image. paint draws the drawing into the page's rectangle.
+bool DrawingAsDxf(const std::function<void(QPainter&, const QRectF&)>& paint, double widthMm, double heightMm,
+                  QByteArray& bytes, QString& why);
+// The same with the renderer painting the whole drawing.
 bool DrawingAsDxf(QSvgRenderer& renderer, double widthMm, double heightMm, QByteArray& bytes, QString& why);
 
 // Pieces of the segment a-b that lie inside the clip (by its fill rule), in order from a.

@@ -4,6 +4,7 @@
 #include "sheets/DrawingSheetDxf.h"
 #include "sheets/DrawingSheetMove.h"
 #include "sheets/DrawingSheetPage.h"
+#include "sheets/DrawingSheetWords.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -53,6 +54,13 @@ QRectF PlanFitted(const QRectF& page, double widthMm, double heightMm) {
   const QSizeF size(widthMm * s, heightMm * s);
   return QRectF(page.x() + (page.width() - size.width()) / 2, page.y() + (page.height() - size.height()) / 2,
                 size.width(), size.height());
+}
+
+// The drawing for paper and files: its words drawn as text, so that a PDF can be
+// searched and copied from and a DXF holds TEXT; the renderer alone draws an SVG whose
+// words cannot be told apart.
+void PlanPaintWithWords(QSvgRenderer& renderer, const QByteArray& svg, QPainter& painter, const QRectF& target) {
+  if (!PaintDrawingWithWords(svg, painter, target)) renderer.render(&painter, target);
 }
 
 }  // namespace
@@ -236,7 +244,8 @@ bool SheetPlanView::PrintDrawing(QPrinter& printer, QString& why) {
     return false;
   }
   const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
-  renderer_->render(&painter, PlanFitted(QRectF(0, 0, paint.width(), paint.height()), pageWidth, pageHeight));
+  PlanPaintWithWords(*renderer_, svg_, painter,
+                     PlanFitted(QRectF(0, 0, paint.width(), paint.height()), pageWidth, pageHeight));
   painter.end();
   return true;
 }
@@ -266,7 +275,7 @@ bool SheetPlanView::ExportDrawing(const QString& path, QString& why) {
         why = QStringLiteral("The PDF could not be opened for writing.");
         return false;
       }
-      renderer_->render(&painter, QRectF(0, 0, writer.width(), writer.height()));
+      PlanPaintWithWords(*renderer_, svg_, painter, QRectF(0, 0, writer.width(), writer.height()));
       painter.end();
     }
     if (file.size() <= 0) {
@@ -282,7 +291,12 @@ bool SheetPlanView::ExportDrawing(const QString& path, QString& why) {
   }
   QByteArray bytes = svg_;
   if (suffix == QLatin1String("dxf")) {
-    if (!DrawingAsDxf(*renderer_, pageWidth, pageHeight, bytes, why)) return false;
+    QSvgRenderer& renderer = *renderer_;
+    const QByteArray& svg = svg_;
+    if (!DrawingAsDxf([&renderer, &svg](QPainter& painter,
+                                        const QRectF& page) { PlanPaintWithWords(renderer, svg, painter, page); },
+                      pageWidth, pageHeight, bytes, why))
+      return false;
   } else if (suffix != QLatin1String("svg")) {
     why = QStringLiteral("Choose PDF, SVG or DXF.");
     return false;

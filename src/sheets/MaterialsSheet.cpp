@@ -2,6 +2,7 @@
 
 #include "common/EngineWords.h"
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Style.h"
@@ -73,6 +74,12 @@ void SetPlainTip(QTreeWidgetItem* item, int column, const QString& text) {
 
 const char* const kFigureKeys[4] = {"Density", "YoungsModulus", "YieldStrength", "ThermalConductivity"};
 
+// A card's unit as the figures know it, so that a card's density in kg/m^3 is shown in
+// the person's unit system like every other density.
+QString MaterialsFigureUnit(const QString& cardUnit) {
+  return cardUnit == QLatin1String("kg/m^3") ? QStringLiteral("kg/m3") : cardUnit;
+}
+
 const MaterialFieldValue* FieldOf(const MaterialEntry& entry, const QString& key) {
   for (const MaterialFieldValue& field : entry.fields)
     if (field.key == key) return &field;
@@ -143,8 +150,9 @@ MaterialsSheet::MaterialsSheet(QWidget* parent) : QWidget(parent) {
   leftLayout->addLayout(studyLayout);
   tree_ = new QTreeWidget(left);
   tree_->setObjectName(QStringLiteral("MaterialsList"));
-  tree_->setHeaderLabels({QStringLiteral("Material"), QStringLiteral("Density, kg/m3"), QStringLiteral("E, MPa"),
-                          QStringLiteral("Yield, MPa"), QStringLiteral("k, W/m/K")});
+  tree_->setHeaderLabels({QStringLiteral("Material"), FigureBox::Caption(QStringLiteral("Density, kg/m3")),
+                          FigureBox::Caption(QStringLiteral("E, MPa")), FigureBox::Caption(QStringLiteral("Yield, MPa")),
+                          FigureBox::Caption(QStringLiteral("k, W/m/K"))});
   tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   tree_->header()->setStretchLastSection(true);
   tree_->setRootIsDecorated(true);
@@ -342,7 +350,11 @@ void MaterialsSheet::PopulateList() {
     QStringList columns{DisplayName(entry.name)};
     for (const char* key : kFigureKeys) {
       const MaterialFieldValue* field = FieldOf(entry, QLatin1String(key));
-      columns << (field ? Figures::Number(field->value, 4) : kDash);
+      columns << (field ? Figures::Number(Figures::InSystem(field->value, MaterialsFigureUnit(field->unit),
+                                                            Figures::Now().system)
+                                              .value,
+                                          4)
+                        : kDash);
     }
     auto* card = new QTreeWidgetItem(columns);
     card->setData(0, Qt::UserRole, entry.name);
@@ -655,7 +667,7 @@ void MaterialsSheet::DrawDetail() {
         const MaterialFieldValue* field = FieldOf(*entry, QLatin1String(f.key));
         if (field)
           ReasonedRow(l, QStringLiteral("MaterialsField%1").arg(i), Title(QLatin1String(f.label)),
-                      FigureAt(field->value, field->unit, 8, Figures::Zeros::Trim),
+                      FigureAt(field->value, MaterialsFigureUnit(field->unit), 8, Figures::Zeros::Trim),
                       QStringLiteral("From %1; Edit Material changes it").arg(entry->file), kPlain);
         else
           ReasonedRow(l, QStringLiteral("MaterialsField%1").arg(i), Title(QLatin1String(f.label)), kDash,

@@ -25,7 +25,7 @@ const QString kMeasureSolverMessage = QStringLiteral("Solver message.");
 }  // namespace
 
 const QString MeasureSheet::WHY_SIZE = QStringLiteral(
-    "a face's area in mm2 or an edge's length in mm, from the same kernel measurement as above. The token "
+    "a face's area in mm² or an edge's length in mm, from the same kernel measurement as above. The token "
     "uses it as "
     "part of the name");
 const QString MeasureSheet::WHY_TOKEN = QStringLiteral(

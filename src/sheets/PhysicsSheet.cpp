@@ -38,7 +38,7 @@ const QString PhysicsSheet::WHY_AIR = QStringLiteral(
 const QString PhysicsSheet::WHY_AIR_NONE = QStringLiteral(
     "MuJoCo defaults its option density to zero, so a run that says nothing about the air happens in a "
     "vacuum. "
-    "record:20-35 gives a vacuum no density member. This row prints none, not 0 kg/m3, because there is no "
+    "record:20-35 gives a vacuum no density member. This row prints none, not 0 kg/m³, because there is no "
     "member "
     "to read.");
 const QString PhysicsSheet::WHY_DROP = QStringLiteral(

@@ -18,5 +18,5 @@ QString FigureSheet(double value, const QString& unit) {
     places = std::max(automatic, 0) + c.extraPlaces;
   }
   return Figures::Internal::Joined(Figures::Places(c.value, places, Figures::Zeros::Trim),
-                                   Figures::DisplayUnit(c.unit));
+                                   Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }

@@ -7,5 +7,5 @@
 // How every number on the study results sheets is written: the value in the preferred
 // unit system, with the preferred decimals or else four significant digits and what
 // the shown unit needs, trailing zeros trimmed, and its unit ("C" and "F" with a
-// degree sign).
+// degree sign, areas and volumes in print form: mm², in³).
 QString FigureSheet(double value, const QString& unit);

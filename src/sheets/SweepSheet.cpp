@@ -59,7 +59,7 @@ QString SweepRunFacts(const SweepRecord& r, const SweepRunRow& row) {
                                        : QString());
   }
   if (row.airSaid)
-    facts << (row.inAir ? QStringLiteral("in air %1 kg/m3").arg(SweepFine(row.densityKgM3))
+    facts << (row.inAir ? QStringLiteral("in air %1 kg/m³").arg(SweepFine(row.densityKgM3))
                         : QStringLiteral("in vacuum"));
   if (!r.heldHasModelDigest && row.hasModelDigest) facts << QStringLiteral("model %1").arg(row.modelDigest);
   facts << QStringLiteral("state %1").arg(row.stateDigest);
@@ -170,7 +170,7 @@ void SweepSheet::DrawAir(const SweepRecord& r) {
       ReasonedRow(QStringLiteral("SweepAir"), QStringLiteral("air"), SweepAirText(r),
                   QStringLiteral(
                       "sweeprecord gives a vacuum no density member, as record does. This row prints none, "
-                      "not 0 kg/m3: there is no member here to read a nought out of"),
+                      "not 0 kg/m³: there is no member here to read a nought out of"),
                   kSweepDim);
       ReasonedRow(
           QStringLiteral("SweepAirAbsent"), QStringLiteral("not in this record"),

@@ -234,6 +234,12 @@ void ThermalSheet::DrawPower(const ThermalRecord& record) {
 }
 
 void ThermalSheet::DrawBalance(const ThermalRecord& record) {
+  if (!record.hasBalanceOffW) {
+    ReasonedRow(QStringLiteral("ThermalBalance"), QStringLiteral("Heat Balance Error"), RecordFields::kNone,
+                QStringLiteral("The record states no heat balance, so heat in and out were not compared."),
+                kThermalMuted);
+    return;
+  }
   const double limit = ThermalBalanceToleranceW(record);
   const double off = record.balanceOffW;
   QString reason;
@@ -289,19 +295,12 @@ void ThermalSheet::DrawBodies(const ThermalRecord& record) {
   for (qsizetype i = 0; i < record.bodies.size(); ++i) {
     const ThermalBody& body = record.bodies[i];
     const QString k = QString::number(i + 1);
-    const QString perUnit = QStringLiteral("%1 %2");
-    const QString density =
-        body.hasDensity
-            ? perUnit.arg(Figures::Places(body.densityKgM3, 1, Figures::Zeros::Keep), QStringLiteral("kg/m3"))
-            : RecordFields::kNone;
-    const QString heat =
-        body.hasSpecificHeat
-            ? perUnit.arg(Figures::Places(body.specificHeatJkgK, 1, Figures::Zeros::Keep), QStringLiteral("J/kg/K"))
-            : RecordFields::kNone;
+    const QString density = body.hasDensity ? In(body.densityKgM3, "kg/m3") : RecordFields::kNone;
+    const QString heat = body.hasSpecificHeat ? In(body.specificHeatJkgK, "J/kg/K") : RecordFields::kNone;
     const QString value =
-        QStringLiteral("%1, %2 W/m/K   %3, %4   %5   %6 to %7, mean %8")
+        QStringLiteral("%1, %2   %3, %4   %5   %6 to %7, mean %8")
             .arg(body.materialName.isEmpty() ? QStringLiteral("(typed, no card)") : body.materialName,
-                 Figures::Places(body.conductivityWmK, 3, Figures::Zeros::Keep),
+                 In(body.conductivityWmK, "W/m/K"),
                  Plural(body.elements, QStringLiteral("element"), QStringLiteral("elements")),
                  Plural(body.nodes, QStringLiteral("node"), QStringLiteral("nodes")),
                  FigureSheet(body.volumeMm3, QStringLiteral("mm3")), In(body.minC, "C"), In(body.maxC, "C"),
@@ -354,7 +353,7 @@ void ThermalSheet::DrawStrength(const ThermalRecord& record) {
               factor.min < 1 ? kThermalMuted : kThermalNormal);
   if (factor.hasAt)
     ReasonedRow(QStringLiteral("ThermalFactorOfSafetyAt"), QStringLiteral("Location"), Vector(factor.atMm),
-                QStringLiteral("Location of the smallest ratio, in mm."), kThermalNormal);
+                QStringLiteral("Location of the smallest ratio, in the part's own axes."), kThermalNormal);
   else
     ReasonedRow(QStringLiteral("ThermalFactorOfSafetyAt"), QStringLiteral("Location"), RecordFields::kNone,
                 QStringLiteral("Location not available."), kThermalMuted);
@@ -393,8 +392,8 @@ void ThermalSheet::DrawBoundaries(const ThermalRecord& record) {
                                ? QString()
                                : QStringLiteral("   shared with %1").arg(film.sharedWith.join(QStringLiteral(", ")));
     ReasonedRow(QStringLiteral("ThermalFilm%1").arg(i + 1), QStringLiteral("Convection %1").arg(i + 1),
-                QStringLiteral("%1 W/m2/K at %2, %3, %4, heat in %5, mean %6%7")
-                    .arg(Figures::Places(film.filmWm2K, 1, Figures::Zeros::Keep), In(film.ambientC, "C"),
+                QStringLiteral("%1 at %2, %3, %4, heat in %5, mean %6%7")
+                    .arg(In(film.filmWm2K, "W/m2/K"), In(film.ambientC, "C"),
                          Plural(film.faces, QStringLiteral("face"), QStringLiteral("faces")),
                          FigureSheet(film.areaMm2, QStringLiteral("mm2")), orNone(film.hasHeatInW, film.heatInW, "W"),
                          orNone(film.hasMeanC, film.meanC, "C"), shared),
@@ -409,8 +408,8 @@ void ThermalSheet::DrawBoundaries(const ThermalRecord& record) {
   for (qsizetype i = 0; i < record.fluxes.size(); ++i) {
     const ThermalFlux& flux = record.fluxes[i];
     ReasonedRow(QStringLiteral("ThermalFlux%1").arg(i + 1), QStringLiteral("Heat Flux %1").arg(i + 1),
-                QStringLiteral("%1 W/m2, %2, %3, heat in %4 against %5 asked, mean %6")
-                    .arg(Figures::Places(flux.fluxWm2, 1, Figures::Zeros::Keep),
+                QStringLiteral("%1, %2, %3, heat in %4 against %5 asked, mean %6")
+                    .arg(In(flux.fluxWm2, "W/m2"),
                          Plural(flux.faces, QStringLiteral("face"), QStringLiteral("faces")),
                          FigureSheet(flux.areaMm2, QStringLiteral("mm2")), orNone(flux.hasHeatInW, flux.heatInW, "W"),
                          In(flux.askedW, "W"), orNone(flux.hasMeanC, flux.meanC, "C")),

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -156,10 +158,11 @@ bool ReadMeshAnswer(const QString& answerText, const QString& folder, int order,
   field.sourceRecord = QStringLiteral("%1.devarev.json").arg(top.value(QLatin1String("name")).toString());
   field.read = true;
   const QString type = mesh.value(QLatin1String("elementType")).toString().section(QLatin1Char(' '), 0, 0);
-  QString said = QStringLiteral("%1 nodes, %2 %3 elements, edges %4 to %5 mm")
+  QString said = QStringLiteral("%1 nodes, %2 %3 elements, edges %4")
                      .arg(QString::number(nodes), QString::number(elements), type,
-                          MeshFigure(edges.value(QLatin1String("min")).toDouble(0)),
-                          MeshFigure(edges.value(QLatin1String("max")).toDouble(0)));
+                          FigureJoined2(edges.value(QLatin1String("min")).toDouble(0),
+                                        edges.value(QLatin1String("max")).toDouble(0), QStringLiteral(" to "),
+                                        QStringLiteral("mm"), 2, Figures::Zeros::Trim));
   const QJsonValue worst = quality.value(QLatin1String("worst"));
   if (worst.isDouble()) said += QStringLiteral(", worst quality %1").arg(MeshFigure(worst.toDouble()));
   answer.field = field;
@@ -198,18 +201,25 @@ QString ShortMeshSaid(const QString& said) {
 }
 
 QString StudyNameOf(const QString& baseName, const QString& fallback) {
+  // A part named in words ("Side bracket") keeps its blanks, so that its records are
+  // spelled as its STEP file is; any other mark makes the blanks dashes with it.
+  const QString trimmed = baseName.trimmed();
+  const bool words = std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+    return StudyNameKeeps(c) || c == u'_' || c == u'-' || c == u' ';
+  });
   QString name;
-  for (const QChar c : baseName) {
-    if (StudyNameKeeps(c) || c == u'_' || c == u'-') {
+  for (const QChar c : trimmed) {
+    if (StudyNameKeeps(c) || c == u'_' || c == u'-' || (words && c == u' ')) {
       name.append(c);
     } else if (!name.isEmpty() && !name.endsWith(u'-')) {
       name.append(u'-');
     }
   }
-  while (name.endsWith(u'-')) name.chop(1);
+  while (name.endsWith(u'-') || name.endsWith(u' ')) name.chop(1);
   while (!name.isEmpty() && !StudyNameKeeps(name.front())) name.remove(0, 1);
   if (name.isEmpty()) return fallback;
-  return name.left(32);
+  // A blank at the cut would end a file name.
+  return words ? name.left(32).trimmed() : name.left(32);
 }
 
 bool WriteStudySpec(const QString& folder, const QString& name, const QString& suffix, const QJsonObject& spec,

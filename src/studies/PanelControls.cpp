@@ -1,6 +1,7 @@
 #include "studies/PanelControls.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "common/MaterialsRecord.h"
 #include "engine/Engine.h"
@@ -265,11 +266,20 @@ bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const M
   return true;
 }
 
-QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value) {
-  auto* box = new QDoubleSpinBox(parent);
+QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value,
+                          const QString& unit) {
+  QDoubleSpinBox* box = nullptr;
+  if (unit.isEmpty()) {
+    box = new QDoubleSpinBox(parent);
+    box->setRange(low, high);
+    box->setDecimals(decimals);
+  } else {
+    auto* figure = new FigureBox(unit, parent);
+    figure->setRange(low, high);
+    figure->SetPlaces(decimals);
+    box = figure;
+  }
   HandId(box, id);
-  box->setRange(low, high);
-  box->setDecimals(decimals);
   box->setValue(value);
   return box;
 }

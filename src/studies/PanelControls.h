@@ -56,8 +56,10 @@ bool CarriesReason(const QWidget* row);
 bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const MaterialEntry&)>& keep,
                       QStringList& cards, QString& refusal);
 
-// A number box of a study panel with its hand id, range, decimals and first value.
-QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value);
+// A number box of a study panel with its hand id, range, decimals and first value; one
+// with a unit holds its value in that unit and shows it in the person's unit system.
+QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value,
+                          const QString& unit = QString());
 
 // Every number box, chooser and slider under panel, those made later included, takes
 // the focus by a click or Tab only, and lets a wheel turned over it scroll the form

@@ -25,6 +25,8 @@ namespace {
 const QString kResultMuted = QStringLiteral("#8a8f98");
 const QString kResultLinkBlue = QStringLiteral("#0e86ff");
 const QString kResultValueWhite = QStringLiteral("#ffffff");
+// The red a study's outcome line takes when its solve did not stand.
+const QString kResultFailedRed = QStringLiteral("#ef3535");
 const QString kResultCloseTip = QStringLiteral("Removes the result from the part and closes the results page.");
 const QString kResultNotSettled = QStringLiteral("Not settled. Refine the mesh.");
 
@@ -284,9 +286,9 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
   Clear();
   emptyState->hide();
 
-  const QString part = DisplayNames::Of(record.of.path);
-  const QString study = DisplayNames::Of(record.name);
-  title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Static Stress") : study));
+  StudyTitle(record);
+  // Headed with what this record studied, not with what a panel holds now.
+  SetContext(StudyContextSaid(record));
 
   if (record.hasLoad || record.hasBodyLoads || record.load.hasPressure || record.load.hasCoupling) {
     const QString mpa = QStringLiteral("MPa");
@@ -367,13 +369,45 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
   }
   Summary(QStringLiteral("limits"), StudyLimitsSaid(record), settled);
 
-  if (notesCount > 0) {
-    notesButton->setText(QStringLiteral("%1 note%2  \u203A")
-                             .arg(QString::number(notesCount), notesCount == 1 ? QString() : QStringLiteral("s")));
-    notesButton->setToolTip(QStringLiteral("Opens the results page with all notes."));
-    notesButton->show();
-    said << notesButton->text();
-  }
+  NotesLine(notesCount);
+}
+
+void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {
+  strengthAgain = [this, record, notesCount] { ShowNotSolved(record, notesCount); };
+  strengthRevision.clear();
+  shownKind = 0;
+  Clear();
+  emptyState->hide();
+  StudyTitle(record);
+  SetContext(StudyContextSaid(record));
+  auto* heading = new QLabel(QStringLiteral("Not solved"), this);
+  heading->setObjectName(QStringLiteral("ResultNotSolved"));
+  heading->setTextFormat(Qt::PlainText);
+  heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: %1;").arg(kResultFailedRed));
+  figures->addWidget(heading);
+  said << heading->text();
+  const QStringList why = record.mismatches.isEmpty()
+                              ? QStringList{QStringLiteral("The record says its solve did not stand.")}
+                              : record.mismatches;
+  for (const QString& sentence : why) Instead(sentence);
+  animateButton->setEnabled(false);
+  exportButton->setEnabled(false);
+  NotesLine(notesCount);
+}
+
+void ResultPanel::StudyTitle(const StudyRecord& record) {
+  const QString part = DisplayNames::Of(record.of.path);
+  const QString study = DisplayNames::Of(record.name);
+  title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Static Stress") : study));
+}
+
+void ResultPanel::NotesLine(int notesCount) {
+  if (notesCount <= 0) return;
+  notesButton->setText(QStringLiteral("%1 note%2  \u203A")
+                           .arg(QString::number(notesCount), notesCount == 1 ? QString() : QStringLiteral("s")));
+  notesButton->setToolTip(QStringLiteral("Opens the results page with all notes."));
+  notesButton->show();
+  said << notesButton->text();
 }
 
 void ResultPanel::LoadLine(const StudyRecord& record) {
@@ -423,6 +457,7 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   Clear();
   emptyState->hide();
   title->setText(QStringLiteral("%1: %2").arg(DisplayNames::Of(record.ofPath), DisplayNames::Of(record.name)));
+  SetContext(ThermalContextSaid(record));
 
   const QString celsius = QStringLiteral("C");
   const ThermalField& field = record.temperature;
@@ -434,7 +469,9 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   const QString watts = QStringLiteral("W");
   const double tolerance = ThermalBalanceToleranceW(record);
   QString balance;
-  if (std::isfinite(record.balanceOffW) && tolerance > 0 && std::fabs(record.balanceOffW) < tolerance) {
+  if (!record.hasBalanceOffW) {
+    balance = RecordFields::kNone;
+  } else if (std::isfinite(record.balanceOffW) && tolerance > 0 && std::fabs(record.balanceOffW) < tolerance) {
     const QString unit =
         Figures::DisplayUnit(Figures::InSystem(0, watts, Figures::Now().system).unit);
     balance = unit.isEmpty() ? QStringLiteral("0 within tolerance")
@@ -442,8 +479,10 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   } else {
     balance = ::Figure(record.balanceOffW, watts, 4);
   }
-  QString balanceTip = FigureWhole(record.balanceOffW, watts);
-  if (tolerance > 0) balanceTip += QStringLiteral("\nLimit: %1").arg(FigureWhole(tolerance, watts));
+  QString balanceTip = record.hasBalanceOffW ? FigureWhole(record.balanceOffW, watts)
+                                             : QStringLiteral("The record states no heat balance");
+  if (tolerance > 0 && record.hasBalanceOffW)
+    balanceTip += QStringLiteral("\nLimit: %1").arg(FigureWhole(tolerance, watts));
   Figure(balance, QStringLiteral("Heat Balance Error"), balanceTip);
 
   Summary(QStringLiteral("load case"), ThermalLoadCaseSaid(record), QString());
@@ -455,6 +494,7 @@ void ResultPanel::ShowNothing(const QString& sentence) {
   shownKind = -1;
   Clear();
   title->setText(QStringLiteral("Result"));
+  SetContext(QString());
   emptyState->setText(sentence);
   emptyState->show();
   said << sentence;

@@ -30,6 +30,10 @@ class ResultPanel : public QWidget {
   explicit ResultPanel(QWidget* parent);
 
   void ShowStudy(const StudyRecord& record, int notesCount);
+  // A stress record whose solve did not stand: none of its figures is an answer, so the
+  // panel names the study and says why, in the record's own sentences, and offers
+  // nothing to animate or film.
+  void ShowNotSolved(const StudyRecord& record, int notesCount);
   void ShowThermal(const ThermalRecord& record);
   void ShowNothing(const QString& sentence);
   // Shows the last result of the workspace's kind ("Strength" or "Thermal") again.
@@ -48,6 +52,8 @@ class ResultPanel : public QWidget {
   }
   void SetNotes(const QStringList& notes);
   void SetNodalTop(bool known, double topMPa);
+  // The line under the title on what was studied; every show sets it from its record
+  // and ShowNothing empties it.
   void SetContext(const QString& text);
   QString ContextSaid() const;
   void SetPlaying(bool playing);
@@ -62,6 +68,8 @@ class ResultPanel : public QWidget {
   void Summary(const QString& topic, const QString& sentence, const QString& replacement);
   void Figure(const QString& value, const QString& label, const QString& tooltip);
   void Instead(const QString& sentence);
+  void StudyTitle(const StudyRecord& record);
+  void NotesLine(int notesCount);
 
  signals:
   void NotesWanted();

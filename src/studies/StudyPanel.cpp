@@ -8,6 +8,8 @@
 #include "studies/PanelControls.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
@@ -70,13 +72,23 @@ QWidget* PanelHolder(QWidget* parent, const QString& objectName) {
   return holder;
 }
 
+// A number box; one with a unit holds its value in that unit and shows it in the
+// person's unit system.
 QDoubleSpinBox* PanelNumber(QWidget* parent, const QString& id, const QString& objectName, double low, double high,
-                            int decimals, double value) {
-  auto* box = new QDoubleSpinBox(parent);
+                            int decimals, double value, const QString& unit = QString()) {
+  QDoubleSpinBox* box = nullptr;
+  if (unit.isEmpty()) {
+    box = new QDoubleSpinBox(parent);
+    box->setRange(low, high);
+    box->setDecimals(decimals);
+  } else {
+    auto* figure = new FigureBox(unit, parent);
+    figure->setRange(low, high);
+    figure->SetPlaces(decimals);
+    box = figure;
+  }
   HandId(box, id);
   if (!objectName.isEmpty()) box->setObjectName(objectName);
-  box->setRange(low, high);
-  box->setDecimals(decimals);
   box->setValue(value);
   return box;
 }
@@ -276,6 +288,7 @@ QWidget* StudyPanel::Row(QVBoxLayout* layout, const QString& objectName, const Q
   inner->setContentsMargins(0, 0, 0, 0);
   inner->setSpacing(6);
   QLabel* caption = PanelCaption(holder, label);
+  FigureBox::FollowCaption(caption, label);
   inner->addWidget(caption, 0);
   control->setParent(holder);
   inner->addWidget(control, 1);
@@ -326,7 +339,7 @@ QLabel* StudyPanel::Note(QVBoxLayout* layout, QWidget* parent, const QColor& col
 }
 
 QWidget* StudyPanel::Lines(QWidget* parent, QDoubleSpinBox* (&boxes)[3], const QString& idPattern,
-                           const QString& namePattern, double low, double high, int decimals, const QString& suffix,
+                           const QString& namePattern, double low, double high, int decimals, const QString& unit,
                            const std::array<double, 3>& values) {
   auto* group = new QWidget(parent);
   auto* column = new QVBoxLayout(group);
@@ -337,9 +350,10 @@ QWidget* StudyPanel::Lines(QWidget* parent, QDoubleSpinBox* (&boxes)[3], const Q
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(new QLabel(QString(QLatin1Char("XYZ"[axis])), group));
-    boxes[axis] = PanelNumber(group, idPattern.arg(letter), namePattern.arg(letter), low, high, decimals,
-                              values[size_t(axis)]);
-    boxes[axis]->setSuffix(suffix);
+    auto* box = static_cast<FigureBox*>(PanelNumber(group, idPattern.arg(letter), namePattern.arg(letter), low, high,
+                                                    decimals, values[size_t(axis)], unit));
+    box->SetUnitAfter(true);
+    boxes[axis] = box;
     boxes[axis]->setMinimumWidth(48);
     line->addWidget(boxes[axis], 1);
     column->addLayout(line);
@@ -401,7 +415,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   materialName->setPlaceholderText(QStringLiteral("optional"));
   Row(form, QStringLiteral("StudyMaterialName"), QStringLiteral("Material name"), materialName,
       QStringLiteral("a name for the figures typed below, shown on the record; with a card chosen it is the card's own"));
-  youngs = PanelNumber(page, QStringLiteral("study.youngs"), QString(), 1, 10000000, 1, 210000);
+  youngs = PanelNumber(page, QStringLiteral("study.youngs"), QString(), 1, 10000000, 1, 210000, QStringLiteral("MPa"));
   Row(form, QStringLiteral("StudyYoungs"), QStringLiteral("Young's modulus, MPa"), youngs,
       QStringLiteral("how stiff the material is; the engine takes 1 to 10000000 MPa and this box offers exactly that"));
   poisson = PanelNumber(page, QStringLiteral("study.poisson"), QString(), 0, 0.49, 3, 0.3);
@@ -409,11 +423,11 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   Row(form, QStringLiteral("StudyPoisson"), QStringLiteral("Poisson's ratio"), poisson,
       QStringLiteral("how much the material narrows as it stretches; the engine stops at 0.49 because 0.5 is "
                      "incompressible"));
-  yield = PanelNumber(page, QStringLiteral("study.yield"), QString(), 0, 1000000, 1, 250);
+  yield = PanelNumber(page, QStringLiteral("study.yield"), QString(), 0, 1000000, 1, 250, QStringLiteral("MPa"));
   Row(form, QStringLiteral("StudyYield"), QStringLiteral("Yield, MPa"), yield,
       QStringLiteral("where the material starts to give; zero leaves it out, and with no yield there is no factor of "
                      "safety"));
-  density = PanelNumber(page, QStringLiteral("study.density"), QString(), 0, 30000, 2, 0);
+  density = PanelNumber(page, QStringLiteral("study.density"), QString(), 0, 30000, 2, 0, QStringLiteral("kg/m3"));
   Row(form, QStringLiteral("StudyDensity"), QStringLiteral("Density, kg/m3"), density,
       QStringLiteral("zero leaves it out, and natural frequencies are refused without one, because a frequency is a "
                      "stiffness over a mass"));
@@ -425,7 +439,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   Row(form, QStringLiteral("StudyRestraintFace"), QStringLiteral("Fixed"), heldOn,
       QStringLiteral("one side of the part, its faces by engine name, or the face picked with Fixed Support; a picked "
                      "face is written by its token, which the engine finds again on the mesh"));
-  heldWithin = PanelNumber(page, QStringLiteral("study.held-within"), QString(), 0.0001, 100, 4, 0.01);
+  heldWithin = PanelNumber(page, QStringLiteral("study.held-within"), QString(), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
   Row(form, QStringLiteral("StudyRestraintTolerance"), QStringLiteral("Selection tolerance, mm"), heldWithin,
       QStringLiteral("too small catches nothing, too large holds a slab and not a face"));
   holds = PanelChoice(page, QStringLiteral("study.holds"),
@@ -448,7 +462,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
       QStringLiteral("whether the fixed support face and the loaded face share an edge, read off the measured box "
                      "before the run. A node on a shared edge is both fixed and loaded, so the reaction row reads "
                      "short of the load"));
-  pushedWithin = PanelNumber(page, QStringLiteral("study.pushed-within"), QString(), 0.0001, 100, 4, 0.01);
+  pushedWithin = PanelNumber(page, QStringLiteral("study.pushed-within"), QString(), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
   Row(form, QStringLiteral("StudyLoadTolerance"), QStringLiteral("Load typein, mm"), pushedWithin,
       QStringLiteral("how far from the load's plane a node may be and still carry the load"));
   loadKind = PanelChoice(page, QStringLiteral("study.load-kind"),
@@ -457,17 +471,17 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   Row(form, QStringLiteral("StudyLoadKind"), QStringLiteral("Load kind"), loadKind,
       QStringLiteral("CadStressLoad is a total force, a pressure on the selected faces, or a force and moment at one "
                      "reference point, spread over those faces by a distributing coupling"));
-  pressure = PanelNumber(page, QStringLiteral("study.pressure"), QStringLiteral("StudyPressure"), 0, 1000000, 4, 1);
+  pressure = PanelNumber(page, QStringLiteral("study.pressure"), QStringLiteral("StudyPressure"), 0, 1000000, 4, 1, QStringLiteral("MPa"));
   Row(form, QStringLiteral("StudyPressureRow"), QStringLiteral("Pressure, MPa"), pressure,
       QStringLiteral("positive into the material, on the surface faces the selection picks"));
   Row(form, QStringLiteral("StudyCouplingRef"), QStringLiteral("Through, mm"),
       Lines(page, couplingAt, QStringLiteral("study.coupling-at-%1"), QStringLiteral("StudyCouplingRef%1"), -1000000,
-            1000000, 3, QStringLiteral(" mm"), {0, 0, 0}),
+            1000000, 3, QStringLiteral("mm"), {0, 0, 0}),
       QStringLiteral("the one node the force and the moment go on before they are spread; it starts on the centre of "
                      "the face the load is on"));
   Row(form, QStringLiteral("StudyMoment"), QStringLiteral("Moment, N mm"),
       Lines(page, moment, QStringLiteral("study.moment-%1"), QStringLiteral("StudyMoment%1"), -1e13, 1e13, 1,
-            QStringLiteral(" N mm"), {0, 0, 0}),
+            QStringLiteral("N mm"), {0, 0, 0}),
       QStringLiteral("the reference point, beside the force of case 1"));
   loadCases = PanelWhole(page, QStringLiteral("study.load-cases"), QString(), 1, 3, 1);
   Row(form, QStringLiteral("StudyCaseCount"), QStringLiteral("Load cases"), loadCases,
@@ -486,7 +500,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     caseNames[k]->setCursorPosition(0);
     column->addWidget(caseNames[k]);
     column->addWidget(Lines(group, caseForces[k], QStringLiteral("study.case-%1.f%2").arg(k + 1),
-                            QStringLiteral("StudyCase%1F%2").arg(k + 1), -1e8, 1e8, 1, QStringLiteral(" N"),
+                            QStringLiteral("StudyCase%1F%2").arg(k + 1), -1e8, 1e8, 1, QStringLiteral("N"),
                             k == 0 ? std::array<double, 3>{0, 0, -200} : std::array<double, 3>{0, 0, 0}));
     caseRows[k] = Row(form, QStringLiteral("StudyCase%1").arg(k + 1), QStringLiteral("Case %1, N").arg(k + 1), group,
                       kReasonCaseRows);
@@ -494,7 +508,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
 
   // Mesh.
   Section(form, QStringLiteral("Mesh"));
-  elementSize = PanelNumber(page, QStringLiteral("study.element-size"), QString(), 0.01, 1000, 3, 4);
+  elementSize = PanelNumber(page, QStringLiteral("study.element-size"), QString(), 0.01, 1000, 3, 4, QStringLiteral("mm"));
   Row(form, QStringLiteral("StudyMeshSize"), QStringLiteral("Element size, mm"), elementSize,
       QStringLiteral("the mesher's element size, required and never guessed; elements go as its cube"));
   elementOrder = PanelChoice(page, QStringLiteral("study.element-order"), {QStringLiteral("1"), QStringLiteral("2")});
@@ -541,7 +555,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
                      "carries damping, and the response at resonance is one over twice it"));
   Row(form, QStringLiteral("StudyHarmonicForce"), QStringLiteral("Sweep force, N"),
       Lines(page, harmonicForce, QStringLiteral("study.harmonic-f%1"), QStringLiteral("StudyHarmonicF%1"), -1e8, 1e8, 1,
-            QStringLiteral(" N"), {0, 0, -10}),
+            QStringLiteral("N"), {0, 0, -10}),
       QStringLiteral("the amplitude that oscillates on the load's own nodes; the same vector as case 1 makes every ratio "
                      "on the result a magnification"));
   gravity = PanelNumber(page, QStringLiteral("study.gravity"), QStringLiteral("StudyGravity"), 0, 10000, 3, 0);
@@ -568,19 +582,20 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
       QStringLiteral("minimum over maximum stress of the cycle, -10 to 0.99"));
   cycles = PanelNumber(page, QStringLiteral("study.cycles"), QStringLiteral("StudyCycles"), 1, 1e12, 0, 1000000);
   Row(form, QStringLiteral("StudyCyclesRow"), QStringLiteral("Cycles"), cycles, QStringLiteral("1 to 1e12"));
-  ultimate = PanelNumber(page, QStringLiteral("study.ultimate"), QStringLiteral("StudyUltimate"), 0, 1000000, 1, 400);
+  ultimate = PanelNumber(page, QStringLiteral("study.ultimate"), QStringLiteral("StudyUltimate"), 0, 1000000, 1, 400, QStringLiteral("MPa"));
   Row(form, QStringLiteral("StudyUltimateRow"), QStringLiteral("Ultimate tensile, MPa"), ultimate,
       QStringLiteral("the strength Goodman's line is drawn to; zero writes none"));
-  endurance = PanelNumber(page, QStringLiteral("study.endurance-limit"), QStringLiteral("StudyEndurance"), 0, 1000000, 1, 200);
+  endurance = PanelNumber(page, QStringLiteral("study.endurance-limit"), QStringLiteral("StudyEndurance"), 0, 1000000, 1, 200, QStringLiteral("MPa"));
   Row(form, QStringLiteral("StudyEnduranceRow"), QStringLiteral("Endurance limit, MPa"), endurance,
       QStringLiteral("typed: no card in the library carries a fatigue figure; zero writes none"));
   snPair = PanelCheck(page, QStringLiteral("Basquin fit"), QStringLiteral("study.sn-pair"));
-  Row(form, QStringLiteral("StudySnOn"), QStringLiteral("S-N Curve"), snPair, QStringLiteral("Two points: cycles, MPa."));
+  Row(form, QStringLiteral("StudySnOn"), QStringLiteral("S-N Curve"), snPair,
+      QStringLiteral("Two points: cycles, %1.").arg(Figures::UnitWord(QStringLiteral("MPa"))));
   snCycles[0] = PanelNumber(page, QStringLiteral("study.sn-cycles-1"), QStringLiteral("StudySnN1"), 1, 1e12, 0, 1000);
   // A box of whole numbers cannot hold 0.01 MPa; its least stress above nought is 1 MPa.
-  snStress[0] = PanelNumber(page, QStringLiteral("study.sn-stress-1"), QStringLiteral("StudySnS1"), 1, 1000000, 0, 360);
+  snStress[0] = PanelNumber(page, QStringLiteral("study.sn-stress-1"), QStringLiteral("StudySnS1"), 1, 1000000, 0, 360, QStringLiteral("MPa"));
   snCycles[1] = PanelNumber(page, QStringLiteral("study.sn-cycles-2"), QStringLiteral("StudySnN2"), 1, 1e12, 0, 1000000);
-  snStress[1] = PanelNumber(page, QStringLiteral("study.sn-stress-2"), QStringLiteral("StudySnS2"), 1, 1000000, 0, 200);
+  snStress[1] = PanelNumber(page, QStringLiteral("study.sn-stress-2"), QStringLiteral("StudySnS2"), 1, 1000000, 0, 200, QStringLiteral("MPa"));
   for (QWidget* each : {static_cast<QWidget*>(snCycles[0]), static_cast<QWidget*>(snStress[0]),
                         static_cast<QWidget*>(snCycles[1]), static_cast<QWidget*>(snStress[1])})
     PanelWidth(each, 48, 62);
@@ -599,8 +614,9 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   HandId(hardeningCurve, QStringLiteral("study.hardening-curve"));
   hardeningCurve->setPlaceholderText(QStringLiteral("stress strain; stress strain"));
   Row(form, QStringLiteral("StudyCurve"), QStringLiteral("Hardening curve"), hardeningCurve,
-      QStringLiteral("true stress in MPa and plastic strain, pairs separated by a semicolon, up to 20; typed, and "
-                     "recorded as typed"));
+      QStringLiteral("true stress in %1 and plastic strain, pairs separated by a semicolon, up to 20; typed, and "
+                     "recorded as typed")
+          .arg(Figures::UnitWord(QStringLiteral("MPa"))));
   largeDisplacement = PanelCheck(page, QStringLiteral("Large Displacement"), QStringLiteral("study.large-displacement"));
   Row(form, QStringLiteral("StudyNlgeom"), QStringLiteral("Large displacement"), largeDisplacement,
       QStringLiteral("off is nonlinear in the material and linear in the geometry"));
@@ -615,10 +631,10 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   Row(form, QStringLiteral("StudyVesselOn"), QStringLiteral("Pressure vessel"), vessel,
       QStringLiteral("the textbook answers for the cylinder stated below, beside the solved peak; no second solve"));
   vesselRadius = PanelNumber(page, QStringLiteral("study.vessel-inside-radius"), QStringLiteral("StudyVesselRadius"), 0,
-                             100000, 3, 10);
-  vesselWall = PanelNumber(page, QStringLiteral("study.vessel-wall"), QStringLiteral("StudyVesselWall"), 0, 100000, 3, 1);
+                             100000, 3, 10, QStringLiteral("mm"));
+  vesselWall = PanelNumber(page, QStringLiteral("study.vessel-wall"), QStringLiteral("StudyVesselWall"), 0, 100000, 3, 1, QStringLiteral("mm"));
   vesselPressure = PanelNumber(page, QStringLiteral("study.vessel-pressure"), QStringLiteral("StudyVesselPressure"), 0,
-                               1000000, 4, 1);
+                               1000000, 4, 1, QStringLiteral("MPa"));
   for (QWidget* each : {static_cast<QWidget*>(vesselRadius), static_cast<QWidget*>(vesselWall),
                         static_cast<QWidget*>(vesselPressure)})
     PanelWidth(each, 48, 80);
@@ -789,6 +805,11 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   connect(givesUpAt, &QSpinBox::valueChanged, this, notes);
   connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
     if (group == QLatin1String("engines")) givesUpAt->setValue(Preferences::The()->SolverTimeLimitSeconds());
+    // The boxes, their captions and the lines written from them, in the units now chosen.
+    if (group == QLatin1String("units")) {
+      FigureBox::FollowUnitsUnder(this);
+      ThreeNotes();
+    }
   });
   connect(solveButton, &QPushButton::clicked, this, [this] {
     QString why;

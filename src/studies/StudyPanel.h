@@ -299,7 +299,7 @@ class StudyPanel : public QWidget {
   QLabel* Section(QVBoxLayout* layout, const QString& title);
   QLabel* Note(QVBoxLayout* layout, QWidget* parent, const QColor& colour);
   QWidget* Lines(QWidget* parent, QDoubleSpinBox* (&boxes)[3], const QString& idPattern, const QString& namePattern,
-                 double low, double high, int decimals, const QString& suffix, const std::array<double, 3>& values);
+                 double low, double high, int decimals, const QString& unit, const std::array<double, 3>& values);
   void ThreeNotes();
   // Subject and materials (StudyPanelSubject.cpp).
   void RememberWhereTheyStood();

@@ -490,9 +490,9 @@ QList<StudyGlyph> StudyPanel::Glyphs() const {
           for (size_t i = 0; i < 3; ++i) glyph.direction[i] = direction[i];
         }
         if (forceValue > 0)
-          glyph.label = QStringLiteral("%1 N").arg(Figures::Places(forceValue, 3, Figures::Zeros::Trim));
+          glyph.label = FigureAt(forceValue, QStringLiteral("N"), 3, Figures::Zeros::Trim);
       } else if (pressureValue > 0) {
-        glyph.label = QStringLiteral("%1 MPa").arg(Figures::Places(pressureValue, 3, Figures::Zeros::Trim));
+        glyph.label = FigureAt(pressureValue, QStringLiteral("MPa"), 3, Figures::Zeros::Trim);
       }
       glyphs.append(glyph);
     }

@@ -108,6 +108,6 @@ QString StudyPanel::ContextLine() const {
   force = std::sqrt(force);
   const QString chosen = MaterialChosenName();
   if (loadFaceLabel.isEmpty() || fixedFaceLabel.isEmpty() || chosen.isEmpty() || !(force > 0)) return QString();
-  return QStringLiteral("%1 N at %2, fixed at %3, %4")
-      .arg(Figures::Places(force, 3, Figures::Zeros::Trim), loadFaceLabel, fixedFaceLabel, chosen);
+  return QStringLiteral("%1 at %2, fixed at %3, %4")
+      .arg(FigureAt(force, QStringLiteral("N"), 3, Figures::Zeros::Trim), loadFaceLabel, fixedFaceLabel, chosen);
 }

@@ -168,7 +168,8 @@ StudyPlan StudyPanel::PlanNow() const {
                                   .arg(QString::number(i + 1), part);
         break;
       }
-      plan.curve.append({stress, strain});
+      // The stress as the person typed it, in the unit the caption names, is kept in MPa.
+      plan.curve.append({Figures::FromSystem(stress, QStringLiteral("MPa"), Figures::Now().system), strain});
     }
   }
   plan.nlgeom = PlanChecked(largeDisplacement);
@@ -316,8 +317,9 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   else if (!card.isEmpty())
     facts.material = card.startsWith(QLatin1String("std:")) ? material->currentText() : card;
   else if (youngs && youngs->value() > 0)
-    facts.material = QStringLiteral("typed, E %1 MPa, yield %2 MPa")
-                         .arg(Figures::Shortest(youngs->value()), Figures::Shortest(yield ? yield->value() : 0));
+    facts.material = QStringLiteral("typed, E %1, yield %2")
+                         .arg(FigureTyped(youngs->value(), QStringLiteral("MPa")),
+                              FigureTyped(yield ? yield->value() : 0, QStringLiteral("MPa")));
   if (heldOn && !heldOn->currentText().isEmpty()) facts.fixed = heldOn->currentText();
   const bool forceBoxes = caseForces[0][0] && caseForces[0][1] && caseForces[0][2];
   const std::array<double, 3> force =
@@ -331,11 +333,13 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   if (loadKind && (!pushedName.isEmpty() || loadListed)) {
     if (loadKind->currentIndex() == 1) {
       if (pressure && pressure->value() != 0)
-        facts.load = QStringLiteral("%1 MPa on %2")
-                         .arg(Figures::Shortest(pressure->value()), loadFaceLabel.isEmpty() ? pushedName : loadFaceLabel);
+        facts.load = QStringLiteral("%1 on %2")
+                         .arg(FigureTyped(pressure->value(), QStringLiteral("MPa")),
+                              loadFaceLabel.isEmpty() ? pushedName : loadFaceLabel);
     } else if (forceBoxes && !(force[0] == 0 && force[1] == 0 && force[2] == 0)) {
-      facts.load = QStringLiteral("%1, %2, %3 N on %4")
-                       .arg(Figures::Shortest(force[0]), Figures::Shortest(force[1]), Figures::Shortest(force[2]),
+      facts.load = QStringLiteral("%1 on %2")
+                       .arg(FigureJoined3(force[0], force[1], force[2], QStringLiteral(", "), QStringLiteral("N"), 3,
+                                          Figures::Zeros::Trim),
                             pushedName.isEmpty() ? loadFaceLabel : pushedName);
     }
   }
@@ -353,8 +357,8 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
         axis = QString(force[size_t(largest)] >= 0 ? QLatin1Char('+') : QLatin1Char('-')) +
                QLatin1Char("XYZ"[largest]);
     }
-    facts.load = QStringLiteral("Force: %1 N%2 at %3")
-                     .arg(Figures::Places(length, 3, Figures::Zeros::Trim),
+    facts.load = QStringLiteral("Force: %1%2 at %3")
+                     .arg(FigureAt(length, QStringLiteral("N"), 3, Figures::Zeros::Trim),
                           axis.isEmpty() ? QString() : QStringLiteral(" ") + axis, loadFaceLabel);
   }
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
@@ -362,7 +366,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   if (!meshRecord.said.isEmpty()) {
     facts.meshPath = meshKey.section(QLatin1Char('|'), 0, 0);
     facts.meshSaid = meshRecord.said;
-    facts.meshMadeWith = QStringLiteral("%1, order %2").arg(Figures::Shortest(meshSize) + QStringLiteral(" mm"),
+    facts.meshMadeWith = QStringLiteral("%1, order %2").arg(FigureTyped(meshSize, QStringLiteral("mm")),
                                                             QString::number(meshOrder));
   }
   facts.meshStale = MeshStale();
@@ -530,14 +534,16 @@ void StudyPanel::NoteTheBlocks() {
                  : fatigueOff);
   const bool pair = tired && snPair && snPair->isChecked();
   PlanEnable({snCycles[0], snStress[0], snCycles[1], snStress[1]}, pair);
-  Reason("StudySn", pair    ? QStringLiteral("Two points of the S-N curve: cycles, MPa.")
+  Reason("StudySn", pair    ? QStringLiteral("Two points of the S-N curve: cycles, %1.")
+                                  .arg(Figures::UnitWord(QStringLiteral("MPa")))
                     : tired ? QStringLiteral("Life from the endurance limit only.")
                             : fatigueOff);
   const bool yielding = plastic->isChecked();
   const QString linear = QStringLiteral("Not used: plasticity is off; the study is linear elastic.");
   PlanEnable({hardeningCurve, largeDisplacement, mostIncrements}, yielding);
-  Reason("StudyCurve", yielding ? QStringLiteral("True stress in MPa and plastic strain, pairs separated by semicolons, up "
+  Reason("StudyCurve", yielding ? QStringLiteral("True stress in %1 and plastic strain, pairs separated by semicolons, up "
                                                  "to 20. Empty means perfectly plastic.")
+                                      .arg(Figures::UnitWord(QStringLiteral("MPa")))
                                 : linear);
   Reason("StudyNlgeom", yielding ? QStringLiteral("Off: nonlinear material, linear geometry.") : linear);
   Reason("StudyMostIncrementsRow",

@@ -14,7 +14,9 @@ namespace {
 QStringList SetupRowsOf(const QList<StudyPanel::PickedFace>& faces) {
   QStringList rows;
   for (const StudyPanel::PickedFace& face : faces)
-    rows << QStringLiteral("%1, %2, %3 mm2").arg(face.name, face.geometry, Figures::Places(face.size, 0, Figures::Zeros::Keep));
+    rows << QStringLiteral("%1, %2, %3")
+                .arg(face.name, face.geometry,
+                     Figures::InPrint(FigureAt(face.size, QStringLiteral("mm2"), 0, Figures::Zeros::Keep)));
   return rows;
 }
 

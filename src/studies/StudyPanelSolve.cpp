@@ -360,11 +360,11 @@ QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, do
       kept << size;
       continue;
     }
-    const QString sizeText = Figures::Places(size, 2, Figures::Zeros::Trim);
+    const QString sizeText = FigureAt(size, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
     const QString over =
-        size > 0 ? QStringLiteral("the %1 mm mesh would have about %2 nodes, more than the %3 a check runs on")
+        size > 0 ? QStringLiteral("the %1 mesh would have about %2 nodes, more than the %3 a check runs on")
                        .arg(sizeText, SolveAboutNodes(estimate), Figures::Grouped(QString::number(kConvergeNodeBound)))
-                 : QStringLiteral("a %1 mm mesh has no size to mesh at").arg(sizeText);
+                 : QStringLiteral("a %1 mesh has no size to mesh at").arg(sizeText);
     // One mesh alone shows nothing settling.
     if (kept.size() < 2) {
       said = QStringLiteral("Convergence not checked: %1.").arg(over);

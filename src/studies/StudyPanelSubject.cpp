@@ -7,6 +7,7 @@
 
 #include "common/Explain.h"
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
 #include "studies/ConditionCarry.h"
@@ -32,6 +33,13 @@ double SubjectCardField(const MaterialEntry& card, const char* key) {
   return 0;
 }
 
+// A figure of a card in MPa, in the person's units; a dash when the card states none.
+QString SubjectCardStress(const MaterialEntry& card, const char* key) {
+  for (const MaterialFieldValue& field : card.fields)
+    if (field.key == QLatin1String(key)) return FigureTyped(field.value, QStringLiteral("MPa"));
+  return RecordFields::kNone;
+}
+
 // The form's own reasons of the figure rows, given back when the figures are typed again.
 struct SubjectFigureRow {
   const char* row;
@@ -45,10 +53,6 @@ constexpr SubjectFigureRow kSubjectFigureRows[] = {
     {"StudyDensity", "zero leaves it out, and natural frequencies are refused without one, because a frequency is a "
                      "stiffness over a mass"},
 };
-
-QString SubjectShortest(double value) {
-  return Figures::Shortest(value);
-}
 
 }  // namespace
 
@@ -263,9 +267,8 @@ void StudyPanel::NoteMaterialChoice() {
                                                            : card.name,
                         card.name);
       material->setItemData(material->count() - 1,
-                            PlainTip(QStringLiteral("%1; yield %2 MPa")
-                                         .arg(card.family)
-                                         .arg(SubjectCardField(card, "YieldStrength"))),
+                            PlainTip(QStringLiteral("%1; yield %2")
+                                         .arg(card.family, SubjectCardStress(card, "YieldStrength"))),
                             Qt::ToolTipRole);
     }
   }
@@ -442,10 +445,10 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
   if (record.materials.isEmpty() && record.material.hasModulus) materialText = record.material.name;
   if (materialText.trimmed().isEmpty() && record.material.hasModulus && record.material.youngsModulusMPa > 0) {
     materialText =
-        QStringLiteral("typed, E %1 MPa%2")
-            .arg(SubjectShortest(record.material.youngsModulusMPa),
+        QStringLiteral("typed, E %1%2")
+            .arg(FigureTyped(record.material.youngsModulusMPa, QStringLiteral("MPa")),
                  record.material.hasYield
-                     ? QStringLiteral(", yield %1 MPa").arg(SubjectShortest(record.material.yieldMPa))
+                     ? QStringLiteral(", yield %1").arg(FigureTyped(record.material.yieldMPa, QStringLiteral("MPa")))
                      : QString());
   }
   openedMaterial = materialText;
@@ -462,11 +465,12 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
   }
   openedLoad.clear();
   if (record.hasLoad && record.load.hasPressure) {
-    openedLoad = QStringLiteral("%1 MPa").arg(Figures::Places(record.load.pressure.pressureMPa, 3, Figures::Zeros::Trim));
+    openedLoad = FigureAt(record.load.pressure.pressureMPa, QStringLiteral("MPa"), 3, Figures::Zeros::Trim);
   } else if (record.hasLoad) {
     const StudyTriple& f = record.load.askedForceN;
-    openedLoad = QStringLiteral("Force: %1 N")
-                     .arg(Figures::Places(std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]), 3, Figures::Zeros::Trim));
+    openedLoad = QStringLiteral("Force: %1")
+                     .arg(FigureAt(std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]), QStringLiteral("N"), 3,
+                                   Figures::Zeros::Trim));
   }
   openedMesh = record.mesh.nodes > 0 ? QStringLiteral("%1 nodes, %2 elements")
                                            .arg(QString::number(record.mesh.nodes), QString::number(record.mesh.elements))

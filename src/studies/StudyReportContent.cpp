@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kDegrees = QStringLiteral("\u00B0C");
-
 QJsonObject ObjectOf(const QJsonValue& value) {
   return value.isObject() ? value.toObject() : QJsonObject();
 }
@@ -33,6 +31,33 @@ double NumberOf(const QJsonValue& value) {
   return value.isDouble() ? value.toDouble() : 0.0;
 }
 
+// A report follows the person's unit system like every figure the window shows; its
+// units are written in print form (mm², kg/m³), as the window writes them.
+Figures::Converted InReport(double value, const QString& unit) {
+  return Figures::InSystem(value, unit, Figures::Now().system);
+}
+
+QString UnitInReport(const QString& unit) {
+  return Figures::InPrint(Figures::DisplayUnit(InReport(0, unit).unit));
+}
+
+QString WithUnit(const QString& number, const QString& unit) {
+  const QString shown = UnitInReport(unit);
+  return shown.isEmpty() ? number : QStringLiteral("%1 %2").arg(number, shown);
+}
+
+// A value as typed, in the shortest form that reads back exactly; once converted to
+// another system it is no longer what was typed, and four digits say it.
+QString TypedNumber(double value, const QString& unit) {
+  const Figures::Converted c = InReport(value, unit);
+  if (c.unit == unit && c.value == value) return Figures::Shortest(value);
+  return Figures::TrimZeros(Figures::Number(c.value, 4));
+}
+
+QString Typed(double value, const QString& unit) {
+  return WithUnit(TypedNumber(value, unit), unit);
+}
+
 QString Shortest(double value) {
   return Figures::Shortest(value);
 }
@@ -41,8 +66,13 @@ QString Four(double value) {
   return Figures::Number(value, 4);
 }
 
-QString FourTrimmed(double value) {
-  return Figures::TrimZeros(Figures::Number(value, 4));
+// A solved figure to four digits, in the person's units.
+QString Four(double value, const QString& unit) {
+  return WithUnit(Figures::Number(InReport(value, unit).value, 4), unit);
+}
+
+QString FourTrimmed(double value, const QString& unit) {
+  return WithUnit(Figures::TrimZeros(Figures::Number(InReport(value, unit).value, 4)), unit);
 }
 
 QString Title(const QString& pattern, const QString& name) {
@@ -55,8 +85,8 @@ QString Three(const QJsonValue& value, const QString& unit) {
   const QJsonArray array = value.toArray();
   if (!value.isArray() || array.size() != 3) return RecordFields::kNone;
   return QStringLiteral("%1, %2, %3 %4")
-      .arg(Shortest(NumberOf(array.at(0))), Shortest(NumberOf(array.at(1))), Shortest(NumberOf(array.at(2))),
-           unit);
+      .arg(TypedNumber(NumberOf(array.at(0)), unit), TypedNumber(NumberOf(array.at(1)), unit),
+           TypedNumber(NumberOf(array.at(2)), unit), UnitInReport(unit));
 }
 
 QString Where(const QJsonObject& object) {
@@ -65,9 +95,9 @@ QString Where(const QJsonObject& object) {
     QStringList parts;
     for (const QJsonValue& value : named) {
       const QJsonObject face = ObjectOf(value);
-      parts << QStringLiteral("%1 (%2, %3 mm2)")
+      parts << QStringLiteral("%1 (%2, %3)")
                    .arg(RecordFields::Text(face, "ref"), RecordFields::Text(face, "geometry"),
-                        FourTrimmed(RecordFields::Num(face, "areaMm2")));
+                        FourTrimmed(RecordFields::Num(face, "areaMm2"), QStringLiteral("mm2")));
     }
     return parts.join(QStringLiteral("; "));
   }
@@ -86,15 +116,53 @@ QString Where(const QJsonObject& object) {
   return RecordFields::kNone;
 }
 
+// Where a condition sits, or that the record does not say.
+QString WhereSaid(const QJsonObject& object) {
+  const QString where = Where(object);
+  return where == RecordFields::kNone ? QStringLiteral("faces the record does not name") : where;
+}
+
 QString Nodes(const QJsonObject& object) {
   const int n = RecordFields::Int(object, "nodeCount");
   return QStringLiteral("%1 %2").arg(Figures::Grouped(QString::number(n)),
                                      n == 1 ? QStringLiteral("node") : QStringLiteral("nodes"));
 }
 
+// A condition's node count, or that the record does not give one.
+QString NodesSaid(const QJsonObject& object) {
+  double n = 0;
+  return RecordFields::MaybeNumber(object, "nodeCount", n) ? Nodes(object)
+                                                           : QStringLiteral("node count not in the record");
+}
+
+// How many element faces a condition covers and their area, each said absent on its own.
+QString FacesAndArea(const QJsonObject& object) {
+  double faces = 0, area = 0;
+  const bool hasFaces = RecordFields::MaybeNumber(object, "faces", faces);
+  const bool hasArea = RecordFields::MaybeNumber(object, "areaMm2", area);
+  if (!hasFaces && !hasArea) return QStringLiteral("faces and area not in the record");
+  const int n = RecordFields::Int(object, "faces");
+  const QString counted =
+      hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("face") : QStringLiteral("faces"))
+               : QStringLiteral("face count not in the record");
+  return QStringLiteral("%1, %2").arg(counted, hasArea ? Four(area, QStringLiteral("mm2"))
+                                                      : QStringLiteral("area not in the record"));
+}
+
+// "heat in 4.000 W", or that the record does not say the heat through it.
+QString HeatSaid(const QJsonObject& object, const char* key, const QString& direction) {
+  double watts = 0;
+  if (!RecordFields::MaybeNumber(object, key, watts))
+    return QStringLiteral("%1 not in the record").arg(direction);
+  return QStringLiteral("%1 %2").arg(direction, Four(watts, QStringLiteral("W")));
+}
+
 QString Place(const StudyTriple& point) {
-  return QStringLiteral("%1, %2, %3 mm")
-      .arg(FourTrimmed(point[0]), FourTrimmed(point[1]), FourTrimmed(point[2]));
+  const QString mm = QStringLiteral("mm");
+  return QStringLiteral("%1, %2, %3 %4")
+      .arg(Figures::TrimZeros(Figures::Number(InReport(point[0], mm).value, 4)),
+           Figures::TrimZeros(Figures::Number(InReport(point[1], mm).value, 4)),
+           Figures::TrimZeros(Figures::Number(InReport(point[2], mm).value, 4)), UnitInReport(mm));
 }
 
 QString Versions(const QJsonObject& record, const char* tool) {
@@ -121,11 +189,11 @@ ReportSection MeshSection(const QJsonObject& record) {
                    : QString::number(order),
       QStringLiteral("mesh.order"));
   Add(section, QStringLiteral("Element size"),
-      QStringLiteral("%1 mm").arg(Shortest(RecordFields::Num(mesh, "sizeMm"))),
+      Typed(RecordFields::Num(mesh, "sizeMm"), QStringLiteral("mm")),
       QStringLiteral("mesh.sizeMm"));
   double smallest = 0;
   if (RecordFields::MaybeNumber(mesh, "minSizeMm", smallest))
-    Add(section, QStringLiteral("Smallest element"), QStringLiteral("%1 mm").arg(Shortest(smallest)),
+    Add(section, QStringLiteral("Smallest element"), Typed(smallest, QStringLiteral("mm")),
         QStringLiteral("mesh.minSizeMm"));
   Add(section, QStringLiteral("Nodes"), QString::number(RecordFields::Int(mesh, "nodes")),
       QStringLiteral("mesh.nodes"));
@@ -169,11 +237,13 @@ void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
   ReportSection section{QStringLiteral("Record"), {}};
   Add(section, QStringLiteral("Record file"), sheet.recordFile, QString());
   Add(section, QStringLiteral("Record SHA-256"), sheet.recordSha256, QString());
-  Add(section, QStringLiteral("Spec SHA-256"), RecordFields::Text(record, "specSha256"),
-      QStringLiteral("specSha256"));
-  Add(section, QStringLiteral("Part SHA-256"), RecordFields::Text(ObjectAt(record, "of"), "sha256"),
-      QStringLiteral("of.sha256"));
-  Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
+  // A digest or a time the record does not carry has nothing to say: its row is left out.
+  const QString spec = RecordFields::Text(record, "specSha256");
+  if (!spec.isEmpty()) Add(section, QStringLiteral("Spec SHA-256"), spec, QStringLiteral("specSha256"));
+  const QString part = RecordFields::Text(ObjectAt(record, "of"), "sha256");
+  if (!part.isEmpty()) Add(section, QStringLiteral("Part SHA-256"), part, QStringLiteral("of.sha256"));
+  if (!sheet.recordedAt.isEmpty())
+    Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
   Add(section, QStringLiteral("Solved"),
       RecordFields::Bool(record, "solved") ? QStringLiteral("yes") : QStringLiteral("no"),
       QStringLiteral("solved"));
@@ -184,6 +254,10 @@ void PartRow(const QJsonObject& record, ReportSection& section) {
   Add(section, QStringLiteral("Part"), RecordFields::Text(ObjectAt(record, "of"), "path"),
       QStringLiteral("of.path"));
 }
+
+// A record that names its material may still not say which library it came from; a
+// named card was read all the same, so the row claims nothing about it.
+const QString kReportNoSource = QStringLiteral("not in the record: it does not say where the material came from");
 
 void NameRows(const QJsonObject& m, const QString& prefix, const QString& base, const QString& noSource,
               ReportSection& section) {
@@ -200,22 +274,20 @@ void NumberRow(const QJsonObject& m, const char* key, const QString& label, cons
                const QString& base, ReportSection& section) {
   double value = 0;
   if (RecordFields::MaybeNumber(m, key, value))
-    Add(section, label, QStringLiteral("%1 %2").arg(Shortest(value), unit),
-        base + u'.' + QString::fromLatin1(key));
+    Add(section, label, Typed(value, unit), base + u'.' + QString::fromLatin1(key));
 }
 
 void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
                         ReportSection& section) {
-  NameRows(m, prefix, base, QStringLiteral("not stated: a stress study does not say where its material came from"),
-           section);
+  NameRows(m, prefix, base, kReportNoSource, section);
   Add(section, prefix + QStringLiteral("Young's modulus"),
-      QStringLiteral("%1 MPa").arg(Shortest(RecordFields::Num(m, "youngsModulusMPa"))),
+      Typed(RecordFields::Num(m, "youngsModulusMPa"), QStringLiteral("MPa")),
       base + QStringLiteral(".youngsModulusMPa"));
   Add(section, prefix + QStringLiteral("Poisson's ratio"), Shortest(RecordFields::Num(m, "poissonsRatio")),
       base + QStringLiteral(".poissonsRatio"));
   double yield = 0;
   Add(section, prefix + QStringLiteral("Yield strength"),
-      RecordFields::MaybeNumber(m, "yieldMPa", yield) ? QStringLiteral("%1 MPa").arg(Shortest(yield))
+      RecordFields::MaybeNumber(m, "yieldMPa", yield) ? Typed(yield, QStringLiteral("MPa"))
                                                       : QStringLiteral("-   the material states no yield"),
       base + QStringLiteral(".yieldMPa"));
   NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);
@@ -223,7 +295,7 @@ void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QStri
 
 void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
                          ReportSection& section) {
-  NameRows(m, prefix, base, QStringLiteral("not stated: no material card was read"), section);
+  NameRows(m, prefix, base, kReportNoSource, section);
   NumberRow(m, "conductivityWmK", prefix + QStringLiteral("Conductivity"), QStringLiteral("W/m/K"), base,
             section);
   NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);
@@ -232,7 +304,9 @@ void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QStr
 }
 
 QString Vector(const StudyTriple& v, const QString& unit) {
-  return QStringLiteral("%1, %2, %3 %4").arg(Four(v[0]), Four(v[1]), Four(v[2]), unit);
+  return QStringLiteral("%1, %2, %3 %4")
+      .arg(Four(InReport(v[0], unit).value), Four(InReport(v[1], unit).value), Four(InReport(v[2], unit).value),
+           UnitInReport(unit));
 }
 
 QString WithPlace(bool has, const StudyTriple& point) {
@@ -274,7 +348,10 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   }
   StudyReportSheet filled;
   Start(filled, QStringLiteral("Strength"), record.name, QStringLiteral("Strength study %1"),
-        QStringLiteral("mm, N, MPa"), bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
+        QStringLiteral("%1, %2, %3")
+            .arg(UnitInReport(QStringLiteral("mm")), UnitInReport(QStringLiteral("N")),
+                 UnitInReport(QStringLiteral("MPa"))),
+        bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
 
   ReportSection part{QStringLiteral("Part and material"), {}};
   PartRow(json, part);
@@ -313,9 +390,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
     if (l.contains(QLatin1String("pressure"))) {
       const QJsonObject p = ObjectAt(l, "pressure");
       Add(load, QStringLiteral("Pressure"),
-          QStringLiteral("%1 MPa on %2; %3 faces, %4 mm2")
-              .arg(Shortest(RecordFields::Num(p, "pressureMPa")), Where(p),
-                   QString::number(RecordFields::Int(p, "faces")), Four(RecordFields::Num(p, "areaMm2"))),
+          QStringLiteral("%1 on %2; %3")
+              .arg(Typed(RecordFields::Num(p, "pressureMPa"), QStringLiteral("MPa")), Where(p), FacesAndArea(p)),
           QStringLiteral("load.pressure"));
     }
     if (l.contains(QLatin1String("coupling"))) {
@@ -331,8 +407,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
     const QJsonArray force = asked.toArray();
     const QString askedText =
         asked.isArray() && force.size() == 3
-            ? QStringLiteral("%1, %2, %3 N")
-                  .arg(Four(NumberOf(force.at(0))), Four(NumberOf(force.at(1))), Four(NumberOf(force.at(2))))
+            ? Vector({NumberOf(force.at(0)), NumberOf(force.at(1)), NumberOf(force.at(2))}, QStringLiteral("N"))
             : RecordFields::kNone;
     Add(load, QStringLiteral("Force"), QStringLiteral("%1 on %2").arg(askedText, Nodes(l)),
         QStringLiteral("load.askedForceN"));
@@ -341,8 +416,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
     const auto& body = record.bodyLoads;
     if (body.hasGravity)
       Add(load, QStringLiteral("Gravity"),
-          QStringLiteral("%1 kg; weight %2")
-              .arg(Four(body.gravity.massKg), body.gravity.hasWeightN
+          QStringLiteral("%1; weight %2")
+              .arg(Four(body.gravity.massKg, QStringLiteral("kg")), body.gravity.hasWeightN
                                                   ? Vector(body.gravity.weightN, QStringLiteral("N"))
                                                   : RecordFields::kNone),
           QStringLiteral("bodyLoads.gravity"));
@@ -371,8 +446,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   ReportSection results{QStringLiteral("Results"), {}};
   if (record.hasLoad || record.hasBodyLoads) {
     Add(results, QStringLiteral("Peak von Mises stress (element)"),
-        QStringLiteral("%1 MPa%2, highest value at an element integration point")
-            .arg(Four(record.stress.vonMisesMaxMPa),
+        QStringLiteral("%1%2, highest value at an element integration point")
+            .arg(Four(record.stress.vonMisesMaxMPa, QStringLiteral("MPa")),
                  WithPlace(record.stress.hasPeakAtMm, record.stress.peakAtMm)),
         QStringLiteral("stress.vonMisesMaxMPa"));
     Add(results, QStringLiteral("Safety factor"),
@@ -390,15 +465,14 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   }
   const auto& shift = record.displacement;
   Add(results, QStringLiteral("Peak displacement"),
-      shift.hasPeak ? QStringLiteral("%1 mm%2").arg(Four(shift.peakMagnitudeMm),
+      shift.hasPeak ? QStringLiteral("%1%2").arg(Four(shift.peakMagnitudeMm, QStringLiteral("mm")),
                                                     WithPlace(shift.hasPeakAtMm, shift.peakAtMm))
                     : QStringLiteral("-   the study worked out no peak displacement"),
       QStringLiteral("displacement.peakMagnitudeMm"));
   if (record.hasReactionForceN)
     Add(results, QStringLiteral("Reaction force"),
-        QStringLiteral("%1, %2, %3 N; equilibrium off %4 N")
-            .arg(Four(record.reactionForceN[0]), Four(record.reactionForceN[1]),
-                 Four(record.reactionForceN[2]), Four(record.equilibriumOffN)),
+        QStringLiteral("%1; equilibrium off %2")
+            .arg(Vector(record.reactionForceN, QStringLiteral("N")), Four(record.equilibriumOffN, QStringLiteral("N"))),
         QStringLiteral("reactionForceN"));
   if (record.hasModal) {
     const int r = record.modal.rigidModes;
@@ -444,7 +518,10 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   }
   StudyReportSheet filled;
   Start(filled, QStringLiteral("Thermal"), record.name, QStringLiteral("Thermal study %1"),
-        QStringLiteral("mm, W, \u00B0C"), bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
+        QStringLiteral("%1, %2, %3")
+            .arg(UnitInReport(QStringLiteral("mm")), UnitInReport(QStringLiteral("W")),
+                 UnitInReport(QStringLiteral("C"))),
+        bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
 
   ReportSection part{QStringLiteral("Part and material"), {}};
   PartRow(json, part);
@@ -469,56 +546,68 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   }
   filled.sections << part;
 
+  // Every figure of a condition is the record's own: one it does not carry is said to be
+  // missing, never written as 0.
+  const auto typedOr = [](const QJsonObject& object, const char* key, const QString& unit, const QString& what) {
+    double value = 0;
+    return RecordFields::MaybeNumber(object, key, value) ? Typed(value, unit)
+                                                         : QStringLiteral("%1 not in the record").arg(what);
+  };
+  const QString celsius = QStringLiteral("C");
   ReportSection load{QStringLiteral("Load case"), {}};
   const QJsonArray holds = ArrayAt(json, "holds");
   for (qsizetype i = 0; i < holds.size(); ++i) {
     const QJsonObject h = ObjectOf(holds.at(i));
+    // A held face counts its nodes; its faces and area are said only when the record has them.
+    const QString covered = h.contains(QLatin1String("faces")) || h.contains(QLatin1String("areaMm2"))
+                                ? QStringLiteral("; %1").arg(FacesAndArea(h))
+                                : QString();
     Add(load, QStringLiteral("Temperature"),
-        QStringLiteral("%1 %2 on %3; %4; heat out %5 W")
-            .arg(Shortest(RecordFields::Num(h, "temperatureC")), kDegrees, Where(h), Nodes(h),
-                 Four(RecordFields::Num(h, "heatOutW"))),
+        QStringLiteral("%1 on %2; %3%4; %5")
+            .arg(typedOr(h, "temperatureC", celsius, QStringLiteral("temperature")), WhereSaid(h), NodesSaid(h),
+                 covered, HeatSaid(h, "heatOutW", QStringLiteral("heat out"))),
         QStringLiteral("holds[%1]").arg(i));
   }
   if (record.hasPower) {
     const QJsonObject w = ObjectAt(json, "power");
     Add(load, QStringLiteral("Heat flow"),
-        QStringLiteral("%1 W on %2; %3").arg(Shortest(RecordFields::Num(w, "askedW")), Where(w), Nodes(w)),
+        QStringLiteral("%1 on %2; %3")
+            .arg(typedOr(w, "askedW", QStringLiteral("W"), QStringLiteral("power")), WhereSaid(w), NodesSaid(w)),
         QStringLiteral("power"));
   }
   const QJsonArray films = ArrayAt(json, "films");
   for (qsizetype i = 0; i < films.size(); ++i) {
     const QJsonObject f = ObjectOf(films.at(i));
     Add(load, QStringLiteral("Convection"),
-        QStringLiteral("%1 W/m2/K to %2 %3 on %4; %5 faces, %6 mm2; heat in %7 W")
-            .arg(Shortest(RecordFields::Num(f, "filmWm2K")), Shortest(RecordFields::Num(f, "ambientC")),
-                 kDegrees, Where(f), QString::number(RecordFields::Int(f, "faces")),
-                 Four(RecordFields::Num(f, "areaMm2")), Four(RecordFields::Num(f, "heatInW"))),
+        QStringLiteral("%1 to %2 on %3; %4; %5")
+            .arg(typedOr(f, "filmWm2K", QStringLiteral("W/m2/K"), QStringLiteral("film coefficient")),
+                 typedOr(f, "ambientC", celsius, QStringLiteral("ambient temperature")), WhereSaid(f),
+                 FacesAndArea(f), HeatSaid(f, "heatInW", QStringLiteral("heat in"))),
         QStringLiteral("films[%1]").arg(i));
   }
   const QJsonArray fluxes = ArrayAt(json, "fluxes");
   for (qsizetype i = 0; i < fluxes.size(); ++i) {
     const QJsonObject x = ObjectOf(fluxes.at(i));
     Add(load, QStringLiteral("Heat flux"),
-        QStringLiteral("%1 W/m2 on %2; %3 faces, %4 mm2; heat in %5 W")
-            .arg(Shortest(RecordFields::Num(x, "fluxWm2")), Where(x),
-                 QString::number(RecordFields::Int(x, "faces")), Four(RecordFields::Num(x, "areaMm2")),
-                 Four(RecordFields::Num(x, "heatInW"))),
+        QStringLiteral("%1 on %2; %3; %4")
+            .arg(typedOr(x, "fluxWm2", QStringLiteral("W/m2"), QStringLiteral("flux")), WhereSaid(x),
+                 FacesAndArea(x), HeatSaid(x, "heatInW", QStringLiteral("heat in"))),
         QStringLiteral("fluxes[%1]").arg(i));
   }
   const QJsonArray radiations = ArrayAt(json, "radiations");
   for (qsizetype i = 0; i < radiations.size(); ++i) {
     const QJsonObject r = ObjectOf(radiations.at(i));
     Add(load, QStringLiteral("Radiation"),
-        QStringLiteral("emissivity %1 to %2 %3 on %4; %5 faces; heat in %6 W")
-            .arg(Shortest(RecordFields::Num(r, "emissivity")), Shortest(RecordFields::Num(r, "surroundC")),
-                 kDegrees, Where(r), QString::number(RecordFields::Int(r, "faces")),
-                 Four(RecordFields::Num(r, "heatInW"))),
+        QStringLiteral("emissivity %1 to %2 on %3; %4; %5")
+            .arg(typedOr(r, "emissivity", QString(), QStringLiteral("emissivity")),
+                 typedOr(r, "surroundC", celsius, QStringLiteral("surrounding temperature")), WhereSaid(r),
+                 FacesAndArea(r), HeatSaid(r, "heatInW", QStringLiteral("heat in"))),
         QStringLiteral("radiations[%1]").arg(i));
   }
   if (record.hasTransient)
     Add(load, QStringLiteral("Time"),
-        QStringLiteral("%1 s in steps of %2 s from %3 %4")
-            .arg(Shortest(record.seconds), Shortest(record.stepSeconds), Shortest(record.initialC), kDegrees),
+        QStringLiteral("%1 s in steps of %2 s from %3")
+            .arg(Shortest(record.seconds), Shortest(record.stepSeconds), Typed(record.initialC, celsius)),
         QStringLiteral("transient"));
   if (load.rows.isEmpty())
     Add(load, QStringLiteral("Boundaries"), QStringLiteral("none in the record"), QString());
@@ -533,22 +622,28 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
 
   ReportSection results{QStringLiteral("Results"), {}};
   const QJsonObject t = ObjectAt(json, "temperature");
+  // Where a figure lies, when the record says.
+  const auto at = [&t](const char* key) {
+    const QJsonValue place = t.value(QLatin1String(key));
+    return place.isArray() && place.toArray().size() == 3
+               ? QStringLiteral(" at %1").arg(Three(place, QStringLiteral("mm")))
+               : QStringLiteral(", where is not in the record");
+  };
   Add(results, QStringLiteral("Peak temperature"),
-      QStringLiteral("%1 %2 at %3; %4")
-          .arg(Four(record.temperature.peakC), kDegrees,
-               Three(t.value(QLatin1String("peakAtMm")), QStringLiteral("mm")),
-               ThermalPeakQualifier(record.temperature)),
+      QStringLiteral("%1%2; %3")
+          .arg(Four(record.temperature.peakC, celsius), at("peakAtMm"), ThermalPeakQualifier(record.temperature)),
       QStringLiteral("temperature.peakC"));
   Add(results, QStringLiteral("Lowest temperature"),
-      QStringLiteral("%1 %2 at %3")
-          .arg(Four(record.temperature.minC), kDegrees,
-               Three(t.value(QLatin1String("minAtMm")), QStringLiteral("mm"))),
+      QStringLiteral("%1%2").arg(Four(record.temperature.minC, celsius), at("minAtMm")),
       QStringLiteral("temperature.minC"));
   Add(results, QStringLiteral("Mean temperature"),
-      record.temperature.hasMeanC ? QStringLiteral("%1 %2").arg(Four(record.temperature.meanC), kDegrees)
+      record.temperature.hasMeanC ? Four(record.temperature.meanC, celsius)
                                   : QStringLiteral("-   the study worked out no mean temperature"),
       QStringLiteral("temperature.meanC"));
-  Add(results, QStringLiteral("Heat balance off"), QStringLiteral("%1 W").arg(Four(record.balanceOffW)),
+  Add(results, QStringLiteral("Heat balance off"),
+      record.hasBalanceOffW ? Four(record.balanceOffW, QStringLiteral("W"))
+      : record.hasTransient ? QStringLiteral("-   a study in time stores heat, so heat in and out need not balance")
+                            : QStringLiteral("-   the record states no heat balance"),
       QStringLiteral("balanceOffW"));
   if (record.hasFactorOfSafety)
     Add(results, QStringLiteral("Safety factor"),
@@ -563,7 +658,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   const QString displacementText =
       RecordFields::MaybeNumber(ObjectAt(ObjectAt(json, "stress"), "displacement"), "peakMagnitudeMm",
                                 displacement)
-          ? QStringLiteral("%1 mm").arg(Four(displacement))
+          ? Four(displacement, QStringLiteral("mm"))
       : record.hasStress ? QStringLiteral("-   the stress step worked out no peak displacement")
                          : QStringLiteral("-   a heat-only study works out no displacement");
   Add(results, QStringLiteral("Displacement"), displacementText, QStringLiteral("stress.displacement"));

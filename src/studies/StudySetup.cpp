@@ -1,6 +1,7 @@
 #include "studies/StudySetup.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Style.h"
@@ -82,10 +83,11 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
 
   // The four inputs belong to the summary for its whole life; each rebuild moves them
   // into their group again.
-  forceBox = new QDoubleSpinBox(this);
-  forceBox->setRange(0, 100000000);
-  forceBox->setDecimals(1);
-  forceBox->setSuffix(QStringLiteral(" N"));
+  auto* force = new FigureBox(QStringLiteral("N"), this);
+  force->setRange(0, 100000000);
+  force->SetPlaces(1);
+  force->SetUnitAfter(true);
+  forceBox = force;
   forceBox->setMinimumWidth(70);
   forceBox->setKeyboardTracking(false);
   HandId(forceBox, QStringLiteral("study.force-value"));
@@ -95,10 +97,11 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
   HandId(directionBox, QStringLiteral("study.force-direction"));
   reverseBox = new QCheckBox(QStringLiteral("Reverse"), this);
   HandId(reverseBox, QStringLiteral("study.force-reverse"));
-  pressureBox = new QDoubleSpinBox(this);
-  pressureBox->setRange(0, 1000000);
-  pressureBox->setDecimals(3);
-  pressureBox->setSuffix(QStringLiteral(" MPa"));
+  auto* pressure = new FigureBox(QStringLiteral("MPa"), this);
+  pressure->setRange(0, 1000000);
+  pressure->SetPlaces(3);
+  pressure->SetUnitAfter(true);
+  pressureBox = pressure;
   pressureBox->setMinimumWidth(70);
   pressureBox->setKeyboardTracking(false);
   HandId(pressureBox, QStringLiteral("study.pressure-value"));
@@ -158,6 +161,8 @@ void StudySetup::Show(const Snapshot& snapshot) {
   key << SetupNumber(snapshot.forceValue) << QString::number(snapshot.forceDirection)
       << SetupFlag(snapshot.forceReversed) << SetupFlag(snapshot.directionKnown) << snapshot.directionNote
       << SetupNumber(snapshot.pressureValue);
+  // The rows' figures are written in the units of the moment.
+  key << QString::number(int(Figures::Now().system)) << QString::number(Figures::Now().decimals);
   const QString joined = key.join(QChar(31));
   if (joined == shownKey) return;
   shownKey = joined;

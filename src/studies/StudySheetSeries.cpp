@@ -160,7 +160,9 @@ void HarmonicPlot::paintEvent(QPaintEvent*) {
     painter.drawText(box, flags | Qt::TextDontClip, text);
   };
   label(QRectF(0, top - 6, 64, 14), Qt::AlignRight | Qt::AlignVCenter, Figure(d, QStringLiteral("mm"), 4));
-  label(QRectF(0, top + height - 7, 64, 14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0 mm"));
+  label(QRectF(0, top + height - 7, 64, 14), Qt::AlignRight | Qt::AlignVCenter,
+        // The scale's foot in the unit its top is written in.
+        QStringLiteral("0 %1").arg(Figures::InPrint(Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).unit)));
   label(QRectF(left - 30, top + height + 4, 60, 14), Qt::AlignCenter, Figure(f0, QStringLiteral("Hz"), 4));
   label(QRectF(left + width - 50, top + height + 4, 66, 14), Qt::AlignRight | Qt::AlignTop,
         Figure(f1, QStringLiteral("Hz"), 4));

@@ -22,14 +22,19 @@ void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bo
 
   bodyLayout->addSpacing(12);
   Line(bodyLayout, QStringLiteral("Answer"), SheetRows::kWhite, true);
-  AnswerRows(record);
-  ModalRows(record);
-  HarmonicRows(record);
-  BucklingRows(record);
-  ContactRows(record);
-  FatigueRows(record);
-  VesselRows(record);
-  PlasticRows(record);
+  // A solve that did not stand has no figure to give as an answer.
+  if (!record.solved) {
+    Row(QStringLiteral("Not solved"), QStringLiteral("no answer: the solve did not stand"), SheetRows::kRed);
+  } else {
+    AnswerRows(record);
+    ModalRows(record);
+    HarmonicRows(record);
+    BucklingRows(record);
+    ContactRows(record);
+    FatigueRows(record);
+    VesselRows(record);
+    PlasticRows(record);
+  }
 
   bodyLayout->addSpacing(12);
   Line(bodyLayout, QStringLiteral("Mesh"), SheetRows::kWhite, true);
@@ -56,7 +61,14 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
   Line(bodyLayout, QStringLiteral("Summary"), SheetRows::kWhite, true);
   const bool pushed =
       record.hasLoad || record.hasBodyLoads || record.load.hasPressure || record.load.hasCoupling;
-  if (pushed) {
+  if (!record.solved) {
+    // In place of figures that are no answer, the record's own words on why.
+    ReasonedRow(QStringLiteral("StudySummaryNotSolved"), QStringLiteral("Not solved"),
+                record.mismatches.isEmpty() ? QStringLiteral("the record says its solve did not stand")
+                                            : record.mismatches.join(QLatin1Char(' ')),
+                QStringLiteral("None of this record's figures is an answer: the solve did not stand."),
+                SheetRows::kRed);
+  } else if (pushed) {
     ReasonedRow(
         QStringLiteral("StudySummaryPeak"), QStringLiteral("Peak Von Mises Stress (Element)"),
         QStringLiteral("%1%2%3").arg(In(record.stress.vonMisesMaxMPa, "MPa"),
@@ -80,7 +92,7 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
   }
   // The first frequency after the rigid-body modes; a count below none counts as none.
   const int rigid = std::max(record.modal.rigidModes, 0);
-  if (record.hasModal && rigid < record.modal.frequenciesHz.size())
+  if (record.solved && record.hasModal && rigid < record.modal.frequenciesHz.size())
     Row(QStringLiteral("Lowest Mode"), In(record.modal.frequenciesHz[rigid], "Hz"), SheetRows::kPlain);
   Row(QStringLiteral("Load Case"), StudyLoadCaseSaid(record), SheetRows::kPlain);
   Row(QStringLiteral("Model"), StudyModelSaid(record), SheetRows::kPlain);

@@ -5,7 +5,9 @@
 #include "studies/ThermalPanel.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/HandId.h"
+#include "common/Preferences.h"
 #include "common/Style.h"
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
@@ -51,8 +53,8 @@ QLabel* ThermalLineIn(QWidget* parent, QVBoxLayout* layout, const QColor& colour
 }
 
 QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& objectName, const QString& id, double low, double high,
-                           int decimals, double value) {
-  QDoubleSpinBox* box = PanelControls::NumberBox(parent, id, low, high, decimals, value);
+                           int decimals, double value, const QString& unit = QString()) {
+  QDoubleSpinBox* box = PanelControls::NumberBox(parent, id, low, high, decimals, value, unit);
   if (!objectName.isEmpty()) box->setObjectName(objectName);
   return box;
 }
@@ -170,7 +172,8 @@ QWidget* ThermalPanel::Row(QVBoxLayout* layout, const QString& objectName, const
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(6);
-  auto* caption = new QLabel(label, row);
+  auto* caption = new QLabel(row);
+  FigureBox::FollowCaption(caption, label);
   caption->setTextFormat(Qt::PlainText);
   caption->setMinimumWidth(112);
   caption->setMaximumWidth(112);
@@ -281,25 +284,25 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   materialName->setPlaceholderText(QStringLiteral("none"));
   Row(form, QStringLiteral("ThermalMaterialName"), QStringLiteral("Material name"), materialName,
       QStringLiteral("The material the study reads; empty when the values are typed"));
-  conductivity = ThermalBox(page, QString(), QStringLiteral("thermal.conductivity"), 0, 10000, 4, 0);
+  conductivity = ThermalBox(page, QString(), QStringLiteral("thermal.conductivity"), 0, 10000, 4, 0, QStringLiteral("W/m/K"));
   Row(form, QStringLiteral("ThermalConductivity"), QStringLiteral("Conductivity, W/m/K"), conductivity,
       QStringLiteral("the engine takes %1 to %2 W/m/K and zero here means no number has been given yet")
           .arg(SheetRows::Trimmed(0.0001, 4), SheetRows::Trimmed(10000, 0)));
-  density = ThermalBox(page, QStringLiteral("ThermalDensity"), QStringLiteral("thermal.density"), 0, 30000, 3, 0);
+  density = ThermalBox(page, QStringLiteral("ThermalDensity"), QStringLiteral("thermal.density"), 0, 30000, 3, 0, QStringLiteral("kg/m3"));
   Row(form, QStringLiteral("ThermalDensityRow"), QStringLiteral("Density, kg/m3"), density,
       QStringLiteral("with the specific heat below, the material's thermal mass, which a transient study is refused "
                      "without. Zero writes none"));
   specificHeat = ThermalBox(page, QStringLiteral("ThermalSpecificHeat"), QStringLiteral("thermal.specific-heat"), 0,
-                            100000, 3, 0);
+                            100000, 3, 0, QStringLiteral("J/kg/K"));
   Row(form, QStringLiteral("ThermalSpecificHeatRow"), QStringLiteral("Specific heat, J/kg/K"), specificHeat,
       QStringLiteral("the other half of that thermal mass. Zero writes none"));
-  youngs = ThermalBox(page, QStringLiteral("ThermalYoungs"), QStringLiteral("thermal.youngs"), 0, 10000000, 1, 0);
+  youngs = ThermalBox(page, QStringLiteral("ThermalYoungs"), QStringLiteral("thermal.youngs"), 0, 10000000, 1, 0, QStringLiteral("MPa"));
   Row(form, QStringLiteral("ThermalYoungsRow"), QStringLiteral("Young's modulus, MPa"), youngs,
       QStringLiteral("a restraint strains the material, and a stress step is refused without it. Zero writes none"));
   poisson = ThermalBox(page, QStringLiteral("ThermalPoisson"), QStringLiteral("thermal.poisson"), 0, 0.49, 3, 0);
   Row(form, QStringLiteral("ThermalPoissonRow"), QStringLiteral("Poisson's ratio"), poisson,
       QStringLiteral("the engine stops at 0.49 because 0.5 is incompressible. Zero writes none"));
-  expansion = ThermalBox(page, QStringLiteral("ThermalExpansion"), QStringLiteral("thermal.expansion"), 0, 1, 9, 0);
+  expansion = ThermalBox(page, QStringLiteral("ThermalExpansion"), QStringLiteral("thermal.expansion"), 0, 1, 9, 0, QStringLiteral("1/K"));
   Row(form, QStringLiteral("ThermalExpansionRow"), QStringLiteral("Expansion, 1/K"), expansion,
       QStringLiteral("steel is about 1.2e-5. It is what turns a temperature into a strain, and the engine refuses a "
                      "stress step without it. Zero writes none"));
@@ -326,15 +329,15 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     boundary.kindRow = Row(form, row + QStringLiteral("Kind"), QStringLiteral("Kind"), boundary.kind, kindWhy[b]);
     boundary.face = ThermalChooser(page, id + QStringLiteral(".on"));
     boundary.faceRow = Row(form, row + QStringLiteral("Face"), QStringLiteral("On"), boundary.face, QString());
-    boundary.within = ThermalBox(page, QString(), id + QStringLiteral(".held-within"), 0.0001, 100, 4, 0.01);
+    boundary.within = ThermalBox(page, QString(), id + QStringLiteral(".held-within"), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
     boundary.withinRow =
         Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Selection tolerance, mm"), boundary.within, QString());
-    boundary.at = ThermalBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, 20);
+    boundary.at = ThermalBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, 20, QStringLiteral("C"));
     boundary.atRow = Row(form, row + QStringLiteral("Temperature"), QStringLiteral("Temperature, C"), boundary.at, QString());
-    boundary.film = ThermalBox(page, QString(), id + QStringLiteral(".film"), 0.001, 1000000, 4, 500);
+    boundary.film = ThermalBox(page, QString(), id + QStringLiteral(".film"), 0.001, 1000000, 4, 500, QStringLiteral("W/m2/K"));
     boundary.filmRow = Row(form, row + QStringLiteral("Film"), QStringLiteral("Heat Transfer Coefficient, W/m2/K"),
                            boundary.film, QString());
-    boundary.ambient = ThermalBox(page, QString(), id + QStringLiteral(".ambient"), -273.15, 100000, 4, 20);
+    boundary.ambient = ThermalBox(page, QString(), id + QStringLiteral(".ambient"), -273.15, 100000, 4, 20, QStringLiteral("C"));
     boundary.ambientRow = Row(form, row + QStringLiteral("Ambient"), QStringLiteral("Ambient, C"), boundary.ambient, QString());
   }
 
@@ -346,7 +349,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
                      "sitting on a power plane is singular by construction"));
   powerFace = ThermalChooser(page, QStringLiteral("thermal.power-on"));
   Row(form, QStringLiteral("ThermalPowerFace"), QStringLiteral("Heat Source face"), powerFace, kThermalFaceWhy);
-  flux = ThermalBox(page, QStringLiteral("ThermalFluxWm2"), QStringLiteral("thermal.flux"), -1000000000, 1000000000, 3, 0);
+  flux = ThermalBox(page, QStringLiteral("ThermalFluxWm2"), QStringLiteral("thermal.flux"), -1000000000, 1000000000, 3, 0, QStringLiteral("W/m2"));
   Row(form, QStringLiteral("ThermalFlux"), QStringLiteral("Heat Flux, W/m2"), flux,
       QStringLiteral("on the surface faces of the chosen face, positive into the part; zero writes none"));
   fluxFace = ThermalChooser(page, QStringLiteral("thermal.flux-on"));
@@ -354,7 +357,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   emissivity = ThermalBox(page, QStringLiteral("ThermalEmissivity"), QStringLiteral("thermal.emissivity"), 0, 1, 3, 0);
   Row(form, QStringLiteral("ThermalEmissivity"), QStringLiteral("Emissivity"), emissivity,
       QStringLiteral("typed: no card in the library carries one; zero writes no radiating face at all"));
-  surround = ThermalBox(page, QStringLiteral("ThermalSurroundC"), QStringLiteral("thermal.surround"), -273.15, 100000, 3, 20);
+  surround = ThermalBox(page, QStringLiteral("ThermalSurroundC"), QStringLiteral("thermal.surround"), -273.15, 100000, 3, 20, QStringLiteral("C"));
   Row(form, QStringLiteral("ThermalSurround"), QStringLiteral("Ambient Temperature, C"), surround,
       QStringLiteral("the temperature the face radiates to"));
   radiatesFace = ThermalChooser(page, QStringLiteral("thermal.radiates-on"));
@@ -382,7 +385,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   Row(form, QStringLiteral("ThermalStepSeconds"), QStringLiteral("Step, s"), stepSeconds,
       QStringLiteral("fixed rather than automatic, so the record's points sit at exactly these times; backward Euler "
                      "is first order, so halving it halves the error"));
-  initialC = ThermalBox(page, QStringLiteral("ThermalInitialC"), QStringLiteral("thermal.starts-at"), -273.15, 100000, 3, 20);
+  initialC = ThermalBox(page, QStringLiteral("ThermalInitialC"), QStringLiteral("thermal.starts-at"), -273.15, 100000, 3, 20, QStringLiteral("C"));
   Row(form, QStringLiteral("ThermalInitialC"), QStringLiteral("Initial Temperature, C"), initialC,
       QStringLiteral("which *INITIAL CONDITIONS takes literally"));
   strainedAt = new QLineEdit(page);
@@ -407,7 +410,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
                      "expand across it. That is what held at this end means; all three forbids that expansion and "
                      "makes a stress concentration there"));
   stressFree =
-      ThermalBox(page, QStringLiteral("ThermalStressFreeC"), QStringLiteral("thermal.stress-free-at"), -273.15, 100000, 3, 20);
+      ThermalBox(page, QStringLiteral("ThermalStressFreeC"), QStringLiteral("thermal.stress-free-at"), -273.15, 100000, 3, 20, QStringLiteral("C"));
   Row(form, QStringLiteral("ThermalStressFree"), QStringLiteral("Stress free at, C"), stressFree,
       QStringLiteral("the temperature at which the part carries no strain"));
   loadKind = ThermalChooser(page, QStringLiteral("thermal.load-kind"),
@@ -425,7 +428,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   const QString letters[3] = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
   for (int i = 0; i < 3; ++i) {
     force[size_t(i)] = ThermalBox(forces, QStringLiteral("ThermalLoadF%1").arg(letters[i]),
-                                  QStringLiteral("thermal.load-f%1").arg(letters[i]), -100000000, 100000000, 1, 0);
+                                  QStringLiteral("thermal.load-f%1").arg(letters[i]), -100000000, 100000000, 1, 0, QStringLiteral("N"));
     force[size_t(i)]->setMinimumWidth(48);
     force[size_t(i)]->setMaximumWidth(74);
     forcesLayout->addWidget(force[size_t(i)]);
@@ -433,13 +436,13 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   Row(form, QStringLiteral("ThermalLoadForce"), QStringLiteral("Force, N"), forces,
       QStringLiteral("a total force in x, y, z newtons, divided evenly across the nodes the plane picks"));
   pressure =
-      ThermalBox(page, QStringLiteral("ThermalLoadPressure"), QStringLiteral("thermal.load-pressure"), 0, 1000000, 4, 0);
+      ThermalBox(page, QStringLiteral("ThermalLoadPressure"), QStringLiteral("thermal.load-pressure"), 0, 1000000, 4, 0, QStringLiteral("MPa"));
   Row(form, QStringLiteral("ThermalLoadPressure"), QStringLiteral("Pressure, MPa"), pressure,
       QStringLiteral("the surface faces the plane picks, positive into the material"));
 
   // Mesh.
   Heading(form, QStringLiteral("Mesh"), QString());
-  elementSize = ThermalBox(page, QString(), QStringLiteral("thermal.element-size"), 0.01, 1000, 3, 4);
+  elementSize = ThermalBox(page, QString(), QStringLiteral("thermal.element-size"), 0.01, 1000, 3, 4, QStringLiteral("mm"));
   Row(form, QStringLiteral("ThermalMeshSize"), QStringLiteral("Element size, mm"), elementSize,
       QStringLiteral("the mesher's element size, required and never guessed"));
   elementOrder = ThermalChooser(page, QStringLiteral("thermal.element-order"), {QStringLiteral("1"), QStringLiteral("2")});
@@ -587,6 +590,15 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   });
   connect(stopButton, &QPushButton::clicked, this, &ThermalPanel::Stop);
   connect(browse, &QPushButton::clicked, this, &ThermalPanel::MaterialsWanted);
+
+  // The boxes, their captions and the lines written from them, in the units now chosen.
+  connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
+    if (group != QLatin1String("units")) return;
+    FigureBox::FollowUnitsUnder(this);
+    NoteBoundary(0);
+    NoteBoundary(1);
+    Refresh();
+  });
 
   NoteBoundary(0);
   NoteBoundary(1);

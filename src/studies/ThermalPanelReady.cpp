@@ -167,7 +167,9 @@ void ThermalPanel::NoteTheBlocks() {
   Reason(QStringLiteral("ThermalLoadFace"), pushed ? faceWhy : unloaded);
   for (QDoubleSpinBox* box : force) box->setEnabled(forced);
   Reason(QStringLiteral("ThermalLoadForce"),
-         forced ? QStringLiteral("Total force in X, Y, Z, in N, over the selected nodes.") : unloaded);
+         forced ? QStringLiteral("Total force in X, Y, Z, in %1, over the selected nodes.")
+                      .arg(Figures::UnitWord(QStringLiteral("N")))
+                : unloaded);
   pressure->setEnabled(pressed);
   Reason(QStringLiteral("ThermalLoadPressure"), pressed ? QStringLiteral("Pressure on the selected faces.") : unloaded);
 }
@@ -206,7 +208,7 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
   facts.whyNoPart = subjectNote;
   if (material->count() > 0 && material->currentData(Qt::UserRole + 1).toBool()) {
     if (conductivity->value() > 0)
-      facts.material = QStringLiteral("typed, conductivity %1 W/m/K").arg(Figures::Shortest(conductivity->value()));
+      facts.material = QStringLiteral("typed, conductivity %1").arg(FigureTyped(conductivity->value(), QStringLiteral("W/m/K")));
   } else if (material->currentIndex() >= 0 && !reading && cardWhy.isEmpty()) {
     facts.material = material->currentText();
   }
@@ -217,25 +219,27 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
     const QString prefix = boundarySet[size_t(b)] ? QString() : QStringLiteral("Default: ");
     const QString kind = boundary.kind->currentText();
     if (kind == QLatin1String("Temperature"))
-      facts.boundaries.append(prefix + QStringLiteral("Temperature %1 C on %2")
-                                           .arg(Figures::Shortest(boundary.at->value()), boundary.face->currentText()));
+      facts.boundaries.append(prefix + QStringLiteral("Temperature %1 on %2")
+                                           .arg(FigureTyped(boundary.at->value(), QStringLiteral("C")),
+                                                boundary.face->currentText()));
     else if (kind == QLatin1String("Convection"))
-      facts.boundaries.append(prefix + QStringLiteral("Convection: ambient temperature %1 C, heat transfer coefficient "
-                                                      "%2 W/m2/K, on %3")
-                                           .arg(Figures::Shortest(boundary.ambient->value()),
-                                                Figures::Shortest(boundary.film->value()), boundary.face->currentText()));
+      facts.boundaries.append(prefix + QStringLiteral("Convection: ambient temperature %1, heat transfer coefficient "
+                                                      "%2, on %3")
+                                           .arg(FigureTyped(boundary.ambient->value(), QStringLiteral("C")),
+                                                FigureTyped(boundary.film->value(), QStringLiteral("W/m2/K")),
+                                                boundary.face->currentText()));
   }
   if (power->value() != 0 && !powerFace->currentText().isEmpty())
     facts.loads.append(
-        QStringLiteral("%1 W into %2").arg(Figures::Shortest(power->value()), powerFace->currentText()));
+        QStringLiteral("%1 into %2").arg(FigureTyped(power->value(), QStringLiteral("W")), powerFace->currentText()));
   if (flux->value() != 0 && !fluxFace->currentText().isEmpty())
     facts.loads.append(
-        QStringLiteral("%1 W/m2 through %2").arg(Figures::Shortest(flux->value()), fluxFace->currentText()));
+        QStringLiteral("%1 through %2").arg(FigureTyped(flux->value(), QStringLiteral("W/m2")), fluxFace->currentText()));
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
   facts.order = elementOrder ? elementOrder->currentText() : QString();
   facts.meshSaid = meshSaid;
   facts.meshMadeWith = QStringLiteral("%1, order %2")
-                           .arg(Figures::Shortest(meshSizeUsed) + QStringLiteral(" mm"), QString::number(meshOrderUsed));
+                           .arg(FigureTyped(meshSizeUsed, QStringLiteral("mm")), QString::number(meshOrderUsed));
   facts.meshStale = MeshStale();
   facts.meshing = meshRun.Alive();
   facts.blocked = blocked;

@@ -816,16 +816,16 @@ QString DirectReport(const QJsonObject& answer) {
     } else if (operation == QLatin1String("deleteface")) {
       lines.append(QStringLiteral("Removed %1 and closed the gap.").arg(faces));
     } else if (operation == QLatin1String("blend")) {
-      lines.append(QStringLiteral("Blend of %1 sides adds %2 mm3; tangent to the faces beyond within %3 degrees.")
+      lines.append(QStringLiteral("Blend of %1 sides adds %2 mm³; tangent to the faces beyond within %3 degrees.")
                        .arg(QString::number(report.value(QLatin1String("sides")).toInteger()),
                             Plain(report.value(QLatin1String("blendVolumeMm3")).toDouble()),
                             Figures::Number(report.value(QLatin1String("seamDeviationDeg")).toDouble(), 3)));
     }
-    lines.append(QStringLiteral("Volume %1 mm3 before, %2 mm3 after.")
+    lines.append(QStringLiteral("Volume %1 mm³ before, %2 mm³ after.")
                      .arg(Plain(report.value(QLatin1String("volumeBeforeMm3")).toDouble()),
                           Plain(report.value(QLatin1String("volumeAfterMm3")).toDouble())));
   }
-  lines.append(QStringLiteral("Preview volume: %1 mm3. Apply keeps this shape.")
+  lines.append(QStringLiteral("Preview volume: %1 mm³. Apply keeps this shape.")
                    .arg(Plain(answer.value(QLatin1String("volumeMm3")).toDouble())));
   return lines.join(QLatin1Char('\n'));
 }

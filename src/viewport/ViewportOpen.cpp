@@ -620,7 +620,7 @@ bool ViewportWidget::ShowPattern(const QJsonObject& record, const QString& folde
   const int count = int(copies.size());
   const QString summary =
       QStringLiteral("%1: %2 %3 cop%4, %5 drawn from the seed's mesh, %6 not drawn; the kernel measured the whole "
-                     "as %7 solids of %8 mm3")
+                     "as %7 solids of %8 mm³")
           .arg(name, QString::number(count), circular ? QStringLiteral("circular") : QStringLiteral("linear"),
                count == 1 ? QStringLiteral("y") : QStringLiteral("ies"), QString::number(drawn),
                QString::number(count - drawn),

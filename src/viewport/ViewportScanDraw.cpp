@@ -167,7 +167,7 @@ QStringList ViewportWidget::ScanLegendSaid() const {
     case ScanLook::Zebra:
       return {QStringLiteral("Zebra\treflection")};
     case ScanLook::Curvature:
-      return {QStringLiteral("Gaussian\t1/mm2"), QStringLiteral("Max\t%1").arg(curvatureMax, 0, 'e', 2),
+      return {QStringLiteral("Gaussian\t1/mm²"), QStringLiteral("Max\t%1").arg(curvatureMax, 0, 'e', 2),
               QStringLiteral("Min\t%1").arg(curvatureMin, 0, 'e', 2)};
     case ScanLook::Deviation:
       break;

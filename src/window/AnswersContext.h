@@ -31,8 +31,6 @@ class AnswersContext {
 
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
-  // A refused import said on its sheet and in the Properties as well.
-  virtual void SayImportRefused(const QString& what, const QString& reason) = 0;
   virtual void RefreshStatus() = 0;
   // The window's ProjectLoaded: what it shows has settled.
   virtual void NoteProjectLoaded() = 0;

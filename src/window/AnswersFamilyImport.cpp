@@ -34,7 +34,7 @@ constexpr int kFormatsQuestionTimeoutMs = 30000;
 void AnswersFamily::ImportFile(const QString& path) {
   const QFileInfo file(path);
   if (!file.exists()) {
-    window.SayImportRefused(QStringLiteral("Import"), QStringLiteral("File not found. Check the location."));
+    window.SayRefused(QStringLiteral("Import"), QStringLiteral("File not found. Check the location."));
     window.NoteProjectLoaded();
     return;
   }
@@ -45,7 +45,7 @@ void AnswersFamily::ImportFile(const QString& path) {
   // stays in its tab and what is said of the import is said in the import's tab.
   if (!Engine::Operand(file.fileName(), operand, why) ||
       !window.docs().BeginDocument(QStringLiteral("import"), file.completeBaseName(), file.absoluteFilePath(), why)) {
-    window.SayImportRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
+    window.SayRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
     window.NoteProjectLoaded();
     return;
   }
@@ -72,7 +72,8 @@ void AnswersFamily::ImportDialog() {
 namespace {
 
 // A refused import leaves no tab of its own behind, as a file Open Part cannot read
-// leaves none: the tab before it comes back to the front, and then the refusal is said.
+// leaves none: the tab before it comes back to the front as it was, its tree and
+// Properties included, and then the refusal is said as any other.
 void ImportCloseItsTab(AnswersContext& window, const QString& path) {
   for (int i = 0; i < window.docs().documents.size(); ++i) {
     const OpenDocument& document = window.docs().documents.at(i);
@@ -89,7 +90,7 @@ void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) 
   const QString title = QStringLiteral("Import of %1").arg(file.fileName());
   if (!reply.ran || reply.exitCode != 0) {
     ImportCloseItsTab(window, file.absoluteFilePath());
-    window.SayImportRefused(title, reply.sentence());
+    window.SayRefused(title, reply.sentence());
     window.NoteProjectLoaded();
     return;
   }
@@ -97,7 +98,7 @@ void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) 
   QString reason;
   if (!ReadImportRecord(reply.json.object(), record, reason)) {
     ImportCloseItsTab(window, file.absoluteFilePath());
-    window.SayImportRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
+    window.SayRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
     window.NoteProjectLoaded();
     return;
   }
@@ -111,7 +112,7 @@ void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) 
       // to keep, whatever the engine made of it.
       if (file.isFile() && file.size() <= Sidecar::kMaxBytes) {
         ImportCloseItsTab(window, path);
-        window.SayImportRefused(title, why);
+        window.SayRefused(title, why);
         window.NoteProjectLoaded();
         return;
       }

@@ -94,7 +94,6 @@ bool AutosaveFamily::AutosaveNow(QString& reason) {
   copy.open = project.shownItemKey;
   if (copy.name.isEmpty()) copy.name = AutosaveBaseName(projectPath);
   if (const AssistPage* assist = window.TheAssistPage()) copy.assist = assist->SaveState();
-  if (!copy.Write(file, window.ShellSays(), reason)) return false;
   Preferences::Unfinished note;
   note.id = QCoreApplication::applicationPid();
   note.autosave = file;
@@ -102,8 +101,18 @@ bool AutosaveFamily::AutosaveNow(QString& reason) {
   note.at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
   note.items = int(project.workingSet.items.size());
   note.started = Preferences::ProcessStarted(note.id);
+  // The note goes first: a window lost while the file is written leaves a note that
+  // offers what is on disk, the new file once it is whole, the one before until then.
+  // A note without a file is never offered.
+  const Preferences::Unfinished before = Preferences::The()->AutosaveNote(note.id);
   Preferences::The()->NoteAutosave(note);
-  return true;
+  if (copy.Write(file, window.ShellSays(), reason)) return true;
+  // The file on disk is the one before, if any: so is the note.
+  if (before.id != 0)
+    Preferences::The()->NoteAutosave(before);
+  else
+    Preferences::The()->DropAutosaveNote(note.id);
+  return false;
 }
 
 void AutosaveFamily::WireAutosave() {

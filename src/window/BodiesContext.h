@@ -113,6 +113,10 @@ class BodiesContext {
   virtual QPointF LastContextPoint() const = 0;
   virtual QTreeWidget* ModelTree() const = 0;
   virtual QDockWidget* DetailsDock() const = 0;
+  // The Properties panel's tree (null until built), and its heading rows brought up to
+  // what it holds.
+  virtual QTreeWidget* PropertiesTree() const = 0;
+  virtual void NoteDetailsHead() = 0;
   virtual QAction* MenuItem(const QString& text) const = 0;
   virtual QAction* Command(const QString& id) const = 0;
   virtual QAction* FrameSelectionAction() const = 0;

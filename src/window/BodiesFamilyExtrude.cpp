@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -81,14 +82,58 @@ void ExtrudeSpendKeptProfile(BodiesContext& w) {
   });
 }
 
+// The sketch kept as the profile of the next extrusion, as it stood when an extrusion
+// took it: an undo of that extrusion gives it back.
+struct ExtrudeKeptSketch {
+  QJsonObject profile;
+  QString name;
+  QString place;
+  bool onFace = false;
+  SketchDoc drawn;
+};
+
+ExtrudeKeptSketch ExtrudeKeptNow(BodiesContext& w) {
+  ExtrudeKeptSketch kept;
+  kept.profile = w.sketch().keptProfile;
+  kept.name = w.sketch().keptProfileName;
+  kept.place = w.sketch().keptProfilePlace;
+  kept.onFace = w.sketch().keptProfileOnFace;
+  if (w.Viewport()) kept.drawn = w.Viewport()->FinishedSketch();
+  return kept;
+}
+
+// The tab's empty part back, as it was before the first body: the part session started
+// again in its folder, nothing of the body drawn or listed, and the sketch the body was
+// extruded from kept as the profile once more, in the tree, the view and the timeline.
+void ExtrudeBackToEmptyPart(BodiesContext& w, const QString& folder, const QString& name,
+                            const ExtrudeKeptSketch* sketch) {
+  w.docs().restartingPart = true;
+  w.OpenEmptySession(folder, name);
+  w.docs().restartingPart = false;
+  if (w.Viewport()) w.Viewport()->ClearParts();
+  if (sketch && !sketch->profile.isEmpty()) {
+    SketchFamily& family = w.sketch();
+    family.keptProfile = sketch->profile;
+    family.keptProfileName = sketch->name;
+    family.keptProfilePlace = sketch->place;
+    family.keptProfileOnFace = sketch->onFace;
+    if (w.Viewport()) w.Viewport()->KeepFinishedSketch(sketch->drawn);
+  }
+  // Properties spoke of the body; an empty part has nothing of its own to show.
+  if (QTreeWidget* properties = w.PropertiesTree()) properties->clear();
+  w.NoteDetailsHead();
+  w.sketch().NoteKeptProfile();
+  w.sketch().NoteSketch();
+}
+
 // Loads a first body. It is the first state of the part on its session, so no travel of
-// the session takes it back: its step gives the tab its empty part back, as Cancel does,
-// and its redo loads the body again.
+// the session takes it back: its step gives the tab its empty part back with the sketch
+// it was extruded from, as Cancel does, and its redo extrudes that sketch again.
 void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObject& body, const QString& folder,
-                          const QString& name) {
+                          const QString& name, const ExtrudeKeptSketch& sketch) {
   const QPointer<BodiesFamily> window(family);
   BodiesContext* at = &w;
-  w.LoadPartSpec(body, true, [window, at, body, folder, name] {
+  w.LoadPartSpec(body, true, [window, at, body, folder, name, sketch] {
     if (!window) return;
     // The session the step belongs to: each undo gives the tab a new one.
     const auto owner = std::make_shared<QPointer<EngineSession>>(at->Session());
@@ -100,18 +145,19 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
     };
     at->PushUserStep(
         QStringLiteral("Extrude"), true,
-        [at, owner, ours, folder, name](QString& why) {
+        [at, owner, ours, folder, name, sketch](QString& why) {
           if (!ours(why)) return false;
-          at->docs().restartingPart = true;
-          at->OpenEmptySession(folder, name);
-          at->docs().restartingPart = false;
+          ExtrudeBackToEmptyPart(*at, folder, name, &sketch);
           *owner = at->Session();
           return true;
         },
-        [at, ours, body](QString& why) {
+        [at, ours, body, sketch](QString& why) {
           if (!ours(why)) return false;
           at->SetFrameOnPreview(true);
           at->LoadPartSpec(body, true, {});
+          // The sketch goes into the body again, as it went the first time.
+          if (!sketch.profile.isEmpty() && at->sketch().keptProfile == sketch.profile) ExtrudeSpendKeptProfile(*at);
+          at->sketch().NoteSketch();
           return true;
         });
   });
@@ -219,7 +265,8 @@ bool BodiesFamily::ExtrudeSketch(QString& reason, bool cut, const QString& addre
       window.HandStepTitle() = editing ? QStringLiteral("Edit Extrude") : QStringLiteral("Extrude");
       window.LoadPartSpec(candidate, false, {});
     } else {
-      ExtrudeLoadFirstBody(self, window, candidate, folder, name);
+      ExtrudeLoadFirstBody(self, window, candidate, folder, name,
+                           editing ? ExtrudeKeptSketch{} : ExtrudeKeptNow(window));
     }
     if (!editing) ExtrudeSpendKeptProfile(window);
     window.sketch().NoteSketch();
@@ -229,9 +276,8 @@ bool BodiesFamily::ExtrudeSketch(QString& reason, bool cut, const QString& addre
     BodiesContext& window = self->window;
     if (guarded) guarded->previewTimer->stop();
     if (!hasSolid && *loadedForPreview) {
-      window.docs().restartingPart = true;
-      window.OpenEmptySession(folder, name);
-      window.docs().restartingPart = false;
+      // The kept profile is still the sketch's: Cancel spent nothing.
+      ExtrudeBackToEmptyPart(window, folder, name, nullptr);
     } else
       window.tasks().PutPreviewDown();
     window.sketch().NoteKeptProfile();

@@ -9,6 +9,7 @@
 #include "cam/CamWorkspace.h"
 #include "common/AfterFirstPaint.h"
 #include "common/FileNames.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "sheets/CadCamSheet.h"
@@ -34,6 +35,44 @@ constexpr int kCamMillTimeoutMs = 600000;
 
 const QString& CamNoPartOpen() {
   static const QString sentence = QStringLiteral("No solid part is open");
+  return sentence;
+}
+
+// A face or an edge as the job's list says it to a person: its number, its shape and
+// its size ("Face 7: round wall, 20 mm across"), never the engine's token.
+QString CamPickSaid(const PartSubshape& shape) {
+  const bool face = shape.kind == QLatin1String("face");
+  const QString named = QStringLiteral("%1 %2").arg(face ? QStringLiteral("Face") : QStringLiteral("Edge"),
+                                                    QString::number(shape.index));
+  const QString across = FigureAt(2 * shape.radiusMm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+  const QString length = FigureAt(shape.sizeMm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+  QString what;
+  if (shape.geometry.isEmpty())
+    return named;
+  if (face && shape.geometry == QLatin1String("Plane"))
+    what = Figures::InPrint(
+        QStringLiteral("flat, %1").arg(FigureAt(shape.sizeMm, QStringLiteral("mm2"), 1, Figures::Zeros::Trim)));
+  else if (face && shape.geometry == QLatin1String("Cylinder") && shape.hasRadius)
+    what = QStringLiteral("round wall, %1 across").arg(across);
+  else if (face)
+    what = QStringLiteral("%1 face").arg(shape.geometry.toLower());
+  else if (shape.geometry == QLatin1String("Line"))
+    what = QStringLiteral("straight, %1").arg(length);
+  else if (shape.geometry == QLatin1String("Circle") && shape.hasRadius)
+    what = QStringLiteral("circle, %1 across").arg(across);
+  else
+    what = QStringLiteral("%1 edge, %2").arg(shape.geometry.toLower(), length);
+  return QStringLiteral("%1: %2").arg(named, what);
+}
+
+// The engine's sentence with each face or edge it names by token named as the part's
+// own face or edge.
+QString CamSentenceNamed(QString sentence, const QList<PartSubshape>& subshapes) {
+  for (const PartSubshape& shape : subshapes)
+    if (!shape.token.isEmpty() && shape.kind != QLatin1String("vertex") && sentence.contains(shape.token))
+      sentence.replace(shape.token, QStringLiteral("%1 %2").arg(shape.kind == QLatin1String("face") ? QStringLiteral("Face")
+                                                                                                    : QStringLiteral("Edge"),
+                                                                QString::number(shape.index)));
   return sentence;
 }
 
@@ -98,9 +137,9 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
     if (viewport && viewport->LitFace() > 0) face = TokenOfFace(subshapes, viewport->LitFace());
     const PartSubshape* edge = pickedEdge > 0 ? EdgeByIndex(subshapes, pickedEdge) : nullptr;
     if (!face.isEmpty()) {
-      workspace->AddPicked(face);
+      workspace->AddPicked(face, CamPickSaid(*FaceByIndex(subshapes, viewport->LitFace())));
     } else if (edge) {
-      workspace->AddPicked(edge->token);
+      workspace->AddPicked(edge->token, CamPickSaid(*edge));
     } else {
       workspace->NothingPicked(subshapes.isEmpty()
                                    ? QStringLiteral("the part is not open in a live session, so no face has a name yet")
@@ -252,7 +291,7 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
                                "files the kernel wrote"));
           }
         } else {
-          const QString sentence = reply.sentence();
+          const QString sentence = CamSentenceNamed(reply.sentence(), window.Subshapes());
           if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->Refused(sentence);
           window.SayEngine(sentence, true);
         }

@@ -142,7 +142,9 @@ void DocksFamily::DetailsItemChanged(QTreeWidgetItem* item, int column) {
   }
   const QString field = item->data(1, PropertyFieldRole).toString();
   if (field.isEmpty()) return;
-  if (!window.SetPartField(field, item->text(1), reason)) window.TookHandRefusal(reason);
+  const QVariant shownIn = item->data(1, PropertyLengthRole);
+  const QString typed = shownIn.isValid() ? PropertyTypedLength(item->text(1), shownIn.toInt()) : item->text(1);
+  if (!window.SetPartField(field, typed, reason)) window.TookHandRefusal(reason);
 }
 
 void DocksFamily::WireModelTree(QTreeWidget* tree) {

@@ -87,6 +87,8 @@ class DocksFamily : public QObject {
   LazyPanel<MediaSheet> mediaSheet;
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
+  // A media run that ended said on the info line.
+  void MediaSettled();
 
   // ---- The viewport's handlers, connected once the viewport is built ----
   void WireViewport();

@@ -10,6 +10,18 @@
 #include "media/MediaSheet.h"
 #include "media/MediaStripMarks.h"
 
+#include <QLabel>
+
+void DocksFamily::MediaSettled() {
+  if (!mediaPanel || mediaPanel->lastOutcome <= MediaPanel::Running || !mediaPanel->outcomeLine) return;
+  // The run's outcome takes the info line from whatever was said before it, a render's
+  // among them; a run that did not do what it was for is said as a warning.
+  QString said = mediaPanel->outcomeLine->text();
+  if (said.isEmpty()) return;
+  said[0] = said[0].toUpper();
+  window.SayEngine(said, mediaPanel->lastOutcome != MediaPanel::Done);
+}
+
 void DocksFamily::ShowMediaShown() {
   if (!mediaPanel) return;
   if (mediaSheet) mediaSheet->Show(mediaPanel->shown);

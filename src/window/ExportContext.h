@@ -8,6 +8,7 @@
 #include "window/ToolRowService.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -40,6 +41,8 @@ class ExportContext {
   virtual void ShowOnInfoLine(const QString& text) = 0;
   // The info line's sentence with a tip of its own beside it.
   virtual void TipOnInfoLine(const QString& sentence, const QString& tip) = 0;
+  // The info line's sentence names the person's own files by these names, which it keeps.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   virtual QString& LastMessage() = 0;
 
   // ---- The part in hand ----

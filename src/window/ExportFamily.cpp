@@ -12,6 +12,7 @@
 #include "window/RunsFamily.h"
 
 #include "common/FileNames.h"
+#include "common/ImportRecord.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
@@ -65,6 +66,19 @@ QString ExportFamily::HandExportCurrent() const {
   return current ? exportedStep : QString();
 }
 
+QString ExportFamily::HandFileNow() const {
+  const QString exported = HandExportCurrent();
+  if (!exported.isEmpty()) return exported;
+  // Opened from a STEP, the part is that file for as long as its spec is the one the
+  // file loaded as.
+  const PartOnSession& hand = window.PartInHand();
+  if (ReaderForOpenPart(hand.specFile) != OpenPartReader::Step || hand.spec.isEmpty() || hand.loadedBytes.isEmpty() ||
+      window.SpecBytes(hand.spec) != hand.loadedBytes)
+    return QString();
+  const QFileInfo opened(hand.specFile);
+  return opened.isFile() ? opened.absoluteFilePath() : QString();
+}
+
 void ExportFamily::WireHandExportServices() {
   window.AddToolRowService(QStringLiteral("HandPartUnexported"), [this](const QStringList&, QString&) {
     EngineSession* session = window.Session();
@@ -111,8 +125,11 @@ void ExportFamily::ExportHandPart(std::function<void(const QString& stepPath)> t
       StepStamp(exportedStep) == exportedStamp) {
     if (window.OpenPath() != exportedStep) window.NoteWhatIsOpen(exportedStep, QString());
     QString& lastMessage = window.LastMessage();
-    lastMessage = QStringLiteral("%1 is already this part, unchanged since it was exported, so it was not written again")
-                      .arg(QFileInfo(exportedStep).fileName());
+    const QString stepName = QFileInfo(exportedStep).fileName();
+    lastMessage =
+        QStringLiteral("%1 is already this part, unchanged since it was exported, so it was not written again").arg(stepName);
+    // The sentence begins with the person's own file, which the info line keeps.
+    window.NameOnInfoLine(lastMessage, {stepName});
     window.ShowOnInfoLine(lastMessage);
     if (then) then(exportedStep);
     return;

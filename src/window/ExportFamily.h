@@ -43,6 +43,9 @@ class ExportFamily : public QObject {
   // exists, its stamp is the one taken at the export and the spec is the one exported;
   // empty otherwise.
   QString HandExportCurrent() const;
+  // The STEP file that holds the part in hand as it stands: the one last exported, else
+  // the one the part was opened from while it is unedited; empty when no file holds it.
+  QString HandFileNow() const;
   // Registers the tool row's services of the hand-made part's export: "HandPartUnexported"
   // (true while a part made by hand on a live session has edits no STEP file holds yet)
   // and "ExportHandPart" (exports it, then runs the tool row's afterHandExport), which the

@@ -77,7 +77,6 @@ class FileMenuContext {
   // The answer a test puts in place of the item question; empty when a person answers.
   virtual std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
   AskItem() const = 0;
-  virtual void SayImportRefused(const QString& what, const QString& reason) = 0;
   // Text cut to at most limit characters, an ellipsis last when it was cut, as the
   // window's voice cuts what it says.
   virtual QString Ellipsised(const QString& text, int limit) const = 0;

@@ -45,6 +45,13 @@ class GuideContext {
   virtual class QLabel* NextStepHint() const = 0;
   // A home project open for what, or said why not.
   virtual bool HomeProjectOpen(const QString& what) = 0;
+  // A sample, shipped or copied for the person, which nothing is added to; a new
+  // untitled project folder made (empty with why when it cannot be), and a folder loaded
+  // as the project; a refusal said.
+  virtual bool FolderIsASample(const QString& folder) const = 0;
+  virtual QString NewUntitledProject(QString& why) const = 0;
+  virtual void LoadProject(const QString& folder) = 0;
+  virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual QString NextPartName() const = 0;
   virtual void OpenEmptySession(const QString& folder, const QString& name) = 0;
   // A menu of the menu bar by its title; null when none.

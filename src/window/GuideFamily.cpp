@@ -197,7 +197,25 @@ QStringList GuideFamily::GuideStripSaid() const {
 }
 
 void GuideFamily::FirstPartGuided() {
-  if (!window.HomeProjectOpen(QStringLiteral("Getting Started"))) return;
+  const QString what = QStringLiteral("Getting Started");
+  if (window.FolderIsASample(window.ProjectRoot())) {
+    // A sample stays as shipped: the guide starts in a new project of the person's.
+    // Loading asks about the sample's unsaved work and says its own failure; the folder
+    // made for nothing goes again while it is empty.
+    QString why;
+    const QString folder = window.NewUntitledProject(why);
+    if (folder.isEmpty()) {
+      window.SayRefused(what, why);
+      return;
+    }
+    window.LoadProject(folder);
+    if (QDir::cleanPath(window.ProjectRoot()) != QDir::cleanPath(folder)) {
+      QDir().rmdir(folder);
+      return;
+    }
+  } else if (!window.HomeProjectOpen(what)) {
+    return;
+  }
   // Always a new part, even with one in hand: the guide starts from an empty one. It
   // goes into the person's project, so that is said, here and in the message log.
   const QString name = window.NextPartName();

@@ -39,7 +39,8 @@ class HandChainContext {
   virtual EngineSession* Session() const = 0;
   virtual PartOnSession& PartInHand() = 0;
   virtual bool ExportBusy() const = 0;
-  // The STEP file last exported from the part in hand while it still holds that part.
+  // The STEP file that still holds the part in hand: the one last exported from it, or
+  // the one it was opened from while unedited.
   virtual QString HandExportedNow() const = 0;
 
   // ---- What the window keeps of the chain's answers ----

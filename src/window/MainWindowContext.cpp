@@ -625,6 +625,9 @@ void MainWindowContext::ShowSectionInPanels(const QJsonObject& record, const QSt
 void MainWindowContext::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
   window.answers().ShowPatternInPanels(record, folder);
 }
+bool MainWindowContext::OpenScanFile(const QString& path, QString& why) {
+  return window.scan().ImportScanFile(path, why, false);
+}
 bool MainWindowContext::ShowCamJob(const QString& record, QString& why) {
   return ::ShowCamJob(window, record, why);
 }
@@ -782,9 +785,6 @@ void MainWindowContext::LoadPartSpec(const QJsonObject& spec, bool tentative, st
 void MainWindowContext::SetFrameOnPreview(bool frame) { window.handChain().frameOnPreview = frame; }
 void MainWindowContext::RunRig(const QString& specPath, bool local) { window.runs().RunRig(specPath, local); }
 bool MainWindowContext::IsFeatureName(const QString& name) const { return ToolRowsFamily::IsFeatureName(name); }
-void MainWindowContext::SayImportRefused(const QString& what, const QString& reason) {
-  window.voice().SayImportRefused(what, reason);
-}
 QString MainWindowContext::Ellipsised(const QString& text, int limit) const {
   return VoiceFamily::Ellipsised(text, limit);
 }
@@ -845,11 +845,6 @@ void MainWindowContext::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
 void MainWindowContext::SayRefusedOnSection(const QString& what, const QString& reason) {
   if (window.sectionView) window.sectionView->SayRefused(what, reason);
 }
-void MainWindowContext::ShowImportRefusal(const QString& what, const QString& reason) {
-  window.pages().ShowStartPage(false);
-  if (window.pages().importSheet) window.pages().importSheet->SayRefused(what, reason);
-  window.pages().ShowImportSheet(true);
-}
 void MainWindowContext::RefreshWorkspaceLabel() { window.workspacesSide().RefreshWorkspaceLabel(); }
 AnswersFamily& MainWindowContext::answers() { return window.answers(); }
 MenuBook& MainWindowContext::menus() { return window.menus(); }
@@ -866,7 +861,7 @@ void MainWindowContext::KeepUndoRedo(QAction* undo, QAction* redo) {
   window.bar().undoAction = undo;
   window.bar().redoAction = redo;
 }
-void MainWindowContext::ShowHistoryWindow() { window.preferences().ShowHistoryWindow(); }
+void MainWindowContext::ShowHistoryWindow() { window.steps().ShowHistoryWindow(); }
 void MainWindowContext::OpenPreferencesWindow() { window.preferences().OpenPreferencesWindow(); }
 void MainWindowContext::SensitivityOfPartDialog() { window.answers().SensitivityOfPartDialog(); }
 void MainWindowContext::BuildStudyReportActions(QMenu* menu) { window.BuildStudyReportActions(menu); }
@@ -896,6 +891,7 @@ void MainWindowContext::EnsureAssistPage() { window.projectLife().EnsureAssistPa
 AnalysisMenuFamily& MainWindowContext::analysisMenu() { return window.analysisMenu(); }
 ScanFamily& MainWindowContext::scan() { return window.scan(); }
 RenderFamily& MainWindowContext::render() { return window.render(); }
+void MainWindowContext::RenderFollowsThePartInFront() { window.render().FollowThePartInFront(); }
 PlanFamily& MainWindowContext::plans() { return window.plans(); }
 SlmHubFamily& MainWindowContext::slmHub() { return window.slmHub(); }
 void MainWindowContext::NewEmptyPart() { window.NewEmptyPart(); }
@@ -961,7 +957,7 @@ void MainWindowContext::ShowImportInPanels(const ImportRecord& record, const QSt
   window.answers().ShowImportInPanels(record, path, state);
 }
 QString MainWindowContext::HandExportedNow() const {
-  return window.exporter().HandExportCurrent();
+  return window.exporter().HandFileNow();
 }
 void MainWindowContext::KeepPartSpec(const QJsonObject& spec) {
   window.partSpec = spec;
@@ -1009,6 +1005,9 @@ bool& MainWindowContext::NodeSaidQuiet() { return window.voice().nodeSaidQuiet; 
 void MainWindowContext::HoldNodeSaid() { window.voice().HoldNodeSaid(); }
 void MainWindowContext::TipOnInfoLine(const QString& sentence, const QString& tip) {
   window.voice().TipOnInfoLine(sentence, tip);
+}
+void MainWindowContext::NameOnInfoLine(const QString& sentence, const QStringList& names) {
+  window.voice().NameOnInfoLine(sentence, names);
 }
 QString& MainWindowContext::RevisionNote() { return window.handChain().revisionNote; }
 bool MainWindowContext::OpeningProjectItems() const { return window.projectLife().openingProjectItems; }

@@ -321,6 +321,7 @@ class MainWindowContext final : public WindowContext
   void ShowSpecEditor(bool show) override;
   void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) override;
   void NoteWhatIsOpen(const QString& path, const QString& whyNone) override;
+  void RenderFollowsThePartInFront() override;
   void OpenThermalRecordFile(const QString& path) override;
   void OpenStudyRecordFile(const QString& path) override;
   void OpenAssemblyRecordFile(const QString& path) override;
@@ -351,6 +352,7 @@ class MainWindowContext final : public WindowContext
   void ShowSectionInPanels(const QJsonObject& record, const QString& folder) override;
   void ShowPatternInPanels(const QJsonObject& record, const QString& folder) override;
   bool ShowCamJob(const QString& record, QString& why) override;
+  bool OpenScanFile(const QString& path, QString& why) override;
   void ShowFirstRunPage(bool show) override;
   bool StudySheetShowing() const override;
   bool ThermalSheetShowing() const override;
@@ -450,7 +452,6 @@ class MainWindowContext final : public WindowContext
   void SetFrameOnPreview(bool frame) override;
   void RunRig(const QString& specPath, bool local) override;
   bool IsFeatureName(const QString& name) const override;
-  void SayImportRefused(const QString& what, const QString& reason) override;
   QString Ellipsised(const QString& text, int limit) const override;
   QString ThreeMmTrimmed(const QJsonArray& three) const override;
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
@@ -502,7 +503,6 @@ class MainWindowContext final : public WindowContext
   bool MeasureOn() const override;
   void ArmMeasure(bool on) override;
   void SayRefusedOnSection(const QString& what, const QString& reason) override;
-  void ShowImportRefusal(const QString& what, const QString& reason) override;
   void RefreshWorkspaceLabel() override;
   AnswersFamily& answers() override;
   MenuBook& menus() override;
@@ -616,6 +616,7 @@ class MainWindowContext final : public WindowContext
   bool& NodeSaidQuiet() override;
   void HoldNodeSaid() override;
   void TipOnInfoLine(const QString& sentence, const QString& tip) override;
+  void NameOnInfoLine(const QString& sentence, const QStringList& names) override;
   QString& RevisionNote() override;
   bool OpeningProjectItems() const override;
   void RefreshNodeSaid() override;

@@ -246,6 +246,7 @@ void MainWindow::BuildDocks() {
     connect(panel, &MediaPanel::Changed, family, &DocksFamily::ShowMediaShown);
     connect(panel, &MediaPanel::Settled, family, [this, family] {
       if (family->mediaPanel && family->mediaPanel->lastOutcome > MediaPanel::Running) pages().ShowMediaSheet(true);
+      family->MediaSettled();
     });
   };
   mediaDock->installEventFilter(new ReachOnShow(mediaDock, [family] { family->mediaPanel.Get(); }));

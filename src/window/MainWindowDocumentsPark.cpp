@@ -175,6 +175,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().fieldPath = record.fieldFile;
     study().shownStudyKind = record.resultWord;
     resultPanels().resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
+    study().NoteResultContext();
     toolRows().NoteResultStrip();
   }
   record.resultShown = false;

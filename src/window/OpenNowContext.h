@@ -40,6 +40,9 @@ class OpenNowContext {
   virtual QTreeWidget* PropertiesTree() const = 0;
   virtual SpecEditor* TheSpecEditor() const = 0;
   virtual void ShowSpecEditor(bool show) = 0;
+  // The render panel takes up the part in front, which is what is open when that is a
+  // file a render draws.
+  virtual void RenderFollowsThePartInFront() = 0;
 
   // ---- The families it tells ----
   virtual StudyFamily& study() = 0;

@@ -58,6 +58,9 @@ void OpenNowFamily::NoteWhatIsOpen(const QString& path, const QString& whyNone) 
     window.study().studyPanel->SetSubject(path, subjectWhy);
   if (thermalDock && thermalDock->isVisible() && window.study().thermalPanel)
     window.study().thermalPanel->SetSubject(path, subjectWhy);
+  // What is open can change with no change of the subject the window announces, as when
+  // the part in hand turns out to be the STEP it was opened from.
+  window.RenderFollowsThePartInFront();
   QAction* section = window.Command(QStringLiteral("part.section"));
   QAction* pattern = window.Command(QStringLiteral("part.pattern"));
   if (!section || !pattern) return;

@@ -239,11 +239,15 @@ void PanelsFamily::ShowPropertiesOfHand() {
     }
     for (const PartField& field : FieldsOfNode(node, address)) {
       if (throughAll && field.label == QLatin1String("depthMm")) continue;
-      const QString label = PropertyRowLabel(kind, field.label);
-      QTreeWidgetItem* row = DetailRow(tree, label, field.value);
+      const bool length = PropertyIsLength(field.label);
+      const QString label = length ? PropertyLengthLabel(PropertyRowLabel(kind, field.label))
+                                   : PropertyRowLabel(kind, field.label);
+      QTreeWidgetItem* row =
+          DetailRow(tree, label, length ? PropertyShownLength(field.value.toDouble()) : field.value);
       row->setToolTip(0, label);
       row->setFlags(row->flags() | Qt::ItemIsEditable);
       row->setData(1, PropertyFieldRole, field.address);
+      if (length) row->setData(1, PropertyLengthRole, int(Figures::Now().system));
       row->setToolTip(1, QStringLiteral("Double-click the value or press F2 to edit it."));
     }
   }

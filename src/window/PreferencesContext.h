@@ -7,7 +7,6 @@
 
 class AutosaveFamily;
 class DocumentsFamily;
-class History;
 class MenuBook;
 class OffersFamily;
 class ProjectLifeFamily;
@@ -40,5 +39,4 @@ class PreferencesContext {
   virtual OffersFamily& offers() = 0;
   // The Home page's recent list, filled again with the menu's.
   virtual void FillStartRecent() = 0;
-  virtual History* TheHistory() const = 0;
 };

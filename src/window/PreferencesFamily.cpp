@@ -13,7 +13,6 @@
 
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
-#include "project/HistoryWindow.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/SettingsTree.h"
 #include "viewport/ViewportWidget.h"
@@ -221,4 +220,3 @@ void PreferencesFamily::OpenSettingsWindow(const QString& section, const QString
   SettingsTree::OpenWindow(&window.Host(), section, find);
 }
 
-void PreferencesFamily::ShowHistoryWindow() { ::ShowHistoryWindow(&window.Host(), window.TheHistory(), QString()); }

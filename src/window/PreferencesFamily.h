@@ -43,7 +43,6 @@ class PreferencesFamily : public QObject {
   // The windows the Edit menu and the later menus open.
   void OpenPreferencesWindow();
   void OpenSettingsWindow(const QString& section, const QString& find);
-  void ShowHistoryWindow();
 
  private:
   PreferencesContext& window;

@@ -83,6 +83,8 @@ class ProjectLifeContext {
   virtual void ShowPatternInPanels(const QJsonObject& record, const QString& folder) = 0;
   // Shows the milling job of that record in its tab; false with why.
   virtual bool ShowCamJob(const QString& record, QString& why) = 0;
+  // A scan the project keeps, opened again in a tab of its own; false with why.
+  virtual bool OpenScanFile(const QString& path, QString& why) = 0;
   virtual void ShowStartPage(bool show) = 0;
   virtual void ShowFirstRunPage(bool show) = 0;
   virtual void ShowSectionSheet(bool show) = 0;

@@ -67,6 +67,9 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
   window.ShowFirstRunPage(false);
   LeaveTheLastProject(folder);
   window.SetProjectRoot(folder);
+  // The Assist page speaks of this folder from now on, with no work of the project left
+  // before it.
+  window.assistSide().assistLater.Read(window.ProjectRoot(), window.project().workingSet.assist);
   Engine::SetProjectRoot(folder);
   window.project().NoteProjectState();
 
@@ -192,6 +195,7 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   NoteWatched();
   OpenShownPartOnKernelSoon();
   window.NoteProjectLoaded();
+  OfferUnlistedParts();
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +36,17 @@ class ProjectLifeFamily : public QObject {
   // Appends a row to the Properties: grey or light grey value, the tip on both columns.
   void AppendProjectRow(const QString& property, const QString& value, const QString& tip, bool light);
 
+  // ---- Parts in the folder that the project does not list (ProjectLifeFamilyUnlisted.cpp) ----
+  // The names of the parts whose STEP and spec stand side by side in the project's
+  // folder while no item of the project names them, sorted; what a window lost between
+  // writing a part and saving the project leaves.
+  QStringList UnlistedParts() const;
+  // Offers them in a box over the window, when there are any; opening a project does.
+  void OfferUnlistedParts();
+  // Lists those of the parts that are still unlisted, as their export would have, and
+  // leaves the shown item as it was; the number added.
+  int AddUnlistedParts(const QStringList& parts);
+
   // ---- Showing items and opening parts (ProjectLifeFamilyItems.cpp) ----
   bool ShowItem(const ProjectItem& item, QString& reason);
   bool OpenPart(const QString& path, QString& reason);
@@ -42,7 +54,7 @@ class ProjectLifeFamily : public QObject {
   // Part items of the project and what the assistant and the part session are told
   // of them.
   bool ShowPartItem(const ProjectItem& item, QString& reason);
-  // A document tab for every other part item whose file is on disk.
+  // A document tab for every other part or scan item whose file is on disk.
   void OpenPartItemsOf(const QString& shownKey);
   // Notes the item's solid as what is open when it is on disk, else nothing.
   void NoteItemSolidOpen(const ProjectItem& item);
@@ -59,6 +71,12 @@ class ProjectLifeFamily : public QObject {
   void ForgetOwnAutosave();
   // True when the working set may be dropped: saved, discarded, or nothing unsaved.
   bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {});
+  // The Save answer of that question: the spec editor, the part in hand and the project
+  // written; true when all is written now, false when it failed or waits for the part.
+  bool SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved);
+  // The part in hand is on its way to a file, or its spec is not in hand yet: a project
+  // saved now would point at an older part, so saves wait for it.
+  bool PartOnItsWay() const;
   // The save wait's tick.
   void SaveWaitTick();
   // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
@@ -92,6 +110,8 @@ class ProjectLifeFamily : public QObject {
   bool reopening = false;
   QTimer* saveWaitTimer = nullptr;
   qint64 saveWaitStartedMs = 0;
+  // Who waits for the save that waits for the part: told once it is written.
+  std::function<void(bool whole)> saveWaitWhenSaved;
   // The longest a save waits for the part, and the delay before an opened assembly is
   // framed; tests shorten them.
   qint64 saveWaitLimitMs = 120000;

@@ -54,6 +54,8 @@ bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
     reason = QStringLiteral("%1 points at %2, which is not on disk").arg(item.name, file);
     return false;
   }
+  // A scan opens as the scan workbench opens it, in its own tab.
+  if (item.kind == QLatin1String("scan")) return window.OpenScanFile(file, reason);
   const QString kind = item.kind == QLatin1String("rig") ? QStringLiteral("rig run") : item.kind;
   if (!window.docs().BeginDocument(kind, item.name, file, reason)) return false;
   const QString fileName = QFileInfo(file).fileName();
@@ -151,10 +153,16 @@ void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
   // A copy: showing an item may record what it opened in the working set.
   const QList<ProjectItem> items = window.project().workingSet.items;
   for (const ProjectItem& item : items) {
-    if (item.kind != QLatin1String("part") || item.key() == shownKey) continue;
+    if (item.key() == shownKey) continue;
     const QString file = item.absolutePath(folder);
     if (file.isEmpty() || !QFileInfo::exists(file)) continue;
     QString why;
+    // The scans the project keeps come back in their tabs as its parts do.
+    if (item.kind == QLatin1String("scan")) {
+      if (!window.OpenScanFile(file, why)) window.SayEngine(why, true);
+      continue;
+    }
+    if (item.kind != QLatin1String("part")) continue;
     if (!window.docs().BeginDocument(QStringLiteral("part"), item.name, file, why)) continue;
     if (!ShowPartItem(item, why)) window.SayEngine(why, true);
   }

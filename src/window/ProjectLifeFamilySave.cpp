@@ -14,6 +14,7 @@
 #include "window/PartOnSession.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeContext.h"
+#include "window/SketchFamily.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -65,10 +67,17 @@ bool ProjectLifeFamily::SaveProjectAs(const QString& file, QString& reason) {
   return SaveProjectTo(file, false, reason);
 }
 
+bool ProjectLifeFamily::PartOnItsWay() const {
+  if (!window.Session() || !window.Session()->alive) return false;
+  const PartOnSession& hand = window.PartInHand();
+  // An empty part on its session, opened from no file and with nothing loaded on it, has
+  // nothing to write; any other part without its spec in hand is on its way.
+  const bool emptyPart = hand.spec.isEmpty() && hand.specFile.isEmpty() && hand.lastAnswer.isEmpty();
+  return hand.committing || window.ExportBusy() || (hand.spec.isEmpty() && !emptyPart);
+}
+
 bool ProjectLifeFamily::SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason) {
-  const bool sessionUp = window.Session() && window.Session()->alive;
-  if (!evenWhileWriting && sessionUp &&
-      (window.PartInHand().committing || window.ExportBusy() || window.PartInHand().spec.isEmpty())) {
+  if (!evenWhileWriting && PartOnItsWay()) {
     reason = QStringLiteral("Writing the latest part; wait for it to finish before saving the project.");
     return false;
   }
@@ -93,12 +102,13 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& file, bool evenWhileWriting
 }
 
 void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved) {
-  if (window.project().PartBeingWritten()) {
+  if (PartOnItsWay()) {
     if (!window.project().pendingSaveTarget.isEmpty()) return;
     QString chosen = !target.isEmpty() ? target : window.project().workingSet.path;
     if (chosen.isEmpty()) chosen = window.project().AskSaveProjectPath();
     if (chosen.isEmpty()) return;
     window.project().pendingSaveTarget = chosen;
+    saveWaitWhenSaved = std::move(whenSaved);
     window.SayEngine(QStringLiteral("Waiting for %1 to finish saving.").arg(window.PartInHand().name), false);
     if (!saveWaitTimer) {
       saveWaitTimer = new QTimer(this);
@@ -156,13 +166,14 @@ void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(
 void ProjectLifeFamily::SaveWaitTick() {
   const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - saveWaitStartedMs;
   const bool ranOut = elapsed > saveWaitLimitMs;
-  if (window.project().PartBeingWritten() && !ranOut) return;
+  if (PartOnItsWay() && !ranOut) return;
   saveWaitTimer->stop();
   const QString target = window.project().pendingSaveTarget;
   window.project().pendingSaveTarget.clear();
+  std::function<void(bool whole)> whenSaved = std::exchange(saveWaitWhenSaved, {});
   window.project().NoteProjectState();
   if (!ranOut) {
-    SaveProjectAt(target);
+    SaveProjectAt(target, std::move(whenSaved));
     return;
   }
   // The part's last file on disk is what the project points at: say so only once the
@@ -172,6 +183,7 @@ void ProjectLifeFamily::SaveWaitTick() {
     window.SayEngine(QStringLiteral("%1 still saving after 120 s. Saved the last version on disk.")
                          .arg(window.PartInHand().name),
                      true);
+    if (whenSaved) whenSaved(true);
   } else {
     QMessageBox::warning(&window.Host(), kSaveWarningTitle, reason, QMessageBox::Ok);
   }
@@ -198,7 +210,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // So is a part in hand whose file does not hold it as it stands, a part drawn here
   // that no file holds yet above all.
   const bool handUnwritten = window.HandUnwritten();
-  if (!window.project().unsaved && !editorDirty && !handUnwritten) return true;
+  // And the sketch on screen, until Save Sketch has written it.
+  const int sketchPieces = window.sketch().SketchPiecesUnwritten();
+  if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0) return true;
   const qsizetype items = window.project().workingSet.items.size();
   const qsizetype acts = window.TheHistory() ? window.TheHistory()->acts.size() : 0;
   if (window.NobodyHere()) {
@@ -223,6 +237,14 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
           ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
           : QStringLiteral("Saving writes %1, in %2.")
                 .arg(QFileInfo(file).fileName(), QFileInfo(file).absoluteDir().dirName());
+  // Save writes the sketch as Save Sketch does, so that leaving the window never takes
+  // the sketch with it.
+  const QString sketchLine =
+      sketchPieces > 0
+          ? QStringLiteral("\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
+                           "first, as Save Sketch in the Sketch panel does, through the engine.")
+                .arg(QString::number(sketchPieces), ProjectLifePlural(sketchPieces))
+          : QString();
   const QString editorLine =
       editorDirty ? QStringLiteral(
                         "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
@@ -246,7 +268,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   box.setTextFormat(Qt::PlainText);
   box.setInformativeText(QStringLiteral("%1 item%2 and %3 action%4 in this project.\n%5")
                              .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
-                                  ProjectLifePlural(acts), where + editorLine + handLine + assistLine));
+                                  ProjectLifePlural(acts), where + sketchLine + editorLine + handLine + assistLine));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();
@@ -255,16 +277,38 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
     return true;
   }
   if (answer != QMessageBox::Save) return false;
-  if (editorDirty) {
+  if (sketchPieces > 0) {
+    // The sketch is written through the engine, whose answer adds it to the project: the
+    // rest is saved once that answer is in, and what was asked goes ahead only then.
+    const QPointer<ProjectLifeFamily> self(this);
+    window.sketch().SaveSketchOnceQuiet([self, onceSaved](bool written, const QString& why) {
+      if (!self) return;
+      if (!written) {
+        QMessageBox::warning(&self->window.Host(), kSaveWarningTitle,
+                             QStringLiteral("The sketch could not be saved: %1").arg(why),
+                             QMessageBox::Ok);
+        return;
+      }
+      if (self->SaveWorkBeforeLeaving(onceSaved) && onceSaved) onceSaved(true);
+    });
+    return false;
+  }
+  return SaveWorkBeforeLeaving(std::move(onceSaved));
+}
+
+bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved) {
+  SpecEditor* editor = window.TheSpecEditor();
+  if (editor && editor->dirty) {
     QString why;
-    if (!window.TheSpecEditor()->Save(why)) {
+    if (!editor->Save(why)) {
       QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
       return false;
     }
   }
-  if (handUnwritten) {
+  if (window.HandUnwritten() || PartOnItsWay()) {
     // The part is written first and the project naming it after, which takes the
-    // engine's answer: what was asked goes ahead only once both hold the part whole.
+    // engine's answer (or waits for the part being written now): what was asked goes
+    // ahead only once both hold the part whole.
     QString target = window.project().workingSet.path;
     if (target.isEmpty() && !window.ProjectRoot().isEmpty())
       target = QDir(window.ProjectRoot())

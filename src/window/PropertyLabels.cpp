@@ -1,5 +1,7 @@
 #include "window/PropertyLabels.h"
 
+#include "common/FigureBox.h"
+#include "common/Figures.h"
 #include "common/Sidecar.h"
 #include "forms/FieldLabel.h"
 
@@ -50,6 +52,29 @@ QString PropertyRowLabel(const QString& kind, const QString& field) {
   const qsizetype unitAt = label.lastIndexOf(QLatin1String(", "));
   if (unitAt < 0) return QStringLiteral("%1 %2").arg(label, mark);
   return QStringLiteral("%1 %2%3").arg(label.left(unitAt), mark, label.mid(unitAt));
+}
+
+bool PropertyIsLength(const QString& field) {
+  const QString name = field.section(QLatin1Char('.'), -1).section(QLatin1Char('['), 0, 0);
+  return name.endsWith(QLatin1String("Mm"));
+}
+
+QString PropertyLengthLabel(const QString& label) {
+  return FigureBox::Caption(label);
+}
+
+QString PropertyShownLength(double mm) {
+  return QString::number(Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system).value, 'g', 12);
+}
+
+QString PropertyTypedLength(const QString& typed, int system) {
+  bool plain = false;
+  const double shown = typed.trimmed().toDouble(&plain);
+  const auto shownIn = static_cast<Figures::System>(system);
+  if (!plain || shownIn == Figures::System::Millimetres) return typed;
+  // To the twelve digits the row shows, as a length the engine read is written, so that
+  // the figure shown, typed again, is the same millimetres.
+  return QString::number(Figures::FromSystem(shown, QStringLiteral("mm"), shownIn), 'g', 12);
 }
 
 QString TechnicalLabel(const QString& key) {

@@ -11,6 +11,20 @@
 // their own mark: "Depth (Y), mm", "Position Y, mm", "Position 5, mm".
 QString PropertyRowLabel(const QString& kind, const QString& field);
 
+// Whether a node field holds a length in millimetres ("depthMm", "sizeMm[1]").
+bool PropertyIsLength(const QString& field);
+
+// A length row of the Properties panel in the person's unit system: its label with the
+// unit shown ("Depth (Y), in"), and its value in that unit, precise enough to come back
+// to the same millimetres when it is edited and left as it was.
+QString PropertyLengthLabel(const QString& label);
+QString PropertyShownLength(double mm);
+
+// What a person typed into a length row shown in system (a Figures::System), as the
+// spec takes it: a bare number is in the unit the row shows and goes as millimetres; a
+// figure with a unit of its own is left for the engine to read.
+QString PropertyTypedLength(const QString& typed, int system);
+
 // The label of a technical detail row ("spec sha256" gives "Spec digest").
 QString TechnicalLabel(const QString& key);
 

@@ -51,6 +51,7 @@
 
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QFileInfo>  // physics family
 
 namespace {
@@ -80,6 +81,15 @@ std::function<void(const QString&, const QString&)> OpenerRefuses(Page* page) {
 
 RecordOpenersFamily::RecordOpenersFamily(RecordOpenersContext& window) : window(window) {}
 
+QString RecordOpenersFamily::OpenedName(const QString& path) {
+  // The display name keeps the kind of a record it does not know ("Part1 sheet.caddrawsheet"):
+  // the page that opens the record says its kind, and the line names the record alone.
+  static const QRegularExpression kKindLeft(QStringLiteral("\\.[a-z][a-z0-9]*$"));
+  QString name = DisplayNames::Of(path);
+  if (path.endsWith(QLatin1String(".json"))) name.remove(kKindLeft);
+  return name;
+}
+
 void RecordOpenersFamily::OpenOnPage(QWidget* page, const QString& path, const QString& heading,
                             const std::function<bool(const QJsonObject&, QString&)>& read,
                             const std::function<void(const QString&, const QString&)>& refuse,
@@ -94,7 +104,7 @@ void RecordOpenersFamily::OpenOnPage(QWidget* page, const QString& path, const Q
   }
   (window.*bring)(true);
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
 }
 
 void RecordOpenersFamily::OpenMeasureRecordFile(const QString& path) {
@@ -188,7 +198,7 @@ void RecordOpenersFamily::OpenPhysicsRecordFile(const QString& path) {
   physicsSheet->Show(record, window.study().posesRecord, window.study().posesReason);
   window.ShowPhysicsSheet(true);
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
 }
 
 // video: a still or cut record on its sheet, and the strip it names armed with its
@@ -219,7 +229,7 @@ void OpenVideoRecord(RecordOpenersContext& window, Sheet* sheet, const QString& 
   window.strip().ArmStripFor(path, object, marksOf(record));
   (window.*bring)(true);
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.SayEngine(QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(path)), false);
 }
 
 }  // namespace
@@ -261,23 +271,27 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
   const bool haveSeries = ReadConvergenceBeside(path, object, series, seriesWhy);
   window.study().shownStudyKind = QStringLiteral("Strength");
   const QFileInfo file(path);
-  window.study().ReadFieldBeside(file.absolutePath(), record.of.path, record.hasField, record.field);
+  // A record that says its solve did not stand is never drawn as an answer.
+  window.study().ReadFieldBeside(file.absolutePath(), record.of.path, record.solved && record.hasField, record.field);
   window.study().NoteStudyRecordOpen(0, file.absoluteFilePath());
   ResultPanel* resultPanel = window.TheResultPanel();
   PinTwoPeaks(record, window.ShownField(), resultPanel, window.Viewport());
   window.SetProbeYield(StudyYieldMPa(record));
   if (resultPanel) {
     resultPanel->SetNotes(NotesOf(record, series, haveSeries));
-    resultPanel->ShowStudy(record, int(EngineCaveats(record, series, haveSeries).size() +
-                                       WindowQualifications(record).size()));
+    const int notesCount = int(EngineCaveats(record, series, haveSeries).size() + WindowQualifications(record).size());
+    if (record.solved)
+      resultPanel->ShowStudy(record, notesCount);
+    else
+      resultPanel->ShowNotSolved(record, notesCount);
   }
-  window.study().NoteStudyAnswerInTree(record);
+  window.study().NoteStudyAnswerInTree(record, record.solved);
   if (resultPanel) resultPanel->NoteRevision(window.RevisionSaid(record.of.sha256));
   window.ShowResultPanel();
   window.study().studySheet->Show(record, series, haveSeries, seriesWhy, window.ShownField(), window.study().fieldReason);
   window.study().ShowStudySheet(true);
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
 }
 
 void RecordOpenersFamily::AskAndOpen(const QString& title, const QString& filter,

@@ -38,6 +38,9 @@ class RecordOpenersFamily : public QObject {
 
  public:
   explicit RecordOpenersFamily(RecordOpenersContext& window);
+  // The name "Opened %1" gives a file: its display name, without the kind of a record
+  // that the display names do not take off.
+  static QString OpenedName(const QString& path);
 
   // ---- Record openers by kind (RecordOpenersFamily.cpp). Nothing happens while the
   //      kind's page does not exist ----

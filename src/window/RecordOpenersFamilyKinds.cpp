@@ -147,11 +147,12 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
     resultPanel->ShowThermal(record);
     resultPanel->NoteRevision(window.RevisionSaid(record.ofSha256));
   }
+  window.study().NoteResultContext();
   window.ShowResultPanel();
   window.study().thermalSheet->Show(record, window.ShownField(), window.study().fieldReason);
   window.study().ShowThermalSheet(true);
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
 }
 
 void RecordOpenersFamily::ThermalDialog() {
@@ -213,7 +214,7 @@ void RecordOpenersFamily::OpenAssemblyRecordFile(const QString& path) {
   if (!message.isEmpty()) window.SayEngine(message, false);
   // Last, so that the info line ends on it even after a document that was refused.
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
 }
 
 void RecordOpenersFamily::OpenMediaFile(const QString& path) {
@@ -232,7 +233,7 @@ void RecordOpenersFamily::OpenMediaFile(const QString& path) {
   // The panel's change has drawn the file on the page already; bring it forward.
   window.ShowMediaSheet(true);
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
 }
 
 void RecordOpenersFamily::MediaDialog() {

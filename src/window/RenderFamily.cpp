@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QMainWindow>
@@ -75,9 +76,7 @@ void RenderFamily::BuildRenderDocks() {
     };
   }
 
-  connect(&window.Events(), &WindowEvents::SubjectChanged, this, [this] {
-    if (renderPanel) renderPanel->FollowFront(window.FileOfThePartInFront());
-  });
+  connect(&window.Events(), &WindowEvents::SubjectChanged, this, [this] { FollowThePartInFront(); });
   BuildMeshDocks();
 }
 
@@ -109,6 +108,10 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
   // Made late, it takes up the document in front as it would have followed it.
   panel->FollowFront(window.FileOfThePartInFront());
   return panel;
+}
+
+void RenderFamily::FollowThePartInFront() {
+  if (renderPanel) renderPanel->FollowFront(window.FileOfThePartInFront());
 }
 
 void RenderFamily::ShowRenderPanel() {

@@ -43,6 +43,8 @@ class RenderFamily : public QObject {
   // it has shown one. A sheet not made yet has shown none.
   bool PictureKnown() const;
   RenderViewNow ViewNowForRender() const;
+  // The panel, once made, takes up the part in front as a render draws it.
+  void FollowThePartInFront();
   void OpenRenderRecordFile(const QString& path);
   QPointer<QDockWidget> renderDock;
   QPointer<RenderPanel> renderPanel;

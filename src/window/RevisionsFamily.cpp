@@ -411,8 +411,15 @@ void RevisionsFamily::AdoptBuiltStep() {
   const QJsonObject recordStep = record.value(QStringLiteral("step")).toObject();
   const QString step = RevisionBesideSpec(specPath, recordStep.value(QStringLiteral("path")).toString());
   const QFileInfo stepFile(step);
-  // A spec written after the STEP was built may describe another part.
-  if (!stepFile.isFile() || QFileInfo(specPath).lastModified() > stepFile.lastModified()) return;
+  if (!stepFile.isFile()) return;
+  // A spec written after the STEP was built may describe another part, unless the build
+  // record says the STEP was built from the spec in hand: an export writes the spec
+  // beside its STEP once the STEP is written.
+  const QByteArray specInHand = window.SpecBytes(partInHand.spec);
+  const bool builtFromIt =
+      record.value(QStringLiteral("specSha256")).toString() ==
+      QString::fromLatin1(QCryptographicHash::hash(specInHand, QCryptographicHash::Sha256).toHex());
+  if (!builtFromIt && QFileInfo(specPath).lastModified() > stepFile.lastModified()) return;
   QFile file(step);
   if (!file.open(QIODevice::ReadOnly)) return;
   QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -420,6 +427,6 @@ void RevisionsFamily::AdoptBuiltStep() {
   if (QString::fromLatin1(hash.result().toHex()) != recordStep.value(QStringLiteral("sha256")).toString()) return;
   ExportFamily& exported = window.exporter();
   exported.exportedStep = step;
-  exported.exportedSpec = window.SpecBytes(partInHand.spec);
+  exported.exportedSpec = specInHand;
   exported.exportedStamp = StepStamp(step);
 }

@@ -7,6 +7,7 @@
 
 #include "window/RunsFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/PartOnSession.h"
 #include "window/RunsContext.h"
 
 #include "common/FileNames.h"
@@ -160,6 +161,17 @@ void RunsFamily::PatternDialog() {
 
 // ---- The drawing sheet's faces and the material names ----
 
+namespace {
+
+// The material of the part in hand when path is the file that part was exported to.
+QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
+  const PartOnSession& hand = window.PartInHand();
+  if (hand.name.isEmpty() || QFileInfo(path).completeBaseName() != hand.name) return QString();
+  return hand.spec.value(QStringLiteral("material")).toString().trimmed();
+}
+
+}  // namespace
+
 void RunsFamily::DrawSheetDialog() {
   const QString openPath = window.OpenPath();
   if (openPath.isEmpty()) return;
@@ -186,11 +198,15 @@ void RunsFamily::DrawSheetDialog() {
           refused = reply.sentence();
           self->window.SayEngine(refused, true);
         }
-        // The dialog offers a name under which no earlier sheet lies beside the part.
+        // The dialog offers a name under which no earlier sheet lies beside the part, and
+        // the part's material in its title block.
         QJsonObject spec{
             {QStringLiteral("name"),
              FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
                            {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
+        const QString material = DrawSheetMaterialOf(self->window, path);
+        if (!material.isEmpty())
+          spec.insert(QStringLiteral("title"), QJsonObject{{QStringLiteral("material"), material}});
         const bool accepted = self->window.AskForDrawingSheetOf(path, spec, edges, refused);
         if (accepted && self) self->window.DrawSheetOfPart(path, spec);
       },

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class ProjectFamily;
 class QMainWindow;
 class QTreeWidget;
 class ToolRow;
@@ -41,4 +42,7 @@ class ScanContext {
   // The file to open asked of the person the way the menus ask it (title, start folder,
   // filter); empty when cancelled.
   virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+  // The open project, which keeps the scans imported in it.
+  virtual QString ProjectRoot() const = 0;
+  virtual ProjectFamily& project() = 0;
 };

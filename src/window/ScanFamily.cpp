@@ -112,6 +112,7 @@ void ScanFamily::TakeScanCurve(const QJsonObject& answer, const QString& madeBy)
   const QString refused = ScanModel::CurveFromJson(answer.value(QLatin1String("curve")).toObject(), curve.nurbs);
   if (!refused.isEmpty()) {
     if (scanPanel) scanPanel->Say(QStringLiteral("%1  %2").arg(madeBy, refused));
+    window.SayRefused(madeBy, refused);
     return;
   }
   curve.name = QStringLiteral("Curve %1").arg(doc->nextCurve);
@@ -144,6 +145,7 @@ void ScanFamily::TakeScanSurface(const QJsonObject& answer, const QString& madeB
   const QString refused = ScanModel::SurfaceFromJson(answer.value(QLatin1String("surface")).toObject(), made.nurbs);
   if (!refused.isEmpty()) {
     if (scanPanel) scanPanel->Say(QStringLiteral("%1  %2").arg(madeBy, refused));
+    window.SayRefused(madeBy, refused);
     return;
   }
   made.madeBy = madeBy;
@@ -152,7 +154,8 @@ void ScanFamily::TakeScanSurface(const QJsonObject& answer, const QString& madeB
   made.engine = answer.value(QLatin1String("engine")).toString();
   made.kernelGapMm = ScanModel::SurfaceKernelGapMm(made.nurbs, answer.value(QLatin1String("samples")).toObject());
   made.movedMm = answer.contains(QLatin1String("movedMm")) ? answer.value(QLatin1String("movedMm")).toDouble(0) : -1;
-  if (index < 0 || index >= doc->surfaces.size()) {
+  const bool inPlace = index >= 0 && index < doc->surfaces.size();
+  if (!inPlace) {
     made.name = QStringLiteral("Surface %1").arg(doc->nextSurface);
     ++doc->nextSurface;
     made.ticked = true;
@@ -168,6 +171,10 @@ void ScanFamily::TakeScanSurface(const QJsonObject& answer, const QString& madeB
   window.Viewport()->SetScanCurrent(index);
   window.Viewport()->ScanChanged();
   const ScanSurface& shown = doc->surfaces.at(index);
+  // The surface takes the info line from whatever was said before it, as a curve does.
+  window.SayEngine(inPlace ? QStringLiteral("%1 rebuilt").arg(shown.name)
+                           : QStringLiteral("%1 made (%2)").arg(shown.name, madeBy),
+                   false);
   QString line = QStringLiteral("%1  %2  %3x%4 control points  area %5")
                      .arg(madeBy, shown.name, QString::number(shown.nurbs.uCount), QString::number(shown.nurbs.vCount),
                           Figure(shown.areaMm2, QStringLiteral("mm2"), 4));
@@ -363,6 +370,7 @@ void ScanFamily::SendMovedNet(int surface) {
     ScanSurface& kept = open->surfaces[surface];
     kept.kernelGapMm = ScanModel::SurfaceKernelGapMm(sent, answer.value(QLatin1String("samples")).toObject());
     kept.areaMm2 = answer.value(QLatin1String("areaMm2")).toDouble(0);
+    window.SayEngine(QStringLiteral("%1 checked: its control points make a valid face").arg(kept.name), false);
     if (scanPanel)
       scanPanel->Say(QStringLiteral("Control Points  %1  valid face  area %2  kernel gap %3")
                          .arg(kept.name, Figure(kept.areaMm2, QStringLiteral("mm2"), 4),
@@ -402,6 +410,10 @@ void ScanFamily::SewTickedSurfaces() {
     open->exportedFaces = exported.value(QLatin1String("faces")).toInt(0);
     open->freeEdges = sewn.value(QLatin1String("freeEdges")).toInt(0);
     open->solid = sewn.value(QLatin1String("solid")).toBool(false);
+    window.SayEngine(open->solid ? QStringLiteral("Sewn into the solid %1").arg(QFileInfo(open->sewnStepPath).fileName())
+                                 : QStringLiteral("Sewn into %1, an open shell and no solid")
+                                       .arg(QFileInfo(open->sewnStepPath).fileName()),
+                     false);
     if (scanPanel)
       scanPanel->Say(QStringLiteral("Sew  %1 faces  %2 shell%3  %4 free edges  %5  STEP %6")
                          .arg(QString::number(open->sewnFaces), QString::number(open->sewnShells),

@@ -50,7 +50,10 @@ class ScanFamily : public QObject {
   void NoteScanPanel();
   void PutScanRows();
   void ImportScanDialog();
-  bool ImportScanFile(const QString& path, QString& why);
+  // The scan file opened in a tab of its own; the person's import is kept in the open
+  // project, so that the project opens it again (remember false when it is the project
+  // that opens it).
+  bool ImportScanFile(const QString& path, QString& why, bool remember = true);
   // The panel's command of this name pressed as a person would; false with why when it
   // has none of that name or it cannot act now.
   bool PressScan(const QString& name, QString& why);

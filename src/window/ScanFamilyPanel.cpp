@@ -12,6 +12,7 @@
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
+#include "window/ProjectFamily.h"
 #include "window/ScanContext.h"
 
 #include <QAbstractItemModel>
@@ -328,7 +329,7 @@ void ScanFamily::ImportScanDialog() {
   if (!ImportScanFile(path, why)) window.SayRefused(title, why);
 }
 
-bool ScanFamily::ImportScanFile(const QString& path, QString& why) {
+bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember) {
   if (!window.Viewport()) {
     why = QStringLiteral("the viewport is not built yet");
     return false;
@@ -355,6 +356,10 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why) {
   PutScanRows();
   window.NoteToolRow();
   window.ShowOnInfoLine(QStringLiteral("Import Scan  %1").arg(name));
+  if (remember && !window.ProjectRoot().isEmpty())
+    window.project().RememberProduced(QFileInfo(path).completeBaseName(), QStringLiteral("scan"),
+                                      QFileInfo(path).absoluteFilePath(), QString(), QString(), QString(),
+                                      QStringLiteral("opened"), QString(), QString(), QString());
   return true;
 }
 

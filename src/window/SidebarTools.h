@@ -20,6 +20,7 @@ constexpr int PropertyHeadingRole = Qt::UserRole + 44;    // column 0: a heading
 constexpr int PropertyTechnicalRole = Qt::UserRole + 10;  // column 0: the Technical group row
 constexpr int PropertyFieldRole = Qt::UserRole;           // column 1: the part field an edit writes
 constexpr int PropertyRadiusRole = Qt::UserRole + 1;      // column 1: the rounding radius row
+constexpr int PropertyLengthRole = Qt::UserRole + 2;      // column 1: the unit system a length row shows
 // The head pass's own marks on column 0: the tag of a row it put in itself ("check",
 // "empty"), a heading it has opened once; and the two above under the pass's names.
 constexpr int kHeadTagRole = Qt::UserRole + 9;

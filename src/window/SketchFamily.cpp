@@ -38,6 +38,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // Where the sketch scroll area keeps, until its panel is made, the name that panel
@@ -341,6 +343,9 @@ void SketchFamily::HoldWindowSize(const QSize& size) {
 }
 
 void SketchFamily::NoteSketch() {
+  if (!sketchSolving && !saveOnceQuiet.empty()) {
+    for (auto& then : std::exchange(saveOnceQuiet, {})) SaveSketchOnceQuiet(std::move(then));
+  }
   window.toolbar().NoteToolbarContext();
   NoteSketchCorner();
   if (!sketchPanel.Available()) return;

@@ -16,6 +16,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -70,6 +73,16 @@ class SketchFamily : public QObject {
   bool SketchChangedSinceEntry() const;
   // The sketch on screen differs from what its last save wrote (or nothing was saved).
   bool SketchUnsaved() const;
+  // Pieces of geometry on screen that no file holds: those of an open sketch that is
+  // unsaved; 0 otherwise.
+  int SketchPiecesUnwritten() const;
+  // Runs once the save now on its way has its engine's answer, with whether the engine
+  // wrote the sketch; at once with false when no save is on its way.
+  void AfterSketchSave(std::function<void(bool written)> then);
+  // Saves the sketch as Save Sketch does as soon as no request about it is out (a solve
+  // asked by the last edit may be), and tells then whether the engine wrote it, or why
+  // not.
+  void SaveSketchOnceQuiet(std::function<void(bool written, const QString& why)> then);
   // The acts on the sketch (SketchFamilyActs.cpp).
   bool SketchConstrain(const QString& command, double value, QString& reason);
   bool SetSketchFigure(int index, double value, QString& reason);
@@ -104,6 +117,9 @@ class SketchFamily : public QObject {
   QString sketchWrotePath;
   QString sketchStepPath;
   double sketchVolumeMm3 = -1;
+  bool sketchSaving = false;  // a Save Sketch waits for the engine's answer
+  std::vector<std::function<void(bool written)>> afterSketchSave;
+  std::vector<std::function<void(bool written, const QString& why)>> saveOnceQuiet;
   SketchDoc sketchAtEntry;
   bool featureRunning = false;
   QString featureMade;

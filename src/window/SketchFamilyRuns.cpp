@@ -19,10 +19,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -80,6 +82,38 @@ QString SketchPlural(qsizetype n) { return n == 1 ? QString() : QStringLiteral("
 bool SketchFamily::SketchUnsaved() const {
   if (!SketchOpen()) return false;
   return !sketchSavedHeld || !SketchSameWork(sketchSaved, window.Viewport()->SketchNow());
+}
+
+int SketchFamily::SketchPiecesUnwritten() const {
+  if (!SketchOpen() || !window.Viewport() || !SketchUnsaved()) return 0;
+  return int(window.Viewport()->SketchNow().entities.size());
+}
+
+void SketchFamily::SaveSketchOnceQuiet(std::function<void(bool written, const QString& why)> then) {
+  if (!then) return;
+  if (sketchSolving) {
+    // Every answer about the sketch ends with NoteSketch, which starts the save then.
+    saveOnceQuiet.push_back(std::move(then));
+    return;
+  }
+  QString why;
+  if (!SaveSketch(why)) {
+    then(false, why);
+    return;
+  }
+  const QPointer<SketchFamily> self(this);
+  AfterSketchSave([self, then](bool written) {
+    then(written, written || !self ? QString() : self->sketchSolverNote);
+  });
+}
+
+void SketchFamily::AfterSketchSave(std::function<void(bool written)> then) {
+  if (!then) return;
+  if (!sketchSaving) {
+    then(false);
+    return;
+  }
+  afterSketchSave.push_back(std::move(then));
 }
 
 bool SketchFamily::SolveSketch(QString& why) {
@@ -208,6 +242,7 @@ bool SketchFamily::SaveSketch(QString& why) {
   sketchSaved = written;
   sketchSavedHeld = true;
   sketchSolving = true;
+  sketchSaving = true;
   sketchSolverNote.clear();
   NoteSketch();
   window.SayEngine(QStringLiteral("writing %1 through the sketch solver").arg(fileName), false);
@@ -219,6 +254,17 @@ bool SketchFamily::SaveSketch(QString& why) {
         if (!self) return;
         SketchFamily* w = self;
         w->sketchSolving = false;
+        w->sketchSaving = false;
+        // Whoever waits for this save hears how it went once everything it did is done.
+        struct Told {
+          QPointer<SketchFamily> family;
+          bool written = false;
+          ~Told() {
+            if (!family) return;
+            const auto waiting = std::exchange(family->afterSketchSave, {});
+            for (const auto& then : waiting) then(written);
+          }
+        } told{self};
         const QJsonObject object = reply.json.object();
         if (object.isEmpty()) {
           w->sketchSolverNote = reply.sentence();
@@ -227,6 +273,7 @@ bool SketchFamily::SaveSketch(QString& why) {
           w->window.NoteProjectLoaded();
           return;
         }
+        told.written = true;
         SketchSolution solution;
         std::vector<SketchEntity> entities;
         std::vector<std::string> names;

@@ -12,12 +12,16 @@ class EngineSession;
 class History;
 class ProjectFamily;
 class QJsonObject;
+class QMainWindow;
 class TimelineFamily;
 struct PartOnSession;
 
 class StepsContext {
  public:
   virtual ~StepsContext() = default;
+
+  // The window itself: the parent of the History window.
+  virtual QMainWindow& Host() = 0;
 
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual History* TheHistory() const = 0;

@@ -11,9 +11,11 @@
 
 #include "engine/EngineSession.h"
 #include "project/History.h"
+#include "project/HistoryWindow.h"
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QMainWindow>
 #include <QPointer>
 
 #include <utility>
@@ -50,11 +52,13 @@ void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::func
   step.title = title;
   step.absorbsActs = absorbsActs;
   step.madeAtMs = StepClockMs();
+  if (const History* history = window.TheHistory()) step.by = history->by;
   step.undo = std::move(undo);
   step.redo = std::move(redo);
   userUndo.append(std::move(step));
   userRedo.clear();
   window.RefreshEditMenu();
+  emit StepsChanged();
 }
 
 bool StepsFamily::UndoUserStep(QString& why) {
@@ -77,6 +81,7 @@ bool StepsFamily::UndoUserStep(QString& why) {
   userRedo.append(std::move(step));
   window.SayEngine(QStringLiteral("Undo %1").arg(title), false);
   window.RefreshEditMenu();
+  emit StepsChanged();
   return true;
 }
 
@@ -100,6 +105,7 @@ bool StepsFamily::RedoUserStep(QString& why) {
   userUndo.append(std::move(step));
   window.SayEngine(QStringLiteral("Redo %1").arg(title), false);
   window.RefreshEditMenu();
+  emit StepsChanged();
   return true;
 }
 
@@ -110,6 +116,7 @@ void StepsFamily::ForgetUserSteps() {
   actsSeen = history ? int(history->undoStack.size()) : 0;
   redoActsSeen = history ? int(history->redoStack.size()) : 0;
   window.RefreshEditMenu();
+  emit StepsChanged();
 }
 
 qint64 StepsFamily::StepClockMs() const {
@@ -130,6 +137,7 @@ void StepsFamily::NoteHistoryStep() {
   if (redoActs < redoActsSeen && !userRedo.isEmpty()) {
     userRedo.clear();
     window.RefreshEditMenu();
+    emit StepsChanged();
   }
   redoActsSeen = redoActs;
   const int acts = int(history->undoStack.size());
@@ -180,6 +188,7 @@ void StepsFamily::NoteHistoryStep() {
           window.project().MarkChanged();
           return true;
         });
+    userUndo.last().mirrorsAct = true;
   }
 }
 
@@ -323,4 +332,31 @@ bool StepsFamily::RedoOne(QString& reason) {
   }
   reason = history ? history->RedoLabel() : QStringLiteral("Redo  -  nothing to redo yet");
   return false;
+}
+
+QList<HistoryStepRow> StepsFamily::HistoryRows() const {
+  QList<HistoryStepRow> rows;
+  const auto add = [&rows](const UserStep& step, bool undone) {
+    if (step.mirrorsAct) return;
+    HistoryStepRow row;
+    row.title = step.title;
+    row.time = QDateTime::fromMSecsSinceEpoch(step.madeAtMs);
+    row.by = step.by;
+    row.undone = undone;
+    rows << row;
+  };
+  for (const UserStep& step : userUndo) add(step, false);
+  // The steps taken back, oldest first as they were made: the last taken back is the
+  // oldest of them.
+  for (qsizetype i = userRedo.size() - 1; i >= 0; --i) add(userRedo.at(i), true);
+  return rows;
+}
+
+void StepsFamily::ShowHistoryWindow() {
+  const QPointer<StepsFamily> self(this);
+  QWidget* shown = ::ShowHistoryWindow(&window.Host(), window.TheHistory(), QString(), [self] {
+    return self ? self->HistoryRows() : QList<HistoryStepRow>();
+  });
+  const QPointer<QWidget> open(shown);
+  connect(this, &StepsFamily::StepsChanged, shown, [open] { RefillHistoryWindow(open); });
 }

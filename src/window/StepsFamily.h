@@ -11,6 +11,7 @@
 #include <functional>
 
 class StepsContext;
+struct HistoryStepRow;
 
 class StepsFamily : public QObject {
   Q_OBJECT
@@ -27,6 +28,8 @@ class StepsFamily : public QObject {
     int foldedActs = 0;
     std::function<bool(QString& why)> undo;
     std::function<bool(QString& why)> redo;
+    bool mirrorsAct = false;  // the step of an act of the history, which lists it itself
+    QString by = QString();   // who did it, in the history's words ("person", "model")
   };
   // The steps in force and the steps taken back, newest last.
   QList<UserStep> userUndo;
@@ -57,6 +60,14 @@ class StepsFamily : public QObject {
   // Edit > Undo and Edit > Redo: user steps, then the part session, then the history.
   bool UndoOne(QString& reason);
   bool RedoOne(QString& reason);
+  // Edit > History...: the history's acts with the steps that have none of their own,
+  // as they stand whenever either changes.
+  void ShowHistoryWindow();
+  QList<HistoryStepRow> HistoryRows() const;
+
+ signals:
+  // A step was pushed, taken back, done again or forgotten.
+  void StepsChanged();
 
  private:
   qint64 StepClockMs() const;

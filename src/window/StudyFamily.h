@@ -88,7 +88,11 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
-  void NoteStudyAnswerInTree(const StudyRecord& record);
+  // answered false: the record's solve did not stand, and the steps name no figure of it.
+  void NoteStudyAnswerInTree(const StudyRecord& record, bool answered = true);
+  // The legend under the result takes the result panel's line on what was studied, so
+  // both say what the record on show studied.
+  void NoteResultContext();
   // The study record shown now: kind 0 stress, 1 thermal.
   void NoteStudyRecordOpen(int kind, const QString& path);
   StudySheet* studySheet = nullptr;

@@ -144,5 +144,6 @@ void StudyFamily::ForgetTheResult(const QString& reason) {
   ShowStudySheet(false);
   ShowThermalSheet(false);
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowNothing(reason);
+  NoteResultContext();
   window.NoteResultStrip();
 }

@@ -1,6 +1,11 @@
 #include "window/StudyFamily.h"
 
+#include "common/Figures.h"
+
+#include "common/Sidecar.h"
 #include "engine/Engine.h"
+#include "records/StudyRecord.h"
+#include "records/StudySentences.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyReportContent.h"
 #include "studies/StudyReportPdf.h"
@@ -119,7 +124,7 @@ void StudyReportThermalMaterial(StudyReportSheet& sheet, const QString& recordPa
       rows << ReportRow{QStringLiteral("Material"), QStringLiteral("typed in the spec, no card"),
                         QStringLiteral("material")}
            << ReportRow{QStringLiteral("Conductivity"),
-                        QStringLiteral("%1 W/m/K").arg(QString::number(conductivity, 'g', QLocale::FloatingPointShortest)),
+                        FigureTyped(conductivity, QStringLiteral("W/m/K")),
                         QStringLiteral("material.conductivityWmK")};
     }
   } else {
@@ -210,10 +215,22 @@ void StudyFamily::WriteStudyReport(const QString& path) {
     if (run.picture.isNull()) run.pictureNote = QStringLiteral("the viewport's frame could not be read back");
   }
   window.SayEngine(QStringLiteral("Writing report..."), false);
-  if (run.stress && studyPanel) {
-    run.context = studyPanel->ContextLine();
-    if (const auto* source = studyPanel->findChild<QLabel*>(QStringLiteral("StudyMaterialSource")))
-      run.materialSource = source->toolTip();
+  if (run.stress) {
+    // The set-up row says what the record studied, whatever the panel holds now; a
+    // record that does not read is refused by the report itself below.
+    QJsonObject object;
+    QString unread;
+    StudyRecord reported;
+    if (Sidecar::OpenObject(run.record, object, unread) && ReadStudyRecord(object, reported, unread)) {
+      run.context = StudyContextSaid(reported);
+      // The panel knows where its material came from only when it holds this record's material.
+      const QString material =
+          reported.material.name.isEmpty() && !reported.materials.isEmpty() ? reported.materials.first().material.name
+                                                                            : reported.material.name;
+      const auto* source = studyPanel ? studyPanel->findChild<QLabel*>(QStringLiteral("StudyMaterialSource")) : nullptr;
+      if (source && !material.isEmpty() && studyPanel->MaterialChosenName() == material)
+        run.materialSource = source->toolTip();
+    }
   }
   Engine::RunJsonAsync(
       this, {QStringLiteral("cad"), QStringLiteral("sheet"), QStringLiteral("--template")},

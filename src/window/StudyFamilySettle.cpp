@@ -122,7 +122,9 @@ void StudyFamily::StudySettled() {
   if (outcome == StudyPanel::Solved || outcome == StudyPanel::Failed) {
     const QString folder = SettledRecordFolder(settled.runFolder, record.of.path);
     shownStudyKind = QStringLiteral("Strength");
-    ReadFieldBeside(folder, record.of.path, record.hasField, record.field);
+    // A record that says its solve did not stand is never drawn as an answer.
+    const bool answered = outcome == StudyPanel::Solved;
+    ReadFieldBeside(folder, record.of.path, answered && record.hasField, record.field);
     NoteStudyRecordOpen(0, QDir(folder).filePath(record.name + QStringLiteral(".cadstress.json")));
     ResultPanel* resultPanel = window.TheResultPanel();
     PinTwoPeaks(record, window.ShownField(), resultPanel, window.Viewport());
@@ -130,10 +132,14 @@ void StudyFamily::StudySettled() {
     const QStringList notes = NotesOf(record, settled.converge, settled.convergenceRun);
     if (resultPanel) {
       resultPanel->SetNotes(notes);
-      resultPanel->ShowStudy(record, int(EngineCaveats(record, settled.converge, settled.convergenceRun).size() +
-                                         WindowQualifications(record).size()));
+      const int notesCount = int(EngineCaveats(record, settled.converge, settled.convergenceRun).size() +
+                                 WindowQualifications(record).size());
+      if (answered)
+        resultPanel->ShowStudy(record, notesCount);
+      else
+        resultPanel->ShowNotSolved(record, notesCount);
     }
-    NoteStudyAnswerInTree(record);
+    NoteStudyAnswerInTree(record, answered);
     if (resultPanel) resultPanel->NoteRevision(window.RevisionSaid(record.of.sha256));
     window.ShowResultPanel();
     studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, window.ShownField(),
@@ -173,6 +179,7 @@ void StudyFamily::ThermalStudySettled() {
       resultPanel->ShowThermal(record);
       resultPanel->NoteRevision(window.RevisionSaid(record.ofSha256));
     }
+    NoteResultContext();
     window.ShowResultPanel();
     thermalSheet->Show(record, window.ShownField(), fieldReason);
     if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
@@ -223,17 +230,18 @@ void StudyFamily::NoteStudyOutOfDate() {
   if (stale) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
 }
 
-void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record) {
+void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered) {
   if (!studyPanel || !studyPanel->StepsView()) return;
   StudyStepsView* steps = studyPanel->StepsView();
   FieldRecord& fieldRecord = window.ShownField();
   QStringList lines;
-  lines.append(QStringLiteral("Peak Von Mises Stress (Element)\t%1")
+  // A solve that did not stand names no figure: the steps say it is not solved.
+  if (answered) lines.append(QStringLiteral("Peak Von Mises Stress (Element)\t%1")
                    .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
-  if (record.displacement.hasPeak)
+  if (answered && record.displacement.hasPeak)
     lines.append(QStringLiteral("Displacement\tmax %1")
                      .arg(Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
-  if (record.stress.hasFactorOfSafety)
+  if (answered && record.stress.hasFactorOfSafety)
     lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(Figure(record.stress.factorOfSafety, QString(), 4)));
   const int nodal = LastFieldColumnNamed(fieldRecord, QStringLiteral("vonMisesMPa"), false);
   if (fieldRecord.read && nodal >= 0 && !fieldRecord.columns[nodal].hasCase) {
@@ -259,10 +267,14 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record) {
   steps->SetResults(lines);
   steps->SetOutOfDate(false);
   shownResultSpec = window.PartSpec();
-  const QString context = studyPanel->ContextLine();
-  if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(context);
-  if (ViewportWidget* viewport = window.Viewport()) {
-    viewport->legendContext = context;
-    viewport->update();
-  }
+  if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
+  NoteResultContext();
+}
+
+void StudyFamily::NoteResultContext() {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport) return;
+  const ResultPanel* resultPanel = window.TheResultPanel();
+  viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
+  viewport->update();
 }

@@ -92,6 +92,7 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     ownKept = ParkedStudy();
   }
 
+  NoteResultContext();
   window.NoteResultStrip();
   window.NoteToolRow();
   NoteStudyReport();

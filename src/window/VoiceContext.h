@@ -36,8 +36,6 @@ class VoiceContext {
 
   // A refused act drawn on the section sheet too, when it was made.
   virtual void SayRefusedOnSection(const QString& what, const QString& reason) = 0;
-  // A refused import shown on the import sheet in front.
-  virtual void ShowImportRefusal(const QString& what, const QString& reason) = 0;
 
   // The status bar's hidden rows the window keeps up to date.
   virtual void NoteKernelRow() = 0;

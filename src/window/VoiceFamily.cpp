@@ -65,7 +65,8 @@ void SayOnRow(QTreeWidgetItem* row, const QString& text) {
 VoiceFamily::VoiceFamily(VoiceContext& window) : window(window) {}
 
 bool VoiceFamily::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && infoLine && watched == infoLine) ShowOnInfoLine(personText);
+  // Worked out again from what was said, so that what belongs to that sentence stays.
+  if (event->type() == QEvent::Resize && infoLine && watched == infoLine) ShowOnInfoLine(infoLineSaid);
   return QObject::eventFilter(watched, event);
 }
 
@@ -107,7 +108,7 @@ void VoiceFamily::ShowOnInfoLine(const QString& text) {
   infoLineWarning = lastWarning;
   infoLineWidth = width;
   infoLineFont = infoLine->font();
-  personText = PlainText::ForPerson(text, lastWarning);
+  personText = PlainText::ForPerson(text, lastWarning, text == infoLineNamesFor ? infoLineNames : QStringList());
   const QString tip = !infoLineTipFor.isEmpty() && text == infoLineTipFor ? infoLineTip : PlainTip(personText);
   if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
   const int room = width - 12;
@@ -119,6 +120,15 @@ void VoiceFamily::TipOnInfoLine(const QString& sentence, const QString& tip) {
   infoLineTipFor = sentence;
   infoLineTip = tip;
   if (infoLine && infoLineSaid == sentence) infoLine->setToolTip(tip);
+}
+
+void VoiceFamily::NameOnInfoLine(const QString& sentence, const QStringList& names) {
+  infoLineNamesFor = sentence;
+  infoLineNames = names;
+  if (!infoLine || infoLineSaid != sentence) return;
+  // Shown already without its names: the line is worked out again.
+  shownText = QString();
+  ShowOnInfoLine(sentence);
 }
 
 void VoiceFamily::HoldOnInfoLine(const QString& text) {
@@ -160,25 +170,6 @@ void VoiceFamily::DropRefusedRow() {
   }
   // A panel that held nothing but the refusal says why it is empty again.
   if (dropped && tree == window.DetailsTree() && tree->topLevelItemCount() == 0) window.NoteDetailsHead();
-}
-
-void VoiceFamily::SayImportRefused(const QString& what, const QString& reason) {
-  // A refused import has no viewport picture to show: its sheet states the refusal.
-  window.ShowImportRefusal(what, reason);
-  QTreeWidget* properties = window.PropertiesTree();
-  if (properties) {
-    properties->clear();
-    auto* row = new QTreeWidgetItem(QStringList{kVoiceRefusedRow});
-    SayOnRow(row, reason);
-    properties->addTopLevelItem(row);
-  }
-  if (QTreeWidget* tree = window.ModelTree()) tree->clear();
-  sayingRefusal = true;
-  SayEngine(reason, true);
-  sayingRefusal = false;
-  refusalRowUp = properties != nullptr;
-  refusalRowText = reason;
-  refusalMessage = window.LastMessage();
 }
 
 void VoiceFamily::SayReady(const QString& sentence) {

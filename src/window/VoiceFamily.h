@@ -33,12 +33,17 @@ class VoiceFamily : public QObject {
   void TipOnInfoLine(const QString& sentence, const QString& tip);
   QString infoLineTipFor;  // the sentence whose own tool tip the info line keeps
   QString infoLineTip;
+  // The sentence names files of the person's by these names, put there by the window
+  // itself: the line keeps them while it shows that sentence, where it leaves out the
+  // file names that come with the machinery.
+  void NameOnInfoLine(const QString& sentence, const QStringList& names);
+  QString infoLineNamesFor;  // the sentence whose own file names the info line keeps
+  QStringList infoLineNames;
   void HoldNodeSaid();
   // The text itself when it has at most limit characters, else limit - 1 of them and
   // an ellipsis. A surrogate pair is never cut in two: the cut moves before it.
   static QString Ellipsised(const QString& text, int limit);
   void SayRefused(const QString& what, const QString& reason);
-  void SayImportRefused(const QString& what, const QString& reason);
   void SayReady(const QString& sentence);
   void NoteEngineRow();
   void RefreshStatus();

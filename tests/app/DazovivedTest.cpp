@@ -14,9 +14,12 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <signal.h>
 
 // The built program started as a child, as a person would start it.
 class DazovivedTest : public QObject {
@@ -66,6 +69,46 @@ class DazovivedTest : public QObject {
   static bool FileHolds(const QString& path, const QString& text) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text);
+  }
+
+  // The command line of a process, its arguments joined by blanks; empty once it is gone.
+  static QString CommandOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(file.readAll()).replace(QChar(0), QChar(' ')).trimmed();
+  }
+
+  // The processes whose parent is pid.
+  static QList<qint64> ChildrenOf(qint64 pid) {
+    QList<qint64> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+      bool number = false;
+      const qint64 id = entry.toLongLong(&number);
+      if (!number) continue;
+      QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+      if (!stat.open(QIODevice::ReadOnly)) continue;
+      const QByteArray line = stat.readAll();
+      // The command name may hold blanks and brackets: the fields start after its last ')'.
+      const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+      if (fields.size() > 1 && fields[1].toLongLong() == pid) children << id;
+    }
+    return children;
+  }
+
+  // The first child of pid whose command line holds the text; 0 when none.
+  static qint64 ChildRunning(qint64 pid, const QString& command) {
+    for (qint64 child : ChildrenOf(pid))
+      if (CommandOf(child).contains(command)) return child;
+    return 0;
+  }
+
+  // Gone, or dead and waiting to be reaped.
+  static bool Ended(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
   }
 
   static void Stop(QProcess& child) {
@@ -260,6 +303,79 @@ class DazovivedTest : public QObject {
     };
     QVERIFY(at("window-mapped") >= 0);
     QVERIFY(at("part-on-screen") >= at("window-mapped"));
+    Stop(child);
+  }
+
+  // Killed, the window takes its part session's engine with it: the engine reads the end
+  // of its input, and one that reads on regardless is ended by the signal the system
+  // sends when the window is gone. Its kernel goes with it.
+  void AKilledWindowLeavesNoEngine_data() {
+    QTest::addColumn<bool>("ignoresInput");
+    QTest::newRow("the engine ends at the end of its input") << false;
+    QTest::newRow("the engine reads on") << true;
+  }
+  void AKilledWindowLeavesNoEngine() {
+    QFETCH(bool, ignoresInput);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcessEnvironment environment = Folders(root.path());
+    if (ignoresInput) environment.insert(QStringLiteral("KESK_STANDIN_IGNORE_STOP"), QStringLiteral("1"));
+    // A STEP file named at start opens on the part session, which stays up whether the
+    // file loads or not.
+    const QString step = root.filePath(QStringLiteral("plate.step"));
+    {
+      QFile made(step);
+      QVERIFY(made.open(QIODevice::WriteOnly));
+      made.write("ISO-10303-21;\nEND-ISO-10303-21;\n");
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(Program(), {step});
+    QVERIFY(child.waitForStarted(30000));
+    const qint64 window = child.processId();
+    qint64 engine = 0;
+    qint64 kernel = 0;
+    const auto reap = qScopeGuard([&] {
+      for (qint64 left : {engine, kernel})
+        if (left > 1 && !Ended(left) && CommandOf(left).contains(QStringLiteral("kesk"))) ::kill(pid_t(left), SIGKILL);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT((engine = ChildRunning(window, QStringLiteral("cad part --session"))) > 1, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT((kernel = ChildRunning(engine, QStringLiteral("--standin-kernel"))) > 1, 30000);
+    child.kill();
+    QVERIFY(child.waitForFinished(30000));
+    QTRY_VERIFY2_WITH_TIMEOUT(Ended(engine), qPrintable(CommandOf(engine)), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(Ended(kernel), qPrintable(CommandOf(kernel)), 30000);
+  }
+
+  // A window killed while it wrote its settings leaves their locks behind, empty; the
+  // next start sees that nobody holds them and goes on to its first paint.
+  void ALeftSettingsLockHoldsNoStart() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QProcessEnvironment environment = Folders(root.path());
+    const QString folder = root.filePath(QStringLiteral("bracket"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("bracket.keskproj.json"));
+    Project project;
+    project.name = QStringLiteral("bracket");
+    QString why;
+    QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
+    // Without "--check" the preferences stay in the configuration folder; the layout
+    // follows the settings folder. Opening the project writes both.
+    const QStringList locks{root.filePath(QStringLiteral("config/Kesk/KeskPreferences.ini.lock")),
+                            root.filePath(QStringLiteral("settings/Kesk/KeskLayout.ini.lock"))};
+    for (const QString& lock : locks) {
+      QVERIFY(QDir().mkpath(QFileInfo(lock).path()));
+      QFile left(lock);
+      QVERIFY(left.open(QIODevice::WriteOnly));
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    const QStringList lines = StartUntilPainted(child, Program(), {file});
+    QVERIFY2(Timings(lines).contains(QStringLiteral("first-window-paint")), qPrintable(lines.join('\n')));
+    // The project opened is first among the recent ones, written past the lock.
+    QVERIFY(FileHolds(root.filePath(QStringLiteral("config/Kesk/KeskPreferences.ini")), file));
+    for (const QString& lock : locks) QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock));
     Stop(child);
   }
 

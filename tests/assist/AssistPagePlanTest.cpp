@@ -140,6 +140,44 @@ class AssistPagePlanTest : public QObject {
     QVERIFY(area->verticalScrollBar()->value() < area->verticalScrollBar()->maximum());
   }
 
+  // Cards laid out long after they came still bring the column to its end, until the
+  // person moves it: then the column stays where the person put it.
+  void theColumnFollowsItsEndUntilThePersonMovesIt() {
+    QTemporaryDir dir;
+    AssistPage page(nullptr, nullptr);
+    page.resize(600, 420);
+    page.Read(dir.path());
+    QList<AskExchange> lines;
+    for (int i = 0; i < 8; ++i) {
+      AskExchange line;
+      line.kind = AskExchange::Kind::Plan;
+      line.at = QStringLiteral("2026-03-01T10:00:0%1.000Z").arg(i);
+      line.question = QStringLiteral("plan %1").arg(i);
+      line.goal = QStringLiteral("goal-%1").arg(i);
+      line.hash = QStringLiteral("h%1").arg(i);
+      lines << line;
+    }
+    page.Asks()->ShowLines(lines, 0, true);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* area = page.findChild<QScrollArea*>("AssistAsksColumn");
+    QVERIFY(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    // Laid out again later, with less room, the column goes on to its new end.
+    const int first = bar->maximum();
+    area->setMaximumHeight(area->height() - 60);
+    QTRY_VERIFY(bar->maximum() > first);
+    QCOMPARE(bar->value(), bar->maximum());
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    QCOMPARE(bar->value(), 0);
+    const int second = bar->maximum();
+    area->setMaximumHeight(area->height() - 60);
+    QTRY_VERIFY(bar->maximum() > second);
+    QCOMPARE(bar->value(), 0);
+  }
+
   void theChooserListsModelsAndLeadsToTheModelsSettings() {
     SlmState state;
     AssistPage page(&state, nullptr);

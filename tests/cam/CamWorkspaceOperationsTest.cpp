@@ -30,6 +30,11 @@ namespace {
 
 const QString kOpsNoSeam = QStringLiteral(
     "this operation cannot be run yet; the milling runs Profile, Pocket Shape, Face and Drilling");
+// What a profile with nothing picked goes round, by its side.
+const QString kOpsWholeOutside = QStringLiteral(
+    "None: the whole part, round its outline only. Its holes are left: a Profile with Side Inside cuts them, and "
+    "Drilling drills those a drill fits");
+const QString kOpsWholeInside = QStringLiteral("None: round every hole of the part");
 
 // The rows of the form, in its order, as one letter each: shown (1) or hidden (0).
 QString OpsRowsShown(const CamWorkspace& w) {
@@ -142,7 +147,7 @@ class CamWorkspaceOperationsTest : public QObject {
     QCOMPARE(running, QStringList({"Profile", "Pocket Shape", "Face", "Drilling"}));
 
     // Built with nothing to run: the notes are filled already.
-    QCOMPARE(w.pickedNote->text(), QString("None: the whole part"));
+    QCOMPARE(w.pickedNote->text(), kOpsWholeOutside);
     QVERIFY(!w.runButton->isEnabled());
     QCOMPARE(w.runReason->text(), QString("No part open"));
     QCOMPARE(w.runButton->text(), QString("Run Profile"));
@@ -350,7 +355,7 @@ class CamWorkspaceOperationsTest : public QObject {
     QVERIFY(w.ChooseOperation(op));
     for (const QString& name : added) w.AddPicked(name);
     QCOMPARE(w.Picked(), listed);
-    const QString placeholder = op == Cam::OpKind::Profile ? "None: the whole part" : "None: pick the pocket's floor";
+    const QString placeholder = op == Cam::OpKind::Profile ? kOpsWholeOutside : "None: pick the pocket's floor";
     QCOMPARE(w.pickedNote->text(), !note.isEmpty() ? note : listed.isEmpty() ? placeholder : QString());
     QCOMPARE(!w.pickedNote->isHidden(), !w.pickedNote->text().isEmpty());
   }
@@ -369,7 +374,117 @@ class CamWorkspaceOperationsTest : public QObject {
     for (QPushButton* button : w.pickedBox->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(button) == "cam.clear-picked") button->click();
     QCOMPARE(w.Picked(), QStringList());
-    QCOMPARE(w.pickedNote->text(), QString("None: the whole part"));
+    QCOMPARE(w.pickedNote->text(), kOpsWholeOutside);
+  }
+
+  // A profile with nothing picked says what it goes round by its side, and which
+  // operation cuts what it leaves.
+  void AWholePartProfileSaysWhatItLeaves() {
+    OpsBench bench;
+    CamWorkspace& w = bench.w;
+    QCOMPARE(w.pickedNote->text(), kOpsWholeOutside);
+    w.opSide->setCurrentIndex(1);
+    QCOMPARE(w.pickedNote->text(), kOpsWholeInside);
+    w.opSide->setCurrentIndex(0);
+    QCOMPARE(w.pickedNote->text(), kOpsWholeOutside);
+  }
+
+  // A face picked in the viewport is listed in a person's words, and asked for by the
+  // engine's name for it.
+  void APickIsListedInWordsAndAskedByName() {
+    OpsBench bench;
+    CamWorkspace& w = bench.w;
+    const QString token = "face:Cylinder:942.477796077:35,14,7.5:0,0,1:-:7";
+    w.AddPicked(token, "Face 7: round wall, 20 mm across");
+    w.AddPicked(token, "Face 7: round wall, 20 mm across");
+    w.AddPicked("Face2");
+    QCOMPARE(w.pickedList->count(), 2);
+    QCOMPARE(w.pickedList->item(0)->text(), QString("Face 7: round wall, 20 mm across"));
+    QCOMPARE(w.pickedList->item(1)->text(), QString("Face2"));
+    QCOMPARE(w.Picked(), (QStringList{token, "Face2"}));
+    QCOMPARE(w.CurrentAsk().faces, (QStringList{token, "Face2"}));
+  }
+
+  // Each operation's default name is one no program, record or spec beside the part
+  // carries; a run that wrote its program moves the name on; a typed name stays.
+  void EachOperationGetsANameOfItsOwn_data() {
+    QTest::addColumn<QStringList>("there");  // files beside the part before the job opens it
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("drill");
+    QTest::addColumn<QString>("next");  // the profile's name once its program is posted
+    QTest::newRow("nothing milled yet") << QStringList() << "bracketprofile" << "bracketdrill" << "bracketprofile2";
+    QTest::newRow("a profile posted") << QStringList{"bracketprofile.nc", "bracketprofile.cadcam.json"}
+                                      << "bracketprofile2" << "bracketdrill" << "bracketprofile3";
+    QTest::newRow("a record alone, and a spec")
+        << QStringList{"bracketprofile.cadcam.json", "bracketprofile2.mill.json", "bracketdrill.nc"}
+        << "bracketprofile3" << "bracketdrill2" << "bracketprofile4";
+  }
+  void EachOperationGetsANameOfItsOwn() {
+    QFETCH(QStringList, there);
+    QFETCH(QString, profile);
+    QFETCH(QString, drill);
+    QFETCH(QString, next);
+    QTemporaryDir dir;
+    for (const QString& file : there) WriteFile(QDir(dir.path()).filePath(file), "there");
+    CamWorkspace w;
+    w.SetPart(QDir(dir.path()).filePath("bracket.step"), QString());
+    QCOMPARE(w.opName->text(), profile);
+    QVERIFY(w.ChooseOperation(Cam::OpKind::Drilling));
+    QCOMPARE(w.opName->text(), drill);
+    QVERIFY(w.ChooseOperation(Cam::OpKind::Profile));
+    // The engine posts the program under the name; when the run ends the next is free.
+    w.Running("running kesk cad mill " + profile + ".mill.json");
+    WriteFile(QDir(dir.path()).filePath(profile + ".nc"), "G0 Z5\n");
+    w.RunEnded();
+    QCOMPARE(w.opName->text(), next);
+    // A name the person typed is theirs.
+    w.opName->setText("roughing");
+    w.Running("running kesk cad mill roughing.mill.json");
+    WriteFile(QDir(dir.path()).filePath("roughing.nc"), "G0 Z5\n");
+    w.RunEnded();
+    QCOMPARE(w.opName->text(), QString("roughing"));
+  }
+
+  // Run replaces a program beside the part only when the person says so; with nothing
+  // there it asks nothing.
+  void RunReplacesAProgramOnlyAfterAsking_data() {
+    QTest::addColumn<QString>("there");  // a file beside the part under the operation's name
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("ran");
+    QTest::newRow("no program there") << "" << false << false << true;
+    QTest::newRow("only a spec there") << "roughing.mill.json" << false << false << true;
+    QTest::newRow("a program, kept") << "roughing.nc" << false << true << false;
+    QTest::newRow("a record, kept") << "roughing.cadcam.json" << false << true << false;
+    QTest::newRow("a program, replaced") << "roughing.nc" << true << true << true;
+  }
+  void RunReplacesAProgramOnlyAfterAsking() {
+    QFETCH(QString, there);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, ran);
+    OpsBench bench;
+    CamWorkspace& w = bench.w;
+    if (!there.isEmpty()) WriteFile(QDir(bench.dir.path()).filePath(there), "kept");
+    w.opName->setText("roughing");
+    QStringList questions;
+    w.askReplaceProgram = [&](const QString& program, const QString& operation) {
+      questions << program + " by " + operation;
+      return answer;
+    };
+    QSignalSpy runs(&w, &CamWorkspace::RunAsked);
+    QVERIFY(w.runButton->isEnabled());
+    w.runButton->click();
+    QCOMPARE(questions, asked ? QStringList{"roughing.nc by Profile"} : QStringList());
+    QCOMPARE(runs.count(), ran ? 1 : 0);
+    if (ran) {
+      QCOMPARE(runs.first().at(1).toJsonObject().value("name").toString(), QString("roughing"));
+    } else {
+      QCOMPARE(w.StatusSaid(),
+               QString("Not run: roughing.nc is kept. Give this operation a name of its own to keep both programs."));
+      QVERIFY(w.runButton->isEnabled());
+    }
+    if (!there.isEmpty()) QCOMPARE(ReadFile(QDir(bench.dir.path()).filePath(there)), QByteArray("kept"));
   }
 
   // The name follows the part and the operation until the user types one.

@@ -42,6 +42,36 @@ class PlainTextTest : public QObject {
     QFETCH(QString, expected);
     QCOMPARE(PlainText::ForPerson(message, mustSay), expected);
   }
+
+  // The person's own file names that the window put into its sentence stay; every other
+  // technical word is cut as before.
+  void ForPersonKeepsOwnNames_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("mustSay");
+    QTest::addColumn<QString>("expected");
+    const QString unchanged = "plate.step is already this part, unchanged since it was exported, so it was not written again";
+    QTest::newRow("the sentence starts with the name") << unchanged << QStringList{"plate.step"} << false << unchanged;
+    QTest::newRow("a name with a space and a comma") << "Side bracket, v2.step was saved with its drawing beside"
+                                                     << QStringList{"Side bracket, v2.step"} << true
+                                                     << "Side bracket, v2.step was saved with its drawing beside";
+    QTest::newRow("machinery after the name") << "plate.step was not written: kernel crashed"
+                                              << QStringList{"plate.step"} << true << "plate.step was not written.";
+    QTest::newRow("another file is still cut") << "plate.step was read beside bracket.json" << QStringList{"plate.step"}
+                                               << false << "plate.step was read beside";
+    QTest::newRow("a name the message does not hold") << "The mesh could not be read: bracket.stl"
+                                                      << QStringList{"plate.step"} << false << "The mesh could not be read";
+    QTest::newRow("no names") << unchanged << QStringList{} << false << "";
+    QTest::newRow("a private character of its own") << QString(QChar(0xE000)) + " plate.step saved well"
+                                                     << QStringList{"plate.step"} << false << "";
+  }
+  void ForPersonKeepsOwnNames() {
+    QFETCH(QString, message);
+    QFETCH(QStringList, names);
+    QFETCH(bool, mustSay);
+    QFETCH(QString, expected);
+    QCOMPARE(PlainText::ForPerson(message, mustSay, names), expected);
+  }
 };
 
 KESK_TEST(PlainTextTest)

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using Figures::System;
@@ -66,6 +67,18 @@ class FiguresTest : public QObject {
                                   << 0;
     QTest::newRow("MPa in in") << 6894.757293168361 / 1e6 << "MPa" << System::Inches << 1.0 << "psi" << 0;
     QTest::newRow("C in in") << 100.0 << "C" << System::Inches << 212.0 << "F" << 0;
+    QTest::newRow("kN in in") << 4.4482216152605 << "kN" << System::Inches << 1000.0 << "lbf" << 0;
+    QTest::newRow("MN in in") << 4.4482216152605 << "MN" << System::Inches << 1e6 << "lbf" << 0;
+    QTest::newRow("kN in m") << 2.0 << "kN" << System::Metres << 2.0 << "kN" << 0;
+    QTest::newRow("W/m2 in in") << 1 / 0.00064516 << "W/m2" << System::Inches << 1.0 << "W/in2" << 0;
+    QTest::newRow("W/m2/K in in") << 1.8 / 0.00064516 << "W/m2/K" << System::Inches << 1.0 << "W/in2/\u00B0F" << 0;
+    QTest::newRow("W/m/K in in") << 1.8 / 0.0254 << "W/m/K" << System::Inches << 1.0 << "W/in/\u00B0F" << 0;
+    QTest::newRow("kg/m3 in in") << 0.45359237 / (0.0254 * 0.0254 * 0.0254) << "kg/m3" << System::Inches << 1.0
+                                 << "lb/in3" << 0;
+    QTest::newRow("J/kg/K in in") << 1.8 / 0.45359237 << "J/kg/K" << System::Inches << 1.0 << "J/lb/\u00B0F" << 0;
+    QTest::newRow("1/K in in") << 1.8e-5 << "1/K" << System::Inches << 1e-5 << "1/\u00B0F" << 0;
+    QTest::newRow("W/m2 in m") << 5.0 << "W/m2" << System::Metres << 5.0 << "W/m2" << 0;
+    QTest::newRow("W in in") << 5.0 << "W" << System::Inches << 5.0 << "W" << 0;
     QTest::newRow("unknown unit") << 3.0 << "mm4" << System::Inches << 3.0 << "mm4" << 0;
     QTest::newRow("case matters") << 3.0 << "MM" << System::Metres << 3.0 << "MM" << 0;
   }
@@ -81,6 +94,28 @@ class FiguresTest : public QObject {
              qPrintable(QString::number(c.value)));
     QCOMPARE(c.unit, expectedUnit);
     QCOMPARE(c.extraPlaces, extra);
+  }
+
+  // A typed value reads back as typed while the system leaves it be, to four digits once
+  // it is converted, its unit in print form.
+  void figureTyped_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("typed force") << 200.125 << "N" << System::Millimetres << "200.125 N";
+    QTest::newRow("typed film") << 25.0 << "W/m2/K" << System::Millimetres << "25 W/m\u00B2/K";
+    QTest::newRow("temperature") << 20.0 << "C" << System::Millimetres << "20 \u00B0C";
+    QTest::newRow("in Fahrenheit") << 20.0 << "C" << System::Inches << "68 \u00B0F";
+    QTest::newRow("in pounds force") << 500.0 << "N" << System::Inches << "112.4 lbf";
+    QTest::newRow("in metres") << 4.0 << "mm" << System::Metres << "0.004 m";
+  }
+  void figureTyped() {
+    QFETCH(double, value);
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    Use(system, -1);
+    QTEST(FigureTyped(value, unit), "text");
   }
 
   void exponent_data() {
@@ -271,8 +306,12 @@ class FiguresTest : public QObject {
     const System mm = System::Millimetres;
     QTest::newRow("mm kept") << 12345.678 << "mm" << 2 << Zeros::Keep << mm << -1 << "12345.68 mm";
     QTest::newRow("inches trimmed") << 25.4 << "mm" << 1 << Zeros::Trim << System::Inches << -1 << "1 in";
-    QTest::newRow("square inches not in print")
-        << 1000.0 << "mm2" << 1 << Zeros::Keep << System::Inches << -1 << "1.5500 in2";
+    QTest::newRow("square inches in print")
+        << 1000.0 << "mm2" << 1 << Zeros::Keep << System::Inches << -1 << "1.5500 in\u00B2";
+    QTest::newRow("cubic millimetres in print")
+        << 1200.0 << "mm3" << 0 << Zeros::Keep << mm << -1 << "1200 mm\u00B3";
+    QTest::newRow("inertia in print")
+        << 2.5 << "kg mm2" << 1 << Zeros::Keep << mm << -1 << "2.5 kg mm\u00B2";
     QTest::newRow("metres extra places")
         << 5.0 << "mm" << 1 << Zeros::Keep << System::Metres << -1 << "0.0050 m";
     QTest::newRow("fahrenheit") << 100.0 << "C" << 1 << Zeros::Keep << System::Inches << -1
@@ -284,6 +323,68 @@ class FiguresTest : public QObject {
         << 5.0 << "mm" << 1 << Zeros::Keep << System::Metres << 6 << "0.005000 m";
     QTest::newRow("nan") << kNaN << "mm" << 1 << Zeros::Keep << mm << -1 << "- mm";
   }
+  // Every unit the table converts comes back from the system it was shown in, exactly
+  // where the factor is a plain one (an inch is 25.4 mm, 212 F is 100 C).
+  void fromSystem_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<double>("value");
+    QTest::newRow("an inch") << "mm" << System::Inches << 1.0 << 25.4;
+    QTest::newRow("a pound-force") << "N" << System::Inches << 1.0 << 4.4482216152605;
+    QTest::newRow("boiling in F") << "C" << System::Inches << 212.0 << 100.0;
+    QTest::newRow("freezing in F") << "C" << System::Inches << 32.0 << 0.0;
+    QTest::newRow("a metre") << "mm" << System::Metres << 1.0 << 1000.0;
+    QTest::newRow("metres in mm") << "m" << System::Millimetres << 2500.0 << 2.5;
+    QTest::newRow("MPa left in metres") << "MPa" << System::Metres << 3.0 << 3.0;
+    QTest::newRow("a unit of no row") << "Hz" << System::Inches << 7.0 << 7.0;
+  }
+  void fromSystem() {
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    QFETCH(double, shown);
+    QFETCH(double, value);
+    QCOMPARE(Figures::FromSystem(shown, unit, system), value);
+  }
+
+  void fromSystemUndoesInSystem() {
+    const QStringList units{"mm",   "mm2",  "mm3", "m",  "kg mm2", "kg",     "N",      "mm/min", "mm/s",  "N mm",
+                            "MPa/mm", "MPa", "C",  "kN", "MN",     "W/m2",   "W/m2/K", "W/m/K",  "kg/m3", "J/kg/K",
+                            "1/K"};
+    for (const System system : {System::Millimetres, System::Metres, System::Inches})
+      for (const QString& unit : units)
+        for (const double value : {-40.0, 0.37, 1234.5}) {
+          const double back = Figures::FromSystem(Figures::InSystem(value, unit, system).value, unit, system);
+          QVERIFY2(std::fabs(back - value) <= 1e-12 * std::fabs(value),
+                   qPrintable(QString("%1 %2 in system %3 came back as %4")
+                                  .arg(value)
+                                  .arg(unit)
+                                  .arg(int(system))
+                                  .arg(back, 0, 'g', 17)));
+        }
+  }
+
+  void unitWord_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("newtons") << "N" << System::Millimetres << "N";
+    QTest::newRow("pounds-force") << "N" << System::Inches << "lbf";
+    QTest::newRow("psi") << "MPa" << System::Inches << "psi";
+    QTest::newRow("celsius") << "C" << System::Millimetres << "\u00B0C";
+    QTest::newRow("fahrenheit") << "C" << System::Inches << "\u00B0F";
+    QTest::newRow("density in print") << "kg/m3" << System::Millimetres << "kg/m\u00B3";
+    QTest::newRow("film in inches") << "W/m2/K" << System::Inches << "W/in\u00B2/\u00B0F";
+    QTest::newRow("metres") << "mm" << System::Metres << "m";
+  }
+  void unitWord() {
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    QFETCH(QString, word);
+    Use(system, -1);
+    QCOMPARE(Figures::UnitWord(unit), word);
+  }
+
   void figureAt() {
     QFETCH(double, value);
     QFETCH(QString, unit);
@@ -301,7 +402,7 @@ class FiguresTest : public QObject {
     QCOMPARE(FigureJoined3(25.4, 50.8, 76.2, ", ", "mm", 1, Zeros::Keep), "1.000, 2.000, 3.000 in");
     QCOMPARE(FigureJoined2(20, 30, " to ", "C", 1, Zeros::Trim), "68 to 86 \u00B0F");
     QCOMPARE(FigureJoined2(20, 30, " by ", "mm", 1, Zeros::Trim), "0.787 by 1.181 in");
-    QCOMPARE(FigureJoined2(1e6, 2e6, " x ", "mm2", 0, Zeros::Keep), "1550.003 x 3100.006 in2");
+    QCOMPARE(FigureJoined2(1e6, 2e6, " x ", "mm2", 0, Zeros::Keep), "1550.003 x 3100.006 in\u00B2");
     Use(System::Millimetres, -1);
     QCOMPARE(FigureJoined2(2.5, 3, " x ", "m", 1, Zeros::Keep), "2500.0 x 3000.0 mm");
     QCOMPARE(FigureJoined3(1, 2, 3, ", ", "", 1, Zeros::Trim), "1, 2, 3");

@@ -313,19 +313,27 @@ class EngineFaultTest : public QObject {
     QCOMPARE(replies.got.size(), 1);
   }
 
-  // A JSON run that ends well but says nothing is told by the reason, not by -2.
+  // A JSON run that ends well but writes nothing (or only blanks) ended without an
+  // answer: it is not a malformed one.
+  void emptyJsonAnswer_data() {
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("blank lines") << QByteArray("\\n  \\n");
+  }
   void emptyJsonAnswer() {
+    QFETCH(QByteArray, out);
     env->Set("KESK_STANDIN_RUN_EXIT", "0");
+    if (!out.isEmpty()) env->Set("KESK_STANDIN_RUN_STDOUT", out);
     QObject owner;
     Replies replies;
     Engine::RunJsonAsync(&owner, {"doctor"}, replies.Catch(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 30000);
-    QJsonParseError error;
-    QJsonDocument::fromJson("", &error);
     QVERIFY(replies.got[0].ran);
     QCOMPARE(replies.got[0].exitCode, -2);
-    QCOMPARE(replies.got[0].sentence(),
-             QString("doctor answered with something that is not JSON: %1").arg(error.errorString()));
+    QVERIFY(replies.got[0].json.isNull());
+    const QString said("doctor ended without an answer: it exited 0 and wrote nothing");
+    QCOMPARE(replies.got[0].reason, said);
+    QCOMPARE(replies.got[0].sentence(), said);
   }
 };
 

@@ -32,7 +32,9 @@ class StandinEnv {
   StandinEnv(std::initializer_list<std::pair<const char*, QByteArray>> values) {
     for (const auto& [name, value] : values) Set(name, value);
   }
-  ~StandinEnv() {
+  ~StandinEnv() { Drop(); }
+  // Takes the values away now, for the children started from here on.
+  void Drop() {
     for (const QByteArray& name : names) qunsetenv(name.constData());
   }
   void Set(const char* name, const QByteArray& value) {
@@ -442,7 +444,8 @@ class EngineSessionLifeTest : public QObject {
   }
 
   void idlePauseAndRevival() {
-    StandinEnv env{{"KESK_STANDIN_IDLE_MS", "300"}};
+    // The first kernel idles only after the load, however late the load reaches it.
+    StandinEnv env{{"KESK_STANDIN_IDLE_MS", "300"}, {"KESK_STANDIN_IDLE_AFTER", "1"}};
     QObject owner;
     EngineSession* session = Engine::OpenSession(&owner, kPart);
     const QJsonObject spec{{"name", "bracket"}};
@@ -453,12 +456,21 @@ class EngineSessionLifeTest : public QObject {
     });
     QSignalSpy readySpy(session, &EngineSession::Ready);
     QSignalSpy endedSpy(session, &EngineSession::Ended);
+    // Taken as the child says it is ready: once the load is answered, the kernel may be
+    // let go for idleness at any moment, and the child with it.
+    qint64 firstPid = 0;
+    connect(session, &EngineSession::Ready, this, [&] {
+      if (firstPid == 0 && session->child) firstPid = session->child->processId();
+    });
     Heard load;
     session->Ask(QJsonObject{{"op", "part.load"}, {"spec", spec}}, load.Callback());
     QTRY_COMPARE_WITH_TIMEOUT(load.answers.size(), 1, 30000);
-    const qint64 firstPid = session->child->processId();
+    QVERIFY(firstPid > 1);
 
     QTRY_VERIFY_WITH_TIMEOUT(session->idleStopped, 30000);
+    // The revived kernel keeps its usual idle time, so that it cannot idle again before
+    // what is read of it below.
+    env.Drop();
     QVERIFY(session->alive);
     QVERIFY(session->ready.isEmpty());
     QVERIFY(!session->child);

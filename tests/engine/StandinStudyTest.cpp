@@ -11,11 +11,15 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+
+#include <signal.h>
 
 using namespace EngineTestSupport;
 
@@ -64,6 +68,76 @@ bool StudyTestTwoBodies(const QString& folder, const QString& name, const QJsonA
 
 QJsonObject StudyTestBody(double x, double y, double z, const QString& card) {
   return QJsonObject{{"insideMm", QJsonArray{x, y, z}}, {"material", QJsonObject{{"name", card}}}};
+}
+
+// The cantilever of 100 x 10 x 10 mm held at x = 0 as the restraint says and pushed
+// 50 N down at x = 100, or as the load says.
+QJsonObject StudyTestCantilever(const QString& name, const QJsonObject& restraint, const QJsonObject& load = {}) {
+  return QJsonObject{{"name", name},
+                     {"of", "beam.step"},
+                     {"material", QJsonObject{{"name", "Steel-S235"}}},
+                     {"restraint", restraint},
+                     {"load", !load.isEmpty() ? load
+                                              : QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f6"}},
+                                                            {"forceN", QJsonArray{0, 0, -50}}}},
+                     {"meshSizeMm", 4},
+                     {"elementOrder", 2}};
+}
+
+// Runs one verb in the folder to its end and gives the whole reply.
+EngineReply StudyTestReply(const QString& folder, const QList<QString>& args) {
+  QObject owner;
+  Replies replies;
+  Engine::RunJsonAsyncIn(&owner, folder, args, replies.Catch(), 120000);
+  if (!QTest::qWaitFor([&] { return !replies.got.isEmpty(); }, 120000)) return EngineReply();
+  return replies.got.first();
+}
+
+// Puts a stand-in for each tool first on the PATH while it lives: a script that notes
+// each start's arguments in "<tool>.log" and its process id in "<tool>.pid" beside it,
+// then becomes the real tool (exec keeps the process id).
+class StudyTestToolLog {
+ public:
+  explicit StudyTestToolLog(const QStringList& tools) {
+    for (const QString& tool : tools) {
+      const QString real = QStandardPaths::findExecutable(tool);
+      QFile script(folder.filePath(tool));
+      const QString log = folder.filePath(tool + ".log"), pid = folder.filePath(tool + ".pid");
+      ok = ok && !real.isEmpty() && script.open(QIODevice::WriteOnly) &&
+           script.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\necho $$ > '%2.part' && mv '%2.part' '%2'\n"
+                                       "exec '%3' \"$@\"\n")
+                            .arg(log, pid, real)
+                            .toUtf8()) > 0;
+      script.close();
+      ok = ok && script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    path.Set("PATH", (folder.path() + ":").toUtf8() + qgetenv("PATH"));
+  }
+  bool ok = true;
+  // The arguments of each start of the tool, in order.
+  QStringList Starts(const QString& tool) const {
+    QFile log(folder.filePath(tool + ".log"));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  }
+  // The process id of the tool's last start, 0 before it started.
+  qint64 LastPid(const QString& tool) const {
+    QFile pid(folder.filePath(tool + ".pid"));
+    return pid.open(QIODevice::ReadOnly) ? pid.readAll().trimmed().toLongLong() : 0;
+  }
+
+ private:
+  QTemporaryDir folder;
+  Env path;
+};
+
+// A process is over when it is gone or a zombie its parent has yet to reap.
+bool StudyTestProcessOver(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const qsizetype close = line.lastIndexOf(')');
+  return close < 0 || line.mid(close + 2, 1) == "Z" || line.mid(close + 2, 1) == "X";
 }
 
 }  // namespace
@@ -152,7 +226,8 @@ class StandinStudyTest : public QObject {
 
   // Held at its end and pushed down over its whole top, the beam's top edge at the
   // support carries load on held nodes: the reaction still balances the whole load, and
-  // the record names the faces as the part session gave them.
+  // the record names the faces of the support and of the force as the part session gave
+  // them.
   void ReactionCarriesTheLoadOnHeldNodes() {
     QTemporaryDir folder;
     const QJsonObject part{{"name", "beam"},
@@ -178,6 +253,9 @@ class StandinStudyTest : public QObject {
     QCOMPARE(region.value("named").toArray(),
              (QJsonArray{QJsonObject{{"ref", "Face 1"}, {"geometry", "Plane"}, {"areaMm2", 100},
                                      {"nodes", answer.value("restraint").toObject().value("nodeCount")}}}));
+    QCOMPARE(answer.value("load").toObject().value("named").toArray(),
+             (QJsonArray{QJsonObject{{"ref", "Face 6"}, {"geometry", "Plane"}, {"areaMm2", 1000},
+                                     {"nodes", answer.value("load").toObject().value("nodeCount")}}}));
   }
 
   // The plate of 70 x 28 x 15 mm with a 20 mm hole, held on its -x face and pressed in
@@ -514,6 +592,63 @@ class StandinStudyTest : public QObject {
     QVERIFY(middle > 0);
   }
 
+  // A bar 30 x 20 x 10 mm held at 100 °C on its end at x = 0 and cooled by a film of
+  // 25 W/m2/K to 20 °C on its other end: each condition says the faces it sits on, their
+  // area and the heat through it, the heat of the two balances, and the record says
+  // where the peak and the lowest temperature lie.
+  void ConditionsSayTheirFacesAndHeat() {
+    QTemporaryDir folder;
+    const QJsonObject part{{"name", "bar"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "bar.json", "--json"}).isEmpty());
+    const QJsonObject spec{
+        {"name", "bar"},
+        {"of", "bar.step"},
+        {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:1"}}, {"temperatureC", 100}}}},
+        {"films", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:2"}}, {"filmWm2K", 25}, {"ambientC", 20}}}},
+        {"meshSizeMm", 4},
+        {"elementOrder", 2}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "thermal", "bar.thermalstudy.json", "--json"});
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    // One-dimensional: the heat through is the drop over the bar's and the film's resistances.
+    const double heatW = 80 / (30e-3 / 167 + 1.0 / 25) * 200e-6;
+    const QJsonObject hold = answer.value("holds").toArray().first().toObject();
+    const QJsonObject film = answer.value("films").toArray().first().toObject();
+    for (const QJsonObject& condition : {hold, film}) {
+      // A face of the part has no plane of its own to state.
+      QVERIFY(!condition.contains("atMm") && !condition.contains("normal"));
+      QVERIFY(condition.value("faces").toInt() > 0);
+      QVERIFY2(std::abs(condition.value("areaMm2").toDouble() - 200) < 1e-6,
+               qPrintable(QString::number(condition.value("areaMm2").toDouble())));
+      const QJsonArray named = condition.value("named").toArray();
+      QCOMPARE(named.size(), 1);
+      QCOMPARE(named.first().toObject().value("areaMm2").toDouble(), 200.0);
+      QVERIFY(named.first().toObject().value("nodes").toInt() > 0);
+    }
+    QCOMPARE(hold.value("named").toArray().first().toObject().value("ref").toString(), QStringLiteral("Face 1"));
+    QCOMPARE(film.value("named").toArray().first().toObject().value("ref").toString(), QStringLiteral("Face 2"));
+    QCOMPARE(record.films.size(), 1);
+    QCOMPARE(record.films.first().areaMm2, 200.0);
+    QVERIFY(record.films.first().hasHeatInW && record.films.first().hasMeanC);
+    QVERIFY2(std::abs(record.films.first().heatInW + heatW) < 0.02 * heatW,
+             qPrintable(QString::number(record.films.first().heatInW)));
+    // The held end lets the heat in: what leaves through it is negative.
+    QVERIFY2(std::abs(record.holds.first().heatOutW + heatW) < 0.02 * heatW,
+             qPrintable(QString::number(record.holds.first().heatOutW)));
+    QVERIFY(answer.contains("balanceOffW"));
+    QVERIFY2(std::abs(record.balanceOffW) < 1e-3 * heatW, qPrintable(QString::number(record.balanceOffW)));
+    const QJsonObject temperature = answer.value("temperature").toObject();
+    QCOMPARE(temperature.value("peakAtMm").toArray().size(), 3);
+    QVERIFY(std::abs(temperature.value("peakAtMm").toArray().at(0).toDouble()) < 1e-6);
+    QVERIFY(std::abs(temperature.value("minAtMm").toArray().at(0).toDouble() - 30) < 1e-6);
+  }
+
   // cad mesh answers the counts of gmsh's mesh, and its surface is the part's whole skin,
   // where the part stands.
   void MeshIsTheSolidsOwn() {
@@ -555,6 +690,258 @@ class StandinStudyTest : public QObject {
       }
     for (auto it = edges.constBegin(); it != edges.constEnd(); ++it) QCOMPARE(it.value(), 2);
     QVERIFY(answer.value("mesh").toObject().value("nodes").toInteger() >= skin.vertices.size() / 3);
+  }
+
+  // A cantilever its supports leave free to move is no answer: CalculiX factors the
+  // system and answers with displacements of kilometres, and the reaction that misses
+  // the load says so. The record says it was not solved and what to hold, and carries
+  // no field and no figure of the solve but the reaction that tells why.
+  void SupportsThatLeaveThePartFreeAreSaid_data() {
+    QTest::addColumn<QJsonObject>("restraint");
+    QTest::addColumn<QJsonObject>("load");
+    QTest::addColumn<QString>("said");  // empty: solved
+    const QJsonArray end{"face:f5"};
+    QTest::newRow("held whole") << QJsonObject{{"kind", "face"}, {"faces", end}} << QJsonObject() << QString();
+    QTest::newRow("held in x only")
+        << QJsonObject{{"kind", "face"}, {"faces", end}, {"holds", QJsonArray{"x"}}} << QJsonObject()
+        << "the supports hold x only, so the part is free to move in y and z: hold it in those too";
+    QTest::newRow("held in x and y")
+        << QJsonObject{{"kind", "face"}, {"faces", end}, {"holds", QJsonArray{"x", "y"}}} << QJsonObject()
+        << "the supports hold x and y only, so the part is free to move in z: hold it in that too";
+    // Pushed sideways on its top, the beam turns about the pin along its own axis.
+    QTest::newRow("a pin the load turns about")
+        << QJsonObject{{"kind", "face"},
+                       {"faces", end},
+                       {"holds", QJsonArray{"radial", "axial"}},
+                       {"about", QJsonObject{{"atMm", QJsonArray{0, 5, 5}}, {"axis", QJsonArray{1, 0, 0}}}}}
+        << QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f2"}}, {"forceN", QJsonArray{0, 100, 0}}}
+        << "the supports hold radial and axial about the pin's axis only, so the part is free to turn about that "
+           "axis: hold it against turning too";
+  }
+  void SupportsThatLeaveThePartFreeAreSaid() {
+    QFETCH(QJsonObject, restraint);
+    QFETCH(QJsonObject, load);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"),
+                           QJsonDocument(StudyTestCantilever("beam", restraint, load)).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "beam.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QCOMPARE(record.solved, said.isEmpty());
+    QCOMPARE(record.mismatches, said.isEmpty() ? QStringList() : QStringList{said});
+    QVERIFY(record.hasReactionForceN);
+    const double load50 = load.isEmpty() ? 50 : 100;
+    if (said.isEmpty()) {
+      QVERIFY2(record.equilibriumOffN < 1e-6 * load50, qPrintable(QString::number(record.equilibriumOffN)));
+      QVERIFY(record.hasField);
+      const double deflection = 50.0 * 1e6 / (3 * 210000 * (10.0 * 10 * 10 * 10 / 12));
+      QVERIFY2(std::abs(record.displacement.alongLoadMeanMm - deflection) < 0.1 * deflection,
+               qPrintable(QString::number(record.displacement.alongLoadMeanMm)));
+      return;
+    }
+    QVERIFY2(record.equilibriumOffN > 0.01 * load50, qPrintable(QString::number(record.equilibriumOffN)));
+    QVERIFY(!record.hasField);
+    QVERIFY(!QFileInfo::exists(folder.filePath("beam.stress.field.json")));
+    QVERIFY(!record.displacement.hasPeak);
+    QCOMPARE(record.displacement.alongLoadMeanMm, 0.0);
+    QCOMPARE(record.stress.vonMisesMaxMPa, 0.0);
+    QVERIFY(!record.stress.hasFactorOfSafety);
+  }
+
+  // A mesh is bounded before gmsh is started: its nodes are estimated from the part's
+  // volume and the size, and past the bound (150,000 nodes, or the setting
+  // compute.maxMeshNodes) the study is refused with the estimate and the size that fits;
+  // a size of 0 or below is named, not handed to gmsh.
+  void MeshesAreBoundedBeforeGmshStarts_data() {
+    QTest::addColumn<QJsonObject>("change");  // members put into the cantilever's spec
+    QTest::addColumn<QString>("bound");       // compute.maxMeshNodes set first, when not empty
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("0.3 mm on a 200 mm beam")
+        << QJsonObject{{"of", "long.step"}, {"meshSizeMm", 0.3}} << QString() << "stress"
+        << "meshSizeMm 0.3 mm would mesh long.step into about 9,300,000 nodes, more than the 150,000 a mesh may have "
+           "here (the setting compute.maxMeshNodes); meshSizeMm 1.2 mm or more fits";
+    QTest::newRow("a bound set low") << QJsonObject() << "500" << "stress"
+                                     << "meshSizeMm 4 mm would mesh beam.step into about 980 nodes, more than the 500 a "
+                                        "mesh may have here (the setting compute.maxMeshNodes); meshSizeMm 5.1 mm or "
+                                        "more fits";
+    QTest::newRow("a series with a mesh too fine")
+        << QJsonObject{{"convergence", QJsonObject{{"sizesMm", QJsonArray{5, 0.2}}}}} << QString() << "stress"
+        << "convergence.sizesMm 0.2 mm would mesh beam.step into about 7,900,000 nodes, more than the 150,000 a mesh "
+           "may have here (the setting compute.maxMeshNodes); convergence.sizesMm 0.75 mm or more fits";
+    QTest::newRow("no size") << QJsonObject{{"meshSizeMm", 0}} << QString() << "stress"
+                             << "meshSizeMm is 0 mm, and a mesh needs an element size above 0 mm: give meshSizeMm a "
+                                "size, such as 4 mm";
+    QTest::newRow("a size below 0, thermal")
+        << QJsonObject{{"meshSizeMm", -2},
+                       {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:f5"}}, {"temperatureC", 20}}}}}
+        << QString() << "thermal"
+        << "meshSizeMm is -2 mm, and a mesh needs an element size above 0 mm: give meshSizeMm a size, such as 4 mm";
+    QTest::newRow("no size, mesh") << QJsonObject{{"meshSizeMm", -0.5}} << QString() << "mesh"
+                                   << "meshSizeMm is -0.5 mm, and a mesh needs an element size above 0 mm: give "
+                                      "meshSizeMm a size, such as 4 mm";
+  }
+  void MeshesAreBoundedBeforeGmshStarts() {
+    QFETCH(QJsonObject, change);
+    QFETCH(QString, bound);
+    QFETCH(QString, verb);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    EngineTestSupport::Env own{{"KESK_HOME", folder.filePath("home").toUtf8()},
+                               {"KESK_STANDIN_KEEP_SCRATCH", folder.filePath("kept").toUtf8()}};
+    if (!bound.isEmpty())
+      QVERIFY(!StudyTestRun(folder.path(), {"config", "set", "compute.maxMeshNodes", bound}).isEmpty());
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    QVERIFY(StudyTestWrite(folder.filePath("long.step"), StudyTestBox(200, 20, 10)));
+    QJsonObject spec = StudyTestCantilever("beam", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}});
+    for (auto it = change.constBegin(); it != change.constEnd(); ++it) spec.insert(it.key(), it.value());
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply = StudyTestReply(folder.path(), {"cad", verb, "beam.study.json", "--json"});
+    QVERIFY(reply.ran);
+    QCOMPARE(reply.exitCode, 1);
+    // The sentence is all the run said: it stopped before meshing began.
+    QCOMPARE(reply.sentence(), said);
+    QVERIFY(!QFileInfo::exists(folder.filePath("kept/part.geo")));
+  }
+
+  // The bound is a setting of the engine's own, kept as a whole number of nodes.
+  void TheMeshBoundIsASetting() {
+    QTemporaryDir folder;
+    EngineTestSupport::Env own{{"KESK_HOME", folder.filePath("home").toUtf8()}};
+    const EngineReply refused = StudyTestReply(folder.path(), {"config", "set", "compute.maxMeshNodes", "lots"});
+    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE(refused.sentence(),
+             QString("compute.maxMeshNodes is the most nodes a mesh may have, a whole number above 0, not lots"));
+    QVERIFY(!StudyTestRun(folder.path(), {"config", "set", "compute.maxMeshNodes", "250000"}).isEmpty());
+    QCOMPARE(StudyTestRun(folder.path(), {"config", "get", "compute.maxMeshNodes"}).value("value").toString(),
+             QString("250000"));
+  }
+
+  // Each mesh is made and solved once, and gmsh is started for nothing but a mesh: the
+  // record names gmsh's version from the mesh run's own words, and a series that goes
+  // through the study's own size takes the study's solve for that size.
+  void EachMeshIsMadeOnce_data() {
+    QTest::addColumn<QJsonArray>("sizes");  // of a convergence series, none when empty
+    QTest::addColumn<int>("starts");
+    QTest::newRow("a study") << QJsonArray() << 1;
+    QTest::newRow("a series through the study's size") << QJsonArray{5, 4, 3} << 3;
+  }
+  void EachMeshIsMadeOnce() {
+    QFETCH(QJsonArray, sizes);
+    QFETCH(int, starts);
+    QTemporaryDir folder;
+    StudyTestToolLog tools({"gmsh", "ccx"});
+    QVERIFY(tools.ok);
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    QJsonObject spec = StudyTestCantilever("beam", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}});
+    if (!sizes.isEmpty()) spec.insert("convergence", QJsonObject{{"sizesMm", sizes}, {"settledWithin", 0.05}});
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "beam.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    const QStringList meshed = tools.Starts("gmsh");
+    QCOMPARE(meshed.size(), starts);
+    for (const QString& run : meshed) QVERIFY2(run.startsWith("part.geo -3 "), qPrintable(run));
+    QCOMPARE(tools.Starts("ccx"), QStringList(qsizetype(starts), QStringLiteral("-i study")));
+    const QJsonObject versions = answer.value("ranOn").toObject().value("versions").toObject();
+    QVERIFY2(QRegularExpression("^[0-9]+\\.[0-9]+").match(versions.value("gmsh").toString()).hasMatch(),
+             qPrintable(QJsonDocument(versions).toJson()));
+    if (sizes.isEmpty()) return;
+    QJsonObject json;
+    QVERIFY2(Sidecar::OpenObject(folder.filePath(record.convergence.record), json, why), qPrintable(why));
+    StudyConverge series;
+    QVERIFY2(ReadStudyConverge(json, series, why), qPrintable(why));
+    QCOMPARE(series.meshes.size(), 3);
+    QCOMPARE(series.meshes[1].meshSizeMm, 4.0);
+    QCOMPARE(series.meshes[1].nodes, record.mesh.nodes);
+    QCOMPARE(series.meshes[1].vonMisesMaxMPa, record.stress.vonMisesMaxMPa);
+    QVERIFY(series.meshes[0].nodes < series.meshes[1].nodes && series.meshes[1].nodes < series.meshes[2].nodes);
+  }
+
+  // The engine ended by a signal while gmsh meshes takes gmsh with it.
+  void ToolsEndWithTheEngine() {
+    QTemporaryDir folder;
+    StudyTestToolLog tools({"gmsh"});
+    QVERIFY(tools.ok);
+    // A 40 mm cube at 1 mm: gmsh works on it for seconds, far longer than this takes.
+    QVERIFY(StudyTestWrite(folder.filePath("cube.step"), StudyTestBox(40, 40, 40)));
+    QJsonObject spec = StudyTestCantilever("cube", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}});
+    spec.insert("of", "cube.step");
+    spec.insert("meshSizeMm", 1);
+    spec.insert("elementOrder", 1);
+    QVERIFY(StudyTestWrite(folder.filePath("cube.study.json"), QJsonDocument(spec).toJson()));
+    QProcess engine;
+    engine.setWorkingDirectory(folder.path());
+    engine.start(Engine::Locate(), {"cad", "stress", "cube.study.json", "--json"});
+    QVERIFY(engine.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(tools.LastPid("gmsh") > 0, 60000);
+    const qint64 gmsh = tools.LastPid("gmsh");
+    QVERIFY(!StudyTestProcessOver(gmsh));
+    engine.terminate();
+    QVERIFY(engine.waitForFinished(30000));
+    QCOMPARE(engine.exitStatus(), QProcess::CrashExit);
+    const bool over = QTest::qWaitFor([gmsh] { return StudyTestProcessOver(gmsh); }, 10000);
+    if (!over) ::kill(pid_t(gmsh), SIGKILL);
+    QVERIFY(over);
+  }
+
+  // A refusal names what the person is to change, in the spec's own words, before any
+  // tool is started on what cannot be done.
+  void RefusalsNameWhatToChange_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QJsonObject>("spec");
+    QTest::addColumn<QString>("said");
+    const QJsonObject flux{{"faces", QJsonArray{"face:f6"}}, {"fluxWm2", 5000}};
+    QTest::newRow("steady heat in with no way out")
+        << QStringList{"cad", "thermal", "given.json", "--json"}
+        << QJsonObject{{"name", "hot"},
+                       {"of", "beam.step"},
+                       {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+                       {"fluxes", QJsonArray{flux}},
+                       {"meshSizeMm", 5},
+                       {"elementOrder", 1}}
+        << "the heat that comes in has no way out: hold a face at a temperature or give one a film";
+    QTest::newRow("steady power in with no way out")
+        << QStringList{"cad", "thermal", "given.json", "--json"}
+        << QJsonObject{{"name", "hot"},
+                       {"of", "beam.step"},
+                       {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+                       {"power", QJsonObject{{"faces", QJsonArray{"face:f6"}}, {"powerW", 5}}},
+                       {"meshSizeMm", 5},
+                       {"elementOrder", 1}}
+        << "the heat that comes in has no way out: hold a face at a temperature or give one a film";
+    for (const double diameter : {0.0, -3.0}) {
+      const QString shown = QString::number(diameter);
+      QTest::addRow("a tool of diameter %s", qPrintable(shown))
+          << QStringList{"cad", "mill", "given.json", "--json"}
+          << QJsonObject{{"name", "cut"},
+                         {"of", "beam.step"},
+                         {"operation", QJsonObject{{"kind", "face"}}},
+                         {"tool", QJsonObject{{"diameterMm", diameter}}}}
+          << QStringLiteral("the tool's diameter (tool.diameterMm) is %1 mm, and a tool must be wider than 0 mm: give "
+                            "the tool its diameter")
+                 .arg(shown);
+    }
+  }
+  void RefusalsNameWhatToChange() {
+    QFETCH(QStringList, args);
+    QFETCH(QJsonObject, spec);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    EngineTestSupport::Env keep{{"KESK_STANDIN_KEEP_SCRATCH", folder.filePath("kept").toUtf8()}};
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    QVERIFY(StudyTestWrite(folder.filePath("given.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply = StudyTestReply(folder.path(), args);
+    QVERIFY(reply.ran);
+    QVERIFY(reply.exitCode != 0);
+    QCOMPARE(reply.sentence(), said);
+    QVERIFY(!QFileInfo::exists(folder.filePath("kept/part.geo")));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{"beam.step", "given.json"}));
   }
 };
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -317,6 +318,74 @@ class SheetSpecTest : public QObject {
     QCOMPARE(held.record.templateSaid->text(), QString("Company template loaded: 1 field(s)."));
     QCOMPARE(held.record.titleFields.value("legalOwner")->text(), QString("New"));
     QCOMPARE(held.record.titleFields.value("checkedBy")->text(), QString());
+  }
+
+  // What the engine's sheet does not draw is greyed with the engine's reason, a box the
+  // person ticked first unticked; what it draws stays offered. An answer that names
+  // nothing greys nothing.
+  void WhatTheSheetCannotDrawIsGreyed_data() {
+    QTest::addColumn<QByteArray>("answer");  // empty: the stand-in's own
+    QTest::addColumn<bool>("greyed");
+    QTest::newRow("the stand-in's sheet") << QByteArray() << true;
+    QTest::newRow("an engine that draws all") << QByteArray(R"({"template": {}})") << false;
+  }
+  void WhatTheSheetCannotDrawIsGreyed() {
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, greyed);
+    if (!answer.isEmpty()) qputenv("KESK_STANDIN_RUN_STDOUT", answer);
+    SheetEdge rim;
+    rim.token = "edge:rim";
+    rim.ref = "Edge12";
+    rim.geometry = "Circle";
+    rim.hasRadius = true;
+    rim.radiusMm = 10;
+    SheetDialog record = BuildSheetDialog(nullptr, "/p/plate.step", {rim}, {});
+    const std::unique_ptr<QDialog> owner(record.dialog);
+    record.section->setChecked(true);
+    record.dimensionAs->setCurrentIndex(4);
+    record.fitAs->setCurrentIndex(2);
+    LoadSheetTemplate(record, false);
+    QTRY_VERIFY(!record.templateSaid->text().endsWith("..."));
+    const QString side = "the stand-in draws the views with their centre marks and dimensions, and no %1";
+    const QString kind = "the stand-in draws lengths, radii and diameters of single edges, and no %1";
+    const QList<std::pair<QString, QString>> controls{
+        {"section", side.arg("section view")},       {"section-point", side.arg("section view")},
+        {"detail", side.arg("detail view")},         {"detail-radius", side.arg("detail view")},
+        {"revisions", side.arg("revision table")},   {"add-revision", side.arg("revision table")},
+        {"balloon-item", side.arg("balloons")},      {"second-edge", kind.arg("angle between two edges")}};
+    for (const auto& [word, why] : controls) {
+      QWidget* control = Hand<QWidget>(record.dialog, "drawing-sheet." + word);
+      QVERIFY2(control, qPrintable(word));
+      QCOMPARE(control->isEnabled(), !greyed);
+      QCOMPARE(control->toolTip(), greyed ? why : QString());
+    }
+    QCOMPARE(record.section->isChecked(), !greyed);
+    auto* kinds = qobject_cast<QStandardItemModel*>(record.dimensionAs->model());
+    QStringList offered;
+    for (int i = 0; i < record.dimensionAs->count(); ++i)
+      if (kinds->item(i)->isEnabled()) offered << record.dimensionAs->itemData(i).toString();
+    QCOMPARE(offered, greyed ? QStringList({"length", "radius", "diameter"})
+                             : QStringList({"length", "radius", "diameter", "angle", "position"}));
+    QCOMPARE(record.dimensionAs->itemData(3, Qt::ToolTipRole).toString(),
+             greyed ? kind.arg("angle between two edges") : QString());
+    // The position asked before the answer falls back to a kind the sheet draws; so does
+    // a fit shown as both its designation and its limits.
+    QCOMPARE(record.dimensionAs->currentData().toString(), greyed ? QString("length") : QString("position"));
+    auto* ways = qobject_cast<QStandardItemModel*>(record.fitAs->model());
+    QCOMPARE(QList<bool>({ways->item(0)->isEnabled(), ways->item(1)->isEnabled(), ways->item(2)->isEnabled()}),
+             QList<bool>({true, !greyed, !greyed}));
+    QCOMPARE(record.fitAs->itemData(1, Qt::ToolTipRole).toString(),
+             greyed ? QString("the stand-in holds no table of ISO fits, so it writes a fit as its designation only")
+                    : QString());
+    QCOMPARE(record.fitAs->currentIndex(), greyed ? 0 : 2);
+    if (!greyed) return;
+    // Choosing the edge again keeps the engine's refusals.
+    record.dimensionEdge->setCurrentIndex(-1);
+    record.dimensionEdge->setCurrentIndex(0);
+    QVERIFY(!kinds->item(4)->isEnabled() && kinds->item(2)->isEnabled());
+    QCOMPARE(record.dimensionAs->itemData(4, Qt::ToolTipRole).toString(), kind.arg("position of one edge from another"));
+    // The spec a greyed box would have asked for is not written.
+    QVERIFY(!SheetSpecFrom(record, "/p/plate.step").contains("section"));
   }
 
   // Deleted before its silent load answers, the dialog leaves nothing to answer to.

@@ -117,7 +117,7 @@ class StandardPartsTest : public QObject {
                           "Asked For",
                           "solids  1",
                           "size  10 x 10 x 10 mm",
-                          "volume  1000 mm3",
+                          "volume  1000 mm³",
                           "Limits",
                           "geometry  a box of the thread's diameter and the length",
                           "not  no head, no socket and no thread",

@@ -54,7 +54,7 @@ class ModelRowsTest : public QObject {
     const QList<ModelRow> rows =
         ModelRowsOfPart(Fixture("bracket.cadbuild.json"), Fixture("bracket.cadspec.json"));
     QCOMPARE(Outline(rows), (QStringList{
-                                "bracket | 1 solid   closed   volume 1200 mm3 | bracket | 0",
+                                "bracket | 1 solid   closed   volume 1200 mm³ | bracket | 0",
                                 "  Extrude h10 | - | solid.of.a | 1",
                                 "  Cut | - | solid.of | 1",
                                 "    Cylinder r5 h20 | - | solid.of.b | 1",
@@ -91,7 +91,7 @@ class ModelRowsTest : public QObject {
     record["mismatches"] = QJsonArray{"volume off", "no hole"};
     rows = ModelRowsOfPart(record, QJsonObject());
     QCOMPARE(Outline(rows), (QStringList{
-                                "bracket | 2 solids   not closed   volume 2.5 mm3 | bracket | 3",
+                                "bracket | 2 solids   not closed   volume 2.5 mm³ | bracket | 3",
                                 "  nothing | none  spec | bracket.solid | 2",
                                 "mismatch | volume off | #mismatch0 | 3",
                                 "mismatch | no hole | #mismatch1 | 3",
@@ -216,13 +216,13 @@ class ModelRowsTest : public QObject {
     const QList<ModelRow> rows = ModelRowsOfAssembly(record, QString(), "rig.asm.json");
     QCOMPARE(Outline(rows),
              (QStringList{
-                 "rig | 4 solids   closed   volume 5000 mm3 | #rig | 0",
-                 "  base | grounded   1 solid   1200 mm3   at 0.00, 0.00, 0.00 mm | base | 0",
+                 "rig | 4 solids   closed   volume 5000 mm³ | #rig | 0",
+                 "  base | grounded   1 solid   1200 mm³   at 0.00, 0.00, 0.00 mm | base | 0",
                  "    revolute joint j1 | arm to base   met (0) | #j1 | 4",
-                 "  arm | held by a joint   1 solid   800 mm3   at 0.00, 0.00, 10.00 mm   moved by the "
+                 "  arm | held by a joint   1 solid   800 mm³   at 0.00, 0.00, 10.00 mm   moved by the "
                  "solver | arm | 2",
                  "    fixed joint j2 | arm to hand   NOT met (0.2 mm) | #j2 | 3",
-                 "  hand | held by a joint   2 solids   3000 mm3   at 0.00, 0.00, 40.00 mm | hand | 0",
+                 "  hand | held by a joint   2 solids   3000 mm³   at 0.00, 0.00, 40.00 mm | hand | 0",
                  "  belt joint j3 | ghost to spirit   NOT met () | #j3 | 3",
                  "  mismatch | none | #mismatch | 4",
              }));
@@ -244,7 +244,7 @@ class ModelRowsTest : public QObject {
     const ModelRow& arm = top.children.at(1);
     QCOMPARE(arm.facts, (QStringList{"Name\tarm", "Kind\tPart", "Part file\tparts/arm.step",
                                      "Position\t0.00, 0.00, 10.00 mm", "Rotation\t0.00, 0.00, 90.00 deg",
-                                     "Held\theld by a joint", "Solids\t1", "Volume\t800 mm3",
+                                     "Held\theld by a joint", "Solids\t1", "Volume\t800 mm³",
                                      "Placement\tmoved by the solver"}));
     QCOMPARE(arm.note, QStringLiteral("arm.step\nasked at -\nsha256 a63"));
     QCOMPARE(arm.children.at(0).note, QStringLiteral("neither arm nor hand is grounded in this record\narm "
@@ -295,9 +295,9 @@ class ModelRowsTest : public QObject {
     const QList<ModelRow> rows = ModelRowsOfAssembly(Fixture("hand.cadasm.json"), "hand", "hand.asm.json");
     QCOMPARE(Outline(rows),
              (QStringList{
-                 "palm | grounded   1 solid   2000 mm3   at 0.00, 0.00, 0.00 mm | hand/palm | 0",
+                 "palm | grounded   1 solid   2000 mm³   at 0.00, 0.00, 0.00 mm | hand/palm | 0",
                  "  revolute joint k1 | finger to palm   met (0) | hand#k1 | 4",
-                 "finger | held by a joint   1 solid   1000 mm3   at 0.00, 5.00, 0.00 mm | hand/finger | 0",
+                 "finger | held by a joint   1 solid   1000 mm³   at 0.00, 5.00, 0.00 mm | hand/finger | 0",
              }));
     QCOMPARE(rows.at(0).visibilityKey, QStringLiteral("hand/palm"));
   }
@@ -329,7 +329,7 @@ class ModelRowsTest : public QObject {
     QCOMPARE(
         rows.at(1).figures,
         QStringLiteral(
-            "joined, and no chain of joints reaches it from a grounded part   1 solid   1000 mm3   at 0.00, "
+            "joined, and no chain of joints reaches it from a grounded part   1 solid   1000 mm³   at 0.00, "
             "5.00, 0.00 mm   moved by the solver"));
   }
 };

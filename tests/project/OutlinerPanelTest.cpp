@@ -64,7 +64,7 @@ void ShowBracket(OutlinerPanel& panel) {
   panel.Show(OutlinerFixture("bracket.cadbuild.json"), kFixtures, OutlinerFixture("bracket.cadspec.json"));
 }
 
-const char* const kBracketFigures = "1 solid   closed   volume 1200 mm3";
+const char* const kBracketFigures = "1 solid   closed   volume 1200 mm\xB3";
 
 }  // namespace
 

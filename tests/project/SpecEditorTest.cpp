@@ -254,19 +254,19 @@ class SpecEditorTest : public QObject {
 
     editor.EngineAnswered(1234.5, 12.345);
     QCOMPARE(editor.HighlightedLine(), 0);
-    QCOMPARE(editor.EngineLine(), QStringLiteral("built on the session\nvolume  1234.5 mm3\nround trip  12.35 ms"));
+    QCOMPARE(editor.EngineLine(), QStringLiteral("built on the session\nvolume  1234.5 mm³\nround trip  12.35 ms"));
     QCOMPARE(editor.engineSaid->styleSheet(), QStringLiteral("background: transparent; color: #c0c0c0;"));
 
     editor.EngineRefused("the field \"depthMm\" is missing");
     QCOMPARE(editor.HighlightedLine(), 0);
     QCOMPARE(editor.EngineLine(),
              QStringLiteral("the field \"depthMm\" is missing\nthe seam's own sentence, unchanged\nfield  depthMm  on no "
-                            "line of this file\npreview  unchanged  1234.5 mm3"));
+                            "line of this file\npreview  unchanged  1234.5 mm³"));
 
     editor.ReaderRefused("this text did not read as one JSON object");
     QCOMPARE(editor.EngineLine(), QStringLiteral("this text did not read as one JSON object\nthis window's JSON reader, "
                                                  "not the engine: the kernel never saw it\nfield  -  the sentence "
-                                                 "quotes none\npreview  unchanged  1234.5 mm3"));
+                                                 "quotes none\npreview  unchanged  1234.5 mm³"));
 
     QSignalSpy settled(&editor, &SpecEditor::TextSettled);
     editor.Type(spec + " ");
@@ -278,7 +278,7 @@ class SpecEditorTest : public QObject {
     // The wait counts whole seconds from the send; a loaded machine may already be past
     // the first one when the test looks, so the count is read, not assumed.
     static const QRegularExpression waiting(
-        QStringLiteral("^Waiting on FreeCAD, ([0-9]+) s\npreview  unchanged  1234\\.5 mm3$"));
+        QStringLiteral("^Waiting on FreeCAD, ([0-9]+) s\npreview  unchanged  1234\\.5 mm³$"));
     QVERIFY2(waiting.match(editor.EngineLine()).hasMatch(), qPrintable(editor.EngineLine()));
     QTRY_VERIFY_WITH_TIMEOUT(waiting.match(editor.EngineLine()).captured(1).toInt() >= 1, 5000);
 

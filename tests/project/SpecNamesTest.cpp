@@ -129,13 +129,13 @@ class SpecNamesTest : public QObject {
     QCOMPARE(Solids(3), QStringLiteral("3 solids"));
     QCOMPARE(Millimetres({0, 0, 0}, false), QStringLiteral("-"));
     QCOMPARE(Millimetres({0, 1.5, -2}, true), QStringLiteral("0.00, 1.50, -2.00 mm"));
-    QCOMPARE(Volume(1200), QStringLiteral("1200 mm3"));
+    QCOMPARE(Volume(1200), QStringLiteral("1200 mm³"));
     QCOMPARE(Triple(QJsonArray{1, "x", 2.5}, "/"), QStringLiteral("1/0/2.5"));
     QCOMPARE(Triple(QJsonValue(4), "/"), QString());
     QCOMPARE(FigureOf("stepMm", QJsonValue("x"), {}), QStringLiteral("0 mm"));
     QCOMPARE(FigureOf("radiusMm", QJsonValue("5"), {}), QString());
     Figures::Now().system = Figures::System::Metres;
-    QCOMPARE(Volume(1200), QStringLiteral("1.2e-6 m3"));
+    QCOMPARE(Volume(1200), QStringLiteral("1.2e-6 m³"));
     QCOMPARE(Millimetres({1000, 0, 0}, true), QStringLiteral("1.00000, 0.00000, 0.00000 m"));
     // Names keep the spec's own units, whatever the person prefers.
     QCOMPARE(SolidRowName(Node(R"({"kind": "cylinder", "radiusMm": 5})")), QStringLiteral("Cylinder r5"));

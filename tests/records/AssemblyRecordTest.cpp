@@ -144,7 +144,7 @@ class AssemblyRecordTest : public QObject {
     QCOMPARE(
         AssemblyReachValueText(r.reach.at(0)),
         QStringLiteral(
-            "clear no   arm over 12.5 mm3   envelope 6 mm radius, 40 mm long   radius is 5 mm across flats "
+            "clear no   arm over 12.5 mm³   envelope 6 mm radius, 40 mm long   radius is 5 mm across flats "
             "times 1.2, from hex key   standing at 1, 2, 3 mm along 0, 0, -1"));
     QCOMPARE(AssemblyBlockedText(r.reach.at(1)), QStringLiteral("N/A"));
     QVERIFY(AssemblyReachValueText(r.reach.at(1)).startsWith("clear yes   N/A   "));
@@ -187,13 +187,13 @@ class AssemblyRecordTest : public QObject {
   void WritesPartTexts() {
     const AssemblyRecord r = Read(Rig());
     QCOMPARE(AssemblyPartValueText(r, r.parts.at(0)),
-             QStringLiteral("parts/base.step (built here)   1 solid   1200 mm3   at 0, 0, 0 mm   grounded"));
+             QStringLiteral("parts/base.step (built here)   1 solid   1200 mm³   at 0, 0, 0 mm   grounded"));
     QCOMPARE(
         AssemblyPartValueText(r, r.parts.at(1)),
         QStringLiteral(
-            "parts/arm.step   1 solid   800 mm3   at 0, 0, 10 mm   held by a joint, moved by the solver"));
+            "parts/arm.step   1 solid   800 mm³   at 0, 0, 10 mm   held by a joint, moved by the solver"));
     QCOMPARE(AssemblyPartValueText(r, r.parts.at(2)),
-             QStringLiteral("hand.cadasm.json (a sub-assembly, assembled here)   2 solids   3000 mm3   at 0, "
+             QStringLiteral("hand.cadasm.json (a sub-assembly, assembled here)   2 solids   3000 mm³   at 0, "
                             "0, 40 mm   held by a joint"));
     QCOMPARE(AssemblyPartAskedText(r.parts.at(0)),
              QStringLiteral("asked at 0, 0, 0 mm, - deg   turned 0 deg   sha256 b45e"));

@@ -273,46 +273,46 @@ class CadBuildRecordTest : public QObject {
     QTest::addColumn<QStringList>("cells");
     const QString degrees;
     QTest::newRow("mm") << Bracket() << 0 << -1
-                        << QStringList{"24000 mm3", "5200.5 mm2", "40 by 30 by 20 mm", "20, 15, 10 mm", "0.1884 kg",
-                                       "7850 kg/m3    card steel", "22.61, 0, 0 kg mm2", "0, 31.4, 0 kg mm2",
-                                       "0, 0, 39.25 kg mm2", "centre of mass    spec axes"};
+                        << QStringList{"24000 mm³", "5200.5 mm²", "40 by 30 by 20 mm", "20, 15, 10 mm", "0.1884 kg",
+                                       "7850 kg/m³    card steel", "22.61, 0, 0 kg mm²", "0, 31.4, 0 kg mm²",
+                                       "0, 0, 39.25 kg mm²", "centre of mass    spec axes"};
     QTest::newRow("m") << Bracket() << 1 << -1
-                       << QStringList{"2.4e-5 m3", "0.0052005 m2", "0.04 by 0.03 by 0.02 m", "0.02, 0.015, 0.01 m",
-                                      "0.1884 kg", "7850 kg/m3    card steel", "2.261e-5, 0, 0 kg m2",
-                                      "0, 3.14e-5, 0 kg m2", "0, 0, 3.925e-5 kg m2", "centre of mass    spec axes"};
+                       << QStringList{"2.4e-5 m³", "0.0052005 m²", "0.04 by 0.03 by 0.02 m", "0.02, 0.015, 0.01 m",
+                                      "0.1884 kg", "7850 kg/m³    card steel", "2.261e-5, 0, 0 kg m²",
+                                      "0, 3.14e-5, 0 kg m²", "0, 0, 3.925e-5 kg m²", "centre of mass    spec axes"};
     QTest::newRow("in") << Bracket() << 2 << -1
-                        << QStringList{"1.46456986 in3", "8.06079112 in2",
+                        << QStringList{"1.46456986 in³", "8.06079112 in²",
                                        "1.57480315 by 1.18110236 by 0.78740157 in",
                                        "0.78740157, 0.59055118, 0.39370079 in", "0.415351 lb",
-                                       "7850 kg/m3    card steel", "0.077262, 0, 0 lb in2", "0, 0.107299, 0 lb in2",
-                                       "0, 0, 0.134124 lb in2", "centre of mass    spec axes"};
+                                       "7850 kg/m³    card steel", "0.077262, 0, 0 lb in²", "0, 0.107299, 0 lb in²",
+                                       "0, 0, 0.134124 lb in²", "centre of mass    spec axes"};
     QTest::newRow("mm, 1 decimal") << Bracket() << 0 << 1
-                                   << QStringList{"24000 mm3", "5200.5 mm2", "40 by 30 by 20 mm", "20, 15, 10 mm",
-                                                  "0.2 kg", "7850 kg/m3    card steel", "22.6, 0, 0 kg mm2",
-                                                  "0, 31.4, 0 kg mm2", "0, 0, 39.3 kg mm2",
+                                   << QStringList{"24000 mm³", "5200.5 mm²", "40 by 30 by 20 mm", "20, 15, 10 mm",
+                                                  "0.2 kg", "7850 kg/m³    card steel", "22.6, 0, 0 kg mm²",
+                                                  "0, 31.4, 0 kg mm²", "0, 0, 39.3 kg mm²",
                                                   "centre of mass    spec axes"};
     QJsonObject odd = With(Bracket(), "measured.volumeMm3", -0.0000001);
     odd = With(odd, "measured.areaMm2", 0.00001234);
     odd = With(odd, "mass.densityKgM3", 7850.1234567);
     QTest::newRow("minus zero, exponent, density unconverted")
         << odd << 0 << -1
-        << QStringList{"0 mm3", "1.2e-5 mm2", "40 by 30 by 20 mm", "20, 15, 10 mm", "0.1884 kg",
-                       "7850.12346 kg/m3    card steel", "22.61, 0, 0 kg mm2", "0, 31.4, 0 kg mm2",
-                       "0, 0, 39.25 kg mm2", "centre of mass    spec axes"};
+        << QStringList{"0 mm³", "1.2e-5 mm²", "40 by 30 by 20 mm", "20, 15, 10 mm", "0.1884 kg",
+                       "7850.12346 kg/m³    card steel", "22.61, 0, 0 kg mm²", "0, 31.4, 0 kg mm²",
+                       "0, 0, 39.25 kg mm²", "centre of mass    spec axes"};
     QTest::newRow("exponent in inches, density unconverted")
         << odd << 2 << -1
-        << QStringList{"-6e-12 in3", "1.9e-8 in2", "1.57480315 by 1.18110236 by 0.78740157 in",
-                       "0.78740157, 0.59055118, 0.39370079 in", "0.415351 lb", "7850.12346 kg/m3    card steel",
-                       "0.077262, 0, 0 lb in2", "0, 0.107299, 0 lb in2", "0, 0, 0.134124 lb in2",
+        << QStringList{"-6e-12 in³", "1.9e-8 in²", "1.57480315 by 1.18110236 by 0.78740157 in",
+                       "0.78740157, 0.59055118, 0.39370079 in", "0.415351 lb", "7850.12346 kg/m³    card steel",
+                       "0.077262, 0, 0 lb in²", "0, 0.107299, 0 lb in²", "0, 0, 0.134124 lb in²",
                        "centre of mass    spec axes"};
     QTest::newRow("nothing measured, no material")
         << Minimal() << 0 << -1
         << QStringList{"-", "-", "-", "-", kNoMass, kNoDensity, kNoTensor, kNoTensor, kNoTensor, kNoTensor};
     QTest::newRow("area absent is a dash") << Without(Bracket(), "measured.areaMm2") << 0 << -1
-                                           << QStringList{"24000 mm3", "-", "40 by 30 by 20 mm", "20, 15, 10 mm",
-                                                          "0.1884 kg", "7850 kg/m3    card steel",
-                                                          "22.61, 0, 0 kg mm2", "0, 31.4, 0 kg mm2",
-                                                          "0, 0, 39.25 kg mm2", "centre of mass    spec axes"};
+                                           << QStringList{"24000 mm³", "-", "40 by 30 by 20 mm", "20, 15, 10 mm",
+                                                          "0.1884 kg", "7850 kg/m³    card steel",
+                                                          "22.61, 0, 0 kg mm²", "0, 31.4, 0 kg mm²",
+                                                          "0, 0, 39.25 kg mm²", "centre of mass    spec axes"};
   }
   void SaysCells() {
     QFETCH(QJsonObject, json);

@@ -188,7 +188,7 @@ class CadDraftRecordTest : public QObject {
   void Cells() {
     const CadDraftRecord r = ReadCadDraft(CadDraftPlate());
     QCOMPARE(DraftLengthText(r.shapes.at(0)), QStringLiteral("300 mm"));
-    QCOMPARE(DraftAreaText(r.shapes.at(0)), QStringLiteral("5000 mm2"));
+    QCOMPARE(DraftAreaText(r.shapes.at(0)), QStringLiteral("5000 mm²"));
     QCOMPARE(DraftAreaText(r.shapes.at(1)), QStringLiteral("-"));
     QCOMPARE(DraftMeasuredText(r.dimensions.at(1)), QStringLiteral("40 mm"));
     QCOMPARE(DraftAskedText(r.dimensions.at(0)), QStringLiteral("100 mm"));
@@ -208,10 +208,10 @@ class CadDraftRecordTest : public QObject {
     QTest::addColumn<QString>("length");
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("extents");
-    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.3 m" << "0.005 m2" << "0.1 by 0.05 m";
-    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "11.8110236 in" << "7.7500155 in2"
+    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.3 m" << "0.005 m²" << "0.1 by 0.05 m";
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "11.8110236 in" << "7.7500155 in²"
                         << "3.93700787 by 1.96850394 in";
-    QTest::newRow("in, 1 place") << int(Figures::System::Inches) << 1 << "11.8 in" << "7.8 in2" << "3.9 by 2 in";
+    QTest::newRow("in, 1 place") << int(Figures::System::Inches) << 1 << "11.8 in" << "7.8 in²" << "3.9 by 2 in";
   }
 
   void CellsInOtherSystems() {

@@ -156,7 +156,7 @@ class CadSectionRecordTest : public QObject {
 
   void Cells() {
     const CadSectionRecord r = ReadCadSection(Shaft());
-    QCOMPARE(SectionAreaText(r), QStringLiteral("314.159265 mm2"));
+    QCOMPARE(SectionAreaText(r), QStringLiteral("314.159265 mm²"));
     QCOMPARE(SectionPerimeterText(r), QStringLiteral("62.831853 mm"));
     QCOMPARE(SectionLoopText(r.loops.at(0)), QStringLiteral("closed    62.831853 mm    64 points in the picture"));
     QCOMPARE(SectionLoopText(CadSectionLoop()), QStringLiteral("open    0 mm    0 points in the picture"));

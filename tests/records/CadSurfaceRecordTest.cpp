@@ -176,10 +176,10 @@ class CadSurfaceRecordTest : public QObject {
     QCOMPARE(SurfaceShellText(closed), QStringLiteral("closed"));
     QCOMPARE(SurfaceCountsText(r.built), QStringLiteral("1 face, 0 shells, 0 solids"));
     QCOMPARE(SurfaceCountsText(r.exported), QStringLiteral("1 face, 1 shell, 0 solids"));
-    QCOMPARE(SurfaceAreaText(r.exported), QStringLiteral("2500.001 mm2"));
+    QCOMPARE(SurfaceAreaText(r.exported), QStringLiteral("2500.001 mm²"));
     QCOMPARE(SurfaceVolumeText(r.built), QStringLiteral("-"));
-    QCOMPARE(SurfaceKernelVolumeText(r.built), QStringLiteral("0 mm3"));
-    QCOMPARE(SurfaceVolumeText(r.exported), QStringLiteral("125.5 mm3"));
+    QCOMPARE(SurfaceKernelVolumeText(r.built), QStringLiteral("0 mm³"));
+    QCOMPARE(SurfaceVolumeText(r.exported), QStringLiteral("125.5 mm³"));
     QCOMPARE(SurfaceSizeText(r.built), QStringLiteral("50 x 50 x 0 mm"));
     QCOMPARE(SurfaceOpeningText(r.built),
              QStringLiteral("4 edges    200 mm    inside 0, 0, 0 mm to 50, 50, 0 mm    longest through 25, 0, 0 mm"));
@@ -198,10 +198,10 @@ class CadSurfaceRecordTest : public QObject {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("size");
-    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.002500001 m2" << "0.05 x 0.05 x 0 m";
-    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "3.8750093 in2"
+    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.002500001 m²" << "0.05 x 0.05 x 0 m";
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "3.8750093 in²"
                         << "1.96850394 x 1.96850394 x 0 in";
-    QTest::newRow("mm, 2 places") << int(Figures::System::Millimetres) << 2 << "2500 mm2" << "50 x 50 x 0 mm";
+    QTest::newRow("mm, 2 places") << int(Figures::System::Millimetres) << 2 << "2500 mm²" << "50 x 50 x 0 mm";
   }
 
   void ShapeCellsInOtherSystems() {

@@ -219,6 +219,13 @@ class DrawingSheetRecordTest : public QObject {
     QCOMPARE(SheetAgreementText(d), QStringLiteral("0.0004 mm"));
     QCOMPARE(SheetDimensionOfText(d), QStringLiteral("length of Edge1, front"));
     QCOMPARE(SheetAbsentOfText(r.absent.at(0)), QStringLiteral("diameter of Face2, top"));
+    // An edge the spec named by the engine's token is said by its number; a name that is
+    // no token stays as it is.
+    for (const auto& [of, said] : {std::pair{"edge:Circle:62.8318530718:35,14,0:0,0,1:-:12", "Edge12"},
+                                   std::pair{"face:Plane:1050:35,0,7.5:0,-1,0:-:1", "Face1"},
+                                   std::pair{"edge:Line:15:0,0,7.5", "edge:Line:15:0,0,7.5"}})
+      QCOMPARE(SheetAbsentOfText(DrawingSheetAbsent{"front", QString::fromLatin1(of), "diameter", "why"}),
+               QStringLiteral("diameter of %1, front").arg(QString::fromLatin1(said)));
     QCOMPARE(SheetDimensionWhereText(d), QStringLiteral("80, 140 mm    55, 135 mm to 105, 135 mm"));
     QCOMPARE(SheetViewLookText(r.views.at(0)), QStringLiteral("0, -1, 0"));
     QCOMPARE(SheetViewLookText(DrawingSheetView()), QStringLiteral("-"));

@@ -203,6 +203,34 @@ class FieldLegendTest : public QObject {
     QCOMPARE(plain[2], QStringLiteral("max\t6.000"));
   }
 
+  // The legend's unit is the one its figures are written in, in every unit system.
+  void LegendUnitFollowsTheSystem_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("top");
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("stress in psi") << in << "vonMisesMPa" << "MPa" << "psi" << "29,008 psi";
+    QTest::newRow("displacement in inches") << in << "displacementMm" << "mm" << "in" << "7.874 in";
+    QTest::newRow("temperature in Fahrenheit") << in << "temperatureC" << "C" << "\u00B0F" << "392.0 \u00B0F";
+    QTest::newRow("stress in metres") << int(Figures::System::Metres) << "vonMisesMPa" << "MPa" << "MPa"
+                                      << "200.0 MPa";
+    QTest::newRow("displacement in metres") << int(Figures::System::Metres) << "displacementMm" << "mm" << "m"
+                                            << "0.2000 m";
+  }
+  void LegendUnitFollowsTheSystem() {
+    QFETCH(int, system);
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    Figures::Now().system = Figures::System(system);
+    const QStringList lines = FieldLegendLines(Column(name, unit, {0, 200}));
+    Figures::Now() = Figures::Setting();
+    QFETCH(QString, shown);
+    QCOMPARE(lines[1], QStringLiteral("unit\t") + shown);
+    QTEST(lines[2].section(QLatin1Char('\t'), 1), "top");
+  }
+
   void Number_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");

@@ -138,7 +138,7 @@ class JointRulesTest : public QObject {
     QTest::newRow("rack by pitch not radii") << with([](W& w) { w.kind = "rack-pinion"; w.pitchMm = 2; }) << QString();
     QTest::newRow("tolerance off negative") << with([](W& w) { w.interference = false; w.tolMm3 = -1; }) << QString();
     QTest::newRow("tolerance too big") << with([](W& w) { w.tolMm3 = 2e6; })
-                                       << QStringLiteral("the overlap allowed is 2000000 mm3, and this format takes 0 to 1000000 mm3: a cubic metre of declared overlap is not a fit anybody is declaring");
+                                       << QStringLiteral("the overlap allowed is 2000000 mm³, and this format takes 0 to 1000000 mm³: a cubic metre of declared overlap is not a fit anybody is declaring");
   }
   void Refusals() {
     QFETCH(JointWanted, wanted);

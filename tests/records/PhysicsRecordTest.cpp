@@ -213,7 +213,7 @@ class PhysicsRecordTest : public QObject {
     QCOMPARE(PhysicsAirText(r), QStringLiteral("none"));
     QCOMPARE(PhysicsAirMembersAbsent(r), (QStringList{"densityKgM3", "viscosityPaS", "windMs", "altitudeM"}));
     const PhysicsRecord inAir = ReadPhysicsFixture(PhysicsRecordGantry());
-    QCOMPARE(PhysicsAirText(inAir), QStringLiteral("1.225 kg/m3"));
+    QCOMPARE(PhysicsAirText(inAir), QStringLiteral("1.225 kg/m³"));
     QVERIFY(PhysicsAirMembersAbsent(inAir).isEmpty());
     PhysicsRecord unfilled;
     unfilled.air = true;

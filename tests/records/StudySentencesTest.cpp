@@ -149,6 +149,53 @@ class StudySentencesTest : public QObject {
     QCOMPARE(StudyLoadCaseSaid(record), said);
   }
 
+  // What a result is headed with comes from its record alone: its force and the faces
+  // it names, its supports and its material.
+  void Context_data() {
+    QTest::addColumn<StudyRecord>("record");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("nothing stated") << SingleMesh() << 0 << "";
+    StudyRecord named = SingleMesh();
+    named.hasLoad = true;
+    named.load.askedForceN = {0, -300, -400};
+    named.load.nodeCount = 87;
+    StudyNamedFace five;
+    five.ref = QStringLiteral("Face 5");
+    named.load.named << five;
+    StudyRestraintRegion region;
+    StudyNamedFace three;
+    three.ref = QStringLiteral("Face 3");
+    region.named << three;
+    named.restraint.nodeCount = 120;
+    named.restraint.regions << region;
+    named.materials[0].material.name = QStringLiteral("S235JR");
+    QTest::newRow("faces named") << named << 0 << "500 N at Face 5; fixed at Face 3; S235JR";
+    QTest::newRow("in inches") << named << 2 << "112.4 lbf at Face 5; fixed at Face 3; S235JR";
+    StudyRecord counted = named;
+    counted.load.named.clear();
+    counted.restraint.regions[0].named.clear();
+    counted.load.nodeCount = 12345;
+    QTest::newRow("only counts") << counted << 0 << "500 N on 12,345 nodes; fixed on 120 nodes; S235JR";
+    StudyRecord cases = counted;
+    cases.load.askedForceN = {0, 0, -100};
+    cases.cases[0].hasLoad = true;
+    cases.cases[0].load.askedForceN = {0, 0, -250};
+    cases.load.hasPressure = true;
+    cases.load.pressure.pressureMPa = 1.5;
+    cases.load.pressure.named << three << five;
+    cases.materials << cases.materials[0];
+    QTest::newRow("largest case, a pressure, one material once")
+        << cases << 0 << "250 N on 12,345 nodes; 1.5 MPa at Face 3, Face 5; fixed on 120 nodes; S235JR";
+  }
+  void Context() {
+    QFETCH(StudyRecord, record);
+    QFETCH(int, system);
+    QFETCH(QString, said);
+    Figures::Now().system = Figures::System(system);
+    QCOMPARE(StudyContextSaid(record), said);
+  }
+
   void Qualifications_data() {
     QTest::addColumn<StudyRecord>("record");
     QTest::addColumn<int>("system");

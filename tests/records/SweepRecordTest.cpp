@@ -131,7 +131,7 @@ class SweepRecordTest : public QObject {
     QVERIFY(r.runs[2].inAir);
     QCOMPARE(r.runs[2].densityKgM3, 1.225);
     QCOMPARE(r.worldNotDrawn, QStringList());
-    QCOMPARE(SweepAirText(r), QString("swept, 0 to 1.225 kg/m3"));
+    QCOMPARE(SweepAirText(r), QString("swept, 0 to 1.225 kg/m³"));
   }
 
   void Refuses_data() {
@@ -296,9 +296,9 @@ class SweepRecordTest : public QObject {
   void AirText_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("text");
-    QTest::newRow("held") << Hopper() << "1.225 kg/m3";
+    QTest::newRow("held") << Hopper() << "1.225 kg/m³";
     QTest::newRow("vacuum") << VacuumHopper() << "none, every run in vacuum";
-    QTest::newRow("swept, vacuum first") << SweptHopper() << "swept, 0 to 1.225 kg/m3";
+    QTest::newRow("swept, vacuum first") << SweptHopper() << "swept, 0 to 1.225 kg/m³";
   }
   void AirText() {
     QFETCH(QJsonObject, json);

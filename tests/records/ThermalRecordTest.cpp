@@ -65,6 +65,7 @@ class ThermalRecordTest : public QObject {
     QCOMPARE(r.fluxes[0].fluxWm2, 100000.0);
     QCOMPARE(r.radiations[0].emissivity, 0.85);
     QVERIFY(r.radiations[0].hasHeatInW);
+    QVERIFY(r.hasBalanceOffW);
     QCOMPARE(r.balanceOffW, 0.00012);
     QVERIFY(r.solved && !r.hasTransient && !r.hasField);
     QVERIFY(r.temperature.peakOnPower && r.temperature.hasMeanC);
@@ -128,6 +129,7 @@ class ThermalRecordTest : public QObject {
     json = With(json, QStringLiteral("Zeta"), 1);
     json = With(json, QStringLiteral("material"), QJsonObject{});
     json = With(json, QStringLiteral("conductivityWmmK"), 0.2);
+    json = With(json, QStringLiteral("balanceOffW"), QStringLiteral("small"));
     const ThermalRecord r = ReadThermal(json);
 
     QCOMPARE(r.meshNodes, 0);
@@ -149,6 +151,9 @@ class ThermalRecordTest : public QObject {
     QCOMPARE(r.interfaces[0].second, 0);
     QCOMPARE(r.films[0].sharedWith, QStringList({"flux 1", "radiation 1"}));
     QVERIFY(!r.hasPower && !r.hasField && !r.hasStress);
+    // A balance that is not a number is none: not a balance of 0.
+    QVERIFY(!r.hasBalanceOffW);
+    QCOMPARE(r.balanceOffW, 0.0);
     QCOMPARE(r.notDrawn, QStringList({"Zeta", "askedFor", "mismatches", "ranOn", "solver"}));
   }
 
@@ -210,7 +215,8 @@ class ThermalRecordTest : public QObject {
                           "400 \u00B0C: 0.300000000 MPa   source not stated in the record");
     QTest::newRow("inches")
         << true << QStringLiteral("on a film face, converges   203.9000 \u00B0F")
-        << QStringLiteral("68.00 \u00B0F: 167.000 W/m/K; 212.90 \u00B0F: 1234567.89 W/m/K; 392.00 \u00B0F: - W/m/K"
+        << QStringLiteral("68.00 \u00B0F: 2.357 W/in/\u00B0F; 212.90 \u00B0F: 17421.125 W/in/\u00B0F; 392.00 \u00B0F: - "
+                          "W/in/\u00B0F"
                           "   source typed")
         << QStringLiteral("68 \u00B0F: 362.6 psi; 212.45 \u00B0F: 14.5 psi; 572 \u00B0F: 30457925 psi; "
                           "752 \u00B0F: 43.5113213 psi   source not stated in the record");
@@ -267,32 +273,49 @@ class ThermalRecordTest : public QObject {
     QCOMPARE(ThermalFactorOfSafetyValueText(r.factorOfSafetyAtTemperature),
              QStringLiteral("1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C"));
     QCOMPARE(ThermalConductivityQualification(r),
-             QStringLiteral("one constant per body; no temperature-dependent table, so a metal that conducts "
-                            "differently at 900 C is not this"));
+             QStringLiteral("one constant conductivity per body: it does not change with temperature, so a metal "
+                            "that conducts differently when hot is not modelled"));
     QVERIFY(
         ThermalYieldQualification(r).startsWith(QStringLiteral("compared at each node's own temperature")));
     r.hasFactorOfSafety = false;
     QVERIFY(ThermalYieldQualification(r).startsWith(
-        QStringLiteral("not compared; no material typed a yieldByC")));
+        QStringLiteral("not compared; no material gives a yield strength against temperature")));
 
     r.bodies[0].youngsModulusByC.present = true;
     const QString typed = ThermalMaterialQualification(r);
     QVERIFY2(typed.startsWith(
-                 QStringLiteral("a typed modulus and yield table on at least one body, source: typed, "
-                                "not read off a card; a table against temperature")),
+                 QStringLiteral("a modulus and yield table typed against temperature on at least one body, "
+                                "not read off a material card; between two rows")),
              qPrintable(typed));
-    QVERIFY(typed.endsWith(QStringLiteral("with no extrapolation")));
+    QVERIFY(typed.endsWith(QStringLiteral("it keeps the end row's value")));
     r.bodies[1].expansionByC.present = true;
     QVERIFY(ThermalMaterialQualification(r).contains(
-        QStringLiteral("typed modulus and expansion and yield table")));
+        QStringLiteral("a modulus and expansion and yield table typed against temperature")));
     QVERIFY(
-        ThermalMaterialQualification(r).endsWith(QStringLiteral("not the integral of alpha over the rise")));
+        ThermalMaterialQualification(r).endsWith(QStringLiteral("not the sum of alpha over the rise")));
     for (ThermalBody& body : r.bodies)
       body.youngsModulusByC = body.expansionByC = body.yieldByC = ThermalTable();
     QCOMPARE(ThermalMaterialQualification(r),
              QStringLiteral(
-                 "one constant modulus and one constant expansion per body and no yield compared; a metal "
-                 "that softens at 900 C is not this"));
+                 "one constant stiffness and one constant expansion per body, and no yield strength compared; "
+                 "a metal that softens when hot is not modelled"));
+  }
+
+  // What a thermal result is headed with, from its record alone.
+  void SaysWhatWasStudied() {
+    const ThermalRecord plate = ReadThermal(Plate());
+    QCOMPARE(ThermalContextSaid(plate),
+             QStringLiteral("held at 20 \u00B0C; 10 W in; film 25 W/m\u00B2/K to 22.5 \u00B0C; flux 100000 W/m\u00B2; "
+                            "radiating to 20 \u00B0C; Al-6061, Copper"));
+    Figures::Now().system = Figures::System::Inches;
+    ThermalRecord held = plate;
+    held.hasPower = false;
+    held.films.clear();
+    held.fluxes.clear();
+    held.radiations.clear();
+    held.bodies.removeLast();
+    QCOMPARE(ThermalContextSaid(held), QStringLiteral("held at 68 \u00B0F; Al-6061"));
+    QCOMPARE(ThermalContextSaid(ThermalRecord()), QString());
   }
 
   void SaysTime() {
@@ -310,7 +333,8 @@ class ThermalRecordTest : public QObject {
     QCOMPARE(
         ThermalTransientQualification(ReadThermal(Plate())),
         QStringLiteral(
-            "steady state only, *HEAT TRANSFER, STEADY STATE; no time, no specific heat, no stored heat"));
+            "steady state only: the temperatures once they have settled, with no heating-up time and no heat "
+            "stored in the part"));
   }
   void SaysLoadsAndBalance() {
     ThermalRecord r;

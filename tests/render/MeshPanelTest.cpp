@@ -353,7 +353,7 @@ class MeshPanelTest : public QObject {
 
     QTRY_COMPARE(settled.size(), 1);
     QCOMPARE(panel.lastOutcome, BlenderDoor::Done);
-    QCOMPARE(panel.footer.outcome->text(), QString("edited: 12 triangles to 12"));
+    QCOMPARE(panel.footer.outcome->text(), QString("edited: 12 triangles to 6"));
     QCOMPARE(panel.footer.outcome->styleSheet(), QString("background: transparent; color: #c0c0c0; font-weight: bold;"));
     QVERIFY(panel.footer.elapsed->text().startsWith("finished after "));
     QCOMPARE(panel.footer.progress->text(), QString("1 progress line(s), listed in this panel's readout"));

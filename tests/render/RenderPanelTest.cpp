@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "RenderTestKit.h"
 #include "commands/PlainText.h"
 
 #include "engine/EngineInternal.h"
@@ -421,7 +422,7 @@ class RenderPanelTest : public QObject {
 
   void ARenderRunsAndSettles() {
     QTemporaryDir dir;
-    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     RenderPanel panel(nullptr);
     RenderPanelBlenderHere(panel);
     QString why;
@@ -452,7 +453,8 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.outcomeLine->text().endsWith(" s on this machine"));
     QVERIFY(panel.clockLine->text().startsWith("finished after "));
     QCOMPARE(panel.progressLine->text(), QString("1 line(s) from the engine, printed in full on the render page"));
-    QCOMPARE(panel.progressLines, QStringList{"stand-in: drawing p at 64 x 48 px"});
+    QCOMPARE(panel.progressLines,
+             QStringList{"stand-in: rendering p at 64 x 48 px, 64 samples, with Blender in the background"});
     QCOMPARE(changed.count(), 2);
     QFile spec(dir.filePath("p.renderspec.json"));
     QVERIFY(spec.open(QIODevice::ReadOnly));
@@ -513,7 +515,7 @@ class RenderPanelTest : public QObject {
   // clock nor leaves a failure heading over its picture.
   void ARunningRenderKeepsItsSubjectClockAndPicture() {
     QTemporaryDir dir;
-    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     RenderPanelWrite(dir.filePath("q.stl"), "solid q");
     RenderPanel panel(nullptr);
     RenderPanelBlenderHere(panel);
@@ -562,7 +564,7 @@ class RenderPanelTest : public QObject {
 
   void AServerFailureOffersToRunLocally() {
     QTemporaryDir dir;
-    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     RenderPanel panel(nullptr);
     RenderPanelBlenderHere(panel);
     RenderPanelServerNamed(panel, "ssh://box");

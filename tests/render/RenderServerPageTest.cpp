@@ -380,12 +380,13 @@ class RenderServerPageTest : public QObject {
     QTRY_VERIFY(page->Settled());
     const QString answer = ServerPageText(page, "RenderServerTestSaid");
     static const QRegularExpression shape(
-        "^reached the stand-in on this machine, in place of ssh://me@box; Cycles on CPU \\(the stand-in's own "
-        "drawing\\), render \\d+(\\.\\d{0,2}[1-9])? s, wall \\d+(\\.\\d{0,2}[1-9])? s$");
+        "^reached the stand-in on this machine, in place of ssh://me@box; Cycles on CPU \\([^()]+\\), render "
+        "\\d+(\\.\\d{0,2}[1-9])? s, wall \\d+(\\.\\d{0,2}[1-9])? s$");
     QVERIFY2(shape.match(answer).hasMatch(), qPrintable(answer));
-    QCOMPARE(ServerPageText(page, "RenderServerThere"), QString("Blender 4.2.0 (stand-in)"));
+    QCOMPARE(ServerPageText(page, "RenderServerThere"), QString("Blender 3.4.1 (through the Kesk stand-in engine)"));
     QCOMPARE(ServerPageText(page, "RenderServerSame"),
-             QString("the stand-in reached no far machine: the same size and background give the same picture here"));
+             QString("the stand-in reached no far machine: this machine's Blender rendered it, and the same spec "
+                     "gives the same picture here"));
     QVERIFY(ServerPageDim(page, "RenderServerSame"));
     const QStringList log = BlenderDoor::ReasonOf(page, "RenderServerTestSaid").split('\n');
     QCOMPARE(log.last(), answer);
@@ -527,9 +528,9 @@ class RenderServerPageTest : public QObject {
     QTRY_VERIFY(page->Settled());
     QVERIFY2(page->WhatItSays().contains("\nanswer: reached the stand-in on this machine, in place of ssh://me@box; "),
              qPrintable(page->WhatItSays()));
-    shown[9] = "blender there: Blender 4.2.0 (stand-in)";
-    shown[12] = "same picture: the stand-in reached no far machine: the same size and background give the same "
-                "picture here";
+    shown[9] = "blender there: Blender 3.4.1 (through the Kesk stand-in engine)";
+    shown[12] = "same picture: the stand-in reached no far machine: this machine's Blender rendered it, and the "
+                "same spec gives the same picture here";
     QCOMPARE(ServerPageSaidTimeless(page), shown.join('\n'));
 
     QVERIFY(page->SetControl("RenderGpuBox", " 1 ", why));

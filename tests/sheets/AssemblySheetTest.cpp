@@ -128,9 +128,9 @@ class AssemblySheetTest : public QObject {
         "mismatches  No problems",
         "asked for  every joint met",
         "Parts",
-        "base  parts/base.step (built here)   1 solid   1200 mm3   at 0, 0, 0 mm   grounded",
+        "base  parts/base.step (built here)   1 solid   1200 mm³   at 0, 0, 0 mm   grounded",
         "asked at 0, 0, 0 mm, - deg   turned 0 deg   sha256 b45e",
-        "carriage  parts/carriage.step   2 solids   800 mm3   at 0, 0, 12.5 mm   held by a joint, moved by "
+        "carriage  parts/carriage.step   2 solids   800 mm³   at 0, 0, 12.5 mm   held by a joint, moved by "
         "the "
         "solver",
         "asked at 0, 0, 10 mm, 0, 0, 90 deg   turned 90 deg   sha256 ca7",
@@ -144,8 +144,8 @@ class AssemblySheetTest : public QObject {
         "Measured",
         "kernel  occt 7.7",
         "solids  3   closed",
-        "volume  2000 mm3",
-        "surface  950.5 mm2",
+        "volume  2000 mm³",
+        "surface  950.5 mm²",
         "Bounding Box  -",
         "Centre of Mass  1, 2, 3.25 mm",
         "Not shown on this page",
@@ -198,7 +198,7 @@ class AssemblySheetTest : public QObject {
         << "Reach"
         << "Measured"
         << QStringList{
-               "M6 at carriage  clear no   base over 12.5 mm3   envelope 3.75 mm radius, 40 mm long   radius "
+               "M6 at carriage  clear no   base over 12.5 mm³   envelope 3.75 mm radius, 40 mm long   radius "
                "is 5 mm across flats times 1.5, from hex key   standing at 0, 0, 20 mm along 0, 0, 1"};
     QTest::newRow("two mismatches, nothing asked")
         << With(With(Gantry(), "mismatches", QJsonArray{"j2 not met", "volume off"}), "askedFor",

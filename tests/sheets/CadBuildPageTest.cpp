@@ -116,16 +116,16 @@ class CadBuildPageTest : public QObject {
         "engine  kernel 7.7",
         "solids  1",
         "closed  yes",
-        "volume  24000 mm3",
-        "surface area  5200.5 mm2",
+        "volume  24000 mm³",
+        "surface area  5200.5 mm²",
         "Bounding Box  40 by 30 by 20 mm",
         "Centre of Mass  20, 15, 10 mm",
         "Mass and inertia",
         "mass  0.1884 kg",
-        "density  7850 kg/m3    card steel",
-        "Ixx Ixy Ixz  22.61, 0, 0 kg mm2",
-        "Iyx Iyy Iyz  0, 31.4, 0 kg mm2",
-        "Izx Izy Izz  0, 0, 39.25 kg mm2",
+        "density  7850 kg/m³    card steel",
+        "Ixx Ixy Ixz  22.61, 0, 0 kg mm²",
+        "Iyx Iyy Iyz  0, 31.4, 0 kg mm²",
+        "Izx Izy Izz  0, 0, 39.25 kg mm²",
         "taken about  centre of mass    spec axes",
         "Configuration",
         "which set  wide",
@@ -191,7 +191,7 @@ class CadBuildPageTest : public QObject {
            "a nought, which would read as a material of no weight";
     QTest::newRow("second tensor row")
         << bracket << "CadBuildInertia2"
-        << "0, 31.4, 0 kg mm2" << kInkValue
+        << "0, 31.4, 0 kg mm²" << kInkValue
         << "row 2 of the tensor, which is the 2st equation of I . omega = L. The two "
            "words under it say which tensor these nine figures are (inertia.kgMm2[1])";
     QTest::newRow("tensor absent")
@@ -225,7 +225,7 @@ class CadBuildPageTest : public QObject {
            "out or written as null and not a surface of nought";
     QTest::newRow("area")
         << bracket << "CadBuildArea"
-        << "5200.5 mm2" << kInkValue
+        << "5200.5 mm²" << kInkValue
         << "read back off the exported STEP by the kernel, the same run that took the volume";
     QTest::newRow("box null")
         << With(bracket, "measured.sizeMm", QJsonValue::Null) << "CadBuildBox"

@@ -68,12 +68,12 @@ class CadDraftSheetTest : public QObject {
         "asked for  a plate of 100 by 50",
         "Shapes",
         "  what it is    line    area, and the box it sits in",
-        "outline  polyline, 4 edges    300 mm    5000 mm2    0, 0, 0 mm to 100, 50, 0 mm",
+        "outline  polyline, 4 edges    300 mm    5000 mm²    0, 0, 0 mm to 100, 50, 0 mm",
         "slot  line, 1 edge    40 mm    -    10, 10, 0 mm to 50, 10, 0 mm",
         "shapes in all  2",
         "of them closed  1",
         "line in all  340 mm",
-        "enclosed in all  5000 mm2",
+        "enclosed in all  5000 mm²",
         "Dimensions, measured by Draft and asked by the spec",
         "  measured    asked    where it runs",
         "length of outline edge 1  100 mm    100 mm    0, -5, 0 mm to 100, -5, 0 mm",
@@ -102,7 +102,7 @@ class CadDraftSheetTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("closed shape") << "CadDraftShape_outline"
                                   << QStringList{"outline", "polyline, 4 edges", "300 mm",
-                                                 "5000 mm2    0, 0, 0 mm to 100, 50, 0 mm"}
+                                                 "5000 mm²    0, 0, 0 mm to 100, 50, 0 mm"}
                                   << QList<QColor>{kInkValue, kInkBright, kInkValue} << CadDraftSheet::WHY_SHAPE;
     QTest::newRow("open shape") << "CadDraftShape_slot"
                                 << QStringList{"slot", "line, 1 edge", "40 mm", "-    10, 10, 0 mm to 50, 10, 0 mm"}

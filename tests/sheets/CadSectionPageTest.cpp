@@ -62,7 +62,7 @@ class CadSectionPageTest : public QObject {
         "asked for  a cut half way up",
         "mismatches  No problems",
         "Section Measurements",
-        "area  314.159265 mm2",
+        "area  314.159265 mm²",
         "perimeter  62.831853 mm",
         "which is  62.831853 mm",
         "extents  20 by 20 mm",
@@ -75,8 +75,8 @@ class CadSectionPageTest : public QObject {
         "engine  FreeCAD 1.0",
         "solids  1",
         "closed  yes",
-        "volume  31415.9265 mm3",
-        "surface area  6911.5 mm2",
+        "volume  31415.9265 mm³",
+        "surface area  6911.5 mm²",
         "Centre of Mass  0, 0, 50 mm",
         "Bounding Box  20 by 20 by 100 mm",
         "The files",
@@ -126,7 +126,7 @@ class CadSectionPageTest : public QObject {
                                  << "-" << kInkDim;
     QTest::newRow("open shell keeps its volume")
         << With(shaft, "measured.closed", false) << "CadSectionVolume"
-        << "31415.9265 mm3" << kInkValue;
+        << "31415.9265 mm³" << kInkValue;
     QTest::newRow("open shell") << With(shaft, "measured.closed", false) << "CadSectionClosed"
                                 << "no" << kInkDim;
     QTest::newRow("volume null") << With(shaft, "measured.volumeMm3", QJsonValue::Null) << "CadSectionVolume"

@@ -58,9 +58,9 @@ class CadSurfaceSheetTest : public QObject {
         "  the kernel made    the step holds    agreement",
         "kind  Face    Shell    differs",
         "counts  1 face, 0 shells, 0 solids    1 face, 1 shell, 0 solids    differs",
-        "area  2500 mm2    2500.001 mm2    differs",
+        "area  2500 mm²    2500.001 mm²    differs",
         "volume  -    -    -",
-        "kernel answers  0 mm3    0 mm3    same",
+        "kernel answers  0 mm³    0 mm³    same",
         "shell  -    not closed    differs",
         "valid  yes    yes    same",
         "bounding box  50 x 50 x 0 mm    50 x 50 x 0 mm    same",
@@ -107,19 +107,19 @@ class CadSurfaceSheetTest : public QObject {
 
     QTest::newRow("areas printing alike")
         << "areaMm2" << QJsonValue(12.0000001) << QJsonValue(12.0000004) << 0 << "CadSurfaceArea"
-        << "area  12 mm2    12 mm2    same";
+        << "area  12 mm²    12 mm²    same";
     QTest::newRow("areas printing apart")
         << "areaMm2" << QJsonValue(12.5) << QJsonValue(12.25) << 0 << "CadSurfaceArea"
-        << "area  12.5 mm2    12.25 mm2    differs";
+        << "area  12.5 mm²    12.25 mm²    differs";
     QTest::newRow("metres hide a small difference")
         << "areaMm2" << QJsonValue(12.5) << QJsonValue(12.5000001) << 1 << "CadSurfaceArea"
-        << "area  1.25e-5 m2    1.25e-5 m2    same";
+        << "area  1.25e-5 m²    1.25e-5 m²    same";
     QTest::newRow("inches keep a large one")
         << "areaMm2" << QJsonValue(645.16) << QJsonValue(1290.32) << 2 << "CadSurfaceArea"
-        << "area  1 in2    2 in2    differs";
+        << "area  1 in²    2 in²    differs";
     QTest::newRow("one volume") << "volumeMm3" << QJsonValue(8) << QJsonValue(QJsonValue::Null) << 0
                                 << "CadSurfaceVolume"
-                                << "volume  8 mm3    -    differs";
+                                << "volume  8 mm³    -    differs";
     QTest::newRow("kind in other case")
         << "kind" << QJsonValue("Face") << QJsonValue("face") << 0 << "CadSurfaceKind"
         << "kind  Face    face    differs";

@@ -326,6 +326,64 @@ class DrawingSheetExportTest : public QObject {
     QVERIFY(qGray(page.pixel(page.width() * 3 / 4, page.height() / 4)) < 60);
   }
 
+  // The words of a sheet are text in the PDF and the DXF, where the SVG puts them: its
+  // size, its anchor and the groups' moves followed; the lines still drawn round them.
+  void WordsAreTextWhereTheSheetPutsThem() {
+    DrawingExportSheet sheet(QStringLiteral(
+        "<rect x=\"10\" y=\"10\" width=\"80\" height=\"20\" fill=\"none\" stroke=\"black\" stroke-width=\"0.5\"/>"
+        "<g font-family=\"sans-serif\" fill=\"black\">"
+        "<text x=\"12\" y=\"14\" font-size=\"1.8\">Material</text>"
+        "<text x=\"12\" y=\"20\" font-size=\"3.2\">S235JR &amp; paint</text></g>"
+        "<g transform=\"translate(40,0)\"><text x=\"10\" y=\"60\" style=\"font-size:3.5px\" "
+        "text-anchor=\"middle\">70</text>"
+        "<text x=\"40\" y=\"80\" font-size=\"3.5\" text-anchor=\"end\">R10</text></g>"
+        "<text x=\"5\" y=\"95\" font-size=\"3\" fill=\"none\">unseen</text>"));
+    QString why;
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("words.pdf"), why), qPrintable(why));
+    const QList<DrawingSheetTestKit::PdfWord> words = DrawingSheetTestKit::PdfWords(sheet.Path("words.pdf"), why);
+    QVERIFY2(!words.isEmpty(), qPrintable(why));
+    QMap<QString, QRectF> at;
+    for (const DrawingSheetTestKit::PdfWord& word : words) at.insert(word.text, word.box);
+    QCOMPARE(QStringList(at.keys()), (QStringList{"&amp;", "70", "Material", "R10", "S235JR", "paint"}));
+    const double mm = 72 / 25.4;
+    // Starts at its x; centred on its x; ending at its x; each baseline where the SVG says.
+    QVERIFY2(std::abs(at["Material"].left() - 12 * mm) < 0.6, qPrintable(QString::number(at["Material"].left() / mm)));
+    QVERIFY(std::abs(at["S235JR"].left() - 12 * mm) < 0.6);
+    QVERIFY2(std::abs(at["70"].center().x() - 50 * mm) < 0.6, qPrintable(QString::number(at["70"].center().x() / mm)));
+    QVERIFY2(std::abs(at["R10"].right() - 80 * mm) < 0.8, qPrintable(QString::number(at["R10"].right() / mm)));
+    QVERIFY(at["70"].top() < 60 * mm && at["70"].bottom() > 58 * mm);
+    // The larger lettering stands taller.
+    QVERIFY2(at["S235JR"].height() > at["Material"].height() * 1.5,
+             qPrintable(QStringLiteral("%1 %2").arg(at["S235JR"].height()).arg(at["Material"].height())));
+    const QImage page = DrawingSheetTestKit::PdfPage(sheet.Path("words.pdf"), sheet.dir.path(), 100, why);
+    QVERIFY2(!page.isNull(), qPrintable(why));
+    QVERIFY(qGray(page.pixel(int(10 / 25.4 * 100), int(20 / 25.4 * 100))) < 128);
+
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("words.dxf"), why), qPrintable(why));
+    const QString entities = DxfEntitiesOf(ReadFile(sheet.Path("words.dxf")));
+    QStringList texts;
+    for (const QString& part : entities.split(QStringLiteral("0\nTEXT\n")).mid(1)) {
+      const QStringList codes = part.split(u'\n');
+      const auto value = [&codes](const QString& code) {
+        for (qsizetype i = 0; i + 1 < codes.size(); i += 2)
+          if (codes[i] == code) return codes[i + 1];
+        return QString();
+      };
+      texts << QStringLiteral("%1 at %2, %3 height %4")
+                   .arg(value("1"), QString::number(value("10").toDouble(), 'f', 1),
+                        QString::number(value("20").toDouble(), 'f', 1), QString::number(value("40").toDouble(), 'f', 1));
+    }
+    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts.mid(0, 2), (QStringList{"Material at 12.0, 86.0 height 1.8", "S235JR & paint at 12.0, 80.0 height 3.2"}));
+    // A centred and an ended text begin left of their x by part and all of their width.
+    QVERIFY2(texts[2].startsWith("70 at ") && texts[2].endsWith(", 40.0 height 3.5"), qPrintable(texts[2]));
+    const double centred = texts[2].section(' ', 2, 2).chopped(1).toDouble();
+    QVERIFY2(centred > 47 && centred < 49.5, qPrintable(texts[2]));
+    QVERIFY2(texts[3].startsWith("R10 at ") && texts[3].endsWith(", 20.0 height 3.5"), qPrintable(texts[3]));
+    const double ended = texts[3].section(' ', 2, 2).chopped(1).toDouble();
+    QVERIFY2(ended > 72 && ended < 78, qPrintable(texts[3]));
+  }
+
   void ClipSegmentKeepsOnlyTheInside() {
     QPainterPath ring;
     ring.addRect(QRectF(0, 0, 10, 10));

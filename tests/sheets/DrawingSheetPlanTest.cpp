@@ -294,10 +294,12 @@ class DrawingSheetPlanTest : public QObject {
     view.Show(PageOf(width, height));
     const QString svg = dir.filePath(QStringLiteral("s.svg"));
     // Black all over, with a white square in the top left quarter: a stretched or
-    // shifted page shows white where black belongs, or the square elsewhere.
+    // shifted page shows white where black belongs, or the square elsewhere. A word in
+    // the square's corner is printed as a word.
     QVERIFY(WriteFile(svg, SvgPage(width, height,
                                    QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"black\"/>"
-                                                  "<rect x=\"0\" y=\"0\" width=\"%3\" height=\"%4\" fill=\"white\"/>")
+                                                  "<rect x=\"0\" y=\"0\" width=\"%3\" height=\"%4\" fill=\"white\"/>"
+                                                  "<text x=\"3\" y=\"8\" font-size=\"4\">Printed</text>")
                                        .arg(width)
                                        .arg(height)
                                        .arg(width / 2)
@@ -315,6 +317,9 @@ class DrawingSheetPlanTest : public QObject {
     QVERIFY2(!points.isEmpty(), qPrintable(why));
     QVERIFY2(std::abs(points.width() - width * 72 / 25.4) < 1.5, qPrintable(QString::number(points.width())));
     QVERIFY2(std::abs(points.height() - height * 72 / 25.4) < 1.5, qPrintable(QString::number(points.height())));
+    const QList<DrawingSheetTestKit::PdfWord> words = DrawingSheetTestKit::PdfWords(pdf, why);
+    QVERIFY2(words.size() == 1 && words.first().text == "Printed", qPrintable(why));
+    QVERIFY2(std::abs(words.first().box.left() - 3 * 72 / 25.4) < 1.5, qPrintable(QString::number(words.first().box.left())));
 
     const QImage page = DrawingSheetTestKit::PdfPage(pdf, dir.path(), 20, why);
     QVERIFY2(!page.isNull(), qPrintable(why));

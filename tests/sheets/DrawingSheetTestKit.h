@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -97,6 +99,31 @@ inline QImage PdfPage(const QString& path, const QString& folder, int dpi, QStri
                  path, stem},
           why);
   return QImage(stem + QStringLiteral(".png"));
+}
+
+// The words poppler's pdftotext finds on the first page, each with its box in points
+// (y down from the top of the page); empty with a reason when the tool failed.
+struct PdfWord {
+  QString text;
+  QRectF box;
+};
+inline QList<PdfWord> PdfWords(const QString& path, QString& why) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) {
+    why = QStringLiteral("pdftotext is not installed");
+    return {};
+  }
+  const QString out = QString::fromUtf8(RunTool(tool, {QStringLiteral("-bbox"), path, QStringLiteral("-")}, why));
+  static const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+  QList<PdfWord> words;
+  for (auto it = word.globalMatch(out); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    words.append(PdfWord{m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+  }
+  if (words.isEmpty() && why.isEmpty()) why = QStringLiteral("pdftotext found no words in %1").arg(path);
+  return words;
 }
 
 // The DXF read back by ezdxf's recover loader and auditor: {"entities": [{type, layer,

@@ -108,7 +108,7 @@ class ImportSheetTest : public QObject {
                                                 "units  mm declared",
                                                 "mesh  12 triangles, 8 points, 1 piece, closed",
                                                 "tests  crossing itself no, manifold yes, 0 facing the wrong way",
-                                                "volume  1000 mm3        surface 600 mm2",
+                                                "volume  1000 mm³        surface 600 mm²",
                                                 "tolerance  Not measured",
                                                 "cautions  none",
                                                 "Not Shown  nothing",
@@ -120,7 +120,7 @@ class ImportSheetTest : public QObject {
     open.cautions = {"the mesh is open", "the mesh is in 2 pieces"};
     QTest::newRow("open mesh in pieces")
         << open
-        << QStringList{"mesh  12 triangles, 8 points, 2 pieces, NOT closed", "volume  -        surface 600 mm2",
+        << QStringList{"mesh  12 triangles, 8 points, 2 pieces, NOT closed", "volume  -        surface 600 mm²",
                        "cautions  2, and every one of them is a row above: mesh"}
         << "ImportVolume" << SheetRows::Ink(SheetRows::kMuted);
     ImportRecord unstated = Mesh();

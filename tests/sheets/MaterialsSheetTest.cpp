@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/Figures.h"
 #include "SheetsTestKit.h"
 
 #include "engine/Engine.h"
@@ -120,6 +121,28 @@ class MaterialsSheetTest : public QObject {
     QCOMPARE(tree->currentItem()->parent()->text(0), QString("Yours"));
   }
 
+  // In inches the list's figures and their headings follow the system, and a card's
+  // density in kg/m^3 is shown like any other density.
+  void TheListInInches() {
+    ListOf({Entry("Steel-AISI_1020", "builtin", "steel", {"elastic"}, SteelFields())});
+    Figures::Now().system = Figures::System::Inches;
+    MaterialsSheet page(nullptr);
+    const bool settled = Settled(page);
+    QString said;
+    const bool picked = settled && page.PickCard("Steel-AISI_1020", said);
+    QTreeWidget* tree = page.findChild<QTreeWidget*>("MaterialsList");
+    QStringList heads;
+    for (int c = 0; c < tree->columnCount(); ++c) heads << tree->headerItem()->text(c);
+    const QTreeWidgetItem* steel = tree->topLevelItem(0)->child(0);
+    const QStringList cells{steel->text(1), steel->text(2), steel->text(4)};
+    const QStringList detail = page.DetailSaid();
+    Figures::Now() = Figures::Setting();
+    QVERIFY(picked);
+    QCOMPARE(heads, (QStringList{"Material", "Density, lb/in\u00B3", "E, psi", "Yield, psi", "k, W/in/\u00B0F"}));
+    QCOMPARE(cells, (QStringList{"0.2836", "30,457,925", "0.6350"}));
+    QVERIFY2(detail.contains("Density  0.28359924 lb/in\u00B3"), qPrintable(detail.join('\n')));
+  }
+
   void EngineTextInTooltipsIsPlain() {
     ListOf({Entry("<b>Bold</b>", "builtin", "Odd", {"elastic"})});
     MaterialsSheet page(nullptr);
@@ -167,7 +190,7 @@ class MaterialsSheetTest : public QObject {
     QCOMPARE(page.Card().name, QString("PLA"));
     QCOMPARE(page.ChosenCard(), QString("PLA"));
     QVERIFY(page.DetailSaid().contains("usable  yes"));
-    QVERIFY(page.DetailSaid().contains("Density  1240 kg/m^3"));
+    QVERIFY(page.DetailSaid().contains("Density  1240 kg/m³"));
     QVERIFY(page.DetailSaid().contains("Shear modulus  -"));
   }
 

@@ -63,7 +63,7 @@ class MeasureSheetTest : public QObject {
         "cautions  the faces do not overlap across the gap",
         "Face3 plane",
         "kind  face",
-        "area  400 mm2",
+        "area  400 mm²",
         "centre of mass  0, 0, 5 mm",
         "normal  0, 0, 1",
         "radius  -",
@@ -71,7 +71,7 @@ class MeasureSheetTest : public QObject {
         "index when taken  3",
         "Face7 cylinder",
         "kind  face",
-        "area  120.5 mm2",
+        "area  120.5 mm²",
         "centre of mass  10, 0, 5 mm",
         "axis  0, 0, 1",
         "radius  4 mm",
@@ -97,7 +97,7 @@ class MeasureSheetTest : public QObject {
     const QJsonObject face{
         {"ref", "S"},       {"kind", "face"}, {"index", 2},   {"geometry", "plane"},
         {"sizeMm", 645.16}, {"token", "t"},   {"axisIs", ""}, {"axis", QJsonArray{0, 0, 1}}};
-    QTest::newRow("face in inches") << face << 2 << QStringList{"kind  face",         "area  1 in2",
+    QTest::newRow("face in inches") << face << 2 << QStringList{"kind  face",         "area  1 in²",
                                                                 "centre of mass  -",  "direction  0, 0, 1",
                                                                 "radius  -",          "name it again with  t",
                                                                 "index when taken  2"};

@@ -96,7 +96,7 @@ class PhysicsSheetTest : public QObject {
         "mismatches  No problems",
         "asked for  drive slide to 90 mm",
         "Air",
-        "air  1.225 kg/m3",
+        "air  1.225 kg/m³",
         "viscosity  1.81e-5 Pa s",
         "wind  0, 0, 0 m/s",
         "altitude  0 m",

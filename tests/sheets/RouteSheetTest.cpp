@@ -99,9 +99,9 @@ class RouteSheetTest : public QObject {
         "cut length  195.707963 mm   (4.292037 mm shorter than drawn)",
         "kernel length  195.707963 mm   agrees to < 1e-6 mm of the arithmetic above",
         "turn 1  10 mm   90 deg at 100, 0, 0 mm, arc 15.707963 mm, tangent 10 mm",
-        "swept solid  1 solid, closed, volume 614.83 mm3",
-        "volume by Pappus  614.83 mm3",
-        "swept surface area  1229.7 mm2",
+        "swept solid  1 solid, closed, volume 614.83 mm³",
+        "volume by Pappus  614.83 mm³",
+        "swept surface area  1229.7 mm²",
         "Route coil",
         "kind  helix",
         "diameter  1 mm",
@@ -185,7 +185,7 @@ class RouteSheetTest : public QObject {
     QTest::newRow("a route without turns")
         << With(Loom(), "paths[0].turns", QJsonArray())
         << "kernel length  195.707963 mm   agrees to < 1e-6 mm of the arithmetic above"
-        << "swept solid  1 solid, closed, volume 614.83 mm3" << QStringList{"turns  none"};
+        << "swept solid  1 solid, closed, volume 614.83 mm³" << QStringList{"turns  none"};
     QTest::newRow("no corner saving")
         << Without(Loom(), "paths[0].cornerSavingMm") << "drawn length  200 mm"
         << "kernel length  195.707963 mm   agrees to < 1e-6 mm of the arithmetic above"
@@ -267,7 +267,7 @@ class RouteSheetTest : public QObject {
                                << "loom.step"
                                << "Checksum 5te9" << kInkValue;
     QTest::newRow("area") << Loom() << "RouteArea_red"
-                          << "1229.7 mm2"
+                          << "1229.7 mm²"
                           << "the outer surface of the swept solid, read off the same pipe shell" << kInkDim;
   }
   void RowsExplainThemselves() {

@@ -256,7 +256,7 @@ class SectionViewTest : public QObject {
     SectionViewWrite(dir.filePath("shaft-mid.svg"), "<path d=\"M 0 0 L 1 1\"/>");
     QVERIFY(view.Show(plain, dir.path(), error));
     QCOMPARE(view.Title(), QString("shaft-mid  -  shaft.step cut through , normal "));
-    QCOMPARE(view.Caption(), QString("area 46.00 mm2   |   perimeter 36.00 mm   |   2 loops"));
+    QCOMPARE(view.Caption(), QString("area 46.00 mm²   |   perimeter 36.00 mm   |   2 loops"));
   }
 
   void AViewBoxNotAtTheOriginIsNotTaken() {

@@ -99,7 +99,7 @@ class SensitivityPageTest : public QObject {
         "The mesh, and the design set",
         "mesh  5120 nodes    2650 elements    C3D10    order 2",
         "element size  2.5 mm",
-        "meshed volume  18000 mm3",
+        "meshed volume  18000 mm³",
         "design nodes  412 of 1800 surface nodes",
         "filter  3 mm    *FILTER, LINEAR",
         "solves  2    0 design iterations",

@@ -96,21 +96,21 @@ class SheetMetalPageTest : public QObject {
         "The flat blank",
         "blank  110 by 40 mm",
         "which is  30 + 5 + 40 + 5 + 30 mm",
-        "area  4400 mm2",
+        "area  4400 mm²",
         "outline  300 mm",
         "  the blank drawn to scale: 2 bend band(s) on it",
         "The folded part",
-        "worked out  8800 mm3",
-        "measured  8799.6 mm3",
-        "checked to  1 mm3",
+        "worked out  8800 mm³",
+        "measured  8799.6 mm³",
+        "checked to  1 mm³",
         "solids  1",
         "closed  yes",
-        "area  9200 mm2",
+        "area  9200 mm²",
         "Bounding Box  34 by 40 by 36 mm",
         "Material Behaviour",
-        "the blank holds  8800 mm3",
-        "the folded part holds  8799.6 mm3",
-        "difference, and its bound  0.4 of 2.5 mm3",
+        "the blank holds  8800 mm³",
+        "the folded part holds  8799.6 mm³",
+        "difference, and its bound  0.4 of 2.5 mm³",
         "The file it wrote",
         "Definition checksum  e1",
         "step  angle.step",
@@ -169,7 +169,7 @@ class SheetMetalPageTest : public QObject {
     QCOMPARE(cell->text(), text);
     QCOMPARE(cell->styleSheet(), SheetRows::Ink(ink));
     // The rows around a null volume stand as they were.
-    QCOMPARE(ValueOf(page, "SheetMetalTolerance")->text(), QString("1 mm3"));
+    QCOMPARE(ValueOf(page, "SheetMetalTolerance")->text(), QString("1 mm³"));
     QCOMPARE(ValueOf(page, "SheetMetalSolids")->text(), QString("1"));
   }
 

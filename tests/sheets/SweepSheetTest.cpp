@@ -81,7 +81,7 @@ class SweepSheetTest : public QObject {
         "mismatches  run 4 was asked for and not simulated",
         "asked for  slope from 0 to 15 degrees over 4 runs",
         "Air",
-        "air  1.225 kg/m3",
+        "air  1.225 kg/m³",
         "viscosity  1.81e-5 Pa s",
         "altitude  0 m",
         "Held",
@@ -219,11 +219,11 @@ class SweepSheetTest : public QObject {
     swept = With(swept, "world.runs[1].densityKgM3", 0.6);
     swept = With(swept, "world.runs[2].air", false);
     QTest::newRow("swept") << swept
-                           << QStringList{"air  swept, 0.0012346 to 0 kg/m3", "swept parameter  densityKgM3"}
+                           << QStringList{"air  swept, 0.0012346 to 0 kg/m³", "swept parameter  densityKgM3"}
                            << kSweepTestValue << "in vacuum";
     QTest::newRow("held, no altitude or viscosity")
         << Without(Without(hopper, "world.altitudeM"), "world.viscosityPaS")
-        << QStringList{"air  1.225 kg/m3", "viscosity  -", "altitude  -"} << kSweepTestValue << QString();
+        << QStringList{"air  1.225 kg/m³", "viscosity  -", "altitude  -"} << kSweepTestValue << QString();
   }
   void AirSectionByItsShape() {
     QFETCH(QJsonObject, json);

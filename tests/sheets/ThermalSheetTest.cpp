@@ -4,6 +4,7 @@
 #include "../records/RecordTestKit.h"
 #include "common/FieldRecord.h"
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 #include "records/ThermalRecord.h"
 #include "sheets/SheetRows.h"
 #include "sheets/ThermalSheet.h"
@@ -111,28 +112,27 @@ class ThermalSheetTest : public QObject {
         "field  -",
         "Bonded  2 bodies, yes",
         "Shared Nodes  Body 0 / Body 1: 44",
-        "Body 1  Al-6061, 167.000 W/m/K   500 elements, 900 nodes   1000 mm3   20 \u00B0C to 80 \u00B0C, mean -   "
-        "density 2700.0 kg/m3, specific heat 896.0 J/kg/K",
-        "Body 2  Copper, 390.000 W/m/K   300 elements, 600 nodes   800 mm3   25 \u00B0C to 95.5 \u00B0C, mean 60 "
+        "Body 1  Al-6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 \u00B0C, mean -   "
+        "density 2700 kg/m\u00B3, specific heat 896 J/kg/K",
+        "Body 2  Copper, 390 W/m/K   300 elements, 600 nodes   800 mm\u00B3   25 \u00B0C to 95.5 \u00B0C, mean 60 "
         "\u00B0C   density -, specific heat -",
         "Body 2  Yield(T)  20 \u00B0C: 70 MPa; 200 \u00B0C: 50 MPa   source typed",
         "Strength at Temperature",
-        "Limits  a typed yield table on at least one body, source: typed, not read off a card; a table against "
-        "temperature is written into the deck as CalculiX's own rows: between two rows the value is linear in "
-        "temperature. Outside the table it holds the end row's value, with no extrapolation",
-        "Yield  compared at each node's own temperature, never over the whole part; a node's von Mises is the "
-        "largest printed in any element touching it. It is an upper bound over that neighbourhood",
+        "Limits  a yield table typed against temperature on at least one body, not read off a material card; "
+        "between two rows the value is linear in temperature, and outside the table it keeps the end row's value",
+        "Yield  compared at each node's own temperature, not once for the whole part; a node's von Mises stress is "
+        "the largest of the elements around it, so the figure errs on the safe side",
         "Factor of Safety  1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C",
         "Location  5.0000, 1.0000, 2.0000 mm",
         "Melting  not checked",
         "Fixed Temperatures",
         "Fixed Temperature 1  20 \u00B0C, 1234 nodes, heat out -10.12 W, at 0.0000, 0.0000, 0.0000 mm",
         "Convection",
-        "Convection 1  25.0 W/m2/K at 22.5 \u00B0C, 3 faces, 300 mm2, heat in -2.5 W, mean -",
+        "Convection 1  25 W/m\u00B2/K at 22.5 \u00B0C, 3 faces, 300 mm\u00B2, heat in -2.5 W, mean -",
         "Heat Flux",
-        "Heat Flux 1  100000.0 W/m2, 1 face, 40 mm2, heat in 4 W against 4 W asked, mean -",
+        "Heat Flux 1  100000 W/m\u00B2, 1 face, 40 mm\u00B2, heat in 4 W against 4 W asked, mean -",
         "Radiation",
-        "Radiation 1  Emissivity 0.85 (typed)   ambient 20 \u00B0C, 2 faces, 20 mm2, heat in -0.125 W, mean -",
+        "Radiation 1  Emissivity 0.85 (typed)   ambient 20 \u00B0C, 2 faces, 20 mm\u00B2, heat in -0.125 W, mean -",
         "Details",
         "Name  plate",
         "Part  plate",
@@ -156,8 +156,8 @@ class ThermalSheetTest : public QObject {
              QStringList({"Max  interior, solved for   95.5000 \u00B0C", "Min  20 \u00B0C", "Mean  51.25 \u00B0C",
                           "Heat Source  None", "Heat Balance Error  0.00012 W   0.0001200 W"}));
     QCOMPARE(ThermalBlockOf(sheet, "Mesh and Bodies", "Fixed Temperatures").mid(4),
-             QStringList({"Body 1  Al-6061, 167.000 W/m/K   500 elements, 900 nodes   1000 mm3   20 \u00B0C to 80 "
-                          "\u00B0C, mean -   density 2700.0 kg/m3, specific heat 896.0 J/kg/K",
+             QStringList({"Body 1  Al-6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 "
+                          "\u00B0C, mean -   density 2700 kg/m\u00B3, specific heat 896 J/kg/K",
                           "Melting  not checked"}));
     const QStringList lines = sheet.WhatItSays().split(u'\n');
     QVERIFY(!lines.contains("Transient"));
@@ -243,8 +243,8 @@ class ThermalSheetTest : public QObject {
                                        "against its von Mises stress.";
     QTest::newRow("yield not compared")
         << Without(plate, "stress.factorOfSafetyAtTemperature") << "ThermalYieldQualification"
-        << "not compared; no material typed a yieldByC, and a restrained study then reports the stress and nothing "
-           "divides it by a strength"
+        << "not compared; no material gives a yield strength against temperature, so the stress is reported and "
+           "not divided by a strength"
         << kThermalTestQualification << "No temperature-dependent yield strength defined. Strength not checked.";
     QTest::newRow("material limits") << plate << "ThermalMaterialQualification" << ThermalMaterialQualification(ThermalRead(plate))
                                      << kThermalTestQualification << "Temperature-dependent material limits.";
@@ -255,12 +255,12 @@ class ThermalSheetTest : public QObject {
         "Measured over this body's nodes and elements. Density and specific heat apply to transient studies only.";
     QTest::newRow("typed material without density")
         << Without(Without(plate, "bodies[0].material.name"), "bodies[0].material.densityKgM3") << "ThermalBody1"
-        << "(typed, no card), 167.000 W/m/K   500 elements, 900 nodes   1000 mm3   20 \u00B0C to 80 \u00B0C, mean -   "
-           "density -, specific heat 896.0 J/kg/K"
+        << "(typed, no card), 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 \u00B0C, mean -   "
+           "density -, specific heat 896 J/kg/K"
         << kThermalTestNormal << bodyWhy;
     QTest::newRow("material name as plain text")
         << With(plate, "bodies[1].material.name", "<b>%1</b>") << "ThermalBody2"
-        << "<b>%1</b>, 390.000 W/m/K   300 elements, 600 nodes   800 mm3   25 \u00B0C to 95.5 \u00B0C, mean 60 "
+        << "<b>%1</b>, 390 W/m/K   300 elements, 600 nodes   800 mm\u00B3   25 \u00B0C to 95.5 \u00B0C, mean 60 "
            "\u00B0C   density -, specific heat -"
         << kThermalTestNormal << bodyWhy;
     const QJsonObject kTable =
@@ -308,26 +308,26 @@ class ThermalSheetTest : public QObject {
     holds << holds.at(0) << holds.at(0);
     QTest::newRow("films numbered within their block")
         << With(plate, "holds", holds) << "ThermalFilm1"
-        << "25.0 W/m2/K at 22.5 \u00B0C, 3 faces, 300 mm2, heat in -2.5 W, mean -" << kThermalTestNormal
+        << "25 W/m\u00B2/K at 22.5 \u00B0C, 3 faces, 300 mm\u00B2, heat in -2.5 W, mean -" << kThermalTestNormal
         << "Heat flow from the solver section output.";
     QTest::newRow("film sharing its faces")
         << With(With(Without(plate, "films[0].heatInW"), "films[0].sharedWith", QJsonArray{"flux 1", "radiation 1"}),
                 "films[0].meanC", 31)
         << "ThermalFilm1"
-        << "25.0 W/m2/K at 22.5 \u00B0C, 3 faces, 300 mm2, heat in -, mean 31 \u00B0C   shared with flux 1, "
+        << "25 W/m\u00B2/K at 22.5 \u00B0C, 3 faces, 300 mm\u00B2, heat in -, mean 31 \u00B0C   shared with flux 1, "
            "radiation 1"
         << kThermalTestNormal << "Another load shares these faces, so only the combined heat is available.";
     QTest::newRow("no film") << Without(plate, "films") << "ThermalFilms" << "None" << kThermalTestMuted
                              << "No convection in this study.";
     QTest::newRow("flux never names its sharers")
         << With(Without(plate, "fluxes[0].heatInW"), "fluxes[0].sharedWith", QJsonArray{"film 1"}) << "ThermalFlux1"
-        << "100000.0 W/m2, 1 face, 40 mm2, heat in - against 4 W asked, mean -" << kThermalTestNormal
+        << "100000 W/m\u00B2, 1 face, 40 mm\u00B2, heat in - against 4 W asked, mean -" << kThermalTestNormal
         << "Heat flux per unit area, positive into the part.";
     QTest::newRow("no flux") << Without(plate, "fluxes") << "ThermalFluxes" << "None" << kThermalTestMuted
                              << "No heat flux in this study.";
     QTest::newRow("radiation with its mean")
         << With(Without(plate, "radiations[0].heatInW"), "radiations[0].meanC", 30) << "ThermalRadiation1"
-        << "Emissivity 0.85 (typed)   ambient 20 \u00B0C, 2 faces, 20 mm2, heat in -, mean 30 \u00B0C"
+        << "Emissivity 0.85 (typed)   ambient 20 \u00B0C, 2 faces, 20 mm\u00B2, heat in -, mean 30 \u00B0C"
         << kThermalTestNormal << "Emissivity as entered; the material library has none.";
     QTest::newRow("no radiation") << Without(plate, "radiations") << "ThermalRadiations" << "None"
                                   << kThermalTestMuted << "No radiation in this study.";
@@ -388,7 +388,7 @@ class ThermalSheetTest : public QObject {
     QTest::newRow("no unit within") << mm << -1 << 0.5 << "" << 1.0 << "0 within tolerance";
     QTest::newRow("no unit") << mm << -1 << 7.0 << "" << 0.0 << "7.000";
     QTest::newRow("a lone degree sign") << mm << -1 << 45.0 << "\u00B0" << 0.0 << "45.00\u00B0";
-    QTest::newRow("area in print form") << mm << -1 << 12.0 << "mm2" << 0.0 << "12.00 mm\u00B2";
+    QTest::newRow("area in print form") << mm << -1 << 12.0 << "mm\u00B2" << 0.0 << "12.00 mm\u00B2";
     QTest::newRow("preferred decimals, no grouping") << mm << 2 << 12345.678 << "W" << 0.0 << "12345.68 W";
     QTest::newRow("preferred decimals within") << mm << 2 << 2e-6 << "W" << 1e-4 << "0 W within tolerance";
     QTest::newRow("inches: watts stay") << in << -1 << 1234.4 << "W" << 0.0 << "1234 W";
@@ -447,6 +447,16 @@ class ThermalSheetTest : public QObject {
     QCOMPARE(ThermalValueCell(sheet, "ThermalBalance")->text(), value);
     QCOMPARE(ThermalValueCell(sheet, "ThermalBalance")->styleSheet(), SheetRows::Ink(colour));
     QCOMPARE(ThermalReasonOf(sheet, "ThermalBalance"), reason);
+  }
+
+  // A record that states no balance shows none: it is not a balance of 0 within tolerance.
+  void BalanceRowWithoutABalance() {
+    ThermalSheet sheet;
+    sheet.Show(ThermalRead(Without(ThermalSteadyBlock(), "balanceOffW")), FieldRecord(), QString());
+    QCOMPARE(ThermalValueCell(sheet, "ThermalBalance")->text(), RecordFields::kNone);
+    QCOMPARE(ThermalValueCell(sheet, "ThermalBalance")->styleSheet(), SheetRows::Ink(kThermalTestMuted));
+    QCOMPARE(ThermalReasonOf(sheet, "ThermalBalance"),
+             QStringLiteral("The record states no heat balance, so heat in and out were not compared."));
   }
 
   // A read sidecar draws one row per column, each of which picks its column; a sidecar

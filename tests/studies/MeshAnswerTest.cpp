@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "studies/MeshAnswer.h"
 
 #include <QDoubleSpinBox>
@@ -52,6 +53,14 @@ class MeshAnswerTest : public QObject {
     QString why;
     QVERIFY(ReadMeshAnswer(QString::fromUtf8(QJsonDocument(top).toJson()), folder.path(), 2, answer, why));
     QCOMPARE(answer.said, QString("3372 nodes, 1729 C3D10 elements, edges 1.2 to 4 mm, worst quality 0.31"));
+    // The edges in the person's units.
+    Figures::Now().system = Figures::System::Inches;
+    MeshAnswer inInches;
+    const bool readInInches =
+        ReadMeshAnswer(QString::fromUtf8(QJsonDocument(top).toJson()), folder.path(), 2, inInches, why);
+    Figures::Now() = Figures::Setting();
+    QVERIFY(readInInches);
+    QCOMPARE(inInches.said, QString("3372 nodes, 1729 C3D10 elements, edges 0.0472 to 0.1575 in, worst quality 0.31"));
     QCOMPARE(ShortMeshSaid(answer.said), QString("3372 nodes, 1729 elements"));
     QCOMPARE(answer.field.vertices.size(), 12);
     QCOMPARE(answer.field.triangles, (QList<qint32>{0, 1, 2, 0, 1, 3}));
@@ -238,7 +247,10 @@ class MeshAnswerTest : public QObject {
     QTest::newRow("kept") << "bracket_v2-a" << "bracket_v2-a";
     QTest::newRow("runs become one dash") << "my  part (copy)" << "my-part-copy";
     QTest::newRow("leading marks dropped") << "__-(1) tray" << "1-tray";
-    QTest::newRow("non-ASCII letters kept") << "ĳzer plaat" << "ĳzer-plaat";
+    QTest::newRow("non-ASCII letters kept") << "ĳzer-plaat" << "ĳzer-plaat";
+    // A name in words is spelled as the part's own files are.
+    QTest::newRow("words keep their blanks") << "Side bracket" << "Side bracket";
+    QTest::newRow("non-ASCII words") << "ĳzer plaat" << "ĳzer plaat";
     QTest::newRow("nothing left") << "(--)" << "study";
     QTest::newRow("cut to 32") << QString(40, 'a') << QString(32, 'a');
   }

@@ -72,6 +72,11 @@ class PartSidesTest : public QObject {
         << QStringList{"the -x side, no face", "the +x side, 2 faces at x = 120 mm", "the -y side, 2 faces at y = -4.5 mm",
                        "the +y side, no face", "the -z side, no face", "the +z side, no face"}
         << "no face of this part reaches this side and faces it, so there is nothing here to hold or push";
+    QTest::newRow("a side the kernel measured a hair off")
+        << R"({"sides":[{"side":"-x","atMm":-35.000002,"faces":["f1"]},{"side":"+x","atMm":35.00004,"faces":["f2"]}]})"
+        << QStringList{"the -x side, 1 face at x = -35 mm", "the +x side, 1 face at x = 35 mm", "the -y side, no face",
+                       "the +y side, no face", "the -z side, no face", "the +z side, no face"}
+        << "no face of this part reaches this side and faces it, so there is nothing here to hold or push";
     QTest::newRow("one face, no position")
         << R"({"sides":[{"side":"-z","faces":["f9"]}]})"
         << QStringList{"the -x side, no face", "the +x side, no face", "the -y side, no face", "the +y side, no face",

@@ -55,6 +55,7 @@ ThermalRecord ResultPlate() {
   record.solved = true;
   record.temperature.peakC = 85.5;
   record.temperature.minC = 20;
+  record.hasBalanceOffW = true;
   record.balanceOffW = -0.3;
   return record;
 }
@@ -150,8 +151,8 @@ class ResultPanelTest : public QObject {
 
     for (const auto& [name, y, shown, shownInches] :
          {std::tuple{"reaction below 1000 N", 999.5, "999.5 N", "224.7 lbf"},
-          std::tuple{"reaction of 1000 N", -1000.0, "1.000 kN", "1.000 kN"},
-          std::tuple{"reaction of 1e6 N", 1e6, "1.000 MN", "1.000 MN"}}) {
+          std::tuple{"reaction of 1000 N", -1000.0, "1.000 kN", "224.8 lbf"},
+          std::tuple{"reaction of 1e6 N", 1e6, "1.000 MN", "224,809 lbf"}}) {
       StudyRecord reacting = ResultBracket();
       reacting.hasReactionForceN = true;
       reacting.reactionForceN = {0, y, 0};
@@ -315,6 +316,14 @@ class ResultPanelTest : public QObject {
         << QStringList{"Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C", "Mean Temperature  -",
                        "Heat Balance Error  -0.3000 W", "Load  5000 W", "Solver  Transient conduction", single}
         << "-0.3 W";
+    ThermalRecord unbalanced = ResultPlate();
+    unbalanced.hasBalanceOffW = false;
+    unbalanced.balanceOffW = 0;
+    QTest::newRow("no balance in the record")
+        << unbalanced << mm
+        << QStringList{"Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C", "Mean Temperature  -",
+                       "Heat Balance Error  -", "Load  5000 W", solver, single}
+        << "The record states no heat balance";
   }
 
   void ThermalShown() {
@@ -441,6 +450,24 @@ class ResultPanelTest : public QObject {
     QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("ResultContext"))->isHidden());
     panel.SetContext(QString());
     QVERIFY(panel.findChild<QLabel*>(QStringLiteral("ResultContext"))->isHidden());
+  }
+
+  // Each show heads the panel with what its own record studied: a context set for one
+  // result never stays under the next, and no result leaves none.
+  void ContextComesFromTheRecordShown() {
+    ResultPanel panel(nullptr);
+    auto* line = panel.findChild<QLabel*>(QStringLiteral("ResultContext"));
+    panel.SetContext(QStringLiteral("500 N at Face 5 (Body 1), fixed at Face 3 (Body 1), S235JR"));
+    panel.ShowThermal(ResultPlate());
+    QCOMPARE(panel.ContextSaid(), QStringLiteral("5000 W in"));
+    QVERIFY(!line->isHidden());
+    panel.ShowStudy(ResultBracket(), 0);
+    QCOMPARE(panel.ContextSaid(), QStringLiteral("500 N on 40 nodes"));
+    QVERIFY(panel.ShowAgain(QStringLiteral("Thermal")));
+    QCOMPARE(panel.ContextSaid(), QStringLiteral("5000 W in"));
+    panel.ShowNothing(QStringLiteral("No result open"));
+    QCOMPARE(panel.ContextSaid(), QString());
+    QVERIFY(line->isHidden());
   }
 
   void FigureWholeTexts() {

@@ -2,6 +2,7 @@
 
 #include "StudiesTestKit.h"
 #include "common/Preferences.h"
+#include "records/StudyPlan.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
 
@@ -146,6 +147,55 @@ class StudyPanelFormTest : public QObject {
     // scrolling the form.
     if (qobject_cast<const QAbstractSpinBox*>(control) || qobject_cast<const QComboBox*>(control))
       QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
+  }
+
+  // A person who works in inches reads and types the form's figures in inches,
+  // pounds-force and psi, captions and boxes alike, from the moment the system changes;
+  // the study keeps them in the engine's units, whole.
+  void figuresAreTypedInThePersonsUnits() {
+    StudyPanel panel;
+    QString reason;
+    const auto caption = [&panel](const char* row) {
+      const QWidget* holder = panel.findChild<QWidget*>(row);
+      const QLabel* label = holder ? holder->findChild<QLabel*>() : nullptr;
+      return label ? label->text() : QString();
+    };
+    const auto type = [&panel](const char* id, const QString& text) {
+      auto* box = StudiesKit::ByHand<QDoubleSpinBox>(panel, id);
+      box->selectAll();
+      QTest::keyClicks(box, text);
+      QTest::keyClick(box, Qt::Key_Return);
+      return box;
+    };
+    auto* fz = StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.case-1.fz");
+    QCOMPARE(caption("StudyCase1"), QString("Case 1, N"));
+    QCOMPARE(fz->text(), QString("-200.0 N"));
+    QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
+    const QStringList captions{caption("StudyCase1"), caption("StudyMeshSize"), caption("StudyPressureRow"),
+                               caption("StudyDensity"), caption("StudyVesselGeometry"), caption("StudyMoment")};
+    const QString force = fz->text();
+    const QString size = StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.element-size")->text();
+    StudiesKit::ByHand<QCheckBox>(panel, "study.plastic")->setChecked(true);
+    type("study.case-1.fz", "-45");
+    type("study.element-size", "0.25");
+    QVERIFY(panel.SetControl("StudyLoadKind", "a pressure", reason));
+    type("study.pressure", "100");
+    StudiesKit::ByHand<QLineEdit>(panel, "study.hardening-curve")->setText("36000 0; 40000 0.02");
+    const StudyPlan plan = panel.PlanNow();
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+    QCOMPARE(captions, (QStringList{"Case 1, lbf", "Element size, in", "Pressure, psi", "Density, lb/in\u00B3",
+                                    "Radius, wall, in; psi", "Moment, lbf in"}));
+    QCOMPARE(force, QString("-44.96 lbf"));
+    QCOMPARE(size, QString("0.15748"));
+    QVERIFY(plan.loadCases.first().forceN[2] == -45 * 4.4482216152605);
+    QCOMPARE(plan.meshSizeMm, 6.35);
+    QVERIFY(plan.pressureMPa == 100 * 6894.757293168361 / 1000000);
+    QCOMPARE(plan.curve.size(), 2);
+    QVERIFY(plan.curve[1][0] == 40000 * 6894.757293168361 / 1000000);
+    QCOMPARE(plan.curve[1][1], 0.02);
+    // Back in millimetres the boxes show what they hold in newtons and millimetres.
+    QCOMPARE(caption("StudyCase1"), QString("Case 1, N"));
+    QCOMPARE(fz->text(), QString("-200.2 N"));
   }
 
   // The steps tree's root row names the study as the person named it.

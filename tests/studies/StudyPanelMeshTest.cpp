@@ -48,7 +48,7 @@ class StudyPanelMeshTest : public QObject {
     QVERIFY(panel.StartMesh(why));
     QVERIFY(!panel.StartMesh(why));
     QCOMPARE(why, QString("gmsh is meshing the part now"));
-    const QJsonObject spec = StudySpecIn(QDir(folder.path()).filePath("Bracket-v2.study.json"));
+    const QJsonObject spec = StudySpecIn(QDir(folder.path()).filePath("Bracket v2.study.json"));
     QCOMPARE(spec.value("of").toString(), QString("Bracket v2.step"));
     QCOMPARE(spec.value("meshSizeMm").toDouble(), 5.0);
     QCOMPARE(spec.value("elementOrder").toInt(), 2);

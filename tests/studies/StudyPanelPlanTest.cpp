@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/Figures.h"
 #include "studies/StudyPanel.h"
 
 #include <QCheckBox>
@@ -353,6 +354,19 @@ class StudyPanelPlanTest : public QObject {
     facts = panel.StepFactsNow(QString(), false);
     QVERIFY(!facts.materialChosen);
     QCOMPARE(facts.meshSaid, QString());
+    // A typed material and the load are said with their figures in the person's units.
+    record.of.path = "elsewhere/plate.step";
+    record.materials.clear();
+    record.material.hasModulus = true;
+    record.material.youngsModulusMPa = 200000;
+    record.material.hasYield = true;
+    record.material.yieldMPa = 250;
+    Figures::Now().system = Figures::System::Inches;
+    panel.ShowOpenedRecord(record);
+    facts = panel.StepFactsNow(QString(), false);
+    Figures::Now() = Figures::Setting();
+    QCOMPARE(facts.material, QString("typed, E 29,007,548 psi, yield 36,259 psi"));
+    QCOMPARE(facts.load, QString("217.557 psi"));
   }
 
   // The spec beside the part: the bare file name, faces by token and by side, a pin's axis,

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/Figures.h"
 #include "commands/Feedback.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
@@ -469,6 +470,16 @@ class StudyPanelSolveTest : public QObject {
         << "Convergence not checked: the 1.05 mm mesh would have about 110,000 nodes" + bound;
     QTest::newRow("the coarsest past it")
         << 5000 << 4.0 << QList<double>{} << "Convergence not checked: the 1.5 mm mesh would have about 95,000 nodes" + bound;
+  }
+
+  void theCheckSaysItsSizeInThePersonsUnits() {
+    Figures::Now().system = Figures::System::Inches;
+    QString told;
+    const QList<double> kept = StudyPanel::BoundedSizes({1.5, 1.05, 0.75}, 5000, 4.0, told);
+    Figures::Now() = Figures::Setting();
+    QVERIFY(kept.isEmpty());
+    QCOMPARE(told, QString("Convergence not checked: the 0.0591 in mesh would have about 95,000 nodes, more than the "
+                           "60,000 a check runs on."));
   }
 
   void theCheckIsBoundedByNodes() {

@@ -56,7 +56,8 @@ class StudyPanelSubjectTest : public QObject {
     QTest::newRow("underscores in front") << "__x.step" << "x";
     QTest::newRow("only hyphens") << "---.step" << "study";
     QTest::newRow("cut at 32, a hyphen at the cut kept")
-        << "abcdefghijklmnopqrstuvwxyzabcde fghijklm.step" << "abcdefghijklmnopqrstuvwxyzabcde-";
+        << "abcdefghijklmnopqrstuvwxyzabcde+fghijklm.step" << "abcdefghijklmnopqrstuvwxyzabcde-";
+    QTest::newRow("a name in words, spelled as the part") << "Side bracket.step" << "Side bracket";
     QTest::newRow("the last suffix only") << "bracket.main.step" << "bracket-main";
   }
   void theStudyIsNamedAfterThePart() {

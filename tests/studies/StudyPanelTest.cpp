@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
+
 #include "StudiesTestKit.h"
 #include "project/NextStep.h"
 #include "studies/StudyPanel.h"
@@ -295,6 +297,25 @@ class StudyPanelTest : public QObject {
     QCOMPARE(reason, QString("The faces are not parallel. Choose an axis."));
     QVERIFY(!panel.SetForceValue(1, 7, false, reason));
     QCOMPARE(reason, QString("No such direction."));
+  }
+
+  // What the panel draws and lists of a load follows the unit system.
+  void loadFiguresFollowTheUnits() {
+    Figures::Now().system = Figures::System::Inches;
+    StudyPanel panel;
+    panel.SetSubject("/p/a.step", QString());
+    QString reason;
+    const bool held = panel.AddFaces("restraint", {Face(1, "t1")}, reason);
+    const bool loaded = held && panel.AddFaces("load", {Face(2, "t2")}, reason) &&
+                        panel.SetForceValue(200.5, 6, false, reason);
+    const QList<StudyGlyph> glyphs = panel.Glyphs();
+    ByHand<QLineEdit>(panel, "study.material-name")->setText("Steel");
+    const QString context = panel.ContextLine();
+    Figures::Now() = Figures::Setting();
+    QVERIFY2(loaded, qPrintable(reason));
+    QCOMPARE(glyphs.size(), 2);
+    QCOMPARE(glyphs[1].label, QString("45.074 lbf"));
+    QCOMPARE(context, QString("45.074 lbf at Face 2, fixed at Face 1, Steel"));
   }
 
   void markersAndContextLine() {

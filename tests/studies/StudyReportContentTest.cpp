@@ -148,9 +148,9 @@ class StudyReportContentTest : public QObject {
                  "Body 1 Young's modulus | 210000 MPa | materials[0].material.youngsModulusMPa",
                  "Body 1 Poisson's ratio | 0.3 | materials[0].material.poissonsRatio",
                  "Body 1 Yield strength | 235 MPa | materials[0].material.yieldMPa",
-                 "Body 1 Density | 7850 kg/m3 | materials[0].material.densityKgM3",
+                 "Body 1 Density | 7850 kg/m\u00B3 | materials[0].material.densityKgM3",
                  "Body 2 Material | typed in by hand, no material card | materials[1].material.name",
-                 "Body 2 Material source | not stated: a stress study does not say where its material came from | "
+                 "Body 2 Material source | not in the record: it does not say where the material came from | "
                  "materials[1].material.source",
                  "Body 2 Young's modulus | 69000 MPa | materials[1].material.youngsModulusMPa",
                  "Body 2 Poisson's ratio | 0.33 | materials[1].material.poissonsRatio",
@@ -161,8 +161,8 @@ class StudyReportContentTest : public QObject {
                  "Support | held in x, y, z on the plane at 0, 0, 0 mm facing 0, 0, 1; 40 nodes | "
                  "restraint.regions[0]",
                  "Support | held in z on at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
-                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm2); Face9 (Cylinder, 58.75 mm2); 2 faces, 125.2 "
-                 "mm2 | "
+                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); 2 faces, 125.2 "
+                 "mm\u00B2 | "
                  "load.pressure",
                  "Force | 0, 0, -100.0 N on 12,345 nodes | load.askedForceN",
                  "Gravity | 0.5000 kg; weight 0, 0, -4.905 N | bodyLoads.gravity",
@@ -262,7 +262,7 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("one body") << With(b, "materials", QJsonArray{b["materials"].toArray().at(0)})
                               << "Part and material"
                               << "Body 1 Density"
-                              << "7850 kg/m3";
+                              << "7850 kg/m\u00B3";
     const QJsonObject one = With(
         b, "material", QJsonObject{{"name", "S355"}, {"youngsModulusMPa", 210000}, {"poissonsRatio", 0.3}});
     QTest::newRow("one material") << one << "Part and material"
@@ -403,10 +403,10 @@ class StudyReportContentTest : public QObject {
                  "Body 1 Material | Al-6061 | bodies[0].material.name",
                  "Body 1 Material source | card | bodies[0].material.source",
                  "Body 1 Conductivity | 167 W/m/K | bodies[0].material.conductivityWmK",
-                 "Body 1 Density | 2700 kg/m3 | bodies[0].material.densityKgM3",
+                 "Body 1 Density | 2700 kg/m\u00B3 | bodies[0].material.densityKgM3",
                  "Body 1 Specific heat | 896 J/kg/K | bodies[0].material.specificHeatJkgK",
                  "Body 2 Material | Copper | bodies[1].material.name",
-                 "Body 2 Material source | not stated: no material card was read | bodies[1].material.source",
+                 "Body 2 Material source | not in the record: it does not say where the material came from | bodies[1].material.source",
                  "Body 2 Conductivity | 390 W/m/K | bodies[1].material.conductivityWmK",
              }));
     QCOMPARE(Said(sheet.sections[1]), QStringList({
@@ -414,13 +414,13 @@ class StudyReportContentTest : public QObject {
                                           "0; 1234 nodes; heat out -10.12 W | "
                                           "holds[0]",
                                           "Heat flow | 10 W on at 5, 1, 2 mm; 1 node | power",
-                                          "Convection | 25 W/m2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
-                                          "facing 0, 0, 1; 3 faces, 300.0 mm2; "
+                                          "Convection | 25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
+                                          "facing 0, 0, 1; 3 faces, 300.0 mm\u00B2; "
                                           "heat in -2.500 W | films[0]",
-                                          "Heat flux | 100000 W/m2 on Face2 (Plane, 40 mm2); 1 faces, 40.00 "
-                                          "mm2; heat in 4.000 W | fluxes[0]",
+                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face, 40.00 "
+                                          "mm\u00B2; heat in 4.000 W | fluxes[0]",
                                           "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; 2 "
-                                          "faces; heat in -0.1250 W | radiations[0]",
+                                          "faces, 20.00 mm\u00B2; heat in -0.1250 W | radiations[0]",
                                           "As run | a steady solve | askedFor",
                                       }));
     QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | DC3D10 | mesh.elementType"));
@@ -475,7 +475,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[0]), QStringList({
                                           "Part | parts/plate.step | of.path",
                                           "Body 1 Material | Brass | bodies[0].material.name",
-                                          "Body 1 Material source | not stated: no material card was read | "
+                                          "Body 1 Material source | not in the record: it does not say where the material came from | "
                                           "bodies[0].material.source",
                                       }));
     QCOMPARE(Said(sheet.sections[1]),
@@ -517,9 +517,83 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(sheet, "Results", "Displacement"),
              QStringLiteral("-   the stress step worked out no peak displacement"));
     QVERIFY(sheet.limits.contains("yield: " +
-                                  QStringLiteral("not compared; no material typed a yieldByC, and a "
-                                                 "restrained study then reports the stress and nothing "
-                                                 "divides it by a strength")));
+                                  QStringLiteral("not compared; no material gives a yield strength against "
+                                                 "temperature, so the stress is reported and not divided by a "
+                                                 "strength")));
+  }
+
+  // A figure the record does not carry is said to be missing, never written as 0.
+  void ThermalFiguresTheRecordLacks_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    const QJsonObject p = Object(QStringLiteral("plate.cadthermal.json"));
+    QTest::newRow("film without area or heat")
+        << Without(Without(Without(p, "films[0].areaMm2"), "films[0].heatInW"), "films[0].faces") << "Convection"
+        << "25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm facing 0, 0, 1; faces and area not in the "
+           "record; heat in not in the record";
+    QTest::newRow("flux without its area")
+        << Without(p, "fluxes[0].areaMm2") << "Heat flux"
+        << "100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face, area not in the record; heat in 4.000 W";
+    QTest::newRow("hold without heat or place")
+        << Without(Without(Without(p, "holds[0].heatOutW"), "holds[0].atMm"), "holds[0].normal") << "Temperature"
+        << "20 \u00B0C on faces the record does not name; 1234 nodes; heat out not in the record";
+    QTest::newRow("hold on a named face")
+        << With(With(With(Without(Without(p, "holds[0].atMm"), "holds[0].normal"), "holds[0].named",
+                          QJsonArray{QJsonObject{{"ref", "Face 3"}, {"geometry", "Plane"}, {"areaMm2", 420},
+                                                 {"nodes", 88}}}),
+                     "holds[0].faces", 56),
+                "holds[0].areaMm2", 420)
+        << "Temperature"
+        << "20 \u00B0C on Face 3 (Plane, 420 mm\u00B2); 1234 nodes; 56 faces, 420.0 mm\u00B2; heat out -10.12 W";
+    QTest::newRow("peak without its place")
+        << Without(p, "temperature.peakAtMm") << "Peak temperature"
+        << "95.50 \u00B0C, where is not in the record; singular, grows with refinement";
+    QTest::newRow("lowest without its place")
+        << Without(p, "temperature.minAtMm") << "Lowest temperature"
+        << "20.00 \u00B0C, where is not in the record";
+    QTest::newRow("no heat balance")
+        << Without(p, "balanceOffW") << "Heat balance off" << "-   the record states no heat balance";
+  }
+  void ThermalFiguresTheRecordLacks() {
+    QFETCH(QJsonObject, json);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    const StudyReportSheet sheet = Thermal(json);
+    QString shown = Value(sheet, "Load case", label);
+    if (shown == QLatin1String("<no row>")) shown = Value(sheet, "Results", label);
+    QCOMPARE(shown, value);
+  }
+
+  // A digest or time the record does not carry leaves its row out of the Record section.
+  void RecordRowsWithNothingToSay() {
+    QJsonObject json = Object(QStringLiteral("plate.cadthermal.json"));
+    json = Without(Without(Without(json, "specSha256"), "of.sha256"), "recordedAt");
+    QStringList labels;
+    for (const ReportRow& row : Titled(Thermal(json), "Record").rows) labels << row.label;
+    QCOMPARE(labels, QStringList({"Record file", "Record SHA-256", "Solved"}));
+  }
+
+  // Both reports follow the person's unit system, unit beside every figure.
+  void ReportsFollowTheUnitSystem() {
+    Figures::Now().system = Figures::System::Inches;
+    const StudyReportSheet heat = Thermal(Object(QStringLiteral("plate.cadthermal.json")));
+    QCOMPARE(heat.units, QStringLiteral("in, W, \u00B0F"));
+    QCOMPARE(Value(heat, "Load case", "Heat flux"),
+             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); 1 face, 0.06200 in\u00B2; heat in "
+                            "4.000 W"));
+    QCOMPARE(Value(heat, "Load case", "Temperature"),
+             QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat out -10.12 W"));
+    QCOMPARE(Value(heat, "Results", "Peak temperature"),
+             QStringLiteral("203.9 \u00B0F at 0.1969, 0.03937, 0.07874 in; singular, grows with refinement"));
+    QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
+    QCOMPARE(Value(heat, "Part and material", "Body 1 Density"), QStringLiteral("0.09754 lb/in\u00B3"));
+    const StudyReportSheet stress = Stress(Object(QStringLiteral("bracket.cadstress.json")));
+    QCOMPARE(stress.units, QStringLiteral("in, lbf, psi"));
+    QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,084 psi"));
+    QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("0, 0, -22.48 lbf on 12,345 nodes"));
+    QCOMPARE(Value(stress, "Results", "Peak von Mises stress (element)"),
+             QStringLiteral("17,477 psi at 0, 0, 0.04921 in, highest value at an element integration point"));
   }
 
   void FromFile_data() {

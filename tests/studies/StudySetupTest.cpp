@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/Figures.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudySetup.h"
 #include "studies/StudyStageBox.h"
@@ -173,6 +174,24 @@ class StudySetupTest : public QObject {
     QCOMPARE(panel.SetupSaid().mid(3), (QStringList{"Force\tneeds input: Face", "Pressure\tready"}));
   }
 
+  // A face row's area follows the unit system, as every figure the window shows.
+  void faceRowAreaFollowsTheUnits() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    Figures::Now().system = Figures::System::Inches;
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    panel.SetPickState(true, QString());
+    QString reason;
+    const bool added = panel.AddFaces("restraint", {SetupFace("face:f3", {0, -1, 0})}, reason);
+    QPushButton* first = SetupButton(*panel.Setup(), "study.fixed.remove-1");
+    const QString tip = first ? first->toolTip() : QString();
+    Figures::Now() = Figures::Setting();
+    QVERIFY2(added, qPrintable(reason));
+    QCOMPARE(tip, QString("Remove Face3, Plane, 0.311 in\u00B2"));
+  }
+
   // The face rows of a group, with their remove buttons, and the requests they send.
   void faceRowsAndTheirRequests() {
     QTemporaryDir folder;
@@ -186,7 +205,7 @@ class StudySetupTest : public QObject {
     StudySetup* setup = panel.Setup();
     QPushButton* second = SetupButton(*setup, "study.fixed.remove-2");
     QVERIFY(second);
-    QCOMPARE(second->toolTip(), QString("Remove Face3, Plane, 200 mm2"));
+    QCOMPARE(second->toolTip(), QString("Remove Face3, Plane, 200 mm\u00B2"));
     QSignalSpy wanted(&panel, &StudyPanel::FacesWanted);
     SetupButton(*setup, "study.pressure.add")->click();
     QCOMPARE(wanted.count(), 1);

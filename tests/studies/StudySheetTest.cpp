@@ -144,9 +144,9 @@ class StudySheetTest : public QObject {
     QTest::newRow("sheet infinite") << "FigureSheet" << mm << inf << 0.0 << 0.0 << "MPa" << 0 << "- MPa";
     QTest::newRow("in mm") << "In" << mm << 0.0125 << 0.0 << 0.0 << "mm" << 0 << "0.0125 mm";
     QTest::newRow("in mm in inches") << "In" << in << 0.0125 << 0.0 << 0.0 << "mm" << 0 << "0.000492126 in";
-    QTest::newRow("in3 mm") << "In3" << mm << 1.5 << 0.0 << -2.25 << "mm" << 3 << "1.5, 0, -2.25 mm";
-    QTest::newRow("in3 mm in inches") << "In3" << in << 25.4 << 0.0 << -50.8 << "mm" << 3 << "1, 0, -2 in";
-    QTest::newRow("in3 N in inches") << "In3" << in << 4.4482216152605 << 0.0 << nan << "N" << 4
+    QTest::newRow("in\u00B3 mm") << "In3" << mm << 1.5 << 0.0 << -2.25 << "mm" << 3 << "1.5, 0, -2.25 mm";
+    QTest::newRow("in\u00B3 mm in inches") << "In3" << in << 25.4 << 0.0 << -50.8 << "mm" << 3 << "1, 0, -2 in";
+    QTest::newRow("in\u00B3 N in inches") << "In3" << in << 4.4482216152605 << 0.0 << nan << "N" << 4
                                      << "1, 0, - lbf";
     QTest::newRow("vector") << "Vector" << mm << 1.5 << 0.0 << -2.25 << "" << 3 << "1.5, 0, -2.25";
     QTest::newRow("vector in inches") << "Vector" << in << 1.5 << 0.0 << -2.25 << "" << 3 << "1.5, 0, -2.25";
@@ -174,10 +174,10 @@ class StudySheetTest : public QObject {
     QTest::newRow("faces none") << "NamedFacesText" << mm << 0.0 << 0.0 << 0.0 << "" << 0 << "-";
     QTest::newRow("faces, a name with %2")
         << "NamedFacesText" << mm << 66.5 << 25.0 << 1.0 << "F%2" << 0
-        << "F%2 Plane 66.5 mm2, 25 nodes, relocated by geometry; F%2 Plane 66.5 "
-           "mm2, 25 nodes";
+        << "F%2 Plane 66.5 mm\u00B2, 25 nodes, relocated by geometry; F%2 Plane 66.5 "
+           "mm\u00B2, 25 nodes";
     QTest::newRow("faces in inches") << "NamedFacesText" << in << 645.16 << 3.0 << 0.0 << "Face1" << 0
-                                     << "Face1 Plane 1 in2, 3 nodes; Face1 Plane 1 in2, 3 nodes";
+                                     << "Face1 Plane 1 in\u00B2, 3 nodes; Face1 Plane 1 in\u00B2, 3 nodes";
   }
   void figures() {
     QFETCH(QString, call);
@@ -313,7 +313,7 @@ class StudySheetTest : public QObject {
            "Bodies  0, Separate: no shared nodes\n"
            "Nodes  0 fixed in X, Y, Z, 0 loaded\n"
            "Materials:  1\n"
-           "<b>%1</b>  E 210000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm3, peak 120.5 MPa, "
+           "<b>%1</b>  E 210000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm\u00B3, peak 120.5 MPa, "
            "mean 20.25 MPa, FOS None: no yield strength\n"
            "Details\n"
            "Study  bracket, structural study of bracket\n"
@@ -418,6 +418,31 @@ class StudySheetTest : public QObject {
         << QStringList{"StudyEngineCaveats=#8a8f98", "StudyEngineCaveat1=#8a8f98"}
         << QStringList{"StudyEngineCaveats=Solver notes, in solver order.",
                        "StudyEngineCaveat1=Solver message"};
+    // A solve that did not stand gives no figure as an answer: its own words stand in
+    // the summary, and the answer says there is none.
+    const QJsonObject free{
+        {"solved", false},
+        {"mismatches", QJsonArray{"the supports hold x only, so the part is free to move in y and z: hold it in "
+                                  "those too"}},
+        {"modal", modes}};
+    QTest::newRow("a solve that did not stand: the summary")
+        << free << none << ""
+        << "Summary"
+        << "Diagnostics"
+        << "Summary\n"
+           "Not solved  the supports hold x only, so the part is free to move in y and z: hold it in those too\n"
+           "Load Case  0, 0, -100 N on 0 nodes\n"
+           "Model  kesk stress 0.9; linear elastic, small strain\n"
+           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 4 notes below"
+        << QStringList{"StudySummaryNotSolved=#ef3535"}
+        << QStringList{"StudySummaryNotSolved=None of this record's figures is an answer: the solve did not stand."};
+    QTest::newRow("a solve that did not stand: the answer")
+        << free << none << ""
+        << "Answer"
+        << "Mesh"
+        << "Answer\n"
+           "Not solved  no answer: the solve did not stand"
+        << QStringList{"Not solved=#ef3535"} << QStringList{};
     const QJsonObject threePoints{{"dampingRatio", 0.02},
                                   {"forceN", QJsonArray{0, 0, -10}},
                                   {"staticForceN", QJsonArray{0, 0, -100}},
@@ -683,7 +708,7 @@ class StudySheetTest : public QObject {
         << "Mesh"
         << "Max  0.035 mm   Location not available\n"
            "Equilibrium  Reaction 0, 0, 100 N against Applied 0, 0, -100 N, error 1 N\n"
-           "Pressure  1.5 MPa on 12 element faces, 66.5 mm2   Face3 Plane 66.5 mm2, 25 nodes\n"
+           "Pressure  1.5 MPa on 12 element faces, 66.5 mm\u00B2   Face3 Plane 66.5 mm\u00B2, 25 nodes\n"
            "Remote Force  Force 0, 0, -100 N and moment 0, 500, 0 N mm at 10, 0, 0 mm, distributed over 8 "
            "element faces   -\n"
            "Remote Displacement  -   No rigid rotation fit\n"
@@ -768,9 +793,9 @@ class StudySheetTest : public QObject {
         << "Materials"
         << "Details"
         << "Materials:  2\n"
-           "Unnamed  E 210000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm3, peak 120.5 MPa, "
+           "Unnamed  E 210000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm\u00B3, peak 120.5 MPa, "
            "mean 20.25 MPa, FOS None: no yield strength\n"
-           "Steel-S235  E 210000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, 5000 mm3, peak 120.5 "
+           "Steel-S235  E 210000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, 5000 mm\u00B3, peak 120.5 "
            "MPa, mean 20.25 MPa, FOS 1.95\n"
            "Load Cases:  3\n"
            "down  Force 0, 0, -100 N on 25 nodes   |   peak 120.5 MPa, displacement 0.012 mm, equilibrium "

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "studies/StudySteps.h"
 
 #include <QDoubleSpinBox>
@@ -101,6 +102,15 @@ class StudyStepsTest : public QObject {
       facts.solving = true;
     }
     QCOMPARE(StepsSaidOf(ThermalSteps(facts)), said);
+  }
+
+  // The element size in the mesh step is in the person's units.
+  void theMeshStepInInches() {
+    StrengthStepFacts facts = StepsFacts();
+    Figures::Now().system = Figures::System::Inches;
+    const QStringList said = StepsSaidOf(StrengthSteps(facts));
+    Figures::Now() = Figures::Setting();
+    QCOMPARE(said.value(4), QString("5  Mesh  optional  Default, 0.1575 in elements, order 2 / Created when Solve runs"));
   }
 
   void strengthSteps_data() {

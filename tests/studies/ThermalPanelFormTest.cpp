@@ -1,7 +1,9 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/Preferences.h"
 #include "engine/Engine.h"
+#include "records/ThermalPlan.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 
@@ -117,6 +119,34 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(box->decimals(), decimals);
     QCOMPARE(box->value(), value);
     if (!reason.isEmpty()) QCOMPARE(holder->toolTip(), reason);
+  }
+
+  // In inches the temperatures read and take degrees Fahrenheit and the film its
+  // inch unit; the study keeps degrees Celsius and W/m2/K.
+  void figuresAreTypedInThePersonsUnits() {
+    ThermalPanel panel;
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
+    const QWidget* row = ThermalRowOf(panel, "ThermalBoundary1Temperature");
+    const QString caption = row->findChild<QLabel*>()->text();
+    const QString film = ThermalRowOf(panel, "ThermalBoundary1Film")->findChild<QLabel*>()->text();
+    auto* held = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.boundary-1.held-at");
+    const QString shown = held->text();
+    held->selectAll();
+    QTest::keyClicks(held, "212");
+    QTest::keyClick(held, Qt::Key_Return);
+    const ThermalPlan plan = panel.PlanNow();
+    StudiesKit::ByHand<QCheckBox>(panel, "thermal.strain-it")->setChecked(true);
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.load-kind")->setCurrentIndex(1);
+    const QString forceWhy = ThermalRowOf(panel, "ThermalLoadForce")->toolTip();
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+    QCOMPARE(forceWhy, QString("Total force in X, Y, Z, in lbf, over the selected nodes."));
+    QCOMPARE(caption, QString("Temperature, \u00B0F"));
+    QCOMPARE(film, QString("Heat Transfer Coefficient, W/in\u00B2/\u00B0F"));
+    QCOMPARE(shown, QString("68.0000"));
+    QCOMPARE(plan.boundaries[0].temperatureC, 100.0);
+    QCOMPARE(row->findChild<QLabel*>()->text(), QString("Temperature, \u00B0C"));
+    QCOMPARE(held->text(), QString("100.0000"));
   }
 
   // A wheel turned over a number box or a chooser scrolls the form past it and leaves
@@ -390,7 +420,7 @@ class ThermalPanelFormTest : public QObject {
     ThermalStepFacts facts = panel.StepFactsNow(QString(), false);
     QCOMPARE(facts.part, QString("plate.step"));
     QCOMPARE(facts.material, QString());
-    QCOMPARE(facts.boundaries, QStringList{"Default: Temperature 20 C on the -x side, 1 face at x = 0 mm"});
+    QCOMPARE(facts.boundaries, QStringList{"Default: Temperature 20 \u00B0C on the -x side, 1 face at x = 0 mm"});
     QVERIFY(facts.loads.isEmpty());
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(-5);
     emit StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.kind")->activated(0);
@@ -401,7 +431,7 @@ class ThermalPanelFormTest : public QObject {
     QVERIFY(panel.SetControl("ThermalConductivity", "0.25", why));
     facts = panel.StepFactsNow(QString(), false);
     QCOMPARE(facts.material, QString("typed, conductivity 0.25 W/m/K"));
-    QCOMPARE(facts.boundaries, QStringList{"Temperature 20 C on the -x side, 1 face at x = 0 mm"});
+    QCOMPARE(facts.boundaries, QStringList{"Temperature 20 \u00B0C on the -x side, 1 face at x = 0 mm"});
     QCOMPARE(facts.loads, QStringList{"-5 W into the -x side, 1 face at x = 0 mm"});
     QCOMPARE(facts.elementSizeMm, 2.0);
     size->setValue(3);

@@ -283,7 +283,7 @@ class ThermalPanelHandTest : public QObject {
     QVERIFY2(panel.SetControl("ThermalPowerFace", "the +x", reason), qPrintable(reason));
     QCOMPARE(panel.StepsSaid(),
              QStringList({"1  Part  done  block", "2  Material  done  typed, conductivity 45.5 W/m/K",
-                          "3  Thermal Boundary Conditions  done  Default: Temperature 20 C on the -x side, 1 face at x "
+                          "3  Thermal Boundary Conditions  done  Default: Temperature 20 \u00B0C on the -x side, 1 face at x "
                           "= 0 mm",
                           "4  Thermal Loads  done  5 W into the +x side, 1 face at x = 20 mm",
                           "5  Mesh  optional  Default, 2 mm elements, order 2", "6  Solve  ready  Ready"}));

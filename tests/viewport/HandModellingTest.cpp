@@ -425,17 +425,17 @@ class HandModellingRequestTest : public QObject {
   void directReports() {
     const UnitsPinned pinned(Figures::System::Inches);  // the direct report writes its own units
     const auto report = [](const char* json) { return HandModelling::DirectReport(Obj(json)); };
-    QCOMPARE(report("{}"), QString("Preview volume: 0 mm3. Apply keeps this shape."));
+    QCOMPARE(report("{}"), QString("Preview volume: 0 mm³. Apply keeps this shape."));
     QCOMPARE(report(R"({"volumeMm3":123456.7,"directReports":[
         {"operation":"offsetface","faces":[1],"distanceMm":9},
         {"operation":"moveface","how":"turn","faces":[1,2],"turnDeg":12.5,"volumeBeforeMm3":1000,"volumeAfterMm3":1012.345}]})"),
              QString("Turned 2 faces by 12.5 degrees about the edge.\n"
-                     "Volume 1000 mm3 before, 1012 mm3 after.\n"
-                     "Preview volume: 123,457 mm3. Apply keeps this shape."));
+                     "Volume 1000 mm³ before, 1012 mm³ after.\n"
+                     "Preview volume: 123,457 mm³. Apply keeps this shape."));
     QCOMPARE(report(R"({"volumeMm3":0.00002,"directReports":[{"operation":"moveface","faces":["f"],"alongNormalMm":[1.25,3]}]})"),
              QString("Moved 1 face along its normal: 1.25, 3 mm.\n"
-                     "Volume 0 mm3 before, 0 mm3 after.\n"
-                     "Preview volume: 2e-5 mm3. Apply keeps this shape."));
+                     "Volume 0 mm³ before, 0 mm³ after.\n"
+                     "Preview volume: 2e-5 mm³. Apply keeps this shape."));
     QCOMPARE(report(R"({"directReports":[{"operation":"moveface","how":"feature","faces":[]}]})").section('\n', 0, 0),
              QString("Moved the feature of 0 faces as one piece."));
     QCOMPARE(report(R"({"directReports":[{"operation":"offsetface","faces":[1],"distanceMm":-0.5}]})").section('\n', 0, 0),
@@ -444,9 +444,9 @@ class HandModellingRequestTest : public QObject {
              QString("Removed 3 faces and closed the gap."));
     QCOMPARE(report(R"({"directReports":[{"operation":"blend","faces":[1,2],"sides":4,"blendVolumeMm3":0.5,
         "seamDeviationDeg":0.5}]})").section('\n', 0, 0),
-             QString("Blend of 4 sides adds 0.5 mm3; tangent to the faces beyond within 0.500 degrees."));
+             QString("Blend of 4 sides adds 0.5 mm³; tangent to the faces beyond within 0.500 degrees."));
     QCOMPARE(report(R"({"volumeMm3":5,"directReports":[{"operation":"wobble","volumeBeforeMm3":2,"volumeAfterMm3":3}]})"),
-             QString("Volume 2 mm3 before, 3 mm3 after.\nPreview volume: 5 mm3. Apply keeps this shape."));
+             QString("Volume 2 mm³ before, 3 mm³ after.\nPreview volume: 5 mm³. Apply keeps this shape."));
   }
 
   void precisionReports() {

@@ -40,19 +40,19 @@ class ViewportPatternTest : public QObject {
     QTest::newRow("one copy")
         << Record({one}) << true
         << "row: 1 linear copy, 1 drawn from the seed's mesh, 0 not drawn; the kernel measured "
-           "the whole as 3 solids of 3000 mm3";
+           "the whole as 3 solids of 3000 mm³";
     QTest::newRow("two circular")
         << Record({one, one}, "circular") << true
         << "row: 2 circular copies, 2 drawn from the seed's mesh, 0 not drawn; the kernel "
-           "measured the whole as 3 solids of 3000 mm3";
+           "measured the whole as 3 solids of 3000 mm³";
     QTest::newRow("capital C is linear")
         << Record({one, one}, "Circular") << true
         << "row: 2 linear copies, 2 drawn from the seed's mesh, 0 not drawn; the "
-           "kernel measured the whole as 3 solids of 3000 mm3";
+           "kernel measured the whole as 3 solids of 3000 mm³";
     QTest::newRow("no seed mesh")
         << Record({one, one}, "linear", "gone.step") << false
         << "row: 2 linear copies, 0 drawn from the seed's mesh, 2 not drawn; the kernel "
-           "measured the whole as 3 solids of 3000 mm3";
+           "measured the whole as 3 solids of 3000 mm³";
     QTest::newRow("no copies") << Record({}) << false << "Pattern has no copies.";
   }
 

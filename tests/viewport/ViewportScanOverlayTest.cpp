@@ -220,10 +220,10 @@ class ViewportScanLegendTest : public QObject {
         << "open" << deviation << QStringList{"0.0004"} << QStringList{"Deviation\tmm"} << 4 << 0.001;
     QTest::newRow("curvature without a surface")
         << "open" << int(ViewportWidget::ScanLook::Curvature) << QStringList{}
-        << QStringList{"Gaussian\t1/mm2", "Max\t0.00e+00", "Min\t0.00e+00"} << 3 << 0.001;
+        << QStringList{"Gaussian\t1/mm²", "Max\t0.00e+00", "Min\t0.00e+00"} << 3 << 0.001;
     QTest::newRow("curvature of planes")
         << "open" << int(ViewportWidget::ScanLook::Curvature) << QStringList{"1", "3"}
-        << QStringList{"Gaussian\t1/mm2"} << 3 << 0.001;
+        << QStringList{"Gaussian\t1/mm²"} << 3 << 0.001;
   }
 
   void theLegendSaysTheLook() {

@@ -91,8 +91,8 @@ class ViewportSessionPreviewTest : public QObject {
     const EngineSession::Answer preview = AskAndWait(session, {{"op", "part.preview"}});
     QVERIFY2(preview.done, qPrintable(preview.reason));
     QCOMPARE(HandModelling::DirectReport(preview.answer),
-             QString("Moved 1 face along its normal: 2.5 mm.\nVolume 6000 mm3 before, 6000 mm3 after.\n"
-                     "Preview volume: 6000 mm3. Apply keeps this shape."));
+             QString("Moved 1 face along its normal: 2.5 mm.\nVolume 6000 mm³ before, 6000 mm³ after.\n"
+                     "Preview volume: 6000 mm³. Apply keeps this shape."));
     session->Stop();
     Engine::SetProjectRoot(QString());
   }
@@ -142,7 +142,7 @@ class ViewportSessionPreviewTest : public QObject {
     QVERIFY(view.ShowPattern(QJsonDocument::fromJson(file.readAll()).object(), folder.path(), reason));
     QCOMPARE(reason,
              QString("pegs: 4 linear copies, 4 drawn from the seed's mesh, 0 not drawn; the kernel measured "
-                     "the whole as 4 solids of 8000 mm3"));
+                     "the whole as 4 solids of 8000 mm³"));
     QCOMPARE(view.Parts()[3].atMm, (Vec3{75, 0, 0}));
   }
 };

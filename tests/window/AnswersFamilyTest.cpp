@@ -36,7 +36,6 @@ class AnswersFake final : public AnswersContext {
   void SayRefused(const QString& what, const QString& reason) override {
     said << "refused\t" + what + "\t" + reason;
   }
-  void SayImportRefused(const QString& what, const QString& reason) override { SayRefused(what, reason); }
   void RefreshStatus() override {}
   void NoteProjectLoaded() override { ++settled; }
   QString Ellipsised(const QString& text, int) const override { return text; }

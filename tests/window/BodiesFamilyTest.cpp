@@ -105,6 +105,8 @@ class BodiesFake final : public BodiesContext {
   QPointF LastContextPoint() const override { return {}; }
   QTreeWidget* ModelTree() const override { return nullptr; }
   QDockWidget* DetailsDock() const override { return nullptr; }
+  QTreeWidget* PropertiesTree() const override { return nullptr; }
+  void NoteDetailsHead() override {}
   QAction* MenuItem(const QString&) const override { return nullptr; }
   QAction* Command(const QString&) const override { return nullptr; }
   QAction* FrameSelectionAction() const override { return nullptr; }

@@ -152,7 +152,7 @@ class BuildPartTest : public QObject {
     QVERIFY2(ReadCadBuildRecord(json, read, why), qPrintable(why));
     QVERIFY(read.hasMass && read.hasInertia);
     QCOMPARE(read.massKg, 7850 * 1e-5);
-    QCOMPARE(CadBuildDensityText(read), QStringLiteral("7850 kg/m3    the stand-in's steel, 7850 kg/m3"));
+    QCOMPARE(CadBuildDensityText(read), QStringLiteral("7850 kg/m³    the stand-in's steel, 7850 kg/m3"));
     QCOMPARE(read.inertiaKgMm2[0], 7850 * 1e-5 * 200 / 12);
     QCOMPARE(PartConfigurationNameText(read.configuration), QStringLiteral("long"));
     QCOMPARE(PartConfigurationParametersText(read.configuration), QStringLiteral("lengthMm 100"));

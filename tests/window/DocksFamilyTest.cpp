@@ -1,6 +1,7 @@
 // The docks family and the panel help family built on small fakes of their contexts: a
 // plain main window with a few docks and a bare viewport, no workbench window.
 #include "KeskTest.h"
+#include "common/Figures.h"
 
 #include "viewport/ViewportWidget.h"
 #include "window/DocksContext.h"
@@ -243,6 +244,31 @@ class DocksFamilyTest : public QObject {
     context.radiusTaken = taken;
     docks.DetailsItemChanged(&item, column);
     QCOMPARE(context.said, said);
+  }
+
+  // A length typed into the Properties is in the unit its row showed it in, and goes to
+  // the part in millimetres; a figure with a unit of its own goes as typed.
+  void aLengthIsTypedInTheUnitItsRowShows_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("inches") << int(Figures::System::Inches) << "2" << "field solid.widthMm=50.8";
+    QTest::newRow("metres") << int(Figures::System::Metres) << "0.5" << "field solid.widthMm=500";
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres) << "2" << "field solid.widthMm=2";
+    QTest::newRow("a unit of its own") << int(Figures::System::Inches) << "1 in" << "field solid.widthMm=1 in";
+  }
+  void aLengthIsTypedInTheUnitItsRowShows() {
+    QFETCH(int, system);
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    FakeDocksContext context;
+    DocksFamily docks(context);
+    QTreeWidgetItem item(QStringList{QStringLiteral("Width, in"), typed});
+    item.setData(1, PropertyFieldRole, QStringLiteral("solid.widthMm"));
+    item.setData(1, PropertyLengthRole, system);
+    context.fieldTaken = true;
+    docks.DetailsItemChanged(&item, 1);
+    QCOMPARE(context.said, QStringList{said});
   }
 
   // A dock tabbed into the tree column joins the model tree's tabs only while the tree

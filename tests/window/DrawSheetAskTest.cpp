@@ -10,11 +10,19 @@
 #include "window/RunsFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/PartSessionFamily.h"
+#include "window/NodesFamily.h"
 #include "window/SheetEdgeLight.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -397,6 +405,171 @@ class DrawSheetAskTest : public QObject {
       QCOMPARE(DrawSheetUprights(DrawSheetLines(svg, view->name, "visible"), *view, view->atMm[0]), 0);
       QCOMPARE(view->edgesVisible, 4);
     }
+  }
+
+  // The plate drawn as a person asks for it in the dialog: Center Marks ticked and four
+  // dimensions added. The sheet carries the centre mark of the hole in the top view, the
+  // length, width and hole diameter there and the thickness in the front view, each
+  // measured twice; what the views cannot carry is said with its reason; the title block
+  // holds the part's material; and the PDF holds all of it as words.
+  void PlateSheetCarriesWhatTheDialogAsks() {
+    QTemporaryDir folder;
+    WriteFileForRun(folder.filePath("plate.sketch.json"), DrawSheetPlateSketch());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectRoot = folder.path();
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.partSession().OpenPaddedSketchOnKernel("plate", 15);
+    QVERIFY(loaded.wait(20000));
+    QString why;
+    QVERIFY2(w.nodes().SetPartField("material", "Steel-S235", why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QString("Steel-S235"), 20000);
+
+    // The dialog as a person fills it, once its template has loaded.
+    QString materialShown;
+    QStringList added;
+    QStringList refs;  // the edges chosen, by their references in the listing
+    QTimer filler;
+    filler.setInterval(20);
+    connect(&filler, &QTimer::timeout, &w, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      auto* said = dialog ? KeskTest::WithHandId<QLabel>(dialog, "drawing-sheet.template-said") : nullptr;
+      if (!said || said->text().endsWith("...")) return;
+      filler.stop();
+      const auto control = [dialog](const QString& word) {
+        return KeskTest::WithHandId<QWidget>(dialog, "drawing-sheet." + word);
+      };
+      materialShown = qobject_cast<QLineEdit*>(control("material"))->text();
+      qobject_cast<QLineEdit*>(control("checked-by"))->setText("B. Checker");
+      qobject_cast<QLineEdit*>(control("legal-owner"))->setText("Kesk Works");
+      qobject_cast<QLineEdit*>(control("general-tolerances"))->setText("ISO 2768-m");
+      qobject_cast<QComboBox*>(control("sheet"))->setCurrentText("A4");
+      qobject_cast<QCheckBox*>(control("center-marks"))->setChecked(true);
+      auto* view = qobject_cast<QComboBox*>(control("dimension-view"));
+      auto* edge = qobject_cast<QComboBox*>(control("dimension-edge"));
+      auto* as = qobject_cast<QComboBox*>(control("dimension-as"));
+      // Each edge by its kind, size and centre in its token: the plate's front long edge
+      // and its left short one at the bottom, the hole's top rim, a front upright, the
+      // hole's bottom rim and the upright seam of the hole.
+      const QList<std::array<QString, 3>> asked{{"top", ":Line:70:35,0,0:", "Linear Dimension"},
+                                                {"top", ":Line:28:0,14,0:", "Linear Dimension"},
+                                                {"top", ":Circle:62.8318530718:35,14,15:", "Diameter Dimension"},
+                                                {"front", ":Line:15:0,0,7.5:", "Linear Dimension"},
+                                                {"front", ":Circle:62.8318530718:35,14,0:", "Diameter Dimension"},
+                                                {"front", ":Line:15:45,14,7.5:", "Linear Dimension"}};
+      for (const std::array<QString, 3>& one : asked) {
+        view->setCurrentText(one[0]);
+        for (int i = 0; i < edge->count(); ++i)
+          if (edge->itemData(i).toString().contains(one[1])) edge->setCurrentIndex(i);
+        refs << edge->currentText().section("  ", 0, 0);
+        as->setCurrentText(one[2]);
+        qobject_cast<QPushButton*>(control("add-dimension"))->click();
+      }
+      auto* list = qobject_cast<QListWidget*>(control("dimensions"));
+      for (int i = 0; i < list->count(); ++i) added << list->item(i)->text();
+      dialog->accept();
+    });
+    filler.start();
+    w.Command(QStringLiteral("part.drawing-sheet"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 30000);
+    QCOMPARE(materialShown, QString("Steel-S235"));
+    QCOMPARE(refs.size(), 6);
+    QCOMPARE(added, (QStringList{"Linear Dimension of %1 in top", "Linear Dimension of %2 in top",
+                                 "Diameter Dimension of %3 in top", "Linear Dimension of %4 in front",
+                                 "Diameter Dimension of %5 in front", "Linear Dimension of %6 in front"})
+                        .replaceInStrings("%1", refs[0]).replaceInStrings("%2", refs[1]).replaceInStrings("%3", refs[2])
+                        .replaceInStrings("%4", refs[3]).replaceInStrings("%5", refs[4]).replaceInStrings("%6", refs[5]));
+    SheetPlanView* plan = w.openers().drawingSheet->DrawingView();
+    QVERIFY(plan && plan->DrawingLoaded());
+    const DrawingSheetRecord& record = plan->Record();
+    QCOMPARE(record.material, QString("Steel-S235"));
+    QCOMPARE(record.scale, 1.0);
+    QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join("; ")));
+    QVERIFY2(record.askedFor.contains("centre marks at the centres of the round edges: 1 in the top view"),
+             qPrintable(record.askedFor.join("; ")));
+    const DrawingSheetView& top = *DrawSheetView(record, "top");
+
+    // Each dimension measured on the kernel's edge and on the view, the same figure; its
+    // line as long as the edge on the page, outside the view.
+    QStringList placed;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      placed << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(d.view, d.subshapeRef, d.kind, QString::number(d.valueMm), QString::number(d.techDrawMm));
+    QCOMPARE(placed, (QStringList{"top " + refs[0] + " length 70 70", "top " + refs[1] + " length 28 28",
+                                  "top " + refs[2] + " diameter 20 20", "front " + refs[3] + " length 15 15"}));
+    const DrawingSheetDimension& length = record.dimensions.at(0);
+    QCOMPARE(std::fabs(length.toMm[0] - length.fromMm[0]), 70.0);
+    QCOMPARE(length.fromMm[1], length.toMm[1]);
+    QVERIFY(length.fromMm[1] > top.atMm[1] + top.heightMm / 2);
+    const DrawingSheetDimension& width = record.dimensions.at(1);
+    QCOMPARE(std::fabs(width.toMm[1] - width.fromMm[1]), 28.0);
+    QVERIFY(width.fromMm[0] < top.atMm[0] - top.widthMm / 2);
+    const DrawingSheetDimension& hole = record.dimensions.at(2);
+    QVERIFY2(std::fabs(std::hypot(hole.fromMm[0] - top.atMm[0], hole.fromMm[1] - top.atMm[1]) - 10) < 1e-6,
+             qPrintable(SheetDimensionWhereText(hole)));
+    QVERIFY(hole.toMm[1] < top.atMm[1] - top.heightMm / 2);
+    QCOMPARE(record.dimensions.at(3).view, QString("front"));
+    QStringList absent;
+    for (const DrawingSheetAbsent& a : record.absent) absent << a.why;
+    QCOMPARE(absent, (QStringList{refs[4] + " is seen edge on in the front view, where its diameter does not show; "
+                                            "dimension it in a view that looks along its axis",
+                                  refs[5] + " lies hidden in the front view, which draws no hidden lines"}));
+
+    // On the SVG: the dimensions' groups with their figures, and one cross of centre
+    // lines in the top view at the hole's centre, reaching past its rim.
+    QFile drawn(folder.filePath(record.svgPath));
+    QVERIFY(drawn.open(QIODevice::ReadOnly));
+    const QByteArray svg = drawn.readAll();
+    QStringList figures, marks;
+    QXmlStreamReader xml(svg);
+    QString group, view;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (!xml.isStartElement()) continue;
+      const QString id = xml.attributes().value("id").toString();
+      if (xml.name() == QLatin1String("g") && id.startsWith("view-")) view = id.mid(5);
+      if (xml.name() == QLatin1String("g") && !id.isEmpty()) group = id;
+      if (xml.name() == QLatin1String("g") && xml.attributes().value("class") == QLatin1String("centre-marks"))
+        group = "marks in " + view;
+      if (xml.name() == QLatin1String("text") && group.startsWith("dim")) figures << group + " " + xml.readElementText();
+      if (xml.name() == QLatin1String("line") && group.startsWith("marks")) {
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto mm = [](double v) { return QString::number(std::round(v * 1000) / 1000 + 0.0); };
+        marks << QStringLiteral("%1 from %2,%3 by %4,%5")
+                     .arg(group, mm(a.value("x1").toDouble() - top.atMm[0]), mm(a.value("y1").toDouble() - top.atMm[1]),
+                          mm(a.value("x2").toDouble() - a.value("x1").toDouble()),
+                          mm(a.value("y2").toDouble() - a.value("y1").toDouble()));
+      }
+    }
+    QCOMPARE(figures, (QStringList{"dim1 70", "dim2 28", QString::fromUtf8("dim3 \u230020"), "dim4 15"}));
+    QCOMPARE(marks, (QStringList{"marks in top from 0,0 by 12.5,0", "marks in top from 0,0 by -12.5,0",
+                                 "marks in top from 0,0 by 0,12.5", "marks in top from 0,0 by 0,-12.5"}));
+
+    // The PDF of the sheet: its title block with every field typed, the material and the
+    // figures are words.
+    const QString pdf = folder.filePath("plate.pdf");
+    QVERIFY2(plan->ExportDrawing(pdf, why), qPrintable(why));
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY2(text.waitForFinished(60000) && text.exitCode() == 0, "pdftotext did not read the sheet");
+    const QStringList words = QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression("\\s+"));
+    for (const QString& word :
+         QStringList{"Title", "Material", "Steel-S235", "70", "28", "15", "1:1", QString::fromUtf8("\u230020"),
+                     "Checker", "Works", "2768-m", "DRW"})
+      QVERIFY2(words.contains(word), qPrintable(word + " is not among " + words.join(' ')));
+
+    // The DXF: the figures and the title block as TEXT, the centre lines the one dashed
+    // line type of a sheet that draws no hidden lines.
+    const QString dxfPath = folder.filePath("plate.dxf");
+    QVERIFY2(plan->ExportDrawing(dxfPath, why), qPrintable(why));
+    QFile dxfFile(dxfPath);
+    QVERIFY(dxfFile.open(QIODevice::ReadOnly));
+    const QString dxf = QString::fromUtf8(dxfFile.readAll());
+    QStringList texts;
+    for (const QString& entity : dxf.split("0\nTEXT\n").mid(1)) texts << entity.section("\n1\n", 1, 1).section('\n', 0, 0);
+    for (const QString& word : QStringList{"70", "28", "15", QString::fromUtf8("\u230020"), "Steel-S235", "Material"})
+      QVERIFY2(texts.contains(word), qPrintable(word + " is not among " + texts.join('|')));
+    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nHIDDEN\n"), 4);
   }
 };
 

@@ -1,7 +1,8 @@
 // The export and the revisions on a context of their own, with no window: an export
 // that cannot run says why under the part's name and asks the session nothing, and a
 // STEP an earlier build left beside the spec is the part's export, handed over without
-// building again, for as long as the spec and the file are as they were.
+// building again, for as long as the spec and the file are as they were; a part opened
+// from a STEP is that file until it is edited.
 
 #include "KeskTest.h"
 #include "FamilyFakes.h"
@@ -35,6 +36,7 @@ class FakeExportWindow final : public ExportContext {
  public:
   QMainWindow host;
   QStringList said;
+  QStringList named;  // the names each sentence kept on the info line, before it
   QString message;
   PartOnSession part;
   QPointer<EngineSession> session;
@@ -49,6 +51,9 @@ class FakeExportWindow final : public ExportContext {
   void SayRefused(const QString& what, const QString& reason) override { said << what + ": " + reason; }
   void ShowOnInfoLine(const QString& text) override { said << text; }
   void TipOnInfoLine(const QString&, const QString&) override { Reached("the info line's tip"); }
+  void NameOnInfoLine(const QString& sentence, const QStringList& names) override {
+    named << names.join(", ") + ": " + sentence;
+  }
   QString& LastMessage() override { return message; }
 
   EngineSession* Session() const override { return session; }
@@ -209,6 +214,7 @@ class ExportFamilyTest : public QObject {
     const QString unchanged = "bracket.step is already this part, unchanged since it was exported, so it was not written again";
     QCOMPARE(window.message, unchanged);
     QCOMPARE(window.said, QStringList{unchanged});
+    QCOMPARE(window.named, QStringList{"bracket.step: " + unchanged});
     QCOMPARE(window.opened, QStringList{step});
 
     // Shown already, the file is not said to be open once more.
@@ -216,6 +222,36 @@ class ExportFamilyTest : public QObject {
     window.exporting.ExportHandPart([&handed](const QString& path) { handed << path; });
     QCOMPARE(handed, (QStringList{step, step}));
     QCOMPARE(window.opened, QStringList{step});
+  }
+
+  // A part opened from a STEP file is held by that file until it is edited; a part
+  // opened from a spec is held by no file before it is exported.
+  void APartOpenedFromAStepIsThatFileUntilEdited_data() {
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("unedited") << "bracket.step" << "" << true;
+    QTest::newRow("suffix in capitals") << "BRACKET.STP" << "" << true;
+    QTest::newRow("edited") << "bracket.step" << "spec" << false;
+    QTest::newRow("file gone") << "bracket.step" << "gone" << false;
+    QTest::newRow("not loaded yet") << "bracket.step" << "unloaded" << false;
+    QTest::newRow("opened from its spec") << "bracket.cadspec.json" << "" << false;
+  }
+  void APartOpenedFromAStepIsThatFileUntilEdited() {
+    QFETCH(QString, opened);
+    QFETCH(QString, change);
+    QFETCH(bool, held);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).absoluteFilePath(opened);
+    WriteFakeFile(file, opened.endsWith(".json") ? QJsonDocument(kFakeSpec).toJson() : "ISO-10303-21;\n");
+    FakeExportWindow window;
+    window.part.specFile = file;
+    window.part.spec = kFakeSpec;
+    window.part.loadedBytes = HandChainFamily::SpecBytes(kFakeSpec);
+    if (change == "spec") window.part.spec["name"] = "plate";
+    if (change == "gone") QVERIFY(QFile::remove(file));
+    if (change == "unloaded") window.part.loadedBytes.clear();
+    QCOMPARE(window.exporting.HandFileNow(), held ? file : QString());
   }
 };
 

@@ -39,6 +39,8 @@
 #include <QWheelEvent>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -382,6 +384,104 @@ class MainWindowCamTest : public QObject {
     QVERIFY(program.record.checkedPoints > 0);
     QCOMPARE((QList<double>(std::begin(program.record.partMm), std::end(program.record.partMm))),
              (QList<double>{0, 0, 0, 70, 28, 15}));
+  }
+
+  // Two operations on the plate as a person runs them from the Operations page: the
+  // whole-part profile outside says it leaves the hole, the second operation's program
+  // gets a name of its own beside the first, and running under a name whose program is
+  // there replaces it only when the person says so.
+  void TwoOperationsKeepTwoPrograms() {
+    CamProject p;
+    const QString plate = WritePlate(p);
+    MainWindow w;
+    OpenCamWindow(w, p);
+    w.openNow().NoteWhatIsOpen(plate, QString());
+    CamWorkspace& job = *w.cam().camWorkspace;
+    QStringList asked;
+    bool replace = false;
+    job.askReplaceProgram = [&](const QString& program, const QString& operation) {
+      asked << program + " by " + operation;
+      return replace;
+    };
+    const auto run = [&] {
+      QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+      job.runButton->click();
+      return loaded.wait(30000);
+    };
+    const QString folder = p.folder;
+    const auto bytes = [folder](const QString& name) {
+      QFile file(QDir(folder).filePath(name + ".nc"));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(job.ChooseOperation(Cam::OpKind::Profile));
+    QVERIFY(job.pickedNote->text().startsWith("None: the whole part, round its outline only. Its holes are left: "
+                                              "a Profile with Side Inside cuts them"));
+    // The part's stem and the operation's word, as a first program is named.
+    const QString first = job.opName->text();
+    QCOMPARE(first, QString("platecadspecprofile"));
+    QVERIFY(run());
+    QVERIFY2(job.program.read, qPrintable(job.StatusSaid()));
+    const QByteArray outline = bytes(first);
+    QVERIFY(outline.contains("G1 X-3.0000 Y28.0000"));
+
+    // The next operation, the hole's inside profile, is named after the first.
+    QCOMPARE(job.opName->text(), first + "2");
+    job.opSide->setCurrentIndex(1);
+    QCOMPARE(job.pickedNote->text(), QString("None: round every hole of the part"));
+    QVERIFY(run());
+    QVERIFY2(job.program.read, qPrintable(job.StatusSaid()));
+    QCOMPARE(bytes(first), outline);
+    const QByteArray hole = bytes(first + "2");
+    QVERIFY(!hole.isEmpty() && hole != outline);
+    QStringList items;
+    for (const ProjectItem& item : w.project().workingSet.items) items << item.name;
+    QCOMPARE(items, (QStringList{first, first + "2"}));
+    QCOMPARE(asked, QStringList());
+
+    // Run again under the first name: asked, kept, and nothing run; then replaced.
+    job.opName->setText(first);
+    const qsizetype runs = RunsOf("cad").size();
+    job.runButton->click();
+    QCOMPARE(asked, QStringList{first + ".nc by Profile"});
+    QCOMPARE(RunsOf("cad").size(), runs);
+    QCOMPARE(job.StatusSaid(),
+             "Not run: " + first + ".nc is kept. Give this operation a name of its own to keep both programs.");
+    QCOMPARE(bytes(first), outline);
+    replace = true;
+    QVERIFY(run());
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(bytes(first), hole);
+  }
+
+  // The engine's refusal that names a face by its token reaches the person naming the
+  // part's own face.
+  void ARefusalNamesTheFaceAsThePartDoes() {
+    CamProject p;
+    const QString plate = WritePlate(p);
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy opened(&w, &MainWindow::ProjectLoaded);
+    w.partSession().HandmakePart(plate);
+    QVERIFY(opened.wait(20000));
+    QTRY_VERIFY(!w.subshapes.isEmpty());
+    const auto top = std::find_if(w.subshapes.begin(), w.subshapes.end(), [](const PartSubshape& s) {
+      return s.kind == QLatin1String("face") && s.geometry == QLatin1String("Plane") && s.hasAxis && s.axis[2] > 0.5;
+    });
+    QVERIFY(top != w.subshapes.end() && top->token.startsWith("face:Plane:"));
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("plate1");
+    ask.of = QStringLiteral("plate.cadspec.json");
+    ask.op = Cam::OpKind::Drilling;
+    ask.tool.kind = Cam::ToolKind::Drill;
+    ask.byDiameter = false;
+    ask.faces = {top->token};
+    QString why;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(plate, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(w.cam().camWorkspace->StatusSaid(),
+             QStringLiteral("the face Face %1 is not the wall of a round hole a drill can go down along Z").arg(top->index));
+    QVERIFY(!w.lastMessage.contains("face:"));
   }
 
   // The drilling goes down the part's own holes, each at its centre to its own depth:
@@ -898,11 +998,16 @@ class MainWindowCamTest : public QObject {
     QTest::addColumn<int>("edge");
     QTest::addColumn<bool>("session");  // the part session lists subshapes
     QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<QString>("shown");  // the list's line, in a person's words
     QTest::addColumn<QString>("note");
-    QTest::newRow("face and edge") << 2 << 3 << true << QStringList{"Face2"} << "";
-    QTest::newRow("edge alone") << -1 << 3 << true << QStringList{"Edge3"} << "";
-    QTest::newRow("nothing picked") << -1 << -1 << true << QStringList() << "nothing is picked in the viewport";
-    QTest::newRow("no session") << 2 << 3 << false << QStringList()
+    QTest::newRow("face and edge") << 2 << 3 << true << QStringList{"face:2"} << "Face 2: round wall, 20 mm across"
+                                   << "";
+    QTest::newRow("a flat face") << 1 << 3 << true << QStringList{"face:1"} << "Face 1: flat, 1645.8 mm\u00b2" << "";
+    QTest::newRow("edge alone") << -1 << 3 << true << QStringList{"edge:3"} << "Edge 3: straight, 70 mm" << "";
+    QTest::newRow("a round edge") << -1 << 2 << true << QStringList{"edge:2"} << "Edge 2: circle, 20 mm across"
+                                  << "";
+    QTest::newRow("nothing picked") << -1 << -1 << true << QStringList() << "" << "nothing is picked in the viewport";
+    QTest::newRow("no session") << 2 << 3 << false << QStringList() << ""
                                 << "the part is not open in a live session, so no face has a name yet";
   }
   void APickNamesTheFaceBeforeTheEdge() {
@@ -910,18 +1015,25 @@ class MainWindowCamTest : public QObject {
     QFETCH(int, edge);
     QFETCH(bool, session);
     QFETCH(QStringList, picked);
+    QFETCH(QString, shown);
     QFETCH(QString, note);
     CamProject p;
     MainWindow w;
     OpenCamWindow(w, p);
     if (session) {
+      // A flat face, the hole's wall and a third; a straight edge, the hole's rim and a
+      // third, each named by the session's token.
       for (const char* kind : {"face", "edge"}) {
         for (int n = 1; n <= 3; ++n) {
           PartSubshape s;
           s.kind = QString::fromLatin1(kind);
           s.index = n;
-          s.token = (s.kind == QLatin1String("face") ? QStringLiteral("Face") : QStringLiteral("Edge")) +
-                    QString::number(n);
+          s.token = s.kind + ":" + QString::number(n);
+          const bool face = s.kind == QLatin1String("face");
+          s.geometry = n == 1 ? (face ? "Plane" : "Circle") : n == 2 ? (face ? "Cylinder" : "Circle") : (face ? "Cone" : "Line");
+          s.sizeMm = face ? 1645.84 : 70;
+          s.hasRadius = s.geometry != QLatin1String("Plane") && s.geometry != QLatin1String("Line");
+          s.radiusMm = 10;
           w.subshapes << s;
         }
       }
@@ -933,6 +1045,8 @@ class MainWindowCamTest : public QObject {
     w.selection().pickedEdge = edge;
     emit w.cam().camWorkspace->PickAsked();
     QCOMPARE(w.cam().camWorkspace->Picked(), picked);
+    QListWidget* list = w.cam().camWorkspace->pickedList;
+    QCOMPARE(list->count() > 0 ? list->item(0)->text() : QString(), shown);
     if (!note.isEmpty()) QCOMPARE(w.cam().camWorkspace->pickedNote->text(), QStringLiteral("Not added: ") + note);
   }
 

@@ -9,6 +9,7 @@
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/Workspaces.h"
 #include "window/WorkspacesFamily.h"
 
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -216,6 +218,29 @@ class MainWindowExportTest : public QObject {
     QVERIFY(window.openPath.isEmpty());
     QVERIFY(!QFileInfo::exists(elsewhere.filePath("bracket.cadspec.json")));
     QCOMPARE(window.partInHand.specFile, specPath);
+  }
+
+  // The second export of an unchanged part says so on the info line, naming its STEP,
+  // and goes on saying it as the status bar is refreshed.
+  void ASecondExportIsSaidOnTheInfoLine() {
+    QTemporaryDir folder;
+    const QString step = QDir(folder.path()).absoluteFilePath("plate.step");
+    WriteExportFile(step, kExportBoxStep);
+    MainWindow window;
+    window.voice().infoLine->resize(1200, 20);
+    window.projectRoot = folder.path();
+    QVERIFY(OpenForExport(window, step, folder.filePath("requests.log")));
+    int handed = 0;
+    window.exporter().ExportHandPart([&handed](const QString&) { ++handed; });
+    QTRY_COMPARE_WITH_TIMEOUT(handed, 1, 20000);
+    window.exporter().ExportHandPart([&handed](const QString&) { ++handed; });
+    QCOMPARE(handed, 2);
+    const QString said = "plate.step is already this part, unchanged since it was exported, so it was not written again";
+    QCOMPARE(window.lastMessage, said);
+    QCOMPARE(window.voice().personText, said);
+    QCOMPARE(window.voice().infoLine->text(), said);
+    window.voice().RefreshStatus();
+    QCOMPARE(window.voice().infoLine->text(), said);
   }
 
   // A spec beside the STEP that is not the part's own file is someone else's history:

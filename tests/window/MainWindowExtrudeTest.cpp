@@ -26,6 +26,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
 
 #include <cmath>
 
@@ -58,6 +61,18 @@ QStringList ExtrudeTimeline(const MainWindow& w) {
   QStringList labels;
   for (int i = 0; i < w.timeline().strip->StepCount(); ++i) labels << w.timeline().strip->Step(i).label;
   return labels;
+}
+
+// The model tree's rows, depth first, without the origin's planes and axes.
+QStringList ExtrudeTreeRows(const MainWindow& w) {
+  QStringList rows;
+  std::function<void(QTreeWidgetItem*)> walk = [&rows, &walk](QTreeWidgetItem* item) {
+    rows << item->text(0);
+    if (item->text(0) == QLatin1String("Origin")) return;
+    for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+  };
+  for (int i = 0; i < w.outliner->topLevelItemCount(); ++i) walk(w.outliner->topLevelItem(i));
+  return rows;
 }
 
 QJsonArray ExtrudeSizeOf(const MainWindow& w) {
@@ -290,6 +305,15 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.docs().documents.size(), 1);
     QCOMPARE(w.partInHand.name, firstBody ? QString("Bracket") : QString("block"));
     if (!firstBody) return;
+    // The part is the sketch again, wherever it is shown: no solid in the view or in
+    // Properties, the sketch in the tree and on the timeline, ready to extrude again.
+    QVERIFY(w.viewport->PartNames().isEmpty());
+    QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
+    QVERIFY(w.viewport->FinishedSketchShown());
+    QCOMPARE(ExtrudeTreeRows(w), (QStringList{"Bracket", "Origin", "Sketch1"}));
+    QCOMPARE(ExtrudeTimeline(w), QStringList{"Sketch1"});
+    QVERIFY(!w.PropertiesSaid().join('\n').contains("Volume"));
+    QVERIFY(w.sketch().WhyNoExtrudeFromSketch().isEmpty());
 
     QCOMPARE(w.bar().redoAction->text(), QString("Redo Extrude"));
     w.bar().redoAction->trigger();
@@ -298,11 +322,44 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(ExtrudeStepTitles(w.steps().userUndo).mid(stepsBefore), QStringList{"Extrude"});
     QCOMPARE(w.bar().undoAction->text(), QString("Undo Extrude"));
+    // Redo gives back exactly what Undo took: the body, its sketch gone into it.
+    QVERIFY(w.sketch().keptProfile.isEmpty());
+    QCOMPARE(w.viewport->PartNames().size(), qsizetype(1));
+    QCOMPARE(ExtrudeTimeline(w), (QStringList{"Sketch1", "Extrude1"}));
+    QCOMPARE(ExtrudeTreeRows(w), (QStringList{"Bracket", "Origin", "Sketch1", "Extrude1"}));
     // And back again: each Undo gives the empty part back.
     w.bar().undoAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.partInHand.spec, before);
+    QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
+    QCOMPARE(ExtrudeTimeline(w), QStringList{"Sketch1"});
+  }
+
+  // Edit > History lists the extrusion Undo reaches, and shows it undone once it is.
+  void HistoryListsTheExtrusion() {
+    QTemporaryDir folder;
+    MainWindow w;
+    QString why;
+    QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
+    ExtrudeDialog* d = ExtrudeShown(w);
+    QVERIFY(d);
+    d->ok->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QAction* history = KeskTest::WithHandId<QAction>(&w, "edit.what-this-window-did");
+    QVERIFY(history);
+    history->trigger();
+    auto* shown = w.findChild<QWidget*>("HistoryWindow");
+    QVERIFY(shown);
+    auto* list = shown->findChild<QTreeWidget*>("HistoryList");
+    QVERIFY(list && list->topLevelItemCount() > 0);
+    QCOMPARE(list->topLevelItem(0)->text(0), QString("Extrude"));
+    QCOMPARE(list->topLevelItem(0)->text(3), QString("Yes"));
+    w.bar().undoAction->trigger();
+    QCOMPARE(list->topLevelItem(0)->text(0), QString("Extrude"));
+    QCOMPARE(list->topLevelItem(0)->text(3), QString("Undone"));
+    shown->close();
   }
 
   // Editing a pad step changes only that pad and records "Edit Extrude".

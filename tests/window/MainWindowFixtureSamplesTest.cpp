@@ -41,9 +41,7 @@ class MainWindowFixtureSamplesTest : public QObject {
     QTest::newRow("bracket") << "bracket" << "bracket.cadbuild.json" << "Answered";
     QTest::newRow("heatsink") << "heatsink" << "heatsink.cadbuild.json" << "Answered";
     QTest::newRow("gantry") << "gantry" << "gantry.cadasm.json" << "Answered";
-    // The stand-in says of its own render that it is no scene, which the dock shows.
-    QTest::newRow("bracket-render") << "bracket-render" << "bracket.cadbuild.json"
-                                    << "the stand-in has no Blender: the picture is its own drawing, not the scene";
+    QTest::newRow("bracket-render") << "bracket-render" << "bracket.cadbuild.json" << "Answered";
   }
 
   void eachFixtureRunsToItsAnswer() {

@@ -76,6 +76,16 @@ class GuideFakeWindow : public GuideContext {
     asked << what;
     return homeOpens;
   }
+  bool FolderIsASample(const QString& folder) const override { return !folder.isEmpty() && samples.contains(folder); }
+  QString NewUntitledProject(QString& why) const override {
+    if (untitled.isEmpty()) why = QStringLiteral("The projects folder could not be made.");
+    return untitled;
+  }
+  void LoadProject(const QString& folder) override {
+    loaded << folder;
+    if (loadOpens) projectRoot = folder;
+  }
+  void SayRefused(const QString& what, const QString& reason) override { said << what + QStringLiteral(": ") + reason; }
   QString NextPartName() const override { return QStringLiteral("Part1"); }
   void OpenEmptySession(const QString& folder, const QString& name) override {
     opened << folder + QStringLiteral("/") + name;
@@ -100,6 +110,10 @@ class GuideFakeWindow : public GuideContext {
   bool reportReady = false;
   bool reportWritten = false;
   bool homeOpens = true;
+  QStringList samples;  // the folders that are samples
+  QString untitled;     // the folder a new untitled project gets
+  bool loadOpens = true;
+  QStringList loaded;
   QStringList said;
   QStringList asked;
   QStringList opened;
@@ -399,6 +413,40 @@ class GuideFamilyTest : public QObject {
     guide.FirstPartGuided();
     QCOMPARE(window.opened.size(), 2);
     QVERIFY(window.said.isEmpty());
+  }
+
+  // Getting Started never adds to a sample: with one open it starts in a new project of
+  // the person's, and when that cannot be had it starts nowhere.
+  void GettingStartedLeavesASampleAlone_data() {
+    QTest::addColumn<QString>("untitled");
+    QTest::addColumn<bool>("loadOpens");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a new project") << "/home/al/Kesk Projects/Untitled" << true
+                                   << QStringList{"/home/al/Kesk Projects/Untitled/Part1"}
+                                   << QStringList{"Getting Started added the empty part Part1 to the project Untitled"};
+    QTest::newRow("no folder for one") << "" << true << QStringList{}
+                                       << QStringList{"Getting Started: The projects folder could not be made."};
+    QTest::newRow("the new one not opened") << "/home/al/Kesk Projects/Untitled" << false << QStringList{}
+                                            << QStringList{};
+  }
+  void GettingStartedLeavesASampleAlone() {
+    QFETCH(QString, untitled);
+    QFETCH(bool, loadOpens);
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, said);
+    GuideFakeWindow window;
+    window.projectRoot = QStringLiteral("/opt/kesk/Content/Samples/con-rod");
+    window.samples << window.projectRoot;
+    window.untitled = untitled;
+    window.loadOpens = loadOpens;
+    GuideFamily guide(window);
+    guide.FirstPartGuided();
+    QVERIFY(window.asked.isEmpty());
+    QCOMPARE(window.loaded, untitled.isEmpty() ? QStringList{} : QStringList{untitled});
+    QCOMPARE(window.opened, opened);
+    QCOMPARE(window.said, said);
+    QCOMPARE(guide.guideWanted, !opened.isEmpty());
   }
 };
 

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "commands/ToolRow.h"
+#include "common/Figures.h"
 #include "common/MaterialsRecord.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
@@ -15,6 +16,7 @@
 #include "window/RunsFamily.h"
 #include "window/SelectionFamily.h"
 #include "window/ToolRowsFamily.h"
+#include "window/SidebarTools.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,7 +105,7 @@ class MainWindowHandPanelsTest : public QObject {
     QVERIFY(!labels.contains("deviation"));
     QCOMPARE(HandPanelsRow(tree, "Mass")->text(1), QStringLiteral("No material"));
     QCOMPARE(HandPanelsRow(tree, "spec sha256")->text(1), QString(16, QLatin1Char('a')));
-    QCOMPARE(HandPanelsRow(tree, "Volume")->toolTip(1), QStringLiteral("12.500000 mm3"));
+    QCOMPARE(HandPanelsRow(tree, "Volume")->toolTip(1), QStringLiteral("12.500000 mm³"));
     QCOMPARE(HandPanelsRow(tree, "named")->text(1), QStringLiteral("N/A"));
     for (const char* timing : {"load", "tessellate", "name subshapes"})
       QCOMPARE(HandPanelsRow(tree, timing)->text(1), QStringLiteral("N/A"));
@@ -173,6 +175,32 @@ class MainWindowHandPanelsTest : public QObject {
     }
     QCOMPARE(sawDepth, depthRow);
     QCOMPARE(HandPanelsRow(tree, "Solver Output")->text(1), QStringLiteral("the hole leaves the part"));
+  }
+
+  // The feature's lengths are shown in the person's unit system, each row marked with the
+  // system it shows so that an edit is read in the same unit; other figures stay.
+  void lengthRowsInThePersonsUnits() {
+    MainWindow window;
+    window.partInHand.lastAnswer = HandPanelsAnswer();
+    window.partInHand.spec = {{"name", "Bracket"},
+                              {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}, {"rotateDeg", 30}}}};
+    window.partInHand.nodeAddress = "solid";
+    QTreeWidget* tree = window.details;
+    tree->clear();
+    Figures::Now().system = Figures::System::Inches;
+    window.panels().ShowPropertiesOfHand();
+    Figures::Now() = Figures::Setting();
+    QTreeWidgetItem* width = HandPanelsRow(tree, "Width (X), in");
+    QVERIFY(width);
+    QCOMPARE(width->text(1), QString("2.75590551181"));
+    QCOMPARE(width->data(1, PropertyLengthRole).toInt(), int(Figures::System::Inches));
+    QCOMPARE(width->data(1, PropertyFieldRole).toString(), QString("solid.sizeMm[0]"));
+    QTreeWidgetItem* turn = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->data(1, PropertyFieldRole).toString() == "solid.rotateDeg") turn = tree->topLevelItem(i);
+    QVERIFY(turn);
+    QCOMPARE(turn->text(1), QString("30"));
+    QVERIFY(!turn->data(1, PropertyLengthRole).isValid());
   }
 
   // The body block: the spec's material not among the names comes last and is current;

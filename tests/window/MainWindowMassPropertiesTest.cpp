@@ -93,7 +93,7 @@ class MainWindowMassPropertiesTest : public QObject {
                                            "Centre of mass|1.575, 0.7874, 0.1575 in",
                                            "Solids|1",
                                            "Mass|2.205 lb",
-                                           "Density|1000 kg/m³",
+                                           "Density|0.03613 lb/in³",
                                            "Inertia Ixx Ixy Ixz|1.000, 0, 0 lb in²",
                                            "Inertia Iyx Iyy Iyz|0, 0, 0 lb in²",
                                            "Inertia Izx Izy Izz|0, 0, 0 lb in²"};

@@ -71,6 +71,32 @@ class MainWindowMediaTest : public QObject {
     w.docks().mediaPanel->Settle(MediaPanel::Refused, QStringLiteral("No file chosen"));
     QVERIFY(w.pages().MediaSheetShowing());
   }
+
+  // A run that ended takes the info line from whatever was said before it, a render's
+  // outcome among them: the film assembled is said, and so is a film not assembled.
+  void AnEndedRunIsSaidOnTheInfoLine_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("assembled") << int(MediaPanel::Done) << "film assembled (12 frames; 0.5 s played; 11 s real)"
+                               << "Film assembled (12 frames; 0.5 s played; 11 s real)" << false;
+    QTest::newRow("not assembled") << int(MediaPanel::Refused) << "film not assembled" << "Film not assembled" << true;
+  }
+  void AnEndedRunIsSaidOnTheInfoLine() {
+    QFETCH(int, outcome);
+    QFETCH(QString, sentence);
+    QFETCH(QString, said);
+    QFETCH(bool, warned);
+    MainWindow w;
+    w.NobodyIsHere();
+    w.SayEngine(QStringLiteral("rendered in 0.042 s on this machine"), false);
+    w.docks().mediaPanel->Settle(MediaPanel::Running, QStringLiteral("assembling film (frames)"));
+    QCOMPARE(w.lastMessage, QStringLiteral("rendered in 0.042 s on this machine"));
+    w.docks().mediaPanel->Settle(MediaPanel::Outcome(outcome), sentence);
+    QCOMPARE(w.lastMessage, said);
+    QCOMPARE(w.voice().lastWarning, warned);
+  }
 };
 
 KESK_GL_TEST(MainWindowMediaTest)

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "DirectTestKit.h"
 #include "window/MenuBarFamily.h"
 #include "window/MenuBook.h"
 #include "MenusTestKit.h"
@@ -9,6 +10,8 @@
 #include "window/AnswersFamily.h"
 #include "window/FileMenuFamily.h"
 #include "window/PagesFamily.h"
+#include "window/DocumentsFamily.h"
+#include "viewport/ViewportWidget.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,7 +23,25 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// The model tree's rows, depth first.
+QStringList MenusFileTreeRows(const MainWindow& w) {
+  QStringList rows;
+  std::function<void(QTreeWidgetItem*)> walk = [&rows, &walk](QTreeWidgetItem* item) {
+    rows << item->text(0);
+    for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+  };
+  for (int i = 0; i < w.outliner->topLevelItemCount(); ++i) walk(w.outliner->topLevelItem(i));
+  return rows;
+}
+
+}  // namespace
 
 using MenusTestKit::EntryById;
 
@@ -319,7 +340,8 @@ class MainWindowMenusFileTest : public QObject {
     w.answers().ImportFile(QStringLiteral("/nowhere/at/all.step"));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(w.lastMessage, QStringLiteral("File not found. Check the location."));
-    QVERIFY(w.pages().ImportSheetShowing());
+    // A refusal brings nothing to the front: the window stays as it was.
+    QVERIFY(!w.pages().ImportSheetShowing());
 
     QTemporaryDir here;
     const QString obj = QDir(here.path()).filePath(QStringLiteral("tri.obj"));
@@ -345,6 +367,56 @@ class MainWindowMenusFileTest : public QObject {
     QTRY_COMPARE(loaded.count(), 3);
     QCOMPARE(w.openPath, QFileInfo(step).absoluteFilePath());
     QCOMPARE(w.openPathWhy, QString());
+  }
+
+  // A refused import leaves the window as it was: the part in front stays in the view,
+  // the Model Tree and Properties keep it, with the refusal said on top as any other,
+  // and no tab or sheet of the import is left behind.
+  void aRefusedImportLeavesThePartInFront_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("refused by the engine") << QByteArray("solid broken\nendsolid broken\n")
+                                           << "cannot read corrupt.stl as STL";
+    QByteArray facets = "solid broken\n";
+    for (int i = 0; i < 30; ++i) facets += "facet normal 0 0 1\n";
+    facets += "endsolid broken\n";
+    QTest::newRow("no triangles to draw") << facets << "ASCII STL produced zero triangles";
+    QTest::newRow("not there") << QByteArray() << "File not found. Check the location.";
+  }
+  void aRefusedImportLeavesThePartInFront() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(DirectTestKit::OpenBox(w, folder));
+    QVERIFY(DirectTestKit::Settled(w));
+    // Properties as the panel settles on the part: its head row is drawn last.
+    QTRY_VERIFY(w.PropertiesSaid().contains("Geometry check\tPassed"));
+    const QStringList tree = MenusFileTreeRows(w);
+    const QStringList properties = w.PropertiesSaid();
+    const QStringList parts = w.viewport->PartNames();
+    const qsizetype tabs = w.docs().documents.size();
+    QVERIFY(tree.contains("block"));
+    const QString mesh = folder.filePath("corrupt.stl");
+    if (!bytes.isEmpty()) {
+      QFile file(mesh);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    }
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.answers().ImportFile(mesh);
+    QTRY_VERIFY(loaded.count() > 0);
+    QVERIFY2(w.lastMessage.contains(said), qPrintable(w.lastMessage));
+    QVERIFY(w.voice().lastWarning);
+    QCOMPARE(MenusFileTreeRows(w), tree);
+    QStringList after = w.PropertiesSaid();
+    QCOMPARE(after.filter(QRegularExpression("^Not done\t")).size(), qsizetype(1));
+    after.removeIf([](const QString& row) { return row.startsWith("Not done\t"); });
+    QCOMPARE(after, properties);
+    QCOMPARE(w.viewport->PartNames(), parts);
+    QCOMPARE(w.docs().documents.size(), tabs);
+    QVERIFY(!w.pages().ImportSheetShowing());
   }
 
   void ImportDialogOffersWhatTheEngineOpens_data() {

@@ -55,7 +55,7 @@ class MainWindowPhysicsSheetTest : public QObject {
     QCOMPARE(w.openers().physicsSheet->property("handId").toString(), QStringLiteral("physics-sheet"));
     w.openers().OpenPhysicsRecordFile(path);
     QVERIFY(w.pages().PhysicsSheetShowing());
-    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(path)));
     QVERIFY(!w.voice().lastWarning);
     QCOMPARE(PhysicsRowValue(w, QStringLiteral("PhysicsPoses")),
              QStringLiteral("gantry.poses.json  3 frames  1 body"));

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -28,7 +29,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +68,53 @@ ProjectItem MeshItem(const QString& name, const QString& path) {
   item.path = path;
   return item;
 }
+
+// Holds the preferences' lock from a thread of its own, as another window writing them
+// would, so that a window that comes to write them waits there as a window killed at
+// that moment would stop. When it sees the window come to the lock it notes whether an
+// autosave stands on disk that the preferences do not name, and lets go.
+class AutosaveNoteWatch {
+ public:
+  AutosaveNoteWatch(const QString& store, const QString& autosave)
+      : lock(store + QStringLiteral(".lock")), store(store), autosave(autosave) {
+    held = lock.tryLock(0);
+    watch = ::inotify_init1(IN_CLOEXEC);
+    if (!held || watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(lock.fileName()).constData(), IN_OPEN) < 0)
+      return;
+    ready = true;
+    thread = std::thread([this] { Watch(); });
+  }
+  ~AutosaveNoteWatch() {
+    if (thread.joinable()) thread.join();
+    if (watch >= 0) ::close(watch);
+  }
+  AutosaveNoteWatch(const AutosaveNoteWatch&) = delete;
+  AutosaveNoteWatch& operator=(const AutosaveNoteWatch&) = delete;
+
+  bool ready = false;
+  std::atomic<bool> sawTheWindowCome{false};
+  std::atomic<bool> autosaveWithoutNote{false};
+
+ private:
+  void Watch() {
+    pollfd in{watch, POLLIN, 0};
+    if (::poll(&in, 1, 60000) == 1) {
+      sawTheWindowCome = true;
+      QFile written(store);
+      const bool noted = written.open(QIODevice::ReadOnly) &&
+                         written.readAll().contains(QFileInfo(autosave).fileName().toUtf8());
+      autosaveWithoutNote = QFileInfo::exists(autosave) && !noted;
+    }
+    lock.unlock();
+  }
+
+  QLockFile lock;
+  const QString store;
+  const QString autosave;
+  bool held = false;
+  int watch = -1;
+  std::thread thread;
+};
 
 QAbstractButton* ButtonWithHandId(QMessageBox* box, const QString& id) {
   for (QAbstractButton* button : box->buttons())
@@ -171,6 +225,44 @@ class MainWindowPreferencesTest : public QObject {
     QCOMPARE(Preferences::The()->Store().value(group + "project").toString(), folder + "/rig.keskproj.json");
     // This window's own note is never offered to itself.
     QVERIFY(window.autosave().RecoveryOffered().isEmpty());
+  }
+
+  // A window lost at any moment of its autosave leaves no whole autosave unoffered:
+  // stopped as it notes the autosave, it has no file on disk that the note misses. A
+  // write that fails leaves the note as it was.
+  void anAutosaveIsNeverOnDiskWithoutItsNote() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("rig");
+    PutAutosaveFile(folder + "/a.stl", "solid");
+    MainWindow window;
+    window.projectRoot = folder;
+    window.project().RememberProduced("a", "mesh", folder + "/a.stl", "", "", "", "opened", "", "", "");
+    const QString autosave = folder + "/.rig.keskproj.autosave.json";
+    QString why;
+    {
+      AutosaveNoteWatch watch(Preferences::The()->StoreFile(), autosave);
+      QVERIFY(watch.ready);
+      QVERIFY2(window.autosave().AutosaveNow(why), qPrintable(why));
+      QVERIFY(watch.sawTheWindowCome);
+      QVERIFY(!watch.autosaveWithoutNote);
+    }
+    QVERIFY(QFile::exists(autosave));
+    const qint64 self = QCoreApplication::applicationPid();
+    const Preferences::Unfinished noted = Preferences::The()->AutosaveNote(self);
+    QCOMPARE(noted.autosave, autosave);
+    QCOMPARE(noted.items, 1);
+
+    // With a folder where the autosave goes, the next one cannot be written: the note
+    // stays as it was, and a window that had none keeps none.
+    window.project().RememberProduced("b", "mesh", folder + "/a.stl", "", "", "", "opened", "", "", "");
+    QVERIFY(QFile::remove(autosave));
+    QVERIFY(QDir().mkpath(autosave));
+    QVERIFY(!window.autosave().AutosaveNow(why));
+    QCOMPARE(Preferences::The()->AutosaveNote(self).at, noted.at);
+    QCOMPARE(Preferences::The()->AutosaveNote(self).items, 1);
+    Preferences::The()->DropAutosaveNote(self);
+    QVERIFY(!window.autosave().AutosaveNow(why));
+    QCOMPARE(Preferences::The()->AutosaveNote(self).id, qint64(0));
   }
 
   void theRecoveryBoxOffersTheNewestAndDiscardsOnlyIt_data() {

@@ -40,9 +40,8 @@ bool WritePrintDrawing(const QTemporaryDir& folder, QString& record) {
   return true;
 }
 
-// The pages pdftotext finds in the file, as "width x height" in points; the drawing's
-// text is drawn as outlines, so its page boxes are what the tool can read back. Null
-// when the tool is not installed.
+// The pages pdftotext finds in the file, as "width x height" in points. Null when the
+// tool is not installed.
 QStringList PrintPdfPages(const QString& path) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) return QStringList();
   QProcess run;

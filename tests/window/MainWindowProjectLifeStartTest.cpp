@@ -1,5 +1,8 @@
 #include "KeskTest.h"
 
+#include "assist/AssistChat.h"
+#include "assist/AssistChatDock.h"
+#include "assist/AssistChatInput.h"
 #include "assist/AssistPage.h"
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -390,6 +393,77 @@ class MainWindowProjectLifeStartTest : public QObject {
     QVERIFY(!window.projectLife().KeepWorkFirst());
     QVERIFY2(informative.endsWith("\nThe Assist conversation and source choices will also be saved."),
              qPrintable(informative));
+  }
+
+  // A folder opened after a project is the Assist page's project: its Ground column reads
+  // that folder, and nothing of the project before it, its draft and choices, is kept.
+  void theAssistPageFollowsAFolderOpenedAfterAProject() {
+    QTemporaryDir dir;
+    const QString file = WriteStartProject(dir.filePath("con-rod"), "con-rod.keskproj.json", SomeAssistWork());
+    const QString next = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(next));
+    MainWindow window;
+    window.NobodyIsHere();
+    AssistPage* assist = window.projectLife().TheAssistPage();
+    QVERIFY(assist);
+    QString why;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QCOMPARE(assist->Folder(), dir.filePath("con-rod"));
+    QCOMPARE(assist->Draft(), QStringLiteral("  a bracket, please "));
+    window.projectLife().LoadProject(next);
+    QCOMPARE(window.projectRoot, next);
+    QCOMPARE(assist->Folder(), next);
+    QCOMPARE(assist->Draft(), QString());
+    QVERIFY(!assist->HasWork());
+  }
+
+  // The question being written in the Assistant panel is the project's draft: typing it
+  // marks the project, the project file keeps it, the question on the way out names it,
+  // and the project opened again, in a window of its own, gives it back to the panel.
+  void theAssistantPanelsDraftIsKeptWithTheProject() {
+    QTemporaryDir dir;
+    QString file;
+    {
+      MainWindow window;
+      window.projectRoot = dir.path();
+      AssistPage* assist = window.projectLife().TheAssistPage();
+      auto* dock = window.findChild<AssistChatDock*>();
+      QVERIFY(assist && dock);
+      auto* chat = qobject_cast<AssistChat*>(dock->widget());
+      QVERIFY(chat && chat->input);
+      QTest::keyClicks(chat->input, "How thick for 500 N?");
+      QVERIFY(window.project().unsaved);
+      QVERIFY(assist->HasWork());
+      QString why;
+      QVERIFY2(window.projectLife().SaveProject(why), qPrintable(why));
+      file = window.project().workingSet.path;
+      Project saved;
+      QVERIFY2(saved.Read(file, why), qPrintable(why));
+      QCOMPARE(saved.assist.value("draft").toString(), QStringLiteral("How thick for 500 N?"));
+      QTest::keyClicks(chat->input, " Steel.");
+      QString informative;
+      QTimer::singleShot(0, [&informative] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        informative = box->informativeText();
+        box->button(QMessageBox::Discard)->click();
+      });
+      QVERIFY(window.projectLife().KeepWorkFirst());
+      QVERIFY2(informative.endsWith("\nThe Assist conversation and source choices will also be saved."),
+               qPrintable(informative));
+    }
+    MainWindow again;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    AssistPage* assist = again.projectLife().TheAssistPage();
+    auto* dock = again.findChild<AssistChatDock*>();
+    QVERIFY(assist && dock);
+    auto* chat = qobject_cast<AssistChat*>(dock->widget());
+    QVERIFY(chat);
+    QCOMPARE(chat->Draft(), QStringLiteral("How thick for 500 N?"));
+    QCOMPARE(assist->Draft(), QStringLiteral("How thick for 500 N?"));
+    // Given back, the draft is no change of the person's.
+    QVERIFY(!again.project().unsaved);
   }
 
   void describeAPartStartsAPartWithTheExampleWaiting() {

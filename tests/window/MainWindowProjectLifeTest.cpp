@@ -26,6 +26,7 @@
 #include "window/ProjectLifeFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
+#include "window/ToolRowsFamily.h"
 #include "window/Workspaces.h"
 #include "window/WorkspacesFamily.h"
 
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -426,6 +428,78 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(window.project().workingSet.path.isEmpty());
   }
 
+  // A part written and not yet listed, as a window killed before the project's save
+  // leaves it, is offered when the project opens; Add to Project lists it as its export
+  // would have, and the item shown stays shown.
+  void aPartInTheFolderButNotInTheProjectIsOffered_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("a part's STEP, spec and mesh")
+        << QStringList{"Part2.step", "Part2.cadspec.json", "Part2.stl"}
+        << "Part2 is in the folder but not in the project." << QStringList{"Part2.stl"};
+    QTest::newRow("two parts") << QStringList{"Part3.step", "Part3.cadspec.json", "Part2.cadspec.json", "Part2.step"}
+                               << "Part2, Part3 are in the folder but not in the project."
+                               << QStringList{"Part2.step", "Part3.step"};
+    QTest::newRow("a STEP alone") << QStringList{"Part2.step"} << "" << QStringList{};
+    QTest::newRow("a spec alone") << QStringList{"Part2.cadspec.json"} << "" << QStringList{};
+    QTest::newRow("a listed part's files") << QStringList{"Part1.step", "Part1.cadspec.json"} << ""
+                                           << QStringList{};
+    QTest::newRow("named like a listed item") << QStringList{"Bolt.step", "Bolt.cadspec.json"} << ""
+                                              << QStringList{};
+  }
+  void aPartInTheFolderButNotInTheProjectIsOffered() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, said);
+    QFETCH(QStringList, paths);
+    QTemporaryDir dir;
+    WriteLifeMesh(dir.filePath("plate.stl"));
+    for (const QString& file : files)
+      WriteLifeFile(dir.filePath(file), file.endsWith(".json") ? QByteArray("{\"name\": \"part\"}") : QByteArray("x"));
+    ProjectItem listed = LifeItem("Part1", "mesh", "plate.stl");
+    listed.spec = "Part1.cadspec.json";
+    ProjectItem bolt = LifeItem("Bolt", "part", "bolt/Bolt.step");
+    const QString file =
+        WriteLifeProject(dir.path(), "plate.keskproj.json", {LifeItem("plate", "mesh", "plate.stl"), listed, bolt},
+                         "mesh:plate");
+    MainWindow window;
+    QString reason;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, reason), qPrintable(reason));
+    auto* box = window.findChild<QMessageBox*>("UnlistedPartsBox");
+    if (said.isEmpty()) {
+      QVERIFY(!box);
+      return;
+    }
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Parts Not in the Project"));
+    QCOMPARE(box->text(), said);
+    QCOMPARE(box->buttons().size(), 2);
+    QAbstractButton* add = nullptr;
+    for (QAbstractButton* button : box->buttons())
+      if (KeskTest::HandIdOf(button) == "unlisted.add") add = button;
+    QVERIFY(add && add->text() == "Add to Project");
+    add->click();
+    QTRY_COMPARE(window.project().workingSet.items.size(), 3 + paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+      const QString name = QFileInfo(paths[i]).completeBaseName();
+      const ProjectItem* item = window.project().workingSet.Find("part:" + name);
+      QVERIFY(item);
+      QCOMPARE(item->path, paths[i]);
+      QCOMPARE(item->spec, name + ".cadspec.json");
+      QCOMPARE(item->solid, name + ".step");
+      QCOMPARE(item->producedBy, QStringLiteral("part export"));
+    }
+    QCOMPARE(window.project().shownItemKey, QStringLiteral("mesh:plate"));
+    QCOMPARE(window.project().workingSet.open, QStringLiteral("mesh:plate"));
+    QVERIFY(window.project().unsaved);
+    QVERIFY(window.history->acts.last().undoable);
+    // Kept by the save, they are offered no more.
+    QVERIFY2(window.projectLife().SaveProjectAs(file, reason), qPrintable(reason));
+    QVERIFY2(window.projectLife().OpenProjectFile(file, reason), qPrintable(reason));
+    QVERIFY(window.projectLife().UnlistedParts().isEmpty());
+    QTRY_VERIFY(!window.findChild<QMessageBox*>("UnlistedPartsBox"));
+  }
+
   void reopeningTheSameFolderKeepsTabsAndAnotherClosesThem() {
     QTemporaryDir dir;
     const QString first = dir.filePath("one");
@@ -614,6 +688,94 @@ class MainWindowProjectLifeTest : public QObject {
     window.specPage().specEditor = nullptr;
   }
 
+  // A sketch on screen that no file holds is work the question asks about, even when
+  // nothing else is unsaved: Cancel keeps the window with the sketch, Discard closes it
+  // writing nothing, and Save writes the sketch and then the project naming it before
+  // the window closes.
+  void closingWithASketchOpen_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+  }
+  void closingWithASketchOpen() {
+    QFETCH(int, button);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("plate");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    window.projectRoot = folder;
+    window.partSession().OpenEmptySession(folder, "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, -35, -14, 35, -14);
+    SketchDrawLine(window, 35, -14, 35, 14);
+    SketchDrawLine(window, 35, 14, -35, 14);
+    SketchDrawLine(window, -35, 14, -35, -14);
+    // Nothing but the sketch is unsaved.
+    window.project().NoteSavedPoint();
+    QVERIFY(!window.project().unsaved);
+    window.show();
+    QString informative;
+    AnswerBox(QMessageBox::StandardButton(button), &informative);
+    window.close();
+    QCOMPARE(informative,
+             QStringLiteral("0 items and 4 actions in this project.\nSaving writes plate.keskproj.json, in plate.\n"
+                            "The sketch on screen holds 4 pieces of geometry that no file holds. Save writes it "
+                            "first, as Save Sketch in the Sketch panel does, through the engine."));
+    if (closes)
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+    else
+      QVERIFY(window.isVisible());
+    if (!closes) QVERIFY(window.sketch().SketchOpen());
+    QCOMPARE(QFile::exists(folder + "/Sketch1.sketch.json"), written);
+    QCOMPARE(QFile::exists(folder + "/plate.keskproj.json"), written);
+    if (!written) return;
+    QFile project(folder + "/plate.keskproj.json");
+    QVERIFY(project.open(QIODevice::ReadOnly));
+    QStringList keys;
+    for (const QJsonValue& item : QJsonDocument::fromJson(project.readAll()).object().value("items").toArray())
+      keys << item.toObject().value("kind").toString() + ":" + item.toObject().value("name").toString();
+    QVERIFY2(keys.contains("sketch:Sketch1"), qPrintable(keys.join(", ")));
+    QVERIFY(!window.project().unsaved);
+  }
+
+  // A part named in words keeps one spelling in its folder: its preview and its export
+  // are all spelled as the person named it.
+  void aPartNamedInWordsHasOneSpellingInItsFolder() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QJsonObject spec = DirectTestKit::BoxSpec();
+    spec.insert("name", "Side bracket");
+    QVERIFY(DirectTestKit::OpenBox(window, folder, spec));
+    window.exporter().ExportHandPart({});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("Side bracket.step")), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QStringList spelled;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+      if (name.startsWith("Side")) spelled << name.section('.', 0, 0);
+    spelled.removeDuplicates();
+    QCOMPARE(spelled, QStringList{"Side bracket"});
+    QVERIFY(QFile::exists(folder.filePath("Side bracket.preview.stl")));
+  }
+
+  // An empty part open on its session has nothing to write, so it holds no save back.
+  void anEmptyPartInHandLetsTheProjectSave() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.projectLife().SaveProjectAs(dir.filePath("desk.keskproj.json"), why), qPrintable(why));
+    QVERIFY(!window.project().unsaved);
+  }
+
   void closingWithCancelKeepsTheWindow() {
     QTemporaryDir dir;
     MainWindow window;
@@ -762,6 +924,42 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(reopened.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
     QCOMPARE(reopened.docs().documentTabs->Kind(1), QStringLiteral("part on the kernel"));
+  }
+
+  // A drawn part saved and reopened is its files as written: opening a study workspace
+  // on it builds nothing again, and nothing the person did not change marks the project.
+  void aReopenedDrawnPartIsStudiedWithoutARebuild() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("plate.keskproj.json");
+    {
+      MainWindow window;
+      QString why;
+      QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+      window.projectLife().SaveProjectAt(target);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    }
+    const QString step = QDir(folder).filePath("Bracket.step");
+    QVERIFY(QFile::exists(step));
+    const QDateTime written = QFileInfo(step).lastModified();
+    const QString log = dir.filePath("requests.log");
+    SketchEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow reopened;
+    QString why;
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(reopened));
+    QVERIFY(!reopened.project().unsaved);
+    // The part's files on disk are the part in hand.
+    QCOMPARE(QFileInfo(reopened.exporter().HandExportCurrent()).fileName(), QStringLiteral("Bracket.step"));
+    reopened.toolRows().ToolRowCommand(QStringLiteral("Strength"));
+    QTRY_COMPARE(reopened.workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
+    QVERIFY(DirectTestKit::Settled(reopened));
+    QVERIFY(!reopened.project().unsaved);
+    QVERIFY(!reopened.isWindowModified());
+    QVERIFY(!SketchLoggedOps(log).contains("part.export"));
+    QCOMPARE(QFileInfo(step).lastModified(), written);
   }
 
   // Closing the window or the part's tab with a part drawn in it that no file holds yet

@@ -6,16 +6,19 @@
 #include "window/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
 #include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
+#include "window/ResultPanelFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/StudyFamily.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QFile>
 #include <QJsonDocument>
@@ -123,7 +126,7 @@ class MainWindowRecordOpenersTest : public QObject {
     const int page = w.centreStack->currentIndex();
     QVERIFY(page != viewport);
     QCOMPARE(OpenerRefusalOn(w, prefix), QString());
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(good)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(good)));
     QVERIFY(!OpenerLastSaid(w).contains(dir.path()));
 
     // Missing, not JSON, another kind: the same page, the refusal on it, nothing said.
@@ -174,7 +177,7 @@ class MainWindowRecordOpenersTest : public QObject {
     // What File > Open Record does with the file chosen.
     w.openers().OpenChosenRecord(record);
     QVERIFY(OpenerStudySheetForward(w));
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(record)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(record)));
     QVERIFY(!w.voice().lastWarning);
     QCOMPARE(w.docs().documents.last().kind, QStringLiteral("study"));
     QCOMPARE(w.docs().documents.last().path, record);
@@ -203,7 +206,7 @@ class MainWindowRecordOpenersTest : public QObject {
     ledFile.write(QJsonDocument(leading).toJson());
     ledFile.close();
     w.openers().OpenStudyRecordFile(led);
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(led)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(led)));
     const QString missing = w.study().studySheet->WhatItSays();
     QVERIFY2(missing.contains(QStringLiteral("\nConvergence  Not available: ../outside.cadconverge.json lies outside ")),
              qPrintable(missing));
@@ -239,6 +242,40 @@ class MainWindowRecordOpenersTest : public QObject {
     QVERIFY(w.study().stressRecordPath.isEmpty());
   }
 
+  // A stress record that says its solve did not stand opens on the stress sheet with
+  // its sentences, and is not drawn: its field stays off the part and the result panel
+  // says why in place of its figures. Solved, the same record's field is drawn.
+  void AStressRecordNotSolvedIsNotDrawn_data() {
+    QTest::addColumn<bool>("solved");
+    QTest::newRow("solved") << true;
+    QTest::newRow("not solved") << false;
+  }
+  void AStressRecordNotSolvedIsNotDrawn() {
+    QFETCH(bool, solved);
+    const QString free = QStringLiteral("the supports hold x only, so the part is free to move in y and z: hold it "
+                                        "in those too");
+    QTemporaryDir dir;
+    QJsonObject object = RecordTestKit::Fixture(QStringLiteral("study/full.cadstress.json"));
+    object = RecordTestKit::With(object, QStringLiteral("solved"), solved);
+    object = RecordTestKit::With(object, QStringLiteral("mismatches"), QJsonArray{free});
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("bracket.cadstress.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(object).toJson());
+    file.close();
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.stress.field.json"),
+                        QDir(dir.path()).filePath(QStringLiteral("bracket.stress.field.json"))));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.openers().OpenStudyRecordFile(path);
+    QVERIFY(OpenerStudySheetForward(w));
+    QCOMPARE(w.fieldRecord.read, solved);
+    const QStringList lines = w.resultPanels().resultPanel.Made()->WhatItSays();
+    QCOMPARE(lines.mid(1, 2) == (QStringList{QStringLiteral("Not solved"), free}), !solved);
+    QCOMPARE(lines.filter(QStringLiteral("Von Mises")).isEmpty(), !solved);
+    QVERIFY(w.study().studySheet->WhatItSays().contains(free));
+  }
+
   void DialogsAskInTheProjectFolderAndOpenWhatWasChosen() {
     QTemporaryDir dir;
     MainWindow w;
@@ -258,7 +295,7 @@ class MainWindowRecordOpenersTest : public QObject {
     answer = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
     QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), answer));
     w.openers().DrawingSheetDialog();
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(answer)));
     QVERIFY(w.pages().DrawingSheetPageShowing());
 
     // Opened by its kind, the record reaches the same page.
@@ -267,7 +304,7 @@ class MainWindowRecordOpenersTest : public QObject {
     QString reason;
     QVERIFY(w.openers().OpenRecordFileByKind(answer, reason));
     QVERIFY(w.pages().DrawingSheetPageShowing());
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(answer)));
     QVERIFY(w.openers().drawingSheet->DrawingView());
   }
 

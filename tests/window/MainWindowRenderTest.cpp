@@ -15,7 +15,11 @@
 #include "window/RecordOpenersFamily.h"
 #include "window/RenderMenuFamily.h"
 #include "window/DocumentsFamily.h"
+#include "window/ExportFamily.h"
+#include "window/HandChainFamily.h"
 #include "window/OpenNowFamily.h"
+#include "window/PartSessionFamily.h"
+#include "window/ProjectLifeFamily.h"
 #include "window/RenderFamily.h"
 #include "window/ToolbarFamily.h"
 #include "window/ScanFamily.h"
@@ -213,11 +217,76 @@ class MainWindowRenderTest : public QObject {
     QCOMPARE(ask.of, QStringLiteral("plate.step"));
   }
 
+  // A part opened from its STEP file is on screen as that file, however it was opened and
+  // whether the panel was made before or after: the render's subject is the STEP and the
+  // current view is a view of it. Once the part is edited it is no longer that file.
+  void APartOpenedFromItsStepIsTheSubject_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("panelFirst");
+    QTest::newRow("named on the command line") << "command line" << false;
+    QTest::newRow("File > Open Part, panel shown before") << "open part" << true;
+    QTest::newRow("Part > Editing > Open for Editing") << "open for editing" << false;
+  }
+  void APartOpenedFromItsStepIsTheSubject() {
+    QFETCH(QString, how);
+    QFETCH(bool, panelFirst);
+    QTemporaryDir dir;
+    const QString step = dir.filePath("plate.step");
+    MainWindowRenderWrite(step, "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 70 x 28 x 15 mm'),"
+                                "'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+    MainWindow w;
+    w.nobodyHere = true;
+    w.pages().ShowViewportPage();
+    if (panelFirst) w.render().ShowRenderPanel();
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QString why;
+    if (how == "command line")
+      QVERIFY2(w.projectLife().OpenPath(step, why), qPrintable(why));
+    else if (how == "open part")
+      QVERIFY2(w.projectLife().OpenPart(step, why), qPrintable(why));
+    else
+      w.partSession().HandmakePart(step);
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(w.viewport->TriangleCount() > 0);
+    if (!panelFirst) w.render().ShowRenderPanel();
+    RenderPanel* panel = w.render().renderPanel;
+    QCOMPARE(panel->shown.subject, step);
+    QCOMPARE(panel->viewBox->currentIndex(), 0);
+    RenderAsk ask;
+    QVERIFY2(panel->ComposeAsk(ask, why), qPrintable(why));
+    QCOMPARE(ask.of, QString("plate.step"));
+    QVERIFY(!ask.fromView);
+
+    // An edit since the part was opened: the view no longer shows the file.
+    loaded.clear();
+    MainWindow* window = &w;
+    w.handChain().AskHandEdit(QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", "edited"}},
+                              [window](const QJsonObject&) {
+                                window->handChain().AskPartSpec([window] { window->handChain().PreviewAgain(); });
+                              });
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(w.partInHand.spec.value("name").toString(), QString("edited"));
+    QVERIFY(!panel->ComposeAsk(ask, why));
+    QVERIFY2(why.startsWith("the viewport does not show the subject"), qPrintable(why));
+  }
+
+  // A STEP noted as what is open (an export, a part found to be its file) is taken up by
+  // the open panel at once, with no change of the subject to wait for.
+  void TheOpenPanelFollowsWhatIsOpen() {
+    QTemporaryDir dir;
+    MainWindowRenderWrite(dir.filePath("plate.step"), "ISO-10303-21;\n");
+    MainWindow w;
+    w.render().ShowRenderPanel();
+    QCOMPARE(w.render().renderPanel->shown.subject, QString());
+    w.openNow().NoteWhatIsOpen(dir.filePath("plate.step"), QString());
+    QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("plate.step"));
+  }
+
   // Render pressed before the engine has said whether Blender is here renders once it
   // has, where it was refused as not yet known.
   void APressBeforeBlenderIsKnownRendersOnceItIs() {
     QTemporaryDir dir;
-    MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     MainWindow w;
     w.pages().ShowViewportPage();
     w.render().ShowRenderPanel();
@@ -245,7 +314,7 @@ class MainWindowRenderTest : public QObject {
 
   void ThePanelDrivesThePage() {
     QTemporaryDir dir;
-    MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     MainWindow w;
     w.pages().ShowViewportPage();
     w.render().ShowRenderPanel();

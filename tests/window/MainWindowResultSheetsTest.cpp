@@ -83,7 +83,7 @@ class MainWindowResultSheetsTest : public QObject {
     // No mesh beside it: the viewport draws nothing, so the sheet comes forward.
     QTest::newRow("assembly the viewport cannot draw")
         << "rig.cadasm.json" << QByteArray(kSheetsRig) << "AssemblyPart_hand"
-        << "hand.stl   1 solid   5 mm3   at 0, 0, 5 mm   held by a joint"
+        << "hand.stl   1 solid   5 mm³   at 0, 0, 5 mm   held by a joint"
         << "Assembly\nname  rig";
   }
   void OpensEachKindOntoItsPage() {
@@ -106,7 +106,7 @@ class MainWindowResultSheetsTest : public QObject {
     const QString said = route ? w.openers().routeSheet->WhatItSays() : w.openers().assemblySheet->WhatItSays();
     QVERIFY2(said.startsWith(first + '\n'), qPrintable(said));
     QCOMPARE(FrontRowValue(w, row), value);
-    const QString opened = QStringLiteral("Opened %1").arg(DisplayNames::Of(path));
+    const QString opened = QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(path));
     if (route) {
       QCOMPARE(trail.said, QStringList{opened});
     } else {
@@ -134,7 +134,7 @@ class MainWindowResultSheetsTest : public QObject {
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.viewport.data()));
     QCOMPARE(w.docs().documents.size(), 1);
     QCOMPARE(w.docs().documents[0].name, QString("rig"));
-    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(path)));
     QVERIFY(w.openers().assemblySheet->WhatItSays().startsWith("Assembly\nname  rig\n"));
     auto* tree = w.findChild<OutlinerPanel*>();
     QVERIFY(tree);

@@ -159,7 +159,7 @@ class MainWindowRevisionsTest : public QObject {
     QCOMPARE(window.lastMessage, QString("bracket rebuilt. Volume: 1600 mm³"));
     QCOMPARE(window.voice().infoLine->toolTip(),
              QString("bracket rebuilt. Volume: 1600 mm³\nbracket.cadspec.json revision 1, %1; bracket.step built "
-                     "again, 1600 mm3")
+                     "again, 1600 mm³")
                  .arg(change));
     // The status bar showing the same sentence again keeps what the revision said.
     const QString tip = window.voice().infoLine->toolTip();

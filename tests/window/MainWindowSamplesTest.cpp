@@ -6,7 +6,9 @@
 #include "help/SampleDock.h"
 #include "help/Samples.h"
 #include "project/History.h"
+#include "window/GuideFamily.h"
 #include "window/MainWindow.h"
+#include "engine/EngineSession.h"
 #include "window/ResultPanelFamily.h"
 #include "window/PagesFamily.h"
 #include "window/SamplesFamily.h"
@@ -20,6 +22,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -127,6 +130,34 @@ class MainWindowSamplesTest : public QObject {
     // The second opening finds the copy and adds nothing to the history.
     w.samples().OpenSample("cnc");
     QCOMPARE(w.history->acts.size(), 1);
+  }
+
+  // Getting Started over a sample starts in a new project of the person's: the sample's
+  // folder keeps exactly the files it had, and the part goes into the new project.
+  void gettingStartedLeavesTheSampleAsItWas() {
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    w.samples().OpenSample("cnc");
+    const QString copy = Samples::CopyParent() + "/cnc";
+    QCOMPARE(w.projectRoot, copy);
+    const auto listing = [](const QString& folder) {
+      QStringList files;
+      QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+      while (walk.hasNext()) {
+        const QFileInfo file(walk.next());
+        files << QStringLiteral("%1 %2").arg(QDir(folder).relativeFilePath(file.filePath())).arg(file.size());
+      }
+      files.sort();
+      return files;
+    };
+    const QStringList before = listing(copy);
+    w.guide().FirstPartGuided();
+    QVERIFY(QDir::cleanPath(w.projectRoot) != QDir::cleanPath(copy));
+    QCOMPARE(QDir(w.projectRoot).dirName(), QStringLiteral("Untitled"));
+    QCOMPARE(w.partInHand.folder, w.projectRoot);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QCOMPARE(w.lastMessage, QStringLiteral("Getting Started added the empty part Part1 to the project Untitled"));
+    QCOMPARE(listing(copy), before);
   }
 
   // A copy that holds its project file is reopened when built, and built otherwise.

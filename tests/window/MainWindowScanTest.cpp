@@ -11,6 +11,9 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ProjectFamily.h"
+#include "window/ProjectLifeFamily.h"
+#include "window/VoiceFamily.h"
 #include "window/ToolRowsFamily.h"
 #include "window/DocumentsFamily.h"
 #include "window/ScanFamily.h"
@@ -172,16 +175,20 @@ class MainWindowScanTest : public QObject {
     QTest::addColumn<int>("surfaces");  // after the answer
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("tail");  // what follows the area
+    QTest::addColumn<QString>("line");  // the info line after the answer
     QTest::newRow("fit") << "fit" << "Fit Surface" << -1 << 2 << "Surface 2"
                          << QStringLiteral("  max %1  mean %1  tol %2 met  G2 inside the one patch")
-                                .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4));
-    QTest::newRow("loft") << "loft" << "Loft" << -1 << 2 << "Surface 2" << "";
+                                .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4))
+                         << "Surface 2 made (Fit Surface)";
+    QTest::newRow("loft") << "loft" << "Loft" << -1 << 2 << "Surface 2" << "" << "Surface 2 made (Loft)";
     QTest::newRow("rebuild in place") << "rebuild" << "Increase Control Points" << 0 << 1 << "Surface 1"
                                       << QStringLiteral("  max %1  mean %1  tol %2 met  moved %1")
-                                             .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4));
+                                             .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4))
+                                      << "Surface 1 rebuilt";
     QTest::newRow("rebuild past the list") << "rebuild" << "Increase Control Points" << 7 << 2 << "Surface 2"
                                            << QStringLiteral("  max %1  mean %1  tol %2 met  moved %1")
-                                                  .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4));
+                                                  .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4))
+                                           << "Surface 2 made (Increase Control Points)";
   }
   void SurfaceAnswersAreAddedOrPutInPlace() {
     QFETCH(QString, op);
@@ -190,6 +197,7 @@ class MainWindowScanTest : public QObject {
     QFETCH(int, surfaces);
     QFETCH(QString, name);
     QFETCH(QString, tail);
+    QFETCH(QString, line);
     ScanVerbWindow s;
     // A first surface, unticked, to fit over and to rebuild.
     QJsonArray points;
@@ -199,6 +207,8 @@ class MainWindowScanTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
     QCOMPARE(s.Doc()->surfaces.size(), 1);
     s.Doc()->surfaces[0].ticked = false;
+    // What was said before the answer no longer holds once it is in.
+    s.w.SayEngine(QStringLiteral("Curve 2 made (Section Curve)"), false);
 
     QJsonObject request{{"op", op}, {"name", "surface-2"}};
     if (op == "fit") request.insert("pointsMm", points);
@@ -226,6 +236,7 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("%1  %2  %3x%3 control points  area %4")
                                             .arg(label, name, QString::number(each), Figure(900, "mm2", 4)) +
                                         tail);
+    QCOMPARE(s.w.lastMessage, line);
   }
 
   // The two ways the engine refuses, and a curve that cannot be read: said under the
@@ -254,10 +265,10 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(s.w.scan().scanPanel->Said(), said);
     QVERIFY(s.Doc()->curves.isEmpty());
     QCOMPARE(s.Doc()->nextCurve, 1);
-    if (said.contains("refused: ")) {
-      QCOMPARE(s.w.lastMessage, said.section("refused: ", 1));
-      QCOMPARE(s.w.sectionView->Title(), QStringLiteral("Curve on Scan"));
-    }
+    // The info line says the refusal too, whatever was said before the answer.
+    QCOMPARE(s.w.lastMessage, said.contains("refused: ") ? said.section("refused: ", 1) : said.section("  ", 1));
+    QVERIFY(s.w.voice().lastWarning);
+    QCOMPARE(s.w.sectionView->Title(), QStringLiteral("Curve on Scan"));
   }
 
   void NoFolderNoRun() {
@@ -524,6 +535,7 @@ class MainWindowScanTest : public QObject {
     QVERIFY(moved.kernelGapMm > 0);
     QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Control Points  Surface 12  valid face  area %1  kernel gap %2")
                                         .arg(Figure(900, "mm2", 4), Figure(moved.kernelGapMm, "mm", 3)));
+    QCOMPARE(s.w.lastMessage, QStringLiteral("Surface 12 checked: its control points make a valid face"));
   }
 
   // Sew body names: characters a file name should not hold become "-", a taken name
@@ -577,6 +589,7 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(s.Doc()->sewnStepPath, project.filePath("square-body-1.sewn.step"));
     QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Sew  1 faces  1 shell  4 free edges  open, no solid  STEP "
                                                    "square-body-1.sewn.step"));
+    QCOMPARE(s.w.lastMessage, QStringLiteral("Sewn into square-body-1.sewn.step, an open shell and no solid"));
   }
 
   // The reasons of the greyed commands, the first that applies winning.
@@ -744,6 +757,48 @@ class MainWindowScanTest : public QObject {
     QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
     QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // A scan imported into a project is one of its items: the project file keeps it, and
+  // the project opened again opens its tab again, whether it was the one in front or
+  // not, with no new act for the opening.
+  void AScanIsKeptWithItsProjectAndReopened_data() {
+    QTest::addColumn<bool>("inFront");
+    QTest::newRow("the scan in front") << true;
+    QTest::newRow("a part in front") << false;
+  }
+  void AScanIsKeptWithItsProjectAndReopened() {
+    QFETCH(bool, inFront);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString scan = WriteScanVerbSquare(dir, "square.stl");
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      w.nobodyHere = true;
+      w.projectLife().LoadProject(folder);
+      QString why;
+      QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
+      QVERIFY(w.project().unsaved);
+      QVERIFY(w.project().workingSet.Find("scan:square"));
+      if (!inFront) {
+        const QString mesh = QDir(folder).filePath("plate.stl");
+        QFile::copy(scan, mesh);
+        w.project().RememberProduced("plate", "mesh", mesh, "", "", "", "opened", "", "", "");
+      }
+      QVERIFY2(w.projectLife().SaveProject(why), qPrintable(why));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QStringList scans;
+    for (const OpenDocument& document : again.docs().documents)
+      if (document.kind == QLatin1String("scan")) scans << document.title;
+    QCOMPARE(scans, QStringList{"square.stl"});
+    QVERIFY(!again.project().unsaved);
+    QCOMPARE(again.project().workingSet.items.size(), inFront ? 1 : 2);
   }
 
   // A scan's tab waits for the kernel's answer about its scan: it is not left until the

@@ -22,7 +22,9 @@ namespace {
 class SessionTestEnv {
  public:
   SessionTestEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
-  ~SessionTestEnv() { qunsetenv(name); }
+  ~SessionTestEnv() { Drop(); }
+  // Takes the value away now, for the sessions started from here on.
+  void Drop() { qunsetenv(name); }
   SessionTestEnv(const SessionTestEnv&) = delete;
   SessionTestEnv& operator=(const SessionTestEnv&) = delete;
 
@@ -243,6 +245,7 @@ class MainWindowSessionTest : public QObject {
     QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "beta"));
     window.partInHand.spec = QJsonObject{{"name", "beta"}};
     QTRY_VERIFY_WITH_TIMEOUT(alpha->idleStopped, 30000);
+    idle.Drop();
 
     bool answered = false;
     alpha->Ask(QJsonObject{{"op", "part.spec"}}, [&](const EngineSession::Answer&) { answered = true; });
@@ -259,6 +262,9 @@ class MainWindowSessionTest : public QObject {
     QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     window.lastMessage = "before";
     QTRY_VERIFY_WITH_TIMEOUT(window.session->idleStopped, 30000);
+    // The revived kernel keeps its usual idle time: one let go again before it took the
+    // request would end the session and say so.
+    idle.Drop();
     bool answered = false;
     window.session->Ask(QJsonObject{{"op", "part.spec"}}, [&](const EngineSession::Answer&) { answered = true; });
     QCOMPARE(window.session->held.size(), 1);

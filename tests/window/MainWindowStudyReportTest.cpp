@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/Figures.h"
 
 #include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
@@ -233,20 +234,29 @@ class MainWindowStudyReportTest : public QObject {
   // it was solved from, in its section and the title block, or says it names none.
   void aThermalReportSaysItsMaterial_data() {
     QTest::addColumn<QByteArray>("spec");  // beside the record; empty: none
+    QTest::addColumn<int>("system");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("a card") << QByteArray(R"({"name": "plate", "material": {"name": "Aluminium-6061-T6"}})")
+    const int mm = int(Figures::System::Millimetres);
+    QTest::newRow("a card") << QByteArray(R"({"name": "plate", "material": {"name": "Aluminium-6061-T6"}})") << mm
                             << QStringList{"Material\tAluminium-6061-T6",
                                            "Material source\tthe study's spec, plate.thermalstudy.json; the record "
                                            "names no material"};
     QTest::newRow("a card per body")
         << QByteArray(R"({"name": "plate", "materials": [{"insideMm": [1, 1, 1], "material": {"name": "Copper"}},
                        {"insideMm": [9, 1, 1], "material": {"name": "Al-6061"}}]})")
-        << QStringList{"Body 1 Material\tCopper", "Body 2 Material\tAl-6061", "Material\t2 bodies, see section 1"};
-    QTest::newRow("no spec") << QByteArray() << QStringList{"Material\tnot in the record: it names no material"};
+        << mm << QStringList{"Body 1 Material\tCopper", "Body 2 Material\tAl-6061", "Material\t2 bodies, see section 1"};
+    QTest::newRow("typed") << QByteArray(R"({"name": "plate", "material": {"conductivityWmK": 167}})") << mm
+                           << QStringList{"Material\ttyped in the spec, no card", "Conductivity\t167 W/m/K"};
+    QTest::newRow("typed, in inches") << QByteArray(R"({"name": "plate", "material": {"conductivityWmK": 167}})")
+                                      << int(Figures::System::Inches)
+                                      << QStringList{"Conductivity\t2.357 W/in/\u00B0F"};
+    QTest::newRow("no spec") << QByteArray() << mm << QStringList{"Material\tnot in the record: it names no material"};
   }
   void aThermalReportSaysItsMaterial() {
     QFETCH(QByteArray, spec);
+    QFETCH(int, system);
     QFETCH(QStringList, rows);
+    Figures::Now().system = Figures::System(system);
     QTemporaryDir folder;
     QFile fixture(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
@@ -270,6 +280,7 @@ class MainWindowStudyReportTest : public QObject {
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QString lines = window.study().lastReportLines.join('\n');
+    Figures::Now() = Figures::Setting();
     for (const QString& row : rows) QVERIFY2(window.study().lastReportLines.contains(row), qPrintable(row + "\n" + lines));
   }
 

@@ -3,6 +3,7 @@
 
 #include "engine/EngineSession.h"
 #include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
 #include "window/Workspaces.h"
 #include "studies/StudyPanel.h"
 #include "sheets/ThermalSheet.h"
@@ -11,6 +12,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ResultPanelFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
 #include "window/WorkspacesFamily.h"
@@ -82,6 +84,69 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.study().shownStudyKind, shown ? QString("Strength") : QString());
     // Without a run folder the record lies beside its part.
     QCOMPARE(window.study().stressRecordPath, shown ? folder.filePath("parts/bracket.cadstress.json") : QString());
+  }
+
+  // A record that says its solve did not stand is never drawn as an answer, though it
+  // names a field and carries figures: no field on the part, no figure in the result
+  // panel or the study's steps, and the record's own sentences said in their place,
+  // with nothing to animate or film. Solved, the same record is drawn.
+  void aSolveThatDidNotStandIsNoAnswer_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("mismatches");
+    QTest::addColumn<QStringList>("said");  // the result panel's lines after its title; empty: the figures
+    const QString free = "the supports hold x only, so the part is free to move in y and z: hold it in those too";
+    QTest::newRow("solved") << int(StudyPanel::Solved) << QStringList() << QStringList();
+    QTest::newRow("not solved, and why") << int(StudyPanel::Failed) << QStringList{free}
+                                         << QStringList{"Not solved", free};
+    QTest::newRow("not solved, not said why") << int(StudyPanel::Failed) << QStringList()
+                                              << QStringList{"Not solved", "The record says its solve did not stand."};
+  }
+  void aSolveThatDidNotStandIsNoAnswer() {
+    QFETCH(int, outcome);
+    QFETCH(QStringList, mismatches);
+    QFETCH(QStringList, said);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    StudyPanel::Settlement settled;
+    settled.outcome = outcome;
+    settled.said = "said it";
+    settled.runFolder = folder.path();
+    StudyRecord& record = settled.record;
+    record.name = "bracket";
+    record.of.path = "bracket.step";
+    record.solved = outcome == StudyPanel::Solved;
+    record.mismatches = mismatches;
+    record.hasField = true;
+    record.field = "bracket.stress.field.json";
+    record.hasLoad = true;
+    record.load.askedForceN = {0, 0, -50};
+    record.stress.vonMisesMaxMPa = 100;
+    record.displacement.hasPeak = true;
+    record.displacement.peakMagnitudeMm = 2.5e9;
+    window.study().studyPanel->Settle(settled);
+    const ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    QVERIFY(panel);
+    const QStringList lines = panel->WhatItSays();
+    if (said.isEmpty()) {
+      QVERIFY(window.fieldRecord.read);
+      QVERIFY(window.viewport->FieldShown());
+      QVERIFY2(lines.contains("Peak Von Mises Stress (Element)  100.0 MPa"), qPrintable(lines.join('\n')));
+      QVERIFY(!window.study().studyPanel->StepsView()->Results().isEmpty());
+      return;
+    }
+    QVERIFY(!window.fieldRecord.read);
+    QVERIFY(!window.viewport->FieldShown());
+    QCOMPARE(lines.mid(1, said.size()), said);
+    QVERIFY2(lines.filter("Von Mises").isEmpty() && lines.filter("Displacement").isEmpty(),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("Animate  Export Video  greyed"));
+    QCOMPARE(window.study().studyPanel->StepsView()->Results(), QStringList());
+    QVERIFY(SheetForward(window, window.study().studySheetPage));
+    // Shown again from its workspace, it is still no answer.
+    QVERIFY(window.resultPanels().resultPanel.Made()->ShowAgain("Strength"));
+    QCOMPARE(panel->WhatItSays().mid(1, said.size()), said);
   }
 
   void runningAndUnknownOutcomesShowNothing() {

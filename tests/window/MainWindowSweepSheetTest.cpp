@@ -52,7 +52,7 @@ class MainWindowSweepSheetTest : public QObject {
     QVERIFY(w.pages().SweepSheetShowing());
     QCOMPARE(w.centreStack->currentWidget(), w.openers().sweepSheet->parentWidget());
     QVERIFY(w.openers().sweepSheet->WhatItSays().startsWith("Sweep\nname  hopper-slope\n"));
-    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(path)));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(path)));
     QVERIFY(SweepDoors(w));
     QCOMPARE(SweepDoors(w)->path, path);
 

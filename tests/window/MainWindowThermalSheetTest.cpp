@@ -1,21 +1,27 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
 
+#include "records/StudyRecord.h"
+#include "records/StudySentences.h"
+#include "records/ThermalRecord.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ResultPanelFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/RecordOpenersFamily.h"
 #include "window/StudyFamily.h"
+#include "common/Sidecar.h"
 
 #include <QFile>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -105,6 +111,64 @@ class MainWindowThermalSheetTest : public QObject {
     QVERIFY(window.voice().lastWarning);
     QVERIFY(!window.lastMessage.isEmpty());
     QCOMPARE(window.fieldColumnShown, 1);
+  }
+
+  // A result is headed, in the result panel and under the legend, with what its own
+  // record studied: the stress panel's picks head neither a thermal result nor a stress
+  // record opened from a file, and opening another result replaces the line.
+  void ResultsAreHeadedByTheirOwnRecords() {
+    QTemporaryDir folder;
+    const QString thermal = ThermalWindowWritePlate(folder);
+    const QString stress = folder.filePath("bracket.cadstress.json");
+    QVERIFY(!thermal.isEmpty() && QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/bracket.cadstress.json"), stress));
+    QJsonObject object;
+    QString why;
+    ThermalRecord heat;
+    StudyRecord strength;
+    QVERIFY(Sidecar::OpenObject(thermal, object, why) && ReadCadThermalRecord(object, heat, why));
+    QVERIFY(Sidecar::OpenObject(stress, object, why) && ReadStudyRecord(object, strength, why));
+    const QString heatSaid = ThermalContextSaid(heat);
+    const QString strengthSaid = StudyContextSaid(strength);
+    QVERIFY(!heatSaid.isEmpty() && !strengthSaid.isEmpty());
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The stress panel holds picks of a study of its own.
+    StudyPanel* panel = window.study().studyPanel;
+    QVERIFY(panel);
+    panel->SetSubject(folder.filePath("plate.step"), QString());
+    const auto face = [](int index) {
+      StudyPanel::PickedFace picked;
+      picked.token = QStringLiteral("face:Plane:10:%1").arg(index);
+      picked.name = QStringLiteral("Face %1 (Body 1)").arg(index);
+      picked.geometry = QStringLiteral("Plane");
+      picked.index = index;
+      picked.planar = true;
+      picked.normal = {0, 0, 1};
+      picked.size = 10;
+      return picked;
+    };
+    QVERIFY(panel->AddFaces("restraint", {face(3)}, why));
+    QVERIFY(panel->AddFaces("load", {face(5)}, why));
+    QVERIFY(panel->SetForceValue(500, 6, false, why));
+    auto* material = panel->findChild<QLineEdit*>();
+    for (QLineEdit* edit : panel->findChildren<QLineEdit*>())
+      if (KeskTest::HandIdOf(edit) == QLatin1String("study.material-name")) material = edit;
+    QVERIFY(material);
+    material->setText(QStringLiteral("S235JR"));
+    QCOMPARE(panel->ContextLine(), QStringLiteral("500 N at Face 5 (Body 1), fixed at Face 3 (Body 1), S235JR"));
+
+    ResultPanel* result = window.resultPanels().resultPanel;
+    const QList<QPair<QString, QString>> opened{{thermal, heatSaid}, {stress, strengthSaid}, {thermal, heatSaid}};
+    for (const auto& [path, said] : opened) {
+      if (path == thermal)
+        window.openers().OpenThermalRecordFile(path);
+      else
+        window.openers().OpenStudyRecordFile(path);
+      QCOMPARE(result->ContextSaid(), said);
+      QCOMPARE(window.viewport->legendContext, said);
+    }
   }
 
   // What does not read is said on the sheet, brought forward, with nothing of the record

@@ -90,7 +90,7 @@ class MainWindowVideoTest : public QObject {
     w.pages().ShowViewportPage();
     w.openers().OpenVideoStillRecordFile(still);
     QVERIFY(w.pages().VideoStillSheetShowing());
-    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(still)));
     QVERIFY(w.openers().videoStillSheet->WhatItSays().contains("\nmoment  2.5 s\n"));
     QVERIFY(w.strip().stripRecord.read);
     QCOMPARE(w.strip().stripRecord.frames.value(0).path, QDir(folder).filePath("f0.png"));
@@ -116,7 +116,7 @@ class MainWindowVideoTest : public QObject {
     QString reason;
     QVERIFY(w.openers().OpenRecordFileByKind(cut, reason));
     QVERIFY(w.pages().VideoCutSheetShowing());
-    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(cut)));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(cut)));
     QVERIFY(w.openers().videoCutSheet->WhatItSays().contains("\nmeasured length  3.2 s\n"));
     QVERIFY(!w.strip().mediaStrip->isHidden());
     w.strip().mediaStrip->ShowSeconds(2);
@@ -142,7 +142,7 @@ class MainWindowVideoTest : public QObject {
     w.nobodyHere = true;
     w.openers().OpenVideoStillRecordFile(still);
     QVERIFY(w.pages().VideoStillSheetShowing());
-    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(still)));
     QVERIFY(!w.strip().stripRecord.read);
     QCOMPARE(w.strip().stripReason, reason);
     QVERIFY(w.strip().mediaStrip->isHidden());

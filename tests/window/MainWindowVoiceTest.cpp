@@ -156,30 +156,24 @@ class MainWindowVoiceTest : public QObject {
     }
     QCOMPARE(window.PropertiesSaid(), QStringList{"Part\tbracket"});
 
-    // A refusal that emptied the panel leaves it saying why it is empty.
-    window.voice().SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file is empty"));
+    // A refusal over an empty panel leaves it saying why it is empty once it goes.
+    tree->clear();
+    window.SayRefused(QStringLiteral("Importing"), QStringLiteral("The file is empty"));
     QCOMPARE(window.PropertiesSaid(), QStringList{"Not done\tThe file is empty"});
     window.SayEngine(QStringLiteral("Opened bracket"), false);
     QCOMPARE(window.PropertiesSaid(), QStringList{"No selection.\t"});
   }
 
-  void ImportRefusalEmptiesBothTrees() {
+
+  // A refusal keeps what Properties held below its row, and a reason carrying markup is
+  // shown as the text it is.
+  void RefusalRowKeepsThePanelAndItsTextPlain() {
     MainWindow window;
     QTreeWidget* details = PropertiesOf(window);
     details->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
-    // The window's own model tree.
-    QTreeWidget* outliner = window.outliner;
-    outliner->addTopLevelItem(new QTreeWidgetItem(QStringList{"bracket"}));
-    window.pages().ShowStartPage(true);
-    window.voice().SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));
-    QCOMPARE(window.PropertiesSaid(), QStringList{"Not done\tThe file <b>x</b> is empty"});
+    window.SayRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));
+    QCOMPARE(window.PropertiesSaid(), (QStringList{"Not done\tThe file <b>x</b> is empty", "Part\tbracket"}));
     QVERIFY(details->topLevelItem(0)->toolTip(1).contains(QStringLiteral("&lt;b&gt;")));
-    QCOMPARE(outliner->topLevelItemCount(), 0);
-    // The import sheet comes to the front with the refusal, the Home page left behind.
-    QVERIFY(window.pages().ImportSheetShowing());
-    QVERIFY(!window.pages().OnHomePage());
-    QCOMPARE(window.pages().importSheet->WhatItSays(),
-             QStringLiteral("Importing\nImport Failed  The file <b>x</b> is empty\nImported  None\nProject  Unchanged"));
   }
 
   // The info line's summary of what the viewport holds, with its triangle readout.

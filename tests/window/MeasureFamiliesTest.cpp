@@ -9,9 +9,13 @@
 #include "window/StepsContext.h"
 #include "window/StepsFamily.h"
 
+#include <QDateTime>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMainWindow>
 #include <QRect>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -91,6 +95,7 @@ class StepsWindow final : public StepsContext {
     steps.stepClock = [this] { return nowMs; };
   }
 
+  QMainWindow& Host() override { return host; }
   void SayEngine(const QString& text, bool warning) override { said << (warning ? "! " : "") + text; }
   History* TheHistory() const override { return history.get(); }
   EngineSession* Session() const override { return nullptr; }
@@ -112,6 +117,7 @@ class StepsWindow final : public StepsContext {
     steps.NoteHistoryStep();
   }
 
+  QMainWindow host;
   std::unique_ptr<History> history = std::make_unique<History>(nullptr);
   qint64 nowMs = 1000;
   PartOnSession part;
@@ -297,6 +303,44 @@ class MeasureFamiliesTest : public QObject {
     window.steps.ForgetUserSteps();
     QVERIFY(!window.steps.UndoOne(why));
     QCOMPARE(why, window.history->UndoLabel());
+  }
+
+  // The History window lists what Undo reaches: the history's acts and the steps that
+  // have no act of their own (a part's edit on its session), never an act twice, and it
+  // follows Undo and Redo while it is open.
+  void historyWindowListsEveryStepUndoReaches() {
+    StepsWindow window;
+    // The history stamps its acts with the clock; the steps are made after them.
+    window.nowMs = QDateTime::currentMSecsSinceEpoch();
+    window.Act(QStringLiteral("Line in Sketch1"));
+    window.nowMs += 5000;
+    window.steps.PushUserStep(
+        QStringLiteral("Extrude"), true, [](QString&) { return true; }, [](QString&) { return true; });
+    window.nowMs += 5000;
+    window.history->by = QStringLiteral("model");
+    window.steps.PushUserStep(
+        QStringLiteral("Fillet"), true, [](QString&) { return true; }, [](QString&) { return true; });
+    window.steps.ShowHistoryWindow();
+    auto* shown = window.host.findChild<QWidget*>(QStringLiteral("HistoryWindow"));
+    QVERIFY(shown);
+    auto* list = shown->findChild<QTreeWidget*>(QStringLiteral("HistoryList"));
+    auto* counts = shown->findChild<QLabel*>(QStringLiteral("HistoryCounts"));
+    QVERIFY(list && counts);
+    const auto rows = [list] {
+      QStringList out;
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << QStringLiteral("%1 | %2 | %3")
+                   .arg(list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(2), list->topLevelItem(i)->text(3));
+      return out;
+    };
+    QCOMPARE(rows(), (QStringList{"Fillet | Assist | Yes", "Extrude | You | Yes", "Line in Sketch1 | You | Yes"}));
+    QCOMPARE(counts->text(), QStringLiteral("Actions this session  3        can be undone  3"));
+    QString why;
+    QVERIFY(window.steps.UndoOne(why));
+    QVERIFY(window.steps.UndoOne(why));
+    QCOMPARE(rows(), (QStringList{"Fillet | Assist | Undone", "Extrude | You | Undone", "Line in Sketch1 | You | Yes"}));
+    QVERIFY(window.steps.RedoOne(why));
+    QCOMPARE(rows(), (QStringList{"Fillet | Assist | Undone", "Extrude | You | Yes", "Line in Sketch1 | You | Yes"}));
   }
 };
 

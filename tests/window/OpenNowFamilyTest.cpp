@@ -52,6 +52,7 @@ class FakeOpenWindow final : public OpenNowContext {
   QTreeWidget* PropertiesTree() const override { return properties; }
   SpecEditor* TheSpecEditor() const override { return nullptr; }
   void ShowSpecEditor(bool) override { Reached("the spec editor"); }
+  void RenderFollowsThePartInFront() override {}
   StudyFamily& study() override { Reached("the study"); }
   CamFamily& cam() override { Reached("the milling"); }
 

@@ -89,7 +89,7 @@ class PanelFillersTest : public QObject {
                               "Centre of mass\t50, 15.13, 10 mm", "Triangles\t0", "Engine\tkesk build 1",
                               "Spec SHA-256\t0123456789abcdef", "STEP file\tout/bracket.step", "Mesh\tbracket.stl",
                               "mismatch\thole 1 is off", "mismatch\tface 3 is missing"}));
-    QCOMPARE(RowLabelled(w.details, "Volume")->toolTip(1), QStringLiteral("15000.5000 mm3"));
+    QCOMPARE(RowLabelled(w.details, "Volume")->toolTip(1), QStringLiteral("15000.5000 mm³"));
     QCOMPARE(RowLabelled(w.details, "mismatch")->foreground(1).color(), QColor(239, 53, 53));
   }
 
@@ -106,7 +106,7 @@ class PanelFillersTest : public QObject {
     QTest::newRow("brep")
         << "brep" << true
         << QStringList{"file\tpart.stl",    "format\tSTL",      "written by\tsome CAD", "bytes\t0",
-                       "solids\t0",         "loose surfaces\t2", "volume\t8.00 mm3",     "units\tinch",
+                       "solids\t0",         "loose surfaces\t2", "volume\t8.00 mm³",     "units\tinch",
                        "cautions\t1",       "unknown\t0",       "Technical\t",          "  Engine\tmesh reader 2",
                        "  Digest\t0123456789abcdef"};
   }
@@ -154,7 +154,7 @@ class PanelFillersTest : public QObject {
     QTest::newRow("open: null is N/A") << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonValue::Null)
                                        << "area\tN/A" << "centroid\tN/A";
     QTest::newRow("missing is a zero figure, or not given")
-        << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined) << "area\t0.0000 mm2"
+        << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined) << "area\t0.0000 mm²"
         << "centroid\tnot given";
   }
   void SectionRows() {
@@ -224,7 +224,7 @@ class PanelFillersTest : public QObject {
     QString why;
     QVERIFY2(w.projectLife().ShowItem(item, why), qPrintable(why));
     QTRY_VERIFY(RowLabelled(w.details, "Technical"));
-    QCOMPARE(RowLabelled(w.details, "area")->text(1), QStringLiteral("5.0000 mm2"));
+    QCOMPARE(RowLabelled(w.details, "area")->text(1), QStringLiteral("5.0000 mm²"));
     QCOMPARE(RowLabelled(w.details, "centroid")->text(1), QStringLiteral("1.000, 2.000, 3.000 mm"));
     QCOMPARE(w.centreStack->currentIndex(), 2);
   }
@@ -241,8 +241,8 @@ class PanelFillersTest : public QObject {
     rows.removeIf([](const QString& row) { return row.startsWith("drawn how\t"); });
     QCOMPARE(rows.mid(0, 13),
              (QStringList{"overlap\tcopy 1 and copy 2 share 3 mm3", "name\trow", "repeats\ta.step", "kind\tlinear",
-                          "copies\t2", "asked for\ttwo copies", "solids measured\t2", "volume expected\t12.0000 mm3",
-                          "volume measured\t12.0000 mm3",
+                          "copies\t2", "asked for\ttwo copies", "solids measured\t2", "volume expected\t12.0000 mm³",
+                          "volume measured\t12.0000 mm³",
                           "centre of mass expected\tnone: this pattern has no closed form for it",
                           "centre of mass measured\tnot given", "size\tnot given", "written\trow.step"}));
     QCOMPARE(rows.mid(13, 3), (QStringList{"Technical\t", "  Engine\tkesk pattern 1", "  Spec digest\t0123456789abcdef"}));

@@ -173,10 +173,10 @@ class PartFacesByNodeTest : public QObject {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("said");
-    QTest::newRow("one face") << "solid.a" << "Box 1" << "Box 1: 1 face, 12.50 mm2";
-    QTest::newRow("two faces, large") << "solid.e" << "Plate" << "Plate: 2 faces, 1234 mm2";
-    QTest::newRow("hundreds") << "solid.ab" << "Rod" << "Rod: 2 faces, 150.0 mm2";
-    QTest::newRow("small") << "solid.cd" << "Pin" << "Pin: 1 face, 0.500 mm2";
+    QTest::newRow("one face") << "solid.a" << "Box 1" << "Box 1: 1 face, 12.50 mm²";
+    QTest::newRow("two faces, large") << "solid.e" << "Plate" << "Plate: 2 faces, 1234 mm²";
+    QTest::newRow("hundreds") << "solid.ab" << "Rod" << "Rod: 2 faces, 150.0 mm²";
+    QTest::newRow("small") << "solid.cd" << "Pin" << "Pin: 1 face, 0.500 mm²";
     QTest::newRow("faces below")
         << "solid" << "Top"
         << "Top: the fuse leaves no face on the finished part; the 12 faces under it belong to the nodes below it";
@@ -186,7 +186,7 @@ class PartFacesByNodeTest : public QObject {
     QTest::newRow("prefix is not below")
         << "solid.c" << "Shell"
         << "Shell: the shell leaves no face on the finished part, and no node under it does either";
-    QTest::newRow("last of a repeated address") << "solid.b" << "B" << "B: 2 faces, 3.000 mm2";
+    QTest::newRow("last of a repeated address") << "solid.b" << "B" << "B: 2 faces, 3.000 mm²";
     QTest::newRow("unknown") << "solid.z" << "Z" << "";
     QTest::newRow("case counts") << "Solid.a" << "Z" << "";
   }

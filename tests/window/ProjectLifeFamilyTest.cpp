@@ -86,6 +86,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   void ShowSectionInPanels(const QJsonObject&, const QString&) override { Reached("the panels"); }
   void ShowPatternInPanels(const QJsonObject&, const QString&) override { Reached("the panels"); }
   bool ShowCamJob(const QString&, QString&) override { Reached("the milling job"); }
+  bool OpenScanFile(const QString&, QString&) override { Reached("a scan"); }
   void ShowStartPage(bool) override { Reached("the start page"); }
   void ShowFirstRunPage(bool) override { Reached("the first-run page"); }
   void ShowSectionSheet(bool) override { Reached("the section sheet"); }
@@ -186,7 +187,10 @@ class ProjectLifeFamilyTest : public QObject {
     window.session = std::make_unique<EngineSession>(nullptr);
     window.part.committing = committing;
     window.exportBusy = exporting;
-    if (specKnown) window.part.spec = QJsonObject{{"name", "bracket"}};
+    if (specKnown)
+      window.part.spec = QJsonObject{{"name", "bracket"}};
+    else
+      window.part.specFile = QStringLiteral("bracket.cadspec.json");
     ProjectLifeFamily life(window);
     QTemporaryDir dir;
     QString why;

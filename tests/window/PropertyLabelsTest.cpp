@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "window/PropertyLabels.h"
 
 #include <QDir>
@@ -25,6 +26,34 @@ class PropertyLabelsTest : public QObject {
   }
 
  private slots:
+  void Lengths_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("length");
+    QTest::newRow("a length") << "depthMm" << true;
+    QTest::newRow("an element of one") << "solid.sizeMm[1]" << true;
+    QTest::newRow("an angle") << "solid.rotateDeg" << false;
+    QTest::newRow("an area") << "areaMm2" << false;
+    QTest::newRow("a count") << "solid.count" << false;
+  }
+  void Lengths() {
+    QFETCH(QString, field);
+    QFETCH(bool, length);
+    QCOMPARE(PropertyIsLength(field), length);
+  }
+
+  void LengthRowsInInches() {
+    Figures::Now().system = Figures::System::Inches;
+    const QString label = PropertyLengthLabel("Depth (Y), mm");
+    const QString shown = PropertyShownLength(70);
+    Figures::Now() = Figures::Setting();
+    QCOMPARE(label, QString("Depth (Y), in"));
+    QCOMPARE(shown, QString("2.75590551181"));
+    QCOMPARE(PropertyTypedLength(shown, int(Figures::System::Inches)), QString("70"));
+    QCOMPARE(PropertyTypedLength("2.5", int(Figures::System::Inches)), QString("63.5"));
+    QCOMPARE(PropertyTypedLength("2.5", int(Figures::System::Millimetres)), QString("2.5"));
+    QCOMPARE(PropertyTypedLength("5 cm", int(Figures::System::Inches)), QString("5 cm"));
+  }
+
   void RowLabels_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("field");

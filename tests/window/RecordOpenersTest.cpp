@@ -87,6 +87,22 @@ class RecordOpenersTest : public QObject {
     }
   }
 
+  // "Opened %1" names the record, not its kind, which the page that opened it shows;
+  // a file that is no record keeps its format.
+  void TheOpenedLineNamesTheRecord_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a drawing sheet") << "/p/Part1 sheet.caddrawsheet.json" << "Part1 sheet";
+    QTest::newRow("a kind the names take off") << "/p/bracket_2mm.cadbuild.json" << "Bracket 2 mm";
+    QTest::newRow("a milling job") << "/p/Part1-profile.cadcam.json" << "Part1 profile";
+    QTest::newRow("a sound") << "/p/song.wav" << "Song.wav";
+  }
+  void TheOpenedLineNamesTheRecord() {
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(RecordOpenersFamily::OpenedName(path), name);
+  }
+
   void ChosenRecordsAreRefusedUnderOneTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("said");

@@ -175,7 +175,7 @@ class RunAnswersTest : public QObject {
     // The assistant's log closes the act with what the record says.
     const SlmAct& logged = w.slm->Acts().at(act);
     QVERIFY(logged.ended && logged.ok);
-    QCOMPARE(logged.said, QStringLiteral("2 parts, 1 joints, 1500.00 mm3"));
+    QCOMPARE(logged.said, QStringLiteral("2 parts, 1 joints, 1500.00 mm³"));
     QCOMPARE(logged.note, QStringLiteral("the record cad assemble wrote, signed kesk assemble 1"));
     // Neither rig nor rigLeftOut: the rig is refused after the assembly was shown.
     QCOMPARE(w.lastMessage, QStringLiteral("No rig in the results."));
@@ -184,9 +184,9 @@ class RunAnswersTest : public QObject {
     const QStringList rows = RowsOf(w.details);
     QCOMPARE(rows.value(0), QStringLiteral("Not done\tNo rig in the results."));
     QCOMPARE(rows.mid(1, 11),
-             (QStringList{"name\ttop", "parts\t2", "joints\t1", "solids\t2", "volume\t1500.00 mm3",
-                          "area\t900.50 mm2", "overlap allowed\t0.001 mm3", "overlap\ta and b share 2.5 mm3",
-                          "overlap\tb and c share 0.25 mm3", "rig\tnot written, 0 left out",
+             (QStringList{"name\ttop", "parts\t2", "joints\t1", "solids\t2", "volume\t1500.00 mm³",
+                          "area\t900.50 mm²", "overlap allowed\t0.001 mm³", "overlap\ta and b share 2.5 mm³",
+                          "overlap\tb and c share 0.25 mm³", "rig\tnot written, 0 left out",
                           "rig\tthe record carries no rigLeftOut, so this engine did not read --rig"}));
     QCOMPARE(w.details->topLevelItem(8)->foreground(1).color(), QColor(138, 143, 152));
     QVERIFY(rows.contains("  Spec digest\tffffffffffffffff"));

@@ -270,7 +270,7 @@ class RecordOpenersFamilyTest : public QObject {
     openers.measureSheet = sheet;
     openers.OpenMeasureRecordFile(good);
     QCOMPARE(window.trail.heard, QStringList({"page|measure|forward", "doors|" + good + "|",
-                                              "said|Opened " + DisplayNames::Of(good) + "|"}));
+                                              "said|Opened " + RecordOpenersFamily::OpenedName(good) + "|"}));
     QVERIFY(!sheet->WhatItSays().startsWith("Opening measurement"));
 
     window.trail.heard.clear();

@@ -45,9 +45,6 @@ class VoiceWindow final : public VoiceContext {
   void SayRefusedOnSection(const QString& what, const QString& reason) override {
     asked << QStringLiteral("section: %1: %2").arg(what, reason);
   }
-  void ShowImportRefusal(const QString& what, const QString& reason) override {
-    asked << QStringLiteral("import sheet: %1: %2").arg(what, reason);
-  }
   void NoteKernelRow() override { asked << QStringLiteral("kernel row"); }
   void RefreshWorkspaceLabel() override { asked << QStringLiteral("workspace label"); }
 
@@ -118,6 +115,45 @@ class VoiceFamilyTest : public QObject {
     QVERIFY(!window.voice.lastWarning);
   }
 
+  // A file name the window put into its sentence as the person's own stays on the line,
+  // named before or after the sentence is shown and when the line is resized, also where
+  // the machinery after it is cut; the same name in another sentence is left out.
+  void TheLineKeepsTheNamesItsSentenceGives_data() {
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<bool>("namedFirst");
+    QTest::addColumn<QString>("shown");
+    const QString unchanged =
+        QStringLiteral("plate.step is already this part, unchanged since it was exported, so it was not written again");
+    QTest::newRow("named, then shown") << unchanged << true << unchanged;
+    QTest::newRow("shown, then named") << unchanged << false << unchanged;
+    QTest::newRow("machinery after the name")
+        << QStringLiteral("plate.step was not written again: the kernel said so") << true
+        << QStringLiteral("plate.step was not written again");
+  }
+  void TheLineKeepsTheNamesItsSentenceGives() {
+    QFETCH(QString, sentence);
+    QFETCH(bool, namedFirst);
+    QFETCH(QString, shown);
+    VoiceWindow window;
+    window.voice.infoLine->resize(1200, 20);
+    if (namedFirst) window.voice.NameOnInfoLine(sentence, {QStringLiteral("plate.step")});
+    window.voice.HoldOnInfoLine(sentence);
+    if (!namedFirst) {
+      QCOMPARE(window.voice.infoLine->text(), QString());
+      window.voice.NameOnInfoLine(sentence, {QStringLiteral("plate.step")});
+    }
+    QCOMPARE(window.voice.personText, shown);
+    QCOMPARE(window.voice.infoLine->text(), shown);
+    QCOMPARE(window.voice.infoLine->toolTip(), shown);
+    window.voice.infoLine->resize(1300, 20);
+    QResizeEvent resized(QSize(1300, 20), QSize(1200, 20));
+    QCoreApplication::sendEvent(window.voice.infoLine, &resized);
+    QCOMPARE(window.voice.infoLine->text(), shown);
+
+    window.voice.HoldOnInfoLine(QStringLiteral("plate.step was opened"));
+    QCOMPARE(window.voice.infoLine->text(), QString());
+  }
+
   // A refusal is drawn on the section sheet too and put on the Properties panel; the
   // next thing said takes the row away, and only a panel the row alone filled has its
   // head put back.
@@ -147,17 +183,6 @@ class VoiceFamilyTest : public QObject {
     window.voice.SayEngine(QStringLiteral("Saved bracket"), false);
     QCOMPARE(window.PropertiesRows(), rowsAfter);
     QCOMPARE(window.asked, askedAfter);
-  }
-
-  // A refused import asks the window for its sheet and leaves both trees saying only why.
-  void ImportRefusalEmptiesBothTrees() {
-    VoiceWindow window;
-    window.asked.clear();
-    window.voice.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file is empty"));
-    QCOMPARE(window.asked, QStringList{"import sheet: Importing: The file is empty"});
-    QCOMPARE(window.PropertiesRows(), QStringList{"Not done\tThe file is empty"});
-    QCOMPARE(window.model->topLevelItemCount(), 0);
-    QCOMPARE(window.voice.refusalMessage, QStringLiteral("The file is empty"));
   }
 
   void GeometryItemFollowsTheSession() {

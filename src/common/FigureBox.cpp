@@ -1,0 +1,175 @@
+#include "common/FigureBox.h"
+
+#include "common/Figures.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The places the box keeps its value to while it shows another unit: enough that a
+// figure typed in inches or pounds comes back to the engine's unit whole, never rounded
+// to the few places a person reads.
+constexpr int kFigureBoxHeldPlaces = 30;
+
+const char* const kFigureBoxCaption = "figureCaption";
+
+// The millimetre-based units a caption may name, as the engine writes them.
+bool FigureBoxIsUnit(const QString& word) {
+  static const QStringList units{QStringLiteral("mm"),     QStringLiteral("mm2"),    QStringLiteral("mm3"),
+                                 QStringLiteral("m"),      QStringLiteral("kg mm2"), QStringLiteral("kg"),
+                                 QStringLiteral("N"),      QStringLiteral("mm/min"), QStringLiteral("mm/s"),
+                                 QStringLiteral("N mm"),   QStringLiteral("MPa/mm"), QStringLiteral("MPa"),
+                                 QStringLiteral("C"),      QStringLiteral("kN"),     QStringLiteral("MN"),
+                                 QStringLiteral("W/m2"),   QStringLiteral("W/m2/K"), QStringLiteral("W/m/K"),
+                                 QStringLiteral("kg/m3"),  QStringLiteral("J/kg/K"), QStringLiteral("1/K")};
+  return units.contains(word);
+}
+
+}  // namespace
+
+FigureBox::FigureBox(const QString& unit, QWidget* parent) : QDoubleSpinBox(parent), unit(unit) {
+  places = decimals();
+  step = singleStep();
+  FollowUnits();
+}
+
+void FigureBox::SetPlaces(int newPlaces) {
+  places = newPlaces < 0 ? 0 : newPlaces;
+  FollowUnits();
+}
+
+void FigureBox::SetStep(double newStep) {
+  step = newStep;
+  FollowUnits();
+}
+
+void FigureBox::SetUnitAfter(bool after) {
+  unitAfter = after;
+  FollowUnits();
+}
+
+double FigureBox::Shown(double value) const {
+  return Figures::InSystem(value, unit, Figures::Now().system).value;
+}
+
+int FigureBox::ShownPlaces() const {
+  if (!converting) return places;
+  // The places that keep the precision of the engine's: 2 more for an inch of 25.4 mm,
+  // 1 more for a pound-force of 4.45 N, 2 fewer for a psi of 0.0069 MPa.
+  const double slope = Shown(1) - Shown(0);
+  const double per = slope != 0 ? 1 / std::fabs(slope) : 1;
+  const int extra = int(std::ceil(std::log10(per) - 1e-9));
+  return std::max(0, places + extra);
+}
+
+QString FigureBox::ShownUnit() const {
+  return Figures::UnitWord(unit);
+}
+
+void FigureBox::FollowUnits() {
+  const Figures::System system = Figures::Now().system;
+  const Figures::Converted zero = Figures::InSystem(0, unit, system);
+  const Figures::Converted one = Figures::InSystem(1, unit, system);
+  converting = !unit.isEmpty() && !(zero.unit == unit && zero.value == 0 && one.value == 1);
+  const QSignalBlocker quiet(this);
+  if (converting) {
+    setDecimals(kFigureBoxHeldPlaces);
+    const double slope = one.value - zero.value;
+    setSingleStep(slope != 0 ? step / std::fabs(slope) : step);
+  } else {
+    setDecimals(places);
+    setSingleStep(step);
+  }
+  // Setting the suffix writes the text again, in the unit now shown.
+  setSuffix(unitAfter ? QStringLiteral(" ") + ShownUnit() : suffix());
+}
+
+QString FigureBox::NumberText(const QString& input) const {
+  QString text = input;
+  if (!prefix().isEmpty() && text.startsWith(prefix())) text.remove(0, prefix().size());
+  if (!suffix().isEmpty() && text.endsWith(suffix())) text.chop(suffix().size());
+  return text.trimmed();
+}
+
+QString FigureBox::textFromValue(double value) const {
+  if (!converting) return QDoubleSpinBox::textFromValue(value);
+  const double shown = Shown(value);
+  QString text = locale().toString(shown, 'f', ShownPlaces());
+  if (!isGroupSeparatorShown() && std::fabs(shown) >= 1000.0) text.remove(locale().groupSeparator());
+  return text;
+}
+
+double FigureBox::valueFromText(const QString& text) const {
+  if (!converting) return QDoubleSpinBox::valueFromText(text);
+  QString number = NumberText(text);
+  number.remove(locale().groupSeparator());
+  return Figures::FromSystem(locale().toDouble(number), unit, Figures::Now().system);
+}
+
+QValidator::State FigureBox::validate(QString& input, int& pos) const {
+  if (!converting) return QDoubleSpinBox::validate(input, pos);
+  QString number = NumberText(input);
+  number.remove(locale().groupSeparator());
+  const double low = Shown(minimum()), high = Shown(maximum());
+  if (number.startsWith(u'-') && low >= 0) return QValidator::Invalid;
+  bool ok = false;
+  const double shown = locale().toDouble(number, &ok);
+  if (!ok) {
+    // What a number looks like on its way: a sign, digits with or without a point.
+    static const QRegularExpression partial(QStringLiteral("^[+-]?\\d*\\.?\\d*$"));
+    return partial.match(number).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+  }
+  // The ends as the box writes them count as inside: the least temperature typed as the
+  // box shows it is the least temperature, not a step below it.
+  const double slack = 0.5 * std::pow(10.0, -ShownPlaces());
+  return shown >= low - slack && shown <= high + slack ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void FigureBox::fixup(QString& input) const {
+  if (!converting) {
+    QDoubleSpinBox::fixup(input);
+    return;
+  }
+  input.remove(locale().groupSeparator());
+}
+
+QString FigureBox::Caption(const QString& caption) {
+  static const QRegularExpression between(QStringLiteral("(, |; )"));
+  QString shown;
+  qsizetype from = 0;
+  QRegularExpressionMatchIterator it = between.globalMatch(caption);
+  const auto take = [&shown](const QString& word) { shown += FigureBoxIsUnit(word) ? Figures::UnitWord(word) : word; };
+  while (it.hasNext()) {
+    const QRegularExpressionMatch match = it.next();
+    take(caption.mid(from, match.capturedStart() - from));
+    shown += match.captured();
+    from = match.capturedEnd();
+  }
+  take(caption.mid(from));
+  return shown;
+}
+
+void FigureBox::FollowCaption(QLabel* label, const QString& caption) {
+  if (!label) return;
+  label->setProperty(kFigureBoxCaption, caption);
+  label->setText(Caption(caption));
+}
+
+void FigureBox::FollowUnitsUnder(QWidget* root) {
+  if (!root) return;
+  if (auto* box = qobject_cast<FigureBox*>(root)) box->FollowUnits();
+  for (FigureBox* box : root->findChildren<FigureBox*>()) box->FollowUnits();
+  const auto retitle = [](QLabel* label) {
+    const QVariant caption = label->property(kFigureBoxCaption);
+    if (caption.isValid()) label->setText(Caption(caption.toString()));
+  };
+  if (auto* label = qobject_cast<QLabel*>(root)) retitle(label);
+  for (QLabel* label : root->findChildren<QLabel*>()) retitle(label);
+}

@@ -1,0 +1,499 @@
+// The centre marks and dimensions of a drawing sheet, drawn over the views the kernel
+// projected: each dimension stands on one of the part's edges as the listing names it,
+// measured on the kernel's edge and again on the view's own lines, and placed outside
+// the view it is asked in.
+
+#include "SheetAnnotations.h"
+
+#include <QJsonObject>
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using AnnVec = std::array<double, 3>;
+using AnnPoint = std::array<double, 2>;
+
+// A centre line runs this far past its circle, on the page.
+constexpr double kAnnMarkBeyondMm = 2.5;
+// Two round lines whose centres lie this close (model mm) are one centre.
+constexpr double kAnnSameCentreMm = 1e-3;
+// A kernel edge lies on a view's line when every point of it is this close to the line,
+// in model mm: a curve is drawn as straight runs up to 0.01 mm off it.
+constexpr double kAnnOnLineMm = 0.02;
+// The two figures of one dimension agree to this much.
+constexpr double kAnnAgreeMm = 1e-3;
+// Lettering, arrows and spacing on the page, in mm.
+constexpr double kAnnTextMm = 3.5;
+constexpr double kAnnArrowMm = 3;
+constexpr double kAnnArrowHalfMm = 0.8;
+constexpr double kAnnFirstRowMm = 8;
+constexpr double kAnnRowMm = 8;
+constexpr double kAnnExtensionGapMm = 1;
+constexpr double kAnnExtensionBeyondMm = 2;
+constexpr double kAnnLeaderBeyondMm = 6;
+// A circle whose centre lies this close to the middle of its view, on the page, stands
+// in the middle.
+constexpr double kAnnMiddleMm = 0.5;
+
+double AnnDot(const AnnVec& a, const AnnVec& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+AnnVec AnnCross(const AnnVec& a, const AnnVec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+AnnVec AnnTriple(const QJsonValue& value) {
+  const QJsonArray three = value.toArray();
+  return {three.at(0).toDouble(), three.at(1).toDouble(), three.at(2).toDouble()};
+}
+
+double AnnRound(double value) {
+  if (!std::isfinite(value) || std::fabs(value) < 1e-10) return 0;
+  return QString::number(value, 'g', 12).toDouble();
+}
+
+QJsonArray AnnPair(const AnnPoint& p) {
+  return QJsonArray{AnnRound(p[0]), AnnRound(p[1])};
+}
+
+QString AnnXy(double value) {
+  return QString::number(value, 'f', 3);
+}
+
+// A figure as a drawing prints it: at most two decimals, no trailing zeros.
+QString AnnFigure(double mm) {
+  QString text = QString::number(std::round(mm * 100) / 100, 'f', 2);
+  while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString AnnSigned(double mm) {
+  const QString figure = AnnFigure(mm);
+  return mm > 0 && figure != QLatin1String("0") ? QStringLiteral("+") + figure : figure;
+}
+
+// The point in the view's own plane: along the view's x direction and up the page.
+AnnPoint AnnInPlane(const SheetAnnotations::View& view, const AnnVec& p) {
+  return {AnnDot(p, view.xDirection), AnnDot(p, AnnCross(view.direction, view.xDirection))};
+}
+
+double AnnToSegment(const AnnPoint& p, const AnnPoint& a, const AnnPoint& b) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double length2 = dx * dx + dy * dy;
+  const double t = length2 > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2, 0.0, 1.0) : 0;
+  return std::hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy);
+}
+
+bool AnnDrawn(const SheetAnnotations::View& view, const OcctPart::Projection::Line& line) {
+  return !line.hidden || view.hiddenDrawn;
+}
+
+// The number (from 1) of the drawn line of the view that every point lies on, the seen
+// lines first; 0 when the points do not all lie on drawn lines. Where a seen line covers
+// a hidden one the two are one line on the page.
+int AnnViewLine(const SheetAnnotations::View& view, const QList<AnnPoint>& points) {
+  const QList<OcctPart::Projection::Line>& lines = view.projection->lines;
+  const auto near = [&](const AnnPoint& p, qsizetype i) {
+    const OcctPart::Projection::Line& line = lines[i];
+    for (qsizetype k = 1; k < line.points.size(); ++k)
+      if (AnnToSegment(p, line.points[k - 1], line.points[k]) < kAnnOnLineMm) return true;
+    return false;
+  };
+  int first = 0;
+  for (const AnnPoint& p : points) {
+    int found = 0;
+    for (int pass = 0; pass < 2 && found == 0; ++pass)
+      for (qsizetype i = 0; i < lines.size() && found == 0; ++i)
+        if (lines[i].hidden == (pass == 1) && AnnDrawn(view, lines[i]) && near(p, i)) found = int(i) + 1;
+    if (found == 0) return 0;
+    if (first == 0) first = found;
+  }
+  return first;
+}
+
+struct AnnEdge {
+  QJsonObject listed;
+  QString ref;
+  QString geometry;
+  double sizeMm = 0;
+  bool round = false;
+  double radiusMm = 0;
+  AnnVec centre{}, axis{};
+  QList<AnnVec> curve;  // the kernel's points along a curved edge
+};
+
+bool AnnFindEdge(const QJsonArray& listed, const QString& of, AnnEdge& edge) {
+  for (const QJsonValue& value : listed) {
+    const QJsonObject shape = value.toObject();
+    if (shape.value(QLatin1String("kind")).toString() != QLatin1String("edge")) continue;
+    const QString ref = QStringLiteral("Edge%1").arg(shape.value(QLatin1String("index")).toInt());
+    if (shape.value(QLatin1String("token")).toString() != of && ref != of) continue;
+    edge.listed = shape;
+    edge.ref = ref;
+    edge.geometry = shape.value(QLatin1String("geometry")).toString();
+    edge.sizeMm = shape.value(QLatin1String("sizeMm")).toDouble();
+    edge.round = shape.value(QLatin1String("radiusMm")).isDouble();
+    edge.radiusMm = shape.value(QLatin1String("radiusMm")).toDouble();
+    edge.centre = AnnTriple(shape.value(QLatin1String(edge.round ? "curveCentreMm" : "centreMm")));
+    edge.axis = AnnTriple(shape.value(QLatin1String("axis")));
+    for (const QJsonValue& point : shape.value(QLatin1String("curvePointsMm")).toArray())
+      edge.curve << AnnTriple(point);
+    return true;
+  }
+  return false;
+}
+
+QJsonObject AnnSubshape(const AnnEdge& edge) {
+  QJsonObject subshape{{"ref", edge.ref},
+                       {"kind", "edge"},
+                       {"index", edge.listed.value(QLatin1String("index"))},
+                       {"geometry", edge.geometry},
+                       {"sizeMm", AnnRound(edge.sizeMm)},
+                       {"token", edge.listed.value(QLatin1String("token"))}};
+  if (edge.round) subshape.insert("radiusMm", AnnRound(edge.radiusMm));
+  return subshape;
+}
+
+QString AnnLine(const AnnPoint& a, const AnnPoint& b) {
+  return QStringLiteral(R"(<line x1="%1" y1="%2" x2="%3" y2="%4"/>)").arg(AnnXy(a[0]), AnnXy(a[1]), AnnXy(b[0]), AnnXy(b[1]));
+}
+
+QString AnnText(const AnnPoint& at, const char* anchor, const QString& text) {
+  return QStringLiteral(
+             R"(<text x="%1" y="%2" font-family="sans-serif" font-size="%3" text-anchor="%4" fill="black" stroke="none">%5</text>)")
+      .arg(AnnXy(at[0]), AnnXy(at[1]), QString::number(kAnnTextMm), QLatin1String(anchor), text.toHtmlEscaped());
+}
+
+AnnPoint AnnAt(const AnnPoint& p, const AnnPoint& d, double by) {
+  return {p[0] + d[0] * by, p[1] + d[1] * by};
+}
+
+// The tolerance after the figure, as the spec's tolerance object asks it; limits replace
+// the figure itself. A fit shown otherwise than by its designation is said.
+QString AnnWithTolerance(const QString& prefix, double value, const QString& figure, const QJsonObject& tolerance,
+                         const QString& ref, QStringList& mismatches) {
+  const QString as = tolerance.value(QLatin1String("as")).toString();
+  if (tolerance.value(QLatin1String("plusMinusMm")).isDouble())
+    return prefix + figure + QStringLiteral(" \u00b1") + AnnFigure(tolerance.value(QLatin1String("plusMinusMm")).toDouble());
+  const double upper = tolerance.value(QLatin1String("upperMm")).toDouble();
+  const double lower = tolerance.value(QLatin1String("lowerMm")).toDouble();
+  if (as == QLatin1String("deviation"))
+    return prefix + figure + QStringLiteral(" %1/%2").arg(AnnSigned(upper), AnnSigned(lower));
+  if (as == QLatin1String("limits"))
+    return prefix + QStringLiteral("%1/%2").arg(AnnFigure(value + upper), AnnFigure(value + lower));
+  const QString fit = tolerance.value(QLatin1String("fit")).toString();
+  if (fit.isEmpty()) return prefix + figure;
+  if (as != QLatin1String("designation"))
+    mismatches << QStringLiteral("the fit %1 on %2 is written as its designation only: the stand-in holds no table "
+                                 "of ISO fits to work out its limits")
+                      .arg(fit, ref);
+  return prefix + figure + QLatin1Char(' ') + fit;
+}
+
+}  // namespace
+
+namespace SheetAnnotations {
+
+QJsonObject NotDrawn() {
+  const auto only = [](const char* what) {
+    return QStringLiteral("the stand-in draws the views with their centre marks and dimensions, and no %1")
+        .arg(QLatin1String(what));
+  };
+  const QString fitOnly =
+      QStringLiteral("the stand-in holds no table of ISO fits, so it writes a fit as its designation only");
+  const auto kind = [](const char* what) {
+    return QStringLiteral("the stand-in draws lengths, radii and diameters of single edges, and no %1")
+        .arg(QLatin1String(what));
+  };
+  return QJsonObject{{"section", only("section view")},
+                     {"detail", only("detail view")},
+                     {"revisions", only("revision table")},
+                     {"partsList", only("parts list")},
+                     {"balloons", only("balloons")},
+                     {"dimensions", QJsonObject{{"angle", kind("angle between two edges")},
+                                                {"position", kind("position of one edge from another")}}},
+                     {"fitShownAs", QJsonObject{{"limits", fitOnly}, {"both", fitOnly}}}};
+}
+
+std::array<double, 2> OnPage(const View& view, double scale, const std::array<double, 2>& inPlane) {
+  const OcctPart::Projection& p = *view.projection;
+  const double cx = p.lowMm[0] + p.sizeMm[0] / 2;
+  const double cy = p.lowMm[1] + p.sizeMm[1] / 2;
+  return {view.atMm[0] + (inPlane[0] - cx) * scale, view.atMm[1] - (inPlane[1] - cy) * scale};
+}
+
+QString CentreMarksSvg(const View& view, double scale, int& marked) {
+  struct Centre {
+    AnnPoint at;
+    double radius;
+  };
+  QList<Centre> centres;
+  for (const OcctPart::Projection::Line& line : view.projection->lines) {
+    if (!line.round || !AnnDrawn(view, line)) continue;
+    const auto same = std::find_if(centres.begin(), centres.end(), [&line](const Centre& c) {
+      return std::hypot(c.at[0] - line.centreMm[0], c.at[1] - line.centreMm[1]) < kAnnSameCentreMm;
+    });
+    if (same == centres.end())
+      centres.append(Centre{line.centreMm, line.radiusMm});
+    else
+      same->radius = std::max(same->radius, line.radiusMm);
+  }
+  marked = int(centres.size());
+  if (centres.isEmpty()) return QString();
+  // Each arm runs out from the centre, so that the chain pattern crosses on a dash.
+  QString lines;
+  for (const Centre& centre : centres) {
+    const AnnPoint c = OnPage(view, scale, centre.at);
+    const double arm = centre.radius * scale + kAnnMarkBeyondMm;
+    for (const AnnPoint& d : {AnnPoint{1, 0}, AnnPoint{-1, 0}, AnnPoint{0, 1}, AnnPoint{0, -1}})
+      lines += AnnLine(c, AnnAt(c, d, arm));
+  }
+  return QStringLiteral(R"(<g class="centre-marks" stroke-width="0.25" stroke-dasharray="6,1,1,1">%1</g>)").arg(lines);
+}
+
+int MostOnOneView(const QJsonArray& asked) {
+  QMap<QString, int> counts;
+  int most = 0;
+  for (const QJsonValue& value : asked)
+    most = std::max(most, ++counts[value.toObject().value(QLatin1String("view")).toString()]);
+  return most;
+}
+
+Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale) {
+  Placed placed;
+  // How many dimensions already stand on each side of each view, so that the next one
+  // on that side stands a row further out.
+  QMap<QString, int> rows;
+  for (const QJsonValue& value : asked) {
+    const QJsonObject dimension = value.toObject();
+    const QString viewName = dimension.value(QLatin1String("view")).toString();
+    const QString of = dimension.value(QLatin1String("of")).toString();
+    const QString as = dimension.value(QLatin1String("as")).toString();
+    const auto refuse = [&](const QString& why) {
+      placed.absent.append(QJsonObject{{"view", viewName}, {"of", of}, {"kind", as}, {"why", why}});
+    };
+    const bool length = as == QLatin1String("length");
+    const bool round = as == QLatin1String("radius") || as == QLatin1String("diameter");
+    const QString kindNotDrawn = NotDrawn().value(QLatin1String("dimensions")).toObject().value(as).toString();
+    if (!kindNotDrawn.isEmpty()) {
+      refuse(kindNotDrawn);
+      continue;
+    }
+    if (!length && !round) {
+      refuse(QStringLiteral("there is no dimension of the kind \"%1\"; a sheet dimensions a length, radius, "
+                            "diameter, angle or position")
+                 .arg(as));
+      continue;
+    }
+    const auto inView = std::find_if(views.begin(), views.end(), [&viewName](const View& v) { return v.name == viewName; });
+    if (inView == views.end()) {
+      refuse(QStringLiteral("the sheet draws no %1 view").arg(viewName));
+      continue;
+    }
+    const View& view = *inView;
+    AnnEdge edge;
+    if (!AnnFindEdge(listed, of, edge)) {
+      // A token names its edge by number last: a person knows the edge by that.
+      const QStringList parts = of.split(QLatin1Char(':'));
+      const QString named = parts.size() == 7 && parts.first() == QLatin1String("edge")
+                                ? QStringLiteral("Edge%1").arg(parts.last())
+                                : of;
+      refuse(QStringLiteral("the part as drawn has no edge %1 as the dimension names it; the part may have changed "
+                            "since the edge was chosen")
+                 .arg(named));
+      continue;
+    }
+    if (length && edge.geometry != QLatin1String("Line")) {
+      refuse(edge.round ? QStringLiteral("%1 is round: its size is a radius or a diameter").arg(edge.ref)
+                        : QStringLiteral("%1 is a %2 curve, and a length is dimensioned on a straight edge")
+                              .arg(edge.ref, edge.geometry.toLower()));
+      continue;
+    }
+    if (round && !edge.round) {
+      refuse(QStringLiteral("%1 is straight, so it has a length and no radius").arg(edge.ref));
+      continue;
+    }
+
+    const OcctPart::Projection& projection = *view.projection;
+    const double boxLeft = view.atMm[0] - projection.sizeMm[0] * scale / 2;
+    const double boxRight = view.atMm[0] + projection.sizeMm[0] * scale / 2;
+    const double boxTop = view.atMm[1] - projection.sizeMm[1] * scale / 2;
+    const double boxBottom = view.atMm[1] + projection.sizeMm[1] * scale / 2;
+    const QJsonArray placeAt = dimension.value(QLatin1String("atMm")).toArray();
+    const bool placedByHand = placeAt.size() == 2 && placeAt.at(0).isDouble() && placeAt.at(1).isDouble();
+    const AnnPoint handAt{placeAt.at(0).toDouble(), placeAt.at(1).toDouble()};
+    const QJsonObject tolerance = dimension.value(QLatin1String("tolerance")).toObject();
+    const QString hiddenWhy =
+        view.hiddenDrawn ? QStringLiteral("%1 is not among the lines the %2 view draws").arg(edge.ref, viewName)
+                         : QStringLiteral("%1 lies hidden in the %2 view, which draws no hidden lines").arg(edge.ref, viewName);
+
+    double valueMm = 0, seenMm = 0;
+    int viewEdge = 0;
+    AnnPoint from{}, to{}, textAt{};
+    const char* anchor = "middle";
+    QString label;
+    QString lines;
+    if (length) {
+      const AnnVec a{edge.centre[0] - edge.axis[0] * edge.sizeMm / 2, edge.centre[1] - edge.axis[1] * edge.sizeMm / 2,
+                     edge.centre[2] - edge.axis[2] * edge.sizeMm / 2};
+      const AnnVec b{edge.centre[0] + edge.axis[0] * edge.sizeMm / 2, edge.centre[1] + edge.axis[1] * edge.sizeMm / 2,
+                     edge.centre[2] + edge.axis[2] * edge.sizeMm / 2};
+      const AnnPoint planeA = AnnInPlane(view, a), planeB = AnnInPlane(view, b);
+      valueMm = edge.sizeMm;
+      seenMm = std::hypot(planeB[0] - planeA[0], planeB[1] - planeA[1]);
+      if (seenMm < 1e-6) {
+        refuse(QStringLiteral("%1 runs along the line of sight of the %2 view, which shows no length of it")
+                   .arg(edge.ref, viewName));
+        continue;
+      }
+      QList<AnnPoint> along;
+      for (int i = 0; i <= 8; ++i)
+        along << AnnPoint{planeA[0] + (planeB[0] - planeA[0]) * i / 8, planeA[1] + (planeB[1] - planeA[1]) * i / 8};
+      viewEdge = AnnViewLine(view, along);
+      if (viewEdge == 0) {
+        refuse(hiddenWhy);
+        continue;
+      }
+      if (std::fabs(seenMm - valueMm) > kAnnAgreeMm) {
+        refuse(QStringLiteral("%1 is foreshortened in the %2 view, which shows %3 mm of its %4 mm; dimension it in a "
+                              "view square to it")
+                   .arg(edge.ref, viewName, AnnFigure(seenMm), AnnFigure(valueMm)));
+        continue;
+      }
+      const AnnPoint pa = OnPage(view, scale, planeA), pb = OnPage(view, scale, planeB);
+      const double run = std::hypot(pb[0] - pa[0], pb[1] - pa[1]);
+      const AnnPoint u{(pb[0] - pa[0]) / run, (pb[1] - pa[1]) / run};
+      AnnPoint n{u[1], -u[0]};
+      // Away from the middle of the view; an edge through its middle is dimensioned above
+      // it, or on its right.
+      const double outward = ((pa[0] + pb[0]) / 2 - view.atMm[0]) * n[0] + ((pa[1] + pb[1]) / 2 - view.atMm[1]) * n[1];
+      if (outward < -1e-9 || (std::fabs(outward) <= 1e-9 && (n[1] > 1e-9 || (std::fabs(n[1]) <= 1e-9 && n[0] < 0))))
+        n = {-n[0], -n[1]};
+      double off = 0;
+      double along0 = run / 2;
+      if (placedByHand) {
+        off = (handAt[0] - pa[0]) * n[0] + (handAt[1] - pa[1]) * n[1];
+        along0 = (handAt[0] - pa[0]) * u[0] + (handAt[1] - pa[1]) * u[1];
+      } else {
+        double reach = 0;
+        for (const AnnPoint& corner : {AnnPoint{boxLeft, boxTop}, AnnPoint{boxRight, boxTop}, AnnPoint{boxLeft, boxBottom},
+                                       AnnPoint{boxRight, boxBottom}})
+          reach = std::max(reach, (corner[0] - pa[0]) * n[0] + (corner[1] - pa[1]) * n[1]);
+        const QString side = QStringLiteral("%1 %2 %3").arg(viewName, QString::number(std::lround(n[0])), QString::number(std::lround(n[1])));
+        off = reach + kAnnFirstRowMm + kAnnRowMm * rows[side]++;
+      }
+      from = AnnAt(pa, n, off);
+      to = AnnAt(pb, n, off);
+      const double sign = off < 0 ? -1 : 1;
+      // The extension lines come first and the dimension line after them: a drag moves
+      // the far ends of the first two and the rest whole.
+      lines += AnnLine(AnnAt(pa, n, sign * kAnnExtensionGapMm), AnnAt(pa, n, off + sign * kAnnExtensionBeyondMm));
+      lines += AnnLine(AnnAt(pb, n, sign * kAnnExtensionGapMm), AnnAt(pb, n, off + sign * kAnnExtensionBeyondMm));
+      lines += AnnLine(from, to);
+      for (const auto& [tip, back] : {std::pair{from, 1.0}, std::pair{to, -1.0}})
+        for (double wing : {1.0, -1.0})
+          lines += AnnLine(tip, AnnAt(AnnAt(tip, u, back * kAnnArrowMm), n, wing * kAnnArrowHalfMm));
+      const AnnPoint middle = AnnAt(from, u, along0);
+      // Every figure reads from the bottom of the sheet: beside a dimension line that runs
+      // up the page, above one that runs across it.
+      if (std::fabs(u[0]) >= std::fabs(u[1])) {
+        textAt = {middle[0], middle[1] - 1};
+      } else {
+        const bool right = n[0] * sign > 0;
+        anchor = right ? "start" : "end";
+        textAt = {middle[0] + (right ? 1.5 : -1.5), middle[1] + kAnnTextMm * 0.35};
+      }
+      label = AnnWithTolerance(QString(), valueMm, AnnFigure(valueMm), tolerance, edge.ref, placed.mismatches);
+    } else {
+      const bool square = std::fabs(std::fabs(AnnDot(edge.axis, view.direction)) - 1) < 1e-9;
+      if (!square || edge.curve.isEmpty()) {
+        refuse(QStringLiteral("%1 is seen edge on in the %2 view, where its %3 does not show; dimension it in a view "
+                              "that looks along its axis")
+                   .arg(edge.ref, viewName, as));
+        continue;
+      }
+      const AnnPoint centre = AnnInPlane(view, edge.centre);
+      QList<AnnPoint> around;
+      double sum = 0;
+      for (const AnnVec& point : edge.curve) {
+        around << AnnInPlane(view, point);
+        sum += std::hypot(around.last()[0] - centre[0], around.last()[1] - centre[1]);
+      }
+      const double seenRadius = sum / double(around.size());
+      viewEdge = AnnViewLine(view, around);
+      if (viewEdge == 0) {
+        refuse(hiddenWhy);
+        continue;
+      }
+      const bool diameter = as == QLatin1String("diameter");
+      valueMm = diameter ? 2 * edge.radiusMm : edge.radiusMm;
+      seenMm = diameter ? 2 * seenRadius : seenRadius;
+      const AnnPoint c = OnPage(view, scale, centre);
+      const double r = edge.radiusMm * scale;
+      // The leader leaves the circle at 45 degrees, away from the middle of the view; from
+      // a circle about the middle, up to the right.
+      double sx = c[0] - view.atMm[0] >= -kAnnMiddleMm ? 1 : -1;
+      double sy = c[1] - view.atMm[1] > kAnnMiddleMm ? 1 : -1;
+      AnnPoint w{sx / std::sqrt(2.0), sy / std::sqrt(2.0)};
+      AnnPoint end{};
+      if (placedByHand && std::hypot(handAt[0] - c[0], handAt[1] - c[1]) > r) {
+        const double d = std::hypot(handAt[0] - c[0], handAt[1] - c[1]);
+        w = {(handAt[0] - c[0]) / d, (handAt[1] - c[1]) / d};
+        sx = w[0] >= 0 ? 1 : -1;
+        end = handAt;
+      } else {
+        const double leave = std::min(sx > 0 ? (boxRight - c[0]) / std::fabs(w[0]) : (c[0] - boxLeft) / std::fabs(w[0]),
+                                      sy > 0 ? (boxBottom - c[1]) / std::fabs(w[1]) : (c[1] - boxTop) / std::fabs(w[1]));
+        const QString side = QStringLiteral("%1 leader %2 %3").arg(viewName, QString::number(sx), QString::number(sy));
+        end = AnnAt(c, w, std::max(leave, r) + kAnnLeaderBeyondMm + kAnnRowMm * rows[side]++);
+      }
+      from = AnnAt(c, w, r);
+      to = end;
+      const QString thread = dimension.value(QLatin1String("thread")).toString().trimmed();
+      const QString prefix = diameter ? QStringLiteral("\u2300") : QStringLiteral("R");
+      label = diameter && !thread.isEmpty()
+                  ? AnnWithTolerance(QString(), valueMm, thread, tolerance, edge.ref, placed.mismatches)
+                  : AnnWithTolerance(prefix, valueMm, AnnFigure(valueMm), tolerance, edge.ref, placed.mismatches);
+      const double shoulder = double(label.size()) * kAnnTextMm * 0.6 + 1;
+      // The leader first, held at the circle when the figure is dragged; then the
+      // shoulder the figure stands on, which moves with it. The arrowhead stays on the
+      // circle.
+      lines += AnnLine(from, to);
+      lines += AnnLine(to, AnnAt(to, AnnPoint{sx, 0}, shoulder));
+      const AnnPoint across{-w[1], w[0]};
+      const AnnPoint wingA = AnnAt(AnnAt(from, w, kAnnArrowMm), across, kAnnArrowHalfMm);
+      const AnnPoint wingB = AnnAt(AnnAt(from, w, kAnnArrowMm), across, -kAnnArrowHalfMm);
+      lines += QStringLiteral(R"(<polyline points="%1,%2 %3,%4 %5,%6"/>)")
+                   .arg(AnnXy(wingA[0]), AnnXy(wingA[1]), AnnXy(from[0]), AnnXy(from[1]), AnnXy(wingB[0]),
+                        AnnXy(wingB[1]));
+      anchor = sx > 0 ? "start" : "end";
+      textAt = {to[0] + sx * 0.5, to[1] - 1};
+    }
+    const QString svgId = QStringLiteral("dim%1").arg(placed.dimensions.size() + 1);
+    placed.svg += QStringLiteral(R"(<g id="%1" class="dimension" fill="none" stroke="black" stroke-width="0.25">%2%3</g>)")
+                      .arg(svgId, lines, AnnText(textAt, anchor, label)) +
+                  QLatin1Char('\n');
+    placed.dimensions.append(QJsonObject{{"svgId", svgId},
+                                         {"view", viewName},
+                                         {"of", of},
+                                         {"kind", as},
+                                         {"unit", "mm"},
+                                         {"valueMm", AnnRound(valueMm)},
+                                         {"techDrawMm", AnnRound(seenMm)},
+                                         {"agreementMm", AnnRound(std::fabs(valueMm - seenMm))},
+                                         {"subshape", AnnSubshape(edge)},
+                                         {"relocated", false},
+                                         {"viewEdge", viewEdge},
+                                         {"atMm", AnnPair(textAt)},
+                                         {"fromMm", AnnPair(from)},
+                                         {"toMm", AnnPair(to)}});
+  }
+  return placed;
+}
+
+}  // namespace SheetAnnotations

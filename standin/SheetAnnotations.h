@@ -1,0 +1,60 @@
+#pragma once
+
+// What a drawing sheet draws over its views: the centre marks of the round edges a view
+// shows square on, and the dimensions the sheet spec asks for on the part's edges
+// (lengths, radii and diameters), each measured twice: on the kernel's edge and on the
+// view's own lines. A dimension the views cannot carry is said with its reason and
+// never drawn as something else.
+
+#include "OcctPart.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace SheetAnnotations {
+
+// What the sheet spec may ask that the stand-in's sheet does not draw, by the spec's key
+// ("section", "detail", "revisions", "partsList", "balloons") with the reason, under
+// "dimensions" the kinds of dimension it does not draw ("angle", "position"), and under
+// "fitShownAs" the ways of showing a fit it does not ("limits", "both"). The
+// template answer hands it to the Drawing Sheet dialog, which greys what would ask for
+// them; a sheet asked for one all the same says so.
+QJsonObject NotDrawn();
+
+// One view as it stands on the page.
+struct View {
+  QString name;
+  std::array<double, 3> direction{};   // from the part toward the one who looks
+  std::array<double, 3> xDirection{};  // across the page to the right
+  const OcctPart::Projection* projection = nullptr;
+  std::array<double, 2> atMm{};  // the page point of the middle of the view's lines
+  bool hiddenDrawn = false;      // its hidden lines are on the page
+};
+
+// The page point of a point in the view's own plane (model mm) at the sheet's scale.
+std::array<double, 2> OnPage(const View& view, double scale, const std::array<double, 2>& inPlane);
+
+// The centre marks of the view's round edges as SVG lines, one cross at each centre;
+// marked is the count of centres marked.
+QString CentreMarksSvg(const View& view, double scale, int& marked);
+
+// The most dimensions the spec asks on any one view: the room the views leave between
+// them grows with it.
+int MostOnOneView(const QJsonArray& asked);
+
+// The dimensions of the spec placed on the views: the SVG of their groups, one record
+// entry per dimension drawn (dimensions) or not drawn (absent, with its reason), and the
+// sentences of what was drawn otherwise than asked.
+struct Placed {
+  QString svg;
+  QJsonArray dimensions;
+  QJsonArray absent;
+  QStringList mismatches;
+};
+Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale);
+
+}  // namespace SheetAnnotations
