@@ -106,6 +106,14 @@ class MeshStlTest : public QObject {
     QTest::newRow("binary NaN corner")
         << BinaryOf({sound, Facet(up, {nan, 0, 0}, {1, 1, 0}, {0, 1, 0}), sound})
         << "binary STL facet 2 of 3 has corner 1 at (nan, 0, 0), which is not a point" << 3;
+    QTest::newRow("binary NaN in a corner's last number alone")
+        << BinaryOf({sound, Facet(up, {0, 0, 0}, {1, 0, 0}, {0, 1, nan})})
+        << "binary STL facet 2 of 2 has corner 3 at (0, 1, nan), which is not a point" << 3;
+    QTest::newRow("binary far in a corner's last number alone")
+        << BinaryOf({Facet(up, {0, 0, -3e12f}, {1, 0, 0}, {0, 1, 0})})
+        << "the file does not read as a mesh: binary STL facet 1 of 1 has corner 1 at (0, 0, -3e+12), more than "
+           "1e+12 units from the origin, far beyond any part's size"
+        << 0;
     QTest::newRow("binary infinite corner") << BinaryOf({Facet(up, {0, 0, 0}, {1, 0, 0}, {0, -inf, 2})})
                                             << "binary STL facet 1 of 1 has corner 3 at (0, -inf, 2), which is "
                                                "not a point"
@@ -324,6 +332,32 @@ class MeshStlTest : public QObject {
     QCOMPARE(mesh.vertices[3 * refused - 3].position, (Vec3{float(refused - 1), 0, float(1 - refused)}));
     QCOMPARE(mesh.boxMin, (Vec3{0, 0, float(1 - refused)}));
     QCOMPARE(mesh.boxMax, (Vec3{float(refused), 1, 0}));
+  }
+
+  // The box takes every number of every corner: each corner in turn holds a facet's
+  // lows on every axis, and another facet's highs.
+  void boxesEveryCornerOnEveryAxis_data() {
+    QTest::addColumn<int>("corner");
+    QTest::newRow("first") << 0;
+    QTest::newRow("second") << 1;
+    QTest::newRow("third") << 2;
+  }
+  void boxesEveryCornerOnEveryAxis() {
+    QFETCH(int, corner);
+    const Vec3 lows{-3, -4.5f, -6}, highs{7, 8.5f, 9};
+    Vec3 first[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    Vec3 second[3] = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+    first[corner] = lows;
+    second[corner] = highs;
+    const Vec3 up{0, 0, 1};
+    Mesh mesh;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(Put(BinaryOf({Facet(up, first[0], first[1], first[2]),
+                                          Facet(up, second[0], second[1], second[2])}))
+                                .toStdString(),
+                            mesh, why));
+    QCOMPARE(mesh.boxMin, lows);
+    QCOMPARE(mesh.boxMax, highs);
   }
 
   // More facets than one read chunk holds.
