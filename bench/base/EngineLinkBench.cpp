@@ -3,11 +3,20 @@
 // streamed run of a million short lines, each against the stand-in engine. Besides the
 // time, each reports the peak resident memory of this process while it ran.
 //
+//   engine_capped_read  the peak resident memory of this process (peakMiB) while a run's
+//                       output passes the link's cap of kept output (the one-shot case:
+//                       the run is cut off and answered with a sentence) and while one
+//                       session line of 50 MB is read and parsed (the session case, the
+//                       peak taken as the answer is handed over), each beside what this
+//                       process held before (startMiB) and the bytes the engine wrote
+//                       (writtenMiB): a reader that holds its output once and a small
+//                       buffer peaks near startMiB + writtenMiB, within the cap.
 //   engine_start_burst  the longest the event loop stands still while 500 stand-in runs
 //                       are started at once and answered, each exactly once (stall_ms;
 //                       the time is the same figure); start_us is what one start costs
 //                       the calling thread.
 #include "engine/Engine.h"
+#include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 
 #include <QCoreApplication>
@@ -15,6 +24,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -104,6 +114,84 @@ void StreamOfAMillionLines(benchmark::State& state) {
   state.counters["peakMiB"] = peak;
 }
 
+// An engine that is a script writing bytes of "x" on its standard output: as one run's
+// whole output, or as a session whose answer to each request is one line holding them.
+bool CappedReadEngine(const QTemporaryDir& folder, bool session, qint64 bytes) {
+  QFile script(folder.filePath("kesk"));
+  if (!script.open(QIODevice::WriteOnly)) return false;
+  const QByteArray many = "head -c " + QByteArray::number(bytes) + " /dev/zero | tr '\\0' x\n";
+  if (session)
+    script.write(
+        "#!/bin/sh\necho '{\"ready\":true}'\nwhile read -r line; do\n"
+        "  id=$(printf '%s' \"$line\" | sed -n 's/.*\"id\": *\\([0-9]*\\).*/\\1/p')\n"
+        "  printf '{\"id\":%s,\"alive\":true,\"done\":{\"pad\":\"' \"$id\"\n  " +
+        many + "  printf '\"}}\\n'\ndone\n");
+  else
+    script.write("#!/bin/sh\n" + many);
+  script.close();
+  return script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+}
+
+double ResidentMiB() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+  }
+  return 0;
+}
+
+void EngineCappedRead(benchmark::State& state) {
+  BenchCoreApp();
+  const bool session = state.range(0) == 1;
+  // Past the cap by a sixteenth, so that the link must cut the run off.
+  const qint64 bytes = session ? 50 * 1000 * 1000 : Engine::CurrentLimits().keptBytes * 17 / 16;
+  QTemporaryDir folder;
+  if (!CappedReadEngine(folder, session, bytes)) {
+    state.SkipWithError("the probe engine could not be written");
+    return;
+  }
+  Engine::Internal::SetProgramFolder(folder.path());
+  double peak = 0, start = 0;
+  for (auto _ : state) {
+    QObject owner;
+    bool answered = false, whole = false;
+    if (session) {
+      EngineSession* link = Engine::OpenSession(&owner, {"probe"});
+      Spin([&] { return !link->alive || !link->ready.isEmpty(); });
+      if (!link->alive || link->ready.isEmpty()) {
+        state.SkipWithError("the probe session did not get ready");
+        break;
+      }
+      start = ResidentMiB();
+      ResetPeak();
+      link->Ask(QJsonObject{{"op", "pad"}}, [&](const EngineSession::Answer& answer) {
+        // What the link held to hand the answer over, before this reader makes more of it.
+        peak = PeakMiB();
+        answered = true;
+        whole = answer.answer.value("pad").toString().size() == bytes;
+      });
+    } else {
+      start = ResidentMiB();
+      ResetPeak();
+      Engine::RunReadableAsync(
+          &owner, {"probe"},
+          [&](const EngineReply& reply) {
+            answered = true;
+            whole = !reply.ran && reply.reason.contains("more than");
+          },
+          0);
+    }
+    Spin([&] { return answered; });
+    if (!session) peak = PeakMiB();
+    if (!whole) state.SkipWithError(session ? "the answer did not come whole" : "the run was not cut off");
+  }
+  Engine::Internal::SetProgramFolder(QString());
+  state.counters["peakMiB"] = peak;
+  state.counters["startMiB"] = start;
+  state.counters["writtenMiB"] = double(session ? bytes : Engine::CurrentLimits().keptBytes) / (1 << 20);
+}
+
 void EngineStartBurst(benchmark::State& state) {
   BenchCoreApp();
   const int runs = int(state.range(0));
@@ -166,6 +254,13 @@ void EngineStartBurst(benchmark::State& state) {
 BENCHMARK(SessionAnswerLine)->Unit(benchmark::kMillisecond)->Arg(10 * 1000 * 1000)->Iterations(5);
 BENCHMARK(SessionAnswerLine)->Unit(benchmark::kMillisecond)->Arg(50 * 1000 * 1000)->Iterations(2);
 BENCHMARK(StreamOfAMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EngineCappedRead)
+    ->Name("engine_capped_read")
+    ->ArgName("session")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(EngineStartBurst)
     ->Name("engine_start_burst")
     ->Arg(500)

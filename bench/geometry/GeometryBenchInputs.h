@@ -65,6 +65,31 @@ inline void BenchWriteAsciiStl(const Mesh& mesh, const std::string& path, const 
   std::fclose(f);
 }
 
+// A binary PLY grid at path of side x side vertices, gently waved, and its triangles.
+inline void BenchWritePly(int side, const std::string& path) {
+  std::string bytes = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(side * side) +
+                      "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                      std::to_string(2 * (side - 1) * (side - 1)) +
+                      "\nproperty list uchar int vertex_indices\nend_header\n";
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      BenchPutFloat(bytes, float(j));
+      BenchPutFloat(bytes, 2 * std::sin(float(j) * 0.05f) * std::cos(float(i) * 0.04f));
+      BenchPutFloat(bytes, float(i));
+    }
+  auto face = [&](int a, int b, int c) {
+    bytes.push_back(3);
+    for (int v : {a, b, c}) bytes.append(reinterpret_cast<const char*>(&v), 4);
+  };
+  for (int i = 0; i + 1 < side; ++i)
+    for (int j = 0; j + 1 < side; ++j) {
+      const int v = i * side + j;
+      face(v, v + side, v + 1);
+      face(v + 1, v + side, v + side + 1);
+    }
+  BenchSaveFile(path, bytes);
+}
+
 // A bicubic patch of 8 x 8 poles with interior knots, the size of a typical fitted
 // scan surface; with weights when rational.
 inline NurbsSurface BenchNurbsPatch(bool rational) {

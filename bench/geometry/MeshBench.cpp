@@ -1,7 +1,9 @@
 // Hot paths of the mesh side of the geometry library: STL reading, welding and
 // edging, silhouettes per frame, and the scan grid index.
 
+#include "geometry/FreshMemory.h"
 #include "geometry/Mesh.h"
+#include "geometry/Scan.h"
 #include "geometry/ScanIndex.h"
 #include "geometry/Silhouette.h"
 #include "geometry/SmoothAndEdge.h"
@@ -10,8 +12,11 @@
 
 #include <unistd.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -59,11 +64,78 @@ void BM_ReadBinaryStl(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBinaryStl)->Unit(benchmark::kMillisecond);
 
+// A gently waved sheet of 2 x columns x rows facets, so that the numbers are not all alike.
+Mesh WavedSheet(int columns, int rows) {
+  Mesh mesh = GenerateBenchmarkPlane(columns, rows, 1000);
+  for (Vertex& v : mesh.vertices.Flat())
+    v.position.y = 3 * std::sin(v.position.x * 0.05f) * std::cos(v.position.z * 0.04f);
+  return mesh;
+}
+
+// The sheet file of about facets facets, written once for each size.
+const std::string& SheetStl(int64_t facets) {
+  static std::map<int64_t, std::string> paths;
+  auto found = paths.find(facets);
+  if (found == paths.end()) {
+    const int columns = facets >= 1000000 ? 1000 : 500;
+    const int rows = int(facets / (2 * columns));
+    found = paths
+                .emplace(facets,
+                         WriteBinary(WavedSheet(columns, rows), "sheet-" + std::to_string(facets) + ".stl"))
+                .first;
+  }
+  return found->second;
+}
+
+// The reader of a binary STL against its floor: the same file read whole, with no look
+// at its bytes, into memory got as the reader gets its result's (from the allocator, with
+// the same advice of large pages). BM_ReadSheetStl over BM_ReadSheetFile is what the
+// reading itself costs; the reader also writes 72 bytes of vertices for every 50 read.
+void BM_ReadSheetStl(benchmark::State& state) {
+  ReadStl(state, SheetStl(state.range(0)));
+}
+BENCHMARK(BM_ReadSheetStl)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSheetFile(benchmark::State& state) {
+  const std::string& path = SheetStl(state.range(0));
+  const auto bytes = std::filesystem::file_size(path);
+  for (auto _ : state) {
+    std::unique_ptr<char[]> into(new char[bytes]);
+    FreshMemory::PreferLargePages(into.get(), bytes);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f || std::fread(into.get(), 1, bytes, f) != bytes)
+      state.SkipWithError("the sheet file did not read");
+    if (f) std::fclose(f);
+    benchmark::DoNotOptimize(into.get());
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(bytes));
+}
+BENCHMARK(BM_ReadSheetFile)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
 void BM_ReadAsciiStl(benchmark::State& state) {
   static const std::string path = WriteAscii(GenerateBenchmarkPlane(250, 200, 100), "plane-ascii.stl");
   ReadStl(state, path);  // 100,000 facets
 }
 BENCHMARK(BM_ReadAsciiStl)->Unit(benchmark::kMillisecond);
+
+// A scan's binary PLY of 1,000,000 vertices and about 2,000,000 triangles, read with its
+// smooth normals rebuilt.
+void BM_ReadPly(benchmark::State& state) {
+  static const std::string path = [] {
+    const std::string at = Scratch() + "/grid.ply";
+    BenchWritePly(1000, at);
+    return at;
+  }();
+  const auto bytes = int64_t(std::filesystem::file_size(path));
+  for (auto _ : state) {
+    Mesh mesh;
+    std::string reason;
+    if (!LoadScanMesh(path, mesh, reason)) state.SkipWithError(reason.c_str());
+    benchmark::DoNotOptimize(mesh.vertices.Held().data());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ReadPly)->Unit(benchmark::kMillisecond);
 
 void BM_SmoothAndEdge(benchmark::State& state) {
   static Mesh plane = GenerateBenchmarkPlane(1000, 1000, 1000);  // 2,000,000 triangles

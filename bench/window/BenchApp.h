@@ -67,9 +67,9 @@ inline bool BenchViewShown(ViewportWidget& view, benchmark::State& state) {
 
 // One start of program with KESK_TIMING in the fresh home given (its search path
 // replaced when path is not empty): the first paint it said on stderr, or -1 when it
-// said none within a minute; err gets all it said. With lingerUntil, the start is let run
-// after its first paint until that says true or five seconds pass, for what a start does
-// only once it has drawn.
+// said none within a minute; err gets all it said, while it lingers too. With lingerUntil,
+// the start is let run after its first paint until that says true or five seconds pass,
+// for what a start does only once it has drawn.
 inline double BenchFirstPaintOf(const QString& program, const QStringList& arguments, const QString& fresh,
                                 const QByteArray& path, QByteArray& err,
                                 const std::function<bool()>& lingerUntil = {}) {
@@ -97,8 +97,10 @@ inline double BenchFirstPaintOf(const QString& program, const QStringList& argum
   if (ms >= 0 && lingerUntil) {
     QElapsedTimer lingered;
     lingered.start();
-    while (lingered.elapsed() < 5000 && start.state() != QProcess::NotRunning && !lingerUntil())
+    while (lingered.elapsed() < 5000 && start.state() != QProcess::NotRunning && !lingerUntil()) {
       start.waitForReadyRead(50);
+      err += start.readAllStandardError();
+    }
   }
   start.kill();
   start.waitForFinished(5000);

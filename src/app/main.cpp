@@ -1,5 +1,6 @@
 #include "app/AiWatcher.h"
 #include "app/ArgAfter.h"
+#include "app/StartTiming.h"
 #include "app/WideExtensionStyle.h"
 #include "common/FileDialogFit.h"
 #include "common/ScreenFit.h"
@@ -12,17 +13,17 @@
 #include "engine/Engine.h"
 #include "hand/ModelHand.h"
 #include "media/RunViewportVideo.h"
+#include "viewport/MeshReading.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/AutosaveFamily.h"
 #include "window/MainWindow.h"
-#include "window/ReadoutsFamily.h"
 #include "window/OffersFamily.h"
 #include "window/ProjectLifeFamily.h"
+#include "window/ReadoutsFamily.h"
 #include "window/ShowPlainSurface.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -30,9 +31,11 @@
 #include <QSettings>
 #include <QStyleFactory>
 #include <QSurfaceFormat>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -136,24 +139,30 @@ int main(int argc, char** argv) {
   WatchAiPrivacy(&app);
 
   // 16. The one window, shown and fitted. Only from now on is a project opened worth
-  // remembering as the last one.
+  // remembering as the last one. A mesh named on the command line is read from now on,
+  // beside the window's building and first paint: the open below takes up that read.
   SayStartStep(stepClock, "navigation-and-privacy");
+  const QString startPath = StartupPath(argc, argv);
+  std::optional<MeshReadAhead> startRead;
+  if (QFileInfo(startPath).suffix().compare(QLatin1String("stl"), Qt::CaseInsensitive) == 0)
+    startRead.emplace(QFileInfo(startPath).absoluteFilePath());
   MainWindow window;
   SayStartStep(stepClock, "window-built");
   ShowWithPlainSurface(window);
   window.FitToScreen();
   window.remembersLast = true;
   SayStartStep(stepClock, "window-shown");
+  SayStartMilestones(window);
 
   // 17 - 18. The path named on the command line, or else the project open last; a path
   // that cannot be opened is said, and the project open last is then not tried.
-  const QString startPath = StartupPath(argc, argv);
   if (!startPath.isEmpty()) {
     QString reason;
     if (!window.projectLife().OpenPath(startPath, reason)) window.SayEngine(reason, true);
   } else {
     window.projectLife().ReopenLastProject();
   }
+  startRead.reset();
 
   // 19 - 20. The AI setup is offered once the window has settled; autosaved work is
   // offered back.

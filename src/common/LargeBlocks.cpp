@@ -9,5 +9,6 @@
 void KeepLargeBlocksMapped() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, int(kLargeBlockBytes));
+  mallopt(M_TRIM_THRESHOLD, int(kKeptFreeHeapBytes));
 #endif
 }

@@ -10,5 +10,13 @@
 // in a mapping of its own, which goes back to the system when the block is freed.
 inline constexpr std::size_t kLargeBlockBytes = 256 * 1024;
 
-// Fixes the size; called once at the start of a program, before its first window.
+// How much freed memory the top of the heap keeps for the next allocations before it is
+// given back. Fixing the size above also fixes this at glibc's 128 KB, and a software
+// renderer (Mesa's llvmpipe, on a machine with no graphics card) fills and frees tens of
+// megabytes of small blocks for every frame of a large part: each frame then took its
+// pages from the system anew, a fault each 4 KB, a third of the frame's time. Kept, they
+// serve the next frame; a graphics card's driver never builds such frames in the heap.
+inline constexpr std::size_t kKeptFreeHeapBytes = 64 * 1024 * 1024;
+
+// Fixes both sizes; called once at the start of a program, before its first window.
 void KeepLargeBlocksMapped();

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -266,9 +267,12 @@ void KeepOutput(QObject* owner, QProcess* child, QProcess::ProcessChannel channe
   QObject::connect(child, signal, owner, [child, out, kept, ask, answer, verb] {
     const QByteArray bytes = out ? child->readAllStandardOutput() : child->readAllStandardError();
     if (ask->answered) return;
-    (out ? kept->out : kept->err) += bytes;
+    Internal::AppendInPlace(out ? kept->out : kept->err, bytes);
     if (kept->Total() <= S().limits.keptBytes) return;
     KillRun(child);
+    // Nothing kept is an answer any more: let it go now rather than when the child ends.
+    kept->out = QByteArray();
+    kept->err = QByteArray();
     EngineReply reply;
     reply.reason = TooMuchWhy(verb);
     answer(reply);
@@ -356,8 +360,8 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
                        child->deleteLater();
                        return;
                      }
-                     kept->out += child->readAllStandardOutput();
-                     kept->err += child->readAllStandardError();
+                     Internal::AppendInPlace(kept->out, child->readAllStandardOutput());
+                     Internal::AppendInPlace(kept->err, child->readAllStandardError());
                      EngineReply reply;
                      if (kept->Total() > S().limits.keptBytes) {
                        reply.reason = TooMuchWhy(verb);
@@ -412,7 +416,7 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
       read();  // dropped
       return;
     }
-    pending->append(read());
+    Internal::AppendInPlace(*pending, read());
     const qint64 limit = S().limits.lineBytes;
     while (guard && !ask->answered) {
       const qsizetype end = pending->indexOf('\n', *scanned);
@@ -431,6 +435,8 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
         collected->remove(0, collected->indexOf('\n', collected->size() / 2) + 1);
       if (onLine) onLine(line);
     }
+    // A long line's room goes with it, rather than staying for the rest of the stream.
+    if (pending->isEmpty() && pending->capacity() > qsizetype(1) << 20) *pending = QByteArray();
     if (!guard || ask->answered || *scanned <= limit) return;
     pending->clear();
     *scanned = 0;
@@ -467,8 +473,8 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
                        child->deleteLater();
                        return;
                      }
-                     kept->out += child->readAllStandardOutput();
-                     kept->err += child->readAllStandardError();
+                     Internal::AppendInPlace(kept->out, child->readAllStandardOutput());
+                     Internal::AppendInPlace(kept->err, child->readAllStandardError());
                      EngineReply reply;
                      reply.out = QString::fromUtf8(kept->out);
                      reply.err = QString::fromUtf8(kept->err);
@@ -540,6 +546,13 @@ QString Named(const QList<QString>& args) {
 
 QString FolderGone(const QString& name, const QString& folder) {
   return QString("%1 was not run: the folder it runs in, %2, is not there any more").arg(name, folder);
+}
+
+void AppendInPlace(QByteArray& into, QByteArrayView bytes) {
+  // Reserving grows the block itself; the append then finds room.
+  if (into.capacity() - into.size() < bytes.size())
+    into.reserve(std::max(2 * into.capacity(), into.size() + bytes.size()));
+  into.append(bytes);
 }
 
 QString Size(qint64 bytes) {

@@ -3,6 +3,8 @@
 // What the runners of Engine.cpp and the sessions of EngineSession.cpp share.
 // Not for use outside the engine link.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -33,6 +35,12 @@ void Launch(QProcess* child, const QString& enginePath, const QList<QString>& ar
 
 // A size of output as the sentences say it: "64 MiB", "16 KiB" or "100 bytes".
 QString Size(qint64 bytes);
+
+// Appends bytes to into, which grows by doubling its room in place: the allocator moves
+// a large block's pages without copying them, where an append that outgrows the room
+// copies the whole array into a new one and holds it twice meanwhile, which for the
+// output of a run near its cap is twice the cap.
+void AppendInPlace(QByteArray& into, QByteArrayView bytes);
 
 // "the engine wrote a line longer than %1" with the size of the line limit.
 QString LineTooLong();

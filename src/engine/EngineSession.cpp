@@ -39,6 +39,17 @@ bool Whole(const QJsonValue& value, qint64& whole) {
   return true;
 }
 
+// A line's bytes with the blanks at its ends taken off as text trims them, and with any
+// byte that is not UTF-8 read as text reads it. The common line, valid and with ASCII at
+// both ends, is trimmed in place and parsed as it came, never held again as text.
+QByteArray SessionLineTrimmed(QByteArray line) {
+  line = std::move(line).trimmed();
+  if (line.isEmpty()) return line;
+  const bool asciiEnds = uchar(line.front()) < 0x80 && uchar(line.back()) < 0x80;
+  if (asciiEnds && QByteArrayView(line).isValidUtf8()) return line;
+  return QString::fromUtf8(line).trimmed().toUtf8();
+}
+
 // The parent process of pid, from /proc; 0 when it cannot be read.
 qint64 ParentOf(qint64 pid) {
   QFile file(QString("/proc/%1/stat").arg(pid));
@@ -152,7 +163,7 @@ void EngineSession::ReadOutput(QProcess* from, bool all) {
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) atEnd = true;
     if (n <= 0) break;
-    buffer.append(chunk, qsizetype(n));
+    Engine::Internal::AppendInPlace(buffer, QByteArrayView(chunk, qsizetype(n)));
     // Something the child left behind may go on writing: no more than a line's worth is read.
     if (buffer.size() > limit) break;
   }
@@ -165,10 +176,20 @@ void EngineSession::ReadOutput(QProcess* from, bool all) {
       scanned = feed < 0 ? buffer.size() : feed;
       break;
     }
-    const QString line = QString::fromUtf8(buffer.constData(), feed).trimmed();
-    buffer.remove(0, feed + 1);
+    // The line leaves the buffer whole or copied, whichever of it and the rest is the
+    // smaller, so that a long line is never held twice.
+    QByteArray line;
+    if (feed >= buffer.size() - feed) {
+      line = std::exchange(buffer, QByteArray());
+      buffer = line.mid(feed + 1);
+      line.truncate(feed);
+    } else {
+      line = buffer.left(feed);
+      buffer.remove(0, feed + 1);
+    }
     scanned = 0;
-    if (!line.isEmpty()) Line(line);
+    line = SessionLineTrimmed(std::move(line));
+    if (!line.isEmpty()) LineOfBytes(std::move(line));
     // A line may end, pause or destroy the session; the rest of this child's output is
     // then nobody's business.
     if (!self || !alive || child != from) return;
@@ -181,10 +202,9 @@ void EngineSession::ReadOutput(QProcess* from, bool all) {
 }
 
 void EngineSession::TakeRemainder() {
-  const QString line = QString::fromUtf8(buffer).trimmed();
-  buffer.clear();
+  QByteArray line = SessionLineTrimmed(std::exchange(buffer, QByteArray()));
   scanned = 0;
-  if (!line.isEmpty()) Line(line);
+  if (!line.isEmpty()) LineOfBytes(std::move(line));
 }
 
 void EngineSession::OutputClosed(QProcess* from) {
@@ -203,13 +223,22 @@ void EngineSession::OutputClosed(QProcess* from) {
 }
 
 void EngineSession::Line(const QString& line) {
+  LineOfBytes(line.toUtf8());
+}
+
+void EngineSession::LineOfBytes(QByteArray line) {
   static const QRegularExpression wrapper("^the [a-z ]+ session refused that: ");
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+  const QJsonDocument document = QJsonDocument::fromJson(line, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) {
-    End(QString("the session answered with a line that is not JSON: %1").arg(line.left(160)), false);
+    // A character takes at most four bytes, so the first 160 are among the first 640.
+    End(QString("the session answered with a line that is not JSON: %1")
+            .arg(QString::fromUtf8(line.left(640)).left(160)),
+        false);
     return;
   }
+  // The answer holds what it needs of the line: its bytes go before anyone is answered.
+  line = QByteArray();
   const QJsonObject object = document.object();
   const QJsonValue stoppedValue = object.value("stopped");
   const QString stopped = stoppedValue.toString();

@@ -90,6 +90,8 @@ class EngineSession : public QObject {
   void ReadOutput(QProcess* from, bool all);
   void CloseOutput();
   void TakeRemainder();
+  // Line, for the bytes of a line as they came.
+  void LineOfBytes(QByteArray line);
   void OutputClosed(QProcess* from);
   void Finished(QProcess* from, int exitCode, bool crashed);
   void LetChildGo(bool kill);

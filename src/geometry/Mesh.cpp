@@ -12,6 +12,10 @@
 #include <fstream>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Small enough to stay in the cache between the read and the conversion.
@@ -99,18 +103,151 @@ void SayFarOut(const Vec3* corners, size_t facet, uint32_t count, std::string& r
   }
 }
 
-// A writer stores each facet's normal as zero or of unit length; a file where most
-// facets store another is not triangles.
-bool OddNormal(const Vec3& n) {
-  const float squared = n.dot(n);
-  return squared > 1e-12f && std::fabs(squared - 1.0f) > 0.1f;
+// Why the facet whose corners are not all within reach is refused: a corner that is not
+// a point is named before one that is only far out.
+void SayOutOfReach(const unsigned char* p, size_t facet, uint32_t count, std::string& reason) {
+  const Vec3 corners[3] = {LittleVec3(p + 12), LittleVec3(p + 24), LittleVec3(p + 36)};
+  if (!(Finite(corners[0]) && Finite(corners[1]) && Finite(corners[2])))
+    SayNotAPoint(corners, facet, count, reason);
+  else
+    SayFarOut(corners, facet, count, reason);
 }
+
+// A stored normal that no writer stores, as a count: neither zero nor of unit length.
+size_t OddNormal(float squared) {
+  return size_t((squared > 1e-12f) & (std::fabs(squared - 1.0f) > 0.1f));
+}
+
+// FacetNormal's choice, on the squared length it takes: the root is needed only near the
+// bound.
+Vec3 ChosenNormal(const float* v, float squared) {
+  if (squared > 2e-12f || (squared >= 0.5e-12f && std::sqrt(squared) >= 1e-6f)) return {v[0], v[1], v[2]};
+  const Vec3 a{v[3], v[4], v[5]};
+  const Vec3 b{v[6], v[7], v[8]};
+  const Vec3 c{v[9], v[10], v[11]};
+  return (b - a).cross(c - a).normalized();
+}
+
+// Turns the facets of a chunk into three vertices each at out, up to the first facet with
+// a corner out of reach, and says how many it turned; counts the stored normals that no
+// writer stores.
+#if defined(__SSE2__)
+// Four lanes at a time: a corner is checked, boxed and written as one register, the
+// fourth lane carrying a neighbouring number that is masked off or overwritten. A scalar
+// loop spent most of the read here, a compare and a branch a number.
+size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box, size_t& oddNormals) {
+  static_assert(sizeof(Vertex) == 6 * sizeof(float) && std::endian::native == std::endian::little);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128 farthest = _mm_set1_ps(kFarthestCorner);
+  __m128 lo = _mm_setr_ps(box.lo.x, box.lo.y, box.lo.z, 0);
+  __m128 hi = _mm_setr_ps(box.hi.x, box.hi.y, box.hi.z, 0);
+  size_t odd = 0;
+  size_t f = 0;
+  for (; f < n; ++f, out += 3) {
+    const unsigned char* p = chunk + f * kFacetBytes;
+    // The normal and the corners, each in the low three lanes; c is read from the facet's
+    // own bytes and moved down a lane.
+    const __m128 normal = _mm_loadu_ps(reinterpret_cast<const float*>(p));
+    const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(p + 12));
+    const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(p + 24));
+    const __m128 tail = _mm_loadu_ps(reinterpret_cast<const float*>(p + 32));
+    const __m128 c = _mm_shuffle_ps(tail, tail, _MM_SHUFFLE(3, 3, 2, 1));
+    // A corner is refused past kFarthestCorner, and a NaN fails the test as well: one
+    // branch a facet, taken only at the facet that ends the read.
+    const __m128 within = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_and_ps(a, magnitude), farthest),
+                                                _mm_cmple_ps(_mm_and_ps(b, magnitude), farthest)),
+                                     _mm_cmple_ps(_mm_and_ps(c, magnitude), farthest));
+    if ((_mm_movemask_ps(within) & 7) != 7) break;
+    float v[4];
+    _mm_storeu_ps(v, normal);
+    // A writer stores each facet's normal as zero or of unit length; a file where most
+    // facets store another is not triangles.
+    const float squared = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    odd += OddNormal(squared);
+    __m128 kept = normal;
+    if (!(squared > 2e-12f)) {
+      float all[12];
+      std::memcpy(all, p, 48);
+      const Vec3 chosen = ChosenNormal(all, squared);
+      kept = _mm_setr_ps(chosen.x, chosen.y, chosen.z, 0);
+    }
+    // Each store writes a lane past its three numbers, into the place the next store
+    // fills; the last normal goes as two and one, so that nothing is written past out[2].
+    float* o = reinterpret_cast<float*>(out);
+    _mm_storeu_ps(o, a);
+    _mm_storeu_ps(o + 3, kept);
+    _mm_storeu_ps(o + 6, b);
+    _mm_storeu_ps(o + 9, kept);
+    _mm_storeu_ps(o + 12, c);
+    _mm_storel_pi(reinterpret_cast<__m64*>(o + 15), kept);
+    _mm_store_ss(o + 17, _mm_movehl_ps(kept, kept));
+    // std::min(lo, p) and std::max(hi, p), corner after corner, as the scalar form.
+    lo = _mm_min_ps(a, lo);
+    hi = _mm_max_ps(a, hi);
+    lo = _mm_min_ps(b, lo);
+    hi = _mm_max_ps(b, hi);
+    lo = _mm_min_ps(c, lo);
+    hi = _mm_max_ps(c, hi);
+  }
+  float l[4];
+  float h[4];
+  _mm_storeu_ps(l, lo);
+  _mm_storeu_ps(h, hi);
+  box.lo = {l[0], l[1], l[2]};
+  box.hi = {h[0], h[1], h[2]};
+  oddNormals += odd;
+  return f;
+}
+#else
+// The twelve numbers of a facet as the file stores them: the normal, then the corners.
+void FacetNumbers(const unsigned char* p, float* numbers) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(numbers, p, 48);
+  } else {
+    for (int k = 0; k < 12; ++k) numbers[k] = LittleFloat(p + 4 * k);
+  }
+}
+
+size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box, size_t& oddNormals) {
+  float lo[3] = {box.lo.x, box.lo.y, box.lo.z};
+  float hi[3] = {box.hi.x, box.hi.y, box.hi.z};
+  size_t odd = 0;
+  size_t f = 0;
+  for (; f < n; ++f, out += 3) {
+    float v[12];
+    FacetNumbers(chunk + f * kFacetBytes, v);
+    // A corner is refused past kFarthestCorner, and a NaN fails the test as well: one
+    // branch a facet, taken only at the facet that ends the read.
+    bool within = true;
+    for (int k = 3; k < 12; ++k) within &= std::fabs(v[k]) <= kFarthestCorner;
+    if (!within) break;
+    // A writer stores each facet's normal as zero or of unit length; a file where most
+    // facets store another is not triangles.
+    const float squared = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    odd += OddNormal(squared);
+    const Vec3 normal = ChosenNormal(v, squared);
+    out[0] = {{v[3], v[4], v[5]}, normal};
+    out[1] = {{v[6], v[7], v[8]}, normal};
+    out[2] = {{v[9], v[10], v[11]}, normal};
+    for (int k = 3; k < 12; k += 3)
+      for (int j = 0; j < 3; ++j) {
+        lo[j] = std::min(lo[j], v[k + j]);
+        hi[j] = std::max(hi[j], v[k + j]);
+      }
+  }
+  box.lo = {lo[0], lo[1], lo[2]};
+  box.hi = {hi[0], hi[1], hi[2]};
+  oddNormals += odd;
+  return f;
+}
+#endif
 
 // fileFacets is how many whole facets the file can hold, which bounds the reservation
 // of a file cut short of its count.
 bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& mesh, std::string& reason) {
+  std::vector<Vertex>& vertices = mesh.vertices.Flat();
   // The exact size: every facet becomes three vertices, and nothing else is kept.
-  FreshMemory::Reserve(mesh.vertices.Flat(), size_t(std::min<uint64_t>(count, fileFacets)) * 3);
+  FreshMemory::Reserve(vertices, size_t(std::min<uint64_t>(count, fileFacets)) * 3);
   if (count == 0) return true;
   const size_t chunkFacets = std::min<size_t>(count, kChunkFacets);
   std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunkFacets * kFacetBytes]);
@@ -122,32 +259,19 @@ bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& me
     const size_t ask = std::min<size_t>(count - done, kChunkFacets);
     in.read(reinterpret_cast<char*>(buffer.get()), std::streamsize(ask * kFacetBytes));
     const size_t got = size_t(in.gcount()) / kFacetBytes;
-    for (size_t f = 0; f < got; ++f) {
-      const unsigned char* p = buffer.get() + f * kFacetBytes;
-      const Vec3 a = LittleVec3(p + 12);
-      const Vec3 b = LittleVec3(p + 24);
-      const Vec3 c = LittleVec3(p + 36);
-      if (!(Finite(a) && Finite(b) && Finite(c))) {
-        const Vec3 corners[3] = {a, b, c};
-        SayNotAPoint(corners, done + f, count, reason);
-        box.Store(mesh);
-        return false;
-      }
-      if (FarOut(a) || FarOut(b) || FarOut(c)) {
-        const Vec3 corners[3] = {a, b, c};
-        SayFarOut(corners, done + f, count, reason);
-        box.Store(mesh);
-        return false;
-      }
-      const Vec3 stored = LittleVec3(p);
-      if (OddNormal(stored)) ++oddNormals;
-      const Vec3 n = FacetNormal(stored, a, b, c);
-      mesh.vertices.push_back({a, n});
-      mesh.vertices.push_back({b, n});
-      mesh.vertices.push_back({c, n});
-      box.Grow(a);
-      box.Grow(b);
-      box.Grow(c);
+    // The chunk's vertices are written in place, into room opened for the whole chunk at
+    // once (its zeroing stays in the cache for the writes that follow): a vector grown
+    // vertex by vertex checks its room and moves its end at every one, and one filled
+    // from a stage copies vertex by vertex, since a vertex with its zeroed members is
+    // not a trivial type.
+    const size_t was = vertices.size();
+    vertices.resize(was + 3 * got);
+    const size_t sound = ConvertFacets(buffer.get(), got, vertices.data() + was, box, oddNormals);
+    vertices.resize(was + 3 * sound);
+    if (sound < got) {
+      SayOutOfReach(buffer.get() + sound * kFacetBytes, done + sound, count, reason);
+      box.Store(mesh);
+      return false;
     }
     done += got;
     if (got == 0 || got < ask) {
@@ -276,7 +400,8 @@ float NextNumber(const char*& p, const char* end) {
 // False with the reason when a facet ends without exactly three vertices or a vertex
 // is not a point. Only the first five words of a line count; the ASCII format never
 // needs more.
-bool AsciiLine(const char* p, const char* end, AsciiState& s, Mesh& mesh, Box& box, std::string& reason) {
+bool AsciiLine(const char* p, const char* end, AsciiState& s, std::vector<Vertex>& vertices, Box& box,
+               std::string& reason) {
   ++s.line;
   p = SkipBlanks(p, end);
   if (p == end) return true;
@@ -309,7 +434,7 @@ bool AsciiLine(const char* p, const char* end, AsciiState& s, Mesh& mesh, Box& b
     }
     const Vec3 normal = FacetNormal(s.normal, s.pending[0], s.pending[1], s.pending[2]);
     for (const Vec3& corner : s.pending) {
-      mesh.vertices.push_back({corner, normal});
+      vertices.push_back({corner, normal});
       box.Grow(corner);
     }
   }
@@ -331,7 +456,8 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
   AsciiState state;
   Box box(mesh);
   // A written facet takes well over 150 bytes; capacity never touched costs nothing.
-  FreshMemory::Reserve(mesh.vertices.Flat(), size_t(std::min<uint64_t>(fileSize / 150, 1u << 26)) * 3);
+  std::vector<Vertex>& vertices = mesh.vertices.Flat();
+  FreshMemory::Reserve(vertices, size_t(std::min<uint64_t>(fileSize / 150, 1u << 26)) * 3);
   // Never more than the file needs, and small enough to stay in the cache.
   const size_t bufferSize = size_t(std::min<uint64_t>(fileSize + 1, 1 << 16));
   std::unique_ptr<char[]> buffer(new char[bufferSize]);
@@ -355,16 +481,16 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
       bool ok;
       if (!carry.empty()) {
         carry.append(p, nl);
-        ok = AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box, reason);
+        ok = AsciiLine(carry.data(), carry.data() + carry.size(), state, vertices, box, reason);
         carry.clear();
       } else {
-        ok = AsciiLine(p, nl, state, mesh, box, reason);
+        ok = AsciiLine(p, nl, state, vertices, box, reason);
       }
       if (!ok) return fail();
       p = nl + 1;
     }
   }
-  if (!carry.empty() && !AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box, reason))
+  if (!carry.empty() && !AsciiLine(carry.data(), carry.data() + carry.size(), state, vertices, box, reason))
     return fail();
   box.Store(mesh);
   if (mesh.vertices.empty()) {

@@ -435,16 +435,22 @@ void FromIndexed(const std::vector<Vec3>& positions, const std::vector<int>& ind
     sums[b] += n;
     sums[c] += n;
   }
+  // Once a position: a position is a corner of six triangles or so.
+  for (Vec3& sum : sums) sum = sum.normalized();
   mesh.vertices.clear();
-  FreshMemory::Reserve(mesh.vertices.Flat(), indices.size());
-  mesh.boxMin = {1e30f, 1e30f, 1e30f};
-  mesh.boxMax = {-1e30f, -1e30f, -1e30f};
+  // The flat vertices and the box in locals: written through the mesh, every vertex would
+  // ask again which form its corners are in and reload the box it may have overwritten.
+  std::vector<Vertex>& vertices = mesh.vertices.Flat();
+  FreshMemory::Reserve(vertices, indices.size());
+  Vec3 lo{1e30f, 1e30f, 1e30f};
+  Vec3 hi{-1e30f, -1e30f, -1e30f};
   for (int i : indices) {
     const Vec3& p = positions[size_t(i)];
-    mesh.vertices.push_back({p, sums[size_t(i)].normalized()});
-    mesh.boxMin = {std::min(mesh.boxMin.x, p.x), std::min(mesh.boxMin.y, p.y), std::min(mesh.boxMin.z, p.z)};
-    mesh.boxMax = {std::max(mesh.boxMax.x, p.x), std::max(mesh.boxMax.y, p.y), std::max(mesh.boxMax.z, p.z)};
+    vertices.push_back({p, sums[size_t(i)]});
+    GrowBox(lo, hi, p);
   }
+  mesh.boxMin = lo;
+  mesh.boxMax = hi;
 }
 
 }  // namespace ScanDetail

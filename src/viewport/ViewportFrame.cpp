@@ -26,13 +26,23 @@ bool ViewportWidget::BindOwnFrame(int w, int h) {
     };
     store(frameColour, GL_RGBA8);
     store(deepDepthBuffer, GL_DEPTH_COMPONENT32F);
-    store(frameStencil, GL_DEPTH24_STENCIL8);
+    // Qt's painter clips and fills its paths with the stencil alone, so its buffer holds a
+    // byte a sample rather than four; a driver that takes no stencil without a depth
+    // beside it gets the two together.
+    store(frameStencil, GL_STENCIL_INDEX8);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     if (deepFramebuffer == 0) glGenFramebuffers(1, &deepFramebuffer);
     glGenFramebuffers(1, &paintFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, paintFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameStencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+      glDeleteRenderbuffers(1, &frameStencil);
+      store(frameStencil, GL_DEPTH24_STENCIL8);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameStencil);
+    }
     const bool paintComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, deepFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColour);

@@ -26,6 +26,10 @@
 
 namespace {
 
+// From this many corners (200,000 triangles) a frame that draws the parts is followed by
+// the driver's scenes being let go (ViewportSceneRelease.cpp).
+constexpr int kLargePartCorners = 600000;
+
 ViewportWidget::GlFault faultAsked = ViewportWidget::GlFault::None;
 
 // The depth every geometry fragment writes: reversed, larger is nearer. In
@@ -342,6 +346,7 @@ ViewportWidget::ViewportWidget(QWidget* parent) : QOpenGLWidget(parent) {
   MakePrograms();
   clock.start();
   new ViewportComposerWatch(this);
+  connect(this, &QOpenGLWidget::frameSwapped, this, &ViewportWidget::ReleaseDriverScenes);
 }
 
 ViewportWidget::~ViewportWidget() {
@@ -387,6 +392,7 @@ void ViewportWidget::ReleaseGl() {
   edgeArray.destroy();
   turningBuffer.destroy();
   ReleaseWarmth();
+  ReleaseEmptyFrame();
   solverBuffer.destroy();
   solverArray.destroy();
   solverUploadNeeded = true;
@@ -613,6 +619,15 @@ void ViewportWidget::resizeEvent(QResizeEvent* e) {
   resizing = true;
   QOpenGLWidget::resizeEvent(e);
   resizing = false;
+  // The driver keeps the buffers a resize replaced for as long as work drawn into them
+  // waits unflushed, 3 MB and more each at a view's size: resident memory then steps up
+  // and down by them with nothing changed in what the window holds, as a later frame
+  // happens to flush them or not. Flushed here, they go with the resize, through the
+  // functions every context has: a refused one may lack 3.3's.
+  if (isValid() && context()) {
+    makeCurrent();
+    context()->functions()->glFlush();
+  }
   update();
 }
 
@@ -892,6 +907,41 @@ void ViewportWidget::UploadParts() {
   // reads only what the check reads; one made for a mesh of another size is made again
   // first, so that the gathering never reads past the corners. Once uploaded, a flat
   // mesh is made compact with its weld, whose numbers become the mesh's own.
+  //
+  // One compact mesh (a part opened from a file, drawn alone or beside parts that share
+  // it) goes up straight from what the part holds: gathered first, its vertices and
+  // numbers would be copied once more only to be copied by the upload.
+  size_t owners = 0;
+  size_t owner = 0;
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (parts[i].holder < 0) ++owners, owner = i;
+  if (owners == 1 && parts[owner].mesh.vertices.IsCompact() && parts[owner].mesh.vertices.size() > 0) {
+    ViewportPart& only = parts[owner];
+    only.weld.reset();
+    PartEdgeLines lines = EdgeLinesOf(parts);
+    for (ViewportPart& part : parts) {
+      part.firstVertex = 0;
+      part.vertexCount = int(only.mesh.vertices.size());
+    }
+    const std::span<const Vertex> held = only.mesh.vertices.Held();
+    const std::span<const std::uint32_t> numbers = only.mesh.vertices.Numbers();
+    static_assert(sizeof(quint32) == sizeof(std::uint32_t));
+    partVertexCount = int(numbers.size());
+    partArray.bind();
+    partBuffer.bind();
+    partBuffer.allocate(held.data(), int(held.size() * sizeof(Vertex)));
+    partIndexBuffer.bind();
+    partIndexBuffer.allocate(numbers.data(), int(numbers.size() * sizeof(std::uint32_t)));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+    partArray.release();
+    partBuffer.release();
+    UploadEdges(std::move(lines));
+    partsUploadNeeded = false;
+    return;
+  }
   size_t corners = 0;
   std::vector<size_t> kept;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -1248,6 +1298,7 @@ void ViewportWidget::paintGL() {
     }
 
     DrawParts(view, projection, ortho);
+    releaseScenesAfterSwap = partVertexCount >= kLargePartCorners;
     if (warmth.wanted) WarmPartDrawing(view, projection, ortho);
 
     const bool styleEdges = drawStyle == 2 || drawStyle == 5;

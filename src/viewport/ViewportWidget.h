@@ -441,6 +441,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void DrawParts(const Mat4& view, const Mat4& projection, float ortho);
   void WarmPartDrawing(const Mat4& view, const Mat4& projection, float ortho);
   void ReleaseWarmth();
+  // Once a frame that drew a large part is on screen, lets the driver give back what it
+  // binned for it (see ViewportSceneRelease.cpp).
+  void ReleaseDriverScenes();
+  void ReleaseEmptyFrame();
   Vec3 PartColour(const ViewportPart& part) const;
 
   // edges and line sets
@@ -506,6 +510,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   std::vector<float> turningPoints;
   int turningBufferBytes = 0;
   PartDrawingWarmth warmth;
+  // Set by a frame that draws a large part, for the moment it is on screen.
+  bool releaseScenesAfterSwap = false;
+  GLuint emptyFrameColour = 0;
+  GLuint emptyFramebuffer = 0;
 
   // drawing verdict
   bool drawingChecked = false;
@@ -531,8 +539,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // at the largest size the view has had, and resolves them into the widget's
   // single-sampled one. A layout settling resizes the view many times; each resize then
   // remakes only the small buffer, where the driver held on to the many-sampled ones
-  // it had replaced. The scene's depth and the painter's depth and stencil share the
-  // colour through two framebuffers.
+  // it had replaced. The scene's depth and the painter's stencil share the colour
+  // through two framebuffers.
   int frameSamples = 0;
   GLuint frameColour = 0;
   GLuint frameStencil = 0;

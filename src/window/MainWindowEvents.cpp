@@ -80,10 +80,13 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (Workspaces* workspaces = workspacesSide().workspaces; workspaces && !workspaces->started)
     workspaces->Start(workspacesSide().pendingWorkspace);
   // The view behind the start page sets up its drawing once the window is on screen,
-  // so that the first part opened does not wait for it.
+  // and draws once in every state a part's first frame draws in, so that the first part
+  // opened waits for neither, nor shares the processor with them while it is read.
   if (viewport && !viewport->DrawingWasChecked())
     AfterFirstPaint(viewport, [view = viewport] {
-      if (!view->DrawingWasChecked() && !view->isVisible()) view->grabFramebuffer();
+      if (view->DrawingWasChecked() || view->isVisible()) return;
+      view->ReadyPartDrawing();
+      view->grabFramebuffer();
     });
 }
 

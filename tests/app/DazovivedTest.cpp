@@ -3,6 +3,7 @@
 #include "hand/ModelHand.h"
 #include "project/Project.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,12 +133,12 @@ class DazovivedTest : public QObject {
   void TheStartsStepsAndTheFirstPaint() {
     QProcess child;
     const QStringList lines = StartUntilPainted(child, Program(), {});
-    const QStringList expected{"application-and-style", "navigation-and-privacy", "BuildViewport",
-                               "BuildDocks",            "BuildSketchDock",        "BuildRenderDocks",
-                               "BuildSampleDocks",      "BuildMenus",             "BuildMainToolbar",
-                               "BuildToolHub",          "WirePreferences",        "NoteHomeChrome",
-                               "window-built",          "window-shown",           "opened-and-offered",
-                               "event-loop-to-paint",   "first-window-paint"};
+    const QStringList expected{
+        "application-and-style", "navigation-and-privacy", "BuildViewport",      "BuildDocks",
+        "BuildSketchDock",       "BuildRenderDocks",       "BuildSampleDocks",   "BuildMenus",
+        "BuildMainToolbar",      "BuildToolHub",           "WirePreferences",    "NoteHomeChrome",
+        "window-built",          "window-shown",           "opened-and-offered", "window-mapped",
+        "event-loop-to-paint",   "first-window-paint"};
     QCOMPARE(Timings(lines), expected);
     Stop(child);
   }
@@ -265,6 +266,46 @@ class DazovivedTest : public QObject {
     Stop(child);
   }
 
+  // A mesh large enough to be read beside the window's start: the start says when the
+  // window was first on screen and when the frame that drew the part reached it, after.
+  void AMeshGivenAtStartSaysWhenItIsOnScreen() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString mesh = root.filePath(QStringLiteral("strip.stl"));
+    {
+      QFile file(mesh);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QDataStream out(&file);
+      out.setByteOrder(QDataStream::LittleEndian);
+      out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+      const quint32 facets = 100000;  // 5 MB, past the size read aside
+      out.writeRawData(QByteArray(80, ' ').constData(), 80);
+      out << facets;
+      for (quint32 i = 0; i < facets; ++i)
+        out << 0.0f << 0.0f << 1.0f << float(i) << 0.0f << 0.0f << float(i + 1) << 0.0f << 0.0f << float(i)
+            << 1.0f << 0.0f << quint16(0);
+    }
+    QProcess child;
+    child.setProcessEnvironment(Folders(root.path()));
+    QStringList lines = StartUntilPainted(child, Program(), {mesh});
+    QByteArray err = lines.join('\n').toUtf8() + '\n';
+    while (!err.contains("part-on-screen") && child.waitForReadyRead(60000))
+      err += child.readAllStandardError();
+    lines = QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList said = Timings(lines);
+    QVERIFY2(said.contains(QStringLiteral("part-on-screen")), err.constData());
+    const auto at = [&lines](const char* milestone) {
+      const QRegularExpression line(
+          QStringLiteral("^KESK_TIMING %1 (\\d+) ms$").arg(QLatin1String(milestone)));
+      for (const QString& l : lines)
+        if (const QRegularExpressionMatch m = line.match(l); m.hasMatch()) return m.captured(1).toLongLong();
+      return qlonglong(-1);
+    };
+    QVERIFY(at("window-mapped") >= 0);
+    QVERIFY(at("part-on-screen") >= at("window-mapped"));
+    Stop(child);
+  }
+
   // Killed, the window takes its part session's engine with it: the engine reads the end
   // of its input, and one that reads on regardless is ended by the signal the system
   // sends when the window is gone. Its kernel goes with it.
@@ -347,7 +388,7 @@ class DazovivedTest : public QObject {
     QVERIFY(!QFile::exists(QDir(alone.path()).filePath(QStringLiteral("Engine/kesk"))));
     QProcess child;
     const QStringList lines = StartUntilPainted(child, copy, {});
-    QCOMPARE(Timings(lines).size(), 17);
+    QCOMPARE(Timings(lines).size(), 18);
     Stop(child);
   }
 };

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -42,6 +43,28 @@ class LargeBlocksTest : public QObject {
     std::free(atTheSize);
     std::free(large);
     QCOMPARE(mallinfo2().hblks, mappedBefore);
+#endif
+  }
+
+  // Small blocks freed at the top of the heap stay there for the next ones, as a
+  // renderer's frame after frame needs them, until more than the kept size lies free.
+  void FreedSmallBlocksStayForTheNextOnes() {
+#if defined(KESK_ADDRESS_SANITIZER) || !defined(__GLIBC__)
+    QSKIP("the heap's top is glibc's own allocator's");
+#else
+    KeepLargeBlocksMapped();
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().arena;
+    std::vector<char*> blocks;
+    const std::size_t block = kLargeBlockBytes / 4;
+    for (std::size_t held = 0; held < 16 * 1024 * 1024; held += block)
+      blocks.push_back(LargeBlocksTouched(block));
+    const std::size_t grown = mallinfo2().arena;
+    QVERIFY(grown >= before + 16 * 1024 * 1024);
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+    QCOMPARE(mallinfo2().arena, grown);
+    malloc_trim(0);
+    QVERIFY(mallinfo2().arena < grown);
 #endif
   }
 };

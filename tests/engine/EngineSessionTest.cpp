@@ -126,6 +126,18 @@ class EngineSessionTest : public QObject {
                "\n   \n{\"id\":7,\"alive\":true,\"done\":{}}\n{\"id\":\"1\",\"alive\":true,\"done\":{}}\n"
                "{\"id\":1.9,\"alive\":true,\"done\":{\"a\":2}}\n{\"id\":1,\"alive\":true,\"done\":{}}")
         << true << QJsonObject{{"a", 2}} << "" << true << "";
+    // Read as text reads them: blanks of text at the ends taken off, a byte that is not
+    // UTF-8 a replacement character.
+    QTest::newRow("blanks of text at the ends")
+        << QByteArray("\xc2\xa0{\"id\":1,\"alive\":true,\"done\":{\"a\":3}}\xe3\x80\x80") << true
+        << QJsonObject{{"a", 3}} << "" << true << "";
+    QTest::newRow("a byte that is not UTF-8")
+        << QByteArray("{\"id\":1,\"alive\":true,\"done\":{\"a\":\"x\xffy\"}}") << true
+        << QJsonObject{{"a", QString::fromUtf8("x\xef\xbf\xbdy")}} << "" << true << "";
+    // Longer than what follows it in the same read, so the line leaves the buffer whole.
+    const QString pad(100000, 'p');
+    QTest::newRow("a long line") << "{\"id\":1,\"alive\":true,\"done\":{\"pad\":\"" + pad.toLatin1() + "\"}}"
+                                 << true << QJsonObject{{"pad", pad}} << "" << true << "";
     const QByteArray long200 = QByteArray("the kernel says: ") + QByteArray(183, 'k');
     const QString notJson =
         "the session answered with a line that is not JSON: " + QString::fromUtf8(long200.left(160));

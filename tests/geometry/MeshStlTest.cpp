@@ -106,6 +106,14 @@ class MeshStlTest : public QObject {
     QTest::newRow("binary NaN corner")
         << BinaryOf({sound, Facet(up, {nan, 0, 0}, {1, 1, 0}, {0, 1, 0}), sound})
         << "binary STL facet 2 of 3 has corner 1 at (nan, 0, 0), which is not a point" << 3;
+    QTest::newRow("binary NaN in a corner's last number alone")
+        << BinaryOf({sound, Facet(up, {0, 0, 0}, {1, 0, 0}, {0, 1, nan})})
+        << "binary STL facet 2 of 2 has corner 3 at (0, 1, nan), which is not a point" << 3;
+    QTest::newRow("binary far in a corner's last number alone")
+        << BinaryOf({Facet(up, {0, 0, -3e12f}, {1, 0, 0}, {0, 1, 0})})
+        << "the file does not read as a mesh: binary STL facet 1 of 1 has corner 1 at (0, 0, -3e+12), more than "
+           "1e+12 units from the origin, far beyond any part's size"
+        << 0;
     QTest::newRow("binary infinite corner") << BinaryOf({Facet(up, {0, 0, 0}, {1, 0, 0}, {0, -inf, 2})})
                                             << "binary STL facet 1 of 1 has corner 3 at (0, -inf, 2), which is "
                                                "not a point"
@@ -264,6 +272,92 @@ class MeshStlTest : public QObject {
     QCOMPARE(mesh.vertices[3].normal, (Vec3{0, 0, 2}));   // kept, not rescaled
     QCOMPARE(mesh.vertices[6].normal, (Vec3{0, 0, 0}));   // degenerate stays zero
     QCOMPARE(mesh.vertices[9].normal, (Vec3{0, 0, -1}));  // below 1e-6 counts as missing
+  }
+
+  // A stored normal counts as missing exactly when its length is below 1e-6, at the
+  // floats on either side of the bound as well; the last is below 1e-12 squared, but its
+  // length rounds up to the bound.
+  void keepsStoredNormalsFromTheirLengthAtTheBound_data() {
+    QTest::addColumn<Vec3>("stored");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the bound") << Vec3{1e-6f, 0, 0} << true;
+    QTest::newRow("just below") << Vec3{std::nextafter(1e-6f, 0.0f), 0, 0} << false;
+    QTest::newRow("just above") << Vec3{std::nextafter(1e-6f, 1.0f), 0, 0} << true;
+    QTest::newRow("square short of the bound's") << Vec3{-0x1.0942ap-20f, 0x1.49529ep-23f, 0} << true;
+  }
+  void keepsStoredNormalsFromTheirLengthAtTheBound() {
+    QFETCH(Vec3, stored);
+    QFETCH(bool, kept);
+    QCOMPARE(stored.length() >= 1e-6f, kept);
+    // Two sound facets beside it, so that its normal does not make most of the file odd.
+    const QByteArray sound = Facet({0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    Mesh mesh;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(
+        Put(BinaryOf({Facet(stored, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}), sound, sound})).toStdString(), mesh,
+        why));
+    QCOMPARE(mesh.vertices[0].normal, kept ? stored : (Vec3{0, 0, 1}));
+  }
+
+  // A facet refused after the first read chunk keeps the facets before it, and the box
+  // spans those alone.
+  void keepsTheFacetsBeforeARefusedOne_data() {
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<float>("corner");
+    QTest::addColumn<QString>("reason");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("far, in the second chunk")
+        << 2100 << 5e12f
+        << "the file does not read as a mesh: binary STL facet 2101 of 2200 has corner 2 at (5e+12, 0, 0), "
+           "more "
+           "than 1e+12 units from the origin, far beyond any part's size";
+    QTest::newRow("not a point, first of a chunk")
+        << 2048 << nan << "binary STL facet 2049 of 2200 has corner 2 at (nan, 0, 0), which is not a point";
+  }
+  void keepsTheFacetsBeforeARefusedOne() {
+    QFETCH(int, refused);
+    QFETCH(float, corner);
+    QFETCH(QString, reason);
+    QList<QByteArray> facets;
+    for (int i = 0; i < 2200; ++i) {
+      const float x = float(i);
+      facets << (i == refused ? Facet({0, 0, 1}, {0, 0, 0}, {corner, 0, 0}, {0, 1, 0})
+                              : Facet({0, 0, 1}, {x, 0, -x}, {x + 1, 0, 0}, {x, 1, 0}));
+    }
+    Mesh mesh;
+    std::string why;
+    QVERIFY(!LoadMeshFromSTL(Put(BinaryOf(facets)).toStdString(), mesh, why));
+    QCOMPARE(QString::fromStdString(why), reason);
+    QCOMPARE(int(mesh.vertices.size()), 3 * refused);
+    QCOMPARE(mesh.vertices[3 * refused - 3].position, (Vec3{float(refused - 1), 0, float(1 - refused)}));
+    QCOMPARE(mesh.boxMin, (Vec3{0, 0, float(1 - refused)}));
+    QCOMPARE(mesh.boxMax, (Vec3{float(refused), 1, 0}));
+  }
+
+  // The box takes every number of every corner: each corner in turn holds a facet's
+  // lows on every axis, and another facet's highs.
+  void boxesEveryCornerOnEveryAxis_data() {
+    QTest::addColumn<int>("corner");
+    QTest::newRow("first") << 0;
+    QTest::newRow("second") << 1;
+    QTest::newRow("third") << 2;
+  }
+  void boxesEveryCornerOnEveryAxis() {
+    QFETCH(int, corner);
+    const Vec3 lows{-3, -4.5f, -6}, highs{7, 8.5f, 9};
+    Vec3 first[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    Vec3 second[3] = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+    first[corner] = lows;
+    second[corner] = highs;
+    const Vec3 up{0, 0, 1};
+    Mesh mesh;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(Put(BinaryOf({Facet(up, first[0], first[1], first[2]),
+                                          Facet(up, second[0], second[1], second[2])}))
+                                .toStdString(),
+                            mesh, why));
+    QCOMPARE(mesh.boxMin, lows);
+    QCOMPARE(mesh.boxMax, highs);
   }
 
   // More facets than one read chunk holds.
