@@ -7,6 +7,7 @@
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
+#include "common/Figures.h"
 #include "sheets/SheetRows.h"
 
 #include <QComboBox>
@@ -140,7 +141,7 @@ void CamWorkspace::FillToolTable() {
   for (const Cam::Tool& tool : tools) {
     auto* row = new QTreeWidgetItem(
         toolTable, {QStringLiteral("T%1").arg(tool.number), Cam::KindName(tool.kind),
-                    QStringLiteral("%1 mm").arg(CamToolFigure(tool.diameterMm)), QString::number(tool.flutes),
+                    Cam::SizeText(tool.diameterMm), QString::number(tool.flutes),
                     CamToolFigure(tool.feedMmPerMin), QString::number(tool.spindleRpm)});
     for (int cell = 2; cell <= 5; ++cell) row->setTextAlignment(cell, Qt::AlignRight | Qt::AlignVCenter);
   }
@@ -161,7 +162,8 @@ void CamWorkspace::FillToolEditor() {
   CamSetIfOther(toolFeed, tool.feedMmPerMin);
   CamSetIfOther(toolPlunge, tool.plungeMmPerMin);
   CamSetIfOther(toolSpeed, tool.spindleRpm);
-  chipLoad->setText(QStringLiteral("%1 mm per tooth").arg(CamToolFigure(Cam::ChipLoadMm(tool))));
+  chipLoad->setText(
+      QStringLiteral("%1 per tooth").arg(Cam::SizeText(Cam::ChipLoadMm(tool))));
   const double metres = std::round(Cam::SurfaceSpeedMPerMin(tool) * 1000.0) / 1000.0;
   surfaceSpeed->setText(QStringLiteral("%1 m/min").arg(CamToolFigure(metres)));
   filling = false;
