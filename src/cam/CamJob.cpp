@@ -1,5 +1,6 @@
 #include "cam/CamJob.h"
 
+#include "common/Figures.h"
 #include "common/Sidecar.h"
 
 #include <QByteArray>
@@ -93,7 +94,14 @@ int NextToolNumber(const QList<Tool>& tools) {
 }
 
 QString ToolLabel(const Tool& tool) {
-  return QStringLiteral("T%1 %2 mm %3").arg(QString::number(tool.number), CamFigure(tool.diameterMm), KindName(tool.kind));
+  return QStringLiteral("T%1 %2 %3")
+      .arg(QString::number(tool.number), FigureWith(tool.diameterMm, QStringLiteral("mm"), CamFigure),
+           KindName(tool.kind));
+}
+
+QString SizeText(double mm) {
+  const int extra = Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).extraPlaces;
+  return FigureAt(mm, QStringLiteral("mm"), 6 - extra, Figures::Zeros::Trim);
 }
 
 QList<Tool> StarterTools() {

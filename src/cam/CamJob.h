@@ -42,8 +42,11 @@ double ChipLoadMm(const Tool& tool);
 double SurfaceSpeedMPerMin(const Tool& tool);
 // The lowest number from 1 up that no tool of the list carries.
 int NextToolNumber(const QList<Tool>& tools);
-// "T1 6 mm end mill".
+// "T1 6 mm end mill", its diameter in the chosen unit system.
 QString ToolLabel(const Tool& tool);
+// A size of a tool or a job in the chosen unit system with its unit, to six places of
+// that unit: "1.23457 mm", "0.23622 in".
+QString SizeText(double mm);
 // What a part's folder offers while it holds no table.
 QList<Tool> StarterTools();
 QJsonObject ToolsToJson(const QList<Tool>& tools);

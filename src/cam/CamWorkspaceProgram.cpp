@@ -5,6 +5,7 @@
 #include "cam/CamWorkspace.h"
 
 #include "cam/CamWorkspaceControls.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
@@ -42,10 +43,22 @@ QString CamFigure(double value) {
   return SheetRows::Trimmed(value, 6);
 }
 
-// What the record sums and measures reads to the micrometre, its times to a tenth of a
-// second; the record keeps every digit.
-QString CamMeasured(double value) {
-  return SheetRows::Trimmed(value, 3);
+// A length of the record in the chosen unit system with its unit: to the micrometre in
+// millimetres, to the places inches need; the record keeps every digit. Its times read to
+// a tenth of a second.
+QString CamLength(double mm) {
+  return FigureAt(mm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+}
+
+// A tool's or a job's own size, which may be given finer than the machine measures.
+QString CamSize(double mm) {
+  return Cam::SizeText(mm);
+}
+
+// The number of a figure whose unit the sentence names once elsewhere.
+QString CamNumberIn(double value, const QString& unit) {
+  const Figures::Converted c = Figures::InSystem(value, unit, Figures::Now().system);
+  return Figures::Places(c.value, 3 + c.extraPlaces, Figures::Zeros::Trim);
 }
 
 QString CamSeconds(double seconds) {
@@ -170,11 +183,11 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
   FillProgram();
 
   const CadCamRecord& record = program.record;
-  QString said = QStringLiteral("Posted %1: %2 mm %3, %4 passes, %5 mm cut")
-                     .arg(QFileInfo(program.gcodePath).fileName(), CamFigure(record.toolDiameterMm),
+  QString said = QStringLiteral("Posted %1: %2 %3, %4 passes, %5 cut")
+                     .arg(QFileInfo(program.gcodePath).fileName(), CamSize(record.toolDiameterMm),
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
-                          QString::number(record.passes), CamMeasured(record.cutMm));
+                          QString::number(record.passes), CamLength(record.cutMm));
   if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(Clock(record.totalSeconds));
   statusLine->setStyleSheet(QString());
   statusLine->setText(said);
@@ -198,28 +211,29 @@ void CamWorkspace::FillProgram() {
   figures += CamFigureRow(QStringLiteral("Program"),
                           QStringLiteral("%1, %2 lines")
                               .arg(QFileInfo(program.gcodePath).fileName(), QString::number(record.gcodeLines)));
-  figures += CamFigureRow(QStringLiteral("Tool"), QStringLiteral("%1 mm end mill, %2 rpm")
-                                                      .arg(CamFigure(record.toolDiameterMm), CamFigure(record.rpm)));
-  figures += CamFigureRow(QStringLiteral("Job"), QStringLiteral("%1 mm margin, zero at %2, %3")
-                                                     .arg(CamFigure(record.stockMarginMm), origin, record.units));
+  figures += CamFigureRow(QStringLiteral("Tool"), QStringLiteral("%1 end mill, %2 rpm")
+                                                      .arg(CamSize(record.toolDiameterMm), CamFigure(record.rpm)));
+  figures += CamFigureRow(QStringLiteral("Job"), QStringLiteral("%1 margin, zero at %2, %3")
+                                                     .arg(CamSize(record.stockMarginMm), origin, record.units));
   if (record.hasDrillPoints)
     figures += CamFigureRow(QStringLiteral("Cycles"),
-                            QStringLiteral("%1 at %2 holes, %3 G81, %4 G83, to %5 mm")
+                            QStringLiteral("%1 at %2 holes, %3 G81, %4 G83, to %5")
                                 .arg(QString::number(record.drillPoints), QString::number(record.drillHoles),
                                      QString::number(record.cannedG81), QString::number(record.cannedG83),
-                                     CamMeasured(record.deepestCutMm)));
+                                     CamLength(record.deepestCutMm)));
   else
-    figures += CamFigureRow(QStringLiteral("Passes"), QStringLiteral("%1, %2 mm down to %3 mm")
+    figures += CamFigureRow(QStringLiteral("Passes"), QStringLiteral("%1, %2 down to %3")
                                                           .arg(QString::number(record.passes),
-                                                               CamMeasured(record.startMm), CamMeasured(record.deepestCutMm)));
+                                                               CamLength(record.startMm), CamLength(record.deepestCutMm)));
   if (record.hasSweep) {
     figures += CamFigureRow(QStringLiteral("Cleared"),
-                            QStringLiteral("%1 of %2 mm² at %3 mm, within %4")
-                                .arg(CamMeasured(record.clearedMm2), CamMeasured(record.targetMm2),
-                                     CamMeasured(record.sweepLevelMm), CamMeasured(record.boundMm2)));
+                            QStringLiteral("%1 at %2, within %3")
+                                .arg(FigureJoined2(record.clearedMm2, record.targetMm2, QStringLiteral(" of "),
+                                                   QStringLiteral("mm2"), 3, Figures::Zeros::Trim),
+                                     CamLength(record.sweepLevelMm), CamNumberIn(record.boundMm2, QStringLiteral("mm2"))));
     figures += CamFigureRow(QStringLiteral("Floor passes"),
-                            QStringLiteral("%1 mm; area / step over %2 mm")
-                                .arg(CamMeasured(record.sweepLengthMm), CamMeasured(record.areaOverStepOverMm)));
+                            QStringLiteral("%1; area / step over %2")
+                                .arg(CamLength(record.sweepLengthMm), CamLength(record.areaOverStepOverMm)));
     if (record.rows >= 0)
       figures += CamFigureRow(QStringLiteral("Rows"),
                               QStringLiteral("%1, %2 by the stock's width")
@@ -231,9 +245,9 @@ void CamWorkspace::FillProgram() {
                                                            CamSeconds(record.cutSeconds), CamSeconds(record.rapidSeconds)));
   figures += CamFigureRow(QStringLiteral("Planned time"),
                           record.hasKernelSeconds ? QStringLiteral("%1 s").arg(CamSeconds(record.kernelSeconds)) : none);
-  figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1 mm, %2 mm of it arc")
-                                                            .arg(CamMeasured(record.cutMm), CamMeasured(record.arcMm)));
-  figures += CamFigureRow(QStringLiteral("Rapid length"), QStringLiteral("%1 mm").arg(CamMeasured(record.rapidMm)));
+  figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1, %2 of it arc")
+                                                            .arg(CamLength(record.cutMm), CamLength(record.arcMm)));
+  figures += CamFigureRow(QStringLiteral("Rapid length"), CamLength(record.rapidMm));
   figures += CamFigureRow(
       QStringLiteral("Moves"),
       QStringLiteral("%1: %2 rapid, %3 cut, %4 of them arcs%5")
@@ -242,9 +256,10 @@ void CamWorkspace::FillProgram() {
                scan.cycles != 0 ? QStringLiteral(", %1 cycles").arg(scan.cycles) : QString()));
   // Without a clearance object there is no measure to show, not three zeros.
   figures += CamFigureRow(QStringLiteral("Clearance"),
-                          record.hasClearance ? QStringLiteral("%1 to %2 mm from the part, %3 wanted")
-                                                    .arg(CamMeasured(record.minMm), CamMeasured(record.maxMm),
-                                                         CamMeasured(record.wantedMm))
+                          record.hasClearance ? QStringLiteral("%1 from the part, %2 wanted")
+                                                    .arg(FigureJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
+                                                                       QStringLiteral("mm"), 3, Figures::Zeros::Trim),
+                                                         CamNumberIn(record.wantedMm, QStringLiteral("mm")))
                                               : QStringLiteral("not measured"));
   figures += QStringLiteral("</table>");
   programFigures->setText(figures);

@@ -7,6 +7,7 @@
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
+#include "common/Figures.h"
 #include "sheets/SheetRows.h"
 
 #include <QComboBox>
@@ -35,6 +36,12 @@ QString CamToolFigure(double value) {
   return SheetRows::Trimmed(value, 6);
 }
 
+// A feed in the chosen unit system, whose unit the column's heading names.
+QString CamToolFeed(double mmPerMin) {
+  const Figures::Converted c = Figures::InSystem(mmPerMin, QStringLiteral("mm/min"), Figures::Now().system);
+  return Figures::Places(c.value, 6 - c.extraPlaces, Figures::Zeros::Trim);
+}
+
 // Sets a box only when it holds another value, so that a box the person is typing in
 // keeps its text and cursor.
 void CamSetIfOther(QDoubleSpinBox* box, double value) {
@@ -55,7 +62,7 @@ QWidget* CamWorkspace::BuildTools() {
   HandId(toolTable, QStringLiteral("cam.tools"));
   toolTable->setColumnCount(6);
   toolTable->setHeaderLabels({QStringLiteral("Tool"), QStringLiteral("Kind"), QStringLiteral("Diameter"),
-                              QStringLiteral("Flutes"), QStringLiteral("Feed"), QStringLiteral("Speed")});
+                              QStringLiteral("Flutes"), QStringLiteral("Feed, mm/min"), QStringLiteral("Speed")});
   toolTable->setRootIsDecorated(false);
   toolTable->setSelectionMode(QAbstractItemView::SingleSelection);
   toolTable->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -137,11 +144,12 @@ QString CamWorkspace::ToolsFolder() const {
 void CamWorkspace::FillToolTable() {
   filling = true;
   toolTable->clear();
+  toolTable->headerItem()->setText(4, QStringLiteral("Feed, %1").arg(Figures::UnitWord(QStringLiteral("mm/min"))));
   for (const Cam::Tool& tool : tools) {
     auto* row = new QTreeWidgetItem(
         toolTable, {QStringLiteral("T%1").arg(tool.number), Cam::KindName(tool.kind),
-                    QStringLiteral("%1 mm").arg(CamToolFigure(tool.diameterMm)), QString::number(tool.flutes),
-                    CamToolFigure(tool.feedMmPerMin), QString::number(tool.spindleRpm)});
+                    Cam::SizeText(tool.diameterMm), QString::number(tool.flutes),
+                    CamToolFeed(tool.feedMmPerMin), QString::number(tool.spindleRpm)});
     for (int cell = 2; cell <= 5; ++cell) row->setTextAlignment(cell, Qt::AlignRight | Qt::AlignVCenter);
   }
   if (toolIndex >= 0 && toolIndex < tools.size()) toolTable->setCurrentItem(toolTable->topLevelItem(toolIndex));
@@ -161,7 +169,8 @@ void CamWorkspace::FillToolEditor() {
   CamSetIfOther(toolFeed, tool.feedMmPerMin);
   CamSetIfOther(toolPlunge, tool.plungeMmPerMin);
   CamSetIfOther(toolSpeed, tool.spindleRpm);
-  chipLoad->setText(QStringLiteral("%1 mm per tooth").arg(CamToolFigure(Cam::ChipLoadMm(tool))));
+  chipLoad->setText(
+      QStringLiteral("%1 per tooth").arg(Cam::SizeText(Cam::ChipLoadMm(tool))));
   const double metres = std::round(Cam::SurfaceSpeedMPerMin(tool) * 1000.0) / 1000.0;
   surfaceSpeed->setText(QStringLiteral("%1 m/min").arg(CamToolFigure(metres)));
   filling = false;

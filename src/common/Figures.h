@@ -93,7 +93,19 @@ inline QString Joined(const QString& number, const QString& unit) {
 
 }  // namespace Internal
 
+// The unit of a length the engine gives in metres and the record sheets keep in metres
+// in both metric systems (how far a rig travelled, an altitude): the "m" row would turn
+// it into millimetres in the millimetre system.
+inline const QString& kKeptMetres() {
+  static const QString unit = QStringLiteral("m kept");
+  return unit;
+}
+
 inline Converted InSystem(double value, const QString& unit, System system) {
+  if (unit == kKeptMetres()) {
+    return system == System::Inches ? Converted{value / 0.0254, QStringLiteral("in"), 0}
+                                    : Converted{value, QStringLiteral("m"), 0};
+  }
   if (system == System::Millimetres) {
     if (unit == QLatin1String("m")) return {value * 1000, QStringLiteral("mm"), 0};
     return {value, unit, 0};
@@ -155,9 +167,16 @@ inline Converted InSystem(double value, const QString& unit, System system) {
   if (unit == QLatin1String("W/m2")) return {value * 0.00064516, QStringLiteral("W/in2"), 0};
   if (unit == QLatin1String("W/m2/K")) return {value * 0.00064516 / 1.8, QStringLiteral("W/in2/\u00B0F"), 0};
   if (unit == QLatin1String("W/m/K")) return {value * 0.0254 / 1.8, QStringLiteral("W/in/\u00B0F"), 0};
-  if (unit == QLatin1String("kg/m3")) return {value * 0.0254 * 0.0254 * 0.0254 / 0.45359237, QStringLiteral("lb/in3"), 0};
+  if (unit == QLatin1String("kg/m3"))
+    return {value * 0.0254 * 0.0254 * 0.0254 / 0.45359237, QStringLiteral("lb/in3"), 0};
   if (unit == QLatin1String("J/kg/K")) return {value * 0.45359237 / 1.8, QStringLiteral("J/lb/\u00B0F"), 0};
   if (unit == QLatin1String("1/K")) return {value / 1.8, QStringLiteral("1/\u00B0F"), 0};
+  // The record sheets of rigs write speeds, accelerations, torques and viscosities in
+  // metres, newton-metres and pascal seconds in both metric systems.
+  if (unit == QLatin1String("m/s")) return {value / 0.0254, QStringLiteral("in/s"), 0};
+  if (unit == QLatin1String("m/s2")) return {value / 0.0254, QStringLiteral("in/s2"), 0};
+  if (unit == QLatin1String("Nm")) return {value / 0.1129848290276167, QStringLiteral("lbf in"), 0};
+  if (unit == QLatin1String("Pa s")) return {value / 6894.757293168361, QStringLiteral("lbf s/in2"), 0};
   return {value, unit, 0};
 }
 
@@ -165,6 +184,7 @@ inline Converted InSystem(double value, const QString& unit, System system) {
 // millimetre-based unit: the exact inverse of each row of InSystem, so that 1 in gives
 // 25.4 mm and 212 F gives 100 C. A unit InSystem leaves as it is comes back unchanged.
 inline double FromSystem(double shown, const QString& unit, System system) {
+  if (unit == kKeptMetres()) return system == System::Inches ? shown * 0.0254 : shown;
   if (system == System::Millimetres) return unit == QLatin1String("m") ? shown / 1000 : shown;
   const bool metres = system == System::Metres;
   if (unit == QLatin1String("mm")) return metres ? shown * 1000 : shown * 25.4;
@@ -174,7 +194,8 @@ inline double FromSystem(double shown, const QString& unit, System system) {
   if (unit == QLatin1String("kg mm2")) return metres ? shown * 1000000 : shown * 292.6396534292;
   if (unit == QLatin1String("kg")) return metres ? shown : shown * 0.45359237;
   if (unit == QLatin1String("N")) return metres ? shown : shown * 4.4482216152605;
-  if (unit == QLatin1String("mm/min") || unit == QLatin1String("mm/s")) return metres ? shown * 1000 : shown * 25.4;
+  if (unit == QLatin1String("mm/min") || unit == QLatin1String("mm/s"))
+    return metres ? shown * 1000 : shown * 25.4;
   if (unit == QLatin1String("N mm")) return metres ? shown * 1000 : shown * 112.9848290276167;
   if (unit == QLatin1String("MPa/mm")) return metres ? shown : shown / 25.4 * 6894.757293168361 / 1000000;
   if (unit == QLatin1String("MPa")) return metres ? shown : shown * 6894.757293168361 / 1000000;
@@ -188,6 +209,9 @@ inline double FromSystem(double shown, const QString& unit, System system) {
   if (unit == QLatin1String("kg/m3")) return shown * 0.45359237 / (0.0254 * 0.0254 * 0.0254);
   if (unit == QLatin1String("J/kg/K")) return shown * 1.8 / 0.45359237;
   if (unit == QLatin1String("1/K")) return shown * 1.8;
+  if (unit == QLatin1String("m/s") || unit == QLatin1String("m/s2")) return shown * 0.0254;
+  if (unit == QLatin1String("Nm")) return shown * 0.1129848290276167;
+  if (unit == QLatin1String("Pa s")) return shown * 6894.757293168361;
   return shown;
 }
 
@@ -307,7 +331,8 @@ inline QString FigureAt(double value, const QString& unit, int places, Figures::
   const Figures::Setting& now = Figures::Now();
   const Figures::Converted c = Figures::InSystem(value, unit, now.system);
   const int p = now.decimals >= 0 ? now.decimals : places + c.extraPlaces;
-  return Figures::Internal::Joined(Figures::Places(c.value, p, zeros), Figures::InPrint(Figures::DisplayUnit(c.unit)));
+  return Figures::Internal::Joined(Figures::Places(c.value, p, zeros),
+                                   Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
 // A value as a person typed it, in the preferred unit system: the shortest text that
@@ -315,10 +340,18 @@ inline QString FigureAt(double value, const QString& unit, int places, Figures::
 // (trailing zeros trimmed) once it is converted; the unit in print form.
 inline QString FigureTyped(double value, const QString& unit) {
   const Figures::Converted c = Figures::InSystem(value, unit, Figures::Now().system);
-  const QString number = c.unit == unit && c.value == value
-                             ? Figures::Shortest(value)
-                             : Figures::TrimZeros(Figures::Number(c.value, 4));
+  const QString number = c.unit == unit && c.value == value ? Figures::Shortest(value)
+                                                            : Figures::TrimZeros(Figures::Number(c.value, 4));
   return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
+}
+
+// A figure in the preferred unit system written by a record's own number form (its
+// significant digits, say) in place of the fixed places of FigureAt; the unit word in print
+// form after it.
+template <typename NumberForm>
+inline QString FigureWith(double value, const QString& unit, NumberForm number) {
+  const Figures::Converted c = Figures::InSystem(value, unit, Figures::Now().system);
+  return Figures::Internal::Joined(number(c.value), Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
 namespace Figures::Internal {

@@ -359,6 +359,10 @@ QString PhysicsGapMm(double metres) {
   return PhysicsPlaces(metres * 1000, 4);
 }
 
+QString PhysicsGapFigure(double metres) {
+  return FigureAt(metres * 1000, QStringLiteral("mm"), 4, Figures::Zeros::Trim);
+}
+
 QString PhysicsRatio(double ratio) {
   return PhysicsPlaces(ratio, 6);
 }
@@ -370,7 +374,7 @@ bool PhysicsNeverWithinReach(const PhysicsClearancePair& pair, double reach) {
 QString PhysicsAirText(const PhysicsRecord& record) {
   if (!record.air) return QStringLiteral("none");
   if (!record.hasDensityKgM3) return RecordFields::kNone;
-  return QStringLiteral("%1 kg/m³").arg(PhysicsFine(record.densityKgM3));
+  return FigureWith(record.densityKgM3, QStringLiteral("kg/m3"), PhysicsFine);
 }
 
 QStringList PhysicsAirMembersAbsent(const PhysicsRecord& record) {
@@ -382,31 +386,32 @@ QString PhysicsWatchedValueText(const PhysicsClearancePair& pair, double reach) 
                           ? QStringLiteral("met %1 s").arg(PhysicsPlaces(pair.touchedAtSeconds, 3))
                           : QStringLiteral("met -");
   if (pair.hasTouchedAtSeconds)
-    return QStringLiteral("they met, and the engine let them overlap to %1 mm at %2 s   %3")
-        .arg(PhysicsGapMm(pair.minGapM), PhysicsPlaces(pair.atSeconds, 3), met);
+    return QStringLiteral("they met, and the engine let them overlap to %1 at %2 s   %3")
+        .arg(PhysicsGapFigure(pair.minGapM), PhysicsPlaces(pair.atSeconds, 3), met);
   if (PhysicsNeverWithinReach(pair, reach))
-    return QStringLiteral("never closer than %1 mm, which is as far as this run measured   %2")
-        .arg(PhysicsGapMm(reach), met);
-  return QStringLiteral("closest %1 mm at %2 s   %3")
-      .arg(PhysicsGapMm(pair.minGapM), PhysicsPlaces(pair.atSeconds, 3), met);
+    return QStringLiteral("never closer than %1, which is as far as this run measured   %2")
+        .arg(PhysicsGapFigure(reach), met);
+  return QStringLiteral("closest %1 at %2 s   %3")
+      .arg(PhysicsGapFigure(pair.minGapM), PhysicsPlaces(pair.atSeconds, 3), met);
 }
 
 QString PhysicsFrictionValueText(const PhysicsFrictionPair& pair) {
-  return QStringLiteral("declared %1   measured %2   %3 out   %4 sliding steps   under %5 N")
+  return QStringLiteral("declared %1   measured %2   %3 out   %4 sliding steps   under %5")
       .arg(PhysicsRatio(pair.declared), pair.hasMeasured ? PhysicsRatio(pair.measured) : RecordFields::kNone,
            pair.hasError ? PhysicsRatio(pair.error) : RecordFields::kNone,
            pair.hasSlidingSteps ? QString::number(pair.slidingSteps) : RecordFields::kNone,
-           PhysicsPlaces(pair.peakNormalN, 6));
+           FigureAt(pair.peakNormalN, QStringLiteral("N"), 6, Figures::Zeros::Trim));
 }
 
 QString PhysicsCouplingValueText(const PhysicsCoupling& c) {
   // An angle wins over a length, a torque over a force.
   const QString slip = c.hasSlipDeg  ? QStringLiteral("%1 deg").arg(PhysicsPlaces(c.slipDeg, 6))
-                       : c.hasSlipMm ? QStringLiteral("%1 mm").arg(PhysicsPlaces(c.slipMm, 6))
+                       : c.hasSlipMm ? FigureAt(c.slipMm, QStringLiteral("mm"), 6, Figures::Zeros::Trim)
                                      : RecordFields::kNone;
-  const QString load = c.hasPeakTorqueNm ? QStringLiteral("%1 Nm").arg(PhysicsPlaces(c.peakTorqueNm, 6))
-                       : c.hasPeakForceN ? QStringLiteral("%1 N").arg(PhysicsPlaces(c.peakForceN, 6))
-                                         : RecordFields::kNone;
+  const QString load =
+      c.hasPeakTorqueNm ? FigureAt(c.peakTorqueNm, QStringLiteral("Nm"), 6, Figures::Zeros::Trim)
+      : c.hasPeakForceN ? FigureAt(c.peakForceN, QStringLiteral("N"), 6, Figures::Zeros::Trim)
+                        : RecordFields::kNone;
   return QStringLiteral("declared %1   moved %2   measured %3   %4 out   slip %5   carrying up to %6")
       .arg(PhysicsRatio(c.ratio), c.moved ? QStringLiteral("yes") : QStringLiteral("no"),
            c.hasMeasuredRatio ? PhysicsRatio(c.measuredRatio) : RecordFields::kNone,

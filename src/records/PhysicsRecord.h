@@ -195,11 +195,14 @@ bool ReadPhysicsRecord(const QJsonObject& json, PhysicsRecord& record, QString& 
 QString PhysicsFine(double value);
 // Metres as millimetres, at most four decimals.
 QString PhysicsGapMm(double metres);
+// The same gap with its unit, in the person's unit system: "1.2 mm", "0.047244 in".
+QString PhysicsGapFigure(double metres);
 // At most six decimals.
 QString PhysicsRatio(double ratio);
 // The pair never came within the reach: its smallest gap is at or beyond it.
 bool PhysicsNeverWithinReach(const PhysicsClearancePair& pair, double reach);
-// "none" in a vacuum, "%1 kg/m3" in air, "-" in air without a density.
+// "none" in a vacuum, the density in air ("1.225 kg/m³" in the metric systems), "-" in
+// air without a density.
 QString PhysicsAirText(const PhysicsRecord& record);
 // In a vacuum the four air members its shape has none of; in air nothing.
 QStringList PhysicsAirMembersAbsent(const PhysicsRecord& record);

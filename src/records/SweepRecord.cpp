@@ -348,13 +348,19 @@ QString SweepAirText(const SweepRecord& r) {
     case SweepRecord::kAirNone:
       return QStringLiteral("none, every run in vacuum");
     case SweepRecord::kAirHeld:
-      return r.hasDensity ? QStringLiteral("%1 kg/m³").arg(SweepFine(r.densityKgM3)) : RecordFields::kNone;
+      return r.hasDensity ? FigureWith(r.densityKgM3, QStringLiteral("kg/m3"), SweepFine)
+                          : RecordFields::kNone;
     case SweepRecord::kAirSwept: {
       if (r.runs.isEmpty()) return QStringLiteral("swept");
       // A run in vacuum stands at density 0 at its end of the range.
-      const auto densityOf = [](const SweepRunRow& row) { return row.inAir ? row.densityKgM3 : 0.0; };
-      return QStringLiteral("swept, %1 to %2 kg/m³")
-          .arg(SweepFine(densityOf(r.runs.first())), SweepFine(densityOf(r.runs.last())));
+      const auto densityOf = [](const SweepRunRow& row) {
+        return Figures::InSystem(row.inAir ? row.densityKgM3 : 0.0, QStringLiteral("kg/m3"),
+                                 Figures::Now().system)
+            .value;
+      };
+      return QStringLiteral("swept, %1 to %2 %3")
+          .arg(SweepFine(densityOf(r.runs.first())), SweepFine(densityOf(r.runs.last())),
+               Figures::UnitWord(QStringLiteral("kg/m3")));
     }
     default:
       return RecordFields::kNone;

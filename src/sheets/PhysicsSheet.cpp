@@ -1,5 +1,6 @@
 #include "sheets/PhysicsSheet.h"
 
+#include "common/Figures.h"
 #include "common/RecordFields.h"
 
 #include <QEvent>
@@ -22,6 +23,11 @@ const QColor kPhysicsRed{0xef, 0x35, 0x35};    // a named track this window coul
 
 QString PhysicsAt(double value, int places) {
   return SheetRows::Trimmed(value, places);
+}
+
+// A figure of the record in the person's unit system, to the sheet's places.
+QString PhysicsFigure(double value, const QString& unit, int places) {
+  return FigureAt(value, unit, places, Figures::Zeros::Trim);
 }
 
 const QString kPhysicsSolverMessage = QStringLiteral("Solver message.");
@@ -168,7 +174,8 @@ void PhysicsSheet::DrawRun(const PhysicsRecord& r) {
       kPhysicsValue);
   ReasonedRow(
       QStringLiteral("PhysicsSeed"), QStringLiteral("seed"),
-      QStringLiteral("%1   starting push %2 m/s").arg(PhysicsAt(r.seed, 0), PhysicsAt(r.jitterMs, 6)),
+      QStringLiteral("%1   starting push %2")
+          .arg(PhysicsAt(r.seed, 0), PhysicsFigure(r.jitterMs, QStringLiteral("m/s"), 6)),
       QStringLiteral("the push on the base at the start is drawn from this seed; a push of zero means the "
                      "run starts from rest and the seed changes nothing"),
       kPhysicsValue);
@@ -301,16 +308,18 @@ void PhysicsSheet::DrawAir(const PhysicsRecord& r) {
     return;
   }
   ReasonedRow(QStringLiteral("PhysicsViscosity"), QStringLiteral("viscosity"),
-              r.hasViscosityPaS ? QStringLiteral("%1 Pa s").arg(PhysicsFine(r.viscosityPaS)) : kNone, WHY_AIR,
-              r.hasViscosityPaS ? kPhysicsValue : kPhysicsDim);
+              r.hasViscosityPaS ? FigureWith(r.viscosityPaS, QStringLiteral("Pa s"), PhysicsFine) : kNone,
+              WHY_AIR, r.hasViscosityPaS ? kPhysicsValue : kPhysicsDim);
   ReasonedRow(
       QStringLiteral("PhysicsWind"), QStringLiteral("wind"),
-      r.hasWindMs ? QStringLiteral("%1 m/s").arg(Vec(r.windMs)) : kNone,
+      r.hasWindMs ? FigureJoined3(r.windMs[0], r.windMs[1], r.windMs[2], QStringLiteral(", "),
+                                  QStringLiteral("m/s"), 6, Figures::Zeros::Trim)
+                  : kNone,
       QStringLiteral("the wind the run happened in, in the world's own frame; still air is a wind of nought "
                      "and is a figure this record does carry"),
       r.hasWindMs ? kPhysicsValue : kPhysicsDim);
   ReasonedRow(QStringLiteral("PhysicsAltitude"), QStringLiteral("altitude"),
-              r.hasAltitudeM ? QStringLiteral("%1 m").arg(PhysicsAt(r.altitudeM, 6)) : kNone,
+              r.hasAltitudeM ? PhysicsFigure(r.altitudeM, Figures::kKeptMetres(), 6) : kNone,
               r.hasAltitudeM
                   ? QStringLiteral(
                         "metres above sea level, standard atmosphere: one standard day, and the height the "
@@ -325,7 +334,7 @@ void PhysicsSheet::DrawConditions(const PhysicsRecord& r) {
   Heading(QStringLiteral("Conditions"));
   ReasonedRow(
       QStringLiteral("PhysicsGravity"), QStringLiteral("gravity"),
-      r.hasGravityMs2 ? QStringLiteral("%1 m/s2").arg(PhysicsAt(r.gravityMs2, 6)) : kNone,
+      r.hasGravityMs2 ? PhysicsFigure(r.gravityMs2, QStringLiteral("m/s2"), 6) : kNone,
       r.hasGravityMs2
           ? QStringLiteral("the value the model carries, including the default that was applied when the "
                            "spec said nothing")
@@ -362,15 +371,15 @@ void PhysicsSheet::DrawCameBack(const PhysicsRecord& r) {
                      "it ended"),
       kPhysicsValue);
   ReasonedRow(QStringLiteral("PhysicsTravelled"), QStringLiteral("travelled"),
-              QStringLiteral("%1 m").arg(PhysicsAt(r.travelledM, 6)),
+              PhysicsFigure(r.travelledM, Figures::kKeptMetres(), 6),
               QStringLiteral("how far the base moved across the ground in this run"), kPhysicsValue);
   ReasonedRow(QStringLiteral("PhysicsDrop"), QStringLiteral("height change"),
-              QStringLiteral("%1 m %2").arg(PhysicsAt(std::fabs(r.dropM), 6),
-                                            r.dropM < 0 ? QStringLiteral("higher") : QStringLiteral("lower")),
+              QStringLiteral("%1 %2").arg(PhysicsFigure(std::fabs(r.dropM), Figures::kKeptMetres(), 6),
+                                          r.dropM < 0 ? QStringLiteral("higher") : QStringLiteral("lower")),
               WHY_DROP, kPhysicsValue);
   ReasonedRow(
       QStringLiteral("PhysicsPeakSpeed"), QStringLiteral("peak speed"),
-      r.hasPeakSpeedMs ? QStringLiteral("%1 m/s").arg(PhysicsAt(r.peakSpeedMs, 6)) : kNone,
+      r.hasPeakSpeedMs ? PhysicsFigure(r.peakSpeedMs, QStringLiteral("m/s"), 6) : kNone,
       r.hasPeakSpeedMs
           ? QStringLiteral("the base's own fastest moment through the world in this run, which is what a "
                            "terminal velocity is read off")
@@ -379,7 +388,7 @@ void PhysicsSheet::DrawCameBack(const PhysicsRecord& r) {
                 "dash here is a missing field and not a run that never moved"),
       r.hasPeakSpeedMs ? kPhysicsValue : kPhysicsDim);
   ReasonedRow(QStringLiteral("PhysicsFinalSpeed"), QStringLiteral("final speed"),
-              r.hasFinalSpeedMs ? QStringLiteral("%1 m/s").arg(PhysicsAt(r.finalSpeedMs, 6)) : kNone,
+              r.hasFinalSpeedMs ? PhysicsFigure(r.finalSpeedMs, QStringLiteral("m/s"), 6) : kNone,
               r.hasFinalSpeedMs
                   ? QStringLiteral(
                         "how fast the base was moving when the clock stopped, which is one instant and not "
@@ -389,7 +398,7 @@ void PhysicsSheet::DrawCameBack(const PhysicsRecord& r) {
                         "dash here is a missing field and not a run that ended at rest"),
               r.hasFinalSpeedMs ? kPhysicsValue : kPhysicsDim);
   ReasonedRow(QStringLiteral("PhysicsPeakContact"), QStringLiteral("hardest contact"),
-              QStringLiteral("%1 N").arg(PhysicsAt(r.peakContactN, 6)),
+              PhysicsFigure(r.peakContactN, QStringLiteral("N"), 6),
               QStringLiteral("the largest force through any one contact at any step of this run"),
               kPhysicsValue);
   if (r.touched.isEmpty()) {
@@ -410,8 +419,7 @@ void PhysicsSheet::DrawCameBack(const PhysicsRecord& r) {
 void PhysicsSheet::DrawWatched(const PhysicsRecord& r) {
   Heading(QStringLiteral("Watched pairs"));
   ReasonedRow(
-      QStringLiteral("PhysicsWatchReach"), QStringLiteral("measured to"),
-      QStringLiteral("%1 mm").arg(PhysicsGapMm(r.measuredToM)),
+      QStringLiteral("PhysicsWatchReach"), QStringLiteral("measured to"), PhysicsGapFigure(r.measuredToM),
       QStringLiteral("how far the engine was asked to look. A pair at this figure was never inside the "
                      "measured reach. The figure is the engine's ceiling, not a distance it took"),
       kPhysicsDim);
@@ -482,7 +490,8 @@ void PhysicsSheet::DrawLoads(const PhysicsRecord& r) {
   for (const PhysicsJointPeak& joint : r.joints) {
     ReasonedRow(
         QStringLiteral("PhysicsJoint_%1").arg(joint.joint), joint.joint,
-        QStringLiteral("%1 N   %2 Nm").arg(PhysicsAt(joint.forceN, 6), PhysicsAt(joint.torqueNm, 6)),
+        QStringLiteral("%1   %2").arg(PhysicsFigure(joint.forceN, QStringLiteral("N"), 6),
+                                      PhysicsFigure(joint.torqueNm, QStringLiteral("Nm"), 6)),
         QStringLiteral("the largest force and torque this joint carried at any step of this run, which is "
                        "not one moment: the two peaks may be at different steps"),
         kPhysicsValue);
@@ -495,8 +504,9 @@ void PhysicsSheet::DrawLoads(const PhysicsRecord& r) {
   }
   for (const PhysicsThrust& thrust : r.thrusts) {
     ReasonedRow(QStringLiteral("PhysicsThrust_%1").arg(thrust.name), thrust.name,
-                QStringLiteral("%1 N along %2")
-                    .arg(PhysicsAt(thrust.thrustN, 6), thrust.hasDirection ? Vec(thrust.direction) : kNone),
+                QStringLiteral("%1 along %2")
+                    .arg(PhysicsFigure(thrust.thrustN, QStringLiteral("N"), 6),
+                         thrust.hasDirection ? Vec(thrust.direction) : kNone),
                 WHY_THRUST, thrust.hasDirection ? kPhysicsValue : kPhysicsDim);
   }
 
@@ -509,21 +519,23 @@ void PhysicsSheet::DrawLoads(const PhysicsRecord& r) {
         kPhysicsDim);
   }
   for (const PhysicsDrive& drive : r.drives) {
-    const QString unit = drive.unit.isEmpty() ? QString() : QStringLiteral(" %1").arg(drive.unit);
-    const QString reached = drive.hasReached
-                                ? QStringLiteral("reached %1%2").arg(PhysicsAt(drive.reached, 6), unit)
-                                : QStringLiteral("not read back");
-    ReasonedRow(QStringLiteral("PhysicsDrive_%1").arg(drive.joint), drive.joint,
-                QStringLiteral("commanded %1%2, %3, held within %4 N, %5")
-                    .arg(PhysicsAt(drive.commanded, 6), unit, reached, PhysicsAt(drive.heldWithinN, 6),
-                         drive.settled ? QStringLiteral("at rest") : QStringLiteral("still moving")),
-                drive.hasUnit
-                    ? WHY_DRIVE
-                    : QStringLiteral("%1 This record states no unit for this joint, so the figures are "
-                                     "printed bare: it is millimetres for a slide and degrees for a hinge, "
-                                     "and nothing here picks one.")
-                          .arg(WHY_DRIVE),
-                drive.settled && drive.hasReached ? kPhysicsValue : kPhysicsDim);
+    // A figure without a unit is printed bare: nothing here knows what to convert it from.
+    const auto driven = [&drive](double value) {
+      return drive.unit.isEmpty() ? PhysicsAt(value, 6) : PhysicsFigure(value, drive.unit, 6);
+    };
+    const QString reached = drive.hasReached ? QStringLiteral("reached %1").arg(driven(drive.reached))
+                                             : QStringLiteral("not read back");
+    ReasonedRow(
+        QStringLiteral("PhysicsDrive_%1").arg(drive.joint), drive.joint,
+        QStringLiteral("commanded %1, %2, held within %3, %4")
+            .arg(driven(drive.commanded), reached, PhysicsFigure(drive.heldWithinN, QStringLiteral("N"), 6),
+                 drive.settled ? QStringLiteral("at rest") : QStringLiteral("still moving")),
+        drive.hasUnit ? WHY_DRIVE
+                      : QStringLiteral("%1 This record states no unit for this joint, so the figures are "
+                                       "printed bare: it is millimetres for a slide and degrees for a hinge, "
+                                       "and nothing here picks one.")
+                            .arg(WHY_DRIVE),
+        drive.settled && drive.hasReached ? kPhysicsValue : kPhysicsDim);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "sheets/SweepSheet.h"
 
+#include "common/Figures.h"
 #include "common/RecordFields.h"
 #include "sheets/SheetRows.h"
 
@@ -31,6 +32,17 @@ QString SweepConditionLabel(const QString& parameter) {
   return QStringLiteral("starting push");
 }
 
+// The sweep's own unit as the table of units knows it: its metres are a rig's metres,
+// which stay metres in both metric systems.
+QString SweepUnitKey(const QString& unit) {
+  return unit == QLatin1String("m") ? Figures::kKeptMetres() : unit;
+}
+
+// A figure of the sweep in the person's unit system, to three places.
+QString SweepFigure(double value, const QString& unit) {
+  return FigureAt(value, unit, 3, Figures::Zeros::Trim);
+}
+
 QString SweepVariedText(const SweepRecord& r) {
   if (r.parameter == QLatin1String("seed"))
     return QStringLiteral("%1 seeds drawn from base seed %2")
@@ -38,28 +50,35 @@ QString SweepVariedText(const SweepRecord& r) {
   // Densities are small numbers whose last digits matter; every other end reads to
   // three decimals.
   const bool density = r.parameter == QLatin1String("airDensityKgM3");
-  const QString from = density ? SweepFine(r.fromValue) : SweepN(r.fromValue);
-  const QString to = density ? SweepFine(r.toValue) : SweepN(r.toValue);
+  const QString unit = SweepUnitKey(r.unit);
+  const Figures::System system = Figures::Now().system;
+  const double fromShown = Figures::InSystem(r.fromValue, unit, system).value;
+  const double toShown = Figures::InSystem(r.toValue, unit, system).value;
+  const QString from = density ? SweepFine(fromShown) : SweepN(fromShown);
+  const QString to = density ? SweepFine(toShown) : SweepN(toShown);
   return QStringLiteral("%1 %2 to %3 %4, every run on seed %5")
-      .arg(SweepConditionLabel(r.parameter), from, to, r.unit, SweepN(r.baseSeed));
+      .arg(SweepConditionLabel(r.parameter), from, to,
+           Figures::DisplayUnit(Figures::InSystem(0, unit, system).unit), SweepN(r.baseSeed));
 }
 
 QString SweepRunFacts(const SweepRecord& r, const SweepRunRow& row) {
   QStringList facts;
   facts << QStringLiteral("leaned %1 degrees at worst").arg(SweepN(row.worstTiltDeg));
-  facts << QStringLiteral("peak torque %1 Nm%2")
-               .arg(SweepN(row.peakTorqueNm), row.peakTorqueJoint.isEmpty()
-                                                  ? QString()
+  facts << QStringLiteral("peak torque %1%2")
+               .arg(SweepFigure(row.peakTorqueNm, QStringLiteral("Nm")),
+                    row.peakTorqueJoint.isEmpty() ? QString()
                                                   : QStringLiteral(" through %1").arg(row.peakTorqueJoint));
   if (row.hasDrop) {
-    facts << QStringLiteral("ended %1 m %2%3")
-                 .arg(SweepN(std::abs(row.dropM)),
+    facts << QStringLiteral("ended %1 %2%3")
+                 .arg(SweepFigure(std::abs(row.dropM), Figures::kKeptMetres()),
                       row.dropM >= 0 ? QStringLiteral("lower") : QStringLiteral("higher"),
-                      row.hasPeakSpeed ? QStringLiteral(" at up to %1 m/s").arg(SweepN(row.peakSpeedMs))
+                      row.hasPeakSpeed ? QStringLiteral(" at up to %1")
+                                             .arg(SweepFigure(row.peakSpeedMs, QStringLiteral("m/s")))
                                        : QString());
   }
   if (row.airSaid)
-    facts << (row.inAir ? QStringLiteral("in air %1 kg/m³").arg(SweepFine(row.densityKgM3))
+    facts << (row.inAir ? QStringLiteral("in air %1")
+                              .arg(FigureWith(row.densityKgM3, QStringLiteral("kg/m3"), SweepFine))
                         : QStringLiteral("in vacuum"));
   if (!r.heldHasModelDigest && row.hasModelDigest) facts << QStringLiteral("model %1").arg(row.modelDigest);
   facts << QStringLiteral("state %1").arg(row.stateDigest);
@@ -184,14 +203,14 @@ void SweepSheet::DrawAir(const SweepRecord& r) {
                   QStringLiteral(
                       "the fluid every run of this sweep held, stated once, above every figure it touches"),
                   kSweepValue);
-      ReasonedRow(
-          QStringLiteral("SweepViscosity"), QStringLiteral("viscosity"),
-          r.hasViscosity ? QStringLiteral("%1 Pa s").arg(SweepFine(r.viscosityPaS)) : RecordFields::kNone,
-          QStringLiteral("held the same across every run of this sweep"),
-          r.hasViscosity ? kSweepValue : kSweepDim);
+      ReasonedRow(QStringLiteral("SweepViscosity"), QStringLiteral("viscosity"),
+                  r.hasViscosity ? FigureWith(r.viscosityPaS, QStringLiteral("Pa s"), SweepFine)
+                                 : RecordFields::kNone,
+                  QStringLiteral("held the same across every run of this sweep"),
+                  r.hasViscosity ? kSweepValue : kSweepDim);
       ReasonedRow(
           QStringLiteral("SweepAltitude"), QStringLiteral("altitude"),
-          r.hasAltitude ? QStringLiteral("%1 m").arg(SweepN(r.altitudeM)) : RecordFields::kNone,
+          r.hasAltitude ? SweepFigure(r.altitudeM, Figures::kKeptMetres()) : RecordFields::kNone,
           r.hasAltitude
               ? QStringLiteral("metres above sea level, standard atmosphere, the same for every run")
               : QStringLiteral("a density has many altitudes, so the height is carried only when the caller "
@@ -229,7 +248,7 @@ void SweepSheet::DrawHeld(const SweepRecord& r) {
   };
   held("SweepHeldSeed", "seed", r.hasSeed, SweepN(r.seed), "the one seed every run of this sweep shared",
        "the seed is what this sweep varied, so no one seed is held; each run's own is on its own row below");
-  held("SweepHeldGravity", "gravity", r.hasGravity, QStringLiteral("%1 m/s2").arg(SweepN(r.gravityMs2)),
+  held("SweepHeldGravity", "gravity", r.hasGravity, SweepFigure(r.gravityMs2, QStringLiteral("m/s2")),
        "the value the model carried on every run of this sweep",
        "this record was written before gravity was carried as a held field, so it states no value; a dash "
        "here is "
@@ -239,7 +258,7 @@ void SweepSheet::DrawHeld(const SweepRecord& r) {
        "the ground's slope is what this sweep varied, or this record predates the field; either way a dash "
        "here is "
        "not flat ground");
-  held("SweepHeldPush", "starting push", r.hasPush, QStringLiteral("%1 m/s").arg(SweepN(r.pushMs)),
+  held("SweepHeldPush", "starting push", r.hasPush, SweepFigure(r.pushMs, QStringLiteral("m/s")),
        "the push on the base at the start, the same on every run of this sweep",
        "the starting push is what this sweep varied, so no one value is held");
   held("SweepHeldSteps", "clock", r.hasSteps && r.hasTimestep,
@@ -265,9 +284,13 @@ void SweepSheet::DrawCameBack(const SweepRecord& r) {
                   .arg(SweepN(r.tilt.min), SweepN(r.tilt.max), QString::number(r.completed)),
               kSweepValue);
   ReasonedRow(QStringLiteral("SweepPeakTorque"), QStringLiteral("peak torque"),
-              QStringLiteral("mean %1 Nm, sd %2 Nm").arg(SweepN(r.torque.mean), SweepN(r.torque.sd)),
-              QStringLiteral("%1 to %2 Nm, through any one joint, across these %3 runs")
-                  .arg(SweepN(r.torque.min), SweepN(r.torque.max), QString::number(r.completed)),
+              QStringLiteral("mean %1, sd %2")
+                  .arg(SweepFigure(r.torque.mean, QStringLiteral("Nm")),
+                       SweepFigure(r.torque.sd, QStringLiteral("Nm"))),
+              QStringLiteral("%1, through any one joint, across these %2 runs")
+                  .arg(FigureJoined2(r.torque.min, r.torque.max, QStringLiteral(" to "), QStringLiteral("Nm"),
+                                     3, Figures::Zeros::Trim),
+                       QString::number(r.completed)),
               kSweepValue);
   ReasonedRow(QStringLiteral("SweepRepeats"), QStringLiteral("repeats"), SweepRepeatText(r),
               QStringLiteral(
@@ -281,8 +304,11 @@ void SweepSheet::DrawRuns(const SweepRecord& r) {
   const bool bySeed = r.parameter == QLatin1String("seed");
   for (const SweepRunRow& row : r.runs) {
     const QString parameter =
-        bySeed ? QStringLiteral("seed %1").arg(SweepN(row.seed))
-               : QStringLiteral("%1 %2").arg(SweepRunLabel(r.parameter), SweepFine(row.value));
+        bySeed
+            ? QStringLiteral("seed %1").arg(SweepN(row.seed))
+            : QStringLiteral("%1 %2").arg(
+                  SweepRunLabel(r.parameter),
+                  SweepFine(Figures::InSystem(row.value, SweepUnitKey(r.unit), Figures::Now().system).value));
     const QString value =
         QStringLiteral("%1, %2   %3")
             .arg(parameter, row.fellOver ? QStringLiteral("fell over") : QStringLiteral("stayed up"),

@@ -1143,8 +1143,8 @@ void SketchPanel::NoteWroteAndList() {
       }
       row->setText(2, readable);
       if (c.hasValue) {
-        row->setText(3, Figures::Places(c.value, 3, Figures::Zeros::Trim) +
-                            (c.degrees ? QStringLiteral(" deg") : QStringLiteral(" mm")));
+        row->setText(3, c.degrees ? Figures::Places(c.value, 3, Figures::Zeros::Trim) + QStringLiteral(" deg")
+                                  : FigureAt(c.value, QStringLiteral("mm"), 3, Figures::Zeros::Trim));
         row->setToolTip(3, QStringLiteral("Double-click the dimension on the canvas to change it."));
       }
       if (listed.contains(name)) {

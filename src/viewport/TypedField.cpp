@@ -18,12 +18,20 @@ bool ReadTypedField(const QLineEdit* field, const QLabel* label,
 
   const QString trimmed = field->text().trimmed();
   QString bare = trimmed;
+  const QRegularExpressionMatch said = unitWord.match(bare);
   bare.remove(unitWord);
 
   bool got = false;
   double read = bare.toDouble(&got);
   if (!got && !bare.trimmed().isEmpty()) got = Arithmetic::Detail::ReadAll(bare, read);
   const bool angle = label && label->text().contains(QLatin1String("angle"), Qt::CaseInsensitive);
+  // A length with no unit of its own is in the unit the label names.
+  if (got && !angle && !said.hasMatch() && label) {
+    if (label->text().endsWith(QLatin1String(", in")))
+      read *= 25.4;
+    else if (label->text().endsWith(QLatin1String(", m")))
+      read *= 1000;
+  }
   if (!got && !angle) {
     const QRegularExpressionMatch match = unitAfter.match(trimmed);
     if (match.hasMatch()) {

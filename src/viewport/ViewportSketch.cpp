@@ -670,6 +670,17 @@ QRectF ViewportWidget::ClearOfSketchMarks(QRectF box, QPointF away) const {
   return box;
 }
 
+QString SketchDimensionFigure(const QString& kind, double value) {
+  if (kind == QLatin1String("Angle"))
+    return QStringLiteral("%1 deg").arg(Figures::Places(value, 3, Figures::Zeros::Trim));
+  const QString prefix = kind == QLatin1String("Radius")      ? QStringLiteral("R")
+                         : kind == QLatin1String("Diameter")  ? QStringLiteral("\u2300")
+                         : kind == QLatin1String("DistanceX") ? QStringLiteral("x ")
+                         : kind == QLatin1String("DistanceY") ? QStringLiteral("y ")
+                                                              : QString();
+  return prefix + FigureAt(value, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+}
+
 void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
   if (!sketching) return;
   const Mat4 viewProjection = ViewProjectionNow();
@@ -690,17 +701,16 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
     const SketchConstraint& c = sketch.constraints[size_t(index)];
     if (!c.hasValue) continue;
     const QString kind = QString::fromStdString(c.kind);
-    const SketchEntity* first = c.refs.empty() || c.refs[0].entity <= 0 ? nullptr : sketch.Find(c.refs[0].entity);
-    const QString value = Figures::Places(c.value, 3, Figures::Zeros::Trim);
-    QString text;
+    const SketchEntity* first =
+        c.refs.empty() || c.refs[0].entity <= 0 ? nullptr : sketch.Find(c.refs[0].entity);
+    const QString text = SketchDimensionFigure(kind, c.value);
     SketchPointMm anchor;
     QPointF offset(0, -10);
     if (kind == QLatin1String("Radius") || kind == QLatin1String("Diameter")) {
       // Circles only: a radius on an arc writes no figure.
       if (!first || first->kind != SketchEntityKind::Circle) continue;
-      anchor = {first->from.u + 0.7071067811865476 * first->radius, first->from.v + 0.7071067811865476 * first->radius};
-      text = QStringLiteral("%1%2 mm").arg(kind == QLatin1String("Radius") ? QStringLiteral("R") : QStringLiteral("\u2300"),
-                                          value);
+      anchor = {first->from.u + 0.7071067811865476 * first->radius,
+                first->from.v + 0.7071067811865476 * first->radius};
       offset = QPointF(8, -8);
     } else if (kind == QLatin1String("Angle")) {
       SketchPointMm centre;
@@ -708,7 +718,6 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
       if (SketchAngleMark(sketch, c, centre, start, sweep)) continue;
       if (!first || first->kind != SketchEntityKind::Line) continue;
       anchor = {(first->from.u + first->to.u) / 2, (first->from.v + first->to.v) / 2};
-      text = QStringLiteral("%1 deg").arg(value);
     } else {
       std::vector<SketchPointMm> points;
       for (const SketchRef& r : c.refs) {
@@ -732,10 +741,6 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
         anchor.u += p.u / double(points.size());
         anchor.v += p.v / double(points.size());
       }
-      const QString prefix = kind == QLatin1String("DistanceX")   ? QStringLiteral("x ")
-                             : kind == QLatin1String("DistanceY") ? QStringLiteral("y ")
-                                                                  : QString();
-      text = QStringLiteral("%1%2 mm").arg(prefix, value);
       QPointF a, b;
       if (points.size() == 2 && pixelOf(points[0], a) && pixelOf(points[1], b)) {
         const QPointF d = b - a;

@@ -43,10 +43,21 @@ bool StrokeFigureCharacter(const QString& text) {
   return c.unicode() > 127 && c.category() == QChar::Number_DecimalDigit;
 }
 
+// A length is typed in the unit system's length unit, which its label names.
 QString StrokeFigureLabel(const std::string& name) {
   const QString figure = QString::fromStdString(name);
   return QStringLiteral("%1, %2").arg(
-      figure, figure == QLatin1String("Angle") ? QStringLiteral("deg") : QStringLiteral("mm"));
+      figure, figure == QLatin1String("Angle")
+                  ? QStringLiteral("deg")
+                  : Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).unit);
+}
+
+// What a field shows while nothing is typed in it: the stroke's own figure, a length in
+// the label's unit.
+QString StrokeFigureShown(double value, const QLabel* label) {
+  if (label && label->text().endsWith(QLatin1String(", deg"))) return Figures::Places(value, 2, Figures::Zeros::Keep);
+  const Figures::Converted c = Figures::InSystem(value, QStringLiteral("mm"), Figures::Now().system);
+  return Figures::Places(c.value, 2 + c.extraPlaces, Figures::Zeros::Keep);
 }
 
 void StrokeAddTies(SketchDoc& doc, const std::vector<SketchConstraint>& ties) {
@@ -521,8 +532,8 @@ void ViewportWidget::NoteTypedFields() {
     hoverSnap = SketchSnapHit();
   double first = 0, second = 0;
   SketchTypedLive(sketchTool, strokeFrom, strokeTo, first, second);
-  typedFirst->setPlaceholderText(Figures::Places(first, 2, Figures::Zeros::Keep));
-  typedSecond->setPlaceholderText(Figures::Places(second, 2, Figures::Zeros::Keep));
+  typedFirst->setPlaceholderText(StrokeFigureShown(first, typedFirstLabel));
+  typedSecond->setPlaceholderText(StrokeFigureShown(second, typedSecondLabel));
   PlaceTypedFields();
   update();
 }

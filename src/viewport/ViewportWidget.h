@@ -1492,6 +1492,9 @@ struct ViewportHeld {
 void HaloText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QColor& colour);
 // The same with the text's baseline starting at a point.
 void HaloText(QPainter& painter, const QPointF& baseline, const QString& text, const QColor& colour);
+// The figure a sketch dimension of that kind writes beside its geometry: a length in the
+// preferred unit system with its unit ("R12.5 mm", "x 2.75591 in"), an angle in degrees.
+QString SketchDimensionFigure(const QString& kind, double value);
 // The file a record means by a path, by the one rule every record reader of the
 // viewport follows (a regular file below the size cap, inside the record's folder or
 // the project); empty when there is none.

@@ -7,6 +7,7 @@
 #include "window/SketchFamily.h"
 
 #include "assist/MacroRecorder.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -35,6 +36,20 @@ QString DimensionControlOf(const QString& kind) {
 const QRegularExpression& DimensionPlainNumber() {
   static const QRegularExpression pattern(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?$"));
   return pattern;
+}
+
+// A length of the sketch as the box writes it: in the unit system's length unit, with
+// three decimals and the places that unit needs, then the unit.
+QString DimensionBoxLength(double mm) {
+  const Figures::Converted c = Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system);
+  return QStringLiteral("%1 %2").arg(QString::number(c.value, 'f', 3 + c.extraPlaces), c.unit);
+}
+
+// What a length typed in the box is in millimetres: a bare number is in the unit the box
+// shows; one followed by mm is in millimetres (any other unit went to the engine).
+double DimensionBoxMillimetres(double typed, const QString& unit) {
+  if (unit == QLatin1String("mm")) return typed;
+  return Figures::FromSystem(typed, QStringLiteral("mm"), Figures::Now().system);
 }
 
 }  // namespace
@@ -125,9 +140,11 @@ bool DimensionBoxFamily::OpenDimensionBox(const QString& kind, QString& why) {
   dimensionRow = -1;
   dimensionKind = kind;
   ++dimensionOpened;
-  const QString unit = kind == QLatin1String("Angle") ? QStringLiteral(" deg") : QStringLiteral(" mm");
-  const QString number = QString::number(measure, 'f', 3);
-  box->setText(number + unit);
+  const QString shown = kind == QLatin1String("Angle")
+                            ? QStringLiteral("%1 deg").arg(QString::number(measure, 'f', 3))
+                            : DimensionBoxLength(measure);
+  const QString number = shown.section(u' ', 0, 0);
+  box->setText(shown);
   box->setToolTip(QStringLiteral("%1 of the picked %2; Return adds it, Escape puts this away")
                       .arg(kind, line ? QStringLiteral("line") : QStringLiteral("circle")));
   box->resize(box->width(), box->sizeHint().height());
@@ -165,8 +182,10 @@ bool DimensionBoxFamily::OpenFigureBox(int index, QString& reason) {
   dimensionRow = index;
   dimensionKind = kind == QLatin1String("Distance") ? QStringLiteral("Length") : kind;
   ++dimensionOpened;
-  const QString number = QString::number(c.value, 'f', 3);
-  box->setText(number + (c.degrees ? QStringLiteral(" deg") : QStringLiteral(" mm")));
+  const QString shown = c.degrees ? QStringLiteral("%1 deg").arg(QString::number(c.value, 'f', 3))
+                                  : DimensionBoxLength(c.value);
+  const QString number = shown.section(u' ', 0, 0);
+  box->setText(shown);
   box->setToolTip(
       QStringLiteral(
           "the %1 held%2; type over it and press Return to move the drawing to it, Escape puts this away")
@@ -192,12 +211,16 @@ void DimensionBoxFamily::TakeDimensionBox() {
                                {QStringLiteral("id"), QStringLiteral("viewport.dimension")},
                                {QStringLiteral("text"), box->text()}});
   const QString typed = box->text();
-  static const QRegularExpression unit(QStringLiteral("\\s*(mm|deg)$"));
-  QString rest = typed.trimmed();
-  rest.remove(unit);
   const QString kind = dimensionKind;
   const QString act = QStringLiteral("Adding a %1").arg(kind.toLower());
   const bool angle = kind.contains(QLatin1String("Angle"));
+  // An angle takes only degrees; a length millimetres, or the unit the box shows.
+  static const QRegularExpression degrees(QStringLiteral("\\s*(deg)$"));
+  static const QRegularExpression lengths(QStringLiteral("\\s*(mm)$"));
+  QString rest = typed.trimmed();
+  const QRegularExpressionMatch unitMatch = (angle ? degrees : lengths).match(rest);
+  const QString typedUnit = unitMatch.hasMatch() ? unitMatch.captured(1) : QString();
+  if (unitMatch.hasMatch()) rest.truncate(unitMatch.capturedStart());
   static const QRegularExpression letters(QStringLiteral("[A-Za-z\"]"));
   if (!angle && !DimensionPlainNumber().match(rest).hasMatch() && rest.contains(letters)) {
     // Another unit: the engine converts it. The answer is for this opening only; one
@@ -213,7 +236,7 @@ void DimensionBoxFamily::TakeDimensionBox() {
         self->window.SayRefused(act, reason);
         return;
       }
-      box->setText(QString::number(mm, 'g', 12));
+      box->setText(QStringLiteral("%1 mm").arg(QString::number(mm, 'g', 12)));
       self->dimensionRetaking = true;
       self->TakeDimensionBox();
       self->dimensionRetaking = false;
@@ -221,19 +244,28 @@ void DimensionBoxFamily::TakeDimensionBox() {
     return;
   }
   bool number = false;
-  const double value = rest.toDouble(&number);
+  const double typedValue = rest.toDouble(&number);
   box->hide();
   if (!number) {
     window.SayRefused(act, QStringLiteral("%1 is not a number.").arg(typed));
     return;
   }
+  const double value = angle ? typedValue : DimensionBoxMillimetres(typedValue, typedUnit);
   // A value the dimension cannot hold is refused rather than clamped unseen.
   const double low = angle ? -360 : 0.001;
   const double high = angle ? 360 : 100000;
   if (!(value >= low && value <= high)) {
+    // The range in the unit the box shows.
+    const Figures::Converted lowShown = Figures::InSystem(low, QStringLiteral("mm"), Figures::Now().system);
+    const Figures::Converted highShown = Figures::InSystem(high, QStringLiteral("mm"), Figures::Now().system);
+    const int places = 3 + lowShown.extraPlaces;
     window.SayRefused(act, QStringLiteral("%1 is outside what this dimension holds, %2 to %3 %4.")
-                               .arg(rest, QString::number(low), QString::number(high),
-                                    angle ? QStringLiteral("deg") : QStringLiteral("mm")));
+                               .arg(rest,
+                                    angle ? QString::number(low)
+                                          : Figures::Places(lowShown.value, places, Figures::Zeros::Trim),
+                                    angle ? QString::number(high)
+                                          : Figures::Places(highShown.value, places, Figures::Zeros::Trim),
+                                    angle ? QStringLiteral("deg") : lowShown.unit));
     return;
   }
   if (dimensionRow < 0) {

@@ -112,6 +112,7 @@ class MainWindowContext final : public WindowContext
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;
   void RefreshStatus() override;
+  void RedrawProperties() override;
 
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;

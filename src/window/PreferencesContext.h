@@ -28,6 +28,9 @@ class PreferencesContext {
   virtual MenuBook& menus() = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual void RefreshStatus() = 0;
+  // The Properties drawn again from what they show, as choosing the same row again would
+  // draw them: new units show in them at once.
+  virtual void RedrawProperties() = 0;
   // The documents, whose record in front is reopened in new units.
   virtual DocumentsFamily& docs() = 0;
   virtual bool OpenRecordFileByKind(const QString& path, QString& why) = 0;

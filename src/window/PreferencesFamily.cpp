@@ -120,6 +120,7 @@ void PreferencesFamily::PreferencesGroupChanged(const QString& group) {
   } else if (group == QLatin1String("units")) {
     if (ViewportWidget* viewport = window.Viewport()) viewport->update();
     window.RefreshStatus();
+    window.RedrawProperties();
     const OpenDocument* front = window.docs().DocumentInFront();
     if (front && front->path.endsWith(QLatin1String(".json"))) {
       // The record's sheet shows its figures in the new units, in the same tab.

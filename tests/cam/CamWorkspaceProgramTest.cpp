@@ -1,7 +1,9 @@
 #include "KeskTest.h"
 #include "CamWorkspaceFixtures.h"
 
+#include "cam/CamJob.h"
 #include "cam/CamWorkspace.h"
+#include "common/Figures.h"
 #include "common/Style.h"
 #include "project/SpecText.h"
 #include "viewport/ViewportWidget.h"
@@ -158,6 +160,42 @@ class CamWorkspaceProgramTest : public QObject {
       QCOMPARE(b.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
     QCOMPARE(w.jobStockSize->text(), CamSizeText(w.program.record.stockMm));
     QCOMPARE(w.jobPartSize->text(), CamSizeText(w.program.record.partMm));
+  }
+
+  // With inches and pounds every length the program page and the status line say is in
+  // inches; the program itself, its G-code words and what the record holds stay as written.
+  void FiguresInInchesPounds() {
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = Figures::System::Inches;
+    QTemporaryDir dir;
+    CamWorkspace w;
+    const QJsonObject sweep{{"clearedMm2", 4800},  {"levelMm", -2},    {"lengthMm", 1200.25},   {"boundMm2", 5000},
+                            {"targetMm2", 4900.5}, {"rows", 17},       {"rowsExpected", 18},    {"areaOverStepOverMm", 1225}};
+    const QString record = WritePair(dir.path(), "part", ProfileText(), {{"sweep", sweep}});
+    QVERIFY2(w.ShowProgram(record), qPrintable(w.StatusSaid()));
+    QCOMPARE(ProgramFigureRows(w.programFigures->text()),
+             (QStringList{"Post: grbl",
+                          "Program: part.nc, 420 lines",
+                          "Tool: 0.23622 in end mill, 12000 rpm",
+                          "Job: 0.03937 in margin, zero at part origin, mm",
+                          "Passes: 3, 0.3937 in down to 0 in",
+                          "Cleared: 7.440015 of 7.59579 in\u00B2 at -0.07874 in, within 7.750016",
+                          "Floor passes: 47.25394 in; area / step over 48.22835 in",
+                          "Rows: 17, 18 by the stock's width",
+                          "Time: 1.62 min: 5.4 s cutting, 2.4 s rapid",
+                          "Planned time: 101.5 s",
+                          "Cut length: 1.64205 in, 0.61842 in of it arc",
+                          "Rapid length: 0.43307 in",
+                          "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
+                          "Clearance: 0.11807 to 0.11815 in from the part, 0.11811 wanted"}));
+    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.23622 in end mill, 3 passes, 1.64205 in cut, estimated 1:37"));
+    QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()));
+    Cam::Tool tool;
+    tool.number = 2;
+    tool.diameterMm = 6.35;
+    QCOMPARE(Cam::ToolLabel(tool), QString("T2 0.25 in end mill"));
   }
 
   void TheAgreementLine_data() {

@@ -2,6 +2,7 @@
 #include "CamWorkspaceFixtures.h"
 
 #include "cam/CamWorkspace.h"
+#include "common/Figures.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -112,6 +113,26 @@ class CamWorkspaceToolsTest : public QObject {
       QCOMPARE(ToolsPageRows(w), QStringList({"T4|ball|3 mm|3|900|15000", "T7|drill|8.5 mm|3|900|15000"}));
       QCOMPARE(w.opTool->itemText(1), QString("T7 8.5 mm drill"));
     }
+  }
+
+  // In inches the list's diameters and feeds, the operation's tool choice and the chip
+  // load are in inches; the kept table stays in millimetres.
+  void ToolsInInches() {
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = Figures::System::Inches;
+    QTemporaryDir dir;
+    const QString table = QDir(dir.path()).filePath("cam-tools.json");
+    const QByteArray bytes = ToolsPageTable({ToolsPageTool(4, "ball", 3.175), ToolsPageTool(7, "drill", 6.35)});
+    QVERIFY(WriteFile(table, bytes));
+    CamWorkspace w;
+    w.SetPart(QDir(dir.path()).filePath("bracket.step"), QString());
+    QCOMPARE(ToolsPageRows(w), QStringList({"T4|ball|0.125 in|3|35.4331|15000", "T7|drill|0.25 in|3|35.4331|15000"}));
+    QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, in/min"));
+    QCOMPARE(w.opTool->itemText(1), QString("T7 0.25 in drill"));
+    QCOMPARE(w.chipLoad->text(), QString("0.000787 in per tooth"));
+    QCOMPARE(ReadFile(table), bytes);
   }
 
   // The editor shows the chosen tool and its two figures; every change writes the file.

@@ -71,14 +71,30 @@ class FiguresTest : public QObject {
     QTest::newRow("MN in in") << 4.4482216152605 << "MN" << System::Inches << 1e6 << "lbf" << 0;
     QTest::newRow("kN in m") << 2.0 << "kN" << System::Metres << 2.0 << "kN" << 0;
     QTest::newRow("W/m2 in in") << 1 / 0.00064516 << "W/m2" << System::Inches << 1.0 << "W/in2" << 0;
-    QTest::newRow("W/m2/K in in") << 1.8 / 0.00064516 << "W/m2/K" << System::Inches << 1.0 << "W/in2/\u00B0F" << 0;
+    QTest::newRow("W/m2/K in in") << 1.8 / 0.00064516 << "W/m2/K" << System::Inches << 1.0 << "W/in2/\u00B0F"
+                                  << 0;
     QTest::newRow("W/m/K in in") << 1.8 / 0.0254 << "W/m/K" << System::Inches << 1.0 << "W/in/\u00B0F" << 0;
-    QTest::newRow("kg/m3 in in") << 0.45359237 / (0.0254 * 0.0254 * 0.0254) << "kg/m3" << System::Inches << 1.0
-                                 << "lb/in3" << 0;
-    QTest::newRow("J/kg/K in in") << 1.8 / 0.45359237 << "J/kg/K" << System::Inches << 1.0 << "J/lb/\u00B0F" << 0;
+    QTest::newRow("kg/m3 in in") << 0.45359237 / (0.0254 * 0.0254 * 0.0254) << "kg/m3" << System::Inches
+                                 << 1.0 << "lb/in3" << 0;
+    QTest::newRow("J/kg/K in in") << 1.8 / 0.45359237 << "J/kg/K" << System::Inches << 1.0 << "J/lb/\u00B0F"
+                                  << 0;
     QTest::newRow("1/K in in") << 1.8e-5 << "1/K" << System::Inches << 1e-5 << "1/\u00B0F" << 0;
     QTest::newRow("W/m2 in m") << 5.0 << "W/m2" << System::Metres << 5.0 << "W/m2" << 0;
     QTest::newRow("W in in") << 5.0 << "W" << System::Inches << 5.0 << "W" << 0;
+    QTest::newRow("rig metres in mm")
+        << 2.5 << Figures::kKeptMetres() << System::Millimetres << 2.5 << "m" << 0;
+    QTest::newRow("rig metres in m") << 2.5 << Figures::kKeptMetres() << System::Metres << 2.5 << "m" << 0;
+    QTest::newRow("rig metres in in")
+        << 0.0254 << Figures::kKeptMetres() << System::Inches << 1.0 << "in" << 0;
+    QTest::newRow("m/s in mm") << 1.5 << "m/s" << System::Millimetres << 1.5 << "m/s" << 0;
+    QTest::newRow("m/s in m") << 1.5 << "m/s" << System::Metres << 1.5 << "m/s" << 0;
+    QTest::newRow("m/s in in") << 0.254 << "m/s" << System::Inches << 10.0 << "in/s" << 0;
+    QTest::newRow("gravity in in") << 9.80665 << "m/s2" << System::Inches << 9.80665 / 0.0254 << "in/s2" << 0;
+    QTest::newRow("Nm in mm") << 3.0 << "Nm" << System::Millimetres << 3.0 << "Nm" << 0;
+    QTest::newRow("Nm in m") << 3.0 << "Nm" << System::Metres << 3.0 << "Nm" << 0;
+    QTest::newRow("Nm in in") << 0.1129848290276167 << "Nm" << System::Inches << 1.0 << "lbf in" << 0;
+    QTest::newRow("Pa s in m") << 1.8e-5 << "Pa s" << System::Metres << 1.8e-5 << "Pa s" << 0;
+    QTest::newRow("Pa s in in") << 6894.757293168361 << "Pa s" << System::Inches << 1.0 << "lbf s/in2" << 0;
     QTest::newRow("unknown unit") << 3.0 << "mm4" << System::Inches << 3.0 << "mm4" << 0;
     QTest::newRow("case matters") << 3.0 << "MM" << System::Metres << 3.0 << "MM" << 0;
   }
@@ -310,8 +326,7 @@ class FiguresTest : public QObject {
         << 1000.0 << "mm2" << 1 << Zeros::Keep << System::Inches << -1 << "1.5500 in\u00B2";
     QTest::newRow("cubic millimetres in print")
         << 1200.0 << "mm3" << 0 << Zeros::Keep << mm << -1 << "1200 mm\u00B3";
-    QTest::newRow("inertia in print")
-        << 2.5 << "kg mm2" << 1 << Zeros::Keep << mm << -1 << "2.5 kg mm\u00B2";
+    QTest::newRow("inertia in print") << 2.5 << "kg mm2" << 1 << Zeros::Keep << mm << -1 << "2.5 kg mm\u00B2";
     QTest::newRow("metres extra places")
         << 5.0 << "mm" << 1 << Zeros::Keep << System::Metres << -1 << "0.0050 m";
     QTest::newRow("fahrenheit") << 100.0 << "C" << 1 << Zeros::Keep << System::Inches << -1
@@ -348,9 +363,19 @@ class FiguresTest : public QObject {
   }
 
   void fromSystemUndoesInSystem() {
-    const QStringList units{"mm",   "mm2",  "mm3", "m",  "kg mm2", "kg",     "N",      "mm/min", "mm/s",  "N mm",
-                            "MPa/mm", "MPa", "C",  "kN", "MN",     "W/m2",   "W/m2/K", "W/m/K",  "kg/m3", "J/kg/K",
-                            "1/K"};
+    const QStringList units{"mm",     "mm2",
+                            "mm3",    "m",
+                            "kg mm2", "kg",
+                            "N",      "mm/min",
+                            "mm/s",   "N mm",
+                            "MPa/mm", "MPa",
+                            "C",      "kN",
+                            "MN",     "W/m2",
+                            "W/m2/K", "W/m/K",
+                            "kg/m3",  "J/kg/K",
+                            "1/K",    "m/s",
+                            "m/s2",   "Nm",
+                            "Pa s",   Figures::kKeptMetres()};
     for (const System system : {System::Millimetres, System::Metres, System::Inches})
       for (const QString& unit : units)
         for (const double value : {-40.0, 0.37, 1234.5}) {
@@ -499,6 +524,9 @@ class FiguresTest : public QObject {
     QTest::newRow("glued deg") << "90deg"
                                << "90deg"
                                << "90\u00B0";
+    QTest::newRow("s2 not a unit") << "runs2"
+                                   << "runs2"
+                                   << "runs2";
     QTest::newRow("bare deg") << "deg"
                               << "deg"
                               << "deg";
@@ -512,6 +540,17 @@ class FiguresTest : public QObject {
     QFETCH(QString, print);
     QCOMPARE(Figures::DisplayUnit(text), display);
     QCOMPARE(Figures::InPrint(text), print);
+  }
+
+  // A record's own number form writes the converted value.
+  void figureWith() {
+    const auto threePlaces = [](double v) { return Figures::Places(v, 3, Zeros::Trim); };
+    QCOMPARE(FigureWith(9.81, "m/s2", threePlaces), "9.81 m/s2");
+    QCOMPARE(FigureWith(1200, Figures::kKeptMetres(), threePlaces), "1200 m");
+    Use(System::Inches, -1);
+    QCOMPARE(FigureWith(0.254, "m/s", threePlaces), "10 in/s");
+    QCOMPARE(FigureWith(0.1129848290276167, "Nm", threePlaces), "1 lbf in");
+    QCOMPARE(FigureWith(0.0254, Figures::kKeptMetres(), threePlaces), "1 in");
   }
 
   void settingChangeShowsInNextFigure() {

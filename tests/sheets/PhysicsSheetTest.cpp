@@ -297,6 +297,61 @@ class PhysicsSheetTest : public QObject {
     QCOMPARE(drawn->toolTip(), PlainTip(reason));
   }
 
+  // With inches and pounds every figure of the run that has a unit is said in them; the
+  // record's own sentences and the angles stay as they are.
+  void InchesPoundsSayEveryFigure_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("push") << "PhysicsSeed"
+                          << "7   starting push 0 in/s";
+    QTest::newRow("air") << "PhysicsAir"
+                         << "4.4256e-5 lb/in\u00B3";
+    QTest::newRow("viscosity") << "PhysicsViscosity"
+                               << "2.6252e-9 lbf s/in\u00B2";
+    QTest::newRow("wind") << "PhysicsWind"
+                          << "0, 0, 0 in/s";
+    QTest::newRow("altitude") << "PhysicsAltitude"
+                              << "0 in";
+    QTest::newRow("gravity") << "PhysicsGravity"
+                             << "386.220472 in/s2";
+    QTest::newRow("travelled") << "PhysicsTravelled"
+                               << "0.484252 in";
+    QTest::newRow("height change") << "PhysicsDrop"
+                                   << "9.84252 in higher";
+    QTest::newRow("peak speed") << "PhysicsPeakSpeed"
+                                << "12.204724 in/s";
+    QTest::newRow("hardest contact") << "PhysicsPeakContact"
+                                     << "10.903234 lbf";
+    QTest::newRow("reach") << "PhysicsWatchReach"
+                           << "1.968504 in";
+    QTest::newRow("closest") << "PhysicsWatched_carriage_frame"
+                             << "closest 0.047244 in at 1.5 s   met -";
+    QTest::newRow("rubbed")
+        << "PhysicsRubbed_carriage_rail"
+        << "declared 0.5   measured 0.48   0.02 out   120 sliding steps   under 4.496179 lbf";
+    QTest::newRow("joint") << "PhysicsJoint_slide"
+                           << "2.810112 lbf   6.638059 lbf in";
+    QTest::newRow("thrust") << "PhysicsThrust_fan"
+                            << "0.562022 lbf along 0, 0, 1";
+    QTest::newRow("drive")
+        << "PhysicsDrive_slide"
+        << "commanded 3.54330709 in, reached 3.48425197 in, held within 2.697707 lbf, at rest";
+    QTest::newRow("coupling")
+        << "PhysicsGeared_slide_pin"
+        << "declared 2   moved yes   measured 1.98   0.02 out   slip 0.5 deg   carrying up "
+           "to 13.276119 lbf in";
+  }
+  void InchesPoundsSayEveryFigure() {
+    QFETCH(QString, row);
+    QFETCH(QString, value);
+    Figures::Now().system = Figures::System::Inches;
+    PhysicsSheet sheet(nullptr);
+    sheet.Show(PhysicsOf(PhysicsGantry()), PhysicsGantryTrack(), QString());
+    QLabel* cell = SheetsTestKit::ValueOf(sheet, row);
+    QVERIFY2(cell, qPrintable(row));
+    QCOMPARE(cell->text(), value);
+  }
+
   void VacuumAndListsDrawOnlyWhatTheRecordCarries() {
     QJsonObject bare = PhysicsGantry();
     for (const char* member : {"clearance", "friction", "couplings", "trains"})

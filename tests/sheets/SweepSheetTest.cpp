@@ -2,6 +2,7 @@
 #include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
+#include "common/Figures.h"
 #include "records/SweepRecord.h"
 #include "sheets/SheetRows.h"
 #include "sheets/SweepSheet.h"
@@ -63,6 +64,8 @@ class SweepSheetTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { Figures::Now() = Figures::Setting(); }
+
   void SaysTheWholeRecordInOrder() {
     SweepSheet page(nullptr);
     page.Show(ReadHopper(Hopper()));
@@ -112,6 +115,52 @@ class SweepSheetTest : public QObject {
     };
     QCOMPARE(page.WhatItSays().split(u'\n'), expected);
     QCOMPARE(page.InfoLine(), QString());
+  }
+
+  // With inches and pounds every figure of the sweep that has a unit is said in them; the
+  // angles and the record's own sentences stay as they are.
+  void InchesPoundsSayEveryFigure_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("value");
+    const QJsonObject h = Hopper();
+    QTest::newRow("air") << h << "SweepAir"
+                         << "4.4256e-5 lb/in\u00B3";
+    QTest::newRow("viscosity") << h << "SweepViscosity"
+                               << "2.6252e-9 lbf s/in\u00B2";
+    QTest::newRow("altitude") << h << "SweepAltitude"
+                              << "0 in";
+    QTest::newRow("gravity") << h << "SweepHeldGravity"
+                             << "386.22 in/s2";
+    QTest::newRow("push") << h << "SweepHeldPush"
+                          << "1.969 in/s";
+    QTest::newRow("torque") << h << "SweepPeakTorque"
+                            << "mean 43.516 lbf in, sd 31.618 lbf in";
+    QTest::newRow("run")
+        << h << "SweepRun1"
+        << "slope 0, stayed up   leaned 1.5 degrees at worst, peak torque 19.914 lbf in through "
+           "hip, ended 0.079 in lower at up to 12.205 in/s, model 9d0e77, state aa11";
+    QTest::newRow("angle varied") << h << "SweepVaried"
+                                  << "ground slope 0 to 15 deg, every run on seed 7";
+    QJsonObject pushes = With(With(With(h, "question.parameter", "jitterMs"), "question.unit", "m/s"),
+                              "question.fromValue", 0.0254);
+    pushes = With(pushes, "world.runs[0].value", 0.0254);
+    QTest::newRow("pushes varied") << pushes << "SweepVaried"
+                                   << "starting push 1 to 590.551 in/s, every run on seed 7";
+    QTest::newRow("push of a run")
+        << pushes << "SweepRun1"
+        << "push 1, stayed up   leaned 1.5 degrees at worst, peak torque 19.914 lbf in "
+           "through hip, ended 0.079 in lower at up to 12.205 in/s, model 9d0e77, state "
+           "aa11";
+  }
+  void InchesPoundsSayEveryFigure() {
+    QFETCH(QJsonObject, json);
+    QFETCH(QString, row);
+    QFETCH(QString, value);
+    Figures::Now().system = Figures::System::Inches;
+    SweepSheet page(nullptr);
+    page.Show(ReadHopper(json));
+    QCOMPARE(ValueText(page, row), value);
   }
 
   void ColoursAndReasonsFollowTheRecord() {
@@ -332,9 +381,10 @@ class SweepSheetTest : public QObject {
     SweepSheet page(nullptr);
     page.Show(ReadHopper(json));
     QCOMPARE(InkOf(page, "SweepRun3"), SheetRows::Ink(kSweepTestDim));
-    QCOMPARE(ValueText(page, "SweepRun1"),
-             QString("slope 0, stayed up   leaned 1.5 degrees at worst, peak torque 2.25 Nm through hip, model "
-                     "9d0e77, state aa11"));
+    QCOMPARE(
+        ValueText(page, "SweepRun1"),
+        QString("slope 0, stayed up   leaned 1.5 degrees at worst, peak torque 2.25 Nm through hip, model "
+                "9d0e77, state aa11"));
   }
 
   void UnshownNamesSortByCodeUnits() {

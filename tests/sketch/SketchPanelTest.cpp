@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "sketch/SketchPanel.h"
 
 #include <QAction>
@@ -99,6 +100,9 @@ class SketchPanelTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { Figures::Now() = Figures::Setting(); }
+  void cleanup() { Figures::Now() = Figures::Setting(); }
+
   // ---- Read-outs ----
 
   void ReadOuts_data() {
@@ -313,17 +317,23 @@ class SketchPanelTest : public QObject {
     QTest::addColumn<double>("value");
     QTest::addColumn<bool>("degrees");
     QTest::addColumn<QString>("text");
-    QTest::newRow("large") << 1234567.891 << false << "1234567.89 mm";
-    QTest::newRow("tiny negative") << -0.0004 << false << "0 mm";
-    QTest::newRow("degrees") << 2.5 << true << "2.5 deg";
-    QTest::newRow("whole") << 40.0 << false << "40 mm";
-    QTest::newRow("not finite") << std::numeric_limits<double>::quiet_NaN() << false << "- mm";
+    QTest::addColumn<int>("system");
+    const int mm = int(Figures::System::Millimetres), in = int(Figures::System::Inches);
+    QTest::newRow("large") << 1234567.891 << false << "1234567.89 mm" << mm;
+    QTest::newRow("tiny negative") << -0.0004 << false << "0 mm" << mm;
+    QTest::newRow("degrees") << 2.5 << true << "2.5 deg" << mm;
+    QTest::newRow("whole") << 40.0 << false << "40 mm" << mm;
+    QTest::newRow("not finite") << std::numeric_limits<double>::quiet_NaN() << false << "- mm" << mm;
+    QTest::newRow("inches") << 70.0 << false << "2.75591 in" << in;
+    QTest::newRow("degrees in inches") << 2.5 << true << "2.5 deg" << in;
   }
 
   void ConstraintValues() {
     QFETCH(double, value);
     QFETCH(bool, degrees);
     QFETCH(QString, text);
+    QFETCH(int, system);
+    Figures::Now().system = Figures::System(system);
     SketchPanel panel(nullptr);
     Showing s = OpenOnPlane();
     s.constraints = {Valued("c1", "Distance", value, degrees)};

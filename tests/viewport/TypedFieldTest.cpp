@@ -40,6 +40,14 @@ class TypedFieldTest : public QObject {
     QTest::newRow("angle sum") << "ANGLE" << "90/2" << true << 45.0;
     QTest::newRow("angle takes no unit") << "Angle" << "1 in" << false << 0.0;
     QTest::newRow("angle takes no engine") << "Angle" << "2 CM" << false << 0.0;
+    // A bare length is in the unit its label names; one with a unit in that unit.
+    QTest::newRow("bare in inches") << "Width, in" << "2" << true << 50.8;
+    QTest::newRow("sum in inches") << "Width, in" << "2*3" << true << 152.4;
+    QTest::newRow("mm among inches") << "Width, in" << "2mm" << true << 2.0;
+    QTest::newRow("inches named among inches") << "Width, in" << "1 in" << true << 25.4;
+    QTest::newRow("bare in metres") << "Length, m" << "0.07" << true << 70.0;
+    QTest::newRow("bare in millimetres") << "Length, mm" << "70" << true << 70.0;
+    QTest::newRow("angle among inches") << "Angle, deg" << "30" << true << 30.0;
   }
   void typedFields() {
     QFETCH(QString, label);

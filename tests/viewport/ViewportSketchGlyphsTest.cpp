@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "sketch/Sketch.h"
 #include "sketch/SketchShapes.h"
 #include "viewport/ViewportWidget.h"
@@ -74,6 +75,57 @@ class ViewportSketchGlyphsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { Figures::Now() = Figures::Setting(); }
+  void cleanup() { Figures::Now() = Figures::Setting(); }
+
+  // A dimension's figure is a length in the chosen unit system with its unit; an angle
+  // stays in degrees whatever the system.
+  void dimensionFiguresFollowTheUnitSystem_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("figure");
+    const int mm = int(Figures::System::Millimetres), m = int(Figures::System::Metres),
+              in = int(Figures::System::Inches);
+    QTest::newRow("length in mm") << "Distance" << 70.0 << mm << "70 mm";
+    QTest::newRow("length in in") << "Distance" << 70.0 << in << "2.75591 in";
+    QTest::newRow("length in m") << "Distance" << 70.0 << m << "0.07 m";
+    QTest::newRow("x in in") << "DistanceX" << 25.4 << in << "x 1 in";
+    QTest::newRow("y in in") << "DistanceY" << 28.0 << in << "y 1.10236 in";
+    QTest::newRow("radius in mm") << "Radius" << 2.5 << mm << "R2.5 mm";
+    QTest::newRow("radius in in") << "Radius" << 10.0 << in << "R0.3937 in";
+    QTest::newRow("diameter in in") << "Diameter" << 20.0 << in << "\u23000.7874 in";
+    QTest::newRow("angle in in") << "Angle" << 30.0 << in << "30 deg";
+  }
+  void dimensionFiguresFollowTheUnitSystem() {
+    QFETCH(QString, kind);
+    QFETCH(double, value);
+    QFETCH(int, system);
+    QFETCH(QString, figure);
+    Figures::Now().system = Figures::System(system);
+    QCOMPARE(SketchDimensionFigure(kind, value), figure);
+  }
+
+  // The figure drawn over the sketch is that text: its box is as wide as the inch figure.
+  void aDrawnLengthIsWrittenInInches() {
+    Figures::Now().system = Figures::System::Inches;
+    ViewportWidget view;
+    OpenGlyphSketch(view);
+    SketchDoc& sketch = view.SketchNow();
+    const int line = sketch.AddLine({-35, 0}, {35, 0});
+    SketchConstraint length = GlyphTie("Distance", {{line, SketchAt::Whole}});
+    length.hasValue = true;
+    length.value = 70;
+    sketch.AddConstraint(length);
+    QImage image(view.width(), view.height(), QImage::Format_ARGB32);
+    QFont font = QPainter(&image).font();
+    PaintGlyphMarks(view);
+    QCOMPARE(view.SketchMarks().size(), 1);
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(500));
+    QCOMPARE(view.SketchMarks()[0].rect.width(), QFontMetrics(font).horizontalAdvance("2.75591 in") + 4.0);
+  }
+
   void glyphsBesideALineLineUpBelowIt_data() {
     QTest::addColumn<bool>("leftward");
     QTest::newRow("drawn rightward") << false;

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QAction>
@@ -209,6 +210,30 @@ class ViewportSketchHandTest : public QObject {
     // A line landed from a click chain goes on from its end.
     QVERIFY(view->StrokeClicking());
     QVERIFY(StrokeNearMm(view->StrokeStart(), sketch.entities[0].to));
+  }
+
+  // In inches the length field names inches, shows the live length in them and keeps
+  // what is typed there in millimetres.
+  void aLengthTypedInInches() {
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = Figures::System::Inches;
+    Click({20, 10});
+    const SketchPointMm start = view->StrokeStart();
+    MoveTo({60, 10});
+    QLineEdit* first = Field("viewport.typed-first");
+    const double live = std::hypot(view->StrokeCurrent().u - start.u, view->StrokeCurrent().v - start.v);
+    QCOMPARE(first->placeholderText(), QString::number(live / 25.4, 'f', 4));
+    QVERIFY2(view->SketchTypedSaid().startsWith("typed fields  Length, in [] shows "), qPrintable(view->SketchTypedSaid()));
+    first->setFocus();
+    Type("2");
+    Key(Qt::Key_Return);
+    const SketchDoc& sketch = view->SketchNow();
+    QCOMPARE(int(sketch.entities.size()), 1);
+    QVERIFY2(StrokeNearMm(sketch.entities[0].to, {start.u + 50.8, start.v}),
+             qPrintable(QString("%1, %2").arg(sketch.entities[0].to.u).arg(sketch.entities[0].to.v)));
+    QCOMPARE(StrokeTiesSaid(sketch), QString("Horizontal, Distance 50.8"));
   }
 
   void digitsGoToTheStrokeNotToTheViewKeys() {

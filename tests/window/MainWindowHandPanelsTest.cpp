@@ -10,6 +10,7 @@
 #include "window/VoiceFamily.h"
 #include "window/AnswersFamily.h"
 #include "window/PanelsFamily.h"
+#include "window/PreferencesFamily.h"
 #include "window/MeasureFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ReadoutsFamily.h"
@@ -175,6 +176,25 @@ class MainWindowHandPanelsTest : public QObject {
     }
     QCOMPARE(sawDepth, depthRow);
     QCOMPARE(HandPanelsRow(tree, "Solver Output")->text(1), QStringLiteral("the hole leaves the part"));
+  }
+
+  // A new unit system in Settings shows in the Properties of the part at once, with no
+  // need to choose the part again.
+  void newUnitsRedrawTheProperties() {
+    MainWindow window;
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    window.partInHand.lastAnswer = HandPanelsAnswer();
+    window.panels().ShowHandDetails();
+    QTreeWidget* tree = window.details;
+    QVERIFY(HandPanelsRow(tree, "Overall size"));
+    QCOMPARE(HandPanelsRow(tree, "Overall size")->text(1), QString("25, 10, 5 mm"));
+    Figures::Now().system = Figures::System::Inches;
+    window.preferences().PreferencesGroupChanged("units");
+    QVERIFY(HandPanelsRow(tree, "Overall size"));
+    QCOMPARE(HandPanelsRow(tree, "Overall size")->text(1), QString("0.9843, 0.3937, 0.1969 in"));
+    QCOMPARE(HandPanelsRow(tree, "Surface area")->text(1), QString("1.473 in\u00B2"));
   }
 
   // The feature's lengths are shown in the person's unit system, each row marked with the

@@ -3,6 +3,7 @@
 #include "SketchTestKit.h"
 
 #include "commands/Feedback.h"
+#include "common/Figures.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
 #include "window/DimensionBoxFamily.h"
@@ -309,6 +310,48 @@ class MainWindowSketchEditTest : public QObject {
     QVERIFY(EditBox(w)->isHidden());
     QVERIFY(!w.dimensionBoxes().TypeInDimensionBox("3", why));
     QCOMPARE(why, QStringLiteral("No dimension box open."));
+  }
+
+  // In inches the box shows the line in inches, and what is typed there is kept in
+  // millimetres: a bare number in the box's unit, one with a unit in that unit.
+  void InchBoxKeepsMillimetres_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("bare number") << "1" << 25.4 << QString();
+    QTest::newRow("inches named, by the engine") << "2.5 in" << 63.5 << QString();
+    QTest::newRow("millimetres named") << "12mm" << 12.0 << QString();
+    QTest::newRow("metres named, by the engine") << "0.1 m" << 100.0 << QString();
+    QTest::newRow("out of range") << "0" << 0.0
+                                  << "0 is outside what this dimension holds, 4e-5 to 3937.00787 in.";
+  }
+  void InchBoxKeepsMillimetres() {
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(QString, refused);
+    MainWindow w;
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = Figures::System::Inches;
+    QString why;
+    QVERIFY(w.sketch().NewSketch("XY", why));
+    w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{70, 0});
+    w.viewport->SetSketchPicks({1});
+    w.sketch().NoteSketch();
+    QVERIFY2(w.dimensionBoxes().OpenDimensionBox("Length", why), qPrintable(why));
+    QCOMPARE(EditBox(w)->text(), QStringLiteral("2.75591 in"));
+    QCOMPARE(EditBox(w)->selectedText(), QStringLiteral("2.75591"));
+    QVERIFY(w.dimensionBoxes().TypeInDimensionBox(typed, why));
+    const SketchDoc& doc = w.viewport->SketchNow();
+    if (refused.isEmpty()) {
+      QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 20000);
+      QVERIFY2(std::abs(doc.constraints[0].value - value) < 1e-9,
+               qPrintable(QString::number(doc.constraints[0].value)));
+    } else {
+      QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, refused, 20000);
+      QVERIFY(doc.constraints.empty());
+    }
   }
 
   void AngleBoxTakesNoOtherUnit() {

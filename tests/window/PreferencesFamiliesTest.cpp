@@ -77,6 +77,7 @@ class FakePrefsWindow final : public AutosaveContext, public PreferencesContext,
   MenuBook& menus() override { Reached("the menu book"); }
   ViewportWidget* Viewport() const override { return nullptr; }
   void RefreshStatus() override {}
+  void RedrawProperties() override {}
   DocumentsFamily& docs() override { Reached("the documents"); }
   bool OpenRecordFileByKind(const QString&, QString&) override { Reached("a record opener"); }
   AutosaveFamily& autosave() override { return autosaveFamily; }
