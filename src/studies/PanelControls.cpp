@@ -151,8 +151,10 @@ class BarKeeper final : public QObject {
   }
 
   static void Watch(QWidget* viewport, QWidget* panel, QWidget* bar) {
-    for (BarKeeper* keeper : viewport->findChildren<BarKeeper*>(QString(), Qt::FindDirectChildrenOnly))
-      if (keeper->panel == panel) return;
+    // findChildren would match every child here: a class without its own meta-object
+    // shares QObject's, so only the C++ type tells a keeper from the viewport's others.
+    for (QObject* child : viewport->children())
+      if (const auto* keeper = dynamic_cast<const BarKeeper*>(child); keeper && keeper->panel == panel) return;
     new BarKeeper(viewport, panel, bar);
   }
 
