@@ -147,10 +147,12 @@ void PanelsFamily::SayFacesOfNode() {
   }
   if (missing > 0) {
     if (!window.Subshapes().isEmpty()) {
-      said += QStringLiteral("; %1 of them name no face of the part the session holds, so %2 not lit")
-                  .arg(QString::number(missing), missing == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+      // Faces a later feature took away: the person sees fewer lit than the count says.
+      said += QStringLiteral("; %1 of them %2 no longer on the part, so %3 not highlighted")
+                  .arg(QString::number(missing), missing == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                       missing == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
     } else {
-      said += QStringLiteral("; the session has not named the part's faces yet, so none is lit");
+      said += QStringLiteral("; the part's faces are not known yet, so none is highlighted");
     }
   }
   if (viewport && !faces.isEmpty()) {

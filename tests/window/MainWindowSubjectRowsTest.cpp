@@ -107,9 +107,9 @@ class MainWindowSubjectRowsTest : public QObject {
     QTest::addColumn<int>("unnamed");
     QTest::addColumn<bool>("known");
     QTest::addColumn<QString>("tail");
-    QTest::newRow("one") << 1 << true << "; 1 of them name no face of the part the session holds, so it is not lit";
-    QTest::newRow("two") << 2 << true << "; 2 of them name no face of the part the session holds, so they are not lit";
-    QTest::newRow("faces not named yet") << 1 << false << "; the session has not named the part's faces yet, so none is lit";
+    QTest::newRow("one") << 1 << true << "; 1 of them is no longer on the part, so it is not highlighted";
+    QTest::newRow("two") << 2 << true << "; 2 of them are no longer on the part, so they are not highlighted";
+    QTest::newRow("faces not named yet") << 1 << false << "; the part's faces are not known yet, so none is highlighted";
   }
   void unnamedFaces() {
     QFETCH(int, unnamed);
